@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cmath>
+
+namespace zivo::host {
+
+// A rectangle in points, in global screen coordinates with the origin at the
+// top-left and y growing downwards (the desktop's own convention here).
+struct ScreenRect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+
+    double maxX() const { return x + width; }
+    double maxY() const { return y + height; }
+    double centreX() const { return x + width / 2; }
+    double centreY() const { return y + height / 2; }
+    bool operator==(const ScreenRect&) const = default;
+};
+
+struct ScreenPoint {
+    double x = 0;
+    double y = 0;
+    bool operator==(const ScreenPoint&) const = default;
+};
+
+}  // namespace zivo::host
