@@ -1,0 +1,42 @@
+#pragma once
+
+#include "parsed_part.h"
+
+#include <QRegularExpression>
+#include <QRegularExpressionMatch>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace zivo {
+
+// The text of one parse. The working text is the input folded for matching
+// (ASCII capitals to small letters, typographic apostrophes to "'") with no
+// change of length, so every offset in it is the same offset in the input.
+// Recognisers blank what they take, so later patterns cannot match it again.
+class ParseBuffer {
+public:
+    explicit ParseBuffer(QString input);
+
+    const QString& input() const { return input_; }
+    const QString& working() const { return working_; }
+    const std::vector<ParsedPart>& parts() const { return parts_; }
+
+    std::optional<QRegularExpressionMatch> first(const QRegularExpression& pattern) const;
+
+    // All non-overlapping matches against the working text as it is now; a take
+    // made while walking them does not change the list.
+    std::vector<QRegularExpressionMatch> matches(const QRegularExpression& pattern) const;
+
+    // Records the whole match as a part of `kind` and blanks it.
+    void take(const QRegularExpressionMatch& match, ParsedPartKind kind);
+    void take(qsizetype start, qsizetype end, ParsedPartKind kind);
+
+private:
+    QString input_;
+    QString working_;
+    std::vector<ParsedPart> parts_;
+};
+
+}  // namespace zivo

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringView>
+
+#include <optional>
+
+namespace zivo {
+
+// Word tables of the reminder parser. Every lookup takes the folded (lower
+// case) text that a pattern matched.
+
+// A number written in words in a relative time ("twenty five", "a couple of");
+// runs of white space count as one blank.
+std::optional<double> relativeNumberWord(QStringView words);
+
+// Monday = 1 ... Sunday = 7, from the first three letters of a day word.
+std::optional<int> weekdayOf(QStringView dayWord);
+
+// January = 1 ... December = 12, from the first three letters of a month word.
+std::optional<int> monthOf(QStringView monthWord);
+
+}  // namespace zivo
