@@ -1,0 +1,20 @@
+#include "probe_command.h"
+#include "reminder.h"
+
+namespace zivo::probe {
+namespace {
+
+int runNewId(const ProbeArgs& args)
+{
+    if (!args.positional.isEmpty())
+        return fail(QStringLiteral("usage: reminder-probe newid"));
+    Json out = Json::object();
+    out["id"] = json::fromQString(Reminder::newId());
+    printJson(out);
+    return 0;
+}
+
+[[maybe_unused]] const bool registered = registerProbeCommand("newid", &runNewId);
+
+}  // namespace
+}  // namespace zivo::probe
