@@ -1,0 +1,77 @@
+#include "server/assistant_status.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace zivo::server {
+
+nlohmann::json plannerHelpers() {
+    return nlohmann::json::array({
+        {{"name", "Planner"}, {"role", "Understands your request and splits it into steps."}},
+        {{"name", "Notes"},
+         {"role", "Finds, reads and creates notes, manages your tasks and reminders, and reads your "
+                  "important email."}},
+        {{"name", "Mac"},
+         {"role", "Opens and hides apps, checks battery, storage and Wi-Fi, sets volume and "
+                  "brightness, types and runs Shortcuts."}},
+        {{"name", "Web"},
+         {"role", "Looks things up on the web and opens searches, pages and browser tabs."}},
+        {{"name", "Settings"},
+         {"role", "Changes Zivo\u2019s voice, listening, login, skills and demo devices."}},
+    });
+}
+
+nlohmann::json plannerStatusWithoutClient(bool aiEnabled, const std::string& model) {
+    return {
+        {"ai_configured", false},
+        {"ai_enabled", aiEnabled},
+        {"ai_active", false},
+        {"model", model},
+        {"helpers", plannerHelpers()},
+        {"status", "Add your OpenAI key in Settings \u2192 API keys to turn on AI helpers."},
+    };
+}
+
+std::string localDay() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+namespace {
+
+nlohmann::json sums(Statement& query) {
+    nlohmann::json totals = {{"requests", 0},      {"input_tokens", 0}, {"cached_tokens", 0},
+                             {"output_tokens", 0}, {"web_searches", 0}, {"cost", 0}};
+    if (query.step()) {
+        for (const char* column :
+             {"requests", "input_tokens", "cached_tokens", "output_tokens", "web_searches"}) {
+            totals[column] = query.integer(column);
+        }
+        totals["cost"] = std::round(query.real("cost") * 1e6) / 1e6;
+    }
+    return totals;
+}
+
+}  // namespace
+
+nlohmann::json usageSummaryFromTable(Database& db) {
+    static constexpr const char* kSums =
+        "SELECT COALESCE(SUM(requests), 0) AS requests, "
+        "COALESCE(SUM(input_tokens), 0) AS input_tokens, "
+        "COALESCE(SUM(cached_tokens), 0) AS cached_tokens, "
+        "COALESCE(SUM(output_tokens), 0) AS output_tokens, "
+        "COALESCE(SUM(web_searches), 0) AS web_searches, "
+        "COALESCE(SUM(cost), 0.0) AS cost FROM usage";
+    auto today = db.prepare(std::string(kSums) + " WHERE day = ?1");
+    today.bindAll(localDay());
+    auto total = db.prepare(kSums);
+    auto rows = db.prepare("SELECT COUNT(*) AS n FROM usage");
+    rows.step();
+    return {{"today", sums(today)}, {"total", sums(total)}, {"priced", rows.integer("n") == 0}};
+}
+
+}  // namespace zivo::server

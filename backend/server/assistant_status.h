@@ -1,0 +1,26 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "server/database.h"
+
+namespace zivo::server {
+
+// The planner's default model, used when OPENAI_MODEL is not set.
+inline constexpr const char* kDefaultPlannerModel = "gpt-5-nano";
+
+// The five helpers as {name, role}, in their fixed order.
+nlohmann::json plannerHelpers();
+
+// The planner's status while no model client can be made (no key).
+nlohmann::json plannerStatusWithoutClient(bool aiEnabled, const std::string& model);
+
+// Sums of the usage table for today (local date) and for all days. Without the
+// planner's price list no model counts as priced.
+nlohmann::json usageSummaryFromTable(Database& db);
+
+// Today's local date as "YYYY-MM-DD".
+std::string localDay();
+
+}  // namespace zivo::server

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "server/backend_context.h"
+#include "server/database.h"
+#include "server/route_table.h"
+#include "server/store.h"
+
+namespace zivo::server {
+
+// What a backend module plugs into the shell. Each member is optional.
+//
+// A module `xyz` provides, in its header "xyz/xyz_module.h", the function
+//     zivo::server::BackendModule zivo::xyz::backendModule();
+// and its CMake target `zivo_backend_xyz`; the program links every such target
+// that exists and runs the modules in a fixed order at start.
+struct BackendModule {
+    std::string name;
+    // Adds the module's CREATE TABLE IF NOT EXISTS steps; they run inside every
+    // `connect`, after the shell's own tables.
+    std::function<void(SchemaRegistry&)> addTables;
+    // Runs once at start inside the start-up transaction (clean-ups).
+    std::function<void(Database&)> atStart;
+    // Makes the module's process-wide objects and adds its routes; may replace
+    // the context's status sources.
+    std::function<void(BackendContext&, RouteTable&)> addRoutes;
+};
+
+}  // namespace zivo::server

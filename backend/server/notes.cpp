@@ -1,0 +1,96 @@
+#include "server/notes.h"
+
+#include <vector>
+
+#include "server/failures.h"
+
+namespace zivo::server {
+namespace {
+
+std::string textField(const nlohmann::json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return {};
+    if (!it->is_string()) throw InvalidRequest(std::string(key) + " is not text");
+    return it->get<std::string>();
+}
+
+// Answers none when there is nothing to store (empty title, blank body).
+std::optional<NoteDraft> draftFrom(const nlohmann::json& object) {
+    if (!object.is_object()) throw InvalidRequest("note is not an object");
+    NoteDraft draft;
+    draft.title = trimText(textField(object, "title"));
+    draft.body = textField(object, "body");
+    if (draft.title.empty() && trimText(draft.body).empty()) return std::nullopt;
+    if (draft.title.empty()) draft.title = kUntitledNote;
+    return draft;
+}
+
+void insertNote(Database& db, const NoteDraft& note) {
+    db.run("INSERT INTO notes (title, body) VALUES (?1, ?2)", note.title, note.body);
+}
+
+}  // namespace
+
+std::string trimText(const std::string& text) {
+    constexpr const char* kBlanks = " \t\n\r\v\f\x1c\x1d\x1e\x1f";
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+NoteDraft readNoteDraft(const nlohmann::json& request) {
+    std::optional<std::int64_t> id;
+    if (auto it = request.find("id"); it != request.end() && !it->is_null()) {
+        if (!it->is_number_integer()) throw InvalidRequest("note id is not an integer");
+        id = it->get<std::int64_t>();
+    }
+    auto draft = draftFrom(request);
+    if (!draft) throw RequestError(400, "Write something first");
+    draft->id = id;
+    return *draft;
+}
+
+void saveNote(Database& db, const NoteDraft& note) {
+    Transaction transaction(db);
+    if (note.id) {
+        db.run("UPDATE notes SET title = ?1, body = ?2 WHERE id = ?3", note.title, note.body,
+               *note.id);
+        if (db.changes() == 0) throw RequestError(404, kNotFound);
+    } else {
+        insertNote(db, note);
+    }
+    transaction.commit();
+}
+
+std::int64_t readNoteId(const nlohmann::json& request) {
+    auto it = request.find("id");
+    if (it == request.end() || !it->is_number_integer()) {
+        throw InvalidRequest("note id is not an integer");
+    }
+    return it->get<std::int64_t>();
+}
+
+void deleteNote(Database& db, std::int64_t id) {
+    Transaction transaction(db);
+    db.run("DELETE FROM notes WHERE id = ?1", id);
+    transaction.commit();
+}
+
+bool importNotesOnce(Database& db, const nlohmann::json& request) {
+    std::vector<NoteDraft> drafts;
+    if (auto it = request.find("notes"); it != request.end() && !it->is_null()) {
+        if (!it->is_array()) throw InvalidRequest("notes is not a list");
+        for (const auto& item : *it) {
+            if (auto draft = draftFrom(item)) drafts.push_back(std::move(*draft));
+        }
+    }
+    Transaction transaction(db);
+    auto marker = db.prepare("SELECT 1 AS found FROM settings WHERE key = 'imported'");
+    if (marker.step()) return false;
+    for (const auto& draft : drafts) insertNote(db, draft);
+    db.run("INSERT INTO settings (key) VALUES ('imported')");
+    transaction.commit();
+    return true;
+}
+
+}  // namespace zivo::server

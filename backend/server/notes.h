@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "server/database.h"
+
+namespace zivo::server {
+
+inline constexpr const char* kUntitledNote = "Untitled note";
+
+// A note as the app sends it to /notes/save, already checked.
+struct NoteDraft {
+    std::optional<std::int64_t> id;  // none: a new note
+    std::string title;               // trimmed; "Untitled note" when it was empty
+    std::string body;                // as sent
+};
+
+// Reads a /notes/save request. Throws RequestError 400 "Write something first"
+// for an empty title with a blank body, InvalidRequest for fields of the wrong
+// type.
+NoteDraft readNoteDraft(const nlohmann::json& request);
+
+// Inserts the note or updates the note of its id. Updating a note that no
+// longer exists throws RequestError 404 "Not found", so a lost edit is never
+// reported as saved.
+void saveNote(Database& db, const NoteDraft& note);
+
+// The `id` of a /notes/delete request; InvalidRequest unless an integer.
+std::int64_t readNoteId(const nlohmann::json& request);
+// Deletes that note; a missing note is no error.
+void deleteNote(Database& db, std::int64_t id);
+
+// /bootstrap: imports `notes` ({title, body} each, checked like /notes/save;
+// entries with nothing written are skipped) once per database, together with
+// the marker `imported` in one transaction. Answers whether it imported.
+// Throws InvalidRequest for a malformed list; nothing is stored then.
+bool importNotesOnce(Database& db, const nlohmann::json& request);
+
+// Python-like trim of the ASCII white space.
+std::string trimText(const std::string& text);
+
+}  // namespace zivo::server

@@ -1,0 +1,104 @@
+#include "server/server_routes.h"
+
+#include <unistd.h>
+
+#include "server/data_folder.h"
+#include "server/devices.h"
+#include "server/failures.h"
+#include "server/notes.h"
+#include "server/snapshot.h"
+#include "server/version.h"
+
+namespace zivo::server {
+namespace {
+
+bool requireBoolean(const nlohmann::json& body, const char* key, const char* sentence) {
+    auto it = body.find(key);
+    if (it == body.end() || !it->is_boolean()) throw RequestError(400, sentence);
+    return it->get<bool>();
+}
+
+nlohmann::json versionAnswer(const BackendContext& context) {
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return {
+        {"version", kVersion},
+        {"build", buildId()},
+        {"full", fullVersion()},
+        {"frozen", isPackagedBuild()},
+        {"executable", executable.string()},
+        {"pid", static_cast<long long>(::getpid())},
+        {"data_dir", context.dataDir().string()},
+        // Only whether each key is set; a key itself is never answered.
+        {"keys",
+         {{"openai", context.secret("OPENAI_API_KEY").has_value()},
+          {"elevenlabs", context.secret("ELEVENLABS_API_KEY").has_value()}}},
+    };
+}
+
+}  // namespace
+
+void addServerRoutes(BackendContext& context, RouteTable& routes) {
+    BackendContext* ctx = &context;
+
+    routes.addGet("/version", [ctx](const RouteRequest&) { return Reply::ofJson(versionAnswer(*ctx)); });
+
+    routes.addGet("/state", [ctx](const RouteRequest&) {
+        Database db = ctx->connect();
+        return Reply::ofJson(snapshot(db));
+    });
+
+    routes.addGet("/speech/settings", [ctx](const RouteRequest&) {
+        return Reply::ofJson(
+            {{"allow_private_speech", allowPrivateSpeech(ctx->preferences().read())}});
+    });
+
+    routes.addPost("/speech/settings", [ctx](const RouteRequest& request) {
+        const bool allow = requireBoolean(request.body, "allow_private_speech",
+                                          "Choose whether private note text can use ElevenLabs.");
+        ctx->preferences().update(
+            [allow](nlohmann::json& prefs) { prefs["allow_private_speech"] = allow; });
+        return Reply::ofJson({{"allow_private_speech", allow}});
+    });
+
+    routes.addGet("/assistant/status", [ctx](const RouteRequest&) {
+        Database db = ctx->connect();
+        return Reply::ofJson(ctx->assistantStatus(db));
+    });
+
+    routes.addPost("/assistant/settings", [ctx](const RouteRequest& request) {
+        const bool on =
+            requireBoolean(request.body, "ai_enabled", "Choose whether AI helpers are on.");
+        ctx->preferences().update([on](nlohmann::json& prefs) { prefs["ai_enabled"] = on; });
+        Database db = ctx->connect();
+        return Reply::ofJson(ctx->assistantStatus(db));
+    });
+
+    routes.addPost("/bootstrap", [ctx](const RouteRequest& request) {
+        Database db = ctx->connect();
+        importNotesOnce(db, request.body);
+        return Reply::ofJson(snapshot(db));
+    });
+
+    routes.addPost("/notes/save", [ctx](const RouteRequest& request) {
+        const NoteDraft note = readNoteDraft(request.body);
+        Database db = ctx->connect();
+        saveNote(db, note);
+        return Reply::ofJson(snapshot(db));
+    });
+
+    routes.addPost("/notes/delete", [ctx](const RouteRequest& request) {
+        const auto id = readNoteId(request.body);
+        Database db = ctx->connect();
+        deleteNote(db, id);
+        return Reply::ofJson(snapshot(db));
+    });
+
+    routes.addPost("/devices/set", [ctx](const RouteRequest& request) {
+        Database db = ctx->connect();
+        setDevice(db, request.body);
+        return Reply::ofJson(snapshot(db));
+    });
+}
+
+}  // namespace zivo::server

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "server/backend_context.h"
+#include "server/route_table.h"
+
+namespace zivo::server {
+
+// The shell's own rows: /version, /state, /speech/settings (GET and POST),
+// /assistant/status, /assistant/settings, /bootstrap, /notes/save,
+// /notes/delete and /devices/set.
+void addServerRoutes(BackendContext& context, RouteTable& routes);
+
+}  // namespace zivo::server

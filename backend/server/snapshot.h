@@ -1,0 +1,17 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "server/database.h"
+
+namespace zivo::server {
+
+// {notes: every note as {id, title, body}, newest (highest id) first;
+//  devices: device name -> on}.
+nlohmann::json snapshot(Database& db);
+
+// The snapshot with `result` merged over it: the answer of the notes, devices
+// and assistant paths.
+nlohmann::json withSnapshot(Database& db, const nlohmann::json& result = nlohmann::json::object());
+
+}  // namespace zivo::server
