@@ -1,0 +1,72 @@
+#pragma once
+
+#include "local_notifications_plugin.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace zivo::platform {
+
+// The notification service in tests: records every schedule and cancel call,
+// keeps the pending notifications, and lets the test fire the due ones on its
+// own clock and push the user's responses.
+class InMemoryNotificationsPlugin final : public LocalNotificationsPlugin {
+public:
+    using Now = std::function<QDateTime()>;
+    // Decides whether a schedule call fails: the error to throw, or none.
+    using ScheduleFailure = std::function<std::optional<NotificationPluginError>(const ScheduleRequest &)>;
+
+    struct Call {
+        enum class Kind { schedule, cancel };
+        Kind kind;
+        int id;
+    };
+
+    struct Pending {
+        ScheduleRequest request;
+        QDateTime nextFire;
+    };
+
+    explicit InMemoryNotificationsPlugin(Now now);
+
+    QCoro::Task<bool> initialize(InitializationSettings settings, ResponseHandler onResponse) override;
+    QCoro::Task<LaunchDetails> launchDetails() override;
+    QCoro::Task<void> zonedSchedule(ScheduleRequest request) override;
+    QCoro::Task<void> cancel(int id) override;
+
+    // What the app did.
+    const std::vector<Call> &calls() const { return m_calls; }
+    const std::vector<ScheduleRequest> &scheduled() const { return m_scheduled; }
+    void clearCalls();
+    const std::map<int, Pending> &pending() const { return m_pending; }
+    const std::optional<InitializationSettings> &initializedWith() const { return m_settings; }
+
+    // Test controls.
+    void setScheduleFailure(ScheduleFailure failure) { m_failure = std::move(failure); }
+    void setLaunchDetails(LaunchDetails details) { m_launch = std::move(details); }
+    void failLaunchDetails(const QString &message) { m_launchError = message; }
+
+    // Delivers every pending notification whose time has come on the clock,
+    // in time order; one-shot ones leave the table, repeating ones move to
+    // their next matching time. Answers what was delivered.
+    std::vector<ScheduleRequest> fireDue();
+    // Hands a response to the app as the service would while it runs.
+    void respond(const NotificationResponse &response);
+
+private:
+    Now m_now;
+    ResponseHandler m_onResponse;
+    std::optional<InitializationSettings> m_settings;
+    std::vector<Call> m_calls;
+    std::vector<ScheduleRequest> m_scheduled;
+    std::map<int, Pending> m_pending;
+    ScheduleFailure m_failure;
+    LaunchDetails m_launch;
+    std::optional<QString> m_launchError;
+};
+
+}  // namespace zivo::platform
