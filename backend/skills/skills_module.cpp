@@ -1,0 +1,101 @@
+#include "skills/skills_module.h"
+
+#include "server/failures.h"
+#include "server/preferences.h"
+#include "skills/custom_skills.h"
+#include "skills/step_check.h"
+
+namespace zivo::skills {
+namespace {
+
+using server::BackendContext;
+using server::Reply;
+using server::RouteRequest;
+
+// A custom skill's id: a JSON integer, never a boolean or a numeric text.
+std::optional<std::int64_t> integerId(const nlohmann::json& value) {
+    if (!value.is_number_integer()) return std::nullopt;
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX) return std::nullopt;
+    return value.get<std::int64_t>();
+}
+
+nlohmann::json member(const nlohmann::json& body, const char* key) {
+    const auto it = body.find(key);
+    return it == body.end() ? nlohmann::json() : *it;
+}
+
+Reply summaryReply(BackendContext& context, server::Database& db) {
+    return Reply::ofJson(summary(db, context.disabledSkills()));
+}
+
+Reply toggle(BackendContext& context, const nlohmann::json& body) {
+    const nlohmann::json enabledValue = member(body, "enabled");
+    if (!enabledValue.is_boolean()) throw server::RequestError(400, "Choose on or off.");
+    const bool enabled = enabledValue.get<bool>();
+    const nlohmann::json id = member(body, "id");
+
+    if (id.is_number()) {
+        const auto customId = integerId(id);
+        if (!customId) throw server::InvalidRequest("skill id must be an integer");
+        // A custom id that does not exist changes nothing and is not reported.
+        server::Database db = context.connect();
+        setEnabled(db, *customId, enabled);
+        return summaryReply(context, db);
+    }
+    const std::string builtin = id.is_string() ? id.get<std::string>() : "";
+    if (builtin == "ai") {
+        context.preferences().update([&](nlohmann::json& prefs) { prefs["ai_enabled"] = enabled; });
+    } else if (builtinSkill(builtin) && !LOCKED.contains(builtin)) {
+        context.preferences().update([&](nlohmann::json& prefs) {
+            OffSet stored = server::disabledSkills(prefs);
+            stored.erase("ai");  // kept by ai_enabled, never in the list
+            if (enabled)
+                stored.erase(builtin);
+            else
+                stored.insert(builtin);
+            prefs["disabled_skills"] = std::vector<std::string>(stored.begin(), stored.end());
+        });
+    } else {
+        throw server::RequestError(400, "That skill can’t be turned off.");
+    }
+    server::Database db = context.connect();
+    return summaryReply(context, db);
+}
+
+void addRoutes(BackendContext& context, server::RouteTable& routes) {
+    BackendContext* ctx = &context;
+
+    routes.addGet("/skills", [ctx](const RouteRequest&) {
+        server::Database db = ctx->connect();
+        return summaryReply(*ctx, db);
+    });
+
+    routes.addPost("/skills/save", [ctx](const RouteRequest& request) {
+        server::Database db = ctx->connect();
+        save(db, request.body, stepCheck());
+        return summaryReply(*ctx, db);
+    });
+
+    routes.addPost("/skills/delete", [ctx](const RouteRequest& request) {
+        const auto id = integerId(member(request.body, "id"));
+        if (!id) throw server::InvalidRequest("skill id must be an integer");
+        server::Database db = ctx->connect();
+        deleteSkill(db, *id);
+        return summaryReply(*ctx, db);
+    });
+
+    routes.addPost("/skills/toggle",
+                   [ctx](const RouteRequest& request) { return toggle(*ctx, request.body); });
+}
+
+}  // namespace
+
+server::BackendModule backendModule() {
+    server::BackendModule module;
+    module.name = "skills";
+    module.addTables = [](server::SchemaRegistry& schema) { schema.add("skills", createSkillsTable); };
+    module.addRoutes = addRoutes;
+    return module;
+}
+
+}  // namespace zivo::skills

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "server/backend_module.h"
+
+namespace zivo::skills {
+
+// The `skills` table and the paths GET /skills, POST /skills/save,
+// /skills/delete and /skills/toggle.
+server::BackendModule backendModule();
+
+}  // namespace zivo::skills

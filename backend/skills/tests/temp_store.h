@@ -1,0 +1,36 @@
+#pragma once
+
+#include "server/store.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace zivo::skills::testing {
+
+// A database file of the test's own, with the shell's tables and the module's.
+class TempStore {
+public:
+    explicit TempStore(void (*addTables)(server::Database&)) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zivo-skills-XXXXXX").string();
+        folder_ = mkdtemp(pattern.data());
+        server::SchemaRegistry schema;
+        server::addServerTables(schema);
+        schema.add("module", addTables);
+        store_.emplace(folder_ / server::kDatabaseFileName, std::move(schema));
+    }
+    ~TempStore() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    TempStore(const TempStore&) = delete;
+    TempStore& operator=(const TempStore&) = delete;
+
+    server::Database connect() const { return store_->connect(); }
+
+private:
+    std::filesystem::path folder_;
+    std::optional<server::Store> store_;
+};
+
+}  // namespace zivo::skills::testing

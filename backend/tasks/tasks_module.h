@@ -1,0 +1,10 @@
+#pragma once
+
+#include "server/backend_module.h"
+
+namespace zivo::tasks {
+
+// The legacy `tasks` table and GET /tasks, from which the app imports once.
+server::BackendModule backendModule();
+
+}  // namespace zivo::tasks
