@@ -93,6 +93,8 @@ std::optional<std::string> doneName(std::string_view text) {
     return std::nullopt;
 }
 
+bool isDone(std::string_view text) { return doneName(text).has_value(); }
+
 std::optional<int> amountValue(std::string_view amount) {
     std::string word(amount);
     std::transform(word.begin(), word.end(), word.begin(),

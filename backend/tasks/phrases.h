@@ -25,6 +25,7 @@ bool isList(std::string_view text);
 // The words naming the reminder of a done command (as said, not yet trimmed
 // of punctuation), or nothing when the text is no done command.
 std::optional<std::string> doneName(std::string_view text);
+bool isDone(std::string_view text);
 
 // The value of an amount matched by NUMBERS; nothing for anything else.
 std::optional<int> amountValue(std::string_view amount);

@@ -68,4 +68,9 @@ std::optional<nlohmann::json> handle(std::string_view text,
     return reminderAction("done", "Ticking it off…", {{"title", titles.front()}});
 }
 
+std::optional<nlohmann::json> handle(std::string_view text,
+                                     const std::optional<std::vector<std::string>>& reminders) {
+    return handle(text, reminders, localNow());
+}
+
 }  // namespace zivo::tasks

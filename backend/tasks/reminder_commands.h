@@ -21,5 +21,8 @@ nlohmann::json reminderAction(std::string_view op, std::string_view reply,
 std::optional<nlohmann::json> handle(std::string_view text,
                                      const std::optional<std::vector<std::string>>& reminders,
                                      LocalTime now);
+// The same at the machine's current local time.
+std::optional<nlohmann::json> handle(std::string_view text,
+                                     const std::optional<std::vector<std::string>>& reminders);
 
 }  // namespace zivo::tasks
