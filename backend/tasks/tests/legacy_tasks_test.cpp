@@ -10,18 +10,19 @@ namespace {
 
 using nlohmann::json;
 
+std::filesystem::path makeFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zivo-tasks-XXXXXX").string();
+    return mkdtemp(pattern.data());
+}
+
 class LegacyTasksTest : public ::testing::Test {
 protected:
-    LegacyTasksTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zivo-tasks-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-    }
     ~LegacyTasksTest() override {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
 
-    std::filesystem::path folder;
+    std::filesystem::path folder = makeFolder();
     server::Database db = server::Database::open(folder / "zivo.sqlite3");
 };
 
