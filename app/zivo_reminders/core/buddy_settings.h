@@ -41,8 +41,8 @@ public:
         int mischiefEverySeconds = 45;
         bool voiceOn = true;
         bool soundsOn = true;
-        std::optional<QString> voiceId;
-        QMap<QString, QString> voiceIds;
+        std::optional<QString> voiceId{};
+        QMap<QString, QString> voiceIds{};
         double voicePitch = 1.4;
         double voiceRate = 0.55;
         double volume = 1.0;
@@ -51,11 +51,11 @@ public:
         ClockTime quietStart{22, 0};
         ClockTime quietEnd{7, 0};
         VibrationPatternKind vibrationPattern = VibrationPatternKind::heartbeat;
-        BuddyOutfit outfit;
+        BuddyOutfit outfit{};
         bool hasSeenIntro = false;
         bool reactsToVoice = true;
-        std::optional<QString> userName;
-        std::optional<std::chrono::year_month_day> birthday;
+        std::optional<QString> userName{};
+        std::optional<std::chrono::year_month_day> birthday{};
     };
 
     BuddySettings();
@@ -89,25 +89,25 @@ public:
     // voicePitch, voiceRate and userName cannot be changed by a copy: they
     // change only through the document.
     struct Changes {
-        std::optional<BuddyCharacter> character;
-        std::optional<QString> name;
-        std::optional<bool> showRunner;
-        std::optional<double> runSpeed;
-        std::optional<int> mischiefEverySeconds;
-        std::optional<bool> voiceOn;
-        std::optional<bool> soundsOn;
-        std::optional<QString> voiceId;
+        std::optional<BuddyCharacter> character{};
+        std::optional<QString> name{};
+        std::optional<bool> showRunner{};
+        std::optional<double> runSpeed{};
+        std::optional<int> mischiefEverySeconds{};
+        std::optional<bool> voiceOn{};
+        std::optional<bool> soundsOn{};
+        std::optional<QString> voiceId{};
         bool clearVoiceId = false;
-        std::optional<double> volume;
-        std::optional<bool> popUpOverApps;
-        std::optional<bool> quietHoursEnabled;
-        std::optional<ClockTime> quietStart;
-        std::optional<ClockTime> quietEnd;
-        std::optional<VibrationPatternKind> vibrationPattern;
-        std::optional<BuddyOutfit> outfit;
-        std::optional<bool> hasSeenIntro;
-        std::optional<bool> reactsToVoice;
-        std::optional<std::chrono::year_month_day> birthday;
+        std::optional<double> volume{};
+        std::optional<bool> popUpOverApps{};
+        std::optional<bool> quietHoursEnabled{};
+        std::optional<ClockTime> quietStart{};
+        std::optional<ClockTime> quietEnd{};
+        std::optional<VibrationPatternKind> vibrationPattern{};
+        std::optional<BuddyOutfit> outfit{};
+        std::optional<bool> hasSeenIntro{};
+        std::optional<bool> reactsToVoice{};
+        std::optional<std::chrono::year_month_day> birthday{};
         bool clearBirthday = false;
     };
     // A new character brings back the voice remembered for it.

@@ -23,12 +23,13 @@ Json fromQString(const QString& text)
 
 std::optional<qint64> truncatedInteger(const Json& value)
 {
-    if (value.is_number_integer())
-        return value.get<qint64>();
+    // is_number_integer is also true for unsigned values, so those go first.
     if (value.is_number_unsigned()) {
         const auto u = value.get<std::uint64_t>();
         return u > std::uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(u);
     }
+    if (value.is_number_integer())
+        return value.get<qint64>();
     if (value.is_number_float()) {
         const double d = std::trunc(value.get<double>());
         if (std::isnan(d))

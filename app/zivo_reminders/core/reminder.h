@@ -34,14 +34,14 @@ public:
     // kept. An optional field is emptied only through its clear flag, which
     // wins over a value given for the same field.
     struct Changes {
-        std::optional<QString> title;
-        std::optional<LocalDateTime> due;
-        std::optional<Repeat> repeat;
-        std::optional<LocalDateTime> completedAt;
-        std::optional<LocalDateTime> snoozedUntil;
-        std::optional<int> nudgeCount;
-        std::optional<QList<qint64>> notificationIds;
-        std::optional<bool> isAlarm;
+        std::optional<QString> title{};
+        std::optional<LocalDateTime> due{};
+        std::optional<Repeat> repeat{};
+        std::optional<LocalDateTime> completedAt{};
+        std::optional<LocalDateTime> snoozedUntil{};
+        std::optional<int> nudgeCount{};
+        std::optional<QList<qint64>> notificationIds{};
+        std::optional<bool> isAlarm{};
         bool clearCompletedAt = false;
         bool clearSnoozedUntil = false;
     };
