@@ -1,25 +1,8 @@
 #include "date_spec.h"
 
+#include "recurrence.h"
+
 #include <algorithm>
-
-namespace zivo {
-namespace {
-
-// Stand-ins until the recurrence arithmetic is in.
-int daysInMonth(int year, int month)
-{
-    const LocalDateTime first = LocalDateTime::fromFields(year, month, 1);
-    return LocalDateTime::fromFields(first.year(), first.month() + 1, 0).day();
-}
-
-LocalDateTime clampedDate(int year, int month, int day, LocalDateTime)
-{
-    const LocalDateTime first = LocalDateTime::fromFields(year, month, 1);
-    return LocalDateTime::fromFields(first.year(), first.month(), std::clamp(day, 1, daysInMonth(first.year(), first.month())));
-}
-
-}  // namespace
-}  // namespace zivo
 
 namespace zivo {
 
@@ -85,7 +68,7 @@ LocalDateTime DateSpec::resolve(LocalDateTime now, ClockTime clock, bool monthly
         return LocalDateTime::fromFields(today.year(), today.month(), today.day() + ahead + 7);
     }
     case DateKind::nextMonth:
-        return clampedDate(now.year(), now.month() + 1, now.day(), today);
+        return clampedDate(now.year(), now.month() + 1, now.day(), today, zone);
     }
     return today;
 }
