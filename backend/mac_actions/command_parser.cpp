@@ -86,6 +86,10 @@ std::optional<ParseResult> editingShortcut(const std::string& text, const Contex
   }());
   const auto m = re.fullMatch(text);
   if (!m) return std::nullopt;
+  // Case-insensitive matching also admits letters that lower-casing keeps
+  // apart (the long s of "ſave"); such a phrase is not in the table.
+  const auto key = lookup(kShortcuts, detail::phraseKey(m->str(1)));
+  if (!key) return std::nullopt;
   std::optional<std::string> target = context;
   if (m->matched(2)) {
     const std::string named = text::strip(m->str(2));
@@ -94,7 +98,7 @@ std::optional<ParseResult> editingShortcut(const std::string& text, const Contex
   }
   if (!target) return answer("Which app? Say open TextEdit first, or say copy in TextEdit.");
   MacAction press = actionWithApp(MacActionKind::Shortcut, *target);
-  press.key = std::string(*lookup(kShortcuts, detail::phraseKey(m->str(1))));
+  press.key = std::string(*key);
   return answer("Working in " + *target + "…", press);
 }
 
@@ -136,8 +140,10 @@ std::optional<ParseResult> browserCommand(const std::string& text, const Context
   std::string command = text;
   std::optional<std::string> browser;
   if (const auto m = namedBrowser.fullMatch(text)) {
-    command = m->str(1);
-    browser = std::string(*lookup(BROWSER_NAMES, detail::phraseKey(m->str(2))));
+    if (const auto named = lookup(BROWSER_NAMES, detail::phraseKey(m->str(2)))) {
+      command = m->str(1);
+      browser = std::string(*named);
+    }
   }
   const auto key = lookup(kCommands, detail::phraseKey(command));
   if (!key) return std::nullopt;

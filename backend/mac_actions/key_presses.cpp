@@ -41,6 +41,10 @@ std::optional<ParseResult> parseKeys(std::string_view text,
   const auto m = re.fullMatch(text);
   if (!m) return std::nullopt;
   const std::string spokenKey = detail::phraseKey(m->str(2));
+  // Case-insensitive matching also admits letters that lower-casing keeps
+  // apart (the long s of "ſpace"); such a name is not in the table.
+  const auto key = lookup(KEY_NAMES, spokenKey);
+  if (!key) return std::nullopt;
   // After "type" most words are text to type ("type home"); only these keys,
   // or a key said with "key" or a count, are presses.
   if (text::lower(m->str(1)) == "type" && !m->matched(3) && !m->matched(4) &&
@@ -55,7 +59,7 @@ std::optional<ParseResult> parseKeys(std::string_view text,
   std::optional<std::string> target = m->matched(5) ? std::optional(text::strip(m->str(5))) : contextApp;
   if (!target) return detail::answer("Which app? Open an app first, then tell me the key.");
   MacAction press = detail::actionWithApp(MacActionKind::Shortcut, *target);
-  press.key = std::string(*lookup(KEY_NAMES, spokenKey));
+  press.key = std::string(*key);
   if (count == 1) return detail::answer("Pressing that key…", press);
   ParseResult result = detail::answer("Pressing that key…");
   result.steps.assign(static_cast<std::size_t>(count), press);

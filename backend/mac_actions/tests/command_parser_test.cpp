@@ -201,6 +201,16 @@ TEST_F(Parse, NotAMacCommand) {
   });
 }
 
+TEST_F(Parse, LettersThatOnlyMatchByCaseFoldingAreNoCrash) {
+  // U+017F (long s) matches "s" without case but lower-cases to itself.
+  expectParse({
+      {"press \u017Fpace", {"TextEdit"}, "null"},
+      {"\u017Fave", {"TextEdit"}, "null"},
+      {"new tab in \u017Fafari", {}, "null"},
+      {"new tab in \u017Fafari", {"Finder"}, "null"},
+  });
+}
+
 TEST_F(Parse, ResultJsonCarriesStepsOnlyWhenThereAreSome) {
   const auto single = parse("quit Zoom");
   ASSERT_TRUE(single);
