@@ -5,6 +5,8 @@
 #include <QHashFunctions>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace zivo {
 
 using namespace std::chrono;
@@ -22,18 +24,6 @@ qint64 floorDiv(qint64 a, qint64 b)
 // The calendar types hold years up to 32767; no reminder needs more.
 constexpr qint64 kMaxYear = 30000;
 
-// Days from 1970-01-01 to the first of a month, in 64-bit arithmetic so that
-// any field values stay defined (proleptic Gregorian calendar).
-qint64 daysFromCivil(qint64 y, qint64 m, qint64 d)
-{
-    y -= m <= 2 ? 1 : 0;
-    const qint64 era = floorDiv(y, 400);
-    const qint64 yoe = y - era * 400;
-    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 QString pad(qint64 value, int width)
 {
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
@@ -47,9 +37,11 @@ LocalDateTime LocalDateTime::fromFields(qint64 year, qint64 month, qint64 day, q
     const qint64 monthIndex = year * 12 + (month - 1);
     const qint64 normYear = floorDiv(monthIndex, 12);
     const qint64 normMonth = monthIndex - normYear * 12 + 1;
-    const qint64 dayNumber = daysFromCivil(normYear, normMonth, 1) + (day - 1);
-    const qint64 total = ((((dayNumber * 24 + hour) * 60 + minute) * 60) + second) * 1000000 + microsecond;
-    return LocalDateTime{Wall{Microseconds{total}}};
+    // Years are pinned to what the calendar types hold rather than wrapping.
+    const int calendarYear = int(std::clamp<qint64>(normYear, -kMaxYear, kMaxYear));
+    const local_days firstOfMonth{std::chrono::year{calendarYear} / std::chrono::month{unsigned(normMonth)} / 1};
+    return LocalDateTime{firstOfMonth + std::chrono::days{day - 1} + hours{hour} + minutes{minute} + seconds{second}
+                         + Microseconds{microsecond}};
 }
 
 LocalDateTime LocalDateTime::fromDate(local_days date, Microseconds timeOfDay)
