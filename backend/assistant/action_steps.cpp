@@ -1,0 +1,47 @@
+#include "action_steps.h"
+
+#include <set>
+
+namespace zivo::assistant {
+
+std::string step_helper(const Json& single) {
+    if (auto a = single.find("app_action"); a != single.end()) {
+        return a->is_object() && a->value("kind", "") == "reminder" ? "Notes" : "Settings";
+    }
+    if (auto m = single.find("mac_action"); m != single.end() && m->is_object()) {
+        const std::string kind = m->value("kind", "");
+        if (kind == "web_search" || kind == "open_url" || kind == "browser_shortcut") return "Web";
+    }
+    return "Mac";
+}
+
+std::vector<Json> actions_of(const Json& result) {
+    std::vector<Json> out;
+    if (auto s = result.find("steps"); s != result.end() && s->is_array())
+        for (const auto& step : *s) out.push_back(Json{{"mac_action", step}});
+    if (auto m = result.find("mac_action"); m != result.end() && !m->is_null())
+        out.push_back(Json{{"mac_action", *m}});
+    if (auto a = result.find("app_action"); a != result.end() && !a->is_null())
+        out.push_back(Json{{"app_action", *a}});
+    return out;
+}
+
+Json numbered(const std::vector<Json>& singles, const std::optional<std::string>& helper, int first) {
+    Json steps = Json::array();
+    int n = first;
+    for (const auto& single : singles) {
+        Json step{{"id", "step-" + std::to_string(n++)}, {"helper", helper ? *helper : step_helper(single)}};
+        for (auto it = single.begin(); it != single.end(); ++it) step[it.key()] = it.value();
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+Json helper_names(const Json& steps) {
+    std::set<std::string> names;
+    for (const auto& s : steps)
+        if (s.contains("helper") && s["helper"].is_string()) names.insert(s["helper"].get<std::string>());
+    return Json(std::vector<std::string>(names.begin(), names.end()));
+}
+
+}  // namespace zivo::assistant

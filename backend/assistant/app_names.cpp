@@ -1,0 +1,103 @@
+#include "app_names.h"
+
+#include "mac_parser.h"
+
+namespace zivo::assistant {
+namespace {
+
+Json not_found(const std::string& spoken) {
+    return unknown_reply("I couldn’t find an app called " + spoken + ".");
+}
+
+bool is_web_kind(const std::string& kind) {
+    return kind == "web_search" || kind == "open_url" || kind == "browser_shortcut";
+}
+
+}  // namespace
+
+std::optional<Json> resolve_names(std::optional<Json> parsed) {
+    if (!parsed) return parsed;
+    Json& result = *parsed;
+    auto m = result.find("mac_action");
+    if (m == result.end() || !m->is_object() || !m->contains("app_name") || !(*m)["app_name"].is_string())
+        return parsed;
+    const std::string kind = m->value("kind", "");
+    const std::string spoken = (*m)["app_name"].get<std::string>();
+    if (kind == "open_app" || kind == "hide_app") {
+        auto app = resolve_app(spoken);
+        if (!app) return not_found(spoken);
+        Json action{{"kind", kind}};
+        for (auto it = app->begin(); it != app->end(); ++it) action[it.key()] = it.value();
+        result["mac_action"] = std::move(action);
+        if (kind == "open_app") result["reply"] = "Opening it…";
+    } else if (kind == "quit_app" || kind == "minimize_app") {
+        if (!resolve_app(spoken)) return not_found(spoken);
+    }
+    return parsed;
+}
+
+ContextApp context_after(const std::vector<Json>& singles, const ContextApp& context) {
+    ContextApp app = context;
+    for (const auto& single : singles) {
+        auto m = single.find("mac_action");
+        if (m == single.end() || !m->is_object()) continue;
+        const std::string kind = m->value("kind", "");
+        const std::string named = m->contains("app_name") && (*m)["app_name"].is_string()
+                                      ? (*m)["app_name"].get<std::string>() : std::string();
+        if (kind == "open_app") {
+            if (!named.empty()) app = named;
+            else if (m->contains("app") && (*m)["app"].is_string()) app = app_display((*m)["app"].get<std::string>());
+        } else if (is_web_kind(kind)) {
+            if (!named.empty() && is_browser(named)) app = named;
+            else if (!(app && is_browser(*app))) app = "Safari";
+        } else if (kind == "open_folder") {
+            app = "Finder";
+        } else if ((kind == "type_text" || kind == "shortcut" || kind == "minimize_app") && !named.empty()) {
+            app = named;
+        }
+    }
+    return app;
+}
+
+void navigate_in_place(Json& result, const ContextApp& context) {
+    if (result.value("action", Json()).is_string() && result["action"] == "skill") return;
+    std::optional<std::string> browser;
+    if (context && is_browser(*context)) browser = context;
+    bool reuse = browser.has_value();
+
+    auto visit = [&](Json& action) {
+        if (!action.is_object()) return;
+        const std::string kind = action.value("kind", "");
+        if (kind == "open_url" || kind == "web_search") {
+            if (browser && reuse) {
+                action["in_current_tab"] = true;
+                action["app_name"] = *browser;
+            }
+            reuse = false;
+        } else if (kind == "browser_shortcut") {
+            if (action.contains("app_name") && action["app_name"].is_string())
+                browser = action["app_name"].get<std::string>();
+            else if (!browser)
+                browser = "Safari";
+            reuse = action.value("key", Json()).is_string() && action["key"] == "command t";
+        } else if (kind == "open_app") {
+            std::string opened;
+            if (action.value("app", Json()).is_string() && action["app"] == "safari") opened = "Safari";
+            else if (action.contains("app_name") && action["app_name"].is_string())
+                opened = action["app_name"].get<std::string>();
+            if (!opened.empty() && is_browser(opened)) {
+                browser = opened;
+                reuse = true;
+            } else {
+                browser.reset();
+            }
+        }
+    };
+
+    if (auto m = result.find("mac_action"); m != result.end()) visit(*m);
+    if (auto a = result.find("actions"); a != result.end() && a->is_array())
+        for (auto& step : *a)
+            if (auto m = step.find("mac_action"); m != step.end()) visit(*m);
+}
+
+}  // namespace zivo::assistant

@@ -1,0 +1,17 @@
+// Installed app names, and where the user is after a command: the context
+// app that the next step of a sentence or a skill works in.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "result.h"
+
+namespace zivo::assistant {
+
+std::optional<Json> resolve_names(std::optional<Json> parsed);
+ContextApp context_after(const std::vector<Json>& singles, const ContextApp& context);
+// Voice control: web pages load in the browser tab in use.
+void navigate_in_place(Json& result, const ContextApp& context);
+
+}  // namespace zivo::assistant

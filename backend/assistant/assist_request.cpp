@@ -1,0 +1,59 @@
+#include "assist_request.h"
+
+#include "server/failures.h"
+#include "text_tools.h"
+
+namespace zivo::assistant {
+namespace {
+
+[[noreturn]] void refuse(const char* sentence) { throw zivo::server::RequestError(400, sentence); }
+
+bool absent(const Json& body, const char* key) {
+    auto it = body.find(key);
+    return it == body.end() || it->is_null();
+}
+
+}  // namespace
+
+AssistRequest assist_args(const Json& body) {
+    AssistRequest r;
+    if (!absent(body, "context_app")) {
+        const Json& app = body["context_app"];
+        if (!app.is_string() || length(app.get<std::string>()) > 80) refuse("Invalid app context");
+        r.context_app = app.get<std::string>();
+    }
+    {
+        auto it = body.find("text");
+        if (it == body.end() || !it->is_string()) refuse("Command must contain 1 to 4000 characters");
+        const std::string text = trim(it->get<std::string>());
+        const std::size_t n = length(text);
+        if (n < 1 || n > 4000) refuse("Command must contain 1 to 4000 characters");
+        r.text = text;
+    }
+    if (!absent(body, "history")) {
+        const Json& h = body["history"];
+        if (!h.is_array() || h.size() > 20) refuse("Invalid conversation history");
+        r.history = h;
+    }
+    if (!absent(body, "reminders")) {
+        const Json& list = body["reminders"];
+        if (!list.is_array() || list.size() > 200) refuse("Invalid reminders");
+        std::vector<std::string> titles;
+        for (const auto& t : list) {
+            if (!t.is_string() || length(t.get<std::string>()) > 200) refuse("Invalid reminders");
+            titles.push_back(t.get<std::string>());
+        }
+        r.reminders = std::move(titles);
+    }
+    if (!absent(body, "mail_context")) {
+        if (!body["mail_context"].is_object()) refuse("Invalid mail context");
+        r.mail_context = body["mail_context"];
+    }
+    r.pending = body.value("pending", Json());
+    r.settings = body.value("settings", Json());
+    r.spoken = body.value("spoken", Json()).is_boolean() && body["spoken"].get<bool>();
+    r.control = body.value("mode", Json()).is_string() && body["mode"] == "control";
+    return r;
+}
+
+}  // namespace zivo::assistant

@@ -1,0 +1,12 @@
+// The checks of an assistant request, each failure a sentence for the user.
+#pragma once
+
+#include "result.h"
+#include "turn.h"
+
+namespace zivo::assistant {
+
+// Throws zivo::server::RequestError (400) with the first failing check's sentence.
+AssistRequest assist_args(const Json& body);
+
+}  // namespace zivo::assistant

@@ -1,0 +1,22 @@
+#include "assistant_module.h"
+
+#include "assistant_routes.h"
+#include "rules.h"
+#include "skills/step_check.h"
+
+namespace zivo::assistant {
+
+zivo::server::BackendModule backendModule() {
+    zivo::server::BackendModule module;
+    module.name = "assistant";
+    module.addRoutes = [](zivo::server::BackendContext& context, zivo::server::RouteTable& routes) {
+        add_assistant_routes(context, routes);
+        // The skill editor refuses steps the rules could not run on their own.
+        zivo::skills::setStepCheck([](std::string_view step, zivo::server::Database& db) {
+            return step_problem(step, std::string("Safari"), {}, &db);
+        });
+    };
+    return module;
+}
+
+}  // namespace zivo::assistant

@@ -1,0 +1,11 @@
+// The local command rules and the assistant turn, as the backend program
+// plugs them in: the assistant paths.
+#pragma once
+
+#include "server/backend_module.h"
+
+namespace zivo::assistant {
+
+zivo::server::BackendModule backendModule();
+
+}  // namespace zivo::assistant

@@ -1,0 +1,92 @@
+#include "assistant_routes.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "assist_request.h"
+#include "server/failures.h"
+#include "server/snapshot.h"
+#include "text/json.h"
+
+namespace zivo::assistant {
+namespace {
+
+using zivo::server::BackendContext;
+using zivo::server::Reply;
+using zivo::server::RouteRequest;
+using Clock = std::chrono::steady_clock;
+
+long long elapsed_ms(Clock::time_point since) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+}
+
+Reply answer_turn(BackendContext& context, const Json& body, bool command_path) {
+    AssistRequest request = assist_args(body);
+    if (command_path) {
+        request.smart = false;
+        request.pending = nullptr;
+    }
+    const auto started = Clock::now();
+    auto db = context.connect();
+    const Json result = assist(db, request, turn_services(context));
+    Json answer = zivo::server::withSnapshot(db, result);
+    answer["timing_ms"] = elapsed_ms(started);
+    return Reply::ofJson(std::move(answer));
+}
+
+// A turn that fails on bad data or the store ends the stream with this line
+// instead of an answer.
+Json unfinished() { return Json{{"reply", "I couldn’t finish that request."}, {"ai_error", true}}; }
+
+Reply stream_turn(BackendContext& context, const Json& body) {
+    AssistRequest request = assist_args(body);
+    auto producer = [&context, request = std::move(request)](zivo::server::StreamSink& sink) {
+        const auto started = Clock::now();
+        Json line;
+        try {
+            auto db = context.connect();
+            const Json result = assist(db, request, turn_services(context));
+            line = zivo::server::withSnapshot(db, result);
+        } catch (const zivo::server::StorageError&) {
+            line = unfinished();
+        } catch (const zivo::server::InvalidRequest&) {
+            line = unfinished();
+        } catch (const zivo::server::RequestError&) {
+            line = unfinished();
+        } catch (const nlohmann::json::exception&) {
+            line = unfinished();
+        } catch (const std::exception& e) {
+            // Anything else is a fault of ours: the connection ends without an answer.
+            std::cerr << "zivo-backend: assistant stream failed: " << e.what() << std::endl;
+            return;
+        }
+        line["type"] = "result";
+        line["timing_ms"] = elapsed_ms(started);
+        line["first_text_ms"] = nullptr;
+        sink.write(zivo::text::dumpJson(line) + "\n");
+    };
+    return Reply::ofStream("application/x-ndjson", {{"Cache-Control", "no-cache"}},
+                           std::move(producer));
+}
+
+}  // namespace
+
+TurnServices turn_services(BackendContext& context) {
+    TurnServices s;
+    s.read_preferences = [&context] { return context.preferences().read(); };
+    s.store_preferences = [&context](const Json& change) {
+        context.preferences().update([&change](Json& prefs) {
+            for (auto it = change.begin(); it != change.end(); ++it) prefs[it.key()] = it.value();
+        });
+    };
+    s.planner_status = [&context](bool on) { return context.statusSources().plannerStatus(on); };
+    return s;
+}
+
+void add_assistant_routes(BackendContext& context, zivo::server::RouteTable& routes) {
+    routes.addPost("/assist/stream", [&context](const RouteRequest& r) { return stream_turn(context, r.body); });
+    routes.addPost("/assistant", [&context](const RouteRequest& r) { return answer_turn(context, r.body, false); });
+    routes.addPost("/command", [&context](const RouteRequest& r) { return answer_turn(context, r.body, true); });
+}
+
+}  // namespace zivo::assistant

@@ -1,0 +1,15 @@
+// POST /assistant, /command and /assist/stream.
+#pragma once
+
+#include "server/backend_context.h"
+#include "server/route_table.h"
+#include "turn.h"
+
+namespace zivo::assistant {
+
+// The turn's services from the shell's preferences and status sources.
+TurnServices turn_services(zivo::server::BackendContext& context);
+
+void add_assistant_routes(zivo::server::BackendContext& context, zivo::server::RouteTable& routes);
+
+}  // namespace zivo::assistant

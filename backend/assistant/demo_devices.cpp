@@ -1,0 +1,79 @@
+#include "demo_devices.h"
+
+#include <vector>
+
+#include "skill_rules.h"
+#include "store.h"
+#include "text_tools.h"
+
+namespace zivo::assistant {
+namespace {
+
+bool is_light(const std::string& name) {
+    const std::string l = lower(name);
+    return l.find("light") != std::string::npos || l.find("lamp") != std::string::npos;
+}
+
+std::vector<DeviceRow> named(Database& db, const std::string& words) {
+    std::vector<DeviceRow> out;
+    const bool all = names_all_lights(words);
+    for (auto& d : devices_in_order(db))
+        if (all ? is_light(d.name) : same(d.name, words)) out.push_back(std::move(d));
+    return out;
+}
+
+}  // namespace
+
+std::optional<DeviceSwitch> device_switch(std::string_view text) {
+    static const Pattern p(
+        R"(^(?:turn|switch)\s+(?:(on|off)\s+(.+?)|(.+?)\s+(on|off))(?:\s+please)?[\s.!?]*$)");
+    static const Pattern trailing_please(R"(\s+please$)");
+    static const Pattern leading_the(R"(^the\s+)");
+    auto m = p.full(text);
+    if (!m) return std::nullopt;
+    DeviceSwitch s;
+    s.on = lower(m->has(1) ? m->group(1) : m->group(4)) == "on";
+    std::string words = lower(trim_end(m->has(2) ? m->group(2) : m->group(3), ".!?,"));
+    if (auto t = trailing_please.search(words)) words = trim(words.substr(0, t->begin));
+    if (auto t = leading_the.start(words)) words = words.substr(t->end);
+    s.words = trim(words);
+    return s;
+}
+
+bool names_all_lights(std::string_view words) { return words == "all lights" || words == "all the lights"; }
+
+bool names_a_device(Database& db, std::string_view words) {
+    if (names_all_lights(words)) return true;
+    for (const auto& d : devices_in_order(db))
+        if (same(d.name, words)) return true;
+    return false;
+}
+
+Json switch_devices(Database& db, const DeviceSwitch& s, bool devices_off) {
+    const auto devices = named(db, s.words);
+    if (devices.empty()) {
+        std::string names;
+        for (const auto& d : devices_in_order(db)) names += (names.empty() ? "" : ", ") + d.name;
+        return unknown_reply("I can control these demo devices: " + names + ". Which one?");
+    }
+    if (devices_off) return off_reply("devices");
+    std::string names;
+    for (const auto& d : devices) {
+        set_device(db, d.name, s.on);
+        names += (names.empty() ? "" : ", ") + d.name;
+    }
+    return Json{{"reply", names + " turned " + (s.on ? "on" : "off") + " in the demo."}, {"action", "devices"}};
+}
+
+Json device_status(Database& db) {
+    std::string out = "Demo devices: ";
+    bool first = true;
+    for (const auto& d : devices_in_order(db)) {
+        if (!first) out += ". ";
+        first = false;
+        out += d.name + (d.active ? " is on" : " is off");
+    }
+    return Json{{"reply", out + "."}, {"action", "devices"}};
+}
+
+}  // namespace zivo::assistant

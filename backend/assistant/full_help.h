@@ -1,0 +1,10 @@
+// Everything the assistant can do, read aloud on request.
+#pragma once
+
+#include <string>
+
+namespace zivo::assistant {
+
+std::string full_help();
+
+}  // namespace zivo::assistant

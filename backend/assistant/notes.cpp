@@ -1,0 +1,92 @@
+#include "notes.h"
+
+#include <vector>
+
+#include "store.h"
+#include "text_tools.h"
+
+namespace zivo::assistant {
+namespace {
+
+std::string joined_titles(const std::vector<const NoteRow*>& notes, std::size_t most) {
+    std::string out;
+    for (std::size_t i = 0; i < notes.size() && i < most; ++i) {
+        if (i) out += ", ";
+        out += cut(notes[i]->title, 60);
+    }
+    return out;
+}
+
+bool mentions_note(std::string_view lower_text) { return lower_text.find("note") != std::string_view::npos; }
+
+}  // namespace
+
+Json save_note(Database& db, std::string_view content) {
+    const std::string text(content);
+    const auto line_end = text.find('\n');
+    std::string title = cut(text.substr(0, line_end), 80);
+    if (title.empty()) title = "Voice note";
+    const std::string body = length(text) > 80 || line_end != std::string::npos ? text : std::string();
+    insert_note(db, title, body);
+    return Json{{"reply", "I’ve saved your note."}, {"action", "created"}};
+}
+
+Json list_notes(Database& db) {
+    const auto notes = notes_newest_first(db);
+    Json r{{"action", "search"}, {"query", ""}};
+    if (notes.empty()) {
+        r["reply"] = "You don’t have any notes yet.";
+        return r;
+    }
+    std::vector<const NoteRow*> newest;
+    for (const auto& n : notes) newest.push_back(&n);
+    r["reply"] = "You have " + std::to_string(notes.size()) + " notes. The latest are: " + joined_titles(newest, 5) + ".";
+    return r;
+}
+
+std::optional<Json> search_notes(Database& db, std::string_view text, std::string_view lower_text) {
+    static const Pattern p(
+        R"(^(?:find|search\s+for|search|show)\s+(?:(?:my\s+)?notes?\s+)?(?:(?:about|for|containing)\s+)?(.+)$)");
+    auto m = p.full(text);
+    if (!m) return std::nullopt;
+    const std::string query = trim(m->group(1), "?.");
+    const auto notes = notes_newest_first(db);
+    std::vector<const NoteRow*> found;
+    for (const auto& n : notes)
+        if (contains(n.title + " " + n.body, query)) found.push_back(&n);
+    Json r{{"action", "search"}, {"query", query}};
+    if (found.empty()) {
+        r["reply"] = "No notes found for " + cut(query, 80) + ".";
+        if (!mentions_note(lower_text)) r["unknown"] = true;
+    } else {
+        r["reply"] = "Found " + std::to_string(found.size()) + " notes: " + joined_titles(found, 4) + ".";
+    }
+    return r;
+}
+
+std::optional<Json> read_note(Database& db, std::string_view text, std::string_view lower_text) {
+    static const Pattern p(
+        R"(^read\s+(?:out\s+)?(?:(?:my|the)\s+)?(?:notes?\s+)?(?:(?:about|called)\s+)?(.+)$)");
+    auto m = p.full(text);
+    if (!m) return std::nullopt;
+    const std::string query = lower(trim(m->group(1), "?.!"));
+    const auto notes = notes_newest_first(db);
+    std::vector<const NoteRow*> found;
+    if (query == "latest note" || query == "last note" || query == "latest" || query == "last") {
+        if (!notes.empty()) found.push_back(&notes.front());
+    } else {
+        for (const auto& n : notes)
+            if (contains(n.title, query)) found.push_back(&n);
+    }
+    if (found.size() == 1) {
+        const NoteRow& note = *found.front();
+        const std::string& content = note.body.empty() ? note.title : note.body;
+        std::string said = "Here’s your note. " + cut(content, 500);
+        if (length(content) > 480) said += "…";
+        return Json{{"reply", said}, {"action", "read"}, {"note_id", note.id}};
+    }
+    if (found.empty() && !mentions_note(lower_text)) return unknown_reply("I couldn’t find that note.");
+    return reply(found.empty() ? "I couldn’t find that note." : "Which note? Please say a more specific title.");
+}
+
+}  // namespace zivo::assistant

@@ -1,0 +1,87 @@
+#include "phrases.h"
+
+#include <array>
+
+namespace zivo::assistant {
+namespace {
+
+template <std::size_t N>
+bool one_of(const std::array<std::string_view, N>& list, std::string_view lower) {
+    for (auto p : list)
+        if (p == lower) return true;
+    return false;
+}
+
+constexpr std::array<std::string_view, 4> kCancel{"cancel", "never mind", "nevermind", "stop"};
+constexpr std::array<std::string_view, 18> kHelp{
+    "help", "what can you do", "what can you do for me", "what can i say", "what do you support",
+    "commands", "show commands", "list commands", "list all commands", "all commands",
+    "what are your commands", "full command list", "full support", "read full support",
+    "read the full support", "read your full support", "full list", "read the full list"};
+constexpr std::array<std::string_view, 7> kGreetings{
+    "hi", "hello", "hey", "how are you", "good morning", "good afternoon", "good evening"};
+constexpr std::array<std::string_view, 10> kHelpers{
+    "list helpers", "list your helpers", "show helpers", "what helpers do you have",
+    "who are your helpers", "list agents", "what agents do you have", "helper status",
+    "agent status", "helpers status"};
+constexpr std::array<std::string_view, 2> kThanks{"thank you", "thanks"};
+constexpr std::array<std::string_view, 6> kNoteList{
+    "list notes", "list my notes", "show notes", "show my notes", "what are my notes",
+    "what notes do i have"};
+constexpr std::array<std::string_view, 4> kDeviceStatus{
+    "device status", "list devices", "show devices", "what devices do i have"};
+
+const std::string kNoteOpening =
+    R"((?:(?:make|take|create|write|save|add)\s+(?:a\s+)?note\b|write\s+down\b|jot\s+down\b|note\b|remember\b))";
+
+}  // namespace
+
+bool is_cancel(std::string_view lower) { return one_of(kCancel, lower); }
+bool is_help_request(std::string_view lower) { return one_of(kHelp, lower); }
+bool is_greeting(std::string_view lower) { return one_of(kGreetings, lower); }
+bool is_helper_request(std::string_view lower) { return one_of(kHelpers, lower); }
+bool is_thanks(std::string_view lower) { return one_of(kThanks, lower); }
+bool is_note_list(std::string_view lower) { return one_of(kNoteList, lower); }
+bool is_device_status(std::string_view lower) { return one_of(kDeviceStatus, lower); }
+
+const std::string& typing_verbs() {
+    static const std::string verbs =
+        R"((?:type|write|enter|input|key\s+in|fill\s+in)(?:\s+(?:in|out))?)";
+    return verbs;
+}
+
+bool opens_with_typing_verb(std::string_view text) {
+    static const Pattern p("^" + typing_verbs() + R"(\s)");
+    return p.start(text).has_value();
+}
+
+std::optional<std::string> note_content(std::string_view text) {
+    static const Pattern opening("^" + kNoteOpening + R"((?:\s*[:,-]\s*|\s+)?(.*)$)");
+    static const Pattern lead_in(R"(^(?:that\s+says|which\s+says|that\s+reads|saying|says|to\s+say|that|to)\s+)");
+    auto m = opening.full(text);
+    if (!m) return std::nullopt;
+    std::string content = m->group(1);
+    if (auto l = lead_in.start(content)) content = content.substr(l->end);
+    return trim(content);
+}
+
+bool opens_as_note(std::string_view text) { return note_content(text).has_value(); }
+
+bool opens_as_note_or_reminder(std::string_view text) {
+    static const Pattern p(
+        R"(^(?:(?:make|take|create|write|save|add)\s+(?:a\s+)?note|note|remember|remind\s+me|(?:add|create|make|new)\s+(?:a\s+)?(?:task|todo|to-do|reminder))\b)");
+    return p.start(text).has_value();
+}
+
+bool opens_as_notes_lookup(std::string_view text) {
+    static const Pattern p(R"(^(?:find|search\s+for|search|show|read\s+out|read)\s+(?:(?:my|the)\s+)?notes?\b)");
+    return p.start(text).has_value();
+}
+
+bool is_open_and_search(std::string_view text) {
+    static const Pattern p(
+        R"(^(?:open|launch)\s+(?:safari|google)\s+and\s+(?:search|browse|google)\b(?!.*\b(?:and|then)\b))");
+    return p.start(text).has_value();
+}
+
+}  // namespace zivo::assistant

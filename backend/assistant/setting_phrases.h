@@ -1,0 +1,14 @@
+// Spoken changes to the assistant's own settings.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "result.h"
+
+namespace zivo::assistant {
+
+// `lower` is the lower-case request; answers none when it is no settings phrase.
+std::optional<Json> parse_setting(std::string_view lower);
+
+}  // namespace zivo::assistant

@@ -1,0 +1,12 @@
+// Splitting one sentence of several commands into its commands.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zivo::assistant {
+
+std::vector<std::string> split_steps(std::string_view text);
+
+}  // namespace zivo::assistant

@@ -1,0 +1,29 @@
+// The rows of the notes and demo devices that the rules read and change.
+// Every value travels as a bound parameter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database.h"
+
+namespace zivo::assistant {
+
+struct NoteRow {
+    std::int64_t id = 0;
+    std::string title;
+    std::string body;
+};
+
+struct DeviceRow {
+    std::string name;
+    bool active = false;
+};
+
+std::vector<NoteRow> notes_newest_first(Database& db);
+std::int64_t insert_note(Database& db, const std::string& title, const std::string& body);
+std::vector<DeviceRow> devices_in_order(Database& db);
+void set_device(Database& db, const std::string& name, bool active);
+
+}  // namespace zivo::assistant
