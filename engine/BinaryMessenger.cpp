@@ -6,6 +6,8 @@
 
 namespace zivo::engine {
 
+Q_LOGGING_CATEGORY(zivoMessengerLog, "zivo.messenger")
+
 struct HandlerEntry {
     BinaryMessageHandler handler;
     const void* owner = nullptr;
@@ -208,7 +210,15 @@ void BinaryMessenger::drain()
             task = std::move(core_->queue.front());
             core_->queue.pop_front();
         }
-        task();
+        // An exception must not unwind through the event loop (which ends
+        // the process) nor stop the deliveries queued behind it.
+        try {
+            task();
+        } catch (const std::exception& e) {
+            qCWarning(zivoMessengerLog) << "a delivery threw:" << e.what();
+        } catch (...) {
+            qCWarning(zivoMessengerLog) << "a delivery threw";
+        }
     }
     bool schedule = false;
     {

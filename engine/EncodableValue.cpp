@@ -21,6 +21,12 @@ void EncodableMap::set(EncodableValue key, EncodableValue value)
     values_.push_back(std::move(value));
 }
 
+void EncodableMap::append(EncodableValue key, EncodableValue value)
+{
+    keys_.push_back(std::move(key));
+    values_.push_back(std::move(value));
+}
+
 const EncodableValue* EncodableMap::find(const EncodableValue& key) const
 {
     for (std::size_t i = 0; i < keys_.size(); ++i) {

@@ -22,6 +22,9 @@ public:
 
     // Replaces the value of an existing equal key in place, else appends.
     void set(EncodableValue key, EncodableValue value);
+    // Appends without looking for the key: for decoding, where a lookup per
+    // entry would make a large map quadratic. With a repeated key the first wins.
+    void append(EncodableValue key, EncodableValue value);
     const EncodableValue* find(const EncodableValue& key) const;
     const EncodableValue* find(const QString& key) const;
     bool contains(const QString& key) const { return find(key) != nullptr; }

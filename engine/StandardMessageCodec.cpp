@@ -276,7 +276,7 @@ std::optional<EncodableValue> StandardMessageCodec::readValue(const QByteArray& 
             if (!value) {
                 return std::nullopt;
             }
-            map.set(std::move(*key), std::move(*value));
+            map.append(std::move(*key), std::move(*value));
         }
         return EncodableValue(std::move(map));
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace zivo::engine;
 using zivo::testing::pumpUntil;
 
@@ -81,4 +83,14 @@ TEST(Messenger, DestroyedMessengerDropsPendingDeliveriesQuietly)
     }
     zivo::testing::pumpFor(20);
     EXPECT_FALSE(answered);
+}
+
+TEST(Messenger, ExceptionInAnAnswerHandlerDoesNotStopLaterDeliveries)
+{
+    BinaryMessenger messenger;
+    MethodChannel host(messenger.hostEnd(), QStringLiteral("zivo/window"));
+    bool later = false;
+    host.invokeMethod(QStringLiteral("a"), {}, [](const MethodResponse&) { throw std::runtime_error("answer handler"); });
+    host.invokeMethod(QStringLiteral("b"), {}, [&](const MethodResponse&) { later = true; });
+    EXPECT_TRUE(pumpUntil([&] { return later; }));
 }

@@ -212,6 +212,20 @@ TEST_F(MainWindowTest, ControlWRequestsCloseButNotWithOtherModifiers)
     EXPECT_EQ(app.count("closeRequested"), 1);
 }
 
+TEST_F(MainWindowTest, CloseInFullScreenLeavesFullScreenFirst)
+{
+    app.hideAfterClose = true;
+    MainWindow& w = start();
+    w.showFullScreen();
+    settle();
+    ASSERT_TRUE(w.isFullScreen());
+    w.close();
+    settle();
+    EXPECT_FALSE(w.isFullScreen());
+    EXPECT_EQ(app.count("closeRequested"), 1);
+    EXPECT_FALSE(w.isVisible());
+}
+
 TEST_F(MainWindowTest, StandInChannelsAnswerNotImplemented)
 {
     start();
