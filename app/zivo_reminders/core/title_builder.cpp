@@ -46,8 +46,11 @@ QString buildTitle(const QString& input, const std::vector<ParsedPart>& parts)
     static const QRegularExpression spaceBeforeStop = parserPattern(R"(\s+(?=[,.!?]))");
     static const QRegularExpression leadingJunk = parserPattern(
         R"(^(?:[\s,.;:!\-–—]+|(?:to|and|then|at|on|in|by|that|about|for|of)\b)+)", true);
+    // The run of separators is possessive: what follows a run is a letter or
+    // the end, so giving characters back can never help the match, and
+    // without it a long run of commas before a word takes exponential time.
     static const QRegularExpression trailingJunk = parserPattern(
-        R"((?:[\s,;:\-–—]+|\b(?:at|on|in|by|and|to|every|each|from|of|for|the|starting|until|then)\b)+$)", true);
+        R"((?:[\s,;:\-–—]++|\b(?:at|on|in|by|and|to|every|each|from|of|for|the|starting|until|then)\b)+$)", true);
     static const QRegularExpression leadingStops = parserPattern(R"(^[,.;:]+)");
     static const QRegularExpression trailingStops = parserPattern(R"([,;:]+$)");
 
