@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "server/json_text.h"
+#include "text/json.h"
 #include "server/request_gate.h"
 
 namespace zivo::server {
@@ -93,7 +93,7 @@ void fill(httplib::Response& response, Reply reply) {
     for (const auto& [name, value] : reply.headers) response.set_header(name, value);
     switch (reply.kind) {
     case Reply::Kind::Json:
-        response.set_content(dumpJson(reply.json), "application/json");
+        response.set_content(text::dumpJson(reply.json), "application/json");
         break;
     case Reply::Kind::Bytes:
         response.set_content(reply.bytes, reply.contentType);
@@ -217,8 +217,21 @@ HttpServer::BindResult HttpServer::bind(const std::string& host, int port) {
     return addressInUse(host, port) ? BindResult::AddressInUse : BindResult::Failed;
 }
 
-bool HttpServer::serve() { return server_->listen_after_bind(); }
+bool HttpServer::serve() {
+    serving_ = true;
+    const bool ok = stopRequested_ || server_->listen_after_bind();
+    serving_ = false;
+    return ok;
+}
 
-void HttpServer::stop() { server_->stop(); }
+void HttpServer::stop() {
+    stopRequested_ = true;
+    // The library ignores a stop that comes before its loop has started, so
+    // repeat it until the loop is gone.
+    while (serving_) {
+        server_->stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 }  // namespace zivo::server

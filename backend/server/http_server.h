@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@ public:
     BindResult bind(const std::string& host, int port);
     // Serves until `stop`; false when the listening socket failed.
     bool serve();
+    // Ends `serve` from another thread, also when `serve` has not started yet.
     void stop();
 
 private:
@@ -40,6 +42,8 @@ private:
     LogLine accessLog_;
     LogLine traceLog_;
     std::unique_ptr<httplib::Server> server_;
+    std::atomic<bool> serving_{false};
+    std::atomic<bool> stopRequested_{false};
 };
 
 // The access-log line: client address, time, request line, status and size

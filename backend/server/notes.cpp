@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "server/failures.h"
+#include "text/string_ops.h"
 
 namespace zivo::server {
 namespace {
@@ -18,9 +19,9 @@ std::string textField(const nlohmann::json& object, const char* key) {
 std::optional<NoteDraft> draftFrom(const nlohmann::json& object) {
     if (!object.is_object()) throw InvalidRequest("note is not an object");
     NoteDraft draft;
-    draft.title = trimText(textField(object, "title"));
+    draft.title = text::strip(textField(object, "title"));
     draft.body = textField(object, "body");
-    if (draft.title.empty() && trimText(draft.body).empty()) return std::nullopt;
+    if (draft.title.empty() && text::strip(draft.body).empty()) return std::nullopt;
     if (draft.title.empty()) draft.title = kUntitledNote;
     return draft;
 }
@@ -30,13 +31,6 @@ void insertNote(Database& db, const NoteDraft& note) {
 }
 
 }  // namespace
-
-std::string trimText(const std::string& text) {
-    constexpr const char* kBlanks = " \t\n\r\v\f\x1c\x1d\x1e\x1f";
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 NoteDraft readNoteDraft(const nlohmann::json& request) {
     std::optional<std::int64_t> id;

@@ -39,7 +39,4 @@ void deleteNote(Database& db, std::int64_t id);
 // Throws InvalidRequest for a malformed list; nothing is stored then.
 bool importNotesOnce(Database& db, const nlohmann::json& request);
 
-// Python-like trim of the ASCII white space.
-std::string trimText(const std::string& text);
-
 }  // namespace zivo::server

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "server/failures.h"
-#include "server/json_text.h"
+#include "text/json.h"
 
 namespace zivo::server {
 
@@ -74,7 +74,7 @@ void Preferences::write(const nlohmann::json& preferences) const {
     const std::filesystem::path temporary =
         file_.parent_path() / ("." + file_.filename().string() + "." + std::to_string(::getpid()) +
                                "." + std::to_string(counter++) + ".tmp");
-    const std::string text = dumpJson(preferences);
+    const std::string text = text::dumpJson(preferences);
 
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) throw StorageError("cannot write preferences: " + std::string(std::strerror(errno)));

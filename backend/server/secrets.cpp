@@ -4,24 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "text/string_ops.h"
+
 namespace zivo::server {
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t\n\r\v\f\x1c\x1d\x1e\x1f";
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-std::string_view withoutQuotes(std::string_view text) {
-    constexpr std::string_view kQuotes = "'\"";
-    const auto first = text.find_first_not_of(kQuotes);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kQuotes) - first + 1);
-}
-
-}  // namespace
 
 std::optional<std::string> envFileValue(std::string_view content, std::string_view name) {
     if (name.empty()) return std::nullopt;
@@ -31,8 +16,8 @@ std::optional<std::string> envFileValue(std::string_view content, std::string_vi
         content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
         if (line.size() > name.size() && line.substr(0, name.size()) == name &&
             line[name.size()] == '=') {
-            std::string_view value = withoutQuotes(trimmed(line.substr(name.size() + 1)));
-            if (!value.empty()) return std::string(value);
+            std::string value = text::strip(text::strip(line.substr(name.size() + 1)), "'\"");
+            if (!value.empty()) return value;
         }
     }
     return std::nullopt;
@@ -45,7 +30,8 @@ std::vector<std::filesystem::path> envFilesFor(const std::filesystem::path& data
     if (!packaged) {
         std::error_code error;
         const bool same = std::filesystem::equivalent(dataDir, programDir, error);
-        if (!same && dataDir.lexically_normal() != programDir.lexically_normal()) {
+        // Compared with a trailing separator on both, so "/a/" and "/a" match.
+        if (!same && (dataDir / "").lexically_normal() != (programDir / "").lexically_normal()) {
             files.push_back(programDir / ".env");
         }
     }
@@ -63,8 +49,8 @@ std::optional<std::string> SecretReader::processEnvironment(const std::string& n
 
 std::optional<std::string> SecretReader::secret(const std::string& name) const {
     if (auto value = environment_(name)) {
-        std::string_view text = trimmed(*value);
-        if (!text.empty()) return std::string(text);
+        std::string trimmed = text::strip(*value);
+        if (!trimmed.empty()) return trimmed;
     }
     for (const auto& file : envFiles_) {
         std::ifstream in(file, std::ios::binary);

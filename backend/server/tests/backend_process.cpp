@@ -227,14 +227,16 @@ HttpAnswer BackendProcess::post(const std::string& target, const std::string& bo
     return fromResult(client.Post(target, extra, body, contentType));
 }
 
-HttpAnswer BackendProcess::raw(const std::string& request) const {
+HttpAnswer BackendProcess::raw(const std::string& request) const { return rawHttp(port_, request); }
+
+HttpAnswer rawHttp(int port, const std::string& request) {
     const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (sock < 0) return {};
     timeval timeout{10, 0};
     ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port_));
+    address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     std::string text;
     if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {

@@ -89,6 +89,10 @@ private:
     std::optional<int> exitStatus_;
 };
 
+// Sends `request` verbatim to 127.0.0.1:port and reads the answer until the
+// server closes the connection.
+HttpAnswer rawHttp(int port, const std::string& request);
+
 // Parses a whole HTTP/1.x answer.
 HttpAnswer parseHttpAnswer(const std::string& text);
 
