@@ -47,6 +47,7 @@ void BM_AssistTurn(benchmark::State& state) {
     state.counters["turns_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_AssistTurn)->Unit(benchmark::kMicrosecond);
+// Real time: a turn's database writes are part of what the user waits for.
+BENCHMARK(BM_AssistTurn)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -75,6 +75,7 @@ TEST_F(AssistantPaths, LocalStreamSendsOneResultLine) {
     ASSERT_EQ(a.status, 200) << a.body;
     EXPECT_EQ(a.header("content-type").value_or(""), "application/x-ndjson");
     EXPECT_EQ(a.header("cache-control").value_or(""), "no-cache");
+    EXPECT_EQ(a.header("connection").value_or(""), "close");
     EXPECT_FALSE(a.header("content-length").has_value());
     std::istringstream lines(a.body);
     std::vector<json> parsed;
@@ -89,6 +90,22 @@ TEST_F(AssistantPaths, LocalStreamSendsOneResultLine) {
     EXPECT_TRUE(r["timing_ms"].is_number_integer());
     EXPECT_FALSE(r.contains("speech_id"));
     EXPECT_TRUE(r["devices"].is_object());
+}
+
+TEST_F(AssistantPaths, SkillEditorRefusesStepsTheRulesCannotRun) {
+    auto a = backend.post("/skills/save", json{{"name", "Evening"}, {"steps", {"open Safari", "list helpers"}}});
+    EXPECT_EQ(a.status, 400);
+    EXPECT_EQ(a.error(), "Step 2 isn’t a command Zivo understands: “list helpers”. Here are my helpers.");
+    a = backend.post("/skills/save", json{{"name", "Evening"}, {"steps", {"turn on the garage"}}});
+    EXPECT_EQ(a.status, 400);
+    EXPECT_EQ(a.error(), "Step 1 isn’t a command Zivo understands: “turn on the garage”. I don’t know that device.");
+
+    a = backend.post("/skills/save", json{{"name", "Evening"}, {"steps", {"open Safari", "turn on the desk lamp"}}});
+    ASSERT_EQ(a.status, 200) << a.body;
+    a = backend.post("/command", json{{"text", "run evening"}});
+    EXPECT_EQ(a.json["reply"], "Evening is done.");
+    EXPECT_EQ(a.json["actions"][0]["helper"], "Skills");
+    EXPECT_EQ(a.json["devices"]["Desk lamp"], true);
 }
 
 struct Refusal {
