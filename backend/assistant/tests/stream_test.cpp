@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "assistant/assistant_routes.h"
+#include "server/store.h"
+
+namespace zivo::assistant {
+namespace {
+
+class Collected : public zivo::server::StreamSink {
+public:
+    bool write(std::string_view piece) override {
+        text += piece;
+        return true;
+    }
+    std::string text;
+};
+
+// A store that cannot be opened: the turn fails on the database.
+TEST(AssistStream, DatabaseFailureEndsWithTheUnfinishedLine) {
+    std::random_device rd;
+    const auto dir = std::filesystem::temp_directory_path() / ("zivo-assistant-stream-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir / "zivo.sqlite3");
+    zivo::server::SchemaRegistry schema;
+    zivo::server::addServerTables(schema);
+    zivo::server::BackendContext context(dir, dir, false, 0, std::move(schema),
+                                         [](const std::string&) { return std::optional<std::string>(); });
+    zivo::server::RouteTable routes;
+    add_assistant_routes(context, routes);
+
+    const auto* handler = routes.find(zivo::server::RouteTable::Method::Post, "/assist/stream");
+    ASSERT_NE(handler, nullptr);
+    const zivo::server::Reply reply = (*handler)(zivo::server::RouteRequest{"/assist/stream", Json{{"text", "make a note buy milk"}}});
+    ASSERT_EQ(reply.kind, zivo::server::Reply::Kind::Stream);
+    EXPECT_EQ(reply.contentType, "application/x-ndjson");
+    Collected sink;
+    reply.producer(sink);
+
+    ASSERT_FALSE(sink.text.empty());
+    EXPECT_EQ(sink.text.back(), '\n');
+    EXPECT_EQ(sink.text.find('\n'), sink.text.size() - 1) << "exactly one line";
+    const Json line = Json::parse(sink.text);
+    EXPECT_EQ(line["type"], "result");
+    EXPECT_EQ(line["reply"], "I couldn’t finish that request.");
+    EXPECT_EQ(line["ai_error"], true);
+    EXPECT_TRUE(line["timing_ms"].is_number_integer());
+    EXPECT_TRUE(line.contains("first_text_ms"));
+    EXPECT_FALSE(line.contains("notes"));
+
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zivo::assistant
