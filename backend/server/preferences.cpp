@@ -1,15 +1,9 @@
 #include "server/preferences.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "server/failures.h"
+#include "server/owner_only_file.h"
 #include "text/json.h"
 
 namespace zivo::server {
@@ -70,32 +64,7 @@ nlohmann::json Preferences::update(const std::function<void(nlohmann::json&)>& c
 }
 
 void Preferences::write(const nlohmann::json& preferences) const {
-    static std::atomic<unsigned> counter{0};
-    const std::filesystem::path temporary =
-        file_.parent_path() / ("." + file_.filename().string() + "." + std::to_string(::getpid()) +
-                               "." + std::to_string(counter++) + ".tmp");
-    const std::string text = text::dumpJson(preferences);
-
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) throw StorageError("cannot write preferences: " + std::string(std::strerror(errno)));
-    bool ok = true;
-    std::size_t written = 0;
-    while (ok && written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) written += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temporary.c_str(), file_.c_str()) == 0) {
-        ::chmod(file_.c_str(), 0600);
-        return;
-    }
-    const int failure = ok ? errno : savedErrno;
-    ::unlink(temporary.c_str());
-    throw StorageError("cannot write preferences: " + std::string(std::strerror(failure)));
+    writeOwnerOnlyFile(file_, text::dumpJson(preferences));
 }
 
 }  // namespace zivo::server
