@@ -1,0 +1,25 @@
+#include "notification_slots.h"
+#include "probe_command.h"
+
+namespace zivo::probe {
+namespace {
+
+int runIds(const ProbeArgs& args)
+{
+    if (args.positional.size() != 1)
+        return fail(QStringLiteral("usage: reminder-probe ids REMINDER-ID"));
+    const QString& id = args.positional.first();
+    Json out = Json::object();
+    out["base"] = NotificationSlots::baseFor(id);
+    Json ids = Json::array();
+    for (const int value : NotificationSlots::allIds(id))
+        ids.push_back(value);
+    out["ids"] = ids;
+    printJson(out);
+    return 0;
+}
+
+[[maybe_unused]] const bool registered = registerProbeCommand("ids", &runIds);
+
+}  // namespace
+}  // namespace zivo::probe
