@@ -60,6 +60,12 @@ TEST(CleaningTurn, PoliteRequestOpensTheApp) {
     EXPECT_FALSE(r.contains("understood"));
 }
 
+TEST(CleaningTurn, TypedThanksAreTheTextToType) {
+    testing::TurnFixture f;
+    const Json r = f.turn(Json{{"text", "type thank you"}, {"context_app", "Notion"}});
+    EXPECT_EQ(r["mac_action"], (Json{{"kind", "type_text"}, {"text", "thank you"}, {"app_name", "Notion"}}));
+}
+
 TEST(CleaningTurn, RightNowStaysAQuestionAboutRunningApps) {
     testing::TurnFixture f;
     const Json r = f.turn("which apps are running right now");
