@@ -72,22 +72,22 @@ TEST_F(SkillsPathsTest, TheAiSkillSwitchesAiEnabled) {
 }
 
 TEST_F(SkillsPathsTest, SavedSkillsShowAndNamesAreUniqueIgnoringCase) {
-    auto answer = backend.post("/skills/save", json{{"name", "Work mode"}, {"steps", {"open Safari", "open Mail"}}});
+    auto answer = backend.post("/skills/save", json{{"name", "Work mode"}, {"steps", {"set volume to 30", "turn on the desk lamp"}}});
     ASSERT_EQ(answer.status, 200) << answer.body;
     const json custom = backend.get("/skills").json["custom"];
     ASSERT_EQ(custom.size(), 1u);
     EXPECT_EQ(custom[0]["name"], "Work mode");
     EXPECT_EQ(custom[0]["phrases"], json{"Work mode"});
-    EXPECT_EQ(custom[0]["steps"], (json{"open Safari", "open Mail"}));
+    EXPECT_EQ(custom[0]["steps"], (json{"set volume to 30", "turn on the desk lamp"}));
     EXPECT_EQ(custom[0]["enabled"], true);
 
-    answer = backend.post("/skills/save", json{{"name", "work MODE"}, {"steps", {"open Notes"}}});
+    answer = backend.post("/skills/save", json{{"name", "work MODE"}, {"steps", {"mute"}}});
     EXPECT_EQ(answer.status, 400);
     EXPECT_EQ(answer.error(), "You already have a skill with that name.");
 
     const json id = custom[0]["id"];
     answer = backend.post("/skills/save",
-                          json{{"id", id}, {"name", "work MODE"}, {"steps", {"open Notes"}}, {"enabled", false}});
+                          json{{"id", id}, {"name", "work MODE"}, {"steps", {"mute"}}, {"enabled", false}});
     ASSERT_EQ(answer.status, 200) << answer.body;
     EXPECT_EQ(answer.json["custom"][0]["name"], "work MODE");
     EXPECT_EQ(answer.json["custom"][0]["enabled"], false);
