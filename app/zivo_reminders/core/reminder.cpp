@@ -1,7 +1,5 @@
 #include "reminder.h"
 
-#include "clock.h"
-
 #include <QHashFunctions>
 #include <QRandomGenerator>
 
@@ -60,7 +58,7 @@ Reminder Reminder::create(QString title, LocalDateTime due, LocalDateTime create
 
 QString Reminder::newId()
 {
-    return newId(SystemClock{LocalZone::utc()}.nowInstant());
+    return newId(std::chrono::time_point_cast<Microseconds>(std::chrono::system_clock::now()));
 }
 
 QString Reminder::newId(Instant now)
