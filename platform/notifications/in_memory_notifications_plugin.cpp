@@ -16,7 +16,9 @@ QCoro::Task<bool> InMemoryNotificationsPlugin::initialize(InitializationSettings
 
 QCoro::Task<LaunchDetails> InMemoryNotificationsPlugin::launchDetails() {
     if (m_launchError) throw NotificationPluginError(QStringLiteral("launch_details"), *m_launchError);
-    co_return m_launch;
+    // A copy: QCoro's co_return moves from an lvalue it is given.
+    LaunchDetails details = m_launch;
+    co_return details;
 }
 
 QCoro::Task<void> InMemoryNotificationsPlugin::zonedSchedule(ScheduleRequest request) {
