@@ -138,7 +138,10 @@ ParsedDue parseDue(std::string_view said, LocalTime now) {
     const local_days today = floor<days>(now);
     std::optional<local_days> day;
     bool tonight = false;
-    if (const auto m = dayPattern().search(text)) {
+    auto dayMatch = dayPattern().search(text);
+    // Caseless Unicode matching lets "ſunday" through; such a day is not read.
+    if (dayMatch && !dayMatch->str(3).empty() && weekdayIndex(dayMatch->str(3)) < 0) dayMatch.reset();
+    if (const auto& m = dayMatch) {
         const std::string word(m->str(1));
         const char first = static_cast<char>(word.front() | 0x20);
         if (word.size() == 5 && first == 't') {  // today

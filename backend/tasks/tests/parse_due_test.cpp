@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Days, ParseDueTest, ::testing::Values(
     DueCase{"send the report by thursday", at(10), "send the report", "2026-10-15T09:00"},
     DueCase{"call the bank due Tomorrow.", at(10), "call the bank", "2026-10-15T09:00"},
     DueCase{"friday at 3 pm pay rent", at(10), "pay rent", "2026-10-16T15:00"},
-    DueCase{"buy milk", at(10), "buy milk", nullptr}));
+    DueCase{"buy milk", at(10), "buy milk", nullptr},
+    // A look-alike letter that caseless matching accepts names no weekday.
+    DueCase{"pay rent on \u017funday", at(10), "pay rent on \u017funday", nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(ClockTimes, ParseDueTest, ::testing::Values(
     // One to six without a suffix is the afternoon.
