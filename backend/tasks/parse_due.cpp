@@ -23,10 +23,11 @@ const text::Regex& relativePattern() {
     return pattern;
 }
 
+// Groups: 1 today, 2 tonight, 3 tomorrow, 4 "next", 5 a weekday.
 const text::Regex& dayPattern() {
     static const text::Regex pattern(std::string(R"(\s(?:(?:on|by|due|for|this)\s+)?)") +
-                                         "(today|tonight|tomorrow|(next\\s+)?(" + kWeekdays + "))" +
-                                         kEnd,
+                                         "(?:(today)|(tonight)|(tomorrow)|(next\\s+)?(" + kWeekdays +
+                                         "))" + kEnd,
                                      text::Regex::IgnoreCase);
     return pattern;
 }
@@ -140,22 +141,18 @@ ParsedDue parseDue(std::string_view said, LocalTime now) {
     bool tonight = false;
     auto dayMatch = dayPattern().search(text);
     // Caseless Unicode matching lets "ſunday" through; such a day is not read.
-    if (dayMatch && !dayMatch->str(3).empty() && weekdayIndex(dayMatch->str(3)) < 0) dayMatch.reset();
+    if (dayMatch && dayMatch->matched(5) && weekdayIndex(dayMatch->str(5)) < 0) dayMatch.reset();
     if (const auto& m = dayMatch) {
-        const std::string word(m->str(1));
-        const char first = static_cast<char>(word.front() | 0x20);
-        if (word.size() == 5 && first == 't') {  // today
+        if (m->matched(1) || m->matched(2)) {
             day = today;
-        } else if (word.size() == 7 && first == 't' && (word[2] | 0x20) == 'n') {  // tonight
-            day = today;
-            tonight = true;
-        } else if (word.size() == 8 && first == 't' && (word[2] | 0x20) == 'm') {  // tomorrow
+            tonight = m->matched(2);
+        } else if (m->matched(3)) {
             day = today + days{1};
         } else {
-            const weekday target{static_cast<unsigned>(weekdayIndex(m->str(3)))};
+            const weekday target{static_cast<unsigned>(weekdayIndex(m->str(5)))};
             int ahead = static_cast<int>((target - weekday{today}).count());
             if (ahead == 0) ahead = 7;
-            if (!m->str(2).empty() && ahead != 7) ahead += 7;
+            if (m->matched(4) && ahead != 7) ahead += 7;
             day = today + days{ahead};
         }
         cutOut(text, *m);
