@@ -26,15 +26,16 @@ struct DateSpec {
     static DateSpec ofOffset(int days) { return DateSpec{DateKind::offset, days, {}, {}, {}, {}, false}; }
     static DateSpec ofWeekday(int weekday, bool next) { return DateSpec{DateKind::weekday, 0, {}, {}, {}, weekday, next}; }
 
-    // The day of a day-of-month specification ("the 15th"); nothing otherwise.
+    // The day of a `dayOfMonth` date ("the 15th"); nothing for any other kind.
     std::optional<int> dayOfMonth() const;
 
-    // The calendar date (at midnight) that the specification names, seen from
-    // `now` with the time of day `clock` that the reminder will get: dates
-    // whose year, month or week is not given go to the first one still ahead.
-    // With `monthly`, a day of the month that a month lacks falls on its last
-    // day instead of skipping the month. `onRolledYear` is called when a month
-    // and day land in a later year than now's.
+    // The calendar date this names, seen from `now`, for a reminder at the
+    // time of day `clock` (the caller puts that time on the date). Today plus
+    // days and full dates are taken as they are, even when past; a month and
+    // day, a day of the month or a weekday goes to the first one still ahead
+    // at `clock`. With `monthly`, a day that a month lacks falls on the
+    // month's last day instead of skipping it. `onRolledYear` is called when a
+    // month and day land in a later year than now's.
     LocalDateTime resolve(LocalDateTime now, ClockTime clock, bool monthly = false,
                           const std::function<void()>& onRolledYear = {},
                           const LocalZone& zone = LocalZone::system()) const;

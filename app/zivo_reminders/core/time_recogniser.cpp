@@ -2,8 +2,6 @@
 
 #include "parser_pattern.h"
 
-#include <array>
-#include <functional>
 
 namespace zivo {
 namespace {
@@ -15,8 +13,8 @@ int smallNumber(QStringView digits)
 }
 
 // Walks the matches of `pattern` and takes the first that `read` accepts.
-std::optional<ClockReading> firstAccepted(ParseBuffer& buffer, const QRegularExpression& pattern,
-                                          const std::function<std::optional<ClockReading>(const QRegularExpressionMatch&)>& read)
+template <typename Read>
+std::optional<ClockReading> firstAccepted(ParseBuffer& buffer, const QRegularExpression& pattern, Read read)
 {
     for (const QRegularExpressionMatch& m : buffer.matches(pattern)) {
         if (std::optional<ClockReading> reading = read(m)) {

@@ -108,7 +108,12 @@ INSTANTIATE_TEST_SUITE_P(RelativeTimes, ReminderParserExamples, ::testing::Value
     Example{"stretch 3 hours from now", "Stretch", "2026-06-17T17:20:30.000", kOnce, 0.95, "", true},
     Example{"renew passport in 2 weeks", "Renew passport", "2026-07-01T09:00:00.000", kOnce, 0.8, "defaultTime", true},
     Example{"renew passport in 1.5 days at 10am", "Renew passport", "2026-06-19T10:00:00.000", kOnce, 0.95, "", true},
-    Example{"call mum in 200 hours", "Call mum in 200 hours", nullptr, kOnce, 0.3, "noDateOrTime", false, ""}));
+    Example{"call mum in 200 hours", "Call mum in 200 hours", nullptr, kOnce, 0.3, "noDateOrTime", false, ""},
+    Example{"stretch in 10080 minutes", "Stretch", "2026-06-24T14:20:30.000", kOnce, 0.95, "", true},
+    Example{"stretch in 0 minutes", "Stretch in 0 minutes", nullptr, kOnce, 0.3, "noDateOrTime", false, ""},
+    Example{"stretch in 5 months", "Stretch in 5 months", nullptr, kOnce, 0.3, "noDateOrTime", false, ""},
+    Example{"stretch in 99999999999999999999 days", "Stretch in 99999999999999999999 days", nullptr, kOnce, 0.3,
+            "noDateOrTime", false, ""}));
 
 INSTANTIATE_TEST_SUITE_P(Recurrences, ReminderParserExamples, ::testing::Values(
     Example{"standup every weekday", "Standup", "2026-06-18T09:00:00.000", R"({"kind":"weekdays"})", 0.7,
@@ -259,7 +264,8 @@ TEST(ReminderParser, AnyTextGivesAWellFormedProposal)
 {
     const QString alphabet = QStringLiteral("at in on every 1 2 12 : / - . , ; pm am tonight monday march 5th "
                                             "’😀\u00A0–—&@ 0 9 half past to day week month year the of");
-    const QStringList pieces = alphabet.split(u' ');
+    QStringList pieces = alphabet.split(u' ');
+    pieces.append(QString(QChar(0xD800)));  // a lone surrogate
     std::mt19937 random(20260617);
     for (int round = 0; round < 2000; ++round) {
         QString text;
