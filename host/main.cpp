@@ -1,4 +1,4 @@
-#include "runner/HostMain.h"
+#include "runner/host_main.h"
 
 int main(int argc, char** argv)
 {

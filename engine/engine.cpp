@@ -1,0 +1,59 @@
+#include "engine/engine.h"
+
+namespace zivo::engine {
+
+Engine::Engine(QObject* parent) : QObject(parent), plugins_(messenger_.hostEnd())
+{
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("implicitView"));
+    // Hover must reach the app whether or not the window is active.
+    view->setMouseTracking(true);
+    view->setAttribute(Qt::WA_TranslucentBackground);
+    view->setAutoFillBackground(false);
+    implicitView_ = view;
+}
+
+Engine::~Engine()
+{
+    // Unplaced, the implicit view has no parent to delete it.
+    if (implicitView_ && implicitView_->parent() == nullptr) {
+        delete implicitView_.data();
+    }
+}
+
+std::optional<ViewId> Engine::addView(QWidget* view)
+{
+    if (!multiView_ || view == nullptr) {
+        return std::nullopt;
+    }
+    const ViewId id = nextViewId_++;
+    views_[id] = view;
+    return id;
+}
+
+bool Engine::removeView(ViewId id)
+{
+    return views_.erase(id) != 0;
+}
+
+QWidget* Engine::view(ViewId id) const
+{
+    if (id == implicitViewId) {
+        return implicitView_.data();
+    }
+    auto it = views_.find(id);
+    return it == views_.end() ? nullptr : it->second.data();
+}
+
+void Engine::runApp(AppEntry entry)
+{
+    QPointer<Engine> self(this);
+    messenger_.post([self, entry = std::move(entry)] {
+        if (self && entry && !self->appStarted_) {
+            self->appStarted_ = true;
+            entry(*self);
+        }
+    });
+}
+
+}  // namespace zivo::engine

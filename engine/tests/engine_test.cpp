@@ -1,0 +1,80 @@
+#include "engine/engine.h"
+#include "engine/method_channel.h"
+
+#include "event_loop_wait.h"
+
+#include <gtest/gtest.h>
+
+using namespace zivo::engine;
+using zivo::testing::pumpUntil;
+
+TEST(Engine, ExtraViewsAreRefusedWhileMultiViewIsOff)
+{
+    Engine engine;
+    QWidget panel;
+    EXPECT_FALSE(engine.addView(&panel).has_value());
+    EXPECT_EQ(engine.view(Engine::implicitViewId), engine.implicitView());
+
+    engine.setMultiViewEnabled(true);
+    const auto first = engine.addView(&panel);
+    QWidget other;
+    const auto second = engine.addView(&other);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, Engine::implicitViewId);
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(engine.view(*first), &panel);
+    EXPECT_FALSE(engine.addView(nullptr).has_value());
+    EXPECT_TRUE(engine.removeView(*first));
+    EXPECT_EQ(engine.view(*first), nullptr);
+    EXPECT_FALSE(engine.removeView(*first));
+}
+
+TEST(Engine, AppEntryRunsQueuedAfterWhatTheHostAlreadySent)
+{
+    Engine engine;
+    MethodChannel hostWindow(engine.hostMessenger(), QStringLiteral("zivo/window"));
+    std::vector<QString> events;
+    std::unique_ptr<MethodChannel> appWindow;
+    engine.runApp([&](Engine& e) {
+        events.push_back(QStringLiteral("entry"));
+        appWindow = std::make_unique<MethodChannel>(e.appMessenger(), QStringLiteral("zivo/window"));
+        appWindow->setMethodCallHandler([&](const MethodCall& c, std::unique_ptr<MethodResult> r) {
+            events.push_back(c.method);
+            r->success();
+        });
+    });
+    EXPECT_TRUE(events.empty());
+    // Sent after the entry was queued, so the app's handler is in place.
+    std::optional<MethodResponse> answer;
+    hostWindow.invokeMethod(QStringLiteral("windowShown"), {}, [&](const MethodResponse& r) { answer = r; });
+    ASSERT_TRUE(pumpUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(answer->isSuccess());
+    EXPECT_EQ(events, (std::vector<QString>{QStringLiteral("entry"), QStringLiteral("windowShown")}));
+}
+
+namespace {
+class EchoPlugin : public EnginePlugin {
+public:
+    void registerWith(MessengerEnd& host) override
+    {
+        channel = std::make_unique<MethodChannel>(host, QStringLiteral("zivo/echo-plugin"));
+        channel->setMethodCallHandler([](const MethodCall& c, std::unique_ptr<MethodResult> r) { r->success(c.arguments); });
+    }
+    std::unique_ptr<MethodChannel> channel;
+};
+}  // namespace
+
+TEST(Engine, PluginsRegisterOnceUnderTheirKeyAndAnswerTheApp)
+{
+    Engine engine;
+    EXPECT_TRUE(engine.plugins().registerPlugin(QStringLiteral("echo"), std::make_unique<EchoPlugin>()));
+    EXPECT_FALSE(engine.plugins().registerPlugin(QStringLiteral("echo"), std::make_unique<EchoPlugin>()));
+    EXPECT_FALSE(engine.plugins().registerPlugin(QStringLiteral("none"), nullptr));
+    EXPECT_EQ(engine.plugins().keys(), QStringList{QStringLiteral("echo")});
+
+    MethodChannel app(engine.appMessenger(), QStringLiteral("zivo/echo-plugin"));
+    std::optional<MethodResponse> answer;
+    app.invokeMethod(QStringLiteral("ping"), 5, [&](const MethodResponse& r) { answer = r; });
+    ASSERT_TRUE(pumpUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, MethodResponse::success(5));
+}

@@ -1,0 +1,91 @@
+#include "pure/window_channel_arguments.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zivo::host::windowArguments {
+
+using engine::EncodableMap;
+using engine::EncodableValue;
+
+namespace {
+
+const EncodableMap& mapOrEmpty(const EncodableValue& value)
+{
+    static const EncodableMap empty;
+    const EncodableMap* map = value.asMap();
+    return map != nullptr ? *map : empty;
+}
+
+std::vector<double> readOutline(const EncodableValue* points)
+{
+    if (points == nullptr) {
+        return {};
+    }
+    if (const auto* floats = points->asFloat64List()) {
+        return *floats;
+    }
+    if (const auto* list = points->asList()) {
+        std::vector<double> values;
+        values.reserve(list->size());
+        for (const auto& item : *list) {
+            const auto number = item.asNumber();
+            if (!number) {
+                return {};  // a list that is not all numbers counts as no outline
+            }
+            values.push_back(*number);
+        }
+        return values;
+    }
+    // Other typed lists (32-bit floats, integers, bytes) and other values.
+    return {};
+}
+
+}  // namespace
+
+Shape readShape(const EncodableValue& arguments)
+{
+    const EncodableMap& map = mapOrEmpty(arguments);
+    Shape shape;
+    shape.values = readOutline(map.find(QStringLiteral("points")));
+    if (shape.values.size() > maxOutlineValues) {
+        shape.values.resize(maxOutlineValues);
+    }
+    if (const EncodableValue* inset = map.find(QStringLiteral("inset"))) {
+        const auto number = inset->asNumber();
+        if (number && std::isfinite(*number)) {
+            shape.inset = std::clamp(*number, 0.0, maxInset);
+        }
+    }
+    return shape;
+}
+
+std::optional<CanvasSize> readCanvasSize(const EncodableValue& arguments)
+{
+    const EncodableMap& map = mapOrEmpty(arguments);
+    const EncodableValue* w = map.find(QStringLiteral("width"));
+    const EncodableValue* h = map.find(QStringLiteral("height"));
+    if (w == nullptr || h == nullptr) {
+        return std::nullopt;
+    }
+    const double width = w->asNumber().value_or(0);
+    const double height = h->asNumber().value_or(0);
+    // NaN fails both comparisons, infinity the finiteness test.
+    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) {
+        return std::nullopt;
+    }
+    return CanvasSize{width, height};
+}
+
+bool readAlwaysOnTop(const EncodableValue& argument)
+{
+    if (const auto b = argument.asBool()) {
+        return *b;
+    }
+    if (const auto n = argument.asNumber()) {
+        return *n != 0;
+    }
+    return false;
+}
+
+}  // namespace zivo::host::windowArguments

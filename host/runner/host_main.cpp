@@ -1,0 +1,89 @@
+#include "runner/host_main.h"
+
+#include "runner/host_defaults.h"
+#include "runner/main_window.h"
+#include "runner/placeholder_app.h"
+#include "runner/screen_source.h"
+#include "runner/single_instance.h"
+#include "runner/timers.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace zivo::host {
+
+namespace {
+
+const char* const noDisplayMessage =
+    "Zivo needs a graphical display: none could be opened.\n"
+    "Start it from a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY, "
+    "for example under a virtual display: xvfb-run -a Zivo\n";
+
+bool displayConfigured()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt ends the process with abort() when no platform plug-in can start (for
+// instance DISPLAY names a server that is not there); say why and exit
+// cleanly instead of leaving a crash behind.
+void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n%s", qPrintable(message), noDisplayMessage);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (previousHandler != nullptr) {
+        previousHandler(type, context, message);
+    }
+}
+
+}  // namespace
+
+int runHost(int argc, char** argv)
+{
+    if (!displayConfigured()) {
+        std::fputs(noDisplayMessage, stderr);
+        return 1;
+    }
+    previousHandler = qInstallMessageHandler(startUpMessageHandler);
+    QApplication app(argc, argv);
+    qInstallMessageHandler(previousHandler);
+
+    QApplication::setApplicationName(QStringLiteral("Zivo"));
+    QApplication::setApplicationVersion(QStringLiteral(ZIVO_VERSION));
+    // With the window hidden the host keeps running; only Quit ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance(SingleInstance::standardFolder());
+    if (!instance.claim()) {
+        if (!instance.askFirstToPresent()) {
+            std::fputs("Zivo is already running but did not answer.\n", stderr);
+            return 1;
+        }
+        return 0;
+    }
+
+    QtScreenSource screens;
+    HostDefaults defaults(HostDefaults::standardPath());
+    QtTimers timers;
+    MainWindowServices services;
+    services.screens = &screens;
+    services.defaults = &defaults;
+    services.timers = &timers;
+    // No platform plug-in is built yet; they are registered here in their order.
+    services.registerPlugins = [](engine::PluginRegistry&) {};
+
+    MainWindow window(services, [](engine::Engine& engine) { runPlaceholderApp(engine); });
+    QObject::connect(&instance, &SingleInstance::presentRequested, &window, &MainWindow::present);
+    window.startUp();
+    return QApplication::exec();
+}
+
+}  // namespace zivo::host

@@ -1,0 +1,316 @@
+#include "runner/main_window.h"
+
+#include "pure/close_shortcut.h"
+#include "pure/window_geometry.h"
+#include "pure/window_shown_retry.h"
+#include "runner/host_log.h"
+#include "runner/window_channel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <cmath>
+
+namespace zivo::host {
+
+namespace geo = windowGeometry;
+
+MainWindow::MainWindow(MainWindowServices services, engine::AppEntry appEntry, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), appEntry_(std::move(appEntry))
+{
+    if (!services_.hostIsActive) {
+        services_.hostIsActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    }
+}
+
+MainWindow::~MainWindow()
+{
+    cancelCloseFallback();
+    qApp->removeEventFilter(this);
+    // App objects live inside the implicit view and may hold channels: they
+    // must go while the messenger is still there.
+    delete engine_.implicitView();
+}
+
+void MainWindow::startUp()
+{
+    if (started_) {
+        return;
+    }
+    started_ = true;
+
+    // The engine's view, and with it the app's entry (queued: it runs once
+    // this start-up has finished and every host handler is in place).
+    QWidget* view = engine_.implicitView();
+    view->setMouseTracking(true);
+    engine_.runApp(appEntry_);
+
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view);
+
+    setWindowTitle(QStringLiteral("Zivo"));
+    setMouseTracking(true);
+    setMinimumSize(1, 1);
+
+    setFrameRect(initialFrame());
+
+    if (services_.registerPlugins) {
+        services_.registerPlugins(engine_.plugins());
+    }
+
+    engine::MessengerEnd& messenger = engine_.hostMessenger();
+    voice_ = std::make_unique<ZivoVoice>(messenger);
+    permissions_ = std::make_unique<ZivoPermissions>(messenger);
+    mail_ = std::make_unique<ZivoMail>(messenger);
+
+    windowChannel_ = setUpWindowChannel(*this, messenger);
+
+    // The level rule depends on whether the host is the active application.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { applyLevelRule(); });
+    qApp->installEventFilter(this);
+
+    // The app is told the window is shown only once it really is.
+    show();
+    announceShown(0);
+}
+
+ScreenRect MainWindow::initialFrame() const
+{
+    std::optional<ScreenPoint> centre;
+    const QJsonValue stored = services_.defaults->value(centreKey);
+    if (stored.isArray()) {
+        const QJsonArray pair = stored.toArray();
+        if (pair.size() == 2 && pair[0].isDouble() && pair[1].isDouble()) {
+            centre = ScreenPoint{pair[0].toDouble(), pair[1].toDouble()};
+        }
+    }
+    return geo::initialFrame(centre, services_.screens->visibleFrames(), services_.screens->mainVisibleFrame());
+}
+
+ScreenRect MainWindow::frameRect() const
+{
+    const QRect g = geometry();
+    return {static_cast<double>(g.x()), static_cast<double>(g.y()), static_cast<double>(g.width()),
+            static_cast<double>(g.height())};
+}
+
+void MainWindow::setFrameRect(const ScreenRect& frame)
+{
+    setGeometry(static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
+                static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
+}
+
+ScreenRect MainWindow::visibleFrameFor(const ScreenRect& rect) const
+{
+    if (auto best = geo::bestVisibleFrame(rect, services_.screens->visibleFrames())) {
+        return *best;
+    }
+    if (auto current = services_.screens->visibleFrameAt(frameRect())) {
+        return *current;
+    }
+    return services_.screens->mainVisibleFrame().value_or(geo::fallbackVisibleFrame);
+}
+
+void MainWindow::saveCentre()
+{
+    if (!isVisible()) {
+        return;
+    }
+    const ScreenRect f = frameRect();
+    services_.defaults->setValue(centreKey, QJsonArray{f.centreX(), f.centreY()});
+}
+
+void MainWindow::present()
+{
+    cancelCloseFallback();
+    closeFlow_.presented();
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+    // Every present starts a windowShown sequence of its own.
+    announceShown(0);
+}
+
+void MainWindow::requestClose()
+{
+    if (!closeFlow_.requestClose(isVisible())) {
+        return;
+    }
+    armCloseFallback();
+    if (!windowChannel_) {
+        hideNow();
+        return;
+    }
+    QPointer<MainWindow> self(this);
+    windowChannel_->invokeMethod(QStringLiteral("closeRequested"), {}, [self](const engine::MethodResponse& answer) {
+        if (self && CloseFlow::answerHides(answer.kind())) {
+            self->hideNow();
+        }
+    });
+}
+
+void MainWindow::beginClosing()
+{
+    closeFlow_.beginClosing();
+    armCloseFallback();
+}
+
+void MainWindow::armCloseFallback()
+{
+    cancelCloseFallback();
+    QPointer<MainWindow> self(this);
+    closeFallback_ = services_.timers->singleShot(CloseFlow::fallbackMs, [self] {
+        if (self && self->closeFlow_.fallbackHides()) {
+            self->hideNow();
+        }
+    });
+}
+
+void MainWindow::cancelCloseFallback()
+{
+    if (closeFallback_) {
+        closeFallback_->cancel();
+        closeFallback_.reset();
+    }
+}
+
+void MainWindow::hideNow()
+{
+    cancelCloseFallback();
+    closeFlow_.hidden();
+    saveCentre();
+    hide();
+}
+
+void MainWindow::announceShown(int attempt)
+{
+    if (!windowChannel_) {
+        return;
+    }
+    QPointer<MainWindow> self(this);
+    windowChannel_->invokeMethod(
+        QStringLiteral("windowShown"), {}, [self, attempt](const engine::MethodResponse& answer) {
+            if (!self || !windowShownRetry::shouldResend(answer.kind(), attempt)) {
+                return;
+            }
+            self->services_.timers->singleShot(windowShownRetry::delayMs, [self, attempt] {
+                if (self
+                    && windowShownRetry::resendStillWanted(self->isVisible(), self->closing(),
+                                                           self->windowChannel_ != nullptr)) {
+                    self->announceShown(attempt + 1);
+                }
+            });
+        });
+}
+
+void MainWindow::setWantsFloating(bool wants)
+{
+    wantsFloating_ = wants;
+    applyLevelRule();
+}
+
+void MainWindow::applyLevelRule()
+{
+    const WindowLevel wanted = levelRule(wantsFloating_, stepAsideActive_, services_.hostIsActive());
+    if (wanted == level_) {
+        return;
+    }
+    level_ = wanted;
+    const bool wasVisible = isVisible();
+    // Changing the flags of a shown window unmaps it; map it again.
+    setWindowFlag(Qt::WindowStaysOnTopHint, wanted == WindowLevel::Floating);
+    if (wasVisible) {
+        show();
+    }
+}
+
+void MainWindow::setShape(std::vector<ScreenPoint> points, double inset)
+{
+    shapePoints_ = std::move(points);
+    shapeInset_ = inset;
+}
+
+void MainWindow::moveShape(double dx, double dy)
+{
+    if (!shapePoints_) {
+        return;
+    }
+    for (auto& p : *shapePoints_) {
+        p.x += dx;
+        p.y += dy;
+    }
+}
+
+void MainWindow::startDrag()
+{
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        return;
+    }
+    if (QWindow* window = windowHandle()) {
+        window->startSystemMove();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The window is never closed, only hidden through the close flow.
+    event->ignore();
+    if (isFullScreen()) {
+        hideAfterFullScreen_ = true;
+        showNormal();
+        return;
+    }
+    requestClose();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && hideAfterFullScreen_ && !isFullScreen()) {
+        hideAfterFullScreen_ = false;
+        requestClose();
+    }
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    saveCentre();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    saveCentre();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (widget != nullptr && widget->window() == this && isCloseShortcut(key->modifiers(), key->key())) {
+            requestClose();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace zivo::host

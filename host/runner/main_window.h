@@ -1,0 +1,113 @@
+#pragma once
+
+#include "engine/engine.h"
+#include "engine/method_channel.h"
+#include "pure/close_flow.h"
+#include "pure/screen_rect.h"
+#include "pure/window_level.h"
+#include "runner/host_defaults.h"
+#include "runner/screen_source.h"
+#include "runner/timers.h"
+#include "runner/zivo_mail.h"
+#include "runner/zivo_permissions.h"
+#include "runner/zivo_voice.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zivo::host {
+
+// What the main window reaches outside itself, so tests can swap each part.
+struct MainWindowServices {
+    ScreenSource* screens = nullptr;
+    HostDefaults* defaults = nullptr;
+    Timers* timers = nullptr;
+    // Whether the host is the active application (the level rule reads it).
+    std::function<bool()> hostIsActive;
+    // Registers the platform plug-ins with the engine, in their fixed order.
+    std::function<void(engine::PluginRegistry&)> registerPlugins;
+};
+
+// The host's one main window: frameless and translucent, it holds the
+// engine's implicit view in which the app draws. Closing it only hides it;
+// the process keeps running.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString centreKey = QStringLiteral("ZivoWindowCentre");
+
+    MainWindow(MainWindowServices services, engine::AppEntry appEntry, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Builds every other host service in its fixed order and shows the window.
+    void startUp();
+
+    void present();
+    void requestClose();
+    void beginClosing();
+    void hideNow();
+
+    ScreenRect frameRect() const;
+    void setFrameRect(const ScreenRect& frame);
+    // The visible frame of the screen the rectangle overlaps most.
+    ScreenRect visibleFrameFor(const ScreenRect& rect) const;
+
+    void setWantsFloating(bool wants);
+    bool wantsFloating() const { return wantsFloating_; }
+    void applyLevelRule();
+    WindowLevel level() const { return level_; }
+
+    bool closing() const { return closeFlow_.closing(); }
+
+    // The outline the app reports; none until the first setShape.
+    const std::optional<std::vector<ScreenPoint>>& shapePoints() const { return shapePoints_; }
+    double shapeInset() const { return shapeInset_; }
+    void setShape(std::vector<ScreenPoint> points, double inset);
+    void moveShape(double dx, double dy);
+    void startDrag();
+
+    engine::Engine& engine() { return engine_; }
+    engine::MethodChannel* windowChannel() const { return windowChannel_.get(); }
+    ZivoVoice* voice() const { return voice_.get(); }
+    ZivoPermissions* permissions() const { return permissions_.get(); }
+    ZivoMail* mail() const { return mail_.get(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ScreenRect initialFrame() const;
+    void saveCentre();
+    void armCloseFallback();
+    void cancelCloseFallback();
+    void announceShown(int attempt);
+
+    // Declared first so that every channel below is gone before the messenger.
+    engine::Engine engine_;
+    MainWindowServices services_;
+    engine::AppEntry appEntry_;
+
+    std::unique_ptr<ZivoVoice> voice_;
+    std::unique_ptr<ZivoPermissions> permissions_;
+    std::unique_ptr<ZivoMail> mail_;
+    std::unique_ptr<engine::MethodChannel> windowChannel_;
+    bool hideAfterFullScreen_ = false;
+    std::optional<std::vector<ScreenPoint>> shapePoints_;
+    double shapeInset_ = 2;
+    CloseFlow closeFlow_;
+    std::shared_ptr<TimerHandle> closeFallback_;
+    bool wantsFloating_ = false;
+    bool stepAsideActive_ = false;  // step-aside is not built yet
+    WindowLevel level_ = WindowLevel::Normal;
+    bool started_ = false;
+};
+
+}  // namespace zivo::host

@@ -1,0 +1,82 @@
+#include "runner/window_channel.h"
+
+#include "pure/window_channel_arguments.h"
+#include "pure/window_geometry.h"
+#include "runner/main_window.h"
+
+#include <QPointer>
+
+namespace zivo::host {
+
+using engine::EncodableMap;
+using engine::MethodCall;
+using engine::MethodResult;
+
+namespace {
+
+void handle(MainWindow& window, const MethodCall& call, MethodResult& result)
+{
+    const QString& method = call.method;
+    if (method == QLatin1String("setShape")) {
+        const windowArguments::Shape shape = windowArguments::readShape(call.arguments);
+        window.setShape(windowGeometry::points(shape.values), shape.inset);
+        result.success();
+    } else if (method == QLatin1String("startDrag")) {
+        window.startDrag();
+        result.success();
+    } else if (method == QLatin1String("setCanvasSize")) {
+        const auto size = windowArguments::readCanvasSize(call.arguments);
+        if (!size) {
+            result.error(windowArguments::badArgsCode, windowArguments::badCanvasSizeMessage);
+            return;
+        }
+        const ScreenRect current = window.frameRect();
+        const ScreenRect visible = window.visibleFrameFor(current);
+        const auto canvas = windowGeometry::canvasFrame(current, size->width, size->height, visible);
+        // The outline stays where it is on screen until the app sends the next one.
+        if (window.shapePoints() && !window.shapePoints()->empty()) {
+            window.moveShape(current.x - canvas.frame.x, current.y - canvas.frame.y);
+        }
+        window.setFrameRect(canvas.frame);
+        result.success(EncodableMap{{"dx", canvas.dx}, {"dy", canvas.dy}});
+    } else if (method == QLatin1String("setAlwaysOnTop")) {
+        window.setWantsFloating(windowArguments::readAlwaysOnTop(call.arguments));
+        result.success();
+    } else if (method == QLatin1String("closing")) {
+        window.beginClosing();
+        result.success();
+    } else if (method == QLatin1String("hideWindow")) {
+        if (window.closing()) {
+            window.hideNow();
+        }
+        result.success();
+    } else if (method == QLatin1String("windowInfo")) {
+        const ScreenRect frame = window.frameRect();
+        const ScreenRect visible = window.visibleFrameFor(frame);
+        result.success(EncodableMap{{"width", frame.width},
+                                    {"height", frame.height},
+                                    {"alwaysOnTop", window.wantsFloating()},
+                                    {"visibleWidth", visible.width},
+                                    {"visibleHeight", visible.height}});
+    } else {
+        result.notImplemented();
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<engine::MethodChannel> setUpWindowChannel(MainWindow& window, engine::MessengerEnd& messenger)
+{
+    auto channel = std::make_unique<engine::MethodChannel>(messenger, QStringLiteral("zivo/window"));
+    QPointer<MainWindow> weak(&window);
+    channel->setMethodCallHandler([weak](const MethodCall& call, std::unique_ptr<MethodResult> result) {
+        if (!weak) {
+            result->success();
+            return;
+        }
+        handle(*weak, call, *result);
+    });
+    return channel;
+}
+
+}  // namespace zivo::host

@@ -1,0 +1,13 @@
+#include "runner/zivo_voice.h"
+
+namespace zivo::host {
+
+ZivoVoice::ZivoVoice(engine::MessengerEnd& messenger)
+    : channel_(std::make_unique<engine::MethodChannel>(messenger, QStringLiteral("zivo/voice")))
+{
+    channel_->setMethodCallHandler([](const engine::MethodCall&, std::unique_ptr<engine::MethodResult> result) {
+        result->notImplemented();
+    });
+}
+
+}  // namespace zivo::host

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "engine/engine.h"
+#include "engine/method_channel.h"
+#include "runner/main_window.h"
+#include "runner/screen_source.h"
+#include "runner/timers.h"
+
+#include "event_loop_wait.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace zivo::host::testing {
+
+class FakeScreens : public ScreenSource {
+public:
+    std::vector<ScreenRect> frames;
+    std::optional<ScreenRect> main;
+
+    std::vector<ScreenRect> visibleFrames() const override { return frames; }
+    std::optional<ScreenRect> mainVisibleFrame() const override { return main; }
+    std::optional<ScreenRect> visibleFrameAt(const ScreenRect&) const override { return std::nullopt; }
+};
+
+// Timers on a hand-driven clock.
+class FakeTimers : public Timers {
+public:
+    std::shared_ptr<TimerHandle> singleShot(int ms, std::function<void()> fire) override
+    {
+        auto handle = std::make_shared<Handle>();
+        pending_.push_back({now_ + ms, sequence_++, std::move(fire), handle});
+        return handle;
+    }
+
+    // Moves the clock on, firing what falls due in order of due time.
+    void advance(int ms)
+    {
+        const long long until = now_ + ms;
+        for (;;) {
+            auto next = std::min_element(pending_.begin(), pending_.end(), [](const auto& a, const auto& b) {
+                return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+            });
+            if (next == pending_.end() || next->due > until) {
+                break;
+            }
+            Pending p = std::move(*next);
+            pending_.erase(next);
+            now_ = p.due;
+            if (!p.handle->cancelled) {
+                p.fire();
+            }
+        }
+        now_ = until;
+    }
+
+    int live() const
+    {
+        return static_cast<int>(std::count_if(pending_.begin(), pending_.end(),
+                                              [](const auto& p) { return !p.handle->cancelled; }));
+    }
+
+private:
+    struct Handle : TimerHandle {
+        void cancel() override { cancelled = true; }
+        bool cancelled = false;
+    };
+    struct Pending {
+        long long due;
+        long long sequence;
+        std::function<void()> fire;
+        std::shared_ptr<Handle> handle;
+    };
+    long long now_ = 0;
+    long long sequence_ = 0;
+    std::vector<Pending> pending_;
+};
+
+// A scriptable stand-in for the app: it installs its `zivo/window` handler at
+// once, later or never, answers closeRequested as told and records what it got.
+class TestApp {
+public:
+    enum class CloseAnswer { Null, Error, NotImplemented };
+
+    bool installOnStart = true;
+    CloseAnswer closeAnswer = CloseAnswer::Null;
+    bool hideAfterClose = false;
+    std::vector<QString> received;
+    std::vector<bool> windowVisibleAtShown;
+    MainWindow* host = nullptr;
+
+    void start(engine::Engine& engine)
+    {
+        window = std::make_unique<engine::MethodChannel>(engine.appMessenger(), QStringLiteral("zivo/window"));
+        messenger = &engine.appMessenger();
+        if (installOnStart) {
+            install();
+        }
+    }
+
+    void install()
+    {
+        window->setMethodCallHandler([this](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> r) {
+            received.push_back(call.method);
+            if (call.method == QLatin1String("windowShown")) {
+                windowVisibleAtShown.push_back(host != nullptr && host->isVisible());
+                r->success();
+            } else if (call.method == QLatin1String("closeRequested")) {
+                switch (closeAnswer) {
+                case CloseAnswer::Null: r->success(); break;
+                case CloseAnswer::Error: r->error(QStringLiteral("failed"), QStringLiteral("no animation")); break;
+                case CloseAnswer::NotImplemented: r->notImplemented(); break;
+                }
+                if (hideAfterClose) {
+                    window->invokeMethod(QStringLiteral("hideWindow"));
+                }
+            } else {
+                r->notImplemented();
+            }
+        });
+    }
+
+    int count(const QString& method) const
+    {
+        return static_cast<int>(std::count(received.begin(), received.end(), method));
+    }
+
+    // Calls the host on a channel and waits for the answer.
+    engine::MethodResponse call(const QString& channel, const QString& method, const engine::EncodableValue& args = {})
+    {
+        engine::MethodChannel c(*messenger, channel);
+        std::optional<engine::MethodResponse> answer;
+        c.invokeMethod(method, args, [&](const engine::MethodResponse& r) { answer = r; });
+        zivo::testing::pumpUntil([&] { return answer.has_value(); });
+        return answer.value_or(engine::MethodResponse::error(QStringLiteral("test-timeout")));
+    }
+    engine::MethodResponse callWindow(const QString& method, const engine::EncodableValue& args = {})
+    {
+        return call(QStringLiteral("zivo/window"), method, args);
+    }
+
+    std::unique_ptr<engine::MethodChannel> window;
+    engine::MessengerEnd* messenger = nullptr;
+};
+
+// A main window on fake screens, fake timers and a defaults file of its own.
+class HostFixture {
+public:
+    HostFixture()
+    {
+        screens.frames = {{0, 0, 1920, 1080}};
+        screens.main = screens.frames.front();
+    }
+
+    ~HostFixture() { app.window.reset(); }
+
+    MainWindow& start()
+    {
+        MainWindowServices services;
+        services.screens = &screens;
+        defaults = std::make_unique<HostDefaults>(defaultsPath());
+        services.defaults = defaults.get();
+        services.timers = &timers;
+        services.hostIsActive = [this] { return hostActive; };
+        window = std::make_unique<MainWindow>(services, [this](engine::Engine& e) { app.start(e); });
+        app.host = window.get();
+        window->startUp();
+        settle();
+        return *window;
+    }
+
+    // Lets every queued delivery run.
+    void settle()
+    {
+        zivo::testing::pumpUntil([this] { return window->engine().messenger().pendingDeliveries() == 0; });
+        QCoreApplication::processEvents();
+    }
+
+    // Fires due timers and lets their deliveries run, step by step.
+    void advance(int ms, int stepMs = 50)
+    {
+        for (int t = 0; t < ms; t += stepMs) {
+            timers.advance(std::min(stepMs, ms - t));
+            settle();
+        }
+    }
+
+    QString defaultsPath() const { return directory.filePath(QStringLiteral("Zivo/defaults.json")); }
+
+    QTemporaryDir directory;
+    FakeScreens screens;
+    FakeTimers timers;
+    std::unique_ptr<HostDefaults> defaults;
+    bool hostActive = true;
+    std::unique_ptr<MainWindow> window;
+    TestApp app;
+};
+
+}  // namespace zivo::host::testing

@@ -1,0 +1,95 @@
+#include "runner/single_instance.h"
+
+#include "event_loop_wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+using zivo::host::SingleInstance;
+
+TEST(SingleInstance, SecondClaimFailsAndAsksTheFirstToPresent)
+{
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    ASSERT_TRUE(first.claim());
+    int presents = 0;
+    QObject::connect(&first, &SingleInstance::presentRequested, [&] { ++presents; });
+
+    SingleInstance second(dir.path());
+    EXPECT_FALSE(second.claim());
+    EXPECT_TRUE(second.askFirstToPresent(2000));
+    EXPECT_TRUE(zivo::testing::pumpUntil([&] { return presents == 1; }));
+}
+
+TEST(SingleInstance, NobodyToAskAnswersFalseInTime)
+{
+    QTemporaryDir dir;
+    SingleInstance lone(dir.path());
+    EXPECT_FALSE(lone.askFirstToPresent(200));
+}
+
+namespace {
+
+QProcessEnvironment hostEnvironment(const QTemporaryDir& dir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    return env;
+}
+
+}  // namespace
+
+TEST(ZivoProgram, WithoutADisplayItExplainsAndExitsCleanly)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment env = hostEnvironment(dir);
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    for (const char* display : {"", ":59173"}) {
+        SCOPED_TRACE(display);
+        QProcessEnvironment e = env;
+        if (*display != 0) {
+            e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        }
+        QProcess zivo;
+        zivo.setProcessEnvironment(e);
+        zivo.start(QStringLiteral(ZIVO_PROGRAM), {});
+        ASSERT_TRUE(zivo.waitForFinished(10000));
+        EXPECT_EQ(zivo.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(zivo.exitCode(), 1);
+        EXPECT_TRUE(zivo.readAllStandardError().contains("Zivo needs a graphical display"));
+    }
+}
+
+TEST(ZivoProgram, SecondStartPresentsTheFirstAndExitsZero)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("run")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = hostEnvironment(dir);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(ZIVO_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted(5000));
+    const QString socket = dir.filePath(QStringLiteral("run/Zivo/instance.socket"));
+    ASSERT_TRUE(zivo::testing::pumpUntil([&] { return QFileInfo::exists(socket); }, 10000));
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(ZIVO_PROGRAM), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);  // the first keeps running
+
+    first.kill();
+    first.waitForFinished(5000);
+}

@@ -1,0 +1,104 @@
+#include "pure/window_channel_arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace zivo::engine;
+namespace args = zivo::host::windowArguments;
+
+TEST(WindowChannelArguments, ShapeOutlineAcceptsFloat64ListsAndNumberListsOnly)
+{
+    const struct {
+        const char* name;
+        EncodableValue points;
+        std::vector<double> expected;
+    } cases[] = {
+        {"float64 list", std::vector<double>{1, 2, 3, 4}, {1, 2, 3, 4}},
+        {"list of numbers", EncodableList{1, std::int64_t{2}, 3.5}, {1, 2, 3.5}},
+        {"float32 list", std::vector<float>{1, 2, 3, 4}, {}},
+        {"int32 list", std::vector<std::int32_t>{1, 2, 3, 4}, {}},
+        {"int64 list", std::vector<std::int64_t>{1, 2}, {}},
+        {"list with a bool", EncodableList{1, true, 3}, {}},
+        {"list with a string", EncodableList{1, QStringLiteral("2")}, {}},
+        {"string", QStringLiteral("1,2,3"), {}},
+        {"missing", EncodableValue(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EncodableMap map;
+        if (!c.points.isNull()) {
+            map.set(QStringLiteral("points"), c.points);
+        }
+        EXPECT_EQ(args::readShape(map).values, c.expected);
+    }
+    EXPECT_TRUE(args::readShape(QStringLiteral("not a map")).values.empty());
+}
+
+TEST(WindowChannelArguments, ShapeOutlineIsCutAt8000Values)
+{
+    std::vector<double> values(8002);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<double>(i);
+    }
+    const auto shape = args::readShape(EncodableMap{{"points", values}});
+    ASSERT_EQ(shape.values.size(), 8000u);
+    EXPECT_EQ(shape.values.back(), 7999);
+}
+
+TEST(WindowChannelArguments, InsetIsLimitedAndDefaultsToTwo)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        EncodableValue inset;
+        double expected;
+    } cases[] = {
+        {"negative", -5.0, 0},          {"too large", 100, 40},       {"in range", 7.5, 7.5},
+        {"missing", EncodableValue(), 2}, {"infinite", inf, 2},        {"string", QStringLiteral("3"), 2},
+        {"bool", true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EncodableMap map{{"points", std::vector<double>{}}};
+        if (!c.inset.isNull()) {
+            map.set(QStringLiteral("inset"), c.inset);
+        }
+        EXPECT_EQ(args::readShape(map).inset, c.expected);
+    }
+}
+
+TEST(WindowChannelArguments, CanvasSizeNeedsTwoPositiveFiniteNumbers)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        EncodableValue arguments;
+        bool valid;
+    } cases[] = {
+        {"doubles", EncodableMap{{"width", 800.0}, {"height", 600.0}}, true},
+        {"integers", EncodableMap{{"width", 800}, {"height", std::int64_t{600}}}, true},
+        {"zero width", EncodableMap{{"width", 0}, {"height", 600}}, false},
+        {"negative", EncodableMap{{"width", -1.0}, {"height", 600}}, false},
+        {"string", EncodableMap{{"width", QStringLiteral("800")}, {"height", 600}}, false},
+        {"missing height", EncodableMap{{"width", 800}}, false},
+        {"nan", EncodableMap{{"width", nan}, {"height", 600}}, false},
+        {"bool", EncodableMap{{"width", true}, {"height", 600}}, false},
+        {"not a map", EncodableList{800, 600}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(args::readCanvasSize(c.arguments).has_value(), c.valid);
+    }
+}
+
+TEST(WindowChannelArguments, AlwaysOnTopReadsBoolsAndNonZeroNumbers)
+{
+    EXPECT_TRUE(args::readAlwaysOnTop(true));
+    EXPECT_FALSE(args::readAlwaysOnTop(false));
+    EXPECT_TRUE(args::readAlwaysOnTop(2));
+    EXPECT_TRUE(args::readAlwaysOnTop(-0.5));
+    EXPECT_FALSE(args::readAlwaysOnTop(0));
+    EXPECT_FALSE(args::readAlwaysOnTop(QStringLiteral("true")));
+    EXPECT_FALSE(args::readAlwaysOnTop(EncodableValue()));
+}
