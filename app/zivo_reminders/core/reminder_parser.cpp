@@ -113,8 +113,11 @@ DueTime dueTimeOf(const Recognised& r, LocalDateTime now, ClockTime defaultTime,
             assumptions.add(ParseAssumption::dateInPast);
             return {t, repeat};
         }
+        // Rolled from the date rather than from t: on the day the clocks go
+        // forward, t may have been moved out of the skipped hour, and
+        // tomorrow has that hour again.
         assumptions.add(ParseAssumption::rolledToTomorrow);
-        return {addDays(t, 1, zone), repeat};
+        return {effective.on(LocalDateTime::fromFields(date->year(), date->month(), date->day() + 1), zone), repeat};
     }
 
     if (repeat.kind() == RepeatKind::monthly) {

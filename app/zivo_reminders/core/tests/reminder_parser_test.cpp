@@ -256,6 +256,9 @@ TEST(ReminderParser, DurationsAreExactAndDaysKeepTheClockAcrossDaylightSaving)
     // 01:30 does not exist that night; the clock time moves past the gap.
     EXPECT_EQ(parseReminder(QStringLiteral("check oven at 1:30am"), wall("2026-03-28T12:00:00.000"), zone).when(),
               wall("2026-03-29T02:30:00.000"));
+    // Said later that day, it rolls to 01:30 the next day, which exists.
+    EXPECT_EQ(parseReminder(QStringLiteral("check oven at 1:30am"), wall("2026-03-29T12:00:00.000"), zone).when(),
+              wall("2026-03-30T01:30:00.000"));
 }
 
 // Whatever is typed, the parser answers, every part lies inside the input and
