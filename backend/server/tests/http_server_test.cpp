@@ -1,6 +1,10 @@
 #include "server/http_server.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <mutex>
 #include <thread>
 
@@ -34,6 +38,19 @@ protected:
                                        }
                                    });
         });
+        routes_.addPost("/endless", [this](const RouteRequest&) {
+            return Reply::ofStream("application/x-ndjson", {}, [this](StreamSink& sink) {
+                int refusedAt = -1;
+                for (int i = 0; i < 400 && refusedAt < 0; ++i) {
+                    if (!sink.write(std::string(4096, 'x') + "\n")) refusedAt = i;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+                // Once refused, later pieces are dropped without error.
+                const bool laterDropped = !sink.write("late\n");
+                std::lock_guard lock(mutex_);
+                streamEnd_ = refusedAt >= 0 && laterDropped ? "client gone" : "never noticed";
+            });
+        });
         ASSERT_EQ(server_.bind("127.0.0.1", port_), HttpServer::BindResult::Bound);
         thread_ = std::thread([this] { server_.serve(); });
     }
@@ -58,6 +75,7 @@ protected:
     std::mutex mutex_;
     std::string trace_;
     std::string access_;
+    std::string streamEnd_;
     Handler handler_;
     HttpServer server_;
     std::thread thread_;
@@ -121,6 +139,33 @@ TEST_F(HttpServerTest, RefusalsAreLoggedWithoutBodies) {
     EXPECT_NE(log.find("\"GET /json HTTP/1.1\" 403 21"), std::string::npos) << log;
     EXPECT_EQ(log.find("private text"), std::string::npos) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+}
+
+TEST_F(HttpServerTest, AStreamNoticesWhenTheClientGoesAway) {
+    const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string request = "POST /endless HTTP/1.1\r\nHost: 127.0.0.1:" +
+                                std::to_string(port_) +
+                                "\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
+    ASSERT_EQ(::send(sock, request.data(), request.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(request.size()));
+    char buffer[512];
+    ASSERT_GT(::recv(sock, buffer, sizeof buffer, 0), 0);
+    ::close(sock);
+
+    for (int i = 0; i < 500; ++i) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!streamEnd_.empty()) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::lock_guard lock(mutex_);
+    EXPECT_EQ(streamEnd_, "client gone");
 }
 
 TEST_F(HttpServerTest, ASecondServerCannotShareThePort) {
