@@ -67,6 +67,39 @@ TEST(ReminderProbe, NewIdIsTimeThenEightRandomCharacters)
     EXPECT_NE(first.out, second.out);
 }
 
+TEST(ReminderProbe, ParsePrintsTheProposal)
+{
+    const auto run = runProbe({QStringLiteral("parse"), QStringLiteral("--now"), QStringLiteral("2026-06-17T14:20:30.250"),
+                               QStringLiteral("remind me to call mum tomorrow at 6")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              uR"({"text": "remind me to call mum tomorrow at 6", "title": "Call mum", "when": "2026-06-18T18:00:00.000", )"
+              uR"("repeat": {"kind": "none"}, "confidence": 0.9, "parts": [)"
+              uR"({"kind": "filler", "start": 0, "end": 12, "text": "remind me to"}, )"
+              uR"({"kind": "date", "start": 22, "end": 30, "text": "tomorrow"}, )"
+              uR"({"kind": "time", "start": 31, "end": 35, "text": "at 6"}], )"
+              uR"("assumptions": ["assumedPm"], "hasDate": true, "isAlarm": false})"
+              u"\n");
+}
+
+TEST(ReminderProbe, ParseWithoutTextReadsOneSentencePerLine)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(REMINDER_PROBE_PATH),
+                  {QStringLiteral("parse"), QStringLiteral("--now"), QStringLiteral("2026-06-17T14:20:30.250")});
+    process.write("call mum tomorrow at 6\nbins out every tuesday evening\n");
+    process.closeWriteChannel();
+    process.waitForFinished(10000);
+    EXPECT_EQ(process.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(uR"({"text": "call mum tomorrow at 6", "title": "Call mum")")) << qPrintable(lines[0]);
+    EXPECT_TRUE(lines[1].contains(uR"("title": "Bins out", "when": "2026-06-23T19:00:00.000")")) << qPrintable(lines[1]);
+}
+
 TEST(ReminderProbe, RejectedInputPrintsAnErrorAndExitsOne)
 {
     const QStringList cases[] = {
