@@ -36,6 +36,10 @@ QCoro::Task<std::unique_ptr<ZivoStore>> ZivoStore::open(std::unique_ptr<StorageB
 
 QCoro::Task<void> ZivoStore::reload()
 {
+    // Reading while a write is queued would publish an older state than the
+    // one about to be written.
+    const std::shared_ptr<AsyncLatch> pending = lastWrite_;
+    co_await pending->wait();
     const std::optional<QString> text = co_await backend_->read();
     applyDocument(text);
 }

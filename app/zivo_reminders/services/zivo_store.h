@@ -35,7 +35,8 @@ public:
     const Clock& clock() const { return *clock_; }
     const LocalZone& zone() const { return zone_; }
 
-    // Reads the document again and publishes what it holds, without saving.
+    // Reads the document again, once the writes queued so far are done, and
+    // publishes what it holds, without saving.
     QCoro::Task<void> reload();
     // The document text of the current state: 2-space indent, keys
     // schemaVersion, savedAt, reminders, settings.

@@ -152,6 +152,19 @@ TEST_F(StoreTest, WritesRunOneAtATimeInOrderAndAFailedOneDoesNotStopTheNext)
     EXPECT_TRUE(backend->document->contains(u"\"a\"") && backend->document->contains(u"\"b\""));
 }
 
+TEST_F(StoreTest, ReloadWaitsForQueuedWritesBeforeItReads)
+{
+    auto store = open();
+    backend->holdWrites = true;
+    auto write = store->reminders().upsert(reminder("a", "2026-03-11T09:00"));
+    auto reload = store->reload();
+    EXPECT_FALSE(reload.isReady());
+    EXPECT_TRUE(backend->finishOneWrite());
+    runTask(std::move(write));
+    runTask(std::move(reload));
+    EXPECT_EQ(ids(store->reminders().value()), QStringList{"a"});
+}
+
 TEST_F(StoreTest, RemoveAnswersTheRemovedReminderAndWritesOnlyWhenThereWasOne)
 {
     auto store = open();
