@@ -337,6 +337,26 @@ TEST_F(Scheduler, InitReconcilesFollowsResponsesAndKeepsTheLaunchEventForOneTake
     EXPECT_TRUE(plugin.calls().empty());
 }
 
+TEST_F(Scheduler, ADeliveredNotificationSnoozedFromItsButtonComesBackTenMinutesLater)
+{
+    runTask(scheduler->init());
+    runTask(scheduler->save(reminder("a", "2026-03-10T09:30")));
+    timers.advance(30min);
+    const auto delivered = plugin.fireDue();
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered.front().payload, payloadFor("a", 0, "main"));
+
+    plugin.respond({QStringLiteral("snooze"), delivered.front().payload});
+    ASSERT_TRUE(waitUntil([&] { return stored("a").snoozedUntil().has_value(); }));
+    EXPECT_EQ(stored("a").snoozedUntil(), at("2026-03-10T09:40"));
+    EXPECT_EQ(pendingSlots("a"), (Slots{7, 8, 9, 10}));
+
+    timers.advance(10min);
+    const auto again = plugin.fireDue();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again.front().payload, payloadFor("a", 0, "snooze"));
+}
+
 TEST_F(Scheduler, FailingLaunchDetailsAreLoggedAndStartUpGoesOn)
 {
     plugin.failLaunchDetails(QStringLiteral("no details"));
