@@ -1,7 +1,8 @@
 #include "assist_request.h"
 
 #include "server/failures.h"
-#include "text_tools.h"
+#include "text/string_ops.h"
+#include "text/utf8.h"
 
 namespace zivo::assistant {
 namespace {
@@ -19,14 +20,14 @@ AssistRequest assist_args(const Json& body) {
     AssistRequest r;
     if (!absent(body, "context_app")) {
         const Json& app = body["context_app"];
-        if (!app.is_string() || length(app.get<std::string>()) > 80) refuse("Invalid app context");
+        if (!app.is_string() || text::length(app.get<std::string>()) > 80) refuse("Invalid app context");
         r.context_app = app.get<std::string>();
     }
     {
         auto it = body.find("text");
         if (it == body.end() || !it->is_string()) refuse("Command must contain 1 to 4000 characters");
-        const std::string text = trim(it->get<std::string>());
-        const std::size_t n = length(text);
+        const std::string text = text::strip(it->get<std::string>());
+        const std::size_t n = text::length(text);
         if (n < 1 || n > 4000) refuse("Command must contain 1 to 4000 characters");
         r.text = text;
     }
@@ -40,7 +41,7 @@ AssistRequest assist_args(const Json& body) {
         if (!list.is_array() || list.size() > 200) refuse("Invalid reminders");
         std::vector<std::string> titles;
         for (const auto& t : list) {
-            if (!t.is_string() || length(t.get<std::string>()) > 200) refuse("Invalid reminders");
+            if (!t.is_string() || text::length(t.get<std::string>()) > 200) refuse("Invalid reminders");
             titles.push_back(t.get<std::string>());
         }
         r.reminders = std::move(titles);

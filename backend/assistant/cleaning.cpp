@@ -2,7 +2,9 @@
 
 #include "mac_parser.h"
 #include "phrases.h"
-#include "text_tools.h"
+#include "text/case_mapping.h"
+#include "text/regex.h"
+#include "text/string_ops.h"
 
 namespace zivo::assistant {
 namespace {
@@ -10,39 +12,39 @@ namespace {
 // The assistant's name and the forms speech recognition tends to hear for it.
 constexpr const char* kWakeNames = R"((?:zivo|zeevo|zevo|zivoh|zeevoh|zee[\s-]vo|sivo|ziwo))";
 
-std::string drop_start(const Pattern& p, const std::string& text) {
-    auto m = p.start(text);
-    return m ? text.substr(m->end) : text;
+std::string drop_start(const text::Regex& p, const std::string& text) {
+    auto m = p.matchAtStart(text);
+    return m ? text.substr(m->end()) : text;
 }
 
 bool is_bare_key_command(std::string_view head) {
-    static const Pattern p(
+    static const text::Regex p(
         R"(^(?:(?:(?:press|hit|tap|push|use)\s+)?(?:the\s+)?(?:)" + key_names_pattern() +
-        R"()(?:\s+key)?|type\s+(?:the\s+)?(?:enter|return|tab)(?:\s+key)?)$)");
-    return p.full(head).has_value();
+        R"()(?:\s+key)?|type\s+(?:the\s+)?(?:enter|return|tab)(?:\s+key)?)$)", kRuleFlags);
+    return p.fullMatch(head).has_value();
 }
 
 bool opens_as_free_text(std::string_view head) {
-    static const Pattern p(
+    static const text::Regex p(
         R"(^(?:remind\s+me|(?:add|create|make|new|set|enter|write)\s+(?:a\s+)?(?:task|todo|to-do|reminder))" +
-        std::string("|") + typing_verbs() + R"(\s))");
-    return opens_as_note(head) || p.start(head).has_value();
+        std::string("|") + typing_verbs() + R"(\s))", kRuleFlags);
+    return opens_as_note(head) || p.matchAtStart(head).has_value();
 }
 
 bool holds_payload_word(std::string_view head) {
-    static const Pattern p(R"(\b(?:)" + typing_verbs() +
-                           R"(|search|look\s+up|google|find|note|remember|remind)\b)");
+    static const text::Regex p(R"(\b(?:)" + typing_verbs() +
+                                     R"(|search|look\s+up|google|find|note|remember|remind)\b)", kRuleFlags);
     return p.search(head).has_value();
 }
 
 std::string drop_polite_tail(const std::string& text) {
-    static const Pattern tail(R"([\s,]+(please|for\s+me|now|thanks|thank\s+you)[\s.!?]*$)");
-    static const Pattern right_before(R"(\bright$)");
+    static const text::Regex tail(R"([\s,]+(please|for\s+me|now|thanks|thank\s+you)[\s.!?]*$)", kRuleFlags);
+    static const text::Regex right_before(R"(\bright$)", kRuleFlags);
     auto m = tail.search(text);
     if (!m) return text;
-    std::string head = text.substr(0, m->begin);
+    std::string head = text.substr(0, m->begin());
     // "which apps are running right now": "now" is part of the question there.
-    if (lower(m->group(1)) == "now" && right_before.search(head)) return text;
+    if (text::lower(m->str(1)) == "now" && right_before.search(head)) return text;
     if (is_bare_key_command(head) || (!opens_as_free_text(head) && !holds_payload_word(head)))
         return head;
     return text;
@@ -51,25 +53,27 @@ std::string drop_polite_tail(const std::string& text) {
 }  // namespace
 
 std::string strip_wake(std::string_view text) {
-    static const Pattern wake(std::string(R"(^(?:(?:(?:hi|hey|hello)\s+)?)") + kWakeNames +
-                              R"(|h(?:i|ey)\s+google)\b[\s,!.:;-]*)");
-    std::string t = trim(text);
-    if (auto m = wake.start(t)) t = t.substr(m->end);
-    return trim(t);
+    static const text::Regex wake(std::string(R"(^(?:(?:(?:hi|hey|hello)\s+)?)") + kWakeNames +
+                                        R"(|h(?:i|ey)\s+google)\b[\s,!.:;-]*)", kRuleFlags);
+    std::string t = text::strip(text);
+    if (auto m = wake.matchAtStart(t)) t = t.substr(m->end());
+    return text::strip(t);
 }
 
 std::string clean(std::string_view text) {
-    static const Pattern fillers(
-        R"(^(?:(?:ok|okay|alright|all\s+right|now|so|and\s+then|and|then)[\s,]+|(?:great|good|cool|perfect),\s*)+)");
-    static const Pattern polite(
-        R"(^(?:(?:(?:can|could|would|will)\s+you(?:\s+please)?|please|go\s+ahead\s+and|kindly|let['’]?s|i(?:['’]d|\s+would)?\s+(?:want|need|like)(?:\s+you)?\s+to)\s+)+)");
+    static const text::Regex fillers(
+        R"(^(?:(?:ok|okay|alright|all\s+right|now|so|and\s+then|and|then)[\s,]+|(?:great|good|cool|perfect),\s*)+)",
+        kRuleFlags);
+    static const text::Regex polite(
+        R"(^(?:(?:(?:can|could|would|will)\s+you(?:\s+please)?|please|go\s+ahead\s+and|kindly|let['’]?s|i(?:['’]d|\s+would)?\s+(?:want|need|like)(?:\s+you)?\s+to)\s+)+)",
+        kRuleFlags);
     std::string t = strip_wake(text);
     for (int round = 0; round < 2; ++round) {
         t = drop_start(fillers, t);
         t = drop_start(polite, t);
-        t = trim(t);
+        t = text::strip(t);
     }
-    return trim(drop_polite_tail(t));
+    return text::strip(drop_polite_tail(t));
 }
 
 }  // namespace zivo::assistant

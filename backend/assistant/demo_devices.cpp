@@ -3,14 +3,17 @@
 #include <vector>
 
 #include "skill_rules.h"
+#include "phrases.h"
 #include "store.h"
-#include "text_tools.h"
+#include "text/case_mapping.h"
+#include "text/regex.h"
+#include "text/string_ops.h"
 
 namespace zivo::assistant {
 namespace {
 
 bool is_light(const std::string& name) {
-    const std::string l = lower(name);
+    const std::string l = text::lower(name);
     return l.find("light") != std::string::npos || l.find("lamp") != std::string::npos;
 }
 
@@ -18,25 +21,25 @@ std::vector<DeviceRow> named(Database& db, const std::string& words) {
     std::vector<DeviceRow> out;
     const bool all = names_all_lights(words);
     for (auto& d : devices_in_order(db))
-        if (all ? is_light(d.name) : same(d.name, words)) out.push_back(std::move(d));
+        if (all ? is_light(d.name) : text::equalIgnoringCase(d.name, words)) out.push_back(std::move(d));
     return out;
 }
 
 }  // namespace
 
 std::optional<DeviceSwitch> device_switch(std::string_view text) {
-    static const Pattern p(
-        R"(^(?:turn|switch)\s+(?:(on|off)\s+(.+?)|(.+?)\s+(on|off))(?:\s+please)?[\s.!?]*$)");
-    static const Pattern trailing_please(R"(\s+please$)");
-    static const Pattern leading_the(R"(^the\s+)");
-    auto m = p.full(text);
+    static const text::Regex p(
+        R"(^(?:turn|switch)\s+(?:(on|off)\s+(.+?)|(.+?)\s+(on|off))(?:\s+please)?[\s.!?]*$)", kRuleFlags);
+    static const text::Regex trailing_please(R"(\s+please$)", kRuleFlags);
+    static const text::Regex leading_the(R"(^the\s+)", kRuleFlags);
+    auto m = p.fullMatch(text);
     if (!m) return std::nullopt;
     DeviceSwitch s;
-    s.on = lower(m->has(1) ? m->group(1) : m->group(4)) == "on";
-    std::string words = lower(trim_end(m->has(2) ? m->group(2) : m->group(3), ".!?,"));
-    if (auto t = trailing_please.search(words)) words = trim(words.substr(0, t->begin));
-    if (auto t = leading_the.start(words)) words = words.substr(t->end);
-    s.words = trim(words);
+    s.on = text::lower(m->matched(1) ? m->str(1) : m->str(4)) == "on";
+    std::string words = text::lower(text::stripRightSpacesAnd(m->matched(2) ? m->str(2) : m->str(3), ".!?,"));
+    if (auto t = trailing_please.search(words)) words = text::strip(words.substr(0, t->begin()));
+    if (auto t = leading_the.matchAtStart(words)) words = words.substr(t->end());
+    s.words = text::strip(words);
     return s;
 }
 
@@ -45,7 +48,7 @@ bool names_all_lights(std::string_view words) { return words == "all lights" || 
 bool names_a_device(Database& db, std::string_view words) {
     if (names_all_lights(words)) return true;
     for (const auto& d : devices_in_order(db))
-        if (same(d.name, words)) return true;
+        if (text::equalIgnoringCase(d.name, words)) return true;
     return false;
 }
 

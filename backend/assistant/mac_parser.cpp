@@ -4,7 +4,8 @@
 
 #include "mac_actions/mac_actions.h"
 #include "skills/builtin_skills.h"
-#include "text_tools.h"
+#include "text/case_mapping.h"
+#include "text/regex.h"
 
 namespace zivo::assistant {
 
@@ -36,7 +37,7 @@ const std::string& key_names_pattern() {
         std::stable_sort(names.begin(), names.end(),
                          [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
         std::string out;
-        for (auto n : names) out += (out.empty() ? "" : "|") + escape(n);
+        for (auto n : names) out += (out.empty() ? "" : "|") + text::Regex::escape(n);
         return out;
     }();
     return pattern;
@@ -46,7 +47,7 @@ std::vector<std::string> installed_app_names() {
     std::vector<std::string> names;
     for (const auto& [key, name] : mac::installedApps()) names.push_back(name);
     std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+                     [](const std::string& a, const std::string& b) { return text::lower(a) < text::lower(b); });
     return names;
 }
 

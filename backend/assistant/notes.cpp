@@ -2,8 +2,12 @@
 
 #include <vector>
 
+#include "phrases.h"
 #include "store.h"
-#include "text_tools.h"
+#include "text/case_mapping.h"
+#include "text/regex.h"
+#include "text/string_ops.h"
+#include "text/utf8.h"
 
 namespace zivo::assistant {
 namespace {
@@ -12,7 +16,7 @@ std::string joined_titles(const std::vector<const NoteRow*>& notes, std::size_t 
     std::string out;
     for (std::size_t i = 0; i < notes.size() && i < most; ++i) {
         if (i) out += ", ";
-        out += cut(notes[i]->title, 60);
+        out += text::cut(notes[i]->title, 60);
     }
     return out;
 }
@@ -24,9 +28,9 @@ bool mentions_note(std::string_view lower_text) { return lower_text.find("note")
 Json save_note(Database& db, std::string_view content) {
     const std::string text(content);
     const auto line_end = text.find('\n');
-    std::string title = cut(text.substr(0, line_end), 80);
+    std::string title = text::cut(text.substr(0, line_end), 80);
     if (title.empty()) title = "Voice note";
-    const std::string body = length(text) > 80 || line_end != std::string::npos ? text : std::string();
+    const std::string body = text::length(text) > 80 || line_end != std::string::npos ? text : std::string();
     insert_note(db, title, body);
     return Json{{"reply", "I’ve saved your note."}, {"action", "created"}};
 }
@@ -45,18 +49,19 @@ Json list_notes(Database& db) {
 }
 
 std::optional<Json> search_notes(Database& db, std::string_view text, std::string_view lower_text) {
-    static const Pattern p(
-        R"(^(?:find|search\s+for|search|show)\s+(?:(?:my\s+)?notes?\s+)?(?:(?:about|for|containing)\s+)?(.+)$)");
-    auto m = p.full(text);
+    static const text::Regex p(
+        R"(^(?:find|search\s+for|search|show)\s+(?:(?:my\s+)?notes?\s+)?(?:(?:about|for|containing)\s+)?(.+)$)",
+        kRuleFlags);
+    auto m = p.fullMatch(text);
     if (!m) return std::nullopt;
-    const std::string query = trim(m->group(1), "?.");
+    const std::string query = text::stripSpacesAnd(m->str(1), "?.");
     const auto notes = notes_newest_first(db);
     std::vector<const NoteRow*> found;
     for (const auto& n : notes)
-        if (contains(n.title + " " + n.body, query)) found.push_back(&n);
+        if (text::containsIgnoringCase(n.title + " " + n.body, query)) found.push_back(&n);
     Json r{{"action", "search"}, {"query", query}};
     if (found.empty()) {
-        r["reply"] = "No notes found for " + cut(query, 80) + ".";
+        r["reply"] = "No notes found for " + text::cut(query, 80) + ".";
         if (!mentions_note(lower_text)) r["unknown"] = true;
     } else {
         r["reply"] = "Found " + std::to_string(found.size()) + " notes: " + joined_titles(found, 4) + ".";
@@ -65,24 +70,24 @@ std::optional<Json> search_notes(Database& db, std::string_view text, std::strin
 }
 
 std::optional<Json> read_note(Database& db, std::string_view text, std::string_view lower_text) {
-    static const Pattern p(
-        R"(^read\s+(?:out\s+)?(?:(?:my|the)\s+)?(?:notes?\s+)?(?:(?:about|called)\s+)?(.+)$)");
-    auto m = p.full(text);
+    static const text::Regex p(
+        R"(^read\s+(?:out\s+)?(?:(?:my|the)\s+)?(?:notes?\s+)?(?:(?:about|called)\s+)?(.+)$)", kRuleFlags);
+    auto m = p.fullMatch(text);
     if (!m) return std::nullopt;
-    const std::string query = lower(trim(m->group(1), "?.!"));
+    const std::string query = text::lower(text::stripSpacesAnd(m->str(1), "?.!"));
     const auto notes = notes_newest_first(db);
     std::vector<const NoteRow*> found;
     if (query == "latest note" || query == "last note" || query == "latest" || query == "last") {
         if (!notes.empty()) found.push_back(&notes.front());
     } else {
         for (const auto& n : notes)
-            if (contains(n.title, query)) found.push_back(&n);
+            if (text::containsIgnoringCase(n.title, query)) found.push_back(&n);
     }
     if (found.size() == 1) {
         const NoteRow& note = *found.front();
         const std::string& content = note.body.empty() ? note.title : note.body;
-        std::string said = "Here’s your note. " + cut(content, 500);
-        if (length(content) > 480) said += "…";
+        std::string said = "Here’s your note. " + text::cut(content, 500);
+        if (text::length(content) > 480) said += "…";
         return Json{{"reply", said}, {"action", "read"}, {"note_id", note.id}};
     }
     if (found.empty() && !mentions_note(lower_text)) return unknown_reply("I couldn’t find that note.");

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "text/string_ops.h"
+
 namespace zivo::assistant {
 namespace {
 
@@ -51,37 +53,41 @@ const std::string& typing_verbs() {
 }
 
 bool opens_with_typing_verb(std::string_view text) {
-    static const Pattern p("^" + typing_verbs() + R"(\s)");
-    return p.start(text).has_value();
+    static const text::Regex p("^" + typing_verbs() + R"(\s)", kRuleFlags);
+    return p.matchAtStart(text).has_value();
 }
 
 std::optional<std::string> note_content(std::string_view text) {
-    static const Pattern opening("^" + kNoteOpening + R"((?:\s*[:,-]\s*|\s+)?(.*)$)");
-    static const Pattern lead_in(R"(^(?:that\s+says|which\s+says|that\s+reads|saying|says|to\s+say|that|to)\s+)");
-    auto m = opening.full(text);
+    static const text::Regex opening("^" + kNoteOpening + R"((?:\s*[:,-]\s*|\s+)?(.*)$)", kRuleFlags);
+    static const text::Regex lead_in(R"(^(?:that\s+says|which\s+says|that\s+reads|saying|says|to\s+say|that|to)\s+)",
+        kRuleFlags);
+    auto m = opening.fullMatch(text);
     if (!m) return std::nullopt;
-    std::string content = m->group(1);
-    if (auto l = lead_in.start(content)) content = content.substr(l->end);
-    return trim(content);
+    std::string content = m->str(1);
+    if (auto l = lead_in.matchAtStart(content)) content = content.substr(l->end());
+    return text::strip(content);
 }
 
 bool opens_as_note(std::string_view text) { return note_content(text).has_value(); }
 
 bool opens_as_note_or_reminder(std::string_view text) {
-    static const Pattern p(
-        R"(^(?:(?:make|take|create|write|save|add)\s+(?:a\s+)?note|note|remember|remind\s+me|(?:add|create|make|new)\s+(?:a\s+)?(?:task|todo|to-do|reminder))\b)");
-    return p.start(text).has_value();
+    static const text::Regex p(
+        R"(^(?:(?:make|take|create|write|save|add)\s+(?:a\s+)?note|note|remember|remind\s+me|(?:add|create|make|new)\s+(?:a\s+)?(?:task|todo|to-do|reminder))\b)",
+        kRuleFlags);
+    return p.matchAtStart(text).has_value();
 }
 
 bool opens_as_notes_lookup(std::string_view text) {
-    static const Pattern p(R"(^(?:find|search\s+for|search|show|read\s+out|read)\s+(?:(?:my|the)\s+)?notes?\b)");
-    return p.start(text).has_value();
+    static const text::Regex p(R"(^(?:find|search\s+for|search|show|read\s+out|read)\s+(?:(?:my|the)\s+)?notes?\b)",
+        kRuleFlags);
+    return p.matchAtStart(text).has_value();
 }
 
 bool is_open_and_search(std::string_view text) {
-    static const Pattern p(
-        R"(^(?:open|launch)\s+(?:safari|google)\s+and\s+(?:search|browse|google)\b(?!.*\b(?:and|then)\b))");
-    return p.start(text).has_value();
+    static const text::Regex p(
+        R"(^(?:open|launch)\s+(?:safari|google)\s+and\s+(?:search|browse|google)\b(?!.*\b(?:and|then)\b))",
+        kRuleFlags);
+    return p.matchAtStart(text).has_value();
 }
 
 }  // namespace zivo::assistant

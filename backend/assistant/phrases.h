@@ -2,12 +2,17 @@
 // the text as given and ignores case.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "text_tools.h"
+#include "text/regex.h"
 
 namespace zivo::assistant {
+
+// The rules' patterns ignore case, and "." spans line breaks because note
+// contents may.
+inline constexpr unsigned kRuleFlags = text::Regex::IgnoreCase | text::Regex::DotAll;
 
 // Whole-text phrase lists (the text already lower-cased and trimmed).
 bool is_cancel(std::string_view lower);

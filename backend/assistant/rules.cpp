@@ -10,7 +10,9 @@
 #include "phrases.h"
 #include "setting_phrases.h"
 #include "splitting.h"
-#include "text_tools.h"
+#include "text/case_mapping.h"
+#include "text/regex.h"
+#include "text/string_ops.h"
 
 namespace zivo::assistant {
 namespace {
@@ -21,9 +23,10 @@ bool switched_off(const SkillSet& disabled, const char* id) { return disabled.co
 
 // "write down buy milk" is a note, not typing; "write down 42 in Numbers" is typing.
 bool is_spoken_note(const std::string& text) {
-    static const Pattern opening(R"(^(?:write\s+a\s+note|jot\s+a\s+note|write\s+down|jot\s+down)\b)");
-    static const Pattern into_app(R"(\b(?:in|into)\s+\S+$)");
-    return opening.start(text) && !into_app.search(text);
+    static const text::Regex opening(R"(^(?:write\s+a\s+note|jot\s+a\s+note|write\s+down|jot\s+down)\b)",
+        kRuleFlags);
+    static const text::Regex into_app(R"(\b(?:in|into)\s+\S+$)", kRuleFlags);
+    return opening.matchAtStart(text) && !into_app.search(text);
 }
 
 bool gives_action(const Json& r) {
@@ -68,9 +71,9 @@ Json mac_command(const Json& parsed_in, bool in_skill) {
 
 Json handle(Database& db, std::string_view input, const Json& pending, const ContextApp& context,
             const SkillSet& disabled, bool in_skill, const Reminders& reminders) {
-    const std::string raw = lower(trim_end(strip_wake(input), "?.!"));
+    const std::string raw = text::lower(text::stripRightSpacesAnd(strip_wake(input), "?.!"));
     const std::string text = clean(input);
-    const std::string low = lower(trim_end(text, "?.!"));
+    const std::string low = text::lower(text::stripRightSpacesAnd(text, "?.!"));
 
     if (is_cancel(low)) return Json{{"reply", "Okay, cancelled."}, {"pending", nullptr}};
     if (pending.is_string() && pending.get<std::string>() == "note_content") {
@@ -78,7 +81,7 @@ Json handle(Database& db, std::string_view input, const Json& pending, const Con
         return save_note(db, text);
     }
     if (auto s = parse_setting(low)) return *s;
-    if (is_help_request(single_blanks(low))) return Json{{"reply", full_help()}, {"action", "help"}};
+    if (is_help_request(text::collapseSpaces(low))) return Json{{"reply", full_help()}, {"action", "help"}};
     if (auto s = skills_command(db, low, disabled)) return *s;
     if (is_greeting(raw)) return reply(kListening);
 
@@ -99,7 +102,7 @@ Json handle(Database& db, std::string_view input, const Json& pending, const Con
         }
     }
 
-    if (reminder_add(text) || reminder_list(low) || reminder_done(trim_end(text, "?.!"))) {
+    if (reminder_add(text) || reminder_list(low) || reminder_done(text::stripRightSpacesAnd(text, "?.!"))) {
         if (switched_off(disabled, "tasks")) return off_reply("tasks");
         if (auto r = reminder_command(text, reminders)) return *r;
     }
@@ -187,16 +190,17 @@ Json run_skill(Database& db, const CustomSkill& skill, const SkillSet& disabled,
 
 std::optional<std::string> step_problem(std::string_view step, const ContextApp& context, const SkillSet& disabled,
                                         Database* db) {
-    static const Pattern skill_switch(
-        R"(^(?:(?:turn|switch)\s+(?:on|off)\s+.*\bskill|(?:enable|disable)\s+.*\bskill|(?:turn|switch)\s+.*\bskill\s+(?:on|off))$)");
+    static const text::Regex skill_switch(
+        R"(^(?:(?:turn|switch)\s+(?:on|off)\s+.*\bskill|(?:enable|disable)\s+.*\bskill|(?:turn|switch)\s+.*\bskill\s+(?:on|off))$)",
+        kRuleFlags);
     const std::string text = clean(step);
-    const std::string low = lower(trim_end(text, "?.!"));
+    const std::string low = text::lower(text::stripRightSpacesAnd(text, "?.!"));
 
     if (auto s = parse_setting(low)) {
         if (s->contains("app_action") || s->contains("set_preference")) return std::nullopt;
         return text_member(*s, "reply");
     }
-    if (skill_switch.full(single_blanks(low))) return std::nullopt;
+    if (skill_switch.fullMatch(text::collapseSpaces(low))) return std::nullopt;
     if (reminder_add(text)) {
         if (switched_off(disabled, "tasks")) return text_member(off_reply("tasks"), "reply");
         return std::nullopt;

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "phrases.h"
-#include "text_tools.h"
+#include "text/case_mapping.h"
+#include "text/regex.h"
+#include "text/string_ops.h"
 
 namespace zivo::assistant {
 namespace {
@@ -24,13 +26,13 @@ constexpr std::array<SettingWords, 6> kSettingWords{{
 }};
 
 struct SwitchPatterns {
-    Pattern on_first;   // turn on the X
-    Pattern on_last;    // turn the X on
-    Pattern enable;     // enable the X
+    text::Regex on_first;   // turn on the X
+    text::Regex on_last;    // turn the X on
+    text::Regex enable;     // enable the X
     explicit SwitchPatterns(const std::string& w)
-        : on_first(R"(^(?:turn|switch)\s+(on|off)\s+(?:(?:the|my)\s+)?)" + w + "$"),
-          on_last(R"(^(?:turn|switch)\s+(?:(?:the|my)\s+)?)" + w + R"(\s+(on|off)$)"),
-          enable(R"(^(enable|disable)\s+(?:(?:the|my)\s+)?)" + w + "$") {}
+        : on_first(R"(^(?:turn|switch)\s+(on|off)\s+(?:(?:the|my)\s+)?)" + w + "$", kRuleFlags),
+          on_last(R"(^(?:turn|switch)\s+(?:(?:the|my)\s+)?)" + w + R"(\s+(on|off)$)", kRuleFlags),
+          enable(R"(^(enable|disable)\s+(?:(?:the|my)\s+)?)" + w + "$", kRuleFlags) {}
 };
 
 const std::array<SwitchPatterns, 6>& switch_patterns() {
@@ -54,34 +56,36 @@ Json switch_answer(const std::string& name, bool on) {
 }  // namespace
 
 std::optional<Json> parse_setting(std::string_view lower_text) {
-    static const Pattern open_settings(
-        R"(^(?:open|show)\s+(?:(?:the|my)\s+)?(?:zivo\s+voice|zivo|voice)\s+(?:settings|preferences)$)");
-    static const Pattern voice(
-        R"(^(?:use|switch\s+to|change\s+to|change\s+(?:(?:the|your)\s+)?voice\s+to|talk\s+with|speak\s+with|speak\s+as)\s+(?:(?:the|a)\s+)?(jessica|eric|female|male|woman|man)(?:['’]s)?(?:\s+voice)?$)");
-    static const Pattern wave(R"(^(show|hide)\s+(?:the\s+)?(?:voice\s+)?wave(?:form)?$)");
-    static const Pattern mute(R"(^(mute|unmute)\s+(?:(?:spoken|your)\s+)?repl(?:y|ies)$)");
+    static const text::Regex open_settings(
+        R"(^(?:open|show)\s+(?:(?:the|my)\s+)?(?:zivo\s+voice|zivo|voice)\s+(?:settings|preferences)$)",
+        kRuleFlags);
+    static const text::Regex voice(
+        R"(^(?:use|switch\s+to|change\s+to|change\s+(?:(?:the|your)\s+)?voice\s+to|talk\s+with|speak\s+with|speak\s+as)\s+(?:(?:the|a)\s+)?(jessica|eric|female|male|woman|man)(?:['’]s)?(?:\s+voice)?$)",
+        kRuleFlags);
+    static const text::Regex wave(R"(^(show|hide)\s+(?:the\s+)?(?:voice\s+)?wave(?:form)?$)", kRuleFlags);
+    static const text::Regex mute(R"(^(mute|unmute)\s+(?:(?:spoken|your)\s+)?repl(?:y|ies)$)", kRuleFlags);
 
-    const std::string text = single_blanks(lower_text);
+    const std::string text = text::collapseSpaces(lower_text);
     if (is_helper_request(text)) return Json{{"reply", "Here are my helpers."}, {"action", "helpers"}};
-    if (open_settings.full(text))
+    if (open_settings.fullMatch(text))
         return Json{{"reply", "Opening voice settings…"}, {"app_action", {{"kind", "open_settings"}}}};
-    if (auto m = voice.full(text)) {
-        const std::string who = lower(m->group(1));
+    if (auto m = voice.fullMatch(text)) {
+        const std::string who = text::lower(m->str(1));
         const bool male = who == "eric" || who == "male" || who == "man";
         return Json{{"reply", "Changing my voice…"},
                     {"app_action", {{"kind", "setting"}, {"name", "voice"}, {"value", male ? "male" : "female"}}}};
     }
     for (std::size_t i = 0; i < kSettingWords.size(); ++i) {
         const auto& p = switch_patterns()[i];
-        std::optional<Found> m = p.on_first.full(text);
-        if (!m) m = p.on_last.full(text);
-        if (!m) m = p.enable.full(text);
+        std::optional<text::Match> m = p.on_first.fullMatch(text);
+        if (!m) m = p.on_last.fullMatch(text);
+        if (!m) m = p.enable.fullMatch(text);
         if (!m) continue;
-        const std::string word = lower(m->group(1));
+        const std::string word = text::lower(m->str(1));
         return switch_answer(kSettingWords[i].name, word == "on" || word == "enable");
     }
-    if (auto m = wave.full(text)) return switch_answer("voice_wave", lower(m->group(1)) == "show");
-    if (auto m = mute.full(text)) return switch_answer("speak_replies", lower(m->group(1)) == "unmute");
+    if (auto m = wave.fullMatch(text)) return switch_answer("voice_wave", text::lower(m->str(1)) == "show");
+    if (auto m = mute.fullMatch(text)) return switch_answer("speak_replies", text::lower(m->str(1)) == "unmute");
     return std::nullopt;
 }
 

@@ -30,4 +30,10 @@ std::string lower(std::string_view text) {
   return out;
 }
 
+bool equalIgnoringCase(std::string_view a, std::string_view b) { return lower(a) == lower(b); }
+
+bool containsIgnoringCase(std::string_view haystack, std::string_view needle) {
+  return lower(haystack).find(lower(needle)) != std::string::npos;
+}
+
 }  // namespace zivo::text

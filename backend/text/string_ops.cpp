@@ -28,10 +28,11 @@ std::string stripSpaces(std::string_view text, Side side) {
   return stripWhere(text, side, isSpace);
 }
 
-std::string stripChars(std::string_view text, std::string_view chars, Side side) {
+std::string stripChars(std::string_view text, std::string_view chars, Side side,
+                       bool andSpaces = false) {
   const std::u32string set = decodeUtf8(chars);
   return stripWhere(text, side, [&](char32_t cp) {
-    return std::find(set.begin(), set.end(), cp) != set.end();
+    return (andSpaces && isSpace(cp)) || std::find(set.begin(), set.end(), cp) != set.end();
   });
 }
 
@@ -61,6 +62,13 @@ std::string stripLeft(std::string_view text, std::string_view chars) {
 }
 std::string stripRight(std::string_view text, std::string_view chars) {
   return stripChars(text, chars, Side::Right);
+}
+
+std::string stripSpacesAnd(std::string_view text, std::string_view chars) {
+  return stripChars(text, chars, Side::Both, true);
+}
+std::string stripRightSpacesAnd(std::string_view text, std::string_view chars) {
+  return stripChars(text, chars, Side::Right, true);
 }
 
 std::vector<std::string> split(std::string_view text) {

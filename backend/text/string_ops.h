@@ -22,6 +22,12 @@ std::string stripLeft(std::string_view text, std::string_view chars);
 std::string stripRight(std::string_view text);
 std::string stripRight(std::string_view text, std::string_view chars);
 
+// Whitespace and the characters in `chars` together, however they alternate:
+// "open safari ? !" loses " ? !", which stripping one set after the other
+// would not.
+std::string stripSpacesAnd(std::string_view text, std::string_view chars);
+std::string stripRightSpacesAnd(std::string_view text, std::string_view chars);
+
 // Words separated by runs of whitespace; no empty words.
 std::vector<std::string> split(std::string_view text);
 

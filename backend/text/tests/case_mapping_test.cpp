@@ -22,6 +22,16 @@ TEST(CaseMapping, LowerCasesBeyondAscii) {
   for (const Case& c : cases) EXPECT_EQ(lower(c.input), c.expected) << c.input;
 }
 
+TEST(CaseMapping, ComparesIgnoringCaseBeyondAscii) {
+  EXPECT_TRUE(equalIgnoringCase("Desk Lamp", "desk lamp"));
+  EXPECT_TRUE(equalIgnoringCase("\u00c9COLE", "\u00e9cole"));
+  EXPECT_FALSE(equalIgnoringCase("desk lamp", "desk lamps"));
+  EXPECT_TRUE(containsIgnoringCase("\u00c9cole trip bring the PASSPORTS", "\u00e9cole"));
+  EXPECT_TRUE(containsIgnoringCase("milk and BREAD", "bread"));
+  EXPECT_TRUE(containsIgnoringCase("anything", ""));
+  EXPECT_FALSE(containsIgnoringCase("milk", "bread"));
+}
+
 TEST(CaseMapping, InvalidBytesDoNotFail) {
   EXPECT_EQ(lower(std::string("A\xff") + "B"), "a\uFFFDb");
 }

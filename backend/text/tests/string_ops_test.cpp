@@ -24,6 +24,13 @@ TEST(StringOps, StripCharsTreatsTheSetAsCharactersNotBytes) {
   EXPECT_EQ(stripLeft("..a..", "."), "a..");
 }
 
+TEST(StringOps, StripSpacesAndCharsTakesBothSetsTogether) {
+  EXPECT_EQ(stripSpacesAnd(" , open safari ? . ", ",.?"), "open safari");
+  EXPECT_EQ(stripSpacesAnd("\u00a0.a.b.\u3000", "."), "a.b");
+  EXPECT_EQ(stripRightSpacesAnd(" open safari ? ! ", "?!"), " open safari");
+  EXPECT_EQ(stripRightSpacesAnd("?!", "?!"), "");
+}
+
 TEST(StringOps, SplitOnRunsOfWhitespace) {
   EXPECT_EQ(split("  one two\t\tthree\u00a0four "),
             (std::vector<std::string>{"one", "two", "three", "four"}));
