@@ -1,14 +1,11 @@
 #include "runner/host_defaults.h"
 
+#include "files/atomic_file.h"
 #include "runner/host_log.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QStandardPaths>
-
-#include <cstdio>
 
 namespace zivo::host {
 
@@ -43,29 +40,9 @@ bool HostDefaults::setValue(const QString& key, const QJsonValue& value)
 
 bool HostDefaults::write() const
 {
-    const QFileInfo info(path_);
-    if (!QDir().mkpath(info.absolutePath())) {
-        qCWarning(zivoWindowLog) << "defaults write failed: cannot create" << info.absolutePath();
-        return false;
-    }
-    const QString temporary = path_ + QStringLiteral(".tmp");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qCWarning(zivoWindowLog) << "defaults write failed:" << file.errorString();
-        return false;
-    }
     const QByteArray bytes = QJsonDocument(values_).toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        qCWarning(zivoWindowLog) << "defaults write failed:" << file.errorString();
-        file.close();
-        QFile::remove(temporary);
-        return false;
-    }
-    file.close();
-    // QFile::rename does not replace an existing file; POSIX rename does, atomically.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path_).constData()) != 0) {
-        qCWarning(zivoWindowLog) << "defaults write failed: rename";
-        QFile::remove(temporary);
+    if (const auto error = platform::replaceFileAtomically(path_, bytes)) {
+        qCWarning(zivoWindowLog) << "defaults write failed:" << *error;
         return false;
     }
     return true;

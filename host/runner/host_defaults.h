@@ -8,7 +8,7 @@ namespace zivo::host {
 
 // The host's user defaults: a JSON file, so every value keeps its type (a
 // value of another type than expected counts as absent for its reader).
-// Written atomically: a temporary file, flushed, renamed over the old one.
+// Written atomically, readable by the user only.
 class HostDefaults {
 public:
     // $XDG_CONFIG_HOME/Zivo/defaults.json (or ~/.config/Zivo/defaults.json).

@@ -1,63 +1,17 @@
 #include "file_storage_backend.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include "files/atomic_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QFile>
+#include <QStandardPaths>
 
 namespace zivo {
 namespace {
 
-QString systemError(const QString& what, const QString& path)
-{
-    return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(errno)));
-}
-
-// Writes `bytes` to `target` through "<target>.tmp": create (owner-only),
-// write, flush to disk, rename over the target.
 void replaceFile(const QString& target, const QByteArray& bytes)
 {
-    const QString folder = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw StorageError(QStringLiteral("cannot create folder ") + folder);
-
-    const QString temporary = target + QStringLiteral(".tmp");
-    const QByteArray temporaryPath = QFile::encodeName(temporary);
-    const int fd = ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        throw StorageError(systemError(QStringLiteral("cannot open"), temporary));
-    // An earlier temporary file may have been made with wider permissions.
-    ::fchmod(fd, 0600);
-
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const QString error = systemError(QStringLiteral("cannot write"), temporary);
-            ::close(fd);
-            throw StorageError(error);
-        }
-        written += n;
-    }
-    if (::fsync(fd) != 0) {
-        const QString error = systemError(QStringLiteral("cannot flush"), temporary);
-        ::close(fd);
-        throw StorageError(error);
-    }
-    if (::close(fd) != 0)
-        throw StorageError(systemError(QStringLiteral("cannot close"), temporary));
-    // QFile::rename refuses to replace an existing file; rename(2) replaces it atomically.
-    if (std::rename(temporaryPath.constData(), QFile::encodeName(target).constData()) != 0)
-        throw StorageError(systemError(QStringLiteral("cannot rename over"), target));
+    if (const auto error = platform::replaceFileAtomically(target, bytes))
+        throw StorageError(*error);
 }
 
 }  // namespace

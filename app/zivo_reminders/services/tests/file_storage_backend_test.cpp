@@ -54,6 +54,7 @@ TEST_F(FileBackend, AFailedRenameFailsTheWriteAndLeavesTheTargetAlone)
     FileStorageBackend backend(path());
     EXPECT_THROW(runTask(backend.write(QStringLiteral("{}"))), StorageError);
     EXPECT_TRUE(QFileInfo(path()).isDir());
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".tmp")));
 }
 
 TEST_F(FileBackend, TheStoreKeepsAnUnreadableDocumentBesideTheNewOne)
