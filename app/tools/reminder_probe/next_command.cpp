@@ -7,20 +7,13 @@ namespace {
 
 int runNext(const ProbeArgs& args)
 {
-    if (args.positional.size() != 1)
-        return fail(QStringLiteral("usage: reminder-probe next REMINDER-JSON --now LOCAL"));
     QString error;
-    const auto now = nowFrom(args, &error);
-    if (!now)
+    const auto argument =
+        readReminderArgument(args, QStringLiteral("usage: reminder-probe next REMINDER-JSON --now LOCAL"), &error);
+    if (!argument)
         return fail(error);
-    const auto value = parseJsonArgument(args.positional.first(), &error);
-    if (!value)
-        return fail(error);
-    const LocalZone zone = LocalZone::system();
-    const auto reminder = Reminder::fromJson(*value, *now, zone, &error);
-    if (!reminder)
-        return fail(error);
-    const auto next = nextOccurrence(reminder->repeat(), reminder->due(), *now, zone);
+    const auto next =
+        nextOccurrence(argument->reminder.repeat(), argument->reminder.due(), argument->now, argument->zone);
     Json out = Json::object();
     out["next"] = next ? json::fromQString(next->toString()) : Json(nullptr);
     printJson(out);

@@ -1,24 +1,16 @@
 #include "probe_command.h"
-#include "reminder.h"
 
 namespace zivo::probe {
 namespace {
 
 int runNormalizeReminder(const ProbeArgs& args)
 {
-    if (args.positional.size() != 1)
-        return fail(QStringLiteral("usage: reminder-probe normalize-reminder REMINDER-JSON [--now LOCAL]"));
     QString error;
-    const auto now = nowFrom(args, &error);
-    if (!now)
+    const auto argument = readReminderArgument(
+        args, QStringLiteral("usage: reminder-probe normalize-reminder REMINDER-JSON [--now LOCAL]"), &error);
+    if (!argument)
         return fail(error);
-    const auto value = parseJsonArgument(args.positional.first(), &error);
-    if (!value)
-        return fail(error);
-    const auto reminder = Reminder::fromJson(*value, *now, LocalZone::system(), &error);
-    if (!reminder)
-        return fail(error);
-    printJson(reminder->toJson());
+    printJson(argument->reminder.toJson());
     return 0;
 }
 

@@ -90,6 +90,31 @@ std::optional<Json> parseJsonArgument(const QString& text, QString* error)
     return value;
 }
 
+std::optional<ReminderArgument> readReminderArgument(const ProbeArgs& args, const QString& usage, QString* error,
+                                                     const QString& reminderLabel)
+{
+    if (args.positional.size() != 1) {
+        *error = usage;
+        return std::nullopt;
+    }
+    const auto now = nowFrom(args, error);
+    if (!now)
+        return std::nullopt;
+    QString why;
+    const auto value = parseJsonArgument(args.positional.first(), &why);
+    if (!value) {
+        *error = reminderLabel + why;
+        return std::nullopt;
+    }
+    LocalZone zone = LocalZone::system();
+    auto reminder = Reminder::fromJson(*value, *now, zone, &why);
+    if (!reminder) {
+        *error = reminderLabel + why;
+        return std::nullopt;
+    }
+    return ReminderArgument{*now, std::move(zone), std::move(*reminder)};
+}
+
 int runProbe(int argc, char** argv)
 {
     if (argc < 2)

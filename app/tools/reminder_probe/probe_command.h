@@ -6,6 +6,8 @@
 
 #include "json_value.h"
 #include "local_date_time.h"
+#include "local_zone.h"
+#include "reminder.h"
 
 #include <QMap>
 #include <QString>
@@ -44,5 +46,19 @@ std::optional<LocalDateTime> nowFrom(const ProbeArgs& args, QString* error);
 
 // A JSON argument; nothing (with the reason) when it does not parse.
 std::optional<Json> parseJsonArgument(const QString& text, QString* error);
+
+// The sub-command's only positional argument, a reminder in JSON, decoded at
+// the time of --now in the probe's zone.
+struct ReminderArgument {
+    LocalDateTime now;
+    LocalZone zone;
+    Reminder reminder;
+};
+
+// Reads a ReminderArgument. When that fails, `error` says why: `usage` for a
+// wrong number of arguments, the --now problem, or `reminderLabel` followed by
+// why the reminder does not read.
+std::optional<ReminderArgument> readReminderArgument(const ProbeArgs& args, const QString& usage, QString* error,
+                                                     const QString& reminderLabel = {});
 
 }  // namespace zivo::probe

@@ -1,3 +1,6 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -100,6 +103,73 @@ TEST(ReminderProbe, ParseWithoutTextReadsOneSentencePerLine)
     EXPECT_TRUE(lines[1].contains(uR"("title": "Bins out", "when": "2026-06-23T19:00:00.000")")) << qPrintable(lines[1]);
 }
 
+TEST(ReminderProbe, IdsPrintsTheSlotBaseAndTheElevenIds)
+{
+    // A non-ASCII id checks that the argument is read as UTF-8 before hashing.
+    const struct {
+        QString id;
+        int base;
+    } cases[] = {{QStringLiteral("abc"), 654725296}, {QStringLiteral("\u00e9"), 203007040}};
+    for (const auto& c : cases) {
+        const auto run = runProbe({QStringLiteral("ids"), c.id});
+        EXPECT_EQ(run.exitCode, 0);
+        QStringList ids;
+        for (int slot = 0; slot < 11; ++slot)
+            ids.append(QString::number(c.base + slot));
+        EXPECT_EQ(run.out, QStringLiteral("{\"base\": %1, \"ids\": [%2]}\n").arg(c.base).arg(ids.join(u", ")));
+    }
+}
+
+// One planned notification without its body, which the buddy picks at random.
+QString describePlanned(const QJsonValue& item)
+{
+    const QJsonObject o = item.toObject();
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(o.value(u"kind").toString())
+        .arg(o.value(u"id").toInteger())
+        .arg(o.value(u"at").toString(), o.value(u"match").toString(), o.value(u"payload").toString());
+}
+
+TEST(ReminderProbe, PlanPrintsTheNotificationsInTimeOrderWithTheGivenSettings)
+{
+    const QString reminder = QStringLiteral(R"({"id":"r1","title":"Call mum","due":"2026-03-10T23:00:00.000"})");
+    const int base = 109296320;  // the slot base of "r1"
+    const auto expected = [base](const QString& day, const QString& hour) {
+        const auto line = [&](const char* kind, int slot, const char* minute, int level) {
+            return QStringLiteral("%1 %2 %3T%4:%5:00.000 none {\"reminderId\":\"r1\",\"nudgeLevel\":%6,\"kind\":\"%1\"}")
+                .arg(QLatin1String(kind))
+                .arg(base + slot)
+                .arg(day, hour, QLatin1String(minute))
+                .arg(level);
+        };
+        return QStringList{line("main", 0, "00", 0), line("nudge", 8, "05", 1), line("nudge", 9, "10", 2),
+                           line("nudge", 10, "15", 3)};
+    };
+    const struct {
+        QStringList settings;
+        QStringList expected;
+    } cases[] = {
+        {{}, expected(QStringLiteral("2026-03-10"), QStringLiteral("23"))},
+        // Quiet hours (22:00-07:00 by default) move the notifications to their end.
+        {{QStringLiteral("--settings"), QStringLiteral(R"({"quietHoursEnabled":true})")}, expected(QStringLiteral("2026-03-11"), QStringLiteral("07"))},
+    };
+    for (const auto& c : cases) {
+        const auto run = runProbe(QStringList{QStringLiteral("plan"), reminder, QStringLiteral("--now"),
+                                              QStringLiteral("2026-03-10T09:00:00.000")}
+                                  + c.settings);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out.count(u'\n'), 1) << qPrintable(run.out);
+        const QJsonArray planned = QJsonDocument::fromJson(run.out.toUtf8()).object().value(u"notifications").toArray();
+        QStringList got;
+        for (const QJsonValue& item : planned) {
+            got.append(describePlanned(item));
+            EXPECT_EQ(item.toObject().value(u"title").toString(), QStringLiteral("Call mum"));
+            EXPECT_FALSE(item.toObject().value(u"body").toString().isEmpty());
+        }
+        EXPECT_EQ(got, c.expected) << qPrintable(run.out);
+    }
+}
+
 TEST(ReminderProbe, RejectedInputPrintsAnErrorAndExitsOne)
 {
     const QStringList cases[] = {
@@ -108,6 +178,10 @@ TEST(ReminderProbe, RejectedInputPrintsAnErrorAndExitsOne)
         {QStringLiteral("next"), QStringLiteral(R"({"id":"a"})"), QStringLiteral("--now"), QStringLiteral("tomorrow")},
         {QStringLiteral("next"), QStringLiteral(R"({"id":"a"})"), QStringLiteral("--now")},
         {QStringLiteral("newid"), QStringLiteral("--bogus"), QStringLiteral("1")},
+        {QStringLiteral("ids")},
+        {QStringLiteral("plan"), QStringLiteral(R"({"title":"no id"})"), QStringLiteral("--now=2026-03-10T09:00:00")},
+        {QStringLiteral("plan"), QStringLiteral(R"({"id":"a","due":"2026-03-10T10:00:00"})"),
+         QStringLiteral("--now=2026-03-10T09:00:00"), QStringLiteral("--settings"), QStringLiteral("{not json")},
         {QStringLiteral("no-such-command")},
         {},
     };

@@ -2,26 +2,18 @@
 #include "buddy_settings.h"
 #include "notification_plan.h"
 #include "probe_command.h"
-#include "reminder.h"
 
 namespace zivo::probe {
 namespace {
 
 int runPlan(const ProbeArgs& args)
 {
-    if (args.positional.size() != 1)
-        return fail(QStringLiteral("usage: reminder-probe plan REMINDER-JSON [--settings SETTINGS-JSON] --now LOCAL"));
     QString error;
-    const auto now = nowFrom(args, &error);
-    if (!now)
+    const auto argument = readReminderArgument(
+        args, QStringLiteral("usage: reminder-probe plan REMINDER-JSON [--settings SETTINGS-JSON] --now LOCAL"), &error,
+        QStringLiteral("reminder: "));
+    if (!argument)
         return fail(error);
-    const auto reminderJson = parseJsonArgument(args.positional.first(), &error);
-    if (!reminderJson)
-        return fail(QStringLiteral("reminder: ") + error);
-    const LocalZone zone = LocalZone::system();
-    const auto reminder = Reminder::fromJson(*reminderJson, *now, zone, &error);
-    if (!reminder)
-        return fail(QStringLiteral("reminder: ") + error);
 
     BuddySettings settings;
     if (const auto text = args.option(QStringLiteral("--settings"))) {
@@ -35,8 +27,9 @@ int runPlan(const ProbeArgs& args)
     }
 
     BuddyLines lines;
+    const auto planned = planNotifications(argument->reminder, lines, argument->now, settings, argument->zone);
     Json notifications = Json::array();
-    for (const PlannedNotification& p : planNotifications(*reminder, lines, *now, settings, zone)) {
+    for (const PlannedNotification& p : planned) {
         Json item = Json::object();
         item["kind"] = json::fromQString(notificationKindName(p.kind));
         item["id"] = p.id;
