@@ -1,6 +1,7 @@
 #include "app_names.h"
 
-#include "mac_parser.h"
+#include "mac_actions/app_resolution.h"
+#include "mac_actions/tables.h"
 
 namespace zivo::assistant {
 namespace {
@@ -8,6 +9,8 @@ namespace {
 Json not_found(const std::string& spoken) {
     return unknown_reply("I couldn’t find an app called " + spoken + ".");
 }
+
+bool isBrowser(std::string_view app) { return mac_actions::contains(mac_actions::BROWSERS, app); }
 
 bool is_web_kind(const std::string& kind) {
     return kind == "web_search" || kind == "open_url" || kind == "browser_shortcut";
@@ -24,14 +27,14 @@ std::optional<Json> resolve_names(std::optional<Json> parsed) {
     const std::string kind = m->value("kind", "");
     const std::string spoken = (*m)["app_name"].get<std::string>();
     if (kind == "open_app" || kind == "hide_app") {
-        auto app = resolve_app(spoken);
+        auto app = mac_actions::resolveApp(spoken);
         if (!app) return not_found(spoken);
         Json action{{"kind", kind}};
-        for (auto it = app->begin(); it != app->end(); ++it) action[it.key()] = it.value();
+        action.update(app->toJson());
         result["mac_action"] = std::move(action);
         if (kind == "open_app") result["reply"] = "Opening it…";
     } else if (kind == "quit_app" || kind == "minimize_app") {
-        if (!resolve_app(spoken)) return not_found(spoken);
+        if (!mac_actions::resolveApp(spoken)) return not_found(spoken);
     }
     return parsed;
 }
@@ -46,10 +49,10 @@ ContextApp context_after(const std::vector<Json>& singles, const ContextApp& con
                                       ? (*m)["app_name"].get<std::string>() : std::string();
         if (kind == "open_app") {
             if (!named.empty()) app = named;
-            else if (m->contains("app") && (*m)["app"].is_string()) app = app_display((*m)["app"].get<std::string>());
+            else if (m->contains("app") && (*m)["app"].is_string()) app = mac_actions::appDisplayName((*m)["app"].get<std::string>());
         } else if (is_web_kind(kind)) {
-            if (!named.empty() && is_browser(named)) app = named;
-            else if (!(app && is_browser(*app))) app = "Safari";
+            if (!named.empty() && isBrowser(named)) app = named;
+            else if (!(app && isBrowser(*app))) app = "Safari";
         } else if (kind == "open_folder") {
             app = "Finder";
         } else if ((kind == "type_text" || kind == "shortcut" || kind == "minimize_app") && !named.empty()) {
@@ -62,7 +65,7 @@ ContextApp context_after(const std::vector<Json>& singles, const ContextApp& con
 void navigate_in_place(Json& result, const ContextApp& context) {
     if (result.value("action", Json()).is_string() && result["action"] == "skill") return;
     std::optional<std::string> browser;
-    if (context && is_browser(*context)) browser = context;
+    if (context && isBrowser(*context)) browser = context;
     bool reuse = browser.has_value();
 
     auto visit = [&](Json& action) {
@@ -85,7 +88,7 @@ void navigate_in_place(Json& result, const ContextApp& context) {
             if (action.value("app", Json()).is_string() && action["app"] == "safari") opened = "Safari";
             else if (action.contains("app_name") && action["app_name"].is_string())
                 opened = action["app_name"].get<std::string>();
-            if (!opened.empty() && is_browser(opened)) {
+            if (!opened.empty() && isBrowser(opened)) {
                 browser = opened;
                 reuse = true;
             } else {

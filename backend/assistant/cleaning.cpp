@@ -1,6 +1,6 @@
 #include "cleaning.h"
 
-#include "mac_parser.h"
+#include "mac_actions/key_presses.h"
 #include "phrases.h"
 #include "text/case_mapping.h"
 #include "text/regex.h"
@@ -19,8 +19,8 @@ std::string drop_start(const text::Regex& p, const std::string& text) {
 
 bool is_bare_key_command(std::string_view head) {
     static const text::Regex p(
-        R"(^(?:(?:(?:press|hit|tap|push|use)\s+)?(?:the\s+)?(?:)" + key_names_pattern() +
-        R"()(?:\s+key)?|type\s+(?:the\s+)?(?:enter|return|tab)(?:\s+key)?)$)", kRuleFlags);
+        R"(^(?:(?:(?:press|hit|tap|push|use)\s+)?(?:the\s+)?)" + mac_actions::keyNamePattern() +
+        R"((?:\s+key)?|type\s+(?:the\s+)?(?:enter|return|tab)(?:\s+key)?)$)", kRuleFlags);
     return p.fullMatch(head).has_value();
 }
 

@@ -17,7 +17,7 @@ bool is_light(const std::string& name) {
     return l.find("light") != std::string::npos || l.find("lamp") != std::string::npos;
 }
 
-std::vector<DeviceRow> named(Database& db, const std::string& words) {
+std::vector<DeviceRow> named(server::Database& db, const std::string& words) {
     std::vector<DeviceRow> out;
     const bool all = names_all_lights(words);
     for (auto& d : devices_in_order(db))
@@ -45,14 +45,14 @@ std::optional<DeviceSwitch> device_switch(std::string_view text) {
 
 bool names_all_lights(std::string_view words) { return words == "all lights" || words == "all the lights"; }
 
-bool names_a_device(Database& db, std::string_view words) {
+bool names_a_device(server::Database& db, std::string_view words) {
     if (names_all_lights(words)) return true;
     for (const auto& d : devices_in_order(db))
         if (text::equalIgnoringCase(d.name, words)) return true;
     return false;
 }
 
-Json switch_devices(Database& db, const DeviceSwitch& s, bool devices_off) {
+Json switch_devices(server::Database& db, const DeviceSwitch& s, bool devices_off) {
     const auto devices = named(db, s.words);
     if (devices.empty()) {
         std::string names;
@@ -68,7 +68,7 @@ Json switch_devices(Database& db, const DeviceSwitch& s, bool devices_off) {
     return Json{{"reply", names + " turned " + (s.on ? "on" : "off") + " in the demo."}, {"action", "devices"}};
 }
 
-Json device_status(Database& db) {
+Json device_status(server::Database& db) {
     std::string out = "Demo devices: ";
     bool first = true;
     for (const auto& d : devices_in_order(db)) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "database.h"
+#include "server/database.h"
 #include "result.h"
 
 namespace zivo::assistant {
@@ -17,10 +17,10 @@ struct DeviceSwitch {
 
 std::optional<DeviceSwitch> device_switch(std::string_view text);
 bool names_all_lights(std::string_view words);
-bool names_a_device(Database& db, std::string_view words);
+bool names_a_device(server::Database& db, std::string_view words);
 
 // Switches the named devices; `devices_off` is whether that skill is switched off.
-Json switch_devices(Database& db, const DeviceSwitch& s, bool devices_off);
-Json device_status(Database& db);
+Json switch_devices(server::Database& db, const DeviceSwitch& s, bool devices_off);
+Json device_status(server::Database& db);
 
 }  // namespace zivo::assistant

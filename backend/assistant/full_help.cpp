@@ -1,11 +1,11 @@
 #include "full_help.h"
 
-#include "mac_parser.h"
+#include "mac_actions/installed_apps.h"
 
 namespace zivo::assistant {
 
 std::string full_help() {
-    const auto apps = installed_app_names();
+    const auto apps = mac_actions::installedAppNames();
     std::string names;
     for (const auto& a : apps) names += (names.empty() ? "" : ", ") + a;
     return "Here is everything I can do. Notes: make a note, find notes about a topic, list my notes, or read my "

@@ -25,7 +25,7 @@ bool mentions_note(std::string_view lower_text) { return lower_text.find("note")
 
 }  // namespace
 
-Json save_note(Database& db, std::string_view content) {
+Json save_note(server::Database& db, std::string_view content) {
     const std::string text(content);
     const auto line_end = text.find('\n');
     std::string title = text::cut(text.substr(0, line_end), 80);
@@ -35,7 +35,7 @@ Json save_note(Database& db, std::string_view content) {
     return Json{{"reply", "I’ve saved your note."}, {"action", "created"}};
 }
 
-Json list_notes(Database& db) {
+Json list_notes(server::Database& db) {
     const auto notes = notes_newest_first(db);
     Json r{{"action", "search"}, {"query", ""}};
     if (notes.empty()) {
@@ -48,7 +48,7 @@ Json list_notes(Database& db) {
     return r;
 }
 
-std::optional<Json> search_notes(Database& db, std::string_view text, std::string_view lower_text) {
+std::optional<Json> search_notes(server::Database& db, std::string_view text, std::string_view lower_text) {
     static const text::Regex p(
         R"(^(?:find|search\s+for|search|show)\s+(?:(?:my\s+)?notes?\s+)?(?:(?:about|for|containing)\s+)?(.+)$)",
         kRuleFlags);
@@ -69,7 +69,7 @@ std::optional<Json> search_notes(Database& db, std::string_view text, std::strin
     return r;
 }
 
-std::optional<Json> read_note(Database& db, std::string_view text, std::string_view lower_text) {
+std::optional<Json> read_note(server::Database& db, std::string_view text, std::string_view lower_text) {
     static const text::Regex p(
         R"(^read\s+(?:out\s+)?(?:(?:my|the)\s+)?(?:notes?\s+)?(?:(?:about|called)\s+)?(.+)$)", kRuleFlags);
     auto m = p.fullMatch(text);

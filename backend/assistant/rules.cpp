@@ -5,10 +5,11 @@
 #include "cleaning.h"
 #include "demo_devices.h"
 #include "full_help.h"
-#include "mac_parser.h"
+#include "mac_actions/command_parser.h"
 #include "notes.h"
 #include "phrases.h"
 #include "setting_phrases.h"
+#include "skills/builtin_skills.h"
 #include "splitting.h"
 #include "text/case_mapping.h"
 #include "text/regex.h"
@@ -29,6 +30,13 @@ bool is_spoken_note(const std::string& text) {
     return opening.matchAtStart(text) && !into_app.search(text);
 }
 
+// The parser's record in the JSON form the rules answer with.
+std::optional<Json> parsedMacCommand(std::string_view text, const ContextApp& context) {
+    auto parsed = mac_actions::parse(text, context);
+    if (!parsed) return std::nullopt;
+    return parsed->toJson();
+}
+
 bool gives_action(const Json& r) {
     return r.contains("mac_action") || r.contains("steps") || r.contains("app_action");
 }
@@ -38,7 +46,7 @@ std::optional<Json> first_switched_off(const Json& parsed, const SkillSet& disab
     for (const auto& single : actions_of(parsed)) {
         const auto& m = single["mac_action"];
         if (!m.is_object()) continue;
-        const std::string skill = kind_skill(m.value("kind", ""));
+        const std::string skill = skills::kindSkill(m.value("kind", ""));
         if (!skill.empty() && disabled.count(skill)) return off_reply(skill);
     }
     return std::nullopt;
@@ -69,7 +77,7 @@ Json mac_command(const Json& parsed_in, bool in_skill) {
 
 }  // namespace
 
-Json handle(Database& db, std::string_view input, const Json& pending, const ContextApp& context,
+Json handle(server::Database& db, std::string_view input, const Json& pending, const ContextApp& context,
             const SkillSet& disabled, bool in_skill, const Reminders& reminders) {
     const std::string raw = text::lower(text::stripRightSpacesAnd(strip_wake(input), "?.!"));
     const std::string text = clean(input);
@@ -95,7 +103,7 @@ Json handle(Database& db, std::string_view input, const Json& pending, const Con
         const auto parts = split_steps(text);
         if (parts.size() > 1 && !is_open_and_search(text)) {
             if (auto r = run_steps(db, parts, context, disabled)) return *r;
-            const auto whole = resolve_names(mac_parse(text, context));
+            const auto whole = resolve_names(parsedMacCommand(text, context));
             const bool acts = whole && (whole->contains("mac_action") || whole->contains("steps"));
             if (!opens_with_typing_verb(text) && !acts)
                 return unknown_reply("I couldn’t do all of that. Try one command at a time.");
@@ -108,7 +116,7 @@ Json handle(Database& db, std::string_view input, const Json& pending, const Con
     }
 
     if (!is_spoken_note(text)) {
-        if (auto parsed = mac_parse(text, context)) {
+        if (auto parsed = parsedMacCommand(text, context)) {
             if (auto off = first_switched_off(*parsed, disabled)) return *off;
             return mac_command(*parsed, in_skill);
         }
@@ -139,14 +147,14 @@ Json handle(Database& db, std::string_view input, const Json& pending, const Con
     return unknown_reply("Sorry, which app?");
 }
 
-std::optional<Json> run_steps(Database& db, const std::vector<std::string>& parts, const ContextApp& context,
+std::optional<Json> run_steps(server::Database& db, const std::vector<std::string>& parts, const ContextApp& context,
                               const SkillSet& disabled) {
     std::vector<ContextApp> contexts;
     ContextApp app = context;
     for (const auto& part : parts) {
         if (step_problem(part, app, disabled, &db)) return std::nullopt;
         contexts.push_back(app);
-        if (auto parsed = resolve_names(mac_parse(clean(part), app))) app = context_after(actions_of(*parsed), app);
+        if (auto parsed = resolve_names(parsedMacCommand(clean(part), app))) app = context_after(actions_of(*parsed), app);
     }
     Json prefs = Json::object();
     std::vector<Json> singles;
@@ -164,7 +172,7 @@ std::optional<Json> run_steps(Database& db, const std::vector<std::string>& part
                             prefs);
 }
 
-Json run_skill(Database& db, const CustomSkill& skill, const SkillSet& disabled, const ContextApp& context) {
+Json run_skill(server::Database& db, const CustomSkill& skill, const SkillSet& disabled, const ContextApp& context) {
     ContextApp app = context;
     Json prefs = Json::object();
     std::vector<Json> singles;
@@ -189,7 +197,7 @@ Json run_skill(Database& db, const CustomSkill& skill, const SkillSet& disabled,
 }
 
 std::optional<std::string> step_problem(std::string_view step, const ContextApp& context, const SkillSet& disabled,
-                                        Database* db) {
+                                        server::Database* db) {
     static const text::Regex skill_switch(
         R"(^(?:(?:turn|switch)\s+(?:on|off)\s+.*\bskill|(?:enable|disable)\s+.*\bskill|(?:turn|switch)\s+.*\bskill\s+(?:on|off))$)",
         kRuleFlags);
@@ -210,7 +218,7 @@ std::optional<std::string> step_problem(std::string_view step, const ContextApp&
         if (content->empty()) return std::string("What should the note say?");
         return std::nullopt;
     }
-    if (auto parsed = mac_parse(text, context)) {
+    if (auto parsed = parsedMacCommand(text, context)) {
         if (auto off = first_switched_off(*parsed, disabled)) return text_member(*off, "reply");
         Json r = *resolve_names(parsed);
         if (r.contains("mac_action") || r.contains("steps")) return std::nullopt;

@@ -6,23 +6,23 @@
 #include <string_view>
 #include <vector>
 
-#include "database.h"
+#include "server/database.h"
 #include "result.h"
 #include "skill_rules.h"
 
 namespace zivo::assistant {
 
-Json handle(Database& db, std::string_view text, const Json& pending, const ContextApp& context,
+Json handle(server::Database& db, std::string_view text, const Json& pending, const ContextApp& context,
             const SkillSet& disabled, bool in_skill = false, const Reminders& reminders = std::nullopt);
 
 // Several commands of one sentence: each part is checked before any runs.
-std::optional<Json> run_steps(Database& db, const std::vector<std::string>& parts, const ContextApp& context,
+std::optional<Json> run_steps(server::Database& db, const std::vector<std::string>& parts, const ContextApp& context,
                               const SkillSet& disabled);
-Json run_skill(Database& db, const CustomSkill& skill, const SkillSet& disabled, const ContextApp& context);
+Json run_skill(server::Database& db, const CustomSkill& skill, const SkillSet& disabled, const ContextApp& context);
 
 // Why a step could not run as one command of a list, or none when it can.
 // Runs nothing and changes nothing.
 std::optional<std::string> step_problem(std::string_view step, const ContextApp& context = std::string("Safari"),
-                                        const SkillSet& disabled = {}, Database* db = nullptr);
+                                        const SkillSet& disabled = {}, server::Database* db = nullptr);
 
 }  // namespace zivo::assistant

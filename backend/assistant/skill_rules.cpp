@@ -15,12 +15,12 @@ std::optional<Json> reminder_command(std::string_view text, const Reminders& rem
     return zivo::tasks::handle(text, reminders, zivo::tasks::localNow());
 }
 
-std::optional<Json> skills_command(Database& db, std::string_view lower_text, const SkillSet& disabled) {
+std::optional<Json> skills_command(server::Database& db, std::string_view lower_text, const SkillSet& disabled) {
     const zivo::skills::OffSet off(disabled.begin(), disabled.end());
     return zivo::skills::handle(db, lower_text, off);
 }
 
-std::optional<CustomSkill> started_skill(Database& db, std::string_view lower_text) {
+std::optional<CustomSkill> started_skill(server::Database& db, std::string_view lower_text) {
     auto found = zivo::skills::match(db, lower_text);
     if (!found) return std::nullopt;
     return CustomSkill{found->id, found->name, found->steps, found->enabled};

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "database.h"
+#include "server/database.h"
 #include "result.h"
 
 namespace zivo::assistant {
@@ -25,8 +25,8 @@ bool reminder_list(std::string_view lower_text);
 bool reminder_done(std::string_view text);
 std::optional<Json> reminder_command(std::string_view text, const Reminders& reminders);
 
-std::optional<Json> skills_command(Database& db, std::string_view lower_text, const SkillSet& disabled);
-std::optional<CustomSkill> started_skill(Database& db, std::string_view lower_text);
+std::optional<Json> skills_command(server::Database& db, std::string_view lower_text, const SkillSet& disabled);
+std::optional<CustomSkill> started_skill(server::Database& db, std::string_view lower_text);
 Json off_reply(std::string_view skill_id);
 
 }  // namespace zivo::assistant

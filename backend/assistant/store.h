@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "database.h"
+#include "server/database.h"
 
 namespace zivo::assistant {
 
@@ -21,9 +21,9 @@ struct DeviceRow {
     bool active = false;
 };
 
-std::vector<NoteRow> notes_newest_first(Database& db);
-std::int64_t insert_note(Database& db, const std::string& title, const std::string& body);
-std::vector<DeviceRow> devices_in_order(Database& db);
-void set_device(Database& db, const std::string& name, bool active);
+std::vector<NoteRow> notes_newest_first(server::Database& db);
+std::int64_t insert_note(server::Database& db, const std::string& title, const std::string& body);
+std::vector<DeviceRow> devices_in_order(server::Database& db);
+void set_device(server::Database& db, const std::string& name, bool active);
 
 }  // namespace zivo::assistant

@@ -51,7 +51,7 @@ Json local_helpers(const Json& result) {
     return Json::array();
 }
 
-Json assist(Database& db, const AssistRequest& request, const TurnServices& services) {
+Json assist(server::Database& db, const AssistRequest& request, const TurnServices& services) {
     const SkillSet disabled = [&] {
         auto off = zivo::server::disabledSkills(services.read_preferences());
         return SkillSet(off.begin(), off.end());

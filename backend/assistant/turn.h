@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "database.h"
+#include "server/database.h"
 #include "result.h"
 #include "skill_rules.h"
 
@@ -41,10 +41,10 @@ struct TurnServices {
     // The model planner.
     std::function<bool()> planner_ready;
     std::function<bool(std::string_view cleaned)> needs_planner;
-    std::function<Json(Database&, const AssistRequest&, const SkillSet& disabled)> planner_start;
+    std::function<Json(server::Database&, const AssistRequest&, const SkillSet& disabled)> planner_start;
 };
 
-Json assist(Database& db, const AssistRequest& request, const TurnServices& services);
+Json assist(server::Database& db, const AssistRequest& request, const TurnServices& services);
 
 // The helpers that worked on a local answer.
 Json local_helpers(const Json& result);

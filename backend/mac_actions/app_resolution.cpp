@@ -33,8 +33,12 @@ std::optional<AppRef> byNameOrNickname(const std::string& name, const AppMap& in
 
 }  // namespace
 
+std::string appDisplayName(std::string_view key) {
+  return std::string(lookup(APP_DISPLAY, key).value_or(key));
+}
+
 std::string AppRef::displayName() const {
-  if (isBuiltIn()) return std::string(lookup(APP_DISPLAY, app).value_or(app));
+  if (isBuiltIn()) return appDisplayName(app);
   return appName;
 }
 

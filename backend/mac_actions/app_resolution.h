@@ -11,6 +11,9 @@
 
 namespace zivo::mac_actions {
 
+// The name shown for a built-in app key; the key itself when it has none.
+std::string appDisplayName(std::string_view key);
+
 // Exactly one of the two is set.
 struct AppRef {
   std::string app;      // built-in key ("photos", "settings", ...)

@@ -174,6 +174,15 @@ std::shared_ptr<InstalledAppCache> currentCache() {
 
 AppMap installedApps() { return currentCache()->apps(); }
 
+std::vector<std::string> installedAppNames() {
+  std::vector<std::string> names;
+  for (const auto& [key, name] : installedApps()) names.push_back(name);
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return text::lower(a) < text::lower(b);
+  });
+  return names;
+}
+
 void resetInstalledAppsCache() { currentCache()->reset(); }
 
 void setAppScanner(std::shared_ptr<const AppScanner> scanner) {

@@ -75,6 +75,9 @@ class InstalledAppCache {
 // The process-wide installed apps (`installed_apps`).
 AppMap installedApps();
 
+// The process-wide installed apps' names, sorted ignoring case.
+std::vector<std::string> installedAppNames();
+
 // Forget the kept map, so the next call reads the folders again.
 void resetInstalledAppsCache();
 

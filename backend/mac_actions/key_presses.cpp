@@ -10,12 +10,6 @@
 namespace zivo::mac_actions {
 namespace {
 
-std::string keyNamePattern() {
-  std::vector<std::string_view> names;
-  for (const auto& [spoken, key] : KEY_NAMES) names.push_back(spoken);
-  return detail::alternation(names);
-}
-
 std::string countPattern() {
   std::vector<std::string_view> words;
   for (const auto& [word, n] : COUNTS) words.push_back(word);
@@ -31,6 +25,15 @@ int countOf(const std::string& spoken) {
 }
 
 }  // namespace
+
+const std::string& keyNamePattern() {
+  static const std::string pattern = [] {
+    std::vector<std::string_view> names;
+    for (const auto& [spoken, key] : KEY_NAMES) names.push_back(spoken);
+    return detail::alternation(names);
+  }();
+  return pattern;
+}
 
 std::optional<ParseResult> parseKeys(std::string_view text,
                                      const std::optional<std::string>& contextApp) {

@@ -11,6 +11,10 @@ namespace zivo::mac_actions {
 
 inline constexpr int kMaxKeyPresses = 10;
 
+// The spoken key names as one pattern group, longest first, blanks matching
+// any run of whitespace.
+const std::string& keyNamePattern();
+
 // `parse_keys`: the whole text must be a key request.
 std::optional<ParseResult> parseKeys(std::string_view text,
                                      const std::optional<std::string>& contextApp);

@@ -83,6 +83,11 @@ std::optional<std::string> builtinNamed(std::string_view words) {
     return std::nullopt;
 }
 
+std::string kindSkill(std::string_view kind) {
+    const auto row = KIND_SKILL.find(kind);
+    return row == KIND_SKILL.end() ? std::string() : row->second;
+}
+
 std::string toolSkill(std::string_view tool) {
     if (const auto row = TOOL_SKILL.find(tool); row != TOOL_SKILL.end()) return row->second;
     static const std::pair<const char*, const char*> prefixes[] = {

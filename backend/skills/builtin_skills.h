@@ -42,6 +42,9 @@ std::string skillName(std::string_view id);
 // The built-in skill whose spoken name the words are, as a whole.
 std::optional<std::string> builtinNamed(std::string_view words);
 
+// The skill a kind of Mac action belongs to; empty when it belongs to none.
+std::string kindSkill(std::string_view kind);
+
 // The skill a planner tool belongs to, so a switched-off skill hides its tools.
 std::string toolSkill(std::string_view tool);
 

@@ -46,7 +46,7 @@ TurnFixture::TurnFixture() {
     zivo::server::addServerTables(schema);
     if (auto tables = zivo::skills::backendModule().addTables) tables(schema);
     zivo::server::Store store(folder_ / "zivo.sqlite3", std::move(schema));
-    db_ = std::make_unique<Database>(store.connect());
+    db_ = std::make_unique<server::Database>(store.connect());
 
     services.read_preferences = [this] { return preferences; };
     services.store_preferences = [this](const Json& change) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "assistant/database.h"
+#include "server/database.h"
 #include "assistant/result.h"
 #include "assistant/turn.h"
 
@@ -30,7 +30,7 @@ public:
     // The plain command path: no planner, `pending` ignored.
     Json command(const Json& body);
 
-    Database& db() { return *db_; }
+    server::Database& db() { return *db_; }
     Json preferences = Json::object();
     TurnServices services;
 
@@ -41,7 +41,7 @@ public:
 
 private:
     std::filesystem::path folder_;
-    std::unique_ptr<Database> db_;
+    std::unique_ptr<server::Database> db_;
 };
 
 }  // namespace zivo::assistant::testing

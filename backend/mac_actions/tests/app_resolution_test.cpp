@@ -101,6 +101,7 @@ TEST(AppRef, JsonAndDisplayName) {
   EXPECT_EQ(builtIn("settings").displayName(), "System Settings");
   EXPECT_EQ(named("Slack").toJson(), (nlohmann::json{{"app_name", "Slack"}}));
   EXPECT_EQ(named("Slack").displayName(), "Slack");
+  EXPECT_EQ(appDisplayName("unlisted"), "unlisted");
 }
 
 }  // namespace

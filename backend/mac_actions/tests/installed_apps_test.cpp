@@ -47,6 +47,15 @@ class CountingScanner : public AppScanner {
   mutable std::atomic<int> scans{0};
 };
 
+TEST(InstalledAppNames, SortedIgnoringCase) {
+  struct Scanner : AppScanner {
+    AppMap scan() const override { return {{"1", "zoom"}, {"2", "Alpha"}, {"3", "beta"}}; }
+  };
+  setAppScanner(std::make_shared<Scanner>());
+  EXPECT_EQ(installedAppNames(), (std::vector<std::string>{"Alpha", "beta", "zoom"}));
+  setAppScanner(nullptr);
+}
+
 TEST(InstalledAppCache, ReadsAtMostOnceAMinute) {
   auto scanner = std::make_shared<CountingScanner>();
   auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);

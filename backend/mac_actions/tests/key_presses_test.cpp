@@ -1,6 +1,7 @@
 #include "mac_actions/key_presses.h"
 
 #include "fake_apps.h"
+#include "text/regex.h"
 
 namespace zivo::mac_actions {
 namespace {
@@ -13,6 +14,15 @@ class KeyPresses : public WithFakeApps {};
 std::string press(const std::string& key, const std::string& app) {
   return R"({"reply":"Pressing that key…","mac_action":{"kind":"shortcut","key":")" + key +
          R"(","app_name":")" + app + "\"}}";
+}
+
+TEST(KeyNamePattern, LongestNameFirstAndAnyBlanks) {
+  const text::Regex keys("^" + keyNamePattern() + "$");
+  const auto m = text::Regex("^(" + keyNamePattern() + ")").matchAtStart("up arrow");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->str(1), "up arrow");  // not just "up"
+  EXPECT_TRUE(keys.fullMatch("forward  \tdelete"));
+  EXPECT_FALSE(keys.fullMatch("forwarddelete"));
 }
 
 TEST_F(KeyPresses, SingleKeys) {

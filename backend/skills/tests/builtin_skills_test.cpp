@@ -37,7 +37,9 @@ TEST(BuiltinSkills, EveryMacKindBelongsToASkillThatCanBeSwitchedOff) {
     for (const auto& [kind, skill] : KIND_SKILL) {
         ASSERT_NE(builtinSkill(skill), nullptr) << kind;
         EXPECT_FALSE(LOCKED.contains(skill)) << kind;
+        EXPECT_EQ(kindSkill(kind), skill);
     }
+    EXPECT_EQ(kindSkill("no_such_kind"), "");
 }
 
 TEST(BuiltinSkills, OffReplyNamesTheSkill) {
