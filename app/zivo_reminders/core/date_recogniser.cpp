@@ -7,19 +7,6 @@
 namespace zivo {
 namespace {
 
-// Walks the matches of `pattern` and takes the first that `read` accepts.
-template <typename Read>
-std::optional<DateSpec> firstAccepted(ParseBuffer& buffer, const QRegularExpression& pattern, Read read)
-{
-    for (const QRegularExpressionMatch& m : buffer.matches(pattern)) {
-        if (std::optional<DateSpec> spec = read(m)) {
-            buffer.take(m, ParsedPartKind::date);
-            return spec;
-        }
-    }
-    return std::nullopt;
-}
-
 std::optional<DateSpec> absoluteDate(int year, int month, int day)
 {
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) {
@@ -82,22 +69,22 @@ std::optional<DateSpec> parseDate(ParseBuffer& buffer)
         buffer.take(*m, ParsedPartKind::date);
         return DateSpec::ofOffset(m->capturedView(1) == u"today" ? 0 : 1);
     }
-    if (auto spec = firstAccepted(buffer, isoDate, [](const QRegularExpressionMatch& m) {
+    if (auto spec = buffer.takeFirstAccepted(isoDate, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
             return absoluteDate(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
         })) {
         return spec;
     }
-    if (auto spec = firstAccepted(buffer, dayMonth, [](const QRegularExpressionMatch& m) {
+    if (auto spec = buffer.takeFirstAccepted(dayMonth, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
             return monthWordDay(m.capturedView(2), m.capturedView(1), m.capturedView(3));
         })) {
         return spec;
     }
-    if (auto spec = firstAccepted(buffer, monthDayWords, [](const QRegularExpressionMatch& m) {
+    if (auto spec = buffer.takeFirstAccepted(monthDayWords, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
             return monthWordDay(m.capturedView(1), m.capturedView(2), m.capturedView(3));
         })) {
         return spec;
     }
-    if (auto spec = firstAccepted(buffer, slashDate, [](const QRegularExpressionMatch& m) {
+    if (auto spec = buffer.takeFirstAccepted(slashDate, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
             // A two-digit year is one of this century ("26" is 2026).
             const QStringView year = m.capturedView(3);
             const std::optional<int> fullYear =
@@ -106,14 +93,15 @@ std::optional<DateSpec> parseDate(ParseBuffer& buffer)
         })) {
         return spec;
     }
-    if (auto spec = firstAccepted(buffer, ordinalDay, [](const QRegularExpressionMatch& m) -> std::optional<DateSpec> {
-            const QStringView digits = m.capturedLength(1) > 0 ? m.capturedView(1) : m.capturedView(2);
-            const int day = digits.toInt();
-            if (day < 1 || day > 31) {
-                return std::nullopt;
-            }
-            return DateSpec{DateKind::dayOfMonth, 0, std::nullopt, std::nullopt, day, std::nullopt, false};
-        })) {
+    const auto dayOfMonth = [](const QRegularExpressionMatch& m) -> std::optional<DateSpec> {
+        const QStringView digits = m.capturedLength(1) > 0 ? m.capturedView(1) : m.capturedView(2);
+        const int day = digits.toInt();
+        if (day < 1 || day > 31) {
+            return std::nullopt;
+        }
+        return DateSpec{DateKind::dayOfMonth, 0, std::nullopt, std::nullopt, day, std::nullopt, false};
+    };
+    if (auto spec = buffer.takeFirstAccepted(ordinalDay, ParsedPartKind::date, dayOfMonth)) {
         return spec;
     }
     if (const auto m = buffer.first(nextWeekOrMonth)) {
@@ -127,7 +115,7 @@ std::optional<DateSpec> parseDate(ParseBuffer& buffer)
         buffer.take(*m, ParsedPartKind::date);
         return DateSpec::ofWeekday(6, m->capturedView().startsWith(u"next"));
     }
-    return firstAccepted(buffer, weekdayWord, [](const QRegularExpressionMatch& m) -> std::optional<DateSpec> {
+    const auto namedWeekday = [](const QRegularExpressionMatch& m) -> std::optional<DateSpec> {
         const QStringView lead = m.capturedView(1);
         const QStringView word = m.capturedView(2);
         const bool fullName = word.size() >= 6 && word.contains(u"day");
@@ -136,7 +124,8 @@ std::optional<DateSpec> parseDate(ParseBuffer& buffer)
             return std::nullopt;
         }
         return DateSpec::ofWeekday(*weekday, lead.contains(u"next"));
-    });
+    };
+    return buffer.takeFirstAccepted(weekdayWord, ParsedPartKind::date, namedWeekday);
 }
 
 }  // namespace zivo

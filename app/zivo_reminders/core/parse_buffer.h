@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace zivo {
@@ -32,6 +33,21 @@ public:
     // Records the whole match as a part of `kind` and blanks it.
     void take(const QRegularExpressionMatch& match, ParsedPartKind kind);
     void take(qsizetype start, qsizetype end, ParsedPartKind kind);
+
+    // Walks the matches of `pattern` and takes, as a part of `kind`, the first
+    // that `read` accepts (answers a value for); that value, or nothing.
+    template <typename Read>
+    auto takeFirstAccepted(const QRegularExpression& pattern, ParsedPartKind kind, Read read)
+        -> std::invoke_result_t<Read&, const QRegularExpressionMatch&>
+    {
+        for (const QRegularExpressionMatch& m : matches(pattern)) {
+            if (auto value = read(m)) {
+                take(m, kind);
+                return value;
+            }
+        }
+        return std::nullopt;
+    }
 
 private:
     QString input_;

@@ -59,27 +59,21 @@ std::optional<RelativeTime> parseRelative(ParseBuffer& buffer)
     static const QRegularExpression fromNow = parserPattern(
         R"(\b(\d+(?:\.\d+)?)\s*(minutes?|mins?|hours?|hrs?|days?|weeks?)\s+from\s+now\b)");
 
-    for (const QRegularExpressionMatch& m : buffer.matches(inOrAfter)) {
-        std::optional<RelativeTime> found;
+    const auto amount = [](const QRegularExpressionMatch& m) -> std::optional<RelativeTime> {
         if (m.capturedLength(1) > 0) {
-            found = RelativeTime{0, std::chrono::minutes{30}, false};
-        } else if (m.capturedLength(2) > 0) {
-            found = RelativeTime{0, std::chrono::minutes{90}, false};
-        } else {
-            found = relativeFrom(m.capturedView(3), m.capturedView(4));
+            return RelativeTime{0, std::chrono::minutes{30}, false};
         }
-        if (found) {
-            buffer.take(m, ParsedPartKind::relative);
-            return found;
+        if (m.capturedLength(2) > 0) {
+            return RelativeTime{0, std::chrono::minutes{90}, false};
         }
+        return relativeFrom(m.capturedView(3), m.capturedView(4));
+    };
+    if (auto found = buffer.takeFirstAccepted(inOrAfter, ParsedPartKind::relative, amount)) {
+        return found;
     }
-    for (const QRegularExpressionMatch& m : buffer.matches(fromNow)) {
-        if (std::optional<RelativeTime> found = relativeFrom(m.capturedView(1), m.capturedView(2))) {
-            buffer.take(m, ParsedPartKind::relative);
-            return found;
-        }
-    }
-    return std::nullopt;
+    return buffer.takeFirstAccepted(fromNow, ParsedPartKind::relative, [](const QRegularExpressionMatch& m) {
+        return relativeFrom(m.capturedView(1), m.capturedView(2));
+    });
 }
 
 }  // namespace zivo

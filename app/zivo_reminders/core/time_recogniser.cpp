@@ -2,7 +2,6 @@
 
 #include "parser_pattern.h"
 
-
 namespace zivo {
 namespace {
 
@@ -10,19 +9,6 @@ namespace {
 int smallNumber(QStringView digits)
 {
     return digits.toInt();
-}
-
-// Walks the matches of `pattern` and takes the first that `read` accepts.
-template <typename Read>
-std::optional<ClockReading> firstAccepted(ParseBuffer& buffer, const QRegularExpression& pattern, Read read)
-{
-    for (const QRegularExpressionMatch& m : buffer.matches(pattern)) {
-        if (std::optional<ClockReading> reading = read(m)) {
-            buffer.take(m, ParsedPartKind::time);
-            return reading;
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -72,12 +58,12 @@ std::optional<ClockReading> parseTime(ParseBuffer& buffer, std::optional<DayPart
     static const QRegularExpression atHour = parserPattern(
         R"((?:\b(?:at|by)\s+|@\s*)(\d{1,2})\b(?!\s*(?:st|nd|rd|th|minutes?|mins?|hours?|hrs?|days?|weeks?|months?|years?|of\b|/|-|\.\d|(?:january|jan|february|feb|march|mar|april|apr|may|june|jun|july|jul|august|aug|september|sept|sep|october|oct|november|nov|december|dec)\b)))");
 
-    if (auto reading = firstAccepted(buffer, hourMinute, [&](const QRegularExpressionMatch& m) {
+    if (auto reading = buffer.takeFirstAccepted(hourMinute, ParsedPartKind::time, [&](const auto& m) {
             return makeTime(smallNumber(m.capturedView(1)), smallNumber(m.capturedView(2)), m.capturedView(3), dayPart);
         })) {
         return reading;
     }
-    if (auto reading = firstAccepted(buffer, hourSuffix, [&](const QRegularExpressionMatch& m) {
+    if (auto reading = buffer.takeFirstAccepted(hourSuffix, ParsedPartKind::time, [&](const auto& m) {
             return makeTime(smallNumber(m.capturedView(1)), 0, m.capturedView(2), dayPart);
         })) {
         return reading;
@@ -87,26 +73,27 @@ std::optional<ClockReading> parseTime(ParseBuffer& buffer, std::optional<DayPart
         const ClockTime clock = m->capturedView(1) == u"midnight" ? ClockTime(0, 0) : ClockTime(12, 0);
         return ClockReading{clock, false};
     }
-    if (auto reading = firstAccepted(buffer, halfOrQuarter, [&](const QRegularExpressionMatch& m) -> std::optional<ClockReading> {
-            const int n = smallNumber(m.capturedView(3));
-            if (n < 1 || n > 12) {
-                return std::nullopt;
-            }
-            const bool half = m.capturedView(1) == u"half";
-            if (m.capturedView(2) == u"past") {
-                return makeTime(n, half ? 30 : 15, {}, dayPart);
-            }
-            return makeTime(n == 1 ? 12 : n - 1, half ? 30 : 45, {}, dayPart);
-        })) {
+    const auto halfOrQuarterHour = [&](const QRegularExpressionMatch& m) -> std::optional<ClockReading> {
+        const int n = smallNumber(m.capturedView(3));
+        if (n < 1 || n > 12) {
+            return std::nullopt;
+        }
+        const bool half = m.capturedView(1) == u"half";
+        if (m.capturedView(2) == u"past") {
+            return makeTime(n, half ? 30 : 15, {}, dayPart);
+        }
+        return makeTime(n == 1 ? 12 : n - 1, half ? 30 : 45, {}, dayPart);
+    };
+    if (auto reading = buffer.takeFirstAccepted(halfOrQuarter, ParsedPartKind::time, halfOrQuarterHour)) {
         return reading;
     }
     const auto bareHour = [&](const QRegularExpressionMatch& m) {
         return makeTime(smallNumber(m.capturedView(1)), 0, {}, dayPart);
     };
-    if (auto reading = firstAccepted(buffer, oClock, bareHour)) {
+    if (auto reading = buffer.takeFirstAccepted(oClock, ParsedPartKind::time, bareHour)) {
         return reading;
     }
-    return firstAccepted(buffer, atHour, bareHour);
+    return buffer.takeFirstAccepted(atHour, ParsedPartKind::time, bareHour);
 }
 
 }  // namespace zivo
