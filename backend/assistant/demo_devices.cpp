@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "skill_rules.h"
 #include "phrases.h"
-#include "store.h"
+#include "server/devices.h"
+#include "skill_rules.h"
 #include "text/case_mapping.h"
 #include "text/regex.h"
 #include "text/string_ops.h"
@@ -17,10 +17,10 @@ bool is_light(const std::string& name) {
     return l.find("light") != std::string::npos || l.find("lamp") != std::string::npos;
 }
 
-std::vector<DeviceRow> named(server::Database& db, const std::string& words) {
-    std::vector<DeviceRow> out;
+std::vector<server::Device> named(server::Database& db, const std::string& words) {
+    std::vector<server::Device> out;
     const bool all = names_all_lights(words);
-    for (auto& d : devices_in_order(db))
+    for (auto& d : server::devicesInOrder(db))
         if (all ? is_light(d.name) : text::equalIgnoringCase(d.name, words)) out.push_back(std::move(d));
     return out;
 }
@@ -47,7 +47,7 @@ bool names_all_lights(std::string_view words) { return words == "all lights" || 
 
 bool names_a_device(server::Database& db, std::string_view words) {
     if (names_all_lights(words)) return true;
-    for (const auto& d : devices_in_order(db))
+    for (const auto& d : server::devicesInOrder(db))
         if (text::equalIgnoringCase(d.name, words)) return true;
     return false;
 }
@@ -56,13 +56,13 @@ Json switch_devices(server::Database& db, const DeviceSwitch& s, bool devices_of
     const auto devices = named(db, s.words);
     if (devices.empty()) {
         std::string names;
-        for (const auto& d : devices_in_order(db)) names += (names.empty() ? "" : ", ") + d.name;
+        for (const auto& d : server::devicesInOrder(db)) names += (names.empty() ? "" : ", ") + d.name;
         return unknown_reply("I can control these demo devices: " + names + ". Which one?");
     }
     if (devices_off) return off_reply("devices");
     std::string names;
     for (const auto& d : devices) {
-        set_device(db, d.name, s.on);
+        server::setDeviceActive(db, d.name, s.on);
         names += (names.empty() ? "" : ", ") + d.name;
     }
     return Json{{"reply", names + " turned " + (s.on ? "on" : "off") + " in the demo."}, {"action", "devices"}};
@@ -71,7 +71,7 @@ Json switch_devices(server::Database& db, const DeviceSwitch& s, bool devices_of
 Json device_status(server::Database& db) {
     std::string out = "Demo devices: ";
     bool first = true;
-    for (const auto& d : devices_in_order(db)) {
+    for (const auto& d : server::devicesInOrder(db)) {
         if (!first) out += ". ";
         first = false;
         out += d.name + (d.active ? " is on" : " is off");

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "phrases.h"
-#include "store.h"
+#include "server/notes.h"
 #include "text/case_mapping.h"
 #include "text/regex.h"
 #include "text/string_ops.h"
@@ -12,7 +12,7 @@
 namespace zivo::assistant {
 namespace {
 
-std::string joined_titles(const std::vector<const NoteRow*>& notes, std::size_t most) {
+std::string joined_titles(const std::vector<const server::Note*>& notes, std::size_t most) {
     std::string out;
     for (std::size_t i = 0; i < notes.size() && i < most; ++i) {
         if (i) out += ", ";
@@ -31,18 +31,18 @@ Json save_note(server::Database& db, std::string_view content) {
     std::string title = text::cut(text.substr(0, line_end), 80);
     if (title.empty()) title = "Voice note";
     const std::string body = text::length(text) > 80 || line_end != std::string::npos ? text : std::string();
-    insert_note(db, title, body);
+    server::insertNote(db, title, body);
     return Json{{"reply", "I’ve saved your note."}, {"action", "created"}};
 }
 
 Json list_notes(server::Database& db) {
-    const auto notes = notes_newest_first(db);
+    const auto notes = server::notesNewestFirst(db);
     Json r{{"action", "search"}, {"query", ""}};
     if (notes.empty()) {
         r["reply"] = "You don’t have any notes yet.";
         return r;
     }
-    std::vector<const NoteRow*> newest;
+    std::vector<const server::Note*> newest;
     for (const auto& n : notes) newest.push_back(&n);
     r["reply"] = "You have " + std::to_string(notes.size()) + " notes. The latest are: " + joined_titles(newest, 5) + ".";
     return r;
@@ -55,8 +55,8 @@ std::optional<Json> search_notes(server::Database& db, std::string_view text, st
     auto m = p.fullMatch(text);
     if (!m) return std::nullopt;
     const std::string query = text::stripSpacesAnd(m->str(1), "?.");
-    const auto notes = notes_newest_first(db);
-    std::vector<const NoteRow*> found;
+    const auto notes = server::notesNewestFirst(db);
+    std::vector<const server::Note*> found;
     for (const auto& n : notes)
         if (text::containsIgnoringCase(n.title + " " + n.body, query)) found.push_back(&n);
     Json r{{"action", "search"}, {"query", query}};
@@ -75,8 +75,8 @@ std::optional<Json> read_note(server::Database& db, std::string_view text, std::
     auto m = p.fullMatch(text);
     if (!m) return std::nullopt;
     const std::string query = text::lower(text::stripSpacesAnd(m->str(1), "?.!"));
-    const auto notes = notes_newest_first(db);
-    std::vector<const NoteRow*> found;
+    const auto notes = server::notesNewestFirst(db);
+    std::vector<const server::Note*> found;
     if (query == "latest note" || query == "last note" || query == "latest" || query == "last") {
         if (!notes.empty()) found.push_back(&notes.front());
     } else {
@@ -84,7 +84,7 @@ std::optional<Json> read_note(server::Database& db, std::string_view text, std::
             if (text::containsIgnoringCase(n.title, query)) found.push_back(&n);
     }
     if (found.size() == 1) {
-        const NoteRow& note = *found.front();
+        const server::Note& note = *found.front();
         const std::string& content = note.body.empty() ? note.title : note.body;
         std::string said = "Here’s your note. " + text::cut(content, 500);
         if (text::length(content) > 480) said += "…";

@@ -4,6 +4,18 @@
 
 namespace zivo::server {
 
+std::vector<Device> devicesInOrder(Database& db) {
+    std::vector<Device> devices;
+    auto rows = db.prepare("SELECT name, active FROM devices ORDER BY rowid");
+    while (rows.step()) devices.push_back(Device{rows.text("name"), rows.integer("active") != 0});
+    return devices;
+}
+
+bool setDeviceActive(Database& db, const std::string& name, bool active) {
+    db.run("UPDATE devices SET active = ?1 WHERE name = ?2", active, name);
+    return db.changes() > 0;
+}
+
 void setDevice(Database& db, const nlohmann::json& request) {
     const RequestError refused(400, "Unknown device or invalid state");
     auto name = request.find("name");
@@ -13,9 +25,7 @@ void setDevice(Database& db, const nlohmann::json& request) {
         throw refused;
     }
     Transaction transaction(db);
-    db.run("UPDATE devices SET active = ?1 WHERE name = ?2", active->get<bool>(),
-           name->get<std::string>());
-    if (db.changes() == 0) throw refused;
+    if (!setDeviceActive(db, name->get<std::string>(), active->get<bool>())) throw refused;
     transaction.commit();
 }
 

@@ -1,10 +1,24 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "server/database.h"
 
 namespace zivo::server {
+
+// A simulated device and whether it is on.
+struct Device {
+    std::string name;
+    bool active = false;
+};
+
+// Every device, in the order they were added.
+std::vector<Device> devicesInOrder(Database& db);
+
+// Switches the device of that name; answers false when there is none.
+bool setDeviceActive(Database& db, const std::string& name, bool active);
 
 // /devices/set: switches a (simulated) device by `name` to `active`. An unknown
 // name or a state that is not a boolean throws RequestError 400

@@ -26,11 +26,19 @@ std::optional<NoteDraft> draftFrom(const nlohmann::json& object) {
     return draft;
 }
 
-void insertNote(Database& db, const NoteDraft& note) {
-    db.run("INSERT INTO notes (title, body) VALUES (?1, ?2)", note.title, note.body);
+}  // namespace
+
+std::vector<Note> notesNewestFirst(Database& db) {
+    std::vector<Note> notes;
+    auto rows = db.prepare("SELECT id, title, body FROM notes ORDER BY id DESC");
+    while (rows.step()) notes.push_back(Note{rows.integer("id"), rows.text("title"), rows.text("body")});
+    return notes;
 }
 
-}  // namespace
+std::int64_t insertNote(Database& db, const std::string& title, const std::string& body) {
+    db.run("INSERT INTO notes (title, body) VALUES (?1, ?2)", title, body);
+    return db.lastInsertId();
+}
 
 NoteDraft readNoteDraft(const nlohmann::json& request) {
     std::optional<std::int64_t> id;
@@ -51,7 +59,7 @@ void saveNote(Database& db, const NoteDraft& note) {
                *note.id);
         if (db.changes() == 0) throw RequestError(404, kNotFound);
     } else {
-        insertNote(db, note);
+        insertNote(db, note.title, note.body);
     }
     transaction.commit();
 }
@@ -81,7 +89,7 @@ bool importNotesOnce(Database& db, const nlohmann::json& request) {
     Transaction transaction(db);
     auto marker = db.prepare("SELECT 1 AS found FROM settings WHERE key = 'imported'");
     if (marker.step()) return false;
-    for (const auto& draft : drafts) insertNote(db, draft);
+    for (const auto& draft : drafts) insertNote(db, draft.title, draft.body);
     db.run("INSERT INTO settings (key) VALUES ('imported')");
     transaction.commit();
     return true;

@@ -4,12 +4,26 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/database.h"
 
 namespace zivo::server {
 
 inline constexpr const char* kUntitledNote = "Untitled note";
+
+// A stored note.
+struct Note {
+    std::int64_t id = 0;
+    std::string title;
+    std::string body;
+};
+
+// Every note, newest (highest id) first.
+std::vector<Note> notesNewestFirst(Database& db);
+
+// Stores a new note as given and answers its id.
+std::int64_t insertNote(Database& db, const std::string& title, const std::string& body);
 
 // A note as the app sends it to /notes/save, already checked.
 struct NoteDraft {

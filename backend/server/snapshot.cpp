@@ -1,18 +1,17 @@
 #include "server/snapshot.h"
 
+#include "server/devices.h"
+#include "server/notes.h"
+
 namespace zivo::server {
 
 nlohmann::json snapshot(Database& db) {
     nlohmann::json notes = nlohmann::json::array();
-    auto noteRows = db.prepare("SELECT id, title, body FROM notes ORDER BY id DESC");
-    while (noteRows.step()) {
-        notes.push_back({{"id", noteRows.integer("id")},
-                         {"title", noteRows.text("title")},
-                         {"body", noteRows.text("body")}});
+    for (const auto& note : notesNewestFirst(db)) {
+        notes.push_back({{"id", note.id}, {"title", note.title}, {"body", note.body}});
     }
     nlohmann::json devices = nlohmann::json::object();
-    auto deviceRows = db.prepare("SELECT name, active FROM devices");
-    while (deviceRows.step()) devices[deviceRows.text("name")] = deviceRows.integer("active") != 0;
+    for (const auto& device : devicesInOrder(db)) devices[device.name] = device.active;
     return {{"notes", std::move(notes)}, {"devices", std::move(devices)}};
 }
 

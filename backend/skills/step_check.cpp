@@ -1,5 +1,6 @@
 #include "skills/step_check.h"
 
+#include "server/devices.h"
 #include "text/case_mapping.h"
 #include "text/regex.h"
 #include "text/string_ops.h"
@@ -31,9 +32,8 @@ std::optional<std::string> deviceStepProblem(std::string_view step, server::Data
     const std::string words = text::strip(leadingThe.substitute(said, "", 1));
     if (words.ends_with("skill")) return std::nullopt;
     if (words == "all lights" || words == "all the lights") return std::nullopt;
-    auto devices = db.prepare("SELECT name FROM devices");
-    while (devices.step()) {
-        if (text::lower(devices.text("name")) == words) return std::nullopt;
+    for (const auto& device : server::devicesInOrder(db)) {
+        if (text::lower(device.name) == words) return std::nullopt;
     }
     return "I don’t know that device.";
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "assistant/splitting.h"
-#include "assistant/store.h"
+#include "server/notes.h"
 #include "turn_fixture.h"
 
 namespace zivo::assistant {
@@ -76,8 +76,8 @@ TEST(Steps, BackendPartsTakeEffectAndSettingsOnlyAnswerSettings) {
     EXPECT_EQ(r["reply"], "Done.");
     EXPECT_EQ(r["actions"], Json::array());
     EXPECT_EQ(r["agents"], Json::array({"Settings"}));
-    ASSERT_EQ(notes_newest_first(f.db()).size(), 1u);
-    EXPECT_EQ(notes_newest_first(f.db())[0].title, "water the plants");
+    ASSERT_EQ(server::notesNewestFirst(f.db()).size(), 1u);
+    EXPECT_EQ(server::notesNewestFirst(f.db())[0].title, "water the plants");
 
     r = f.turn("use eric's voice and then turn off ai");
     EXPECT_EQ(r["actions"][0], (Json{{"id", "step-1"}, {"helper", "Settings"},

@@ -6,6 +6,8 @@
 #include "mac_actions/installed_apps.h"
 #include "text/case_mapping.h"
 #include "server/assistant_status.h"
+#include "server/devices.h"
+#include "server/notes.h"
 #include "server/store.h"
 #include "skills/skills_module.h"
 
@@ -79,14 +81,13 @@ void TurnFixture::switch_off(const std::string& skill_id) {
 }
 
 std::int64_t TurnFixture::add_note(const std::string& title, const std::string& body) {
-    db_->run("INSERT INTO notes (title, body) VALUES (?1, ?2)", title, body);
-    return db_->lastInsertId();
+    return server::insertNote(*db_, title, body);
 }
 
 bool TurnFixture::device_on(const std::string& name) {
-    auto st = db_->prepare("SELECT active FROM devices WHERE name = ?1");
-    st.bindAll(name);
-    return st.step() && st.integer("active") != 0;
+    for (const auto& device : server::devicesInOrder(*db_))
+        if (device.name == name) return device.active;
+    return false;
 }
 
 void TurnFixture::add_skill(const std::string& name, const Json& steps, bool enabled) {

@@ -69,6 +69,28 @@ TEST_F(StoreTest, DemoDevicesAreSeededOnlyWhenMissing) {
               json({{"Desk lamp", true}, {"Living room lights", false}, {"Bedroom speaker", false}}));
 }
 
+TEST_F(StoreTest, NoteRowsNewestFirst) {
+    Database db = store_.connect();
+    const auto first = insertNote(db, "First", "");
+    const auto second = insertNote(db, "Second", "with a body");
+    const auto notes = notesNewestFirst(db);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].id, second);
+    EXPECT_EQ(notes[0].body, "with a body");
+    EXPECT_EQ(notes[1].id, first);
+    EXPECT_EQ(notes[1].title, "First");
+}
+
+TEST_F(StoreTest, DeviceRowsInOrderAndSwitched) {
+    Database db = store_.connect();
+    EXPECT_TRUE(setDeviceActive(db, "Living room lights", true));
+    EXPECT_FALSE(setDeviceActive(db, "Toaster", true));
+    std::vector<std::pair<std::string, bool>> rows;
+    for (const auto& device : devicesInOrder(db)) rows.emplace_back(device.name, device.active);
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, bool>>{
+                        {"Desk lamp", false}, {"Living room lights", true}, {"Bedroom speaker", false}}));
+}
+
 TEST_F(StoreTest, DeviceSwitchRefusals) {
     Database db = store_.connect();
     for (const json& request : {json{{"name", "Toaster"}, {"active", true}},
