@@ -4,7 +4,7 @@
 
 namespace zivo::assistant {
 
-std::string step_helper(const Json& single) {
+std::string stepHelper(const Json& single) {
     if (auto a = single.find("app_action"); a != single.end()) {
         return a->is_object() && a->value("kind", "") == "reminder" ? "Notes" : "Settings";
     }
@@ -15,7 +15,7 @@ std::string step_helper(const Json& single) {
     return "Mac";
 }
 
-std::vector<Json> actions_of(const Json& result) {
+std::vector<Json> actionsOf(const Json& result) {
     std::vector<Json> out;
     if (auto s = result.find("steps"); s != result.end() && s->is_array())
         for (const auto& step : *s) out.push_back(Json{{"mac_action", step}});
@@ -30,14 +30,14 @@ Json numbered(const std::vector<Json>& singles, const std::optional<std::string>
     Json steps = Json::array();
     int n = first;
     for (const auto& single : singles) {
-        Json step{{"id", "step-" + std::to_string(n++)}, {"helper", helper ? *helper : step_helper(single)}};
+        Json step{{"id", "step-" + std::to_string(n++)}, {"helper", helper ? *helper : stepHelper(single)}};
         for (auto it = single.begin(); it != single.end(); ++it) step[it.key()] = it.value();
         steps.push_back(std::move(step));
     }
     return steps;
 }
 
-Json helper_names(const Json& steps) {
+Json helperNames(const Json& steps) {
     std::set<std::string> names;
     for (const auto& s : steps)
         if (s.contains("helper") && s["helper"].is_string()) names.insert(s["helper"].get<std::string>());

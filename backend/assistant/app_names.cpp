@@ -6,19 +6,19 @@
 namespace zivo::assistant {
 namespace {
 
-Json not_found(const std::string& spoken) {
-    return unknown_reply("I couldn’t find an app called " + spoken + ".");
+Json notFound(const std::string& spoken) {
+    return unknownReply("I couldn’t find an app called " + spoken + ".");
 }
 
 bool isBrowser(std::string_view app) { return mac_actions::contains(mac_actions::BROWSERS, app); }
 
-bool is_web_kind(const std::string& kind) {
+bool isWebKind(const std::string& kind) {
     return kind == "web_search" || kind == "open_url" || kind == "browser_shortcut";
 }
 
 }  // namespace
 
-std::optional<Json> resolve_names(std::optional<Json> parsed) {
+std::optional<Json> resolveNames(std::optional<Json> parsed) {
     if (!parsed) return parsed;
     Json& result = *parsed;
     auto m = result.find("mac_action");
@@ -28,18 +28,18 @@ std::optional<Json> resolve_names(std::optional<Json> parsed) {
     const std::string spoken = (*m)["app_name"].get<std::string>();
     if (kind == "open_app" || kind == "hide_app") {
         auto app = mac_actions::resolveApp(spoken);
-        if (!app) return not_found(spoken);
+        if (!app) return notFound(spoken);
         Json action{{"kind", kind}};
         action.update(app->toJson());
         result["mac_action"] = std::move(action);
         if (kind == "open_app") result["reply"] = "Opening it…";
     } else if (kind == "quit_app" || kind == "minimize_app") {
-        if (!mac_actions::resolveApp(spoken)) return not_found(spoken);
+        if (!mac_actions::resolveApp(spoken)) return notFound(spoken);
     }
     return parsed;
 }
 
-ContextApp context_after(const std::vector<Json>& singles, const ContextApp& context) {
+ContextApp contextAfter(const std::vector<Json>& singles, const ContextApp& context) {
     ContextApp app = context;
     for (const auto& single : singles) {
         auto m = single.find("mac_action");
@@ -50,7 +50,7 @@ ContextApp context_after(const std::vector<Json>& singles, const ContextApp& con
         if (kind == "open_app") {
             if (!named.empty()) app = named;
             else if (m->contains("app") && (*m)["app"].is_string()) app = mac_actions::appDisplayName((*m)["app"].get<std::string>());
-        } else if (is_web_kind(kind)) {
+        } else if (isWebKind(kind)) {
             if (!named.empty() && isBrowser(named)) app = named;
             else if (!(app && isBrowser(*app))) app = "Safari";
         } else if (kind == "open_folder") {
@@ -62,7 +62,7 @@ ContextApp context_after(const std::vector<Json>& singles, const ContextApp& con
     return app;
 }
 
-void navigate_in_place(Json& result, const ContextApp& context) {
+void navigateInPlace(Json& result, const ContextApp& context) {
     if (result.value("action", Json()).is_string() && result["action"] == "skill") return;
     std::optional<std::string> browser;
     if (context && isBrowser(*context)) browser = context;

@@ -9,9 +9,9 @@
 
 namespace zivo::assistant {
 
-std::optional<Json> resolve_names(std::optional<Json> parsed);
-ContextApp context_after(const std::vector<Json>& singles, const ContextApp& context);
+std::optional<Json> resolveNames(std::optional<Json> parsed);
+ContextApp contextAfter(const std::vector<Json>& singles, const ContextApp& context);
 // Voice control: web pages load in the browser tab in use.
-void navigate_in_place(Json& result, const ContextApp& context);
+void navigateInPlace(Json& result, const ContextApp& context);
 
 }  // namespace zivo::assistant

@@ -16,12 +16,12 @@ bool absent(const Json& body, const char* key) {
 
 }  // namespace
 
-AssistRequest assist_args(const Json& body) {
+AssistRequest assistArgs(const Json& body) {
     AssistRequest r;
     if (!absent(body, "context_app")) {
         const Json& app = body["context_app"];
         if (!app.is_string() || text::length(app.get<std::string>()) > 80) refuse("Invalid app context");
-        r.context_app = app.get<std::string>();
+        r.contextApp = app.get<std::string>();
     }
     {
         auto it = body.find("text");
@@ -48,7 +48,7 @@ AssistRequest assist_args(const Json& body) {
     }
     if (!absent(body, "mail_context")) {
         if (!body["mail_context"].is_object()) refuse("Invalid mail context");
-        r.mail_context = body["mail_context"];
+        r.mailContext = body["mail_context"];
     }
     r.pending = body.value("pending", Json());
     r.settings = body.value("settings", Json());

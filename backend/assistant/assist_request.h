@@ -7,6 +7,6 @@
 namespace zivo::assistant {
 
 // Throws zivo::server::RequestError (400) with the first failing check's sentence.
-AssistRequest assist_args(const Json& body);
+AssistRequest assistArgs(const Json& body);
 
 }  // namespace zivo::assistant

@@ -10,10 +10,10 @@ zivo::server::BackendModule backendModule() {
     zivo::server::BackendModule module;
     module.name = "assistant";
     module.addRoutes = [](zivo::server::BackendContext& context, zivo::server::RouteTable& routes) {
-        add_assistant_routes(context, routes);
+        addAssistantRoutes(context, routes);
         // The skill editor refuses steps the rules could not run on their own.
         zivo::skills::setStepCheck([](std::string_view step, zivo::server::Database& db) {
-            return step_problem(step, std::string("Safari"), {}, &db);
+            return stepProblem(step, std::string("Safari"), {}, &db);
         });
     };
     return module;

@@ -16,21 +16,21 @@ using zivo::server::Reply;
 using zivo::server::RouteRequest;
 using Clock = std::chrono::steady_clock;
 
-long long elapsed_ms(Clock::time_point since) {
+long long elapsedMs(Clock::time_point since) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
 }
 
-Reply answer_turn(BackendContext& context, const Json& body, bool command_path) {
-    AssistRequest request = assist_args(body);
-    if (command_path) {
+Reply answerTurn(BackendContext& context, const Json& body, bool commandPath) {
+    AssistRequest request = assistArgs(body);
+    if (commandPath) {
         request.smart = false;
         request.pending = nullptr;
     }
     const auto started = Clock::now();
     auto db = context.connect();
-    const Json result = assist(db, request, turn_services(context));
+    const Json result = assist(db, request, turnServices(context));
     Json answer = zivo::server::withSnapshot(db, result);
-    answer["timing_ms"] = elapsed_ms(started);
+    answer["timing_ms"] = elapsedMs(started);
     return Reply::ofJson(std::move(answer));
 }
 
@@ -38,14 +38,14 @@ Reply answer_turn(BackendContext& context, const Json& body, bool command_path) 
 // instead of an answer.
 Json unfinished() { return Json{{"reply", "I couldn’t finish that request."}, {"ai_error", true}}; }
 
-Reply stream_turn(BackendContext& context, const Json& body) {
-    AssistRequest request = assist_args(body);
+Reply streamTurn(BackendContext& context, const Json& body) {
+    AssistRequest request = assistArgs(body);
     auto producer = [&context, request = std::move(request)](zivo::server::StreamSink& sink) {
         const auto started = Clock::now();
         Json line;
         try {
             auto db = context.connect();
-            const Json result = assist(db, request, turn_services(context));
+            const Json result = assist(db, request, turnServices(context));
             line = zivo::server::withSnapshot(db, result);
         } catch (const zivo::server::StorageError&) {
             line = unfinished();
@@ -61,7 +61,7 @@ Reply stream_turn(BackendContext& context, const Json& body) {
             return;
         }
         line["type"] = "result";
-        line["timing_ms"] = elapsed_ms(started);
+        line["timing_ms"] = elapsedMs(started);
         line["first_text_ms"] = nullptr;
         sink.write(zivo::text::dumpJson(line) + "\n");
     };
@@ -71,22 +71,22 @@ Reply stream_turn(BackendContext& context, const Json& body) {
 
 }  // namespace
 
-TurnServices turn_services(BackendContext& context) {
+TurnServices turnServices(BackendContext& context) {
     TurnServices s;
-    s.read_preferences = [&context] { return context.preferences().read(); };
-    s.store_preferences = [&context](const Json& change) {
+    s.readPreferences = [&context] { return context.preferences().read(); };
+    s.storePreferences = [&context](const Json& change) {
         context.preferences().update([&change](Json& prefs) {
             for (auto it = change.begin(); it != change.end(); ++it) prefs[it.key()] = it.value();
         });
     };
-    s.planner_status = [&context](bool on) { return context.statusSources().plannerStatus(on); };
+    s.plannerStatus = [&context](bool on) { return context.statusSources().plannerStatus(on); };
     return s;
 }
 
-void add_assistant_routes(BackendContext& context, zivo::server::RouteTable& routes) {
-    routes.addPost("/assist/stream", [&context](const RouteRequest& r) { return stream_turn(context, r.body); });
-    routes.addPost("/assistant", [&context](const RouteRequest& r) { return answer_turn(context, r.body, false); });
-    routes.addPost("/command", [&context](const RouteRequest& r) { return answer_turn(context, r.body, true); });
+void addAssistantRoutes(BackendContext& context, zivo::server::RouteTable& routes) {
+    routes.addPost("/assist/stream", [&context](const RouteRequest& r) { return streamTurn(context, r.body); });
+    routes.addPost("/assistant", [&context](const RouteRequest& r) { return answerTurn(context, r.body, false); });
+    routes.addPost("/command", [&context](const RouteRequest& r) { return answerTurn(context, r.body, true); });
 }
 
 }  // namespace zivo::assistant

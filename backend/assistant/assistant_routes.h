@@ -8,8 +8,8 @@
 namespace zivo::assistant {
 
 // The turn's services from the shell's preferences and status sources.
-TurnServices turn_services(zivo::server::BackendContext& context);
+TurnServices turnServices(zivo::server::BackendContext& context);
 
-void add_assistant_routes(zivo::server::BackendContext& context, zivo::server::RouteTable& routes);
+void addAssistantRoutes(zivo::server::BackendContext& context, zivo::server::RouteTable& routes);
 
 }  // namespace zivo::assistant

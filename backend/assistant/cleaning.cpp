@@ -12,47 +12,47 @@ namespace {
 // The assistant's name and the forms speech recognition tends to hear for it.
 constexpr const char* kWakeNames = R"((?:zivo|zeevo|zevo|zivoh|zeevoh|zee[\s-]vo|sivo|ziwo))";
 
-std::string drop_start(const text::Regex& p, const std::string& text) {
+std::string dropStart(const text::Regex& p, const std::string& text) {
     auto m = p.matchAtStart(text);
     return m ? text.substr(m->end()) : text;
 }
 
-bool is_bare_key_command(std::string_view head) {
+bool isBareKeyCommand(std::string_view head) {
     static const text::Regex p(
         R"(^(?:(?:(?:press|hit|tap|push|use)\s+)?(?:the\s+)?)" + mac_actions::keyNamePattern() +
         R"((?:\s+key)?|type\s+(?:the\s+)?(?:enter|return|tab)(?:\s+key)?)$)", kRuleFlags);
     return p.fullMatch(head).has_value();
 }
 
-bool opens_as_free_text(std::string_view head) {
+bool opensAsFreeText(std::string_view head) {
     static const text::Regex p(
         R"(^(?:remind\s+me|(?:add|create|make|new|set|enter|write)\s+(?:a\s+)?(?:task|todo|to-do|reminder))" +
-        std::string("|") + typing_verbs() + R"(\s))", kRuleFlags);
-    return opens_as_note(head) || p.matchAtStart(head).has_value();
+        std::string("|") + typingVerbs() + R"(\s))", kRuleFlags);
+    return opensAsNote(head) || p.matchAtStart(head).has_value();
 }
 
-bool holds_payload_word(std::string_view head) {
-    static const text::Regex p(R"(\b(?:)" + typing_verbs() +
+bool holdsPayloadWord(std::string_view head) {
+    static const text::Regex p(R"(\b(?:)" + typingVerbs() +
                                      R"(|search|look\s+up|google|find|note|remember|remind)\b)", kRuleFlags);
     return p.search(head).has_value();
 }
 
-std::string drop_polite_tail(const std::string& text) {
+std::string dropPoliteTail(const std::string& text) {
     static const text::Regex tail(R"([\s,]+(please|for\s+me|now|thanks|thank\s+you)[\s.!?]*$)", kRuleFlags);
-    static const text::Regex right_before(R"(\bright$)", kRuleFlags);
+    static const text::Regex rightBefore(R"(\bright$)", kRuleFlags);
     auto m = tail.search(text);
     if (!m) return text;
     std::string head = text.substr(0, m->begin());
     // "which apps are running right now": "now" is part of the question there.
-    if (text::lower(m->str(1)) == "now" && right_before.search(head)) return text;
-    if (is_bare_key_command(head) || (!opens_as_free_text(head) && !holds_payload_word(head)))
+    if (text::lower(m->str(1)) == "now" && rightBefore.search(head)) return text;
+    if (isBareKeyCommand(head) || (!opensAsFreeText(head) && !holdsPayloadWord(head)))
         return head;
     return text;
 }
 
 }  // namespace
 
-std::string strip_wake(std::string_view text) {
+std::string stripWake(std::string_view text) {
     static const text::Regex wake(std::string(R"(^(?:(?:(?:hi|hey|hello)\s+)?)") + kWakeNames +
                                         R"(|h(?:i|ey)\s+google)\b[\s,!.:;-]*)", kRuleFlags);
     std::string t = text::strip(text);
@@ -67,13 +67,13 @@ std::string clean(std::string_view text) {
     static const text::Regex polite(
         R"(^(?:(?:(?:can|could|would|will)\s+you(?:\s+please)?|please|go\s+ahead\s+and|kindly|let['’]?s|i(?:['’]d|\s+would)?\s+(?:want|need|like)(?:\s+you)?\s+to)\s+)+)",
         kRuleFlags);
-    std::string t = strip_wake(text);
+    std::string t = stripWake(text);
     for (int round = 0; round < 2; ++round) {
-        t = drop_start(fillers, t);
-        t = drop_start(polite, t);
+        t = dropStart(fillers, t);
+        t = dropStart(polite, t);
         t = text::strip(t);
     }
-    return text::strip(drop_polite_tail(t));
+    return text::strip(dropPoliteTail(t));
 }
 
 }  // namespace zivo::assistant

@@ -7,7 +7,7 @@
 
 namespace zivo::assistant {
 
-std::string strip_wake(std::string_view text);
+std::string stripWake(std::string_view text);
 std::string clean(std::string_view text);
 
 }  // namespace zivo::assistant

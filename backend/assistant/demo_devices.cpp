@@ -12,54 +12,54 @@
 namespace zivo::assistant {
 namespace {
 
-bool is_light(const std::string& name) {
+bool isLight(const std::string& name) {
     const std::string l = text::lower(name);
     return l.find("light") != std::string::npos || l.find("lamp") != std::string::npos;
 }
 
 std::vector<server::Device> named(server::Database& db, const std::string& words) {
     std::vector<server::Device> out;
-    const bool all = names_all_lights(words);
+    const bool all = namesAllLights(words);
     for (auto& d : server::devicesInOrder(db))
-        if (all ? is_light(d.name) : text::equalIgnoringCase(d.name, words)) out.push_back(std::move(d));
+        if (all ? isLight(d.name) : text::equalIgnoringCase(d.name, words)) out.push_back(std::move(d));
     return out;
 }
 
 }  // namespace
 
-std::optional<DeviceSwitch> device_switch(std::string_view text) {
+std::optional<DeviceSwitch> deviceSwitch(std::string_view text) {
     static const text::Regex p(
         R"(^(?:turn|switch)\s+(?:(on|off)\s+(.+?)|(.+?)\s+(on|off))(?:\s+please)?[\s.!?]*$)", kRuleFlags);
-    static const text::Regex trailing_please(R"(\s+please$)", kRuleFlags);
-    static const text::Regex leading_the(R"(^the\s+)", kRuleFlags);
+    static const text::Regex trailingPlease(R"(\s+please$)", kRuleFlags);
+    static const text::Regex leadingThe(R"(^the\s+)", kRuleFlags);
     auto m = p.fullMatch(text);
     if (!m) return std::nullopt;
     DeviceSwitch s;
     s.on = text::lower(m->matched(1) ? m->str(1) : m->str(4)) == "on";
     std::string words = text::lower(text::stripRightSpacesAnd(m->matched(2) ? m->str(2) : m->str(3), ".!?,"));
-    if (auto t = trailing_please.search(words)) words = text::strip(words.substr(0, t->begin()));
-    if (auto t = leading_the.matchAtStart(words)) words = words.substr(t->end());
+    if (auto t = trailingPlease.search(words)) words = text::strip(words.substr(0, t->begin()));
+    if (auto t = leadingThe.matchAtStart(words)) words = words.substr(t->end());
     s.words = text::strip(words);
     return s;
 }
 
-bool names_all_lights(std::string_view words) { return words == "all lights" || words == "all the lights"; }
+bool namesAllLights(std::string_view words) { return words == "all lights" || words == "all the lights"; }
 
-bool names_a_device(server::Database& db, std::string_view words) {
-    if (names_all_lights(words)) return true;
+bool namesADevice(server::Database& db, std::string_view words) {
+    if (namesAllLights(words)) return true;
     for (const auto& d : server::devicesInOrder(db))
         if (text::equalIgnoringCase(d.name, words)) return true;
     return false;
 }
 
-Json switch_devices(server::Database& db, const DeviceSwitch& s, bool devices_off) {
+Json switchDevices(server::Database& db, const DeviceSwitch& s, bool devicesOff) {
     const auto devices = named(db, s.words);
     if (devices.empty()) {
         std::string names;
         for (const auto& d : server::devicesInOrder(db)) names += (names.empty() ? "" : ", ") + d.name;
-        return unknown_reply("I can control these demo devices: " + names + ". Which one?");
+        return unknownReply("I can control these demo devices: " + names + ". Which one?");
     }
-    if (devices_off) return off_reply("devices");
+    if (devicesOff) return offReply("devices");
     std::string names;
     for (const auto& d : devices) {
         server::setDeviceActive(db, d.name, s.on);
@@ -68,7 +68,7 @@ Json switch_devices(server::Database& db, const DeviceSwitch& s, bool devices_of
     return Json{{"reply", names + " turned " + (s.on ? "on" : "off") + " in the demo."}, {"action", "devices"}};
 }
 
-Json device_status(server::Database& db) {
+Json deviceStatus(server::Database& db) {
     std::string out = "Demo devices: ";
     bool first = true;
     for (const auto& d : server::devicesInOrder(db)) {

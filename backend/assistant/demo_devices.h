@@ -15,12 +15,12 @@ struct DeviceSwitch {
     bool on = false;
 };
 
-std::optional<DeviceSwitch> device_switch(std::string_view text);
-bool names_all_lights(std::string_view words);
-bool names_a_device(server::Database& db, std::string_view words);
+std::optional<DeviceSwitch> deviceSwitch(std::string_view text);
+bool namesAllLights(std::string_view words);
+bool namesADevice(server::Database& db, std::string_view words);
 
 // Switches the named devices; `devices_off` is whether that skill is switched off.
-Json switch_devices(server::Database& db, const DeviceSwitch& s, bool devices_off);
-Json device_status(server::Database& db);
+Json switchDevices(server::Database& db, const DeviceSwitch& s, bool devicesOff);
+Json deviceStatus(server::Database& db);
 
 }  // namespace zivo::assistant

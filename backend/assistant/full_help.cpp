@@ -4,7 +4,7 @@
 
 namespace zivo::assistant {
 
-std::string full_help() {
+std::string fullHelp() {
     const auto apps = mac_actions::installedAppNames();
     std::string names;
     for (const auto& a : apps) names += (names.empty() ? "" : ", ") + a;

@@ -5,6 +5,6 @@
 
 namespace zivo::assistant {
 
-std::string full_help();
+std::string fullHelp();
 
 }  // namespace zivo::assistant

@@ -12,7 +12,7 @@
 namespace zivo::assistant {
 namespace {
 
-std::string joined_titles(const std::vector<const server::Note*>& notes, std::size_t most) {
+std::string joinedTitles(const std::vector<const server::Note*>& notes, std::size_t most) {
     std::string out;
     for (std::size_t i = 0; i < notes.size() && i < most; ++i) {
         if (i) out += ", ";
@@ -21,21 +21,21 @@ std::string joined_titles(const std::vector<const server::Note*>& notes, std::si
     return out;
 }
 
-bool mentions_note(std::string_view lower_text) { return lower_text.find("note") != std::string_view::npos; }
+bool mentionsNote(std::string_view lowerText) { return lowerText.find("note") != std::string_view::npos; }
 
 }  // namespace
 
-Json save_note(server::Database& db, std::string_view content) {
+Json saveNote(server::Database& db, std::string_view content) {
     const std::string text(content);
-    const auto line_end = text.find('\n');
-    std::string title = text::cut(text.substr(0, line_end), 80);
+    const auto lineEnd = text.find('\n');
+    std::string title = text::cut(text.substr(0, lineEnd), 80);
     if (title.empty()) title = "Voice note";
-    const std::string body = text::length(text) > 80 || line_end != std::string::npos ? text : std::string();
+    const std::string body = text::length(text) > 80 || lineEnd != std::string::npos ? text : std::string();
     server::insertNote(db, title, body);
     return Json{{"reply", "I’ve saved your note."}, {"action", "created"}};
 }
 
-Json list_notes(server::Database& db) {
+Json listNotes(server::Database& db) {
     const auto notes = server::notesNewestFirst(db);
     Json r{{"action", "search"}, {"query", ""}};
     if (notes.empty()) {
@@ -44,11 +44,11 @@ Json list_notes(server::Database& db) {
     }
     std::vector<const server::Note*> newest;
     for (const auto& n : notes) newest.push_back(&n);
-    r["reply"] = "You have " + std::to_string(notes.size()) + " notes. The latest are: " + joined_titles(newest, 5) + ".";
+    r["reply"] = "You have " + std::to_string(notes.size()) + " notes. The latest are: " + joinedTitles(newest, 5) + ".";
     return r;
 }
 
-std::optional<Json> search_notes(server::Database& db, std::string_view text, std::string_view lower_text) {
+std::optional<Json> searchNotes(server::Database& db, std::string_view text, std::string_view lowerText) {
     static const text::Regex p(
         R"(^(?:find|search\s+for|search|show)\s+(?:(?:my\s+)?notes?\s+)?(?:(?:about|for|containing)\s+)?(.+)$)",
         kRuleFlags);
@@ -62,14 +62,14 @@ std::optional<Json> search_notes(server::Database& db, std::string_view text, st
     Json r{{"action", "search"}, {"query", query}};
     if (found.empty()) {
         r["reply"] = "No notes found for " + text::cut(query, 80) + ".";
-        if (!mentions_note(lower_text)) r["unknown"] = true;
+        if (!mentionsNote(lowerText)) r["unknown"] = true;
     } else {
-        r["reply"] = "Found " + std::to_string(found.size()) + " notes: " + joined_titles(found, 4) + ".";
+        r["reply"] = "Found " + std::to_string(found.size()) + " notes: " + joinedTitles(found, 4) + ".";
     }
     return r;
 }
 
-std::optional<Json> read_note(server::Database& db, std::string_view text, std::string_view lower_text) {
+std::optional<Json> readNote(server::Database& db, std::string_view text, std::string_view lowerText) {
     static const text::Regex p(
         R"(^read\s+(?:out\s+)?(?:(?:my|the)\s+)?(?:notes?\s+)?(?:(?:about|called)\s+)?(.+)$)", kRuleFlags);
     auto m = p.fullMatch(text);
@@ -90,7 +90,7 @@ std::optional<Json> read_note(server::Database& db, std::string_view text, std::
         if (text::length(content) > 480) said += "…";
         return Json{{"reply", said}, {"action", "read"}, {"note_id", note.id}};
     }
-    if (found.empty() && !mentions_note(lower_text)) return unknown_reply("I couldn’t find that note.");
+    if (found.empty() && !mentionsNote(lowerText)) return unknownReply("I couldn’t find that note.");
     return reply(found.empty() ? "I couldn’t find that note." : "Which note? Please say a more specific title.");
 }
 

@@ -10,11 +10,11 @@
 
 namespace zivo::assistant {
 
-Json save_note(server::Database& db, std::string_view content);
-Json list_notes(server::Database& db);
+Json saveNote(server::Database& db, std::string_view content);
+Json listNotes(server::Database& db);
 // A notes search request ("find notes about x"); none when the text is not one.
-std::optional<Json> search_notes(server::Database& db, std::string_view text, std::string_view lower_text);
+std::optional<Json> searchNotes(server::Database& db, std::string_view text, std::string_view lowerText);
 // A request to read a note aloud; none when the text is not one.
-std::optional<Json> read_note(server::Database& db, std::string_view text, std::string_view lower_text);
+std::optional<Json> readNote(server::Database& db, std::string_view text, std::string_view lowerText);
 
 }  // namespace zivo::assistant

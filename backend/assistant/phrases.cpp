@@ -8,7 +8,7 @@ namespace zivo::assistant {
 namespace {
 
 template <std::size_t N>
-bool one_of(const std::array<std::string_view, N>& list, std::string_view lower) {
+bool oneOf(const std::array<std::string_view, N>& list, std::string_view lower) {
     for (auto p : list)
         if (p == lower) return true;
     return false;
@@ -38,52 +38,52 @@ const std::string kNoteOpening =
 
 }  // namespace
 
-bool is_cancel(std::string_view lower) { return one_of(kCancel, lower); }
-bool is_help_request(std::string_view lower) { return one_of(kHelp, lower); }
-bool is_greeting(std::string_view lower) { return one_of(kGreetings, lower); }
-bool is_helper_request(std::string_view lower) { return one_of(kHelpers, lower); }
-bool is_thanks(std::string_view lower) { return one_of(kThanks, lower); }
-bool is_note_list(std::string_view lower) { return one_of(kNoteList, lower); }
-bool is_device_status(std::string_view lower) { return one_of(kDeviceStatus, lower); }
+bool isCancel(std::string_view lower) { return oneOf(kCancel, lower); }
+bool isHelpRequest(std::string_view lower) { return oneOf(kHelp, lower); }
+bool isGreeting(std::string_view lower) { return oneOf(kGreetings, lower); }
+bool isHelperRequest(std::string_view lower) { return oneOf(kHelpers, lower); }
+bool isThanks(std::string_view lower) { return oneOf(kThanks, lower); }
+bool isNoteList(std::string_view lower) { return oneOf(kNoteList, lower); }
+bool isDeviceStatus(std::string_view lower) { return oneOf(kDeviceStatus, lower); }
 
-const std::string& typing_verbs() {
+const std::string& typingVerbs() {
     static const std::string verbs =
         R"((?:type|write|enter|input|key\s+in|fill\s+in)(?:\s+(?:in|out))?)";
     return verbs;
 }
 
-bool opens_with_typing_verb(std::string_view text) {
-    static const text::Regex p("^" + typing_verbs() + R"(\s)", kRuleFlags);
+bool opensWithTypingVerb(std::string_view text) {
+    static const text::Regex p("^" + typingVerbs() + R"(\s)", kRuleFlags);
     return p.matchAtStart(text).has_value();
 }
 
-std::optional<std::string> note_content(std::string_view text) {
+std::optional<std::string> noteContent(std::string_view text) {
     static const text::Regex opening("^" + kNoteOpening + R"((?:\s*[:,-]\s*|\s+)?(.*)$)", kRuleFlags);
-    static const text::Regex lead_in(R"(^(?:that\s+says|which\s+says|that\s+reads|saying|says|to\s+say|that|to)\s+)",
+    static const text::Regex leadIn(R"(^(?:that\s+says|which\s+says|that\s+reads|saying|says|to\s+say|that|to)\s+)",
         kRuleFlags);
     auto m = opening.fullMatch(text);
     if (!m) return std::nullopt;
     std::string content = m->str(1);
-    if (auto l = lead_in.matchAtStart(content)) content = content.substr(l->end());
+    if (auto l = leadIn.matchAtStart(content)) content = content.substr(l->end());
     return text::strip(content);
 }
 
-bool opens_as_note(std::string_view text) { return note_content(text).has_value(); }
+bool opensAsNote(std::string_view text) { return noteContent(text).has_value(); }
 
-bool opens_as_note_or_reminder(std::string_view text) {
+bool opensAsNoteOrReminder(std::string_view text) {
     static const text::Regex p(
         R"(^(?:(?:make|take|create|write|save|add)\s+(?:a\s+)?note|note|remember|remind\s+me|(?:add|create|make|new)\s+(?:a\s+)?(?:task|todo|to-do|reminder))\b)",
         kRuleFlags);
     return p.matchAtStart(text).has_value();
 }
 
-bool opens_as_notes_lookup(std::string_view text) {
+bool opensAsNotesLookup(std::string_view text) {
     static const text::Regex p(R"(^(?:find|search\s+for|search|show|read\s+out|read)\s+(?:(?:my|the)\s+)?notes?\b)",
         kRuleFlags);
     return p.matchAtStart(text).has_value();
 }
 
-bool is_open_and_search(std::string_view text) {
+bool isOpenAndSearch(std::string_view text) {
     static const text::Regex p(
         R"(^(?:open|launch)\s+(?:safari|google)\s+and\s+(?:search|browse|google)\b(?!.*\b(?:and|then)\b))",
         kRuleFlags);

@@ -17,25 +17,25 @@ using ContextApp = std::optional<std::string>;
 
 inline Json reply(std::string text) { return Json{{"reply", std::move(text)}}; }
 
-inline Json unknown_reply(std::string text) {
+inline Json unknownReply(std::string text) {
     return Json{{"reply", std::move(text)}, {"unknown", true}};
 }
 
-inline bool is_unknown(const Json& r) {
+inline bool isUnknown(const Json& r) {
     auto it = r.find("unknown");
     return it != r.end() && it->is_boolean() && it->get<bool>();
 }
 
-inline std::string text_member(const Json& r, const char* key) {
+inline std::string textMember(const Json& r, const char* key) {
     auto it = r.find(key);
     return it != r.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 // A step of a run stops the run when it was not understood, its skill is off,
 // or it asks a question the user must answer first.
-inline bool stops_a_run(const Json& r) {
+inline bool stopsARun(const Json& r) {
     auto p = r.find("pending");
-    return is_unknown(r) || text_member(r, "action") == "skill_off" || (p != r.end() && !p->is_null());
+    return isUnknown(r) || textMember(r, "action") == "skill_off" || (p != r.end() && !p->is_null());
 }
 
 }  // namespace zivo::assistant

@@ -13,16 +13,16 @@
 namespace zivo::assistant {
 
 Json handle(server::Database& db, std::string_view text, const Json& pending, const ContextApp& context,
-            const SkillSet& disabled, bool in_skill = false, const Reminders& reminders = std::nullopt);
+            const SkillSet& disabled, bool inSkill = false, const Reminders& reminders = std::nullopt);
 
 // Several commands of one sentence: each part is checked before any runs.
-std::optional<Json> run_steps(server::Database& db, const std::vector<std::string>& parts, const ContextApp& context,
+std::optional<Json> runSteps(server::Database& db, const std::vector<std::string>& parts, const ContextApp& context,
                               const SkillSet& disabled);
-Json run_skill(server::Database& db, const CustomSkill& skill, const SkillSet& disabled, const ContextApp& context);
+Json runSkill(server::Database& db, const CustomSkill& skill, const SkillSet& disabled, const ContextApp& context);
 
 // Why a step could not run as one command of a list, or none when it can.
 // Runs nothing and changes nothing.
-std::optional<std::string> step_problem(std::string_view step, const ContextApp& context = std::string("Safari"),
+std::optional<std::string> stepProblem(std::string_view step, const ContextApp& context = std::string("Safari"),
                                         const SkillSet& disabled = {}, server::Database* db = nullptr);
 
 }  // namespace zivo::assistant

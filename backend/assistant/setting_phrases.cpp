@@ -26,16 +26,16 @@ constexpr std::array<SettingWords, 6> kSettingWords{{
 }};
 
 struct SwitchPatterns {
-    text::Regex on_first;   // turn on the X
-    text::Regex on_last;    // turn the X on
+    text::Regex onFirst;   // turn on the X
+    text::Regex onLast;    // turn the X on
     text::Regex enable;     // enable the X
     explicit SwitchPatterns(const std::string& w)
-        : on_first(R"(^(?:turn|switch)\s+(on|off)\s+(?:(?:the|my)\s+)?)" + w + "$", kRuleFlags),
-          on_last(R"(^(?:turn|switch)\s+(?:(?:the|my)\s+)?)" + w + R"(\s+(on|off)$)", kRuleFlags),
+        : onFirst(R"(^(?:turn|switch)\s+(on|off)\s+(?:(?:the|my)\s+)?)" + w + "$", kRuleFlags),
+          onLast(R"(^(?:turn|switch)\s+(?:(?:the|my)\s+)?)" + w + R"(\s+(on|off)$)", kRuleFlags),
           enable(R"(^(enable|disable)\s+(?:(?:the|my)\s+)?)" + w + "$", kRuleFlags) {}
 };
 
-const std::array<SwitchPatterns, 6>& switch_patterns() {
+const std::array<SwitchPatterns, 6>& switchPatterns() {
     static const std::array<SwitchPatterns, 6> all{
         SwitchPatterns(kSettingWords[0].words), SwitchPatterns(kSettingWords[1].words),
         SwitchPatterns(kSettingWords[2].words), SwitchPatterns(kSettingWords[3].words),
@@ -43,7 +43,7 @@ const std::array<SwitchPatterns, 6>& switch_patterns() {
     return all;
 }
 
-Json switch_answer(const std::string& name, bool on) {
+Json switchAnswer(const std::string& name, bool on) {
     if (name == "ai")
         return Json{{"reply", on ? "AI helpers are on." : "AI helpers are off."},
                     {"set_preference", {{"ai_enabled", on}}}};
@@ -55,8 +55,8 @@ Json switch_answer(const std::string& name, bool on) {
 
 }  // namespace
 
-std::optional<Json> parse_setting(std::string_view lower_text) {
-    static const text::Regex open_settings(
+std::optional<Json> parseSetting(std::string_view lowerText) {
+    static const text::Regex openSettings(
         R"(^(?:open|show)\s+(?:(?:the|my)\s+)?(?:zivo\s+voice|zivo|voice)\s+(?:settings|preferences)$)",
         kRuleFlags);
     static const text::Regex voice(
@@ -65,9 +65,9 @@ std::optional<Json> parse_setting(std::string_view lower_text) {
     static const text::Regex wave(R"(^(show|hide)\s+(?:the\s+)?(?:voice\s+)?wave(?:form)?$)", kRuleFlags);
     static const text::Regex mute(R"(^(mute|unmute)\s+(?:(?:spoken|your)\s+)?repl(?:y|ies)$)", kRuleFlags);
 
-    const std::string text = text::collapseSpaces(lower_text);
-    if (is_helper_request(text)) return Json{{"reply", "Here are my helpers."}, {"action", "helpers"}};
-    if (open_settings.fullMatch(text))
+    const std::string text = text::collapseSpaces(lowerText);
+    if (isHelperRequest(text)) return Json{{"reply", "Here are my helpers."}, {"action", "helpers"}};
+    if (openSettings.fullMatch(text))
         return Json{{"reply", "Opening voice settings…"}, {"app_action", {{"kind", "open_settings"}}}};
     if (auto m = voice.fullMatch(text)) {
         const std::string who = text::lower(m->str(1));
@@ -76,16 +76,16 @@ std::optional<Json> parse_setting(std::string_view lower_text) {
                     {"app_action", {{"kind", "setting"}, {"name", "voice"}, {"value", male ? "male" : "female"}}}};
     }
     for (std::size_t i = 0; i < kSettingWords.size(); ++i) {
-        const auto& p = switch_patterns()[i];
-        std::optional<text::Match> m = p.on_first.fullMatch(text);
-        if (!m) m = p.on_last.fullMatch(text);
+        const auto& p = switchPatterns()[i];
+        std::optional<text::Match> m = p.onFirst.fullMatch(text);
+        if (!m) m = p.onLast.fullMatch(text);
         if (!m) m = p.enable.fullMatch(text);
         if (!m) continue;
         const std::string word = text::lower(m->str(1));
-        return switch_answer(kSettingWords[i].name, word == "on" || word == "enable");
+        return switchAnswer(kSettingWords[i].name, word == "on" || word == "enable");
     }
-    if (auto m = wave.fullMatch(text)) return switch_answer("voice_wave", text::lower(m->str(1)) == "show");
-    if (auto m = mute.fullMatch(text)) return switch_answer("speak_replies", text::lower(m->str(1)) == "unmute");
+    if (auto m = wave.fullMatch(text)) return switchAnswer("voice_wave", text::lower(m->str(1)) == "show");
+    if (auto m = mute.fullMatch(text)) return switchAnswer("speak_replies", text::lower(m->str(1)) == "unmute");
     return std::nullopt;
 }
 

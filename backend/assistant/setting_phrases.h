@@ -9,6 +9,6 @@
 namespace zivo::assistant {
 
 // `lower` is the lower-case request; answers none when it is no settings phrase.
-std::optional<Json> parse_setting(std::string_view lower);
+std::optional<Json> parseSetting(std::string_view lower);
 
 }  // namespace zivo::assistant

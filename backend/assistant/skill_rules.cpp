@@ -7,25 +7,25 @@
 
 namespace zivo::assistant {
 
-bool reminder_add(std::string_view text) { return zivo::tasks::isAdd(text); }
-bool reminder_list(std::string_view lower_text) { return zivo::tasks::isList(lower_text); }
-bool reminder_done(std::string_view text) { return zivo::tasks::doneName(text).has_value(); }
+bool reminderAdd(std::string_view text) { return zivo::tasks::isAdd(text); }
+bool reminderList(std::string_view lowerText) { return zivo::tasks::isList(lowerText); }
+bool reminderDone(std::string_view text) { return zivo::tasks::doneName(text).has_value(); }
 
-std::optional<Json> reminder_command(std::string_view text, const Reminders& reminders) {
+std::optional<Json> reminderCommand(std::string_view text, const Reminders& reminders) {
     return zivo::tasks::handle(text, reminders, zivo::tasks::localNow());
 }
 
-std::optional<Json> skills_command(server::Database& db, std::string_view lower_text, const SkillSet& disabled) {
+std::optional<Json> skillsCommand(server::Database& db, std::string_view lowerText, const SkillSet& disabled) {
     const zivo::skills::OffSet off(disabled.begin(), disabled.end());
-    return zivo::skills::handle(db, lower_text, off);
+    return zivo::skills::handle(db, lowerText, off);
 }
 
-std::optional<CustomSkill> started_skill(server::Database& db, std::string_view lower_text) {
-    auto found = zivo::skills::match(db, lower_text);
+std::optional<CustomSkill> startedSkill(server::Database& db, std::string_view lowerText) {
+    auto found = zivo::skills::match(db, lowerText);
     if (!found) return std::nullopt;
     return CustomSkill{found->id, found->name, found->steps, found->enabled};
 }
 
-Json off_reply(std::string_view skill_id) { return zivo::skills::offReply(skill_id); }
+Json offReply(std::string_view skillId) { return zivo::skills::offReply(skillId); }
 
 }  // namespace zivo::assistant

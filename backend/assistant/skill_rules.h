@@ -20,13 +20,13 @@ struct CustomSkill {
     bool enabled = true;
 };
 
-bool reminder_add(std::string_view text);
-bool reminder_list(std::string_view lower_text);
-bool reminder_done(std::string_view text);
-std::optional<Json> reminder_command(std::string_view text, const Reminders& reminders);
+bool reminderAdd(std::string_view text);
+bool reminderList(std::string_view lowerText);
+bool reminderDone(std::string_view text);
+std::optional<Json> reminderCommand(std::string_view text, const Reminders& reminders);
 
-std::optional<Json> skills_command(server::Database& db, std::string_view lower_text, const SkillSet& disabled);
-std::optional<CustomSkill> started_skill(server::Database& db, std::string_view lower_text);
-Json off_reply(std::string_view skill_id);
+std::optional<Json> skillsCommand(server::Database& db, std::string_view lowerText, const SkillSet& disabled);
+std::optional<CustomSkill> startedSkill(server::Database& db, std::string_view lowerText);
+Json offReply(std::string_view skillId);
 
 }  // namespace zivo::assistant

@@ -9,19 +9,19 @@ namespace zivo::assistant {
 namespace {
 
 // Notes and reminders keep their words whole: "remind me to buy milk and eggs".
-bool never_split(const std::string& text) {
-    return opens_as_note_or_reminder(text) || opens_as_note(text) || reminder_add(text) ||
-           opens_as_notes_lookup(text) || reminder_done(text::stripRightSpacesAnd(text, "?.!"));
+bool neverSplit(const std::string& text) {
+    return opensAsNoteOrReminder(text) || opensAsNote(text) || reminderAdd(text) ||
+           opensAsNotesLookup(text) || reminderDone(text::stripRightSpacesAnd(text, "?.!"));
 }
 
-const text::Regex& typing_connector() {
+const text::Regex& typingConnector() {
     static const text::Regex p(
         R"(,?\s*\b(?:and\s+then|then|after\s+that|and)\s+(?=(?:press|hit|tap|submit)\b|(?:enter|return)\s*$))",
         kRuleFlags);
     return p;
 }
 
-const text::Regex& step_connector() {
+const text::Regex& stepConnector() {
     static const text::Regex p(
         R"(,?\s*\b(?:and\s+then|then|after\s+that|and\s+also|and)\s+(?=(?:open|launch|start|go|take\s+me|navigate|visit|type|write|enter|press|hit|tap|search|look\s+up|google|close|quit|minimise|minimize|hide|switch|new\s+tab|reload|refresh|scroll|copy|paste|select|save|undo|redo|mute|unmute|set|turn|show|check|use|make|add|remind|note|bring|get)\b))",
         kRuleFlags);
@@ -30,17 +30,17 @@ const text::Regex& step_connector() {
 
 }  // namespace
 
-std::vector<std::string> split_steps(std::string_view input) {
+std::vector<std::string> splitSteps(std::string_view input) {
     const std::string text = text::stripSpacesAnd(input, ",.");
     if (text.empty()) return {};
-    if (never_split(text)) return {text};
-    const text::Regex& connector = opens_with_typing_verb(text) ? typing_connector() : step_connector();
+    if (neverSplit(text)) return {text};
+    const text::Regex& connector = opensWithTypingVerb(text) ? typingConnector() : stepConnector();
     auto m = connector.search(text);
     if (!m) return {text};
     std::vector<std::string> parts;
     std::string first = text::stripSpacesAnd(text.substr(0, m->begin()), ",.");
     if (!first.empty()) parts.push_back(std::move(first));
-    for (auto& rest : split_steps(std::string_view(text).substr(m->end()))) parts.push_back(std::move(rest));
+    for (auto& rest : splitSteps(std::string_view(text).substr(m->end()))) parts.push_back(std::move(rest));
     return parts;
 }
 

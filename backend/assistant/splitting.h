@@ -7,6 +7,6 @@
 
 namespace zivo::assistant {
 
-std::vector<std::string> split_steps(std::string_view text);
+std::vector<std::string> splitSteps(std::string_view text);
 
 }  // namespace zivo::assistant

@@ -16,37 +16,37 @@ namespace zivo::assistant {
 struct AssistRequest {
     std::string text;
     Json pending = nullptr;
-    ContextApp context_app;
+    ContextApp contextApp;
     Json history = nullptr;
     Json settings = nullptr;
     bool smart = true;     // the planner may answer
     bool spoken = false;
     bool control = false;  // voice control: pages load in the tab in use
     Reminders reminders;
-    Json mail_context = nullptr;
+    Json mailContext = nullptr;
     // Pieces of the planner's answer text as it writes them, with their privacy.
-    std::function<void(std::string_view piece, bool is_private)> on_text;
+    std::function<void(std::string_view piece, bool isPrivate)> onText;
 };
 
 // What the turn needs from the rest of the backend. The mail commands and the
 // model planner plug in here; while they are missing the rules answer alone.
 struct TurnServices {
-    std::function<Json()> read_preferences;
-    std::function<void(const Json& change)> store_preferences;
+    std::function<Json()> readPreferences;
+    std::function<void(const Json& change)> storePreferences;
     // The planner's status object for the AI switch: {ai_active, status, ...}.
-    std::function<Json(bool ai_enabled)> planner_status;
+    std::function<Json(bool aiEnabled)> plannerStatus;
 
     // Mail voice commands: {reply, app_action} for a command, none otherwise.
-    std::function<std::optional<Json>(std::string_view cleaned, const Json& mail_context)> mail_command;
+    std::function<std::optional<Json>(std::string_view cleaned, const Json& mailContext)> mailCommand;
     // The model planner.
-    std::function<bool()> planner_ready;
-    std::function<bool(std::string_view cleaned)> needs_planner;
-    std::function<Json(server::Database&, const AssistRequest&, const SkillSet& disabled)> planner_start;
+    std::function<bool()> plannerReady;
+    std::function<bool(std::string_view cleaned)> needsPlanner;
+    std::function<Json(server::Database&, const AssistRequest&, const SkillSet& disabled)> plannerStart;
 };
 
 Json assist(server::Database& db, const AssistRequest& request, const TurnServices& services);
 
 // The helpers that worked on a local answer.
-Json local_helpers(const Json& result);
+Json localHelpers(const Json& result);
 
 }  // namespace zivo::assistant

@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         CleanCase{"Hey zivo", ""}));
 
 TEST(StripWake, TakesOnlyTheWakePhrase) {
-    EXPECT_EQ(strip_wake("  Hey Zivo - please open Safari please "), "please open Safari please");
-    EXPECT_EQ(strip_wake("hey, open Safari"), "hey, open Safari");
+    EXPECT_EQ(stripWake("  Hey Zivo - please open Safari please "), "please open Safari please");
+    EXPECT_EQ(stripWake("hey, open Safari"), "hey, open Safari");
 }
 
 TEST(CleaningTurn, PoliteRequestOpensTheApp) {

@@ -26,7 +26,7 @@ TEST(ControlMode, OnePageReusesTheTabInUse) {
 struct ControlCase {
     const char* said;
     const char* app;
-    Json mac_action;
+    Json macAction;
 };
 
 class ControlSingle : public ::testing::TestWithParam<ControlCase> {};
@@ -34,7 +34,7 @@ class ControlSingle : public ::testing::TestWithParam<ControlCase> {};
 TEST_P(ControlSingle, MarksOnlyPagesInAKnownBrowser) {
     TurnFixture f;
     const Json r = control(f, GetParam().said, GetParam().app);
-    EXPECT_EQ(r["mac_action"], GetParam().mac_action) << r.dump();
+    EXPECT_EQ(r["mac_action"], GetParam().macAction) << r.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,7 +54,7 @@ TEST(ControlMode, NewTabThenPageUsesTheNewTab) {
                   {{"mac_action", {{"kind", "browser_shortcut"}, {"key", "command t"}, {"app_name", "Firefox"}}}},
                   {{"mac_action", {{"kind", "open_url"}, {"url", "https://b.example/"}}}},
                   {{"mac_action", {{"kind", "open_url"}, {"url", "https://c.example/"}}}}}}};
-    navigate_in_place(result, std::string("Safari"));
+    navigateInPlace(result, std::string("Safari"));
     const Json& a = result["actions"];
     EXPECT_FALSE(a[1]["mac_action"].contains("in_current_tab")) << "Notion is no browser";
     EXPECT_EQ(a[3]["mac_action"]["in_current_tab"], true);
@@ -65,18 +65,18 @@ TEST(ControlMode, NewTabThenPageUsesTheNewTab) {
 TEST(ControlMode, SkillRunsAreLeftAlone) {
     Json result{{"action", "skill"}, {"actions", {{{"mac_action", {{"kind", "open_url"}, {"url", "https://a.example/"}}}}}}};
     const Json before = result;
-    navigate_in_place(result, std::string("Safari"));
+    navigateInPlace(result, std::string("Safari"));
     EXPECT_EQ(result, before);
 }
 
 TEST(ContextAfter, FollowsTheActions) {
     auto step = [](Json m) { return Json{{"mac_action", std::move(m)}}; };
-    EXPECT_EQ(context_after({step({{"kind", "open_app"}, {"app", "textedit"}})}, std::nullopt), "TextEdit");
-    EXPECT_EQ(context_after({step({{"kind", "open_folder"}, {"folder", "home"}})}, std::string("Safari")), "Finder");
-    EXPECT_EQ(context_after({step({{"kind", "web_search"}, {"query", "x"}})}, std::string("Notion")), "Safari");
-    EXPECT_EQ(context_after({step({{"kind", "web_search"}, {"query", "x"}})}, std::string("Firefox")), "Firefox");
-    EXPECT_EQ(context_after({step({{"kind", "volume"}, {"action", "mute"}})}, std::string("Notion")), "Notion");
-    EXPECT_EQ(context_after({Json{{"app_action", {{"kind", "open_settings"}}}}}, std::nullopt), std::nullopt);
+    EXPECT_EQ(contextAfter({step({{"kind", "open_app"}, {"app", "textedit"}})}, std::nullopt), "TextEdit");
+    EXPECT_EQ(contextAfter({step({{"kind", "open_folder"}, {"folder", "home"}})}, std::string("Safari")), "Finder");
+    EXPECT_EQ(contextAfter({step({{"kind", "web_search"}, {"query", "x"}})}, std::string("Notion")), "Safari");
+    EXPECT_EQ(contextAfter({step({{"kind", "web_search"}, {"query", "x"}})}, std::string("Firefox")), "Firefox");
+    EXPECT_EQ(contextAfter({step({{"kind", "volume"}, {"action", "mute"}})}, std::string("Notion")), "Notion");
+    EXPECT_EQ(contextAfter({Json{{"app_action", {{"kind", "open_settings"}}}}}, std::nullopt), std::nullopt);
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ TEST_P(DeviceSwitch, SetsTheNamedDevices) {
     EXPECT_EQ(r["reply"], GetParam().reply);
     EXPECT_EQ(r["action"], "devices");
     EXPECT_EQ(r["agents"], Json::array({"Settings"}));
-    EXPECT_EQ(f.device_on("Desk lamp"), GetParam().lamp);
-    EXPECT_EQ(f.device_on("Living room lights"), GetParam().living);
-    EXPECT_EQ(f.device_on("Bedroom speaker"), GetParam().speaker);
+    EXPECT_EQ(f.deviceOn("Desk lamp"), GetParam().lamp);
+    EXPECT_EQ(f.deviceOn("Living room lights"), GetParam().living);
+    EXPECT_EQ(f.deviceOn("Bedroom speaker"), GetParam().speaker);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,12 +45,12 @@ TEST(Devices, UnknownDeviceListsTheDemoDevices) {
 
 TEST(Devices, SwitchedOffSkillChangesNothing) {
     TurnFixture f;
-    f.switch_off("devices");
+    f.switchOff("devices");
     const Json r = f.turn("turn on the desk lamp");
     EXPECT_EQ(r["reply"], "The Demo devices skill is off. Say “turn on the Demo devices skill” to use it.");
     EXPECT_EQ(r["action"], "skill_off");
     EXPECT_EQ(r["understood"], false);
-    EXPECT_FALSE(f.device_on("Desk lamp"));
+    EXPECT_FALSE(f.deviceOn("Desk lamp"));
 }
 
 class DeviceStatus : public ::testing::TestWithParam<const char*> {};

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PlainReply,
                                                      "I won’t delete notes by voice."}));
 
 TEST(Help, ListsTheInstalledAppsSortedIgnoringCase) {
-    const std::string help = full_help();
+    const std::string help = fullHelp();
     EXPECT_EQ(help.rfind("Here is everything I can do. Notes:", 0), 0u);
     EXPECT_NE(help.find("any of your 4 apps. Your apps are: Google Chrome, Mail, Notion, Slack. Folders:"),
               std::string::npos)
@@ -50,7 +50,7 @@ TEST_P(HelpRequest, AnswersTheFullHelp) {
     testing::TurnFixture f;
     const Json r = f.turn(GetParam());
     EXPECT_EQ(r["action"], "help");
-    EXPECT_EQ(r["reply"], full_help());
+    EXPECT_EQ(r["reply"], fullHelp());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HelpRequest,

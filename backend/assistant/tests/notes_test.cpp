@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Notes, ListsTheNewestFive) {
     TurnFixture f;
     EXPECT_EQ(f.turn("list my notes")["reply"], "You don’t have any notes yet.");
-    for (int i = 1; i <= 6; ++i) f.add_note("note " + std::to_string(i), "");
-    f.add_note(std::string(70, 'y'), "");
+    for (int i = 1; i <= 6; ++i) f.addNote("note " + std::to_string(i), "");
+    f.addNote(std::string(70, 'y'), "");
     const Json r = f.turn("what notes do I have?");
     EXPECT_EQ(r["reply"], "You have 7 notes. The latest are: " + std::string(60, 'y') +
                               ", note 6, note 5, note 4, note 3.");
@@ -94,9 +94,9 @@ class NotesSearch : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(NotesSearch, MatchesTitleAndBodyIgnoringCase) {
     TurnFixture f;
-    f.add_note("École trip", "bring the passports");
-    f.add_note("Groceries", "milk and BREAD");
-    f.add_note("Bakery", "");
+    f.addNote("École trip", "bring the passports");
+    f.addNote("Groceries", "milk and BREAD");
+    f.addNote("Bakery", "");
     const Json r = f.turn(GetParam().said);
     EXPECT_EQ(r["reply"], GetParam().reply);
     EXPECT_EQ(r["action"], "search");
@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Notes, SearchTurnedOffSkillIsNoSearch) {
     TurnFixture f;
-    f.switch_off("notes");
-    f.add_note("zebras", "");
+    f.switchOff("notes");
+    f.addNote("zebras", "");
     const Json r = f.turn("find zebras");
     EXPECT_EQ(r["reply"], "Sorry, which app?");
     EXPECT_EQ(f.turn("list notes")["reply"], "The Notes skill is off. Say “turn on the Notes skill” to use it.");
@@ -127,8 +127,8 @@ TEST(Notes, SearchTurnedOffSkillIsNoSearch) {
 
 TEST(Notes, ReadsTheLatestNoteCutTo500) {
     TurnFixture f;
-    f.add_note("older", "old body");
-    const std::int64_t id = f.add_note("long", std::string(600, 'a'));
+    f.addNote("older", "old body");
+    const std::int64_t id = f.addNote("long", std::string(600, 'a'));
     const Json r = f.turn("read my latest note");
     EXPECT_EQ(r["reply"], "Here’s your note. " + std::string(500, 'a') + "…");
     EXPECT_EQ(r["action"], "read");
@@ -146,9 +146,9 @@ class ReadNote : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadNote, PicksOneNoteByTitle) {
     TurnFixture f;
-    f.add_note("Shopping list", "");
-    f.add_note("Shopping ideas", "gifts");
-    f.add_note("Doctor", "Tuesday at 9");
+    f.addNote("Shopping list", "");
+    f.addNote("Shopping ideas", "gifts");
+    f.addNote("Doctor", "Tuesday at 9");
     const Json r = f.turn(GetParam().said);
     EXPECT_EQ(r["reply"], GetParam().reply);
     EXPECT_EQ(r.contains("understood"), !GetParam().understood);

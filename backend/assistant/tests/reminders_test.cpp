@@ -11,7 +11,7 @@ struct ReminderCase {
     const char* said;
     Json reminders;     // the open titles the app sent (null: none sent)
     const char* reply;
-    Json app_action;    // null: none
+    Json appAction;    // null: none
 };
 
 class ReminderCommand : public ::testing::TestWithParam<ReminderCase> {};
@@ -24,10 +24,10 @@ TEST_P(ReminderCommand, AnswersTheReminderRecord) {
     EXPECT_EQ(r["action"], "tasks");
     EXPECT_EQ(r["private_reply"], true);
     EXPECT_EQ(r["agents"], Json::array({"Notes"}));
-    if (c.app_action.is_null()) {
+    if (c.appAction.is_null()) {
         EXPECT_FALSE(r.contains("app_action"));
     } else {
-        for (auto it = c.app_action.begin(); it != c.app_action.end(); ++it)
+        for (auto it = c.appAction.begin(); it != c.appAction.end(); ++it)
             EXPECT_EQ(r["app_action"][it.key()], it.value()) << it.key();
     }
 }
@@ -55,7 +55,7 @@ TEST(Reminders, DoneWithNoOpenRemindersIsNoReminderCommand) {
 
 TEST(Reminders, SwitchedOffTasksSkill) {
     TurnFixture f;
-    f.switch_off("tasks");
+    f.switchOff("tasks");
     const Json r = f.turn("remind me to call Sam at 5");
     EXPECT_EQ(r["reply"], "The Tasks & reminders skill is off. Say “turn on the Tasks & reminders skill” to use it.");
     EXPECT_EQ(r["understood"], false);

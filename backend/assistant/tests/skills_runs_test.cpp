@@ -10,7 +10,7 @@ using testing::TurnFixture;
 
 TEST(SkillRun, RunsEveryStepInTheAppTheStepsOpen) {
     TurnFixture f;
-    f.add_skill("Work mode", Json::array({"open Safari", "search for cats", "turn on the desk lamp", "new tab"}));
+    f.addSkill("Work mode", Json::array({"open Safari", "search for cats", "turn on the desk lamp", "new tab"}));
     for (const char* said : {"run work mode", "Work mode"}) {
         const Json r = f.turn(said);
         EXPECT_EQ(r["reply"], "Work mode is done.");
@@ -24,7 +24,7 @@ TEST(SkillRun, RunsEveryStepInTheAppTheStepsOpen) {
         EXPECT_EQ(r["actions"][2]["mac_action"],
                   (Json{{"kind", "browser_shortcut"}, {"key", "command t"}, {"app_name", "Safari"}}));
         EXPECT_EQ(r["actions"][2]["id"], "step-3");
-        EXPECT_TRUE(f.device_on("Desk lamp"));
+        EXPECT_TRUE(f.deviceOn("Desk lamp"));
     }
 }
 
@@ -38,8 +38,8 @@ class SkillStop : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(SkillStop, StopsAtTheStepThatCannotRun) {
     TurnFixture f;
-    for (const auto& id : GetParam().off) f.switch_off(id);
-    f.add_skill("Evening", GetParam().steps);
+    for (const auto& id : GetParam().off) f.switchOff(id);
+    f.addSkill("Evening", GetParam().steps);
     const Json r = f.turn("start my evening skill");
     EXPECT_EQ(r["reply"], GetParam().reply);
     EXPECT_EQ(r["action"], "skill");
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SkillRun, SwitchedOffCustomSkill) {
     TurnFixture f;
-    f.add_skill("Work mode", Json::array({"open Safari"}), false);
+    f.addSkill("Work mode", Json::array({"open Safari"}), false);
     const Json r = f.turn("run work mode");
     EXPECT_EQ(r["reply"], "Your Work mode skill is off. Say “turn on the Work mode skill” to use it.");
     EXPECT_EQ(r["action"], "skill_off");
@@ -70,7 +70,7 @@ TEST(SkillRun, SwitchedOffCustomSkill) {
 
 TEST(SkillRun, SettingStepsChangePreferencesAfterTheRun) {
     TurnFixture f;
-    f.add_skill("Quiet", Json::array({"turn off the web skill", "turn off ai", "mute"}));
+    f.addSkill("Quiet", Json::array({"turn off the web skill", "turn off ai", "mute"}));
     const Json r = f.turn("quiet");
     EXPECT_EQ(r["reply"], "Quiet is done.");
     EXPECT_EQ(f.preferences["disabled_skills"], Json::array({"web"}));
@@ -91,7 +91,7 @@ TEST(SkillCommands, SwitchesABuiltInSkill) {
 struct ProblemCase {
     const char* step;
     SkillSet off;
-    bool with_database;
+    bool withDatabase;
     std::optional<std::string> reason;
 };
 
@@ -100,8 +100,8 @@ class StepProblem : public ::testing::TestWithParam<ProblemCase> {};
 TEST_P(StepProblem, ChecksWithoutRunning) {
     TurnFixture f;
     const auto& c = GetParam();
-    EXPECT_EQ(step_problem(c.step, std::string("Safari"), c.off, c.with_database ? &f.db() : nullptr), c.reason);
-    EXPECT_FALSE(f.device_on("Desk lamp"));
+    EXPECT_EQ(stepProblem(c.step, std::string("Safari"), c.off, c.withDatabase ? &f.db() : nullptr), c.reason);
+    EXPECT_FALSE(f.deviceOn("Desk lamp"));
 }
 
 const char* const kOneCommand = "Use one command per line, like “open Safari” or “set volume to 30”.";

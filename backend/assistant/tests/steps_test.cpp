@@ -17,7 +17,7 @@ struct SplitCase {
 
 class Splitting : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(Splitting, CutsAtConnectorsBeforeStepVerbs) { EXPECT_EQ(split_steps(GetParam().text), GetParam().parts); }
+TEST_P(Splitting, CutsAtConnectorsBeforeStepVerbs) { EXPECT_EQ(splitSteps(GetParam().text), GetParam().parts); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Splitting,
@@ -58,11 +58,11 @@ TEST(Steps, OpenAndSearchStaysOneSearch) {
 
 TEST(Steps, NothingRunsUnlessEveryPartCan) {
     TurnFixture f;
-    f.switch_off("ai");
+    f.switchOff("ai");
     const Json r = f.turn("turn on the desk lamp and then turn on the garage");
     EXPECT_EQ(r["reply"], "I couldn’t do all of that. Try one command at a time.");
     EXPECT_EQ(r["understood"], false);
-    EXPECT_FALSE(f.device_on("Desk lamp"));
+    EXPECT_FALSE(f.deviceOn("Desk lamp"));
 
     const Json s = f.turn("open Safari and then turn on the garage");
     EXPECT_EQ(s["reply"], "I couldn’t do all of that. Try one command at a time.");
@@ -72,7 +72,7 @@ TEST(Steps, NothingRunsUnlessEveryPartCan) {
 TEST(Steps, BackendPartsTakeEffectAndSettingsOnlyAnswerSettings) {
     TurnFixture f;
     Json r = f.turn("turn on the desk lamp and make a note to water the plants");
-    EXPECT_TRUE(f.device_on("Desk lamp"));
+    EXPECT_TRUE(f.deviceOn("Desk lamp"));
     EXPECT_EQ(r["reply"], "Done.");
     EXPECT_EQ(r["actions"], Json::array());
     EXPECT_EQ(r["agents"], Json::array({"Settings"}));

@@ -27,7 +27,7 @@ TEST(AssistStream, DatabaseFailureEndsWithTheUnfinishedLine) {
     zivo::server::BackendContext context(dir, dir, false, 0, std::move(schema),
                                          [](const std::string&) { return std::optional<std::string>(); });
     zivo::server::RouteTable routes;
-    add_assistant_routes(context, routes);
+    addAssistantRoutes(context, routes);
 
     const auto* handler = routes.find(zivo::server::RouteTable::Method::Post, "/assist/stream");
     ASSERT_NE(handler, nullptr);

@@ -14,7 +14,7 @@
 namespace zivo::assistant::testing {
 namespace {
 
-std::filesystem::path fresh_folder(const std::string& prefix) {
+std::filesystem::path freshFolder(const std::string& prefix) {
     std::random_device rd;
     auto dir = std::filesystem::temp_directory_path() / (prefix + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir);
@@ -31,7 +31,7 @@ public:
     }
 };
 
-void use_fixture_apps() {
+void useFixtureApps() {
     static const bool done = [] {
         zivo::mac_actions::setAppScanner(std::make_shared<FixtureApps>());
         return true;
@@ -42,19 +42,19 @@ void use_fixture_apps() {
 }  // namespace
 
 TurnFixture::TurnFixture() {
-    use_fixture_apps();
-    folder_ = fresh_folder("zivo-assistant-");
+    useFixtureApps();
+    folder_ = freshFolder("zivo-assistant-");
     zivo::server::SchemaRegistry schema;
     zivo::server::addServerTables(schema);
     if (auto tables = zivo::skills::backendModule().addTables) tables(schema);
     zivo::server::Store store(folder_ / "zivo.sqlite3", std::move(schema));
     db_ = std::make_unique<server::Database>(store.connect());
 
-    services.read_preferences = [this] { return preferences; };
-    services.store_preferences = [this](const Json& change) {
+    services.readPreferences = [this] { return preferences; };
+    services.storePreferences = [this](const Json& change) {
         for (auto it = change.begin(); it != change.end(); ++it) preferences[it.key()] = it.value();
     };
-    services.planner_status = [](bool on) { return zivo::server::plannerStatusWithoutClient(on, "gpt-5-nano"); };
+    services.plannerStatus = [](bool on) { return zivo::server::plannerStatusWithoutClient(on, "gpt-5-nano"); };
 }
 
 TurnFixture::~TurnFixture() {
@@ -63,34 +63,34 @@ TurnFixture::~TurnFixture() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
-Json TurnFixture::turn(const Json& body) { return assist(*db_, assist_args(body), services); }
+Json TurnFixture::turn(const Json& body) { return assist(*db_, assistArgs(body), services); }
 
 Json TurnFixture::command(const Json& body) {
-    AssistRequest request = assist_args(body);
+    AssistRequest request = assistArgs(body);
     request.smart = false;
     request.pending = nullptr;
     return assist(*db_, request, services);
 }
 
-void TurnFixture::switch_off(const std::string& skill_id) {
-    if (skill_id == "ai") {
+void TurnFixture::switchOff(const std::string& skillId) {
+    if (skillId == "ai") {
         preferences["ai_enabled"] = false;
         return;
     }
-    preferences["disabled_skills"].push_back(skill_id);
+    preferences["disabled_skills"].push_back(skillId);
 }
 
-std::int64_t TurnFixture::add_note(const std::string& title, const std::string& body) {
+std::int64_t TurnFixture::addNote(const std::string& title, const std::string& body) {
     return server::insertNote(*db_, title, body);
 }
 
-bool TurnFixture::device_on(const std::string& name) {
+bool TurnFixture::deviceOn(const std::string& name) {
     for (const auto& device : server::devicesInOrder(*db_))
         if (device.name == name) return device.active;
     return false;
 }
 
-void TurnFixture::add_skill(const std::string& name, const Json& steps, bool enabled) {
+void TurnFixture::addSkill(const std::string& name, const Json& steps, bool enabled) {
     db_->run("INSERT INTO skills (name, phrases, steps, enabled) VALUES (?1, ?2, ?3, ?4)", name,
              Json::array({name}).dump(), steps.dump(), enabled);
 }

@@ -34,10 +34,10 @@ public:
     Json preferences = Json::object();
     TurnServices services;
 
-    void switch_off(const std::string& skill_id);
-    std::int64_t add_note(const std::string& title, const std::string& body);
-    bool device_on(const std::string& name);
-    void add_skill(const std::string& name, const Json& steps, bool enabled = true);
+    void switchOff(const std::string& skillId);
+    std::int64_t addNote(const std::string& title, const std::string& body);
+    bool deviceOn(const std::string& name);
+    void addSkill(const std::string& name, const Json& steps, bool enabled = true);
 
 private:
     std::filesystem::path folder_;
