@@ -1,12 +1,12 @@
 #include "engine/engine.h"
 #include "engine/method_channel.h"
 
-#include "event_loop_wait.h"
+#include "qt_test_support.h"
 
 #include <gtest/gtest.h>
 
 using namespace zivo::engine;
-using zivo::testing::pumpUntil;
+using zivo::testing::waitUntil;
 
 TEST(Engine, ExtraViewsAreRefusedWhileMultiViewIsOff)
 {
@@ -47,7 +47,7 @@ TEST(Engine, AppEntryRunsQueuedAfterWhatTheHostAlreadySent)
     // Sent after the entry was queued, so the app's handler is in place.
     std::optional<MethodResponse> answer;
     hostWindow.invokeMethod(QStringLiteral("windowShown"), {}, [&](const MethodResponse& r) { answer = r; });
-    ASSERT_TRUE(pumpUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_TRUE(answer->isSuccess());
     EXPECT_EQ(events, (std::vector<QString>{QStringLiteral("entry"), QStringLiteral("windowShown")}));
 }
@@ -75,6 +75,6 @@ TEST(Engine, PluginsRegisterOnceUnderTheirKeyAndAnswerTheApp)
     MethodChannel app(engine.appMessenger(), QStringLiteral("zivo/echo-plugin"));
     std::optional<MethodResponse> answer;
     app.invokeMethod(QStringLiteral("ping"), 5, [&](const MethodResponse& r) { answer = r; });
-    ASSERT_TRUE(pumpUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, MethodResponse::success(5));
 }

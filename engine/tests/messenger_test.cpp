@@ -1,14 +1,14 @@
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 
-#include "event_loop_wait.h"
+#include "qt_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 using namespace zivo::engine;
-using zivo::testing::pumpUntil;
+using zivo::testing::waitUntil;
 
 TEST(Messenger, ChannelWithoutHandlerAnswersNotImplemented)
 {
@@ -16,7 +16,7 @@ TEST(Messenger, ChannelWithoutHandlerAnswersNotImplemented)
     MethodChannel host(messenger.hostEnd(), QStringLiteral("zivo/window"));
     std::optional<MethodResponse> answer;
     host.invokeMethod(QStringLiteral("windowShown"), {}, [&](const MethodResponse& r) { answer = r; });
-    ASSERT_TRUE(pumpUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_TRUE(answer->isNotImplemented());
 }
 
@@ -34,7 +34,7 @@ TEST(Messenger, HandlerAndAnswerNeverRunInsideTheSendersCall)
     host.invokeMethod(QStringLiteral("windowShown"), {}, [&](const MethodResponse&) { answered = true; });
     EXPECT_FALSE(handled);
     EXPECT_FALSE(answered);
-    ASSERT_TRUE(pumpUntil([&] { return answered; }));
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
     EXPECT_TRUE(handled);
 }
 
@@ -64,7 +64,7 @@ TEST(Messenger, ThousandInterleavedSendsKeepTheirOrder)
         senders[i % 3]->invokeMethod(QStringLiteral("n"), i,
                                      [&answered, i](const MethodResponse&) { answered.push_back(i); });
     }
-    ASSERT_TRUE(pumpUntil([&] { return answered.size() == 1000; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return answered.size() == 1000; }));
     std::vector<int> expected(1000);
     for (int i = 0; i < 1000; ++i) {
         expected[static_cast<std::size_t>(i)] = i;
@@ -81,7 +81,7 @@ TEST(Messenger, DestroyedMessengerDropsPendingDeliveriesQuietly)
         MethodChannel host(messenger.hostEnd(), QStringLiteral("zivo/window"));
         host.invokeMethod(QStringLiteral("windowShown"), {}, [&](const MethodResponse&) { answered = true; });
     }
-    zivo::testing::pumpFor(20);
+    zivo::testing::pumpFor(std::chrono::milliseconds(20));
     EXPECT_FALSE(answered);
 }
 
@@ -92,5 +92,5 @@ TEST(Messenger, ExceptionInAnAnswerHandlerDoesNotStopLaterDeliveries)
     bool later = false;
     host.invokeMethod(QStringLiteral("a"), {}, [](const MethodResponse&) { throw std::runtime_error("answer handler"); });
     host.invokeMethod(QStringLiteral("b"), {}, [&](const MethodResponse&) { later = true; });
-    EXPECT_TRUE(pumpUntil([&] { return later; }));
+    EXPECT_TRUE(waitUntil([&] { return later; }));
 }

@@ -1,7 +1,7 @@
 #include "engine/channel_trace.h"
 #include "engine/method_channel.h"
 
-#include "event_loop_wait.h"
+#include "qt_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 using namespace zivo::engine;
-using zivo::testing::pumpUntil;
+using zivo::testing::waitUntil;
 
 namespace {
 
@@ -21,7 +21,7 @@ protected:
     {
         std::optional<MethodResponse> answer;
         host.invokeMethod(method, args, [&](const MethodResponse& r) { answer = r; });
-        EXPECT_TRUE(pumpUntil([&] { return answer.has_value(); }));
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
         return answer.value_or(MethodResponse::error(QStringLiteral("test-timeout")));
     }
 
@@ -65,13 +65,13 @@ TEST_F(MethodChannelTest, ResultKeptPastTheHandlerAnswersLaterAndOnlyOnce)
         ++answers;
         answer = r;
     });
-    ASSERT_TRUE(pumpUntil([&] { return kept != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return kept != nullptr; }));
     EXPECT_FALSE(answer.has_value());
     kept->success(QStringLiteral("done"));
     kept->error(QStringLiteral("late"));
     kept.reset();
-    ASSERT_TRUE(pumpUntil([&] { return answer.has_value(); }));
-    zivo::testing::pumpFor(20);
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    zivo::testing::pumpFor(std::chrono::milliseconds(20));
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(*answer, MethodResponse::success(QStringLiteral("done")));
 }
@@ -114,7 +114,7 @@ TEST_F(MethodChannelTest, UnencodableArgumentsFailAtOnce)
     });
     std::optional<MethodResponse> answer;
     EXPECT_FALSE(host.invokeMethod(QStringLiteral("deep"), deep, [&](const MethodResponse& r) { answer = r; }));
-    ASSERT_TRUE(pumpUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(answer->errorCode(), "encode-failed");
     EXPECT_FALSE(handled);
 }
@@ -136,32 +136,21 @@ TEST_F(MethodChannelTest, CoroutineInvokeYieldsTheAnswer)
     });
     std::vector<MethodResponse> answers;
     askTwice(app, &answers);
-    ASSERT_TRUE(pumpUntil([&] { return answers.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
     EXPECT_EQ(answers[0], MethodResponse::success(41));
     EXPECT_TRUE(answers[1].isNotImplemented());
 }
 
-namespace {
-QStringList traceLines;
-void collectTrace(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    if (QLatin1String(context.category) == QLatin1String("zivo.channel")) {
-        traceLines << message;
-    }
-}
-}  // namespace
-
 TEST_F(MethodChannelTest, TraceLogsNamesAndAnswerKindButNeverArguments)
 {
     qputenv("ZIVO_CHANNEL_TRACE", "1");
-    traceLines.clear();
-    const auto previous = qInstallMessageHandler(collectTrace);
+    zivo::testing::LogCapture log;
     app.setMethodCallHandler([](const MethodCall&, std::unique_ptr<MethodResult> r) { r->success(QStringLiteral("reply-secret")); });
     call(QStringLiteral("utterance"), QStringLiteral("call mum tomorrow"));
-    qInstallMessageHandler(previous);
     qunsetenv("ZIVO_CHANNEL_TRACE");
 
-    const QString all = traceLines.join('\n');
+    const QString all = QStringList(log.lines().begin(), log.lines().end()).join(u'\n');
+
     EXPECT_TRUE(all.contains("zivo/test utterance host->app call")) << all.toStdString();
     EXPECT_TRUE(all.contains("answer success")) << all.toStdString();
     EXPECT_FALSE(all.contains("mum"));

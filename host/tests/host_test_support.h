@@ -6,7 +6,7 @@
 #include "runner/screen_source.h"
 #include "runner/timers.h"
 
-#include "event_loop_wait.h"
+#include "qt_test_support.h"
 
 #include <QTemporaryDir>
 
@@ -134,7 +134,7 @@ public:
         engine::MethodChannel c(*messenger, channel);
         std::optional<engine::MethodResponse> answer;
         c.invokeMethod(method, args, [&](const engine::MethodResponse& r) { answer = r; });
-        zivo::testing::pumpUntil([&] { return answer.has_value(); });
+        zivo::testing::waitUntil([&] { return answer.has_value(); });
         return answer.value_or(engine::MethodResponse::error(QStringLiteral("test-timeout")));
     }
     engine::MethodResponse callWindow(const QString& method, const engine::EncodableValue& args = {})
@@ -175,7 +175,7 @@ public:
     // Lets every queued delivery run.
     void settle()
     {
-        zivo::testing::pumpUntil([this] { return window->engine().messenger().pendingDeliveries() == 0; });
+        zivo::testing::waitUntil([this] { return window->engine().messenger().pendingDeliveries() == 0; });
         QCoreApplication::processEvents();
     }
 

@@ -76,19 +76,14 @@ TEST_F(MainWindowTest, WindowIsVisibleBeforeTheFirstWindowShown)
 TEST_F(MainWindowTest, WindowShownIsSentAtMost41TimesToAnAppWithoutHandler)
 {
     app.installOnStart = false;
-    int sends = 0;
     qputenv("ZIVO_CHANNEL_TRACE", "1");
-    static int* counter = nullptr;
-    counter = &sends;
-    const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-        if (message.contains(QLatin1String("zivo/window windowShown host->app call"))) {
-            ++*counter;
-        }
-    });
+    zivo::testing::LogCapture log;
     start();
     advance(15000);
-    qInstallMessageHandler(previous);
     qunsetenv("ZIVO_CHANNEL_TRACE");
+    const auto sends = std::count_if(log.lines().begin(), log.lines().end(), [](const QString& line) {
+        return line.contains(QLatin1String("zivo/window windowShown host->app call"));
+    });
     EXPECT_EQ(sends, 41);
     EXPECT_EQ(timers.live(), 0);
 }

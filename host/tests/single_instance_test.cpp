@@ -1,6 +1,6 @@
 #include "runner/single_instance.h"
 
-#include "event_loop_wait.h"
+#include "qt_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST(SingleInstance, SecondClaimFailsAndAsksTheFirstToPresent)
     SingleInstance second(dir.path());
     EXPECT_FALSE(second.claim());
     EXPECT_TRUE(second.askFirstToPresent(2000));
-    EXPECT_TRUE(zivo::testing::pumpUntil([&] { return presents == 1; }));
+    EXPECT_TRUE(zivo::testing::waitUntil([&] { return presents == 1; }));
 }
 
 TEST(SingleInstance, NobodyToAskAnswersFalseInTime)
@@ -80,7 +80,7 @@ TEST(ZivoProgram, SecondStartPresentsTheFirstAndExitsZero)
     first.start(QStringLiteral(ZIVO_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted(5000));
     const QString socket = dir.filePath(QStringLiteral("run/Zivo/instance.socket"));
-    ASSERT_TRUE(zivo::testing::pumpUntil([&] { return QFileInfo::exists(socket); }, 10000));
+    ASSERT_TRUE(zivo::testing::waitUntil([&] { return QFileInfo::exists(socket); }, std::chrono::seconds(10)));
 
     QProcess second;
     second.setProcessEnvironment(env);

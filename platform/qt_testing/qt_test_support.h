@@ -24,7 +24,8 @@ inline void ensureQtApp() {
     static QCoreApplication app(argc, argv);
 }
 
-// Runs the event loop until `done` holds or the time is up; answers `done`.
+// Runs the event loop until `done` holds or the time is up, so a broken test
+// fails instead of hanging; answers `done`.
 inline bool waitUntil(const std::function<bool()> &done,
                       std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
     ensureQtApp();
@@ -39,6 +40,14 @@ inline bool waitUntil(const std::function<bool()> &done,
     tick.start(5);
     loop.exec();
     return done();
+}
+
+// Runs the event loop for the given time, for checking that nothing happens.
+inline void pumpFor(std::chrono::milliseconds duration) {
+    ensureQtApp();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < duration.count()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // Lets queued deliveries (events, posted continuations) run.
