@@ -12,7 +12,18 @@
 namespace zivo::assistant {
 namespace {
 
-std::string joinedTitles(const std::vector<const server::Note*>& notes, std::size_t most) {
+using NoteRefs = std::vector<const server::Note*>;
+
+// The notes `keep` accepts, in the order of `notes`.
+template <typename Keep>
+NoteRefs notesWhere(const std::vector<server::Note>& notes, Keep keep) {
+    NoteRefs kept;
+    for (const auto& n : notes)
+        if (keep(n)) kept.push_back(&n);
+    return kept;
+}
+
+std::string joinedTitles(const NoteRefs& notes, std::size_t most) {
     std::string out;
     for (std::size_t i = 0; i < notes.size() && i < most; ++i) {
         if (i) out += ", ";
@@ -42,8 +53,7 @@ Json listNotes(server::Database& db) {
         r["reply"] = "You don’t have any notes yet.";
         return r;
     }
-    std::vector<const server::Note*> newest;
-    for (const auto& n : notes) newest.push_back(&n);
+    const NoteRefs newest = notesWhere(notes, [](const server::Note&) { return true; });
     r["reply"] = "You have " + std::to_string(notes.size()) + " notes. The latest are: " + joinedTitles(newest, 5) + ".";
     return r;
 }
@@ -56,9 +66,9 @@ std::optional<Json> searchNotes(server::Database& db, std::string_view text, std
     if (!m) return std::nullopt;
     const std::string query = text::stripSpacesAnd(m->str(1), "?.");
     const auto notes = server::notesNewestFirst(db);
-    std::vector<const server::Note*> found;
-    for (const auto& n : notes)
-        if (text::containsIgnoringCase(n.title + " " + n.body, query)) found.push_back(&n);
+    const NoteRefs found = notesWhere(notes, [&](const server::Note& n) {
+        return text::containsIgnoringCase(n.title + " " + n.body, query);
+    });
     Json r{{"action", "search"}, {"query", query}};
     if (found.empty()) {
         r["reply"] = "No notes found for " + text::cut(query, 80) + ".";
@@ -76,12 +86,11 @@ std::optional<Json> readNote(server::Database& db, std::string_view text, std::s
     if (!m) return std::nullopt;
     const std::string query = text::lower(text::stripSpacesAnd(m->str(1), "?.!"));
     const auto notes = server::notesNewestFirst(db);
-    std::vector<const server::Note*> found;
+    NoteRefs found;
     if (query == "latest note" || query == "last note" || query == "latest" || query == "last") {
         if (!notes.empty()) found.push_back(&notes.front());
     } else {
-        for (const auto& n : notes)
-            if (text::containsIgnoringCase(n.title, query)) found.push_back(&n);
+        found = notesWhere(notes, [&](const server::Note& n) { return text::containsIgnoringCase(n.title, query); });
     }
     if (found.size() == 1) {
         const server::Note& note = *found.front();
