@@ -5,7 +5,7 @@
 #include "runner/placeholder_app.h"
 #include "runner/screen_source.h"
 #include "runner/single_instance.h"
-#include "runner/timers.h"
+#include "timers/one_shot_timer.h"
 
 #include <QApplication>
 
@@ -72,7 +72,7 @@ int runHost(int argc, char** argv)
 
     QtScreenSource screens;
     HostDefaults defaults(HostDefaults::standardPath());
-    QtTimers timers;
+    platform::QtTimerSource timers;
     MainWindowServices services;
     services.screens = &screens;
     services.defaults = &defaults;

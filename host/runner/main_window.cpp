@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <chrono>
 #include <cmath>
 
 namespace zivo::host {
@@ -175,7 +176,7 @@ void MainWindow::armCloseFallback()
 {
     cancelCloseFallback();
     QPointer<MainWindow> self(this);
-    closeFallback_ = services_.timers->singleShot(CloseFlow::fallbackMs, [self] {
+    closeFallback_ = services_.timers->start(std::chrono::milliseconds(CloseFlow::fallbackMs), [self] {
         if (self && self->closeFlow_.fallbackHides()) {
             self->hideNow();
         }
@@ -184,10 +185,7 @@ void MainWindow::armCloseFallback()
 
 void MainWindow::cancelCloseFallback()
 {
-    if (closeFallback_) {
-        closeFallback_->cancel();
-        closeFallback_.reset();
-    }
+    closeFallback_.reset();
 }
 
 void MainWindow::hideNow()
@@ -209,13 +207,18 @@ void MainWindow::announceShown(int attempt)
             if (!self || !windowShownRetry::shouldResend(answer.kind(), attempt)) {
                 return;
             }
-            self->services_.timers->singleShot(windowShownRetry::delayMs, [self, attempt] {
-                if (self
-                    && windowShownRetry::resendStillWanted(self->isVisible(), self->closing(),
-                                                           self->windowChannel_ != nullptr)) {
-                    self->announceShown(attempt + 1);
-                }
-            });
+            const int resend = self->nextWindowShownResend_++;
+            self->windowShownResends_[resend] = self->services_.timers->start(
+                std::chrono::milliseconds(windowShownRetry::delayMs), [self, attempt, resend] {
+                    if (!self) {
+                        return;
+                    }
+                    self->windowShownResends_.erase(resend);
+                    if (windowShownRetry::resendStillWanted(self->isVisible(), self->closing(),
+                                                            self->windowChannel_ != nullptr)) {
+                        self->announceShown(attempt + 1);
+                    }
+                });
         });
 }
 

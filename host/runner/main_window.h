@@ -7,14 +7,15 @@
 #include "pure/window_level.h"
 #include "runner/host_defaults.h"
 #include "runner/screen_source.h"
-#include "runner/timers.h"
 #include "runner/zivo_mail.h"
 #include "runner/zivo_permissions.h"
 #include "runner/zivo_voice.h"
+#include "timers/one_shot_timer.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,7 +26,7 @@ namespace zivo::host {
 struct MainWindowServices {
     ScreenSource* screens = nullptr;
     HostDefaults* defaults = nullptr;
-    Timers* timers = nullptr;
+    platform::TimerSource* timers = nullptr;
     // Whether the host is the active application (the level rule reads it).
     std::function<bool()> hostIsActive;
     // Registers the platform plug-ins with the engine, in their fixed order.
@@ -103,7 +104,11 @@ private:
     std::optional<std::vector<ScreenPoint>> shapePoints_;
     double shapeInset_ = 2;
     CloseFlow closeFlow_;
-    std::shared_ptr<TimerHandle> closeFallback_;
+    std::unique_ptr<platform::OneShotTimer> closeFallback_;
+    // Every present starts a windowShown sequence of its own, so several
+    // resends may wait at once; each leaves the map when it fires.
+    std::map<int, std::unique_ptr<platform::OneShotTimer>> windowShownResends_;
+    int nextWindowShownResend_ = 0;
     bool wantsFloating_ = false;
     bool stepAsideActive_ = false;  // step-aside is not built yet
     WindowLevel level_ = WindowLevel::Normal;

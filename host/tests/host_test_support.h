@@ -4,13 +4,14 @@
 #include "engine/method_channel.h"
 #include "runner/main_window.h"
 #include "runner/screen_source.h"
-#include "runner/timers.h"
+#include "timers/one_shot_timer.h"
 
 #include "qt_test_support.h"
 
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -26,14 +27,15 @@ public:
     std::optional<ScreenRect> visibleFrameAt(const ScreenRect&) const override { return std::nullopt; }
 };
 
-// Timers on a hand-driven clock.
-class FakeTimers : public Timers {
+// Timers on a hand-driven clock, in milliseconds.
+class FakeTimers : public platform::TimerSource {
 public:
-    std::shared_ptr<TimerHandle> singleShot(int ms, std::function<void()> fire) override
+    std::unique_ptr<platform::OneShotTimer> start(std::chrono::microseconds delay, std::function<void()> fire) override
     {
-        auto handle = std::make_shared<Handle>();
-        pending_.push_back({now_ + ms, sequence_++, std::move(fire), handle});
-        return handle;
+        auto cancelled = std::make_shared<bool>(false);
+        const long long ms = std::chrono::ceil<std::chrono::milliseconds>(delay).count();
+        pending_.push_back({now_ + ms, sequence_++, std::move(fire), cancelled});
+        return std::make_unique<Handle>(cancelled);
     }
 
     // Moves the clock on, firing what falls due in order of due time.
@@ -50,7 +52,7 @@ public:
             Pending p = std::move(*next);
             pending_.erase(next);
             now_ = p.due;
-            if (!p.handle->cancelled) {
+            if (!*p.cancelled) {
                 p.fire();
             }
         }
@@ -59,20 +61,24 @@ public:
 
     int live() const
     {
-        return static_cast<int>(std::count_if(pending_.begin(), pending_.end(),
-                                              [](const auto& p) { return !p.handle->cancelled; }));
+        return static_cast<int>(
+            std::count_if(pending_.begin(), pending_.end(), [](const auto& p) { return !*p.cancelled; }));
     }
 
 private:
-    struct Handle : TimerHandle {
-        void cancel() override { cancelled = true; }
-        bool cancelled = false;
+    class Handle : public platform::OneShotTimer {
+    public:
+        explicit Handle(std::shared_ptr<bool> cancelled) : cancelled_(std::move(cancelled)) {}
+        ~Handle() override { *cancelled_ = true; }
+
+    private:
+        std::shared_ptr<bool> cancelled_;
     };
     struct Pending {
         long long due;
         long long sequence;
         std::function<void()> fire;
-        std::shared_ptr<Handle> handle;
+        std::shared_ptr<bool> cancelled;
     };
     long long now_ = 0;
     long long sequence_ = 0;

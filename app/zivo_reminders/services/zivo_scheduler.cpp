@@ -39,11 +39,11 @@ bool sameDeliverySettings(const BuddySettings& a, const BuddySettings& b)
 
 }  // namespace
 
-ZivoScheduler::ZivoScheduler(ZivoStore& store, NotificationGateway& gateway, TimerSource* timers,
+ZivoScheduler::ZivoScheduler(ZivoStore& store, NotificationGateway& gateway, platform::TimerSource* timers,
                              bool foregroundTimer, BuddyLines lines)
     : store_(store),
       gateway_(gateway),
-      ownTimers_(timers ? nullptr : std::make_unique<QtTimerSource>()),
+      ownTimers_(timers ? nullptr : std::make_unique<platform::QtTimerSource>()),
       timers_(timers ? *timers : *ownTimers_),
       foregroundTimer_(foregroundTimer),
       lines_(std::move(lines))

@@ -3,7 +3,7 @@
 #include "buddy_lines.h"
 #include "listenable.h"
 #include "notification_gateway.h"
-#include "one_shot_timer.h"
+#include "timers/one_shot_timer.h"
 #include "operation_queue.h"
 #include "reminder_event.h"
 #include "zivo_store.h"
@@ -30,7 +30,7 @@ public:
     static constexpr Microseconds kResponseSnooze = std::chrono::seconds(600);
 
     // Without `timers`, timers run on the Qt event loop.
-    ZivoScheduler(ZivoStore& store, NotificationGateway& gateway, TimerSource* timers = nullptr,
+    ZivoScheduler(ZivoStore& store, NotificationGateway& gateway, platform::TimerSource* timers = nullptr,
                   bool foregroundTimer = true, BuddyLines lines = BuddyLines());
     ZivoScheduler(const ZivoScheduler&) = delete;
     ZivoScheduler& operator=(const ZivoScheduler&) = delete;
@@ -74,14 +74,14 @@ private:
 
     ZivoStore& store_;
     NotificationGateway& gateway_;
-    std::unique_ptr<TimerSource> ownTimers_;
-    TimerSource& timers_;
+    std::unique_ptr<platform::TimerSource> ownTimers_;
+    platform::TimerSource& timers_;
     bool foregroundTimer_;
     BuddyLines lines_;
     Broadcast<ReminderEvent> events_;
     std::optional<ReminderEvent> launchEvent_;
     std::optional<BuddySettings> lastSettings_;
-    std::unique_ptr<OneShotTimer> timer_;
+    std::unique_ptr<platform::OneShotTimer> timer_;
     OperationQueue queue_;
     bool initialised_ = false;
     int settingsSubscription_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "clock.h"
-#include "one_shot_timer.h"
+#include "timers/one_shot_timer.h"
 
 #include <algorithm>
 #include <memory>
@@ -11,11 +11,11 @@ namespace zivo::testing {
 
 // One-shot timers on a FixedClock: nothing fires until the test moves the
 // clock on with advance().
-class FakeTimerSource final : public TimerSource {
+class FakeTimerSource final : public platform::TimerSource {
 public:
     explicit FakeTimerSource(FixedClock& clock) : clock_(clock) {}
 
-    std::unique_ptr<OneShotTimer> start(Microseconds delay, std::function<void()> fire) override
+    std::unique_ptr<platform::OneShotTimer> start(Microseconds delay, std::function<void()> fire) override
     {
         auto alive = std::make_shared<bool>(true);
         entries_.push_back({clock_.nowInstant() + delay, std::move(fire), alive});
@@ -56,7 +56,7 @@ private:
         std::function<void()> fire;
         std::shared_ptr<bool> alive;
     };
-    class Handle final : public OneShotTimer {
+    class Handle final : public platform::OneShotTimer {
     public:
         explicit Handle(std::shared_ptr<bool> alive) : alive_(std::move(alive)) {}
         ~Handle() override { *alive_ = false; }

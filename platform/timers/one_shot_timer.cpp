@@ -1,21 +1,21 @@
-#include "one_shot_timer.h"
+#include "timers/one_shot_timer.h"
 
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 
-namespace zivo {
+namespace zivo::platform {
 namespace {
 
 class QtOneShotTimer final : public OneShotTimer {
 public:
-    QtOneShotTimer(Microseconds delay, std::function<void()> fire) : timer_(new QTimer)
+    QtOneShotTimer(std::chrono::microseconds delay, std::function<void()> fire) : timer_(new QTimer)
     {
         timer_->setSingleShot(true);
         timer_->setTimerType(Qt::PreciseTimer);
         QObject::connect(timer_, &QTimer::timeout, timer_, std::move(fire));
-        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::max(delay, Microseconds{0}));
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::max(delay, std::chrono::microseconds{0}));
         timer_->start(ms);
     }
     ~QtOneShotTimer() override
@@ -31,9 +31,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<OneShotTimer> QtTimerSource::start(Microseconds delay, std::function<void()> fire)
+std::unique_ptr<OneShotTimer> QtTimerSource::start(std::chrono::microseconds delay, std::function<void()> fire)
 {
     return std::make_unique<QtOneShotTimer>(delay, std::move(fire));
 }
 
-}  // namespace zivo
+}  // namespace zivo::platform
