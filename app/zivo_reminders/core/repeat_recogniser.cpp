@@ -31,44 +31,42 @@ std::optional<RepeatResult> weekdayRange(ParseBuffer& buffer)
 {
     static const QRegularExpression range = parserPattern(
         R"(\b(?:(?:every|each|on|from)\s+)?((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\s*(?:-|–|to|through|thru|until)\s*((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b)");
-    for (const QRegularExpressionMatch& m : buffer.matches(range)) {
+    const auto days = [](const QRegularExpressionMatch& m) -> std::optional<RepeatResult> {
         const std::optional<int> from = weekdayOf(m.capturedView(1));
         const std::optional<int> to = weekdayOf(m.capturedView(2));
         if (!from || !to || *from == *to) {
-            continue;  // a range of one day says no recurrence
+            return std::nullopt;  // a range of one day says no recurrence
         }
-        QList<int> days;
+        QList<int> inRange;
         for (int day = *from;; day = day % 7 + 1) {
-            days.append(day);
+            inRange.append(day);
             if (day == *to) {
                 break;
             }
         }
-        buffer.take(m, ParsedPartKind::repeat);
-        return RepeatResult{repeatForDays(days), std::nullopt, std::nullopt};
-    }
-    return std::nullopt;
+        return RepeatResult{repeatForDays(inRange), std::nullopt, std::nullopt};
+    };
+    return buffer.takeFirstAccepted(range, ParsedPartKind::repeat, days);
 }
 
 std::optional<RepeatResult> weekdayList(ParseBuffer& buffer)
 {
     static const QRegularExpression list = parserPattern(
         R"(\b(?:(every|each|on)\s+)?((?:(?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b(?:(?:\s*,\s*(?:and\s+)?|\s*,?\s+and\s+|\s*&\s*|\s*/\s*|\s+)(?:(?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b)*))");
-    for (const QRegularExpressionMatch& m : buffer.matches(list)) {
+    const auto days = [](const QRegularExpressionMatch& m) -> std::optional<RepeatResult> {
         int count = 0;
         const QString words = m.captured(2);
-        const QList<int> days = weekdaysIn(words, count);
-        if (count >= 2 && days.size() >= 2) {
-            buffer.take(m, ParsedPartKind::repeat);
-            return RepeatResult{repeatForDays(days), std::nullopt, std::nullopt};
+        const QList<int> listed = weekdaysIn(words, count);
+        if (count >= 2 && listed.size() >= 2) {
+            return RepeatResult{repeatForDays(listed), std::nullopt, std::nullopt};
         }
         const QStringView every = m.capturedView(1);
-        if (count == 1 && days.size() == 1 && (every == u"every" || every == u"each" || words.endsWith(u"days"))) {
-            buffer.take(m, ParsedPartKind::repeat);
-            return RepeatResult{Repeat::weekly(), days.front(), std::nullopt};
+        if (count == 1 && listed.size() == 1 && (every == u"every" || every == u"each" || words.endsWith(u"days"))) {
+            return RepeatResult{Repeat::weekly(), listed.front(), std::nullopt};
         }
-    }
-    return std::nullopt;
+        return std::nullopt;
+    };
+    return buffer.takeFirstAccepted(list, ParsedPartKind::repeat, days);
 }
 
 }  // namespace
