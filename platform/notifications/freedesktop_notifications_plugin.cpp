@@ -20,94 +20,110 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 const QString kDefaultAction = QStringLiteral("default");
 
-QDBusMessage notificationsCall(const QString &method) {
+QDBusMessage notificationsCall(const QString& method)
+{
     return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
 }
 
 // The service reads a subset of HTML in the body when it has "body-markup".
-QString escapeMarkup(const QString &text) {
+QString escapeMarkup(const QString& text)
+{
     return text.toHtmlEscaped();
 }
 
-uchar urgencyFor(InterruptionLevel level) {
+uchar urgencyFor(InterruptionLevel level)
+{
     switch (level) {
-    case InterruptionLevel::passive: return 0;
-    case InterruptionLevel::active: return 1;
+    case InterruptionLevel::passive:
+        return 0;
+    case InterruptionLevel::active:
+        return 1;
     // Only critical notifications get past "do not disturb" on Linux desktops,
     // which is what a time-sensitive reminder asks for.
     case InterruptionLevel::timeSensitive:
-    case InterruptionLevel::critical: return 2;
+    case InterruptionLevel::critical:
+        return 2;
     }
     return 1;
 }
 
-void logFailure(const QString &operation, const QString &error) {
+void logFailure(const QString& operation, const QString& error)
+{
     qWarning().noquote() << QStringLiteral("FreedesktopNotifications: %1 failed: %2").arg(operation, error);
 }
 
 }  // namespace
 
 FreedesktopNotificationsPlugin::FreedesktopNotificationsPlugin(QDBusConnection connection, Options options,
-                                                               QObject *parent)
-    : QObject(parent), m_connection(std::move(connection)), m_options(std::move(options)) {
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
+                                                               QObject* parent)
+    : QObject(parent), connection_(std::move(connection)), options_(std::move(options))
+{
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] {
         fireDue();
         rearm();
     });
 }
 
-FreedesktopNotificationsPlugin::FreedesktopNotificationsPlugin(QDBusConnection connection, QObject *parent)
-    : FreedesktopNotificationsPlugin(std::move(connection), Options{}, parent) {}
+FreedesktopNotificationsPlugin::FreedesktopNotificationsPlugin(QDBusConnection connection, QObject* parent)
+    : FreedesktopNotificationsPlugin(std::move(connection), Options{}, parent)
+{
+}
 
 FreedesktopNotificationsPlugin::~FreedesktopNotificationsPlugin() = default;
 
-QDateTime FreedesktopNotificationsPlugin::now() const {
-    return m_options.now ? m_options.now() : QDateTime::currentDateTime();
+QDateTime FreedesktopNotificationsPlugin::now() const
+{
+    return options_.now ? options_.now() : QDateTime::currentDateTime();
 }
 
 QCoro::Task<bool> FreedesktopNotificationsPlugin::initialize(InitializationSettings settings,
-                                                             ResponseHandler onResponse) {
-    m_settings = std::move(settings);
-    m_onResponse = std::move(onResponse);
-    if (!m_connected && m_connection.isConnected()) {
+                                                             ResponseHandler onResponse)
+{
+    settings_ = std::move(settings);
+    onResponse_ = std::move(onResponse);
+    if (!connected_ && connection_.isConnected()) {
         // Any sender: the server may start after us, and ids of notifications
         // we did not show are ignored anyway.
-        m_connection.connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,
-                             SLOT(onActionInvoked(uint, QString)));
-        m_connection.connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this,
-                             SLOT(onNotificationClosed(uint, uint)));
-        m_connected = true;
+        connection_.connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                            SLOT(onActionInvoked(uint, QString)));
+        connection_.connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                            SLOT(onNotificationClosed(uint, uint)));
+        connected_ = true;
     }
     co_return true;
 }
 
-QCoro::Task<LaunchDetails> FreedesktopNotificationsPlugin::launchDetails() {
+QCoro::Task<LaunchDetails> FreedesktopNotificationsPlugin::launchDetails()
+{
     // A freedesktop notification cannot start the app.
     co_return LaunchDetails{};
 }
 
-QCoro::Task<void> FreedesktopNotificationsPlugin::zonedSchedule(ScheduleRequest request) {
+QCoro::Task<void> FreedesktopNotificationsPlugin::zonedSchedule(ScheduleRequest request)
+{
     if (!request.at.isValid()) {
         throw NotificationPluginError(QStringLiteral("invalid_date"), QStringLiteral("no valid fire time"));
     }
     const QDateTime first = request.at;
     const int id = request.id;
-    m_table[id] = Pending{std::move(request), first};
+    table_[id] = Pending{std::move(request), first};
     rearm();
     co_return;
 }
 
-QCoro::Task<void> FreedesktopNotificationsPlugin::cancel(int id) {
-    m_table.erase(id);
+QCoro::Task<void> FreedesktopNotificationsPlugin::cancel(int id)
+{
+    table_.erase(id);
     closeShown(id);
     rearm();
     co_return;
 }
 
-void FreedesktopNotificationsPlugin::closeShown(int id) {
-    for (auto it = m_shown.begin(); it != m_shown.end();) {
+void FreedesktopNotificationsPlugin::closeShown(int id)
+{
+    for (auto it = shown_.begin(); it != shown_.end();) {
         if (it->second.id != id) {
             ++it;
             continue;
@@ -115,27 +131,31 @@ void FreedesktopNotificationsPlugin::closeShown(int id) {
         QDBusMessage call = notificationsCall(QStringLiteral("CloseNotification"));
         call << it->first;
         // Nothing waits for the answer: a notification already gone is fine.
-        m_connection.asyncCall(call);
-        it = m_shown.erase(it);
+        connection_.asyncCall(call);
+        it = shown_.erase(it);
     }
 }
 
-void FreedesktopNotificationsPlugin::rearm() {
-    m_timer.stop();
-    if (m_table.empty()) return;
+void FreedesktopNotificationsPlugin::rearm()
+{
+    timer_.stop();
+    if (table_.empty())
+        return;
     QDateTime next;
-    for (const auto &[id, pending] : m_table) {
-        if (!next.isValid() || pending.nextFire < next) next = pending.nextFire;
+    for (const auto& [id, pending] : table_) {
+        if (!next.isValid() || pending.nextFire < next)
+            next = pending.nextFire;
     }
-    const qint64 wait = std::clamp<qint64>(now().msecsTo(next), 0, m_options.maxStep.count());
-    m_timer.start(static_cast<int>(wait));
+    const qint64 wait = std::clamp<qint64>(now().msecsTo(next), 0, options_.maxStep.count());
+    timer_.start(static_cast<int>(wait));
 }
 
-void FreedesktopNotificationsPlugin::fireDue() {
+void FreedesktopNotificationsPlugin::fireDue()
+{
     const QDateTime current = now();
     std::vector<ScheduleRequest> due;
-    for (auto it = m_table.begin(); it != m_table.end();) {
-        Pending &pending = it->second;
+    for (auto it = table_.begin(); it != table_.end();) {
+        Pending& pending = it->second;
         if (pending.nextFire > current) {
             ++it;
             continue;
@@ -147,27 +167,33 @@ void FreedesktopNotificationsPlugin::fireDue() {
             pending.nextFire = *next;
             ++it;
         } else {
-            it = m_table.erase(it);
+            it = table_.erase(it);
         }
     }
-    for (auto &request : due) deliver(std::move(request));
+    for (auto& request : due)
+        deliver(std::move(request));
 }
 
-QStringList FreedesktopNotificationsPlugin::actionsFor(const QString &categoryId) const {
+QStringList FreedesktopNotificationsPlugin::actionsFor(const QString& categoryId) const
+{
     QStringList actions{kDefaultAction, QStringLiteral("Open")};
-    for (const auto &category : m_settings.categories) {
-        if (category.id != categoryId) continue;
-        for (const auto &action : category.actions) actions << action.id << action.title;
+    for (const auto& category : settings_.categories) {
+        if (category.id != categoryId)
+            continue;
+        for (const auto& action : category.actions)
+            actions << action.id << action.title;
     }
     return actions;
 }
 
-QCoro::Task<void> FreedesktopNotificationsPlugin::deliver(ScheduleRequest request) {
+QCoro::Task<void> FreedesktopNotificationsPlugin::deliver(ScheduleRequest request)
+{
     const QString operation = QStringLiteral("deliver %1").arg(request.id);
     // The plug-in may be gone by the time the bus answers.
     const QPointer<FreedesktopNotificationsPlugin> self(this);
-    const QDBusMessage capsReply = co_await m_connection.asyncCall(notificationsCall(QStringLiteral("GetCapabilities")));
-    if (!self) co_return;
+    const QDBusMessage capsReply = co_await connection_.asyncCall(notificationsCall(QStringLiteral("GetCapabilities")));
+    if (!self)
+        co_return;
     if (capsReply.type() == QDBusMessage::ErrorMessage) {
         logFailure(operation, capsReply.errorMessage());
         co_return;
@@ -177,44 +203,52 @@ QCoro::Task<void> FreedesktopNotificationsPlugin::deliver(ScheduleRequest reques
 
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(urgencyFor(request.details.interruptionLevel)));
-    if (!request.details.presentSound) hints.insert(QStringLiteral("suppress-sound"), true);
+    if (!request.details.presentSound)
+        hints.insert(QStringLiteral("suppress-sound"), true);
     if (request.details.attachmentPath) {
         hints.insert(QStringLiteral("image-path"), QUrl::fromLocalFile(*request.details.attachmentPath).toString());
     }
 
     uint replaces = 0;
-    for (const auto &[serverId, shown] : m_shown) {
-        if (shown.id == request.id) replaces = serverId;
+    for (const auto& [serverId, shown] : shown_) {
+        if (shown.id == request.id)
+            replaces = serverId;
     }
 
     QDBusMessage call = notificationsCall(QStringLiteral("Notify"));
-    call << m_options.appName << replaces << QString()
-         << (markup ? escapeMarkup(request.title) : request.title)
+    call << options_.appName << replaces << QString() << (markup ? escapeMarkup(request.title) : request.title)
          << (markup ? escapeMarkup(request.body) : request.body)
          << (caps.contains(QStringLiteral("actions")) ? actionsFor(request.details.categoryIdentifier) : QStringList())
          << hints << int(-1);
-    const QDBusMessage reply = co_await m_connection.asyncCall(call);
-    if (!self) co_return;
+    const QDBusMessage reply = co_await connection_.asyncCall(call);
+    if (!self)
+        co_return;
     if (reply.type() == QDBusMessage::ErrorMessage) {
         logFailure(operation, reply.errorMessage());
         co_return;
     }
     const uint serverId = reply.arguments().value(0).toUInt();
-    if (replaces != 0) m_shown.erase(replaces);
-    m_shown[serverId] = Shown{request.id, request.payload};
+    if (replaces != 0)
+        shown_.erase(replaces);
+    shown_[serverId] = Shown{request.id, request.payload};
 }
 
-void FreedesktopNotificationsPlugin::onActionInvoked(uint serverId, const QString &actionKey) {
-    const auto it = m_shown.find(serverId);
-    if (it == m_shown.end()) return;  // another app's notification
+void FreedesktopNotificationsPlugin::onActionInvoked(uint serverId, const QString& actionKey)
+{
+    const auto it = shown_.find(serverId);
+    if (it == shown_.end())
+        return;  // another app's notification
     NotificationResponse response;
-    if (actionKey != kDefaultAction) response.actionId = actionKey;
+    if (actionKey != kDefaultAction)
+        response.actionId = actionKey;
     response.payload = it->second.payload;
-    if (m_onResponse) m_onResponse(response);
+    if (onResponse_)
+        onResponse_(response);
 }
 
-void FreedesktopNotificationsPlugin::onNotificationClosed(uint serverId, uint) {
-    m_shown.erase(serverId);
+void FreedesktopNotificationsPlugin::onNotificationClosed(uint serverId, uint)
+{
+    shown_.erase(serverId);
 }
 
 }  // namespace zivo::platform

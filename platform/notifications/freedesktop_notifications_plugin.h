@@ -28,8 +28,8 @@ public:
         Now now;  // the wall clock; the system clock when not set
     };
 
-    explicit FreedesktopNotificationsPlugin(QDBusConnection connection, Options options, QObject *parent = nullptr);
-    explicit FreedesktopNotificationsPlugin(QDBusConnection connection, QObject *parent = nullptr);
+    explicit FreedesktopNotificationsPlugin(QDBusConnection connection, Options options, QObject* parent = nullptr);
+    explicit FreedesktopNotificationsPlugin(QDBusConnection connection, QObject* parent = nullptr);
     ~FreedesktopNotificationsPlugin() override;
 
     QCoro::Task<bool> initialize(InitializationSettings settings, ResponseHandler onResponse) override;
@@ -38,10 +38,10 @@ public:
     QCoro::Task<void> cancel(int id) override;
 
     // Number of notifications waiting for their time.
-    std::size_t pendingCount() const { return m_table.size(); }
+    std::size_t pendingCount() const { return table_.size(); }
 
 private Q_SLOTS:
-    void onActionInvoked(uint serverId, const QString &actionKey);
+    void onActionInvoked(uint serverId, const QString& actionKey);
     void onNotificationClosed(uint serverId, uint reason);
 
 private:
@@ -58,17 +58,17 @@ private:
     void rearm();
     void fireDue();
     QCoro::Task<void> deliver(ScheduleRequest request);
-    QStringList actionsFor(const QString &categoryId) const;
+    QStringList actionsFor(const QString& categoryId) const;
     void closeShown(int id);
 
-    QDBusConnection m_connection;
-    Options m_options;
-    InitializationSettings m_settings;
-    ResponseHandler m_onResponse;
-    std::map<int, Pending> m_table;
-    std::map<uint, Shown> m_shown;
-    QTimer m_timer;
-    bool m_connected = false;
+    QDBusConnection connection_;
+    Options options_;
+    InitializationSettings settings_;
+    ResponseHandler onResponse_;
+    std::map<int, Pending> table_;
+    std::map<uint, Shown> shown_;
+    QTimer timer_;
+    bool connected_ = false;
 };
 
 }  // namespace zivo::platform

@@ -18,7 +18,7 @@ class InMemoryNotificationsPlugin final : public LocalNotificationsPlugin {
 public:
     using Now = std::function<QDateTime()>;
     // Decides whether a schedule call fails: the error to throw, or none.
-    using ScheduleFailure = std::function<std::optional<NotificationPluginError>(const ScheduleRequest &)>;
+    using ScheduleFailure = std::function<std::optional<NotificationPluginError>(const ScheduleRequest&)>;
 
     struct Call {
         enum class Kind { schedule, cancel };
@@ -39,34 +39,34 @@ public:
     QCoro::Task<void> cancel(int id) override;
 
     // What the app did.
-    const std::vector<Call> &calls() const { return m_calls; }
-    const std::vector<ScheduleRequest> &scheduled() const { return m_scheduled; }
+    const std::vector<Call>& calls() const { return calls_; }
+    const std::vector<ScheduleRequest>& scheduled() const { return scheduled_; }
     void clearCalls();
-    const std::map<int, Pending> &pending() const { return m_pending; }
-    const std::optional<InitializationSettings> &initializedWith() const { return m_settings; }
+    const std::map<int, Pending>& pending() const { return pending_; }
+    const std::optional<InitializationSettings>& initializedWith() const { return settings_; }
 
     // Test controls.
-    void setScheduleFailure(ScheduleFailure failure) { m_failure = std::move(failure); }
-    void setLaunchDetails(LaunchDetails details) { m_launch = std::move(details); }
-    void failLaunchDetails(const QString &message) { m_launchError = message; }
+    void setScheduleFailure(ScheduleFailure failure) { failure_ = std::move(failure); }
+    void setLaunchDetails(LaunchDetails details) { launch_ = std::move(details); }
+    void failLaunchDetails(const QString& message) { launchError_ = message; }
 
     // Delivers every pending notification whose time has come on the clock,
     // in time order; one-shot ones leave the table, repeating ones move to
     // their next matching time. Answers what was delivered.
     std::vector<ScheduleRequest> fireDue();
     // Hands a response to the app as the service would while it runs.
-    void respond(const NotificationResponse &response);
+    void respond(const NotificationResponse& response);
 
 private:
-    Now m_now;
-    ResponseHandler m_onResponse;
-    std::optional<InitializationSettings> m_settings;
-    std::vector<Call> m_calls;
-    std::vector<ScheduleRequest> m_scheduled;
-    std::map<int, Pending> m_pending;
-    ScheduleFailure m_failure;
-    LaunchDetails m_launch;
-    std::optional<QString> m_launchError;
+    Now now_;
+    ResponseHandler onResponse_;
+    std::optional<InitializationSettings> settings_;
+    std::vector<Call> calls_;
+    std::vector<ScheduleRequest> scheduled_;
+    std::map<int, Pending> pending_;
+    ScheduleFailure failure_;
+    LaunchDetails launch_;
+    std::optional<QString> launchError_;
 };
 
 }  // namespace zivo::platform

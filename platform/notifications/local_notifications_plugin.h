@@ -54,7 +54,7 @@ struct InitializationSettings {
 struct NotificationResponse {
     std::optional<QString> actionId;
     std::optional<QString> payload;
-    bool operator==(const NotificationResponse &) const = default;
+    bool operator==(const NotificationResponse&) const = default;
 };
 
 struct LaunchDetails {
@@ -97,12 +97,14 @@ struct ScheduleRequest {
 // A refusal by the notification service, with the service's error code.
 class NotificationPluginError : public std::runtime_error {
 public:
-    NotificationPluginError(QString code, const QString &message)
-        : std::runtime_error((code + QStringLiteral(": ") + message).toStdString()), m_code(std::move(code)) {}
-    const QString &code() const { return m_code; }
+    NotificationPluginError(QString code, const QString& message)
+        : std::runtime_error((code + QStringLiteral(": ") + message).toStdString()), code_(std::move(code))
+    {
+    }
+    const QString& code() const { return code_; }
 
 private:
-    QString m_code;
+    QString code_;
 };
 
 // The app's door to the system's local-notification service: zoned scheduling
@@ -110,7 +112,7 @@ private:
 // buttons, cancelling by id, and the user's responses.
 class LocalNotificationsPlugin {
 public:
-    using ResponseHandler = std::function<void(const NotificationResponse &)>;
+    using ResponseHandler = std::function<void(const NotificationResponse&)>;
 
     virtual ~LocalNotificationsPlugin() = default;
 

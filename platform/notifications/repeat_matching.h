@@ -11,7 +11,7 @@ namespace zivo::platform {
 // ahead of `after`, otherwise (for a repeating one) the first date-time strictly
 // after `after` whose components match those of `first`, in `first`'s zone.
 // A one-shot notification whose time has passed has no next time.
-std::optional<QDateTime> nextMatchingTime(const QDateTime &first, std::optional<DateTimeComponents> repeat,
-                                          const QDateTime &after);
+std::optional<QDateTime> nextMatchingTime(const QDateTime& first, std::optional<DateTimeComponents> repeat,
+                                          const QDateTime& after);
 
 }  // namespace zivo::platform

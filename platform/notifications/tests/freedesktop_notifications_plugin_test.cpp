@@ -15,7 +15,8 @@ using zivo::testing::waitUntil;
 
 namespace {
 
-InitializationSettings reminderCategory() {
+InitializationSettings reminderCategory()
+{
     InitializationSettings settings;
     settings.categories.push_back({QStringLiteral("zivo_reminder"),
                                    {{QStringLiteral("done"), QStringLiteral("Done"), false},
@@ -25,7 +26,8 @@ InitializationSettings reminderCategory() {
     return settings;
 }
 
-ScheduleRequest request(int id, QDateTime at, QString title = QStringLiteral("Call mum")) {
+ScheduleRequest request(int id, QDateTime at, QString title = QStringLiteral("Call mum"))
+{
     ScheduleRequest r;
     r.id = id;
     r.title = std::move(title);
@@ -38,32 +40,36 @@ ScheduleRequest request(int id, QDateTime at, QString title = QStringLiteral("Ca
 
 class FreedesktopPlugin : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         zivo::testing::ensureQtApp();
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
     }
 
     std::vector<NotificationResponse> responses;
-    FreedesktopNotificationsPlugin::ResponseHandler collect() {
-        return [this](const NotificationResponse &r) { responses.push_back(r); };
+    FreedesktopNotificationsPlugin::ResponseHandler collect()
+    {
+        return [this](const NotificationResponse& r) { responses.push_back(r); };
     }
 };
 
-TEST_F(FreedesktopPlugin, DeliversAtItsTimeWithActionsAndMapsActionInvokedBack) {
+TEST_F(FreedesktopPlugin, DeliversAtItsTimeWithActionsAndMapsActionInvokedBack)
+{
     StubNotificationServer server({QStringLiteral("actions"), QStringLiteral("body")});
     ASSERT_TRUE(server.start());
     FreedesktopNotificationsPlugin plugin(QDBusConnection::sessionBus());
     runTask(plugin.initialize(reminderCategory(), collect()));
 
-    runTask(plugin.zonedSchedule(request(1, QDateTime::currentDateTime().addMSecs(300), QStringLiteral("Tea & <cake>"))));
+    runTask(
+        plugin.zonedSchedule(request(1, QDateTime::currentDateTime().addMSecs(300), QStringLiteral("Tea & <cake>"))));
     EXPECT_TRUE(server.notifications().empty());
     ASSERT_TRUE(waitUntil([&] { return !server.notifications().empty(); }));
 
-    const auto &shown = server.notifications().front();
+    const auto& shown = server.notifications().front();
     EXPECT_EQ(shown.appName, QStringLiteral("Zivo"));
     EXPECT_EQ(shown.summary, QStringLiteral("Tea & <cake>"));  // the server reads no markup: left as it is
-    EXPECT_EQ(shown.actions, (QStringList{"default", "Open", "done", "Done", "snooze", "Snooze 10 min", "dismiss",
-                                          "Dismiss"}));
+    EXPECT_EQ(shown.actions,
+              (QStringList{"default", "Open", "done", "Done", "snooze", "Snooze 10 min", "dismiss", "Dismiss"}));
     EXPECT_EQ(plugin.pendingCount(), 0u);
 
     server.invokeAction(shown.id, QStringLiteral("done"));
@@ -77,7 +83,8 @@ TEST_F(FreedesktopPlugin, DeliversAtItsTimeWithActionsAndMapsActionInvokedBack) 
     EXPECT_EQ(responses[1].actionId, std::nullopt);
 }
 
-TEST_F(FreedesktopPlugin, EscapesMarkupAndOffersNoButtonsWhenTheServerHasNoActions) {
+TEST_F(FreedesktopPlugin, EscapesMarkupAndOffersNoButtonsWhenTheServerHasNoActions)
+{
     StubNotificationServer server({QStringLiteral("body"), QStringLiteral("body-markup")});
     ASSERT_TRUE(server.start());
     FreedesktopNotificationsPlugin plugin(QDBusConnection::sessionBus());
@@ -89,7 +96,8 @@ TEST_F(FreedesktopPlugin, EscapesMarkupAndOffersNoButtonsWhenTheServerHasNoActio
     EXPECT_TRUE(server.notifications().front().actions.isEmpty());
 }
 
-TEST_F(FreedesktopPlugin, CancelRemovesPendingAndClosesShown) {
+TEST_F(FreedesktopPlugin, CancelRemovesPendingAndClosesShown)
+{
     StubNotificationServer server;
     ASSERT_TRUE(server.start());
     FreedesktopNotificationsPlugin plugin(QDBusConnection::sessionBus());
@@ -108,7 +116,8 @@ TEST_F(FreedesktopPlugin, CancelRemovesPendingAndClosesShown) {
     EXPECT_EQ(server.closed().front(), server.notifications().front().id);
 }
 
-TEST_F(FreedesktopPlugin, LooksAtTheWallClockAfterEachStep) {
+TEST_F(FreedesktopPlugin, LooksAtTheWallClockAfterEachStep)
+{
     // A clock that jumps an hour, as after a suspend: the plug-in notices within one step.
     StubNotificationServer server;
     ASSERT_TRUE(server.start());
@@ -126,12 +135,14 @@ TEST_F(FreedesktopPlugin, LooksAtTheWallClockAfterEachStep) {
     EXPECT_TRUE(waitUntil([&] { return !server.notifications().empty(); }, std::chrono::seconds(2)));
 }
 
-TEST_F(FreedesktopPlugin, WithoutAServerSchedulingSucceedsAndTheFailedDeliveryIsLogged) {
+TEST_F(FreedesktopPlugin, WithoutAServerSchedulingSucceedsAndTheFailedDeliveryIsLogged)
+{
     LogCapture log;
     FreedesktopNotificationsPlugin plugin(QDBusConnection::sessionBus());
     runTask(plugin.initialize(reminderCategory(), collect()));
     EXPECT_NO_THROW(runTask(plugin.zonedSchedule(request(6, QDateTime::currentDateTime()))));
-    EXPECT_TRUE(waitUntil([&] { return log.countStartingWith(QStringLiteral("FreedesktopNotifications: deliver 6 failed: ")) == 1; }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return log.countStartingWith(QStringLiteral("FreedesktopNotifications: deliver 6 failed: ")) == 1; }));
 }
 
 }  // namespace

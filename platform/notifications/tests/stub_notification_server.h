@@ -32,27 +32,27 @@ public:
     // Takes the well-known name; false when the bus refuses.
     bool start();
 
-    const std::vector<Notification> &notifications() const { return m_notifications; }
-    const std::vector<uint> &closed() const { return m_closed; }
+    const std::vector<Notification>& notifications() const { return notifications_; }
+    const std::vector<uint>& closed() const { return closed_; }
 
-    void invokeAction(uint id, const QString &actionKey);
+    void invokeAction(uint id, const QString& actionKey);
 
 public Q_SLOTS:
     QStringList GetCapabilities();
-    uint Notify(const QString &appName, uint replacesId, const QString &appIcon, const QString &summary,
-                const QString &body, const QStringList &actions, const QVariantMap &hints, int expireTimeout);
+    uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout);
     void CloseNotification(uint id);
-    QString GetServerInformation(QString &vendor, QString &version, QString &specVersion);
+    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion);
 
 Q_SIGNALS:
     void notified();
 
 private:
-    QDBusConnection m_connection;
-    QStringList m_capabilities;
-    std::vector<Notification> m_notifications;
-    std::vector<uint> m_closed;
-    uint m_nextId = 1;
+    QDBusConnection connection_;
+    QStringList capabilities_;
+    std::vector<Notification> notifications_;
+    std::vector<uint> closed_;
+    uint nextId_ = 1;
 };
 
 }  // namespace zivo::platform::testing
