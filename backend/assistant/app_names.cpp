@@ -49,7 +49,8 @@ ContextApp contextAfter(const std::vector<Json>& singles, const ContextApp& cont
                                       ? (*m)["app_name"].get<std::string>() : std::string();
         if (kind == "open_app") {
             if (!named.empty()) app = named;
-            else if (m->contains("app") && (*m)["app"].is_string()) app = mac_actions::appDisplayName((*m)["app"].get<std::string>());
+            else if (m->contains("app") && (*m)["app"].is_string())
+                app = mac_actions::appDisplayName((*m)["app"].get<std::string>());
         } else if (isWebKind(kind)) {
             if (!named.empty() && isBrowser(named)) app = named;
             else if (!(app && isBrowser(*app))) app = "Safari";

@@ -4,7 +4,7 @@
 
 #include "phrases.h"
 #include "server/devices.h"
-#include "skill_rules.h"
+#include "skills/skill_commands.h"
 #include "text/case_mapping.h"
 #include "text/regex.h"
 #include "text/string_ops.h"
@@ -59,7 +59,7 @@ Json switchDevices(server::Database& db, const DeviceSwitch& s, bool devicesOff)
         for (const auto& d : server::devicesInOrder(db)) names += (names.empty() ? "" : ", ") + d.name;
         return unknownReply("I can control these demo devices: " + names + ". Which one?");
     }
-    if (devicesOff) return offReply("devices");
+    if (devicesOff) return skills::offReply("devices");
     std::string names;
     for (const auto& d : devices) {
         server::setDeviceActive(db, d.name, s.on);

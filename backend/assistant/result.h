@@ -4,16 +4,19 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "text/json.h"
 
 namespace zivo::assistant {
 
 using Json = nlohmann::json;
-using SkillSet = std::set<std::string>;
 using ContextApp = std::optional<std::string>;
+// The open reminder titles the app sent; none when it sent none.
+using Reminders = std::optional<std::vector<std::string>>;
 
 inline Json reply(std::string text) { return Json{{"reply", std::move(text)}}; }
 
@@ -26,16 +29,15 @@ inline bool isUnknown(const Json& r) {
     return it != r.end() && it->is_boolean() && it->get<bool>();
 }
 
-inline std::string textMember(const Json& r, const char* key) {
-    auto it = r.find(key);
-    return it != r.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+inline std::string replyOf(const Json& r) { return text::stringMember(r, "reply").value_or(std::string()); }
+// Empty when the record names no action.
+inline std::string actionOf(const Json& r) { return text::stringMember(r, "action").value_or(std::string()); }
 
 // A step of a run stops the run when it was not understood, its skill is off,
 // or it asks a question the user must answer first.
 inline bool stopsARun(const Json& r) {
     auto p = r.find("pending");
-    return isUnknown(r) || textMember(r, "action") == "skill_off" || (p != r.end() && !p->is_null());
+    return isUnknown(r) || actionOf(r) == "skill_off" || (p != r.end() && !p->is_null());
 }
 
 }  // namespace zivo::assistant

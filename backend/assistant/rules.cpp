@@ -10,7 +10,10 @@
 #include "phrases.h"
 #include "setting_phrases.h"
 #include "skills/builtin_skills.h"
+#include "skills/skill_commands.h"
 #include "splitting.h"
+#include "tasks/phrases.h"
+#include "tasks/reminder_commands.h"
 #include "text/case_mapping.h"
 #include "text/regex.h"
 #include "text/string_ops.h"
@@ -20,7 +23,7 @@ namespace {
 
 constexpr const char* kListening = "Hi, I’m listening.";
 
-bool switchedOff(const SkillSet& disabled, const char* id) { return disabled.count(id) > 0; }
+bool switchedOff(const skills::OffSet& disabled, const char* id) { return disabled.count(id) > 0; }
 
 // "write down buy milk" is a note, not typing; "write down 42 in Numbers" is typing.
 bool isSpokenNote(const std::string& text) {
@@ -42,12 +45,12 @@ bool givesAction(const Json& r) {
 }
 
 // The switched-off reply of the first Mac action whose skill is off.
-std::optional<Json> firstSwitchedOff(const Json& parsed, const SkillSet& disabled) {
+std::optional<Json> firstSwitchedOff(const Json& parsed, const skills::OffSet& disabled) {
     for (const auto& single : actionsOf(parsed)) {
         const auto& m = single["mac_action"];
         if (!m.is_object()) continue;
         const std::string skill = skills::kindSkill(m.value("kind", ""));
-        if (!skill.empty() && disabled.count(skill)) return offReply(skill);
+        if (!skill.empty() && disabled.count(skill)) return skills::offReply(skill);
     }
     return std::nullopt;
 }
@@ -78,7 +81,7 @@ Json macCommand(const Json& parsedIn, bool inSkill) {
 }  // namespace
 
 Json handle(server::Database& db, std::string_view input, const Json& pending, const ContextApp& context,
-            const SkillSet& disabled, bool inSkill, const Reminders& reminders) {
+            const skills::OffSet& disabled, bool inSkill, const Reminders& reminders) {
     const std::string raw = text::lower(text::stripRightSpacesAnd(stripWake(input), "?.!"));
     const std::string text = clean(input);
     const std::string low = text::lower(text::stripRightSpacesAnd(text, "?.!"));
@@ -90,11 +93,11 @@ Json handle(server::Database& db, std::string_view input, const Json& pending, c
     }
     if (auto s = parseSetting(low)) return *s;
     if (isHelpRequest(text::collapseSpaces(low))) return Json{{"reply", fullHelp()}, {"action", "help"}};
-    if (auto s = skillsCommand(db, low, disabled)) return *s;
+    if (auto s = skills::handle(db, low, disabled)) return *s;
     if (isGreeting(raw)) return reply(kListening);
 
     if (!inSkill) {
-        if (auto skill = startedSkill(db, low)) {
+        if (auto skill = skills::match(db, low)) {
             if (skill->enabled) return runSkill(db, *skill, disabled, context);
             return Json{{"reply", "Your " + skill->name + " skill is off. Say “turn on the " + skill->name +
                                       " skill” to use it."},
@@ -110,9 +113,10 @@ Json handle(server::Database& db, std::string_view input, const Json& pending, c
         }
     }
 
-    if (reminderAdd(text) || reminderList(low) || reminderDone(text::stripRightSpacesAnd(text, "?.!"))) {
-        if (switchedOff(disabled, "tasks")) return offReply("tasks");
-        if (auto r = reminderCommand(text, reminders)) return *r;
+    if (tasks::isAdd(text) || tasks::isList(low) ||
+        tasks::doneName(text::stripRightSpacesAnd(text, "?.!")).has_value()) {
+        if (switchedOff(disabled, "tasks")) return skills::offReply("tasks");
+        if (auto r = tasks::handle(text, reminders)) return *r;
     }
 
     if (!isSpokenNote(text)) {
@@ -126,12 +130,12 @@ Json handle(server::Database& db, std::string_view input, const Json& pending, c
     if (isThanks(low)) return reply("You’re welcome! Happy to help.");
 
     if (auto content = noteContent(text)) {
-        if (switchedOff(disabled, "notes")) return offReply("notes");
+        if (switchedOff(disabled, "notes")) return skills::offReply("notes");
         if (content->empty()) return Json{{"reply", "What should it say?"}, {"pending", "note_content"}};
         return saveNote(db, *content);
     }
     if (isNoteList(low)) {
-        if (switchedOff(disabled, "notes")) return offReply("notes");
+        if (switchedOff(disabled, "notes")) return skills::offReply("notes");
         return listNotes(db);
     }
     // "show devices" is a device status phrase; it would otherwise end here as a
@@ -148,7 +152,7 @@ Json handle(server::Database& db, std::string_view input, const Json& pending, c
 }
 
 std::optional<Json> runSteps(server::Database& db, const std::vector<std::string>& parts, const ContextApp& context,
-                              const SkillSet& disabled) {
+                             const skills::OffSet& disabled) {
     std::vector<ContextApp> contexts;
     ContextApp app = context;
     for (const auto& part : parts) {
@@ -162,17 +166,18 @@ std::optional<Json> runSteps(server::Database& db, const std::vector<std::string
         Json r = handle(db, parts[i], nullptr, contexts[i], disabled, true);
         if (stopsARun(r))
             return withPreferences(
-                reply("Stopped at step " + std::to_string(i + 1) + ": " + textMember(r, "reply")), prefs);
+                reply("Stopped at step " + std::to_string(i + 1) + ": " + replyOf(r)), prefs);
         mergePreferences(prefs, r);
         for (auto& s : actionsOf(r)) singles.push_back(std::move(s));
     }
     Json steps = numbered(singles);
     Json agents = steps.empty() ? Json::array({"Settings"}) : helperNames(steps);
     return withPreferences(Json{{"reply", "Done."}, {"actions", std::move(steps)}, {"agents", std::move(agents)}},
-                            prefs);
+                           prefs);
 }
 
-Json runSkill(server::Database& db, const CustomSkill& skill, const SkillSet& disabled, const ContextApp& context) {
+Json runSkill(server::Database& db, const skills::CustomSkill& skill, const skills::OffSet& disabled,
+              const ContextApp& context) {
     ContextApp app = context;
     Json prefs = Json::object();
     std::vector<Json> singles;
@@ -180,24 +185,24 @@ Json runSkill(server::Database& db, const CustomSkill& skill, const SkillSet& di
         Json r = handle(db, skill.steps[i], nullptr, app, disabled, true);
         if (stopsARun(r))
             return withPreferences(Json{{"reply", skill.name + " stopped at step " + std::to_string(i + 1) + ": " +
-                                                       textMember(r, "reply")},
-                                         {"agents", {"Skills"}},
-                                         {"action", "skill"}},
-                                    prefs);
+                                                      replyOf(r)},
+                                        {"agents", {"Skills"}},
+                                        {"action", "skill"}},
+                                   prefs);
         mergePreferences(prefs, r);
         auto these = actionsOf(r);
         app = contextAfter(these, app);
         for (auto& s : these) singles.push_back(std::move(s));
     }
     return withPreferences(Json{{"reply", skill.name + " is done."},
-                                 {"actions", numbered(singles, std::string("Skills"))},
-                                 {"agents", {"Skills"}},
-                                 {"action", "skill"}},
-                            prefs);
+                                {"actions", numbered(singles, std::string("Skills"))},
+                                {"agents", {"Skills"}},
+                                {"action", "skill"}},
+                           prefs);
 }
 
-std::optional<std::string> stepProblem(std::string_view step, const ContextApp& context, const SkillSet& disabled,
-                                        server::Database* db) {
+std::optional<std::string> stepProblem(std::string_view step, const ContextApp& context, const skills::OffSet& disabled,
+                                       server::Database* db) {
     static const text::Regex skillSwitch(
         R"(^(?:(?:turn|switch)\s+(?:on|off)\s+.*\bskill|(?:enable|disable)\s+.*\bskill|(?:turn|switch)\s+.*\bskill\s+(?:on|off))$)",
         kRuleFlags);
@@ -206,26 +211,26 @@ std::optional<std::string> stepProblem(std::string_view step, const ContextApp& 
 
     if (auto s = parseSetting(low)) {
         if (s->contains("app_action") || s->contains("set_preference")) return std::nullopt;
-        return textMember(*s, "reply");
+        return replyOf(*s);
     }
     if (skillSwitch.fullMatch(text::collapseSpaces(low))) return std::nullopt;
-    if (reminderAdd(text)) {
-        if (switchedOff(disabled, "tasks")) return textMember(offReply("tasks"), "reply");
+    if (tasks::isAdd(text)) {
+        if (switchedOff(disabled, "tasks")) return replyOf(skills::offReply("tasks"));
         return std::nullopt;
     }
     if (auto content = noteContent(text)) {
-        if (switchedOff(disabled, "notes")) return textMember(offReply("notes"), "reply");
+        if (switchedOff(disabled, "notes")) return replyOf(skills::offReply("notes"));
         if (content->empty()) return std::string("What should the note say?");
         return std::nullopt;
     }
     if (auto parsed = parsedMacCommand(text, context)) {
-        if (auto off = firstSwitchedOff(*parsed, disabled)) return textMember(*off, "reply");
+        if (auto off = firstSwitchedOff(*parsed, disabled)) return replyOf(*off);
         Json r = *resolveNames(parsed);
         if (r.contains("mac_action") || r.contains("steps")) return std::nullopt;
-        return textMember(r, "reply");
+        return replyOf(r);
     }
     if (auto s = deviceSwitch(text)) {
-        if (switchedOff(disabled, "devices")) return textMember(offReply("devices"), "reply");
+        if (switchedOff(disabled, "devices")) return replyOf(skills::offReply("devices"));
         if (!db || namesADevice(*db, s->words)) return std::nullopt;
         return std::string("I don’t know that device.");
     }

@@ -8,21 +8,23 @@
 
 #include "server/database.h"
 #include "result.h"
-#include "skill_rules.h"
+#include "skills/builtin_skills.h"
+#include "skills/custom_skills.h"
 
 namespace zivo::assistant {
 
 Json handle(server::Database& db, std::string_view text, const Json& pending, const ContextApp& context,
-            const SkillSet& disabled, bool inSkill = false, const Reminders& reminders = std::nullopt);
+            const skills::OffSet& disabled, bool inSkill = false, const Reminders& reminders = std::nullopt);
 
 // Several commands of one sentence: each part is checked before any runs.
 std::optional<Json> runSteps(server::Database& db, const std::vector<std::string>& parts, const ContextApp& context,
-                              const SkillSet& disabled);
-Json runSkill(server::Database& db, const CustomSkill& skill, const SkillSet& disabled, const ContextApp& context);
+                             const skills::OffSet& disabled);
+Json runSkill(server::Database& db, const skills::CustomSkill& skill, const skills::OffSet& disabled,
+              const ContextApp& context);
 
 // Why a step could not run as one command of a list, or none when it can.
 // Runs nothing and changes nothing.
 std::optional<std::string> stepProblem(std::string_view step, const ContextApp& context = std::string("Safari"),
-                                        const SkillSet& disabled = {}, server::Database* db = nullptr);
+                                       const skills::OffSet& disabled = {}, server::Database* db = nullptr);
 
 }  // namespace zivo::assistant

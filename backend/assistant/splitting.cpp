@@ -1,7 +1,7 @@
 #include "splitting.h"
 
 #include "phrases.h"
-#include "skill_rules.h"
+#include "tasks/phrases.h"
 #include "text/regex.h"
 #include "text/string_ops.h"
 
@@ -10,8 +10,8 @@ namespace {
 
 // Notes and reminders keep their words whole: "remind me to buy milk and eggs".
 bool neverSplit(const std::string& text) {
-    return opensAsNoteOrReminder(text) || opensAsNote(text) || reminderAdd(text) ||
-           opensAsNotesLookup(text) || reminderDone(text::stripRightSpacesAnd(text, "?.!"));
+    return opensAsNoteOrReminder(text) || opensAsNote(text) || tasks::isAdd(text) ||
+           opensAsNotesLookup(text) || tasks::doneName(text::stripRightSpacesAnd(text, "?.!")).has_value();
 }
 
 const text::Regex& typingConnector() {

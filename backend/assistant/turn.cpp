@@ -41,7 +41,7 @@ Json localHelpers(const Json& result) {
         if (kind == "web_search" || kind == "open_url" || kind == "browser_shortcut") return Json::array({"Web"});
         return Json::array({"Mac"});
     }
-    const std::string action = textMember(result, "action");
+    const std::string action = actionOf(result);
     if (action == "created" || action == "search" || action == "read" || action == "tasks")
         return Json::array({"Notes"});
     if (result.contains("app_action") || result.contains("set_preference") || action == "devices" ||
@@ -52,9 +52,9 @@ Json localHelpers(const Json& result) {
 }
 
 Json assist(server::Database& db, const AssistRequest& request, const TurnServices& services) {
-    const SkillSet disabled = [&] {
+    const skills::OffSet disabled = [&] {
         auto off = zivo::server::disabledSkills(services.readPreferences());
-        return SkillSet(off.begin(), off.end());
+        return skills::OffSet(off.begin(), off.end());
     }();
     const bool useAi = request.smart && request.pending.is_null() && !disabled.count("ai") && plannerReady(services);
     const std::string cleaned = clean(request.text);
@@ -77,7 +77,7 @@ Json assist(server::Database& db, const AssistRequest& request, const TurnServic
     if (unknown && useAi) return services.plannerStart(db, request, disabled);
     const Json asProduced = result;
 
-    if (unknown || textMember(result, "action") == "skill_off") result["understood"] = false;
+    if (unknown || actionOf(result) == "skill_off") result["understood"] = false;
     if (request.control) navigateInPlace(result, request.contextApp);
 
     const Json change = take(result, "set_preference");
@@ -87,10 +87,10 @@ Json assist(server::Database& db, const AssistRequest& request, const TurnServic
             !plannerReady(services))
             result["reply"] = statusSentence(services, true);
     }
-    if (textMember(result, "action") == "helpers")
+    if (actionOf(result) == "helpers")
         result["reply"] = describeHelpers(services, zivo::server::aiEnabled(services.readPreferences()));
 
-    const std::string action = textMember(result, "action");
+    const std::string action = actionOf(result);
     result["private_reply"] = action == "search" || action == "read" || action == "tasks";
     result["agents"] = localHelpers(asProduced);
     return result;

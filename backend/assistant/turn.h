@@ -9,7 +9,7 @@
 
 #include "server/database.h"
 #include "result.h"
-#include "skill_rules.h"
+#include "skills/builtin_skills.h"
 
 namespace zivo::assistant {
 
@@ -41,7 +41,7 @@ struct TurnServices {
     // The model planner.
     std::function<bool()> plannerReady;
     std::function<bool(std::string_view cleaned)> needsPlanner;
-    std::function<Json(server::Database&, const AssistRequest&, const SkillSet& disabled)> plannerStart;
+    std::function<Json(server::Database&, const AssistRequest&, const skills::OffSet& disabled)> plannerStart;
 };
 
 Json assist(server::Database& db, const AssistRequest& request, const TurnServices& services);

@@ -30,7 +30,7 @@ TEST(SkillRun, RunsEveryStepInTheAppTheStepsOpen) {
 
 struct StopCase {
     Json steps;
-    SkillSet off;
+    skills::OffSet off;
     const char* reply;
 };
 
@@ -90,7 +90,7 @@ TEST(SkillCommands, SwitchesABuiltInSkill) {
 
 struct ProblemCase {
     const char* step;
-    SkillSet off;
+    skills::OffSet off;
     bool withDatabase;
     std::optional<std::string> reason;
 };
