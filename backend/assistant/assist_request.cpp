@@ -1,6 +1,7 @@
 #include "assist_request.h"
 
 #include "server/failures.h"
+#include "server/request_fields.h"
 #include "text/string_ops.h"
 #include "text/utf8.h"
 
@@ -9,16 +10,11 @@ namespace {
 
 [[noreturn]] void refuse(const char* sentence) { throw zivo::server::RequestError(400, sentence); }
 
-bool absent(const Json& body, const char* key) {
-    auto it = body.find(key);
-    return it == body.end() || it->is_null();
-}
-
 }  // namespace
 
 AssistRequest assistArgs(const Json& body) {
     AssistRequest r;
-    if (!absent(body, "context_app")) {
+    if (!server::isAbsent(body, "context_app")) {
         const Json& app = body["context_app"];
         if (!app.is_string() || text::length(app.get<std::string>()) > 80) refuse("Invalid app context");
         r.contextApp = app.get<std::string>();
@@ -31,12 +27,12 @@ AssistRequest assistArgs(const Json& body) {
         if (n < 1 || n > 4000) refuse("Command must contain 1 to 4000 characters");
         r.text = text;
     }
-    if (!absent(body, "history")) {
+    if (!server::isAbsent(body, "history")) {
         const Json& h = body["history"];
         if (!h.is_array() || h.size() > 20) refuse("Invalid conversation history");
         r.history = h;
     }
-    if (!absent(body, "reminders")) {
+    if (!server::isAbsent(body, "reminders")) {
         const Json& list = body["reminders"];
         if (!list.is_array() || list.size() > 200) refuse("Invalid reminders");
         std::vector<std::string> titles;
@@ -46,7 +42,7 @@ AssistRequest assistArgs(const Json& body) {
         }
         r.reminders = std::move(titles);
     }
-    if (!absent(body, "mail_context")) {
+    if (!server::isAbsent(body, "mail_context")) {
         if (!body["mail_context"].is_object()) refuse("Invalid mail context");
         r.mailContext = body["mail_context"];
     }

@@ -6,17 +6,12 @@
 #include "server/devices.h"
 #include "server/failures.h"
 #include "server/notes.h"
+#include "server/request_fields.h"
 #include "server/snapshot.h"
 #include "server/version.h"
 
 namespace zivo::server {
 namespace {
-
-bool requireBoolean(const nlohmann::json& body, const char* key, const char* sentence) {
-    auto it = body.find(key);
-    if (it == body.end() || !it->is_boolean()) throw RequestError(400, sentence);
-    return it->get<bool>();
-}
 
 nlohmann::json versionAnswer(const BackendContext& context) {
     std::error_code error;

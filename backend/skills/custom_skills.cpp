@@ -1,6 +1,7 @@
 #include "skills/custom_skills.h"
 
 #include "server/failures.h"
+#include "server/request_fields.h"
 #include "skills/text_list.h"
 #include "text/case_mapping.h"
 #include "text/json.h"
@@ -32,12 +33,12 @@ std::string storedText(const std::vector<std::string>& items) {
 
 // The request's `id`: nothing for a new skill.
 std::optional<std::int64_t> requestId(const nlohmann::json& request) {
-    const auto it = request.find("id");
-    if (it == request.end() || it->is_null()) return std::nullopt;
-    if (!it->is_number_integer()) throw server::InvalidRequest("skill id must be an integer");
-    if (it->is_number_unsigned() && it->get<std::uint64_t>() > INT64_MAX)
-        throw server::InvalidRequest("skill id out of range");
-    return it->get<std::int64_t>();
+    const nlohmann::json value = server::memberOrNull(request, "id");
+    if (value.is_null()) return std::nullopt;
+    if (!value.is_number_integer()) throw server::InvalidRequest("skill id must be an integer");
+    const auto id = server::integerValue(value);
+    if (!id) throw server::InvalidRequest("skill id out of range");
+    return id;
 }
 
 }  // namespace
@@ -80,10 +81,7 @@ std::vector<CustomSkill> custom(server::Database& db) {
 }
 
 void save(server::Database& db, const nlohmann::json& request, const StepCheck& check) {
-    const auto member = [&](const char* key) {
-        const auto it = request.find(key);
-        return it == request.end() ? nlohmann::json() : *it;
-    };
+    const auto member = [&](const char* key) { return server::memberOrNull(request, key); };
 
     const nlohmann::json nameValue = member("name");
     const std::string name = nameValue.is_string() ? text::strip(nameValue.get<std::string>()) : "";

@@ -2,6 +2,7 @@
 
 #include "server/failures.h"
 #include "server/preferences.h"
+#include "server/request_fields.h"
 #include "skills/custom_skills.h"
 #include "skills/step_check.h"
 
@@ -12,30 +13,16 @@ using server::BackendContext;
 using server::Reply;
 using server::RouteRequest;
 
-// A custom skill's id: a JSON integer, never a boolean or a numeric text.
-std::optional<std::int64_t> integerId(const nlohmann::json& value) {
-    if (!value.is_number_integer()) return std::nullopt;
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX) return std::nullopt;
-    return value.get<std::int64_t>();
-}
-
-nlohmann::json member(const nlohmann::json& body, const char* key) {
-    const auto it = body.find(key);
-    return it == body.end() ? nlohmann::json() : *it;
-}
-
 Reply summaryReply(BackendContext& context, server::Database& db) {
     return Reply::ofJson(summary(db, context.disabledSkills()));
 }
 
 Reply toggle(BackendContext& context, const nlohmann::json& body) {
-    const nlohmann::json enabledValue = member(body, "enabled");
-    if (!enabledValue.is_boolean()) throw server::RequestError(400, "Choose on or off.");
-    const bool enabled = enabledValue.get<bool>();
-    const nlohmann::json id = member(body, "id");
+    const bool enabled = server::requireBoolean(body, "enabled", "Choose on or off.");
+    const nlohmann::json id = server::memberOrNull(body, "id");
 
     if (id.is_number()) {
-        const auto customId = integerId(id);
+        const auto customId = server::integerValue(id);
         if (!customId) throw server::InvalidRequest("skill id must be an integer");
         // A custom id that does not exist changes nothing and is not reported.
         server::Database db = context.connect();
@@ -77,7 +64,7 @@ void addRoutes(BackendContext& context, server::RouteTable& routes) {
     });
 
     routes.addPost("/skills/delete", [ctx](const RouteRequest& request) {
-        const auto id = integerId(member(request.body, "id"));
+        const auto id = server::integerValue(server::memberOrNull(request.body, "id"));
         if (!id) throw server::InvalidRequest("skill id must be an integer");
         server::Database db = ctx->connect();
         deleteSkill(db, *id);
