@@ -4,7 +4,7 @@
 #include "engine/method_channel.h"
 #include "runner/main_window.h"
 #include "runner/screen_source.h"
-#include "timers/one_shot_timer.h"
+#include "timers/fake_timer_source.h"
 
 #include "qt_test_support.h"
 
@@ -25,64 +25,6 @@ public:
     std::vector<ScreenRect> visibleFrames() const override { return frames; }
     std::optional<ScreenRect> mainVisibleFrame() const override { return main; }
     std::optional<ScreenRect> visibleFrameAt(const ScreenRect&) const override { return std::nullopt; }
-};
-
-// Timers on a hand-driven clock, in milliseconds.
-class FakeTimers : public platform::TimerSource {
-public:
-    std::unique_ptr<platform::OneShotTimer> start(std::chrono::microseconds delay, std::function<void()> fire) override
-    {
-        auto cancelled = std::make_shared<bool>(false);
-        const long long ms = std::chrono::ceil<std::chrono::milliseconds>(delay).count();
-        pending_.push_back({now_ + ms, sequence_++, std::move(fire), cancelled});
-        return std::make_unique<Handle>(cancelled);
-    }
-
-    // Moves the clock on, firing what falls due in order of due time.
-    void advance(int ms)
-    {
-        const long long until = now_ + ms;
-        for (;;) {
-            auto next = std::min_element(pending_.begin(), pending_.end(), [](const auto& a, const auto& b) {
-                return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
-            });
-            if (next == pending_.end() || next->due > until) {
-                break;
-            }
-            Pending p = std::move(*next);
-            pending_.erase(next);
-            now_ = p.due;
-            if (!*p.cancelled) {
-                p.fire();
-            }
-        }
-        now_ = until;
-    }
-
-    int live() const
-    {
-        return static_cast<int>(
-            std::count_if(pending_.begin(), pending_.end(), [](const auto& p) { return !*p.cancelled; }));
-    }
-
-private:
-    class Handle : public platform::OneShotTimer {
-    public:
-        explicit Handle(std::shared_ptr<bool> cancelled) : cancelled_(std::move(cancelled)) {}
-        ~Handle() override { *cancelled_ = true; }
-
-    private:
-        std::shared_ptr<bool> cancelled_;
-    };
-    struct Pending {
-        long long due;
-        long long sequence;
-        std::function<void()> fire;
-        std::shared_ptr<bool> cancelled;
-    };
-    long long now_ = 0;
-    long long sequence_ = 0;
-    std::vector<Pending> pending_;
 };
 
 // A scriptable stand-in for the app: it installs its `zivo/window` handler at
@@ -189,7 +131,7 @@ public:
     void advance(int ms, int stepMs = 50)
     {
         for (int t = 0; t < ms; t += stepMs) {
-            timers.advance(std::min(stepMs, ms - t));
+            timers.advance(std::chrono::milliseconds(std::min(stepMs, ms - t)));
             settle();
         }
     }
@@ -198,7 +140,7 @@ public:
 
     QTemporaryDir directory;
     FakeScreens screens;
-    FakeTimers timers;
+    platform::FakeTimerSource timers;
     std::unique_ptr<HostDefaults> defaults;
     bool hostActive = true;
     std::unique_ptr<MainWindow> window;

@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, WindowShownIsSentAtMost41TimesToAnAppWithoutHandler)
         return line.contains(QLatin1String("zivo/window windowShown host->app call"));
     });
     EXPECT_EQ(sends, 41);
-    EXPECT_EQ(timers.live(), 0);
+    EXPECT_TRUE(timers.pending().empty());
 }
 
 TEST_F(MainWindowTest, WindowShownReachesAnAppThatInstallsItsHandlerLateOnce)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "fake_storage_backend.h"
-#include "fake_timer_source.h"
 #include "local_notifications_gateway.h"
 #include "notification_slots.h"
 #include "qt_test_support.h"
 #include "zivo_scheduler.h"
 
 #include <notifications/in_memory_notifications_plugin.h>
+#include <timers/fake_timer_source.h>
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,9 @@ protected:
     platform::InMemoryNotificationsPlugin plugin{[this] { return wallNow(); }};
     QTemporaryDir pictures;
     std::unique_ptr<LocalNotificationsGateway> gateway;
-    FakeTimerSource timers{*clock};
+    // The timers run on the fixture's clock.
+    platform::FakeTimerSource timers{{[this] { return clock->nowInstant().time_since_epoch(); },
+                                      [this](std::chrono::microseconds time) { clock->set(Instant{time}); }}};
     std::unique_ptr<ZivoScheduler> scheduler;
     std::vector<ReminderEvent> events;
 };
