@@ -1,3 +1,4 @@
+#include "model_test_support.h"
 #include "notification_plan.h"
 #include "notification_slots.h"
 
@@ -7,11 +8,6 @@
 
 namespace zivo {
 namespace {
-
-LocalDateTime at(const char* text)
-{
-    return *LocalDateTime::parse(QString::fromLatin1(text));
-}
 
 // One planned notification in a line: kind, slot, time, match, level.
 QString describe(const PlannedNotification& p)
@@ -42,16 +38,16 @@ class NotificationPlan : public ::testing::TestWithParam<PlanCase> {};
 TEST_P(NotificationPlan, PlansWhatTheReminderNeedsNow)
 {
     const PlanCase& c = GetParam();
-    const Reminder reminder(QStringLiteral("r1"), QStringLiteral("Call mum"), QString(), at(c.due), c.repeat,
-                            at("2026-01-01T00:00:00"), c.completed ? std::optional(at(c.now)) : std::nullopt,
-                            c.snoozedUntil ? std::optional(at(c.snoozedUntil)) : std::nullopt, c.nudgeCount, {},
+    const Reminder reminder(QStringLiteral("r1"), QStringLiteral("Call mum"), QString(), wall(c.due), c.repeat,
+                            wall("2026-01-01T00:00:00"), c.completed ? std::optional(wall(c.now)) : std::nullopt,
+                            c.snoozedUntil ? std::optional(wall(c.snoozedUntil)) : std::nullopt, c.nudgeCount, {},
                             c.isAlarm);
     BuddySettings::Fields fields;
     fields.quietHoursEnabled = c.quietHours;
     BuddyLines lines([](std::size_t) { return std::size_t{0}; });
 
     QStringList got;
-    for (const auto& p : planNotifications(reminder, lines, at(c.now), BuddySettings(fields)))
+    for (const auto& p : planNotifications(reminder, lines, wall(c.now), BuddySettings(fields)))
         got.append(describe(p));
     EXPECT_EQ(got, c.expected);
 }
@@ -138,12 +134,12 @@ TEST(NotificationPlanTexts, TitlesStayAsStoredBodiesAreTheBuddysAndPayloadsTrace
 {
     BuddySettings::Fields fields;
     fields.userName = QStringLiteral("Sam");
-    const Reminder reminder(QStringLiteral("ab12"), QStringLiteral(" Call mum "), QString(), at("2026-03-10T10:00"),
-                            Repeat::none(), at("2026-03-01T00:00"), std::nullopt, std::nullopt, 0, {}, true);
+    const Reminder reminder(QStringLiteral("ab12"), QStringLiteral(" Call mum "), QString(), wall("2026-03-10T10:00"),
+                            Repeat::none(), wall("2026-03-01T00:00"), std::nullopt, std::nullopt, 0, {}, true);
     // Index 3 is "Hey {name}!" among the intro lines and the fourth nudge line
     // does not exist, so nudges take the last of their level.
     BuddyLines lines([](std::size_t count) { return std::min<std::size_t>(3, count - 1); });
-    const auto plan = planNotifications(reminder, lines, at("2026-03-10T09:00"), BuddySettings(fields));
+    const auto plan = planNotifications(reminder, lines, wall("2026-03-10T09:00"), BuddySettings(fields));
     ASSERT_EQ(plan.size(), 4);
     for (const auto& p : plan) {
         EXPECT_EQ(p.title, QStringLiteral(" Call mum "));
