@@ -1,5 +1,6 @@
 #include "buddy_settings.h"
 
+#include "enum_names.h"
 #include "local_date_time.h"
 
 #include <QHashFunctions>
@@ -14,16 +15,6 @@ namespace {
 
 constexpr std::array<const char*, 2> kCharacterNames{"boy", "girl"};
 constexpr std::array<const char*, 4> kVibrationNames{"gentle", "buzz", "heartbeat", "alarm"};
-
-template <size_t N>
-int indexOf(const std::array<const char*, N>& names, const QString& name)
-{
-    for (size_t i = 0; i < N; ++i) {
-        if (name == QLatin1String(names[i]))
-            return int(i);
-    }
-    return -1;
-}
 
 void clampReals(BuddySettings::Fields& f)
 {
@@ -68,8 +59,7 @@ QString buddyCharacterName(BuddyCharacter value)
 
 std::optional<BuddyCharacter> buddyCharacterFromName(const QString& name)
 {
-    const int i = indexOf(kCharacterNames, name);
-    return i < 0 ? std::nullopt : std::optional(BuddyCharacter(i));
+    return enumFromName<BuddyCharacter>(kCharacterNames, name);
 }
 
 QString vibrationPatternName(VibrationPatternKind value)
@@ -79,8 +69,7 @@ QString vibrationPatternName(VibrationPatternKind value)
 
 std::optional<VibrationPatternKind> vibrationPatternFromName(const QString& name)
 {
-    const int i = indexOf(kVibrationNames, name);
-    return i < 0 ? std::nullopt : std::optional(VibrationPatternKind(i));
+    return enumFromName<VibrationPatternKind>(kVibrationNames, name);
 }
 
 QString toString(BuddyCharacter value)

@@ -1,5 +1,7 @@
 #include "repeat.h"
 
+#include "enum_names.h"
+
 #include <QHashFunctions>
 #include <QStringList>
 
@@ -36,11 +38,7 @@ QString repeatKindName(RepeatKind kind)
 
 std::optional<RepeatKind> repeatKindFromName(const QString& name)
 {
-    for (size_t i = 0; i < kKindNames.size(); ++i) {
-        if (name == QLatin1String(kKindNames[i]))
-            return RepeatKind(i);
-    }
-    return std::nullopt;
+    return enumFromName<RepeatKind>(kKindNames, name);
 }
 
 QString toString(RepeatKind kind)
