@@ -1,7 +1,8 @@
 #include "server/assistant_status.h"
 
 #include <cmath>
-#include <ctime>
+
+#include "server/local_clock.h"
 
 namespace zivo::server {
 
@@ -30,15 +31,6 @@ nlohmann::json plannerStatusWithoutClient(bool aiEnabled, const std::string& mod
         {"helpers", plannerHelpers()},
         {"status", "Add your OpenAI key in Settings \u2192 API keys to turn on AI helpers."},
     };
-}
-
-std::string localDay() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
 }
 
 namespace {

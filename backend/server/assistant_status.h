@@ -20,7 +20,4 @@ nlohmann::json plannerStatusWithoutClient(bool aiEnabled, const std::string& mod
 // planner's price list no model counts as priced.
 nlohmann::json usageSummaryFromTable(Database& db);
 
-// Today's local date as "YYYY-MM-DD".
-std::string localDay();
-
 }  // namespace zivo::server

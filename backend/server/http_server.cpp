@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "text/json.h"
+#include "server/local_clock.h"
 #include "server/request_gate.h"
 
 namespace zivo::server {
@@ -150,11 +151,7 @@ bool addressInUse(const std::string& host, int port) {
 
 std::string accessLogLine(const std::string& client, const std::string& requestLine, int status,
                           const std::string& size) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char when[32];
-    std::strftime(when, sizeof when, "%d/%b/%Y %H:%M:%S", &local);
+    const std::string when = localLogTime();
     return client + " - - [" + when + "] \"" + escapedForLog(requestLine) + "\" " +
            std::to_string(status) + " " + size;
 }

@@ -1,7 +1,8 @@
 #include "tasks/local_time.h"
 
 #include <cstdio>
-#include <ctime>
+
+#include "server/local_clock.h"
 
 namespace zivo::tasks {
 
@@ -24,9 +25,7 @@ std::string formatDue(LocalTime when) {
 }
 
 LocalTime localNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
+    const std::tm parts = server::localClockNow();
     return makeLocalTime(parts.tm_year + 1900, static_cast<unsigned>(parts.tm_mon + 1),
                          static_cast<unsigned>(parts.tm_mday), parts.tm_hour, parts.tm_min,
                          parts.tm_sec);
