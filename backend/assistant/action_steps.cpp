@@ -4,14 +4,19 @@
 
 namespace zivo::assistant {
 
+bool isWebKind(std::string_view kind) {
+    return kind == "web_search" || kind == "open_url" || kind == "browser_shortcut";
+}
+
+std::string macActionHelper(const Json& action) {
+    return action.is_object() && isWebKind(action.value("kind", "")) ? "Web" : "Mac";
+}
+
 std::string stepHelper(const Json& single) {
     if (auto a = single.find("app_action"); a != single.end()) {
         return a->is_object() && a->value("kind", "") == "reminder" ? "Notes" : "Settings";
     }
-    if (auto m = single.find("mac_action"); m != single.end() && m->is_object()) {
-        const std::string kind = m->value("kind", "");
-        if (kind == "web_search" || kind == "open_url" || kind == "browser_shortcut") return "Web";
-    }
+    if (auto m = single.find("mac_action"); m != single.end()) return macActionHelper(*m);
     return "Mac";
 }
 
@@ -31,7 +36,7 @@ Json numbered(const std::vector<Json>& singles, const std::optional<std::string>
     int n = first;
     for (const auto& single : singles) {
         Json step{{"id", "step-" + std::to_string(n++)}, {"helper", helper ? *helper : stepHelper(single)}};
-        for (auto it = single.begin(); it != single.end(); ++it) step[it.key()] = it.value();
+        step.update(single);
         steps.push_back(std::move(step));
     }
     return steps;

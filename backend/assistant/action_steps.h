@@ -3,11 +3,18 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "result.h"
 
 namespace zivo::assistant {
+
+// Web searches, web pages and browser shortcuts.
+bool isWebKind(std::string_view kind);
+
+// The helper that carries out a Mac action: Web for the web kinds, else Mac.
+std::string macActionHelper(const Json& action);
 
 // A single-action object holds exactly one of `mac_action` or `app_action`.
 std::string stepHelper(const Json& single);

@@ -1,5 +1,6 @@
 #include "app_names.h"
 
+#include "action_steps.h"
 #include "mac_actions/app_resolution.h"
 #include "mac_actions/tables.h"
 
@@ -11,10 +12,6 @@ Json notFound(const std::string& spoken) {
 }
 
 bool isBrowser(std::string_view app) { return mac_actions::contains(mac_actions::BROWSERS, app); }
-
-bool isWebKind(const std::string& kind) {
-    return kind == "web_search" || kind == "open_url" || kind == "browser_shortcut";
-}
 
 }  // namespace
 

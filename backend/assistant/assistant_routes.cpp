@@ -75,9 +75,7 @@ TurnServices turnServices(BackendContext& context) {
     TurnServices s;
     s.readPreferences = [&context] { return context.preferences().read(); };
     s.storePreferences = [&context](const Json& change) {
-        context.preferences().update([&change](Json& prefs) {
-            for (auto it = change.begin(); it != change.end(); ++it) prefs[it.key()] = it.value();
-        });
+        context.preferences().update([&change](Json& prefs) { prefs.update(change); });
     };
     s.plannerStatus = [&context](bool on) { return context.statusSources().plannerStatus(on); };
     return s;

@@ -56,8 +56,7 @@ std::optional<Json> firstSwitchedOff(const Json& parsed, const skills::OffSet& d
 }
 
 void mergePreferences(Json& into, const Json& result) {
-    if (auto p = result.find("set_preference"); p != result.end() && p->is_object())
-        for (auto it = p->begin(); it != p->end(); ++it) into[it.key()] = it.value();
+    if (auto p = result.find("set_preference"); p != result.end() && p->is_object()) into.update(*p);
 }
 
 Json withPreferences(Json answer, const Json& prefs) {

@@ -1,5 +1,6 @@
 #include "turn.h"
 
+#include "action_steps.h"
 #include "app_names.h"
 #include "cleaning.h"
 #include "phrases.h"
@@ -37,9 +38,7 @@ bool plannerReady(const TurnServices& services) { return services.plannerReady &
 
 Json localHelpers(const Json& result) {
     if (auto m = result.find("mac_action"); m != result.end() && m->is_object()) {
-        const std::string kind = m->value("kind", "");
-        if (kind == "web_search" || kind == "open_url" || kind == "browser_shortcut") return Json::array({"Web"});
-        return Json::array({"Mac"});
+        return Json::array({macActionHelper(*m)});
     }
     const std::string action = actionOf(result);
     if (action == "created" || action == "search" || action == "read" || action == "tasks")
