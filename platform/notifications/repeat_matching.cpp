@@ -26,6 +26,22 @@ QDateTime inZoneOf(const QDateTime& t, const QDateTime& pattern)
     }
 }
 
+// The first of the candidate dates `dateAt(0)` ... `dateAt(count - 1)` on which
+// the pattern's time of day falls after `after`; an invalid date is no candidate.
+template <typename DateAt>
+std::optional<QDateTime> firstAfter(int count, DateAt dateAt, const QDateTime& pattern, const QDateTime& after)
+{
+    for (int i = 0; i < count; ++i) {
+        const QDate date = dateAt(i);
+        if (!date.isValid())
+            continue;
+        const QDateTime candidate = at(date, pattern);
+        if (candidate > after)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<QDateTime> nextMatchingTime(const QDateTime& first, std::optional<DateTimeComponents> repeat,
@@ -40,46 +56,30 @@ std::optional<QDateTime> nextMatchingTime(const QDateTime& first, std::optional<
 
     const QDate start = inZoneOf(after, first).date();
     switch (*repeat) {
-    case DateTimeComponents::time:
-        for (int d = 0; d <= 2; ++d) {
-            const QDateTime candidate = at(start.addDays(d), first);
-            if (candidate > after)
-                return candidate;
-        }
-        break;
-    case DateTimeComponents::dayOfWeekAndTime:
-        for (int d = 0; d <= 8; ++d) {
+    case DateTimeComponents::time: {
+        const auto day = [&](int d) { return start.addDays(d); };
+        return firstAfter(3, day, first, after);
+    }
+    case DateTimeComponents::dayOfWeekAndTime: {
+        const auto sameWeekday = [&](int d) {
             const QDate date = start.addDays(d);
-            if (date.dayOfWeek() != first.date().dayOfWeek())
-                continue;
-            const QDateTime candidate = at(date, first);
-            if (candidate > after)
-                return candidate;
-        }
-        break;
-    case DateTimeComponents::dayOfMonthAndTime:
+            return date.dayOfWeek() == first.date().dayOfWeek() ? date : QDate();
+        };
+        return firstAfter(9, sameWeekday, first, after);
+    }
+    case DateTimeComponents::dayOfMonthAndTime: {
         // Months that lack the day are skipped, as the system does.
-        for (int m = 0; m <= 13; ++m) {
+        const auto sameDayOfMonth = [&](int m) {
             const QDate month = QDate(start.year(), start.month(), 1).addMonths(m);
-            const QDate date(month.year(), month.month(), first.date().day());
-            if (!date.isValid())
-                continue;
-            const QDateTime candidate = at(date, first);
-            if (candidate > after)
-                return candidate;
-        }
-        break;
-    case DateTimeComponents::dateAndTime:
+            return QDate(month.year(), month.month(), first.date().day());
+        };
+        return firstAfter(14, sameDayOfMonth, first, after);
+    }
+    case DateTimeComponents::dateAndTime: {
         // February 29 repeats only in leap years.
-        for (int y = 0; y <= 8; ++y) {
-            const QDate date(start.year() + y, first.date().month(), first.date().day());
-            if (!date.isValid())
-                continue;
-            const QDateTime candidate = at(date, first);
-            if (candidate > after)
-                return candidate;
-        }
-        break;
+        const auto sameDate = [&](int y) { return QDate(start.year() + y, first.date().month(), first.date().day()); };
+        return firstAfter(9, sameDate, first, after);
+    }
     }
     return std::nullopt;
 }
