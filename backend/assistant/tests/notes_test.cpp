@@ -84,13 +84,14 @@ TEST(Notes, ListsTheNewestFive) {
     EXPECT_EQ(r["agents"], Json::array({"Notes"}));
 }
 
-struct SearchCase {
+// What was said, the reply, and whether the turn counts as understood.
+struct AnswerCase {
     const char* said;
     const char* reply;
     bool understood;
 };
 
-class NotesSearch : public ::testing::TestWithParam<SearchCase> {};
+class NotesSearch : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(NotesSearch, MatchesTitleAndBodyIgnoringCase) {
     TurnFixture f;
@@ -105,12 +106,12 @@ TEST_P(NotesSearch, MatchesTitleAndBodyIgnoringCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NotesSearch,
-    ::testing::Values(SearchCase{"find notes about école", "Found 1 notes: École trip.", true},
-                      SearchCase{"search my notes for PASSPORTS?", "Found 1 notes: École trip.", true},
-                      SearchCase{"show notes containing bread", "Found 1 notes: Groceries.", true},
-                      SearchCase{"find bak", "Found 1 notes: Bakery.", true},
-                      SearchCase{"find my notes about zebras", "No notes found for zebras.", true},
-                      SearchCase{"search for zebras", "No notes found for zebras.", false}));
+    ::testing::Values(AnswerCase{"find notes about école", "Found 1 notes: École trip.", true},
+                      AnswerCase{"search my notes for PASSPORTS?", "Found 1 notes: École trip.", true},
+                      AnswerCase{"show notes containing bread", "Found 1 notes: Groceries.", true},
+                      AnswerCase{"find bak", "Found 1 notes: Bakery.", true},
+                      AnswerCase{"find my notes about zebras", "No notes found for zebras.", true},
+                      AnswerCase{"search for zebras", "No notes found for zebras.", false}));
 
 TEST(Notes, SearchTurnedOffSkillIsNoSearch) {
     TurnFixture f;
@@ -136,13 +137,7 @@ TEST(Notes, ReadsTheLatestNoteCutTo500) {
     EXPECT_EQ(r["private_reply"], true);
 }
 
-struct ReadCase {
-    const char* said;
-    const char* reply;
-    bool understood;
-};
-
-class ReadNote : public ::testing::TestWithParam<ReadCase> {};
+class ReadNote : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(ReadNote, PicksOneNoteByTitle) {
     TurnFixture f;
@@ -156,11 +151,11 @@ TEST_P(ReadNote, PicksOneNoteByTitle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadNote,
-    ::testing::Values(ReadCase{"read the note about doctor", "Here’s your note. Tuesday at 9", true},
-                      ReadCase{"read out my note called shopping list", "Here’s your note. Shopping list", true},
-                      ReadCase{"read shopping", "Which note? Please say a more specific title.", true},
-                      ReadCase{"read the note called dentist", "I couldn’t find that note.", true},
-                      ReadCase{"read dentist", "I couldn’t find that note.", false}));
+    ::testing::Values(AnswerCase{"read the note about doctor", "Here’s your note. Tuesday at 9", true},
+                      AnswerCase{"read out my note called shopping list", "Here’s your note. Shopping list", true},
+                      AnswerCase{"read shopping", "Which note? Please say a more specific title.", true},
+                      AnswerCase{"read the note called dentist", "I couldn’t find that note.", true},
+                      AnswerCase{"read dentist", "I couldn’t find that note.", false}));
 
 }  // namespace
 }  // namespace zivo::assistant

@@ -81,10 +81,19 @@ protected:
     std::thread thread_;
 
     testing::HttpAnswer raw(const std::string& request) { return testing::rawHttp(port_, request); }
+
+    std::string hostLine() const { return "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n"; }
+
+    // A well-formed JSON POST of `body` to `target`.
+    std::string jsonPost(const std::string& target, const std::string& body) const {
+        return "POST " + target + " HTTP/1.1\r\n" + hostLine() +
+               "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\n\r\n" + body;
+    }
 };
 
 TEST_F(HttpServerTest, EveryAnswerClosesTheConnection) {
-    auto answer = raw("GET /json HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\n\r\n");
+    auto answer = raw("GET /json HTTP/1.1\r\n" + hostLine() + "\r\n");
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.header("connection"), "close");
     EXPECT_EQ(answer.header("content-type"), "application/json");
@@ -93,9 +102,7 @@ TEST_F(HttpServerTest, EveryAnswerClosesTheConnection) {
 }
 
 TEST_F(HttpServerTest, BytesKeepTheirTypeAndHeaders) {
-    const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
-    auto answer = raw("POST /bytes HTTP/1.1\r\n" + host +
-                      "Content-Type: application/json\r\nContent-Length: 2\r\n\r\n{}");
+    auto answer = raw(jsonPost("/bytes", "{}"));
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.header("content-type"), "audio/pcm");
     EXPECT_EQ(answer.header("x-zivo-sample-rate"), "24000");
@@ -103,9 +110,7 @@ TEST_F(HttpServerTest, BytesKeepTheirTypeAndHeaders) {
 }
 
 TEST_F(HttpServerTest, StreamsLinesWithoutALength) {
-    const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
-    auto answer = raw("POST /stream HTTP/1.1\r\n" + host +
-                      "Content-Type: application/json\r\nContent-Length: 11\r\n\r\n{\"lines\":3}");
+    auto answer = raw(jsonPost("/stream", R"({"lines":3})"));
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.header("content-type"), "application/x-ndjson");
     EXPECT_EQ(answer.header("cache-control"), "no-cache");
@@ -117,7 +122,7 @@ TEST_F(HttpServerTest, StreamsLinesWithoutALength) {
 
 TEST_F(HttpServerTest, GateAnswersBeforeALargeBodyIsRead) {
     // The declared body is never sent: the answer must come from the headers alone.
-    const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
+    const std::string host = hostLine();
     auto tooLarge = raw("POST /stream HTTP/1.1\r\n" + host +
                         "Content-Type: application/json\r\nContent-Length: 5000000\r\n\r\n");
     EXPECT_EQ(tooLarge.status, 400);
@@ -129,10 +134,8 @@ TEST_F(HttpServerTest, GateAnswersBeforeALargeBodyIsRead) {
 }
 
 TEST_F(HttpServerTest, RefusalsAreLoggedWithoutBodies) {
-    const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
-    raw("POST /json?secret=1 HTTP/1.1\r\n" + host +
-        "Content-Type: application/json\r\nContent-Length: 23\r\n\r\n{\"note\":\"private text\"}");
-    raw("GET /json HTTP/1.1\r\n" + host + "\r\n");  // 200: not logged
+    raw(jsonPost("/json?secret=1", R"({"note":"private text"})"));
+    raw("GET /json HTTP/1.1\r\n" + hostLine() + "\r\n");  // 200: not logged
     raw("GET /json HTTP/1.1\r\nHost: evil.example\r\n\r\n");
     const std::string log = accessLog();
     EXPECT_NE(log.find("\"POST /json?secret=1 HTTP/1.1\" 404 "), std::string::npos) << log;
@@ -148,9 +151,7 @@ TEST_F(HttpServerTest, AStreamNoticesWhenTheClientGoesAway) {
     address.sin_port = htons(static_cast<uint16_t>(port_));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    const std::string request = "POST /endless HTTP/1.1\r\nHost: 127.0.0.1:" +
-                                std::to_string(port_) +
-                                "\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
+    const std::string request = jsonPost("/endless", "{}");
     ASSERT_EQ(::send(sock, request.data(), request.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(request.size()));
     char buffer[512];
