@@ -24,8 +24,8 @@ struct AssistRequest {
     bool control = false;  // voice control: pages load in the tab in use
     Reminders reminders;
     Json mailContext = nullptr;
-    // Pieces of the planner's answer text as it writes them, with their privacy.
-    std::function<void(std::string_view piece, bool isPrivate)> onText;
+    // Chunks of the planner's answer text as it writes them, with their privacy.
+    std::function<void(std::string_view chunk, bool isPrivate)> onText;
 };
 
 // What the turn needs from the rest of the backend. The mail commands and the

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces shared by the parser's rule groups: pattern fragments built from
+// Parts shared by the parser's rule groups: pattern fragments built from
 // the tables, and small text clean-ups. Internal to this module.
 
 #include <optional>

@@ -61,10 +61,10 @@ private:
 class SinkAdapter : public StreamSink {
 public:
     explicit SinkAdapter(httplib::DataSink& sink) : sink_(sink) {}
-    bool write(std::string_view piece) override {
+    bool write(std::string_view chunk) override {
         if (gone_) return false;
-        if (piece.empty()) return true;
-        gone_ = !sink_.is_writable() || !sink_.write(piece.data(), piece.size());
+        if (chunk.empty()) return true;
+        gone_ = !sink_.is_writable() || !sink_.write(chunk.data(), chunk.size());
         return !gone_;
     }
 

@@ -9,12 +9,12 @@
 
 namespace zivo::server {
 
-// Receives the pieces of a streamed answer. `write` sends one piece at once and
-// answers false when the client has gone away (later pieces are dropped).
+// Receives the chunks of a streamed answer. `write` sends one chunk at once and
+// answers false when the client has gone away (later chunks are dropped).
 class StreamSink {
 public:
     virtual ~StreamSink() = default;
-    virtual bool write(std::string_view piece) = 0;
+    virtual bool write(std::string_view chunk) = 0;
 };
 
 using StreamProducer = std::function<void(StreamSink&)>;

@@ -222,14 +222,14 @@ std::string Regex::substitute(std::string_view subject, std::string_view replace
 std::vector<std::string> Regex::split(std::string_view subject) const {
   std::string storage;
   const std::string_view s = validView(subject, storage);
-  std::vector<std::string> pieces;
+  std::vector<std::string> parts;
   std::size_t copied = 0;
   for (const Match& m : matchesIn(s, 0)) {
-    pieces.emplace_back(s.substr(copied, m.begin() - copied));
+    parts.emplace_back(s.substr(copied, m.begin() - copied));
     copied = m.end();
   }
-  pieces.emplace_back(s.substr(copied));
-  return pieces;
+  parts.emplace_back(s.substr(copied));
+  return parts;
 }
 
 std::string Regex::escape(std::string_view text) {

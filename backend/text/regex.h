@@ -76,7 +76,7 @@ class Regex {
                          const std::function<std::string(const Match&)>& replace,
                          std::size_t count = 0) const;
 
-  // Pieces of the subject between matches (captured groups not included).
+  // Parts of the subject between matches (captured groups not included).
   std::vector<std::string> split(std::string_view subject) const;
 
   // `text` with every regex metacharacter escaped, for building patterns

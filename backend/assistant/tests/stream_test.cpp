@@ -10,8 +10,8 @@ namespace {
 
 class Collected : public zivo::server::StreamSink {
 public:
-    bool write(std::string_view piece) override {
-        text += piece;
+    bool write(std::string_view chunk) override {
+        text += chunk;
         return true;
     }
     std::string text;

@@ -45,7 +45,7 @@ protected:
                     if (!sink.write(std::string(4096, 'x') + "\n")) refusedAt = i;
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 }
-                // Once refused, later pieces are dropped without error.
+                // Once refused, later chunks are dropped without error.
                 const bool laterDropped = !sink.write("late\n");
                 std::lock_guard lock(mutex_);
                 streamEnd_ = refusedAt >= 0 && laterDropped ? "client gone" : "never noticed";
