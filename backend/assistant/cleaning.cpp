@@ -20,26 +20,26 @@ std::string dropStart(const text::Regex& p, const std::string& text) {
 bool isBareKeyCommand(std::string_view head) {
     static const text::Regex p(
         R"(^(?:(?:(?:press|hit|tap|push|use)\s+)?(?:the\s+)?)" + mac_actions::keyNamePattern() +
-        R"((?:\s+key)?|type\s+(?:the\s+)?(?:enter|return|tab)(?:\s+key)?)$)", kRuleFlags);
+        R"((?:\s+key)?|type\s+(?:the\s+)?(?:enter|return|tab)(?:\s+key)?)$)", text::Regex::Phrase);
     return p.fullMatch(head).has_value();
 }
 
 bool opensAsFreeText(std::string_view head) {
     static const text::Regex p(
         R"(^(?:remind\s+me|(?:add|create|make|new|set|enter|write)\s+(?:a\s+)?(?:task|todo|to-do|reminder))" +
-        std::string("|") + typingVerbs() + R"(\s))", kRuleFlags);
+        std::string("|") + typingVerbs() + R"(\s))", text::Regex::Phrase);
     return opensAsNote(head) || p.matchAtStart(head).has_value();
 }
 
 bool holdsPayloadWord(std::string_view head) {
     static const text::Regex p(R"(\b(?:)" + typingVerbs() +
-                                     R"(|search|look\s+up|google|find|note|remember|remind)\b)", kRuleFlags);
+                                     R"(|search|look\s+up|google|find|note|remember|remind)\b)", text::Regex::Phrase);
     return p.search(head).has_value();
 }
 
 std::string dropPoliteTail(const std::string& text) {
-    static const text::Regex tail(R"([\s,]+(please|for\s+me|now|thanks|thank\s+you)[\s.!?]*$)", kRuleFlags);
-    static const text::Regex rightBefore(R"(\bright$)", kRuleFlags);
+    static const text::Regex tail(R"([\s,]+(please|for\s+me|now|thanks|thank\s+you)[\s.!?]*$)", text::Regex::Phrase);
+    static const text::Regex rightBefore(R"(\bright$)", text::Regex::Phrase);
     auto m = tail.search(text);
     if (!m) return text;
     std::string head = text.substr(0, m->begin());
@@ -54,7 +54,7 @@ std::string dropPoliteTail(const std::string& text) {
 
 std::string stripWake(std::string_view text) {
     static const text::Regex wake(std::string(R"(^(?:(?:(?:hi|hey|hello)\s+)?)") + kWakeNames +
-                                        R"(|h(?:i|ey)\s+google)\b[\s,!.:;-]*)", kRuleFlags);
+                                        R"(|h(?:i|ey)\s+google)\b[\s,!.:;-]*)", text::Regex::Phrase);
     std::string t = text::strip(text);
     if (auto m = wake.matchAtStart(t)) t = t.substr(m->end());
     return text::strip(t);
@@ -63,10 +63,10 @@ std::string stripWake(std::string_view text) {
 std::string clean(std::string_view text) {
     static const text::Regex fillers(
         R"(^(?:(?:ok|okay|alright|all\s+right|now|so|and\s+then|and|then)[\s,]+|(?:great|good|cool|perfect),\s*)+)",
-        kRuleFlags);
+        text::Regex::Phrase);
     static const text::Regex polite(
         R"(^(?:(?:(?:can|could|would|will)\s+you(?:\s+please)?|please|go\s+ahead\s+and|kindly|let['’]?s|i(?:['’]d|\s+would)?\s+(?:want|need|like)(?:\s+you)?\s+to)\s+)+)",
-        kRuleFlags);
+        text::Regex::Phrase);
     std::string t = stripWake(text);
     for (int round = 0; round < 2; ++round) {
         t = dropStart(fillers, t);

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "phrases.h"
 #include "server/devices.h"
 #include "skills/skill_commands.h"
 #include "text/case_mapping.h"
@@ -29,9 +28,9 @@ std::vector<server::Device> named(server::Database& db, const std::string& words
 
 std::optional<DeviceSwitch> deviceSwitch(std::string_view text) {
     static const text::Regex p(
-        R"(^(?:turn|switch)\s+(?:(on|off)\s+(.+?)|(.+?)\s+(on|off))(?:\s+please)?[\s.!?]*$)", kRuleFlags);
-    static const text::Regex trailingPlease(R"(\s+please$)", kRuleFlags);
-    static const text::Regex leadingThe(R"(^the\s+)", kRuleFlags);
+        R"(^(?:turn|switch)\s+(?:(on|off)\s+(.+?)|(.+?)\s+(on|off))(?:\s+please)?[\s.!?]*$)", text::Regex::Phrase);
+    static const text::Regex trailingPlease(R"(\s+please$)", text::Regex::Phrase);
+    static const text::Regex leadingThe(R"(^the\s+)", text::Regex::Phrase);
     auto m = p.fullMatch(text);
     if (!m) return std::nullopt;
     DeviceSwitch s;

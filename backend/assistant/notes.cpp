@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "phrases.h"
 #include "server/notes.h"
 #include "text/case_mapping.h"
 #include "text/regex.h"
@@ -61,7 +60,7 @@ Json listNotes(server::Database& db) {
 std::optional<Json> searchNotes(server::Database& db, std::string_view text, std::string_view lowerText) {
     static const text::Regex p(
         R"(^(?:find|search\s+for|search|show)\s+(?:(?:my\s+)?notes?\s+)?(?:(?:about|for|containing)\s+)?(.+)$)",
-        kRuleFlags);
+        text::Regex::Phrase);
     auto m = p.fullMatch(text);
     if (!m) return std::nullopt;
     const std::string query = text::stripSpacesAnd(m->str(1), "?.");
@@ -81,7 +80,7 @@ std::optional<Json> searchNotes(server::Database& db, std::string_view text, std
 
 std::optional<Json> readNote(server::Database& db, std::string_view text, std::string_view lowerText) {
     static const text::Regex p(
-        R"(^read\s+(?:out\s+)?(?:(?:my|the)\s+)?(?:notes?\s+)?(?:(?:about|called)\s+)?(.+)$)", kRuleFlags);
+        R"(^read\s+(?:out\s+)?(?:(?:my|the)\s+)?(?:notes?\s+)?(?:(?:about|called)\s+)?(.+)$)", text::Regex::Phrase);
     auto m = p.fullMatch(text);
     if (!m) return std::nullopt;
     const std::string query = text::lower(text::stripSpacesAnd(m->str(1), "?.!"));

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "text/regex.h"
 #include "text/string_ops.h"
 
 namespace zivo::assistant {
@@ -53,14 +54,14 @@ const std::string& typingVerbs() {
 }
 
 bool opensWithTypingVerb(std::string_view text) {
-    static const text::Regex p("^" + typingVerbs() + R"(\s)", kRuleFlags);
+    static const text::Regex p("^" + typingVerbs() + R"(\s)", text::Regex::Phrase);
     return p.matchAtStart(text).has_value();
 }
 
 std::optional<std::string> noteContent(std::string_view text) {
-    static const text::Regex opening("^" + kNoteOpening + R"((?:\s*[:,-]\s*|\s+)?(.*)$)", kRuleFlags);
+    static const text::Regex opening("^" + kNoteOpening + R"((?:\s*[:,-]\s*|\s+)?(.*)$)", text::Regex::Phrase);
     static const text::Regex leadIn(R"(^(?:that\s+says|which\s+says|that\s+reads|saying|says|to\s+say|that|to)\s+)",
-        kRuleFlags);
+        text::Regex::Phrase);
     auto m = opening.fullMatch(text);
     if (!m) return std::nullopt;
     std::string content = m->str(1);
@@ -73,20 +74,20 @@ bool opensAsNote(std::string_view text) { return noteContent(text).has_value(); 
 bool opensAsNoteOrReminder(std::string_view text) {
     static const text::Regex p(
         R"(^(?:(?:make|take|create|write|save|add)\s+(?:a\s+)?note|note|remember|remind\s+me|(?:add|create|make|new)\s+(?:a\s+)?(?:task|todo|to-do|reminder))\b)",
-        kRuleFlags);
+        text::Regex::Phrase);
     return p.matchAtStart(text).has_value();
 }
 
 bool opensAsNotesLookup(std::string_view text) {
     static const text::Regex p(R"(^(?:find|search\s+for|search|show|read\s+out|read)\s+(?:(?:my|the)\s+)?notes?\b)",
-        kRuleFlags);
+        text::Regex::Phrase);
     return p.matchAtStart(text).has_value();
 }
 
 bool isOpenAndSearch(std::string_view text) {
     static const text::Regex p(
         R"(^(?:open|launch)\s+(?:safari|google)\s+and\s+(?:search|browse|google)\b(?!.*\b(?:and|then)\b))",
-        kRuleFlags);
+        text::Regex::Phrase);
     return p.matchAtStart(text).has_value();
 }
 

@@ -6,13 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/regex.h"
-
 namespace zivo::assistant {
-
-// The rules' patterns ignore case, and "." spans line breaks because note
-// contents may.
-inline constexpr unsigned kRuleFlags = text::Regex::IgnoreCase | text::Regex::DotAll;
 
 // Whole-text phrase lists (the text already lower-cased and trimmed).
 bool isCancel(std::string_view lower);

@@ -28,8 +28,8 @@ bool switchedOff(const skills::OffSet& disabled, const char* id) { return disabl
 // "write down buy milk" is a note, not typing; "write down 42 in Numbers" is typing.
 bool isSpokenNote(const std::string& text) {
     static const text::Regex opening(R"(^(?:write\s+a\s+note|jot\s+a\s+note|write\s+down|jot\s+down)\b)",
-        kRuleFlags);
-    static const text::Regex intoApp(R"(\b(?:in|into)\s+\S+$)", kRuleFlags);
+        text::Regex::Phrase);
+    static const text::Regex intoApp(R"(\b(?:in|into)\s+\S+$)", text::Regex::Phrase);
     return opening.matchAtStart(text) && !intoApp.search(text);
 }
 
@@ -204,7 +204,7 @@ std::optional<std::string> stepProblem(std::string_view step, const ContextApp& 
                                        server::Database* db) {
     static const text::Regex skillSwitch(
         R"(^(?:(?:turn|switch)\s+(?:on|off)\s+.*\bskill|(?:enable|disable)\s+.*\bskill|(?:turn|switch)\s+.*\bskill\s+(?:on|off))$)",
-        kRuleFlags);
+        text::Regex::Phrase);
     const std::string text = clean(step);
     const std::string low = text::lower(text::stripRightSpacesAnd(text, "?.!"));
 

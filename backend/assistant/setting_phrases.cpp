@@ -30,9 +30,9 @@ struct SwitchPatterns {
     text::Regex onLast;    // turn the X on
     text::Regex enable;     // enable the X
     explicit SwitchPatterns(const std::string& w)
-        : onFirst(R"(^(?:turn|switch)\s+(on|off)\s+(?:(?:the|my)\s+)?)" + w + "$", kRuleFlags),
-          onLast(R"(^(?:turn|switch)\s+(?:(?:the|my)\s+)?)" + w + R"(\s+(on|off)$)", kRuleFlags),
-          enable(R"(^(enable|disable)\s+(?:(?:the|my)\s+)?)" + w + "$", kRuleFlags) {}
+        : onFirst(R"(^(?:turn|switch)\s+(on|off)\s+(?:(?:the|my)\s+)?)" + w + "$", text::Regex::Phrase),
+          onLast(R"(^(?:turn|switch)\s+(?:(?:the|my)\s+)?)" + w + R"(\s+(on|off)$)", text::Regex::Phrase),
+          enable(R"(^(enable|disable)\s+(?:(?:the|my)\s+)?)" + w + "$", text::Regex::Phrase) {}
 };
 
 const std::array<SwitchPatterns, 6>& switchPatterns() {
@@ -58,12 +58,12 @@ Json switchAnswer(const std::string& name, bool on) {
 std::optional<Json> parseSetting(std::string_view lowerText) {
     static const text::Regex openSettings(
         R"(^(?:open|show)\s+(?:(?:the|my)\s+)?(?:zivo\s+voice|zivo|voice)\s+(?:settings|preferences)$)",
-        kRuleFlags);
+        text::Regex::Phrase);
     static const text::Regex voice(
         R"(^(?:use|switch\s+to|change\s+to|change\s+(?:(?:the|your)\s+)?voice\s+to|talk\s+with|speak\s+with|speak\s+as)\s+(?:(?:the|a)\s+)?(jessica|eric|female|male|woman|man)(?:['’]s)?(?:\s+voice)?$)",
-        kRuleFlags);
-    static const text::Regex wave(R"(^(show|hide)\s+(?:the\s+)?(?:voice\s+)?wave(?:form)?$)", kRuleFlags);
-    static const text::Regex mute(R"(^(mute|unmute)\s+(?:(?:spoken|your)\s+)?repl(?:y|ies)$)", kRuleFlags);
+        text::Regex::Phrase);
+    static const text::Regex wave(R"(^(show|hide)\s+(?:the\s+)?(?:voice\s+)?wave(?:form)?$)", text::Regex::Phrase);
+    static const text::Regex mute(R"(^(mute|unmute)\s+(?:(?:spoken|your)\s+)?repl(?:y|ies)$)", text::Regex::Phrase);
 
     const std::string text = text::collapseSpaces(lowerText);
     if (isHelperRequest(text)) return Json{{"reply", "Here are my helpers."}, {"action", "helpers"}};

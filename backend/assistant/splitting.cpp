@@ -17,14 +17,14 @@ bool neverSplit(const std::string& text) {
 const text::Regex& typingConnector() {
     static const text::Regex p(
         R"(,?\s*\b(?:and\s+then|then|after\s+that|and)\s+(?=(?:press|hit|tap|submit)\b|(?:enter|return)\s*$))",
-        kRuleFlags);
+        text::Regex::Phrase);
     return p;
 }
 
 const text::Regex& stepConnector() {
     static const text::Regex p(
         R"(,?\s*\b(?:and\s+then|then|after\s+that|and\s+also|and)\s+(?=(?:open|launch|start|go|take\s+me|navigate|visit|type|write|enter|press|hit|tap|search|look\s+up|google|close|quit|minimise|minimize|hide|switch|new\s+tab|reload|refresh|scroll|copy|paste|select|save|undo|redo|mute|unmute|set|turn|show|check|use|make|add|remind|note|bring|get)\b))",
-        kRuleFlags);
+        text::Regex::Phrase);
     return p;
 }
 

@@ -49,7 +49,7 @@ std::string dropPossessive(std::string_view text) {
 }
 
 text::Regex phrase(std::string_view pattern) {
-  return text::Regex(pattern, text::Regex::IgnoreCase | text::Regex::DotAll);
+  return text::Regex(pattern, text::Regex::Phrase);
 }
 
 MacAction actionWithApp(MacActionKind kind, std::string appName) {

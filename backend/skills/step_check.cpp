@@ -24,7 +24,7 @@ std::optional<std::string> deviceStepProblem(std::string_view step, server::Data
     // "please" and end punctuation. Words ending in "skill" switch a skill.
     static const text::Regex deviceSwitch(
         R"(^(?:turn|switch)\s+(?:(?:on|off)\s+(.+?)|(.+?)\s+(?:on|off))(?:\s+please)?[\s.!?]*$)",
-        text::Regex::IgnoreCase | text::Regex::DotAll);
+        text::Regex::Phrase);
     static const text::Regex leadingThe(R"(^the\s+)", text::Regex::IgnoreCase);
     const auto m = deviceSwitch.search(text::strip(step));
     if (!m) return std::nullopt;

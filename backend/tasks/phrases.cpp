@@ -48,17 +48,17 @@ const char* const NUMBERS =
 namespace {
 
 const text::Regex& addPattern(size_t i) {
-    static const text::Regex patterns[3] = {text::Regex(ADD[0], text::Regex::IgnoreCase | text::Regex::DotAll),
-                                             text::Regex(ADD[1], text::Regex::IgnoreCase | text::Regex::DotAll),
-                                             text::Regex(ADD[2], text::Regex::IgnoreCase | text::Regex::DotAll)};
+    static const text::Regex patterns[3] = {text::Regex(ADD[0], text::Regex::Phrase),
+                                             text::Regex(ADD[1], text::Regex::Phrase),
+                                             text::Regex(ADD[2], text::Regex::Phrase)};
     return patterns[i];
 }
 
 const text::Regex& donePattern(size_t i) {
-    static const text::Regex patterns[4] = {text::Regex(DONE[0], text::Regex::IgnoreCase | text::Regex::DotAll),
-                                            text::Regex(DONE[1], text::Regex::IgnoreCase | text::Regex::DotAll),
-                                            text::Regex(DONE[2], text::Regex::IgnoreCase | text::Regex::DotAll),
-                                            text::Regex(DONE[3], text::Regex::IgnoreCase | text::Regex::DotAll)};
+    static const text::Regex patterns[4] = {text::Regex(DONE[0], text::Regex::Phrase),
+                                            text::Regex(DONE[1], text::Regex::Phrase),
+                                            text::Regex(DONE[2], text::Regex::Phrase),
+                                            text::Regex(DONE[3], text::Regex::Phrase)};
     return patterns[i];
 }
 
@@ -81,7 +81,7 @@ std::optional<std::string> addText(std::string_view text) {
 bool isAdd(std::string_view text) { return addText(text).has_value(); }
 
 bool isList(std::string_view text) {
-    static const text::Regex pattern(LIST, text::Regex::IgnoreCase | text::Regex::DotAll);
+    static const text::Regex pattern(LIST, text::Regex::Phrase);
     return pattern.search(withoutTrailingPunctuation(text)).has_value();
 }
 

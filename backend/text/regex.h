@@ -51,6 +51,8 @@ class Regex {
     IgnoreCase = 1u << 0,
     DotAll = 1u << 1,     // "." also matches line breaks
     Multiline = 1u << 2,  // ^ and $ at every line
+    // Requests as users say or type them: any case, and typed text may span lines.
+    Phrase = IgnoreCase | DotAll,
   };
 
   // Throws std::invalid_argument naming the pattern and PCRE2's message
