@@ -51,10 +51,7 @@ Json localHelpers(const Json& result) {
 }
 
 Json assist(server::Database& db, const AssistRequest& request, const TurnServices& services) {
-    const skills::OffSet disabled = [&] {
-        auto off = zivo::server::disabledSkills(services.readPreferences());
-        return skills::OffSet(off.begin(), off.end());
-    }();
+    const skills::OffSet disabled = server::disabledSkills(services.readPreferences());
     const bool useAi = request.smart && request.pending.is_null() && !disabled.count("ai") && plannerReady(services);
     const std::string cleaned = clean(request.text);
 
