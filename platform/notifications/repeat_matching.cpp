@@ -13,7 +13,7 @@ QDateTime at(QDate date, const QDateTime& pattern)
     return result;
 }
 
-// `t` as a date-time of the same kind as `pattern` (its zone, offset or spec).
+// `t` as a date-time of the same kind as `pattern` (its zone, its offset or local time).
 QDateTime inZoneOf(const QDateTime& t, const QDateTime& pattern)
 {
     switch (pattern.timeSpec()) {

@@ -7,15 +7,15 @@
 namespace zivo {
 namespace {
 
-std::optional<DateSpec> absoluteDate(int year, int month, int day)
+std::optional<SpokenDate> absoluteDate(int year, int month, int day)
 {
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) {
         return std::nullopt;
     }
-    return DateSpec{DateKind::absolute, 0, year, month, day, std::nullopt, false};
+    return SpokenDate{DateKind::absolute, 0, year, month, day, std::nullopt, false};
 }
 
-std::optional<DateSpec> monthWordDay(QStringView monthWord, QStringView dayDigits, QStringView yearText)
+std::optional<SpokenDate> monthWordDay(QStringView monthWord, QStringView dayDigits, QStringView yearText)
 {
     const std::optional<int> month = monthOf(monthWord);
     if (!month) {
@@ -27,7 +27,7 @@ std::optional<DateSpec> monthWordDay(QStringView monthWord, QStringView dayDigit
 
 }  // namespace
 
-std::optional<DateSpec> monthDay(int month, int day, std::optional<int> year)
+std::optional<SpokenDate> monthDay(int month, int day, std::optional<int> year)
 {
     if (month < 1 || month > 12 || day < 1) {
         return std::nullopt;
@@ -38,10 +38,10 @@ std::optional<DateSpec> monthDay(int month, int day, std::optional<int> year)
     if (day > daysInMonth(2024, month)) {  // 2024 is a leap year
         return std::nullopt;
     }
-    return DateSpec{DateKind::monthDay, 0, std::nullopt, month, day, std::nullopt, false};
+    return SpokenDate{DateKind::monthDay, 0, std::nullopt, month, day, std::nullopt, false};
 }
 
-std::optional<DateSpec> parseDate(ParseBuffer& buffer)
+std::optional<SpokenDate> parseDate(ParseBuffer& buffer)
 {
     static const QRegularExpression dayAfterTomorrow =
         parserPattern(R"(\b(?:on\s+)?(?:the\s+)?day\s+after\s+tomorrow\b)");
@@ -63,59 +63,59 @@ std::optional<DateSpec> parseDate(ParseBuffer& buffer)
 
     if (const auto m = buffer.first(dayAfterTomorrow)) {
         buffer.take(*m, ParsedPartKind::date);
-        return DateSpec::ofOffset(2);
+        return SpokenDate::ofOffset(2);
     }
     if (const auto m = buffer.first(todayOrTomorrow)) {
         buffer.take(*m, ParsedPartKind::date);
-        return DateSpec::ofOffset(m->capturedView(1) == u"today" ? 0 : 1);
+        return SpokenDate::ofOffset(m->capturedView(1) == u"today" ? 0 : 1);
     }
-    if (auto spec = buffer.takeFirstAccepted(isoDate, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
+    if (auto found = buffer.takeFirstAccepted(isoDate, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
             return absoluteDate(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
         })) {
-        return spec;
+        return found;
     }
-    if (auto spec = buffer.takeFirstAccepted(dayMonth, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
+    if (auto found = buffer.takeFirstAccepted(dayMonth, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
             return monthWordDay(m.capturedView(2), m.capturedView(1), m.capturedView(3));
         })) {
-        return spec;
+        return found;
     }
-    if (auto spec = buffer.takeFirstAccepted(monthDayWords, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
+    if (auto found = buffer.takeFirstAccepted(monthDayWords, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
             return monthWordDay(m.capturedView(1), m.capturedView(2), m.capturedView(3));
         })) {
-        return spec;
+        return found;
     }
-    if (auto spec = buffer.takeFirstAccepted(slashDate, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
+    if (auto found = buffer.takeFirstAccepted(slashDate, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
             // A two-digit year is one of this century ("26" is 2026).
             const QStringView year = m.capturedView(3);
             const std::optional<int> fullYear =
                 year.isEmpty() ? std::nullopt : std::optional<int>(year.size() == 2 ? 2000 + year.toInt() : year.toInt());
             return monthDay(m.capturedView(2).toInt(), m.capturedView(1).toInt(), fullYear);
         })) {
-        return spec;
+        return found;
     }
-    const auto dayOfMonth = [](const QRegularExpressionMatch& m) -> std::optional<DateSpec> {
+    const auto dayOfMonth = [](const QRegularExpressionMatch& m) -> std::optional<SpokenDate> {
         const QStringView digits = m.capturedLength(1) > 0 ? m.capturedView(1) : m.capturedView(2);
         const int day = digits.toInt();
         if (day < 1 || day > 31) {
             return std::nullopt;
         }
-        return DateSpec{DateKind::dayOfMonth, 0, std::nullopt, std::nullopt, day, std::nullopt, false};
+        return SpokenDate{DateKind::dayOfMonth, 0, std::nullopt, std::nullopt, day, std::nullopt, false};
     };
-    if (auto spec = buffer.takeFirstAccepted(ordinalDay, ParsedPartKind::date, dayOfMonth)) {
-        return spec;
+    if (auto found = buffer.takeFirstAccepted(ordinalDay, ParsedPartKind::date, dayOfMonth)) {
+        return found;
     }
     if (const auto m = buffer.first(nextWeekOrMonth)) {
         buffer.take(*m, ParsedPartKind::date);
         if (m->capturedView(1) == u"week") {
-            return DateSpec::ofOffset(7);
+            return SpokenDate::ofOffset(7);
         }
-        return DateSpec{DateKind::nextMonth, 0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false};
+        return SpokenDate{DateKind::nextMonth, 0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false};
     }
     if (const auto m = buffer.first(weekend)) {
         buffer.take(*m, ParsedPartKind::date);
-        return DateSpec::ofWeekday(6, m->capturedView().startsWith(u"next"));
+        return SpokenDate::ofWeekday(6, m->capturedView().startsWith(u"next"));
     }
-    const auto namedWeekday = [](const QRegularExpressionMatch& m) -> std::optional<DateSpec> {
+    const auto namedWeekday = [](const QRegularExpressionMatch& m) -> std::optional<SpokenDate> {
         const QStringView lead = m.capturedView(1);
         const QStringView word = m.capturedView(2);
         const bool fullName = word.size() >= 6 && word.contains(u"day");
@@ -123,7 +123,7 @@ std::optional<DateSpec> parseDate(ParseBuffer& buffer)
         if ((lead.isEmpty() && !fullName) || !weekday) {
             return std::nullopt;
         }
-        return DateSpec::ofWeekday(*weekday, lead.contains(u"next"));
+        return SpokenDate::ofWeekday(*weekday, lead.contains(u"next"));
     };
     return buffer.takeFirstAccepted(weekdayWord, ParsedPartKind::date, namedWeekday);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "date_spec.h"
+#include "spoken_date.h"
 #include "parse_buffer.h"
 
 #include <QStringView>
@@ -11,10 +11,10 @@ namespace zivo {
 
 // A month and day with an optional year: with a year, a full date that must
 // exist; without one, a day that February may have in a leap year at most.
-std::optional<DateSpec> monthDay(int month, int day, std::optional<int> year);
+std::optional<SpokenDate> monthDay(int month, int day, std::optional<int> year);
 
 // Takes the first usable date phrase as a `date` part. A bare abbreviation of
 // a weekday ("fri") is not taken as a date.
-std::optional<DateSpec> parseDate(ParseBuffer& buffer);
+std::optional<SpokenDate> parseDate(ParseBuffer& buffer);
 
 }  // namespace zivo

@@ -54,7 +54,7 @@ struct Recognised {
     RepeatResult repeat;
     std::optional<DayPart> dayPart;
     std::optional<ClockReading> time;
-    std::optional<DateSpec> date;
+    std::optional<SpokenDate> date;
 };
 
 struct DueTime {
@@ -91,7 +91,7 @@ DueTime dueTimeOf(const Recognised& r, LocalDateTime now, ClockTime defaultTime,
         date = r.date->resolve(now, effective, repeat.kind() == RepeatKind::monthly,
                                [&] { assumptions.add(ParseAssumption::rolledToNextYear); }, zone);
     } else if (r.repeat.weekday) {
-        date = DateSpec::ofWeekday(*r.repeat.weekday, false).resolve(now, effective, false, {}, zone);
+        date = SpokenDate::ofWeekday(*r.repeat.weekday, false).resolve(now, effective, false, {}, zone);
     } else if (clock || repeat.kind() != RepeatKind::none) {
         date = today;
     }
@@ -180,7 +180,7 @@ ParsedReminder ReminderParser::parse(const QString& text, LocalDateTime now, con
     r.time = parseTime(buffer, r.dayPart);
     r.date = parseDate(buffer);
     if (!r.date && r.dayPart == DayPart::tonight) {
-        r.date = DateSpec::ofOffset(0);
+        r.date = SpokenDate::ofOffset(0);
     }
 
     Assumptions assumptions;

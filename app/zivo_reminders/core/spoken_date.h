@@ -14,7 +14,7 @@ namespace zivo {
 // month".
 enum class DateKind { offset, absolute, monthDay, dayOfMonth, weekday, nextMonth };
 
-struct DateSpec {
+struct SpokenDate {
     DateKind kind = DateKind::offset;
     int offset = 0;
     std::optional<int> year;
@@ -23,8 +23,8 @@ struct DateSpec {
     std::optional<int> weekday;  // Monday = 1 ... Sunday = 7
     bool next = false;           // "next friday": never today
 
-    static DateSpec ofOffset(int days) { return DateSpec{DateKind::offset, days, {}, {}, {}, {}, false}; }
-    static DateSpec ofWeekday(int weekday, bool next) { return DateSpec{DateKind::weekday, 0, {}, {}, {}, weekday, next}; }
+    static SpokenDate ofOffset(int days) { return SpokenDate{DateKind::offset, days, {}, {}, {}, {}, false}; }
+    static SpokenDate ofWeekday(int weekday, bool next) { return SpokenDate{DateKind::weekday, 0, {}, {}, {}, weekday, next}; }
 
     // The day of a `dayOfMonth` date ("the 15th"); nothing for any other kind.
     std::optional<int> dayOfMonth() const;
@@ -40,7 +40,7 @@ struct DateSpec {
                           const std::function<void()>& onRolledYear = {},
                           const LocalZone& zone = LocalZone::system()) const;
 
-    friend bool operator==(const DateSpec&, const DateSpec&) = default;
+    friend bool operator==(const SpokenDate&, const SpokenDate&) = default;
 };
 
 }  // namespace zivo

@@ -1,4 +1,4 @@
-#include "date_spec.h"
+#include "spoken_date.h"
 
 #include "recurrence.h"
 
@@ -6,12 +6,12 @@
 
 namespace zivo {
 
-std::optional<int> DateSpec::dayOfMonth() const
+std::optional<int> SpokenDate::dayOfMonth() const
 {
     return kind == DateKind::dayOfMonth ? day : std::nullopt;
 }
 
-LocalDateTime DateSpec::resolve(LocalDateTime now, ClockTime clock, bool monthly,
+LocalDateTime SpokenDate::resolve(LocalDateTime now, ClockTime clock, bool monthly,
                                 const std::function<void()>& onRolledYear, const LocalZone& zone) const
 {
     const LocalDateTime today = LocalDateTime::fromFields(now.year(), now.month(), now.day());
