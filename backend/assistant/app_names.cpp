@@ -3,6 +3,7 @@
 #include "action_steps.h"
 #include "mac_actions/app_resolution.h"
 #include "mac_actions/tables.h"
+#include "text/json.h"
 
 namespace zivo::assistant {
 namespace {
@@ -19,10 +20,11 @@ std::optional<Json> resolveNames(std::optional<Json> parsed) {
     if (!parsed) return parsed;
     Json& result = *parsed;
     auto m = result.find("mac_action");
-    if (m == result.end() || !m->is_object() || !m->contains("app_name") || !(*m)["app_name"].is_string())
-        return parsed;
+    if (m == result.end() || !m->is_object()) return parsed;
+    const auto named = text::stringMember(*m, "app_name");
+    if (!named) return parsed;
     const std::string kind = m->value("kind", "");
-    const std::string spoken = (*m)["app_name"].get<std::string>();
+    const std::string spoken = *named;
     if (kind == "open_app" || kind == "hide_app") {
         auto app = mac_actions::resolveApp(spoken);
         if (!app) return notFound(spoken);
@@ -42,12 +44,10 @@ ContextApp contextAfter(const std::vector<Json>& singles, const ContextApp& cont
         auto m = single.find("mac_action");
         if (m == single.end() || !m->is_object()) continue;
         const std::string kind = m->value("kind", "");
-        const std::string named = m->contains("app_name") && (*m)["app_name"].is_string()
-                                      ? (*m)["app_name"].get<std::string>() : std::string();
+        const std::string named = text::stringMember(*m, "app_name").value_or(std::string());
         if (kind == "open_app") {
             if (!named.empty()) app = named;
-            else if (m->contains("app") && (*m)["app"].is_string())
-                app = mac_actions::appDisplayName((*m)["app"].get<std::string>());
+            else if (const auto key = text::stringMember(*m, "app")) app = mac_actions::appDisplayName(*key);
         } else if (isWebKind(kind)) {
             if (!named.empty() && isBrowser(named)) app = named;
             else if (!(app && isBrowser(*app))) app = "Safari";
@@ -61,7 +61,7 @@ ContextApp contextAfter(const std::vector<Json>& singles, const ContextApp& cont
 }
 
 void navigateInPlace(Json& result, const ContextApp& context) {
-    if (result.value("action", Json()).is_string() && result["action"] == "skill") return;
+    if (actionOf(result) == "skill") return;
     std::optional<std::string> browser;
     if (context && isBrowser(*context)) browser = context;
     bool reuse = browser.has_value();
@@ -76,16 +76,15 @@ void navigateInPlace(Json& result, const ContextApp& context) {
             }
             reuse = false;
         } else if (kind == "browser_shortcut") {
-            if (action.contains("app_name") && action["app_name"].is_string())
-                browser = action["app_name"].get<std::string>();
+            if (auto named = text::stringMember(action, "app_name"))
+                browser = std::move(named);
             else if (!browser)
                 browser = "Safari";
-            reuse = action.value("key", Json()).is_string() && action["key"] == "command t";
+            reuse = text::stringMember(action, "key") == "command t";
         } else if (kind == "open_app") {
             std::string opened;
-            if (action.value("app", Json()).is_string() && action["app"] == "safari") opened = "Safari";
-            else if (action.contains("app_name") && action["app_name"].is_string())
-                opened = action["app_name"].get<std::string>();
+            if (text::stringMember(action, "app") == "safari") opened = "Safari";
+            else opened = text::stringMember(action, "app_name").value_or(std::string());
             if (!opened.empty() && isBrowser(opened)) {
                 browser = opened;
                 reuse = true;

@@ -2,6 +2,7 @@
 
 #include "server/failures.h"
 #include "server/request_fields.h"
+#include "text/json.h"
 #include "text/string_ops.h"
 #include "text/utf8.h"
 
@@ -20,9 +21,9 @@ AssistRequest assistArgs(const Json& body) {
         r.contextApp = app.get<std::string>();
     }
     {
-        auto it = body.find("text");
-        if (it == body.end() || !it->is_string()) refuse("Command must contain 1 to 4000 characters");
-        const std::string text = text::strip(it->get<std::string>());
+        const auto said = text::stringMember(body, "text");
+        if (!said) refuse("Command must contain 1 to 4000 characters");
+        const std::string text = text::strip(*said);
         const std::size_t n = text::length(text);
         if (n < 1 || n > 4000) refuse("Command must contain 1 to 4000 characters");
         r.text = text;
@@ -49,7 +50,7 @@ AssistRequest assistArgs(const Json& body) {
     r.pending = body.value("pending", Json());
     r.settings = body.value("settings", Json());
     r.spoken = body.value("spoken", Json()).is_boolean() && body["spoken"].get<bool>();
-    r.control = body.value("mode", Json()).is_string() && body["mode"] == "control";
+    r.control = text::stringMember(body, "mode") == "control";
     return r;
 }
 
