@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "text/json.h"
+
 namespace zivo::assistant {
 
 bool isWebKind(std::string_view kind) {
@@ -45,7 +47,7 @@ Json numbered(const std::vector<Json>& singles, const std::optional<std::string>
 Json helperNames(const Json& steps) {
     std::set<std::string> names;
     for (const auto& s : steps)
-        if (s.contains("helper") && s["helper"].is_string()) names.insert(s["helper"].get<std::string>());
+        if (auto helper = text::stringMember(s, "helper")) names.insert(std::move(*helper));
     return Json(std::vector<std::string>(names.begin(), names.end()));
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "text/json.h"
+
 namespace zivo::mac_actions {
 namespace {
 
@@ -34,8 +36,7 @@ void put(nlohmann::json& out, const char* key, const std::optional<T>& value) {
 }
 
 void take(const nlohmann::json& in, const char* key, std::optional<std::string>& into) {
-  const auto it = in.find(key);
-  if (it != in.end() && it->is_string()) into = it->get<std::string>();
+  if (auto value = text::stringMember(in, key)) into = std::move(value);
 }
 
 void take(const nlohmann::json& in, const char* key, std::optional<bool>& into) {

@@ -1,6 +1,8 @@
 #include "server/devices.h"
 
 #include "server/failures.h"
+#include "server/request_fields.h"
+#include "text/json.h"
 
 namespace zivo::server {
 
@@ -18,14 +20,11 @@ bool setDeviceActive(Database& db, const std::string& name, bool active) {
 
 void setDevice(Database& db, const nlohmann::json& request) {
     const RequestError refused(400, "Unknown device or invalid state");
-    auto name = request.find("name");
-    auto active = request.find("active");
-    if (name == request.end() || !name->is_string() || active == request.end() ||
-        !active->is_boolean()) {
-        throw refused;
-    }
+    const auto name = text::stringMember(request, "name");
+    const nlohmann::json active = memberOrNull(request, "active");
+    if (!name || !active.is_boolean()) throw refused;
     Transaction transaction(db);
-    if (!setDeviceActive(db, name->get<std::string>(), active->get<bool>())) throw refused;
+    if (!setDeviceActive(db, *name, active.get<bool>())) throw refused;
     transaction.commit();
 }
 

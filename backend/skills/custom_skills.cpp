@@ -83,8 +83,7 @@ std::vector<CustomSkill> custom(server::Database& db) {
 void save(server::Database& db, const nlohmann::json& request, const StepCheck& check) {
     const auto member = [&](const char* key) { return server::memberOrNull(request, key); };
 
-    const nlohmann::json nameValue = member("name");
-    const std::string name = nameValue.is_string() ? text::strip(nameValue.get<std::string>()) : "";
+    const std::string name = text::strip(text::stringMember(request, "name").value_or(std::string()));
     const std::size_t nameLength = text::length(name);
     if (nameLength < 1 || nameLength > kLongestName)
         throw server::RequestError(400, "Give the skill a name of 1 to 40 characters.");
