@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "assistant/assistant_routes.h"
 #include "server/store.h"
+#include "server/tests/temporary_folder.h"
 
 namespace zivo::assistant {
 namespace {
@@ -19,8 +18,7 @@ public:
 
 // A store that cannot be opened: the turn fails on the database.
 TEST(AssistStream, DatabaseFailureEndsWithTheUnfinishedLine) {
-    std::random_device rd;
-    const auto dir = std::filesystem::temp_directory_path() / ("zivo-assistant-stream-" + std::to_string(rd()));
+    const auto dir = zivo::testing::makeTemporaryFolder("zivo-assistant-stream");
     std::filesystem::create_directories(dir / "zivo.sqlite3");
     zivo::server::SchemaRegistry schema;
     zivo::server::addServerTables(schema);

@@ -1,25 +1,17 @@
 #include "turn_fixture.h"
 
-#include <random>
-
 #include "assistant/assist_request.h"
 #include "mac_actions/installed_apps.h"
-#include "text/case_mapping.h"
 #include "server/assistant_status.h"
 #include "server/devices.h"
 #include "server/notes.h"
 #include "server/store.h"
+#include "server/tests/temporary_folder.h"
 #include "skills/skills_module.h"
+#include "text/case_mapping.h"
 
 namespace zivo::assistant::testing {
 namespace {
-
-std::filesystem::path freshFolder(const std::string& prefix) {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / (prefix + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // The installed apps are always the fixture's, whatever this machine has.
 class FixtureApps : public zivo::mac_actions::AppScanner {
@@ -43,7 +35,7 @@ void useFixtureApps() {
 
 TurnFixture::TurnFixture() {
     useFixtureApps();
-    folder_ = freshFolder("zivo-assistant-");
+    folder_ = zivo::testing::makeTemporaryFolder("zivo-assistant");
     zivo::server::SchemaRegistry schema;
     zivo::server::addServerTables(schema);
     if (auto tables = zivo::skills::backendModule().addTables) tables(schema);
@@ -52,7 +44,7 @@ TurnFixture::TurnFixture() {
 
     services.readPreferences = [this] { return preferences; };
     services.storePreferences = [this](const Json& change) {
-        for (auto it = change.begin(); it != change.end(); ++it) preferences[it.key()] = it.value();
+        preferences.update(change);
     };
     services.plannerStatus = [](bool on) { return zivo::server::plannerStatusWithoutClient(on, "gpt-5-nano"); };
 }

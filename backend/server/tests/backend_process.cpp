@@ -89,12 +89,6 @@ int freeLoopbackPort() {
     return port;
 }
 
-std::filesystem::path makeTemporaryFolder(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 std::filesystem::path defaultBackendBinary() {
 #ifdef ZIVO_BACKEND_BINARY
     return ZIVO_BACKEND_BINARY;

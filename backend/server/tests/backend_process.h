@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "temporary_folder.h"
+
 namespace zivo::testing {
 
 // One answer of the backend, as a test sees it.
@@ -26,9 +28,6 @@ struct HttpAnswer {
 
 // A port on 127.0.0.1 that was free a moment ago.
 int freeLoopbackPort();
-
-// A fresh folder under the system's temporary folder.
-std::filesystem::path makeTemporaryFolder(const std::string& prefix);
 
 // The zivo-backend built alongside the tests.
 std::filesystem::path defaultBackendBinary();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "server/store.h"
+#include "server/tests/temporary_folder.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <string>
+#include <optional>
 
 namespace zivo::skills::testing {
 
@@ -12,8 +12,7 @@ namespace zivo::skills::testing {
 class TempStore {
 public:
     explicit TempStore(void (*addTables)(server::Database&)) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zivo-skills-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
+        folder_ = zivo::testing::makeTemporaryFolder("zivo-skills");
         server::SchemaRegistry schema;
         server::addServerTables(schema);
         schema.add("module", addTables);

@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+
+#include "server/tests/temporary_folder.h"
 
 namespace zivo::tasks {
 namespace {
 
 using nlohmann::json;
-
-std::filesystem::path makeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zivo-tasks-XXXXXX").string();
-    return mkdtemp(pattern.data());
-}
 
 class LegacyTasksTest : public ::testing::Test {
 protected:
@@ -22,7 +18,7 @@ protected:
         std::filesystem::remove_all(folder, ignored);
     }
 
-    std::filesystem::path folder = makeFolder();
+    std::filesystem::path folder = zivo::testing::makeTemporaryFolder("zivo-tasks");
     server::Database db = server::Database::open(folder / "zivo.sqlite3");
 };
 
