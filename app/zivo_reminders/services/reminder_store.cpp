@@ -22,15 +22,21 @@ QCoro::Task<void> ReminderStore::upsert(const Reminder& reminder)
 
 QCoro::Task<void> ReminderStore::upsertAll(const QList<Reminder>& reminders)
 {
-    QList<Reminder> merged = value();
-    for (const Reminder& reminder : reminders) {
+    QList<Reminder> merged;
+    const auto put = [&merged](const Reminder& reminder) {
         const auto it = std::find_if(merged.begin(), merged.end(),
                                      [&](const Reminder& r) { return r.id() == reminder.id(); });
         if (it != merged.end())
             *it = reminder;
         else
             merged.append(reminder);
-    }
+    };
+    // The current list goes through the same merge: a document may hold one id
+    // twice, and a copy left behind would outlive the change made to the other.
+    for (const Reminder& reminder : value())
+        put(reminder);
+    for (const Reminder& reminder : reminders)
+        put(reminder);
     publish(std::move(merged));
     return owner_.save();
 }

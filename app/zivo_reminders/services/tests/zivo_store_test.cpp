@@ -126,6 +126,18 @@ TEST_F(StoreTest, UpsertReplacesByIdAndKeepsTheListSortedByEffectiveTime)
     EXPECT_EQ(store->reminders().value().size(), 3);
 }
 
+TEST_F(StoreTest, UpsertLeavesOneReminderPerIdWhenTheDocumentHeldTwo)
+{
+    auto store = open(QStringLiteral(R"({"reminders": [{"id": "a", "due": "2026-03-11T09:00:00"},)"
+                                     R"( {"id": "a", "due": "2026-03-12T09:00:00"}, {"id": "b"}]})"));
+    ASSERT_EQ(store->reminders().value().size(), 3);
+
+    const Reminder done = reminder("a", "2026-03-11T09:00").copyWith({.completedAt = at("2026-03-10T09:00")});
+    runTask(store->reminders().upsert(done));
+    EXPECT_EQ(ids(store->reminders().value()), (QStringList{"b", "a"}));
+    EXPECT_EQ(store->reminders().byId(QStringLiteral("a")), done);
+}
+
 TEST_F(StoreTest, WritesRunOneAtATimeInOrderAndAFailedOneDoesNotStopTheNext)
 {
     auto store = open();
