@@ -31,11 +31,14 @@ HostDefaults::HostDefaults(QString path) : path_(std::move(path))
 
 bool HostDefaults::setValue(const QString& key, const QJsonValue& value)
 {
-    if (values_.value(key) == value && values_.contains(key)) {
+    // An unchanged value needs no write, unless an earlier write failed and
+    // the file still lacks it.
+    if (!unsaved_ && values_.value(key) == value && values_.contains(key)) {
         return true;
     }
     values_.insert(key, value);
-    return write();
+    unsaved_ = !write();
+    return !unsaved_;
 }
 
 bool HostDefaults::write() const

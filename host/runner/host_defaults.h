@@ -27,6 +27,7 @@ private:
 
     QString path_;
     QJsonObject values_;
+    bool unsaved_ = false;  // the file lacks what values_ holds
 };
 
 }  // namespace zivo::host

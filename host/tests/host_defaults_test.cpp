@@ -41,3 +41,21 @@ TEST(HostDefaults, UnreadableFileStartsEmptyAndIsReplacedOnWrite)
         EXPECT_EQ(HostDefaults(path).value(QStringLiteral("k")).toInt(), 1);
     }
 }
+
+TEST(HostDefaults, AValueWhoseWriteFailedIsWrittenWhenSetAgain)
+{
+    QTemporaryDir dir;
+    // A file where the folder should be makes every write fail.
+    const QString folder = dir.filePath(QStringLiteral("Zivo"));
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = folder + QStringLiteral("/defaults.json");
+    HostDefaults defaults(path);
+    const QJsonArray centre{960, 540};
+    EXPECT_FALSE(defaults.setValue(QStringLiteral("ZivoWindowCentre"), centre));
+
+    ASSERT_TRUE(QFile::remove(folder));
+    EXPECT_TRUE(defaults.setValue(QStringLiteral("ZivoWindowCentre"), centre));
+    EXPECT_EQ(HostDefaults(path).value(QStringLiteral("ZivoWindowCentre")), QJsonValue(centre));
+}
