@@ -1,4 +1,4 @@
-#include "runner/host_main.h"
+#include "host/runner/host_main.h"
 
 int main(int argc, char** argv)
 {

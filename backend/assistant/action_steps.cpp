@@ -1,8 +1,8 @@
-#include "action_steps.h"
+#include "backend/assistant/action_steps.h"
 
 #include <set>
 
-#include "text/json.h"
+#include "backend/text/json.h"
 
 namespace zivo::assistant {
 

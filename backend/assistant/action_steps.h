@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "result.h"
+#include "backend/assistant/result.h"
 
 namespace zivo::assistant {
 

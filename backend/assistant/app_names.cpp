@@ -1,9 +1,9 @@
-#include "app_names.h"
+#include "backend/assistant/app_names.h"
 
-#include "action_steps.h"
-#include "mac_actions/app_resolution.h"
-#include "mac_actions/tables.h"
-#include "text/json.h"
+#include "backend/assistant/action_steps.h"
+#include "backend/mac_actions/app_resolution.h"
+#include "backend/mac_actions/tables.h"
+#include "backend/text/json.h"
 
 namespace zivo::assistant {
 namespace {

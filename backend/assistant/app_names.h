@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "result.h"
+#include "backend/assistant/result.h"
 
 namespace zivo::assistant {
 

@@ -1,10 +1,10 @@
-#include "assist_request.h"
+#include "backend/assistant/assist_request.h"
 
-#include "server/failures.h"
-#include "server/request_fields.h"
-#include "text/json.h"
-#include "text/string_ops.h"
-#include "text/utf8.h"
+#include "backend/server/failures.h"
+#include "backend/server/request_fields.h"
+#include "backend/text/json.h"
+#include "backend/text/string_ops.h"
+#include "backend/text/utf8.h"
 
 namespace zivo::assistant {
 namespace {

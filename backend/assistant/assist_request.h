@@ -1,8 +1,8 @@
 // The checks of an assistant request, each failure a sentence for the user.
 #pragma once
 
-#include "result.h"
-#include "turn.h"
+#include "backend/assistant/result.h"
+#include "backend/assistant/turn.h"
 
 namespace zivo::assistant {
 

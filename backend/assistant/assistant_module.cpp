@@ -1,8 +1,8 @@
-#include "assistant_module.h"
+#include "backend/assistant/assistant_module.h"
 
-#include "assistant_routes.h"
-#include "rules.h"
-#include "skills/step_check.h"
+#include "backend/assistant/assistant_routes.h"
+#include "backend/assistant/rules.h"
+#include "backend/skills/step_check.h"
 
 namespace zivo::assistant {
 

@@ -2,7 +2,7 @@
 // plugs them in: the assistant paths.
 #pragma once
 
-#include "server/backend_module.h"
+#include "backend/server/backend_module.h"
 
 namespace zivo::assistant {
 

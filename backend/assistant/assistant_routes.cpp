@@ -1,12 +1,12 @@
-#include "assistant_routes.h"
+#include "backend/assistant/assistant_routes.h"
 
 #include <chrono>
 #include <iostream>
 
-#include "assist_request.h"
-#include "server/failures.h"
-#include "server/snapshot.h"
-#include "text/json.h"
+#include "backend/assistant/assist_request.h"
+#include "backend/server/failures.h"
+#include "backend/server/snapshot.h"
+#include "backend/text/json.h"
 
 namespace zivo::assistant {
 namespace {

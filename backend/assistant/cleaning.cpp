@@ -1,10 +1,10 @@
-#include "cleaning.h"
+#include "backend/assistant/cleaning.h"
 
-#include "mac_actions/key_presses.h"
-#include "phrases.h"
-#include "text/case_mapping.h"
-#include "text/regex.h"
-#include "text/string_ops.h"
+#include "backend/mac_actions/key_presses.h"
+#include "backend/assistant/phrases.h"
+#include "backend/text/case_mapping.h"
+#include "backend/text/regex.h"
+#include "backend/text/string_ops.h"
 
 namespace zivo::assistant {
 namespace {

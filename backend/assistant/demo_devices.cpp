@@ -1,12 +1,12 @@
-#include "demo_devices.h"
+#include "backend/assistant/demo_devices.h"
 
 #include <vector>
 
-#include "server/devices.h"
-#include "skills/skill_commands.h"
-#include "text/case_mapping.h"
-#include "text/regex.h"
-#include "text/string_ops.h"
+#include "backend/server/devices.h"
+#include "backend/skills/skill_commands.h"
+#include "backend/text/case_mapping.h"
+#include "backend/text/regex.h"
+#include "backend/text/string_ops.h"
 
 namespace zivo::assistant {
 namespace {

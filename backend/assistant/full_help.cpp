@@ -1,6 +1,6 @@
-#include "full_help.h"
+#include "backend/assistant/full_help.h"
 
-#include "mac_actions/installed_apps.h"
+#include "backend/mac_actions/installed_apps.h"
 
 namespace zivo::assistant {
 

@@ -1,12 +1,12 @@
-#include "notes.h"
+#include "backend/assistant/notes.h"
 
 #include <vector>
 
-#include "server/notes.h"
-#include "text/case_mapping.h"
-#include "text/regex.h"
-#include "text/string_ops.h"
-#include "text/utf8.h"
+#include "backend/server/notes.h"
+#include "backend/text/case_mapping.h"
+#include "backend/text/regex.h"
+#include "backend/text/string_ops.h"
+#include "backend/text/utf8.h"
 
 namespace zivo::assistant {
 namespace {

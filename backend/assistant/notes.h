@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "server/database.h"
-#include "result.h"
+#include "backend/server/database.h"
+#include "backend/assistant/result.h"
 
 namespace zivo::assistant {
 

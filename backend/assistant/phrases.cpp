@@ -1,9 +1,9 @@
-#include "phrases.h"
+#include "backend/assistant/phrases.h"
 
 #include <array>
 
-#include "text/regex.h"
-#include "text/string_ops.h"
+#include "backend/text/regex.h"
+#include "backend/text/string_ops.h"
 
 namespace zivo::assistant {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "text/json.h"
+#include "backend/text/json.h"
 
 namespace zivo::assistant {
 

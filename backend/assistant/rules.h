@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "server/database.h"
-#include "result.h"
-#include "skills/builtin_skills.h"
-#include "skills/custom_skills.h"
+#include "backend/server/database.h"
+#include "backend/assistant/result.h"
+#include "backend/skills/builtin_skills.h"
+#include "backend/skills/custom_skills.h"
 
 namespace zivo::assistant {
 

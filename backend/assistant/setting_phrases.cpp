@@ -1,11 +1,11 @@
-#include "setting_phrases.h"
+#include "backend/assistant/setting_phrases.h"
 
 #include <array>
 
-#include "phrases.h"
-#include "text/case_mapping.h"
-#include "text/regex.h"
-#include "text/string_ops.h"
+#include "backend/assistant/phrases.h"
+#include "backend/text/case_mapping.h"
+#include "backend/text/regex.h"
+#include "backend/text/string_ops.h"
 
 namespace zivo::assistant {
 namespace {

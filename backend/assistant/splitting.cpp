@@ -1,9 +1,9 @@
-#include "splitting.h"
+#include "backend/assistant/splitting.h"
 
-#include "phrases.h"
-#include "tasks/phrases.h"
-#include "text/regex.h"
-#include "text/string_ops.h"
+#include "backend/assistant/phrases.h"
+#include "backend/tasks/phrases.h"
+#include "backend/text/regex.h"
+#include "backend/text/string_ops.h"
 
 namespace zivo::assistant {
 namespace {

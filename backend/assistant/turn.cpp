@@ -1,11 +1,11 @@
-#include "turn.h"
+#include "backend/assistant/turn.h"
 
-#include "action_steps.h"
-#include "app_names.h"
-#include "cleaning.h"
-#include "phrases.h"
-#include "rules.h"
-#include "server/preferences.h"
+#include "backend/assistant/action_steps.h"
+#include "backend/assistant/app_names.h"
+#include "backend/assistant/cleaning.h"
+#include "backend/assistant/phrases.h"
+#include "backend/assistant/rules.h"
+#include "backend/server/preferences.h"
 
 namespace zivo::assistant {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "server/database.h"
-#include "result.h"
-#include "skills/builtin_skills.h"
+#include "backend/server/database.h"
+#include "backend/assistant/result.h"
+#include "backend/skills/builtin_skills.h"
 
 namespace zivo::assistant {
 

@@ -1,11 +1,11 @@
-#include "mac_actions/app_resolution.h"
+#include "backend/mac_actions/app_resolution.h"
 
-#include "mac_actions/phrase_parts.h"
-#include "mac_actions/tables.h"
-#include "text/case_mapping.h"
-#include "text/regex.h"
-#include "text/similarity.h"
-#include "text/string_ops.h"
+#include "backend/mac_actions/phrase_parts.h"
+#include "backend/mac_actions/tables.h"
+#include "backend/text/case_mapping.h"
+#include "backend/text/regex.h"
+#include "backend/text/similarity.h"
+#include "backend/text/string_ops.h"
 
 namespace zivo::mac_actions {
 namespace {

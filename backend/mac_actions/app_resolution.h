@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "mac_actions/installed_apps.h"
+#include "backend/mac_actions/installed_apps.h"
 
 namespace zivo::mac_actions {
 

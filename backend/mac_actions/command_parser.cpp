@@ -1,15 +1,15 @@
-#include "mac_actions/command_parser.h"
+#include "backend/mac_actions/command_parser.h"
 
-#include "mac_actions/key_presses.h"
-#include "mac_actions/mac_manager.h"
-#include "mac_actions/navigation.h"
-#include "mac_actions/phrase_parts.h"
-#include "mac_actions/tables.h"
-#include "mac_actions/typing.h"
-#include "mac_actions/web_address.h"
-#include "text/case_mapping.h"
-#include "text/string_ops.h"
-#include "text/utf8.h"
+#include "backend/mac_actions/key_presses.h"
+#include "backend/mac_actions/mac_manager.h"
+#include "backend/mac_actions/navigation.h"
+#include "backend/mac_actions/phrase_parts.h"
+#include "backend/mac_actions/tables.h"
+#include "backend/mac_actions/typing.h"
+#include "backend/mac_actions/web_address.h"
+#include "backend/text/case_mapping.h"
+#include "backend/text/string_ops.h"
+#include "backend/text/utf8.h"
 
 namespace zivo::mac_actions {
 namespace {

@@ -1,7 +1,7 @@
-#include "mac_actions/desktop_entry.h"
+#include "backend/mac_actions/desktop_entry.h"
 
-#include "text/string_ops.h"
-#include "text/utf8.h"
+#include "backend/text/string_ops.h"
+#include "backend/text/utf8.h"
 
 namespace zivo::mac_actions {
 namespace {

@@ -1,4 +1,4 @@
-#include "mac_actions/installed_apps.h"
+#include "backend/mac_actions/installed_apps.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,10 +7,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "mac_actions/desktop_entry.h"
-#include "mac_actions/tables.h"
-#include "text/case_mapping.h"
-#include "text/utf8.h"
+#include "backend/mac_actions/desktop_entry.h"
+#include "backend/mac_actions/tables.h"
+#include "backend/text/case_mapping.h"
+#include "backend/text/utf8.h"
 
 namespace zivo::mac_actions {
 namespace fs = std::filesystem;

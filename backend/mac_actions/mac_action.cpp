@@ -1,9 +1,9 @@
-#include "mac_actions/mac_action.h"
+#include "backend/mac_actions/mac_action.h"
 
 #include <array>
 #include <utility>
 
-#include "text/json.h"
+#include "backend/text/json.h"
 
 namespace zivo::mac_actions {
 namespace {

@@ -16,13 +16,13 @@
 // Results turn into the JSON records with ParseResult::toJson() and
 // MacAction::toJson().
 
-#include "mac_actions/app_resolution.h"
-#include "mac_actions/command_parser.h"
-#include "mac_actions/installed_apps.h"
-#include "mac_actions/key_presses.h"
-#include "mac_actions/mac_action.h"
-#include "mac_actions/mac_manager.h"
-#include "mac_actions/navigation.h"
-#include "mac_actions/tables.h"
-#include "mac_actions/typing.h"
-#include "mac_actions/web_address.h"
+#include "backend/mac_actions/app_resolution.h"
+#include "backend/mac_actions/command_parser.h"
+#include "backend/mac_actions/installed_apps.h"
+#include "backend/mac_actions/key_presses.h"
+#include "backend/mac_actions/mac_action.h"
+#include "backend/mac_actions/mac_manager.h"
+#include "backend/mac_actions/navigation.h"
+#include "backend/mac_actions/tables.h"
+#include "backend/mac_actions/typing.h"
+#include "backend/mac_actions/web_address.h"

@@ -1,11 +1,11 @@
-#include "mac_actions/mac_manager.h"
+#include "backend/mac_actions/mac_manager.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "mac_actions/phrase_parts.h"
-#include "text/regex.h"
+#include "backend/mac_actions/phrase_parts.h"
+#include "backend/text/regex.h"
 
 namespace zivo::mac_actions {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "mac_actions/mac_action.h"
+#include "backend/mac_actions/mac_action.h"
 
 namespace zivo::mac_actions {
 

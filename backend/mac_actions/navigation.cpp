@@ -1,12 +1,12 @@
-#include "mac_actions/navigation.h"
+#include "backend/mac_actions/navigation.h"
 
-#include "mac_actions/app_resolution.h"
-#include "mac_actions/phrase_parts.h"
-#include "mac_actions/tables.h"
-#include "mac_actions/typing.h"
-#include "mac_actions/web_address.h"
-#include "text/case_mapping.h"
-#include "text/string_ops.h"
+#include "backend/mac_actions/app_resolution.h"
+#include "backend/mac_actions/phrase_parts.h"
+#include "backend/mac_actions/tables.h"
+#include "backend/mac_actions/typing.h"
+#include "backend/mac_actions/web_address.h"
+#include "backend/text/case_mapping.h"
+#include "backend/text/string_ops.h"
 
 namespace zivo::mac_actions {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "mac_actions/mac_action.h"
+#include "backend/mac_actions/mac_action.h"
 
 namespace zivo::mac_actions {
 

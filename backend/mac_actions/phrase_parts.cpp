@@ -1,10 +1,10 @@
-#include "mac_actions/phrase_parts.h"
+#include "backend/mac_actions/phrase_parts.h"
 
 #include <algorithm>
 
-#include "mac_actions/tables.h"
-#include "text/case_mapping.h"
-#include "text/string_ops.h"
+#include "backend/mac_actions/tables.h"
+#include "backend/text/case_mapping.h"
+#include "backend/text/string_ops.h"
 
 namespace zivo::mac_actions::detail {
 

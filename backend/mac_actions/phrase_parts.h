@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "mac_actions/mac_action.h"
-#include "text/regex.h"
+#include "backend/mac_actions/mac_action.h"
+#include "backend/text/regex.h"
 
 namespace zivo::mac_actions::detail {
 

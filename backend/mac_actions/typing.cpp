@@ -1,9 +1,9 @@
-#include "mac_actions/typing.h"
+#include "backend/mac_actions/typing.h"
 
-#include "mac_actions/app_resolution.h"
-#include "mac_actions/phrase_parts.h"
-#include "mac_actions/tables.h"
-#include "text/string_ops.h"
+#include "backend/mac_actions/app_resolution.h"
+#include "backend/mac_actions/phrase_parts.h"
+#include "backend/mac_actions/tables.h"
+#include "backend/text/string_ops.h"
 
 namespace zivo::mac_actions {
 namespace {

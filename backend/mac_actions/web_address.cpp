@@ -1,8 +1,8 @@
-#include "mac_actions/web_address.h"
+#include "backend/mac_actions/web_address.h"
 
-#include "text/case_mapping.h"
-#include "text/regex.h"
-#include "text/utf8.h"
+#include "backend/text/case_mapping.h"
+#include "backend/text/regex.h"
+#include "backend/text/utf8.h"
 
 namespace zivo::mac_actions {
 

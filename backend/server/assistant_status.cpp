@@ -1,8 +1,8 @@
-#include "server/assistant_status.h"
+#include "backend/server/assistant_status.h"
 
 #include <cmath>
 
-#include "server/local_clock.h"
+#include "backend/server/local_clock.h"
 
 namespace zivo::server {
 

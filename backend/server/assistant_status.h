@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "server/database.h"
+#include "backend/server/database.h"
 
 namespace zivo::server {
 

@@ -1,6 +1,6 @@
-#include "server/backend_context.h"
+#include "backend/server/backend_context.h"
 
-#include "server/assistant_status.h"
+#include "backend/server/assistant_status.h"
 
 namespace zivo::server {
 

@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "server/database.h"
-#include "server/preferences.h"
-#include "server/secrets.h"
-#include "server/store.h"
+#include "backend/server/database.h"
+#include "backend/server/preferences.h"
+#include "backend/server/secrets.h"
+#include "backend/server/store.h"
 
 namespace zivo::server {
 

@@ -1,4 +1,4 @@
-#include "server/backend_main.h"
+#include "backend/server/backend_main.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "server/data_folder.h"
-#include "server/http_server.h"
-#include "server/request_handler.h"
-#include "server/server_routes.h"
-#include "server/version.h"
+#include "backend/server/data_folder.h"
+#include "backend/server/http_server.h"
+#include "backend/server/request_handler.h"
+#include "backend/server/server_routes.h"
+#include "backend/server/version.h"
 
 namespace zivo::server {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "server/backend_module.h"
+#include "backend/server/backend_module.h"
 
 namespace zivo::server {
 

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "server/backend_context.h"
-#include "server/database.h"
-#include "server/route_table.h"
-#include "server/store.h"
+#include "backend/server/backend_context.h"
+#include "backend/server/database.h"
+#include "backend/server/route_table.h"
+#include "backend/server/store.h"
 
 namespace zivo::server {
 

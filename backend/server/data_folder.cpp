@@ -1,4 +1,4 @@
-#include "server/data_folder.h"
+#include "backend/server/data_folder.h"
 
 #include <cerrno>
 #include <pwd.h>

@@ -1,4 +1,4 @@
-#include "server/database.h"
+#include "backend/server/database.h"
 
 #include <cerrno>
 #include <cstring>

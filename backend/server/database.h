@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "server/failures.h"
+#include "backend/server/failures.h"
 
 namespace zivo::server {
 

@@ -1,8 +1,8 @@
-#include "server/devices.h"
+#include "backend/server/devices.h"
 
-#include "server/failures.h"
-#include "server/request_fields.h"
-#include "text/json.h"
+#include "backend/server/failures.h"
+#include "backend/server/request_fields.h"
+#include "backend/text/json.h"
 
 namespace zivo::server {
 

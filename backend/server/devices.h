@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "server/database.h"
+#include "backend/server/database.h"
 
 namespace zivo::server {
 

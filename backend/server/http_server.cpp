@@ -1,4 +1,4 @@
-#include "server/http_server.h"
+#include "backend/server/http_server.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -12,9 +12,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "text/json.h"
-#include "server/local_clock.h"
-#include "server/request_gate.h"
+#include "backend/text/json.h"
+#include "backend/server/local_clock.h"
+#include "backend/server/request_gate.h"
 
 namespace zivo::server {
 namespace {

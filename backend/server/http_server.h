@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "server/request_handler.h"
+#include "backend/server/request_handler.h"
 
 namespace httplib {
 class Server;

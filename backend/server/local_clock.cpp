@@ -1,4 +1,4 @@
-#include "server/local_clock.h"
+#include "backend/server/local_clock.h"
 
 namespace zivo::server {
 

@@ -1,15 +1,15 @@
 // zivo-backend: the shell plus every backend module this build has.
-#include "server/backend_main.h"
+#include "backend/server/backend_main.h"
 
 // Each ZIVO_WITH_<MODULE> is 1 when the target zivo_backend_<module> exists.
 #if ZIVO_WITH_SKILLS
-#include "skills/skills_module.h"
+#include "backend/skills/skills_module.h"
 #endif
 #if ZIVO_WITH_TASKS
-#include "tasks/tasks_module.h"
+#include "backend/tasks/tasks_module.h"
 #endif
 #if ZIVO_WITH_ASSISTANT
-#include "assistant/assistant_module.h"
+#include "backend/assistant/assistant_module.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -1,9 +1,9 @@
-#include "server/notes.h"
+#include "backend/server/notes.h"
 
 #include <vector>
 
-#include "server/failures.h"
-#include "text/string_ops.h"
+#include "backend/server/failures.h"
+#include "backend/text/string_ops.h"
 
 namespace zivo::server {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "server/database.h"
+#include "backend/server/database.h"
 
 namespace zivo::server {
 

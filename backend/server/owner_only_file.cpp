@@ -1,4 +1,4 @@
-#include "server/owner_only_file.h"
+#include "backend/server/owner_only_file.h"
 
 #include <atomic>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "server/failures.h"
+#include "backend/server/failures.h"
 
 namespace zivo::server {
 

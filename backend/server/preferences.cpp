@@ -1,10 +1,10 @@
-#include "server/preferences.h"
+#include "backend/server/preferences.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "server/owner_only_file.h"
-#include "text/json.h"
+#include "backend/server/owner_only_file.h"
+#include "backend/text/json.h"
 
 namespace zivo::server {
 

@@ -1,4 +1,4 @@
-#include "server/reply.h"
+#include "backend/server/reply.h"
 
 namespace zivo::server {
 

@@ -1,8 +1,8 @@
-#include "server/request_fields.h"
+#include "backend/server/request_fields.h"
 
 #include <string>
 
-#include "server/failures.h"
+#include "backend/server/failures.h"
 
 namespace zivo::server {
 

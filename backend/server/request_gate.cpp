@@ -1,4 +1,4 @@
-#include "server/request_gate.h"
+#include "backend/server/request_gate.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
-#include "server/request_handler.h"
+#include "backend/server/request_handler.h"
 
 #include <nlohmann/json.hpp>
 #include <typeinfo>
 
-#include "server/failures.h"
-#include "server/request_gate.h"
+#include "backend/server/failures.h"
+#include "backend/server/request_gate.h"
 
 namespace zivo::server {
 

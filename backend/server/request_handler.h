@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "server/reply.h"
-#include "server/route_table.h"
+#include "backend/server/reply.h"
+#include "backend/server/route_table.h"
 
 namespace zivo::server {
 

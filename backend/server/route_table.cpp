@@ -1,4 +1,4 @@
-#include "server/route_table.h"
+#include "backend/server/route_table.h"
 
 #include <stdexcept>
 

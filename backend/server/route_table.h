@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "server/reply.h"
+#include "backend/server/reply.h"
 
 namespace zivo::server {
 

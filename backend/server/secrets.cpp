@@ -1,10 +1,10 @@
-#include "server/secrets.h"
+#include "backend/server/secrets.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "text/string_ops.h"
+#include "backend/text/string_ops.h"
 
 namespace zivo::server {
 

@@ -1,14 +1,14 @@
-#include "server/server_routes.h"
+#include "backend/server/server_routes.h"
 
 #include <unistd.h>
 
-#include "server/data_folder.h"
-#include "server/devices.h"
-#include "server/failures.h"
-#include "server/notes.h"
-#include "server/request_fields.h"
-#include "server/snapshot.h"
-#include "server/version.h"
+#include "backend/server/data_folder.h"
+#include "backend/server/devices.h"
+#include "backend/server/failures.h"
+#include "backend/server/notes.h"
+#include "backend/server/request_fields.h"
+#include "backend/server/snapshot.h"
+#include "backend/server/version.h"
 
 namespace zivo::server {
 namespace {

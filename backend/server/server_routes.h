@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server/backend_context.h"
-#include "server/route_table.h"
+#include "backend/server/backend_context.h"
+#include "backend/server/route_table.h"
 
 namespace zivo::server {
 

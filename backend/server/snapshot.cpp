@@ -1,7 +1,7 @@
-#include "server/snapshot.h"
+#include "backend/server/snapshot.h"
 
-#include "server/devices.h"
-#include "server/notes.h"
+#include "backend/server/devices.h"
+#include "backend/server/notes.h"
 
 namespace zivo::server {
 

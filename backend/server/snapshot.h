@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/database.h"
+#include "backend/server/database.h"
 
 namespace zivo::server {
 

@@ -1,4 +1,4 @@
-#include "server/store.h"
+#include "backend/server/store.h"
 
 #include <array>
 

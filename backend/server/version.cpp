@@ -1,4 +1,4 @@
-#include "server/version.h"
+#include "backend/server/version.h"
 
 #ifndef ZIVO_BACKEND_BUILD
 #define ZIVO_BACKEND_BUILD "dev"

@@ -1,4 +1,4 @@
-#include "skills/builtin_skills.h"
+#include "backend/skills/builtin_skills.h"
 
 namespace zivo::skills {
 

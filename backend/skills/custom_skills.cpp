@@ -1,12 +1,12 @@
-#include "skills/custom_skills.h"
+#include "backend/skills/custom_skills.h"
 
-#include "server/failures.h"
-#include "server/request_fields.h"
-#include "skills/text_list.h"
-#include "text/case_mapping.h"
-#include "text/json.h"
-#include "text/string_ops.h"
-#include "text/utf8.h"
+#include "backend/server/failures.h"
+#include "backend/server/request_fields.h"
+#include "backend/skills/text_list.h"
+#include "backend/text/case_mapping.h"
+#include "backend/text/json.h"
+#include "backend/text/string_ops.h"
+#include "backend/text/utf8.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "server/database.h"
-#include "skills/builtin_skills.h"
-#include "skills/step_check.h"
+#include "backend/server/database.h"
+#include "backend/skills/builtin_skills.h"
+#include "backend/skills/step_check.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>

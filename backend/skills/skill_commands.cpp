@@ -1,8 +1,8 @@
-#include "skills/skill_commands.h"
+#include "backend/skills/skill_commands.h"
 
-#include "text/case_mapping.h"
-#include "text/regex.h"
-#include "text/string_ops.h"
+#include "backend/text/case_mapping.h"
+#include "backend/text/regex.h"
+#include "backend/text/string_ops.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "server/database.h"
-#include "skills/builtin_skills.h"
-#include "skills/custom_skills.h"
+#include "backend/server/database.h"
+#include "backend/skills/builtin_skills.h"
+#include "backend/skills/custom_skills.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>

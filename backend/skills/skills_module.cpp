@@ -1,10 +1,10 @@
-#include "skills/skills_module.h"
+#include "backend/skills/skills_module.h"
 
-#include "server/failures.h"
-#include "server/preferences.h"
-#include "server/request_fields.h"
-#include "skills/custom_skills.h"
-#include "skills/step_check.h"
+#include "backend/server/failures.h"
+#include "backend/server/preferences.h"
+#include "backend/server/request_fields.h"
+#include "backend/skills/custom_skills.h"
+#include "backend/skills/step_check.h"
 
 namespace zivo::skills {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/backend_module.h"
+#include "backend/server/backend_module.h"
 
 namespace zivo::skills {
 

@@ -1,9 +1,9 @@
-#include "skills/step_check.h"
+#include "backend/skills/step_check.h"
 
-#include "server/devices.h"
-#include "text/case_mapping.h"
-#include "text/regex.h"
-#include "text/string_ops.h"
+#include "backend/server/devices.h"
+#include "backend/text/case_mapping.h"
+#include "backend/text/regex.h"
+#include "backend/text/string_ops.h"
 
 #include <memory>
 #include <mutex>

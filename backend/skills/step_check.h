@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/database.h"
+#include "backend/server/database.h"
 
 #include <functional>
 #include <optional>

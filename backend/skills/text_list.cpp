@@ -1,8 +1,8 @@
-#include "skills/text_list.h"
+#include "backend/skills/text_list.h"
 
-#include "server/failures.h"
-#include "text/string_ops.h"
-#include "text/utf8.h"
+#include "backend/server/failures.h"
+#include "backend/text/string_ops.h"
+#include "backend/text/utf8.h"
 
 namespace zivo::skills {
 

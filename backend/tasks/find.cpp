@@ -1,8 +1,8 @@
-#include "tasks/find.h"
+#include "backend/tasks/find.h"
 
-#include "text/similarity.h"
-#include "text/case_mapping.h"
-#include "text/string_ops.h"
+#include "backend/text/similarity.h"
+#include "backend/text/case_mapping.h"
+#include "backend/text/string_ops.h"
 
 namespace zivo::tasks {
 namespace {

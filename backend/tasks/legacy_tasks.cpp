@@ -1,4 +1,4 @@
-#include "tasks/legacy_tasks.h"
+#include "backend/tasks/legacy_tasks.h"
 
 namespace zivo::tasks {
 namespace {

@@ -1,8 +1,8 @@
-#include "tasks/local_time.h"
+#include "backend/tasks/local_time.h"
 
 #include <cstdio>
 
-#include "server/local_clock.h"
+#include "backend/server/local_clock.h"
 
 namespace zivo::tasks {
 

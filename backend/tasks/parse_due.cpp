@@ -1,9 +1,9 @@
-#include "tasks/parse_due.h"
+#include "backend/tasks/parse_due.h"
 
-#include "tasks/phrases.h"
-#include "text/regex.h"
-#include "text/string_ops.h"
-#include "text/utf8.h"
+#include "backend/tasks/phrases.h"
+#include "backend/text/regex.h"
+#include "backend/text/string_ops.h"
+#include "backend/text/utf8.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tasks/local_time.h"
+#include "backend/tasks/local_time.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "tasks/phrases.h"
+#include "backend/tasks/phrases.h"
 
-#include "text/regex.h"
+#include "backend/text/regex.h"
 
 #include <algorithm>
 #include <cctype>

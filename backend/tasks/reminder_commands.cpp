@@ -1,11 +1,11 @@
-#include "tasks/reminder_commands.h"
+#include "backend/tasks/reminder_commands.h"
 
-#include "tasks/find.h"
-#include "tasks/parse_due.h"
-#include "tasks/phrases.h"
-#include "text/case_mapping.h"
-#include "text/string_ops.h"
-#include "text/utf8.h"
+#include "backend/tasks/find.h"
+#include "backend/tasks/parse_due.h"
+#include "backend/tasks/phrases.h"
+#include "backend/text/case_mapping.h"
+#include "backend/text/string_ops.h"
+#include "backend/text/utf8.h"
 
 namespace zivo::tasks {
 namespace {

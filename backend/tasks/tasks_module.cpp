@@ -1,6 +1,6 @@
-#include "tasks/tasks_module.h"
+#include "backend/tasks/tasks_module.h"
 
-#include "tasks/legacy_tasks.h"
+#include "backend/tasks/legacy_tasks.h"
 
 namespace zivo::tasks {
 

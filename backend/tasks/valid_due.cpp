@@ -1,7 +1,7 @@
-#include "tasks/valid_due.h"
+#include "backend/tasks/valid_due.h"
 
-#include "server/failures.h"
-#include "tasks/local_time.h"
+#include "backend/server/failures.h"
+#include "backend/tasks/local_time.h"
 
 #include <cctype>
 #include <chrono>

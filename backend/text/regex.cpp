@@ -1,11 +1,11 @@
-#include "text/regex.h"
+#include "backend/text/regex.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
 #include <stdexcept>
 
-#include "text/utf8.h"
+#include "backend/text/utf8.h"
 
 namespace zivo::text {
 

@@ -1,11 +1,11 @@
-#include "text/similarity.h"
+#include "backend/text/similarity.h"
 
 #include <string>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
-#include "text/utf8.h"
+#include "backend/text/utf8.h"
 
 namespace zivo::text {
 namespace {

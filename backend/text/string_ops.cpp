@@ -1,8 +1,8 @@
-#include "text/string_ops.h"
+#include "backend/text/string_ops.h"
 
 #include <algorithm>
 
-#include "text/utf8.h"
+#include "backend/text/utf8.h"
 
 namespace zivo::text {
 namespace {

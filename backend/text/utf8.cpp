@@ -1,4 +1,4 @@
-#include "text/utf8.h"
+#include "backend/text/utf8.h"
 
 namespace zivo::text {
 namespace {

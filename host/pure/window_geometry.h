@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pure/screen_rect.h"
+#include "host/pure/screen_rect.h"
 
 #include <optional>
 #include <vector>

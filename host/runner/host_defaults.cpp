@@ -1,7 +1,7 @@
-#include "runner/host_defaults.h"
+#include "host/runner/host_defaults.h"
 
-#include "files/atomic_file.h"
-#include "runner/host_log.h"
+#include "platform/files/atomic_file.h"
+#include "host/runner/host_log.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "runner/host_log.h"
+#include "host/runner/host_log.h"
 
 namespace zivo::host {
 

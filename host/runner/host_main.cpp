@@ -1,11 +1,11 @@
-#include "runner/host_main.h"
+#include "host/runner/host_main.h"
 
-#include "runner/host_defaults.h"
-#include "runner/main_window.h"
-#include "runner/placeholder_app.h"
-#include "runner/screen_source.h"
-#include "runner/single_instance.h"
-#include "timers/one_shot_timer.h"
+#include "host/runner/host_defaults.h"
+#include "host/runner/main_window.h"
+#include "host/runner/placeholder_app.h"
+#include "host/runner/screen_source.h"
+#include "host/runner/single_instance.h"
+#include "platform/timers/one_shot_timer.h"
 
 #include <QApplication>
 

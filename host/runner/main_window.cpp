@@ -1,10 +1,10 @@
-#include "runner/main_window.h"
+#include "host/runner/main_window.h"
 
-#include "pure/close_shortcut.h"
-#include "pure/window_geometry.h"
-#include "pure/window_shown_retry.h"
-#include "runner/host_log.h"
-#include "runner/window_channel.h"
+#include "host/pure/close_shortcut.h"
+#include "host/pure/window_geometry.h"
+#include "host/pure/window_shown_retry.h"
+#include "host/runner/host_log.h"
+#include "host/runner/window_channel.h"
 
 #include <QApplication>
 #include <QCloseEvent>

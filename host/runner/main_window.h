@@ -2,15 +2,15 @@
 
 #include "engine/engine.h"
 #include "engine/method_channel.h"
-#include "pure/close_flow.h"
-#include "pure/screen_rect.h"
-#include "pure/window_level.h"
-#include "runner/host_defaults.h"
-#include "runner/screen_source.h"
-#include "runner/zivo_mail.h"
-#include "runner/zivo_permissions.h"
-#include "runner/zivo_voice.h"
-#include "timers/one_shot_timer.h"
+#include "host/pure/close_flow.h"
+#include "host/pure/screen_rect.h"
+#include "host/pure/window_level.h"
+#include "host/runner/host_defaults.h"
+#include "host/runner/screen_source.h"
+#include "host/runner/zivo_mail.h"
+#include "host/runner/zivo_permissions.h"
+#include "host/runner/zivo_voice.h"
+#include "platform/timers/one_shot_timer.h"
 
 #include <QWidget>
 

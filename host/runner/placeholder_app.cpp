@@ -1,4 +1,4 @@
-#include "runner/placeholder_app.h"
+#include "host/runner/placeholder_app.h"
 
 #include "engine/method_channel.h"
 

@@ -1,4 +1,4 @@
-#include "runner/screen_source.h"
+#include "host/runner/screen_source.h"
 
 #include <QGuiApplication>
 #include <QScreen>

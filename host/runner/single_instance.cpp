@@ -1,6 +1,6 @@
-#include "runner/single_instance.h"
+#include "host/runner/single_instance.h"
 
-#include "runner/host_log.h"
+#include "host/runner/host_log.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

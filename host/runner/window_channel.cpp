@@ -1,8 +1,8 @@
-#include "runner/window_channel.h"
+#include "host/runner/window_channel.h"
 
-#include "pure/window_channel_arguments.h"
-#include "pure/window_geometry.h"
-#include "runner/main_window.h"
+#include "host/pure/window_channel_arguments.h"
+#include "host/pure/window_geometry.h"
+#include "host/runner/main_window.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "runner/zivo_mail.h"
+#include "host/runner/zivo_mail.h"
 
 namespace zivo::host {
 

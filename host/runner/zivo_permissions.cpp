@@ -1,4 +1,4 @@
-#include "runner/zivo_permissions.h"
+#include "host/runner/zivo_permissions.h"
 
 namespace zivo::host {
 

@@ -1,4 +1,4 @@
-#include "runner/zivo_voice.h"
+#include "host/runner/zivo_voice.h"
 
 namespace zivo::host {
 

@@ -1,7 +1,7 @@
-#include "pure/close_flow.h"
-#include "pure/close_shortcut.h"
-#include "pure/window_level.h"
-#include "pure/window_shown_retry.h"
+#include "host/pure/close_flow.h"
+#include "host/pure/close_shortcut.h"
+#include "host/pure/window_level.h"
+#include "host/pure/window_shown_retry.h"
 
 #include <gtest/gtest.h>
 

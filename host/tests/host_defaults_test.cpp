@@ -1,4 +1,4 @@
-#include "runner/host_defaults.h"
+#include "host/runner/host_defaults.h"
 
 #include <gtest/gtest.h>
 

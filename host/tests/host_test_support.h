@@ -2,11 +2,11 @@
 
 #include "engine/engine.h"
 #include "engine/method_channel.h"
-#include "runner/main_window.h"
-#include "runner/screen_source.h"
-#include "timers/fake_timer_source.h"
+#include "host/runner/main_window.h"
+#include "host/runner/screen_source.h"
+#include "platform/timers/fake_timer_source.h"
 
-#include "qt_test_support.h"
+#include "platform/qt_testing/qt_test_support.h"
 
 #include <QTemporaryDir>
 

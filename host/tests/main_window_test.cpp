@@ -1,6 +1,6 @@
-#include "host_test_support.h"
+#include "host/tests/host_test_support.h"
 
-#include "runner/host_defaults.h"
+#include "host/runner/host_defaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "runner/single_instance.h"
+#include "host/runner/single_instance.h"
 
-#include "qt_test_support.h"
+#include "platform/qt_testing/qt_test_support.h"
 
 #include <gtest/gtest.h>
 

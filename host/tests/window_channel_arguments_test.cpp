@@ -1,4 +1,4 @@
-#include "pure/window_channel_arguments.h"
+#include "host/pure/window_channel_arguments.h"
 
 #include <gtest/gtest.h>
 

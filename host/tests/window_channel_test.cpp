@@ -1,4 +1,4 @@
-#include "host_test_support.h"
+#include "host/tests/host_test_support.h"
 
 #include <gtest/gtest.h>
 

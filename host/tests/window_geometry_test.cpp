@@ -1,4 +1,4 @@
-#include "pure/window_geometry.h"
+#include "host/pure/window_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "freedesktop_notifications_plugin.h"
+#include "platform/notifications/freedesktop_notifications_plugin.h"
 
-#include "repeat_matching.h"
+#include "platform/notifications/repeat_matching.h"
 
 #include <QCoro/QCoroDBus>
 #include <QDBusMessage>

@@ -1,6 +1,6 @@
-#include "in_memory_notifications_plugin.h"
+#include "platform/notifications/in_memory_notifications_plugin.h"
 
-#include "repeat_matching.h"
+#include "platform/notifications/repeat_matching.h"
 
 #include <algorithm>
 

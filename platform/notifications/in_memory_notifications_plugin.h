@@ -1,6 +1,6 @@
 #pragma once
 
-#include "local_notifications_plugin.h"
+#include "platform/notifications/local_notifications_plugin.h"
 
 #include <QDateTime>
 

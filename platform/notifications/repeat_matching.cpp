@@ -1,4 +1,4 @@
-#include "repeat_matching.h"
+#include "platform/notifications/repeat_matching.h"
 
 #include <QTimeZone>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timers/one_shot_timer.h"
+#include "platform/timers/one_shot_timer.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "timers/one_shot_timer.h"
+#include "platform/timers/one_shot_timer.h"
 
 #include <QTimer>
 

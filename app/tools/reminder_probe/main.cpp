@@ -1,4 +1,4 @@
-#include "probe_command.h"
+#include "app/tools/reminder_probe/probe_command.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
-#include "buddy_lines.h"
-#include "buddy_settings.h"
-#include "notification_plan.h"
-#include "probe_command.h"
+#include "app/zivo_reminders/core/buddy_lines.h"
+#include "app/zivo_reminders/core/buddy_settings.h"
+#include "app/zivo_reminders/core/notification_plan.h"
+#include "app/tools/reminder_probe/probe_command.h"
 
 namespace zivo::probe {
 namespace {

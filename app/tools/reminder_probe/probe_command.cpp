@@ -1,6 +1,6 @@
-#include "probe_command.h"
+#include "app/tools/reminder_probe/probe_command.h"
 
-#include "clock.h"
+#include "app/zivo_reminders/core/clock.h"
 
 #include <QSet>
 

@@ -4,10 +4,10 @@
 // A sub-command lives in its own file and registers itself:
 //   static const bool registered = registerProbeCommand("newid", &runNewId);
 
-#include "json_value.h"
-#include "local_date_time.h"
-#include "local_zone.h"
-#include "reminder.h"
+#include "app/zivo_reminders/core/json_value.h"
+#include "app/zivo_reminders/core/local_date_time.h"
+#include "app/zivo_reminders/core/local_zone.h"
+#include "app/zivo_reminders/core/reminder.h"
 
 #include <QMap>
 #include <QString>

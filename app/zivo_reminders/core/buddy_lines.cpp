@@ -1,4 +1,4 @@
-#include "buddy_lines.h"
+#include "app/zivo_reminders/core/buddy_lines.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "local_date_time.h"
+#include "app/zivo_reminders/core/local_date_time.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "buddy_outfit.h"
+#include "app/zivo_reminders/core/buddy_outfit.h"
 
 #include <QHashFunctions>
 

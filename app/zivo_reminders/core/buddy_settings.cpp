@@ -1,7 +1,7 @@
-#include "buddy_settings.h"
+#include "app/zivo_reminders/core/buddy_settings.h"
 
-#include "enum_names.h"
-#include "local_date_time.h"
+#include "app/zivo_reminders/core/enum_names.h"
+#include "app/zivo_reminders/core/local_date_time.h"
 
 #include <QHashFunctions>
 #include <QRegularExpression>

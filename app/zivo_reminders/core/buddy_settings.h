@@ -1,8 +1,8 @@
 #pragma once
 
-#include "buddy_outfit.h"
-#include "clock_time.h"
-#include "json_value.h"
+#include "app/zivo_reminders/core/buddy_outfit.h"
+#include "app/zivo_reminders/core/clock_time.h"
+#include "app/zivo_reminders/core/json_value.h"
 
 #include <QMap>
 #include <QString>

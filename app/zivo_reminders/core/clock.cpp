@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "app/zivo_reminders/core/clock.h"
 
 namespace zivo {
 

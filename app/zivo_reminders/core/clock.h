@@ -1,7 +1,7 @@
 #pragma once
 
-#include "local_date_time.h"
-#include "local_zone.h"
+#include "app/zivo_reminders/core/local_date_time.h"
+#include "app/zivo_reminders/core/local_zone.h"
 
 namespace zivo {
 

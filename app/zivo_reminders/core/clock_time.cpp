@@ -1,4 +1,4 @@
-#include "clock_time.h"
+#include "app/zivo_reminders/core/clock_time.h"
 
 #include <QHashFunctions>
 #include <QRegularExpression>

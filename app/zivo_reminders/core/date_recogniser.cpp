@@ -1,8 +1,8 @@
-#include "date_recogniser.h"
+#include "app/zivo_reminders/core/date_recogniser.h"
 
-#include "parser_pattern.h"
-#include "parser_words.h"
-#include "recurrence.h"
+#include "app/zivo_reminders/core/parser_pattern.h"
+#include "app/zivo_reminders/core/parser_words.h"
+#include "app/zivo_reminders/core/recurrence.h"
 
 namespace zivo {
 namespace {

@@ -1,4 +1,4 @@
-#include "day_part.h"
+#include "app/zivo_reminders/core/day_part.h"
 
 namespace zivo {
 

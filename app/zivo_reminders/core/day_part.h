@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clock_time.h"
+#include "app/zivo_reminders/core/clock_time.h"
 
 #include <QStringView>
 

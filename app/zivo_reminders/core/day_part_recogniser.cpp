@@ -1,6 +1,6 @@
-#include "day_part_recogniser.h"
+#include "app/zivo_reminders/core/day_part_recogniser.h"
 
-#include "parser_pattern.h"
+#include "app/zivo_reminders/core/parser_pattern.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "day_part.h"
-#include "parse_buffer.h"
+#include "app/zivo_reminders/core/day_part.h"
+#include "app/zivo_reminders/core/parse_buffer.h"
 
 #include <QStringView>
 

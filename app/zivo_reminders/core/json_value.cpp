@@ -1,4 +1,4 @@
-#include "json_value.h"
+#include "app/zivo_reminders/core/json_value.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "local_zone.h"
+#include "app/zivo_reminders/core/local_zone.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "notification_kind.h"
+#include "app/zivo_reminders/core/notification_kind.h"
 
 namespace zivo {
 

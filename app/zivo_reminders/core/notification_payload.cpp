@@ -1,6 +1,6 @@
-#include "notification_payload.h"
+#include "app/zivo_reminders/core/notification_payload.h"
 
-#include "json_value.h"
+#include "app/zivo_reminders/core/json_value.h"
 
 namespace zivo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notification_kind.h"
+#include "app/zivo_reminders/core/notification_kind.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "notification_plan.h"
+#include "app/zivo_reminders/core/notification_plan.h"
 
-#include "notification_slots.h"
-#include "nudge_times.h"
-#include "quiet_hours.h"
-#include "recurrence.h"
+#include "app/zivo_reminders/core/notification_slots.h"
+#include "app/zivo_reminders/core/nudge_times.h"
+#include "app/zivo_reminders/core/quiet_hours.h"
+#include "app/zivo_reminders/core/recurrence.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "buddy_lines.h"
-#include "buddy_settings.h"
-#include "local_date_time.h"
-#include "local_zone.h"
-#include "planned_notification.h"
-#include "quiet_hours.h"
-#include "reminder.h"
+#include "app/zivo_reminders/core/buddy_lines.h"
+#include "app/zivo_reminders/core/buddy_settings.h"
+#include "app/zivo_reminders/core/local_date_time.h"
+#include "app/zivo_reminders/core/local_zone.h"
+#include "app/zivo_reminders/core/planned_notification.h"
+#include "app/zivo_reminders/core/quiet_hours.h"
+#include "app/zivo_reminders/core/reminder.h"
 
 #include <QList>
 

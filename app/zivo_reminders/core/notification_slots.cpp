@@ -1,4 +1,4 @@
-#include "notification_slots.h"
+#include "app/zivo_reminders/core/notification_slots.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "nudge_times.h"
+#include "app/zivo_reminders/core/nudge_times.h"
 
 namespace zivo {
 

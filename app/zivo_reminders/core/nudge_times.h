@@ -1,8 +1,8 @@
 #pragma once
 
-#include "local_date_time.h"
-#include "local_zone.h"
-#include "quiet_hours.h"
+#include "app/zivo_reminders/core/local_date_time.h"
+#include "app/zivo_reminders/core/local_zone.h"
+#include "app/zivo_reminders/core/quiet_hours.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "parse_assumption.h"
+#include "app/zivo_reminders/core/parse_assumption.h"
 
 namespace zivo {
 

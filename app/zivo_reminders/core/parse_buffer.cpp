@@ -1,6 +1,6 @@
-#include "parse_buffer.h"
+#include "app/zivo_reminders/core/parse_buffer.h"
 
-#include "parser_pattern.h"
+#include "app/zivo_reminders/core/parser_pattern.h"
 
 #include <QRegularExpressionMatchIterator>
 

@@ -1,4 +1,4 @@
-#include "parsed_part.h"
+#include "app/zivo_reminders/core/parsed_part.h"
 
 namespace zivo {
 

@@ -1,4 +1,4 @@
-#include "parsed_reminder.h"
+#include "app/zivo_reminders/core/parsed_reminder.h"
 
 #include <QStringList>
 

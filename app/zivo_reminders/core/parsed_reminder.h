@@ -1,9 +1,9 @@
 #pragma once
 
-#include "local_date_time.h"
-#include "parse_assumption.h"
-#include "parsed_part.h"
-#include "repeat.h"
+#include "app/zivo_reminders/core/local_date_time.h"
+#include "app/zivo_reminders/core/parse_assumption.h"
+#include "app/zivo_reminders/core/parsed_part.h"
+#include "app/zivo_reminders/core/repeat.h"
 
 #include <QList>
 #include <QString>

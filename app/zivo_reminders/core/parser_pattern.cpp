@@ -1,4 +1,4 @@
-#include "parser_pattern.h"
+#include "app/zivo_reminders/core/parser_pattern.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "parser_words.h"
+#include "app/zivo_reminders/core/parser_words.h"
 
-#include "parser_pattern.h"
+#include "app/zivo_reminders/core/parser_pattern.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "planned_notification.h"
+#include "app/zivo_reminders/core/planned_notification.h"
 
 namespace zivo {
 

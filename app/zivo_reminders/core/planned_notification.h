@@ -1,8 +1,8 @@
 #pragma once
 
-#include "local_date_time.h"
-#include "notification_kind.h"
-#include "notification_payload.h"
+#include "app/zivo_reminders/core/local_date_time.h"
+#include "app/zivo_reminders/core/notification_kind.h"
+#include "app/zivo_reminders/core/notification_payload.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "quiet_hours.h"
+#include "app/zivo_reminders/core/quiet_hours.h"
 
-#include "buddy_settings.h"
-#include "recurrence.h"
+#include "app/zivo_reminders/core/buddy_settings.h"
+#include "app/zivo_reminders/core/recurrence.h"
 
 namespace zivo {
 

@@ -1,4 +1,4 @@
-#include "recurrence.h"
+#include "app/zivo_reminders/core/recurrence.h"
 
 #include <QList>
 

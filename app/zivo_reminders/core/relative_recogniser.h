@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parse_buffer.h"
+#include "app/zivo_reminders/core/parse_buffer.h"
 
 #include <QStringView>
 

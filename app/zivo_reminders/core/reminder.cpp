@@ -1,4 +1,4 @@
-#include "reminder.h"
+#include "app/zivo_reminders/core/reminder.h"
 
 #include <QHashFunctions>
 #include <QRandomGenerator>

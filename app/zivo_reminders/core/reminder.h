@@ -1,9 +1,9 @@
 #pragma once
 
-#include "json_value.h"
-#include "local_date_time.h"
-#include "local_zone.h"
-#include "repeat.h"
+#include "app/zivo_reminders/core/json_value.h"
+#include "app/zivo_reminders/core/local_date_time.h"
+#include "app/zivo_reminders/core/local_zone.h"
+#include "app/zivo_reminders/core/repeat.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "reminder_groups.h"
+#include "app/zivo_reminders/core/reminder_groups.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
-#include "reminder_parser.h"
+#include "app/zivo_reminders/core/reminder_parser.h"
 
-#include "date_recogniser.h"
-#include "day_part_recogniser.h"
-#include "parse_buffer.h"
-#include "parser_pattern.h"
-#include "recurrence.h"
-#include "relative_recogniser.h"
-#include "repeat_recogniser.h"
-#include "time_recogniser.h"
-#include "title_builder.h"
+#include "app/zivo_reminders/core/date_recogniser.h"
+#include "app/zivo_reminders/core/day_part_recogniser.h"
+#include "app/zivo_reminders/core/parse_buffer.h"
+#include "app/zivo_reminders/core/parser_pattern.h"
+#include "app/zivo_reminders/core/recurrence.h"
+#include "app/zivo_reminders/core/relative_recogniser.h"
+#include "app/zivo_reminders/core/repeat_recogniser.h"
+#include "app/zivo_reminders/core/time_recogniser.h"
+#include "app/zivo_reminders/core/title_builder.h"
 
 #include <algorithm>
 #include <array>

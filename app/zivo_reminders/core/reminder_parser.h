@@ -1,9 +1,9 @@
 #pragma once
 
-#include "clock_time.h"
-#include "local_date_time.h"
-#include "local_zone.h"
-#include "parsed_reminder.h"
+#include "app/zivo_reminders/core/clock_time.h"
+#include "app/zivo_reminders/core/local_date_time.h"
+#include "app/zivo_reminders/core/local_zone.h"
+#include "app/zivo_reminders/core/parsed_reminder.h"
 
 #include <QString>
 

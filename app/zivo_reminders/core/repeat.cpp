@@ -1,6 +1,6 @@
-#include "repeat.h"
+#include "app/zivo_reminders/core/repeat.h"
 
-#include "enum_names.h"
+#include "app/zivo_reminders/core/enum_names.h"
 
 #include <QHashFunctions>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json_value.h"
+#include "app/zivo_reminders/core/json_value.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "repeat_recogniser.h"
+#include "app/zivo_reminders/core/repeat_recogniser.h"
 
-#include "parser_pattern.h"
-#include "parser_words.h"
+#include "app/zivo_reminders/core/parser_pattern.h"
+#include "app/zivo_reminders/core/parser_words.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "spoken_date.h"
+#include "app/zivo_reminders/core/spoken_date.h"
 
-#include "recurrence.h"
+#include "app/zivo_reminders/core/recurrence.h"
 
 #include <algorithm>
 

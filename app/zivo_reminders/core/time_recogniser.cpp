@@ -1,6 +1,6 @@
-#include "time_recogniser.h"
+#include "app/zivo_reminders/core/time_recogniser.h"
 
-#include "parser_pattern.h"
+#include "app/zivo_reminders/core/parser_pattern.h"
 
 namespace zivo {
 namespace {

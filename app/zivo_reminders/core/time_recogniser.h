@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clock_time.h"
-#include "day_part.h"
-#include "parse_buffer.h"
+#include "app/zivo_reminders/core/clock_time.h"
+#include "app/zivo_reminders/core/day_part.h"
+#include "app/zivo_reminders/core/parse_buffer.h"
 
 #include <QStringView>
 

@@ -1,6 +1,6 @@
-#include "title_builder.h"
+#include "app/zivo_reminders/core/title_builder.h"
 
-#include "parser_pattern.h"
+#include "app/zivo_reminders/core/parser_pattern.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parsed_part.h"
+#include "app/zivo_reminders/core/parsed_part.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "background_task.h"
+#include "app/zivo_reminders/services/background_task.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
-#include "file_storage_backend.h"
+#include "app/zivo_reminders/services/file_storage_backend.h"
 
-#include "files/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 #include <QFile>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage_backend.h"
+#include "app/zivo_reminders/services/storage_backend.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "local_notifications_gateway.h"
+#include "app/zivo_reminders/services/local_notifications_gateway.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "notification_gateway.h"
+#include "app/zivo_reminders/services/notification_gateway.h"
 
-#include <notifications/local_notifications_plugin.h>
+#include "platform/notifications/local_notifications_plugin.h"
 
 #include <QByteArray>
 #include <QTimeZone>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "buddy_settings.h"
-#include "planned_notification.h"
-#include "reminder_event.h"
+#include "app/zivo_reminders/core/buddy_settings.h"
+#include "app/zivo_reminders/core/planned_notification.h"
+#include "app/zivo_reminders/services/reminder_event.h"
 
 #include <QCoro/QCoroTask>
 

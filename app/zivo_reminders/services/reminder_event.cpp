@@ -1,4 +1,4 @@
-#include "reminder_event.h"
+#include "app/zivo_reminders/services/reminder_event.h"
 
 namespace zivo {
 

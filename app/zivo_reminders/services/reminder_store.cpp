@@ -1,6 +1,6 @@
-#include "reminder_store.h"
+#include "app/zivo_reminders/services/reminder_store.h"
 
-#include "zivo_store.h"
+#include "app/zivo_reminders/services/zivo_store.h"
 
 #include <algorithm>
 

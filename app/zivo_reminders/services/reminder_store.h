@@ -1,7 +1,7 @@
 #pragma once
 
-#include "listenable.h"
-#include "reminder.h"
+#include "app/zivo_reminders/services/listenable.h"
+#include "app/zivo_reminders/core/reminder.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "settings_store.h"
+#include "app/zivo_reminders/services/settings_store.h"
 
-#include "zivo_store.h"
+#include "app/zivo_reminders/services/zivo_store.h"
 
 namespace zivo {
 

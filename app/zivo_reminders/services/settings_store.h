@@ -1,7 +1,7 @@
 #pragma once
 
-#include "buddy_settings.h"
-#include "listenable.h"
+#include "app/zivo_reminders/core/buddy_settings.h"
+#include "app/zivo_reminders/services/listenable.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,10 +1,10 @@
-#include "zivo_scheduler.h"
+#include "app/zivo_reminders/services/zivo_scheduler.h"
 
-#include "background_task.h"
-#include "notification_payload.h"
-#include "notification_plan.h"
-#include "notification_slots.h"
-#include "recurrence.h"
+#include "app/zivo_reminders/services/background_task.h"
+#include "app/zivo_reminders/core/notification_payload.h"
+#include "app/zivo_reminders/core/notification_plan.h"
+#include "app/zivo_reminders/core/notification_slots.h"
+#include "app/zivo_reminders/core/recurrence.h"
 
 #include <QDebug>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "buddy_lines.h"
-#include "listenable.h"
-#include "notification_gateway.h"
-#include "timers/one_shot_timer.h"
-#include "operation_queue.h"
-#include "reminder_event.h"
-#include "zivo_store.h"
+#include "app/zivo_reminders/core/buddy_lines.h"
+#include "app/zivo_reminders/services/listenable.h"
+#include "app/zivo_reminders/services/notification_gateway.h"
+#include "platform/timers/one_shot_timer.h"
+#include "app/zivo_reminders/services/operation_queue.h"
+#include "app/zivo_reminders/services/reminder_event.h"
+#include "app/zivo_reminders/services/zivo_store.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

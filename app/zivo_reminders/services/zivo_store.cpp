@@ -1,6 +1,6 @@
-#include "zivo_store.h"
+#include "app/zivo_reminders/services/zivo_store.h"
 
-#include "file_storage_backend.h"
+#include "app/zivo_reminders/services/file_storage_backend.h"
 
 #include <QDebug>
 

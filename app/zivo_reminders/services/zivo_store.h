@@ -1,11 +1,11 @@
 #pragma once
 
-#include "async_latch.h"
-#include "clock.h"
-#include "local_zone.h"
-#include "reminder_store.h"
-#include "settings_store.h"
-#include "storage_backend.h"
+#include "app/zivo_reminders/services/async_latch.h"
+#include "app/zivo_reminders/core/clock.h"
+#include "app/zivo_reminders/core/local_zone.h"
+#include "app/zivo_reminders/services/reminder_store.h"
+#include "app/zivo_reminders/services/settings_store.h"
+#include "app/zivo_reminders/services/storage_backend.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "../tests/turn_fixture.h"
+#include "backend/assistant/tests/turn_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "backend_process.h"
+#include "backend/server/tests/backend_process.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "assistant/cleaning.h"
-#include "turn_fixture.h"
+#include "backend/assistant/cleaning.h"
+#include "backend/assistant/tests/turn_fixture.h"
 
 namespace zivo::assistant {
 namespace {

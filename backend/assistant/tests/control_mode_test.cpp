@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "assistant/app_names.h"
-#include "turn_fixture.h"
+#include "backend/assistant/app_names.h"
+#include "backend/assistant/tests/turn_fixture.h"
 
 namespace zivo::assistant {
 namespace {

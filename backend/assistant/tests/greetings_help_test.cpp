@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "assistant/full_help.h"
-#include "turn_fixture.h"
+#include "backend/assistant/full_help.h"
+#include "backend/assistant/tests/turn_fixture.h"
 
 namespace zivo::assistant {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "server/notes.h"
-#include "turn_fixture.h"
+#include "backend/server/notes.h"
+#include "backend/assistant/tests/turn_fixture.h"
 
 namespace zivo::assistant {
 namespace {

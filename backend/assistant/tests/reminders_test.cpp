@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "turn_fixture.h"
+#include "backend/assistant/tests/turn_fixture.h"
 
 namespace zivo::assistant {
 namespace {

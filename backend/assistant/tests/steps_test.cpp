@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "assistant/splitting.h"
-#include "server/notes.h"
-#include "turn_fixture.h"
+#include "backend/assistant/splitting.h"
+#include "backend/server/notes.h"
+#include "backend/assistant/tests/turn_fixture.h"
 
 namespace zivo::assistant {
 namespace {

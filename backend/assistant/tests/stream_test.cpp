@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "assistant/assistant_routes.h"
-#include "server/store.h"
-#include "server/tests/temporary_folder.h"
+#include "backend/assistant/assistant_routes.h"
+#include "backend/server/store.h"
+#include "backend/server/tests/temporary_folder.h"
 
 namespace zivo::assistant {
 namespace {

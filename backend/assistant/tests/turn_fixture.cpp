@@ -1,14 +1,14 @@
-#include "turn_fixture.h"
+#include "backend/assistant/tests/turn_fixture.h"
 
-#include "assistant/assist_request.h"
-#include "mac_actions/installed_apps.h"
-#include "server/assistant_status.h"
-#include "server/devices.h"
-#include "server/notes.h"
-#include "server/store.h"
-#include "server/tests/temporary_folder.h"
-#include "skills/skills_module.h"
-#include "text/case_mapping.h"
+#include "backend/assistant/assist_request.h"
+#include "backend/mac_actions/installed_apps.h"
+#include "backend/server/assistant_status.h"
+#include "backend/server/devices.h"
+#include "backend/server/notes.h"
+#include "backend/server/store.h"
+#include "backend/server/tests/temporary_folder.h"
+#include "backend/skills/skills_module.h"
+#include "backend/text/case_mapping.h"
 
 namespace zivo::assistant::testing {
 namespace {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "server/database.h"
-#include "assistant/result.h"
-#include "assistant/turn.h"
+#include "backend/server/database.h"
+#include "backend/assistant/result.h"
+#include "backend/assistant/turn.h"
 
 namespace zivo::assistant::testing {
 

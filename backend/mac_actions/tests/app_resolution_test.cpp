@@ -1,8 +1,8 @@
-#include "mac_actions/app_resolution.h"
+#include "backend/mac_actions/app_resolution.h"
 
 #include <gtest/gtest.h>
 
-#include "text/case_mapping.h"
+#include "backend/text/case_mapping.h"
 
 namespace zivo::mac_actions {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "mac_actions/command_parser.h"
-#include "mac_actions/installed_apps.h"
-#include "text/case_mapping.h"
+#include "backend/mac_actions/command_parser.h"
+#include "backend/mac_actions/installed_apps.h"
+#include "backend/text/case_mapping.h"
 
 namespace zivo::mac_actions::testing {
 

@@ -1,4 +1,4 @@
-#include "mac_actions/installed_apps.h"
+#include "backend/mac_actions/installed_apps.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "mac_actions/app_resolution.h"
-#include "mac_actions/command_parser.h"
-#include "mac_actions/desktop_entry.h"
+#include "backend/mac_actions/app_resolution.h"
+#include "backend/mac_actions/command_parser.h"
+#include "backend/mac_actions/desktop_entry.h"
 
 namespace zivo::mac_actions {
 namespace {

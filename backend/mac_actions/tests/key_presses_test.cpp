@@ -1,7 +1,7 @@
-#include "mac_actions/key_presses.h"
+#include "backend/mac_actions/key_presses.h"
 
-#include "fake_apps.h"
-#include "text/regex.h"
+#include "backend/mac_actions/tests/fake_apps.h"
+#include "backend/text/regex.h"
 
 namespace zivo::mac_actions {
 namespace {

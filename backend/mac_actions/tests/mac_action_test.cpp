@@ -1,4 +1,4 @@
-#include "mac_actions/mac_action.h"
+#include "backend/mac_actions/mac_action.h"
 
 #include <gtest/gtest.h>
 

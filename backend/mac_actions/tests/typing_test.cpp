@@ -1,6 +1,6 @@
-#include "mac_actions/typing.h"
+#include "backend/mac_actions/typing.h"
 
-#include "fake_apps.h"
+#include "backend/mac_actions/tests/fake_apps.h"
 
 namespace zivo::mac_actions {
 namespace {

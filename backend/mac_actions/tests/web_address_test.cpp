@@ -1,4 +1,4 @@
-#include "mac_actions/web_address.h"
+#include "backend/mac_actions/web_address.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "backend_process.h"
+#include "backend/server/tests/backend_process.h"
 
 namespace zivo::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "backend_process.h"
+#include "backend/server/tests/backend_process.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -1,9 +1,9 @@
-#include "server/data_folder.h"
+#include "backend/server/data_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "backend_process.h"
+#include "backend/server/tests/backend_process.h"
 
 namespace zivo::server {
 namespace {

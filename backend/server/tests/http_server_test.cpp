@@ -1,4 +1,4 @@
-#include "server/http_server.h"
+#include "backend/server/http_server.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "backend_process.h"
+#include "backend/server/tests/backend_process.h"
 
 namespace zivo::server {
 namespace {

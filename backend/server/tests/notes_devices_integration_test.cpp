@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "backend_process.h"
+#include "backend/server/tests/backend_process.h"
 
 namespace zivo::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/preferences.h"
+#include "backend/server/preferences.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "backend_process.h"
-#include "server/failures.h"
+#include "backend/server/tests/backend_process.h"
+#include "backend/server/failures.h"
 
 namespace zivo::server {
 namespace {

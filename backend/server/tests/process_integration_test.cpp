@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include "backend_process.h"
+#include "backend/server/tests/backend_process.h"
 
 namespace zivo::testing {
 namespace {

@@ -1,8 +1,8 @@
-#include "server/request_fields.h"
+#include "backend/server/request_fields.h"
 
 #include <gtest/gtest.h>
 
-#include "server/failures.h"
+#include "backend/server/failures.h"
 
 namespace zivo::server {
 namespace {

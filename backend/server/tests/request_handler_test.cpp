@@ -1,9 +1,9 @@
-#include "server/request_handler.h"
+#include "backend/server/request_handler.h"
 
 #include <gtest/gtest.h>
 
-#include "server/database.h"
-#include "server/failures.h"
+#include "backend/server/database.h"
+#include "backend/server/failures.h"
 
 namespace zivo::server {
 namespace {

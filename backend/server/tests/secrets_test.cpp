@@ -1,10 +1,10 @@
-#include "server/secrets.h"
+#include "backend/server/secrets.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 
-#include "backend_process.h"
+#include "backend/server/tests/backend_process.h"
 
 namespace zivo::server {
 namespace {

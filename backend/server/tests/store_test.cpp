@@ -2,12 +2,12 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "backend_process.h"
-#include "server/devices.h"
-#include "server/failures.h"
-#include "server/notes.h"
-#include "server/snapshot.h"
-#include "server/store.h"
+#include "backend/server/tests/backend_process.h"
+#include "backend/server/devices.h"
+#include "backend/server/failures.h"
+#include "backend/server/notes.h"
+#include "backend/server/snapshot.h"
+#include "backend/server/store.h"
 
 namespace zivo::server {
 namespace {

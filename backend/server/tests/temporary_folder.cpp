@@ -1,4 +1,4 @@
-#include "temporary_folder.h"
+#include "backend/server/tests/temporary_folder.h"
 
 #include <cstdlib>
 #include <stdexcept>

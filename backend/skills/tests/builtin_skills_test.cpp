@@ -1,8 +1,8 @@
-#include "skills/builtin_skills.h"
-#include "skills/skill_commands.h"
-#include "skills/text_list.h"
+#include "backend/skills/builtin_skills.h"
+#include "backend/skills/skill_commands.h"
+#include "backend/skills/text_list.h"
 
-#include "server/failures.h"
+#include "backend/server/failures.h"
 
 #include <gtest/gtest.h>
 

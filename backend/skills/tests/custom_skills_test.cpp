@@ -1,8 +1,8 @@
-#include "skills/custom_skills.h"
+#include "backend/skills/custom_skills.h"
 
-#include "server/failures.h"
-#include "skills/step_check.h"
-#include "temp_store.h"
+#include "backend/server/failures.h"
+#include "backend/skills/step_check.h"
+#include "backend/skills/tests/temp_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "skills/skill_commands.h"
+#include "backend/skills/skill_commands.h"
 
-#include "temp_store.h"
+#include "backend/skills/tests/temp_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server/store.h"
-#include "server/tests/temporary_folder.h"
+#include "backend/server/store.h"
+#include "backend/server/tests/temporary_folder.h"
 
 #include <filesystem>
 #include <optional>

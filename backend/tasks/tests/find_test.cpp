@@ -1,4 +1,4 @@
-#include "tasks/find.h"
+#include "backend/tasks/find.h"
 
 #include <gtest/gtest.h>
 

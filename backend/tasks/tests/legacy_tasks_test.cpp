@@ -1,10 +1,10 @@
-#include "tasks/legacy_tasks.h"
+#include "backend/tasks/legacy_tasks.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "server/tests/temporary_folder.h"
+#include "backend/server/tests/temporary_folder.h"
 
 namespace zivo::tasks {
 namespace {

@@ -1,4 +1,4 @@
-#include "tasks/parse_due.h"
+#include "backend/tasks/parse_due.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "tasks/reminder_commands.h"
+#include "backend/tasks/reminder_commands.h"
 
-#include "tasks/phrases.h"
+#include "backend/tasks/phrases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "backend_process.h"
+#include "backend/server/tests/backend_process.h"
 
 #include <gtest/gtest.h>
 

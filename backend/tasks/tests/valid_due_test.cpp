@@ -1,6 +1,6 @@
-#include "tasks/valid_due.h"
+#include "backend/tasks/valid_due.h"
 
-#include "server/failures.h"
+#include "backend/server/failures.h"
 
 #include <gtest/gtest.h>
 

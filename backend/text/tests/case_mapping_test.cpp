@@ -1,4 +1,4 @@
-#include "text/case_mapping.h"
+#include "backend/text/case_mapping.h"
 
 #include <gtest/gtest.h>
 

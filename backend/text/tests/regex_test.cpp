@@ -1,4 +1,4 @@
-#include "text/regex.h"
+#include "backend/text/regex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/similarity.h"
+#include "backend/text/similarity.h"
 
 #include <gtest/gtest.h>
 

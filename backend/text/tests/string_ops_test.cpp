@@ -1,4 +1,4 @@
-#include "text/string_ops.h"
+#include "backend/text/string_ops.h"
 
 #include <gtest/gtest.h>
 

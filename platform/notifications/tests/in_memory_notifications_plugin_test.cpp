@@ -1,5 +1,5 @@
-#include "notifications/in_memory_notifications_plugin.h"
-#include "qt_test_support.h"
+#include "platform/notifications/in_memory_notifications_plugin.h"
+#include "platform/qt_testing/qt_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "notifications/repeat_matching.h"
+#include "platform/notifications/repeat_matching.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "stub_notification_server.h"
+#include "platform/notifications/tests/stub_notification_server.h"
 
 #include <QDBusMessage>
 

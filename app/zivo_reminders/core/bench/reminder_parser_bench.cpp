@@ -1,4 +1,4 @@
-#include "reminder_parser.h"
+#include "app/zivo_reminders/core/reminder_parser.h"
 
 #include <benchmark/benchmark.h>
 

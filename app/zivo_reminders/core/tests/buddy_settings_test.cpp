@@ -1,5 +1,5 @@
-#include "buddy_settings.h"
-#include "quiet_hours.h"
+#include "app/zivo_reminders/core/buddy_settings.h"
+#include "app/zivo_reminders/core/quiet_hours.h"
 
 #include <gtest/gtest.h>
 

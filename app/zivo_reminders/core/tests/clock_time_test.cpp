@@ -1,5 +1,5 @@
-#include "clock_time.h"
-#include "model_test_support.h"
+#include "app/zivo_reminders/core/clock_time.h"
+#include "app/zivo_reminders/core/tests/model_test_support.h"
 
 #include <gtest/gtest.h>
 

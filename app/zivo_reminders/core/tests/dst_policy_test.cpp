@@ -2,11 +2,11 @@
 // by the gap; a wall time in an autumn overlap takes the earlier instant.
 // Checked in Europe/London explicitly, whatever TZ the run uses.
 
-#include "clock.h"
-#include "local_zone.h"
-#include "model_test_support.h"
-#include "nudge_times.h"
-#include "recurrence.h"
+#include "app/zivo_reminders/core/clock.h"
+#include "app/zivo_reminders/core/local_zone.h"
+#include "app/zivo_reminders/core/tests/model_test_support.h"
+#include "app/zivo_reminders/core/nudge_times.h"
+#include "app/zivo_reminders/core/recurrence.h"
 
 #include <gtest/gtest.h>
 

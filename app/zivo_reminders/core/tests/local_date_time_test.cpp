@@ -1,6 +1,6 @@
-#include "local_date_time.h"
-#include "local_zone.h"
-#include "model_test_support.h"
+#include "app/zivo_reminders/core/local_date_time.h"
+#include "app/zivo_reminders/core/local_zone.h"
+#include "app/zivo_reminders/core/tests/model_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 // Shared helpers for the reminder model tests.
 
-#include "local_date_time.h"
-#include "local_zone.h"
+#include "app/zivo_reminders/core/local_date_time.h"
+#include "app/zivo_reminders/core/local_zone.h"
 
 #include <QTimeZone>
 

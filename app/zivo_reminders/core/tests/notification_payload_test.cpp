@@ -1,4 +1,4 @@
-#include "notification_payload.h"
+#include "app/zivo_reminders/core/notification_payload.h"
 
 #include <gtest/gtest.h>
 

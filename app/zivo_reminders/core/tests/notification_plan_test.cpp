@@ -1,6 +1,6 @@
-#include "model_test_support.h"
-#include "notification_plan.h"
-#include "notification_slots.h"
+#include "app/zivo_reminders/core/tests/model_test_support.h"
+#include "app/zivo_reminders/core/notification_plan.h"
+#include "app/zivo_reminders/core/notification_slots.h"
 
 #include <gtest/gtest.h>
 

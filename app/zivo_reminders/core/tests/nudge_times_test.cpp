@@ -1,5 +1,5 @@
-#include "model_test_support.h"
-#include "nudge_times.h"
+#include "app/zivo_reminders/core/tests/model_test_support.h"
+#include "app/zivo_reminders/core/nudge_times.h"
 
 #include <gtest/gtest.h>
 

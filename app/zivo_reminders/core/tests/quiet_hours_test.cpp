@@ -1,5 +1,5 @@
-#include "model_test_support.h"
-#include "quiet_hours.h"
+#include "app/zivo_reminders/core/tests/model_test_support.h"
+#include "app/zivo_reminders/core/quiet_hours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model_test_support.h"
-#include "recurrence.h"
+#include "app/zivo_reminders/core/tests/model_test_support.h"
+#include "app/zivo_reminders/core/recurrence.h"
 
 #include <gtest/gtest.h>
 

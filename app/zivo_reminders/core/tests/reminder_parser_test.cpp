@@ -1,5 +1,5 @@
-#include "model_test_support.h"
-#include "reminder_parser.h"
+#include "app/zivo_reminders/core/tests/model_test_support.h"
+#include "app/zivo_reminders/core/reminder_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model_test_support.h"
-#include "reminder.h"
+#include "app/zivo_reminders/core/tests/model_test_support.h"
+#include "app/zivo_reminders/core/reminder.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "repeat.h"
+#include "app/zivo_reminders/core/repeat.h"
 
 #include <QSet>
 

@@ -1,13 +1,13 @@
 // The scheduler with the freedesktop plug-in against a stub notification
 // server on a private session bus (run under dbus-run-session), on the real
 // clock and the reminders document on disk.
-#include "file_storage_backend.h"
-#include "local_notifications_gateway.h"
-#include "qt_test_support.h"
-#include "stub_notification_server.h"
-#include "zivo_scheduler.h"
+#include "app/zivo_reminders/services/file_storage_backend.h"
+#include "app/zivo_reminders/services/local_notifications_gateway.h"
+#include "platform/qt_testing/qt_test_support.h"
+#include "platform/notifications/tests/stub_notification_server.h"
+#include "app/zivo_reminders/services/zivo_scheduler.h"
 
-#include <notifications/freedesktop_notifications_plugin.h>
+#include "platform/notifications/freedesktop_notifications_plugin.h"
 
 #include <gtest/gtest.h>
 

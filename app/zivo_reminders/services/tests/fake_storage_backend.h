@@ -1,7 +1,7 @@
 #pragma once
 
-#include "async_latch.h"
-#include "storage_backend.h"
+#include "app/zivo_reminders/services/async_latch.h"
+#include "app/zivo_reminders/services/storage_backend.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "file_storage_backend.h"
-#include "qt_test_support.h"
-#include "zivo_store.h"
+#include "app/zivo_reminders/services/file_storage_backend.h"
+#include "platform/qt_testing/qt_test_support.h"
+#include "app/zivo_reminders/services/zivo_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "local_notifications_gateway.h"
-#include "notification_slots.h"
-#include "qt_test_support.h"
+#include "app/zivo_reminders/services/local_notifications_gateway.h"
+#include "app/zivo_reminders/core/notification_slots.h"
+#include "platform/qt_testing/qt_test_support.h"
 
-#include <notifications/in_memory_notifications_plugin.h>
+#include "platform/notifications/in_memory_notifications_plugin.h"
 
 #include <gtest/gtest.h>
 

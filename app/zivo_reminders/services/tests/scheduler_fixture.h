@@ -1,13 +1,13 @@
 #pragma once
 
-#include "fake_storage_backend.h"
-#include "local_notifications_gateway.h"
-#include "notification_slots.h"
-#include "qt_test_support.h"
-#include "zivo_scheduler.h"
+#include "app/zivo_reminders/services/tests/fake_storage_backend.h"
+#include "app/zivo_reminders/services/local_notifications_gateway.h"
+#include "app/zivo_reminders/core/notification_slots.h"
+#include "platform/qt_testing/qt_test_support.h"
+#include "app/zivo_reminders/services/zivo_scheduler.h"
 
-#include <notifications/in_memory_notifications_plugin.h>
-#include <timers/fake_timer_source.h>
+#include "platform/notifications/in_memory_notifications_plugin.h"
+#include "platform/timers/fake_timer_source.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scheduler_fixture.h"
+#include "app/zivo_reminders/services/tests/scheduler_fixture.h"
 
 #include <QCoro/QCoroTimer>
 #include <QSet>
