@@ -22,25 +22,20 @@ struct MessengerCore {
 };
 
 namespace {
-int sideIndex(MessengerEnd::Side side)
-{
+int sideIndex(MessengerEnd::Side side) {
     return side == MessengerEnd::Side::Host ? 0 : 1;
 }
 }  // namespace
 
 BinaryReply::BinaryReply(std::weak_ptr<MessengerCore> core, std::function<void(const QByteArray&)> onReply)
-    : core_(std::move(core)), onReply_(std::move(onReply)), pending_(true)
-{
-}
+    : core_(std::move(core)), onReply_(std::move(onReply)), pending_(true) {}
 
 BinaryReply::BinaryReply(BinaryReply&& other) noexcept
-    : core_(std::move(other.core_)), onReply_(std::move(other.onReply_)), pending_(other.pending_)
-{
+    : core_(std::move(other.core_)), onReply_(std::move(other.onReply_)), pending_(other.pending_) {
     other.pending_ = false;
 }
 
-BinaryReply& BinaryReply::operator=(BinaryReply&& other) noexcept
-{
+BinaryReply& BinaryReply::operator=(BinaryReply&& other) noexcept {
     if (this != &other) {
         if (pending_) {
             reply(QByteArray());
@@ -53,15 +48,13 @@ BinaryReply& BinaryReply::operator=(BinaryReply&& other) noexcept
     return *this;
 }
 
-BinaryReply::~BinaryReply()
-{
+BinaryReply::~BinaryReply() {
     if (pending_) {
         reply(QByteArray());
     }
 }
 
-void BinaryReply::reply(const QByteArray& message)
-{
+void BinaryReply::reply(const QByteArray& message) {
     if (!pending_) {
         return;
     }
@@ -77,14 +70,12 @@ void BinaryReply::reply(const QByteArray& message)
     messenger->post([callback = std::move(onReply_), message] { callback(message); });
 }
 
-void MessengerEnd::send(const QString& channel, const QByteArray& message, BinaryReplyCallback onReply)
-{
+void MessengerEnd::send(const QString& channel, const QByteArray& message, BinaryReplyCallback onReply) {
     const Side to = side_ == Side::Host ? Side::App : Side::Host;
     messenger_.deliver(to, channel, message, std::move(onReply));
 }
 
-void MessengerEnd::setMessageHandler(const QString& channel, BinaryMessageHandler handler, const void* owner)
-{
+void MessengerEnd::setMessageHandler(const QString& channel, BinaryMessageHandler handler, const void* owner) {
     auto& core = *messenger_.core_;
     std::lock_guard lock(core.mutex);
     auto& handlers = core.handlers[sideIndex(side_)];
@@ -95,8 +86,7 @@ void MessengerEnd::setMessageHandler(const QString& channel, BinaryMessageHandle
     }
 }
 
-void MessengerEnd::removeMessageHandlerOwnedBy(const QString& channel, const void* owner)
-{
+void MessengerEnd::removeMessageHandlerOwnedBy(const QString& channel, const void* owner) {
     auto& core = *messenger_.core_;
     std::lock_guard lock(core.mutex);
     auto& handlers = core.handlers[sideIndex(side_)];
@@ -106,13 +96,11 @@ void MessengerEnd::removeMessageHandlerOwnedBy(const QString& channel, const voi
     }
 }
 
-void MessengerEnd::post(std::function<void()> task)
-{
+void MessengerEnd::post(std::function<void()> task) {
     messenger_.post(std::move(task));
 }
 
-bool MessengerEnd::hasMessageHandler(const QString& channel) const
-{
+bool MessengerEnd::hasMessageHandler(const QString& channel) const {
     auto& core = *messenger_.core_;
     std::lock_guard lock(core.mutex);
     return core.handlers[sideIndex(side_)].count(channel) != 0;
@@ -122,13 +110,11 @@ BinaryMessenger::BinaryMessenger(QObject* parent)
     : QObject(parent),
       core_(std::make_shared<MessengerCore>()),
       host_(*this, MessengerEnd::Side::Host),
-      app_(*this, MessengerEnd::Side::App)
-{
+      app_(*this, MessengerEnd::Side::App) {
     core_->messenger = this;
 }
 
-BinaryMessenger::~BinaryMessenger()
-{
+BinaryMessenger::~BinaryMessenger() {
     // Replies still held elsewhere must not reach a messenger that is gone.
     std::deque<std::function<void()>> dropped;
     {
@@ -140,8 +126,7 @@ BinaryMessenger::~BinaryMessenger()
     }
 }
 
-void BinaryMessenger::post(std::function<void()> task)
-{
+void BinaryMessenger::post(std::function<void()> task) {
     bool schedule = false;
     {
         std::lock_guard lock(core_->mutex);
@@ -156,15 +141,13 @@ void BinaryMessenger::post(std::function<void()> task)
     }
 }
 
-std::size_t BinaryMessenger::pendingDeliveries() const
-{
+std::size_t BinaryMessenger::pendingDeliveries() const {
     std::lock_guard lock(core_->mutex);
     return core_->queue.size();
 }
 
 void BinaryMessenger::deliver(MessengerEnd::Side to, const QString& channel, const QByteArray& message,
-                              BinaryReplyCallback onReply)
-{
+                              BinaryReplyCallback onReply) {
     std::weak_ptr<MessengerCore> weakCore = core_;
     post([weakCore, to, channel, message, onReply = std::move(onReply)]() mutable {
         auto core = weakCore.lock();
@@ -190,8 +173,7 @@ void BinaryMessenger::deliver(MessengerEnd::Side to, const QString& channel, con
     });
 }
 
-void BinaryMessenger::drain()
-{
+void BinaryMessenger::drain() {
     std::size_t budget = 0;
     {
         std::lock_guard lock(core_->mutex);

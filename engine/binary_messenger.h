@@ -89,8 +89,7 @@ public:
 
 private:
     friend class MessengerEnd;
-    void deliver(MessengerEnd::Side to, const QString& channel, const QByteArray& message,
-                 BinaryReplyCallback onReply);
+    void deliver(MessengerEnd::Side to, const QString& channel, const QByteArray& message, BinaryReplyCallback onReply);
     void drain();
 
     std::shared_ptr<MessengerCore> core_;

@@ -6,25 +6,22 @@ Q_LOGGING_CATEGORY(zivoChannelLog, "zivo.channel")
 
 namespace channelTrace {
 
-bool enabled()
-{
+bool enabled() {
     // Read on every use so tests (and a debugger) can switch it at run time.
     return qEnvironmentVariable("ZIVO_CHANNEL_TRACE") == QLatin1String("1");
 }
 
-void call(const QString& channel, const QString& method, const char* from, const char* to)
-{
+void call(const QString& channel, const QString& method, const char* from, const char* to) {
     if (enabled()) {
         qCInfo(zivoChannelLog).noquote() << channel << method << QStringLiteral("%1->%2").arg(from, to) << "call";
     }
 }
 
 void answer(const QString& channel, const QString& method, const char* from, const char* to,
-            MethodResponse::Kind kind)
-{
+            MethodResponse::Kind kind) {
     if (enabled()) {
-        qCInfo(zivoChannelLog).noquote() << channel << method << QStringLiteral("%1->%2").arg(from, to)
-                                         << "answer" << responseKindName(kind);
+        qCInfo(zivoChannelLog).noquote() << channel << method << QStringLiteral("%1->%2").arg(from, to) << "answer"
+                                         << responseKindName(kind);
     }
 }
 

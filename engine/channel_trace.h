@@ -16,8 +16,7 @@ namespace channelTrace {
 
 bool enabled();
 void call(const QString& channel, const QString& method, const char* from, const char* to);
-void answer(const QString& channel, const QString& method, const char* from, const char* to,
-            MethodResponse::Kind kind);
+void answer(const QString& channel, const QString& method, const char* from, const char* to, MethodResponse::Kind kind);
 
 }  // namespace channelTrace
 }  // namespace zivo::engine

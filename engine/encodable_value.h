@@ -62,9 +62,8 @@ public:
     };
 
     using Storage = std::variant<std::monostate, bool, std::int32_t, std::int64_t, double, QString,
-                                 std::vector<std::uint8_t>, std::vector<std::int32_t>,
-                                 std::vector<std::int64_t>, std::vector<float>, std::vector<double>,
-                                 EncodableList, EncodableMap>;
+                                 std::vector<std::uint8_t>, std::vector<std::int32_t>, std::vector<std::int64_t>,
+                                 std::vector<float>, std::vector<double>, EncodableList, EncodableMap>;
 
     EncodableValue() = default;
     EncodableValue(std::nullptr_t) {}

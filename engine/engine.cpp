@@ -2,8 +2,7 @@
 
 namespace zivo::engine {
 
-Engine::Engine(QObject* parent) : QObject(parent), plugins_(messenger_.hostEnd())
-{
+Engine::Engine(QObject* parent) : QObject(parent), plugins_(messenger_.hostEnd()) {
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("implicitView"));
     // Hover must reach the app whether or not the window is active.
@@ -13,16 +12,14 @@ Engine::Engine(QObject* parent) : QObject(parent), plugins_(messenger_.hostEnd()
     implicitView_ = view;
 }
 
-Engine::~Engine()
-{
+Engine::~Engine() {
     // Unplaced, the implicit view has no parent to delete it.
     if (implicitView_ && implicitView_->parent() == nullptr) {
         delete implicitView_.data();
     }
 }
 
-std::optional<ViewId> Engine::addView(QWidget* view)
-{
+std::optional<ViewId> Engine::addView(QWidget* view) {
     if (!multiView_ || view == nullptr) {
         return std::nullopt;
     }
@@ -31,13 +28,11 @@ std::optional<ViewId> Engine::addView(QWidget* view)
     return id;
 }
 
-bool Engine::removeView(ViewId id)
-{
+bool Engine::removeView(ViewId id) {
     return views_.erase(id) != 0;
 }
 
-QWidget* Engine::view(ViewId id) const
-{
+QWidget* Engine::view(ViewId id) const {
     if (id == implicitViewId) {
         return implicitView_.data();
     }
@@ -45,8 +40,7 @@ QWidget* Engine::view(ViewId id) const
     return it == views_.end() ? nullptr : it->second.data();
 }
 
-void Engine::runApp(AppEntry entry)
-{
+void Engine::runApp(AppEntry entry) {
     QPointer<Engine> self(this);
     messenger_.post([self, entry = std::move(entry)] {
         if (self && entry && !self->appStarted_) {

@@ -11,13 +11,11 @@ namespace zivo::engine {
 
 namespace {
 
-const char* otherSide(const MessengerEnd& end)
-{
+const char* otherSide(const MessengerEnd& end) {
     return end.side() == MessengerEnd::Side::Host ? "app" : "host";
 }
 
-MethodResponse decodeAnswer(const QByteArray& envelope)
-{
+MethodResponse decodeAnswer(const QByteArray& envelope) {
     if (auto response = StandardMethodCodec::decodeResponse(envelope)) {
         return std::move(*response);
     }
@@ -29,14 +27,11 @@ MethodResponse decodeAnswer(const QByteArray& envelope)
 class InvokeAwaiter {
 public:
     InvokeAwaiter(MethodChannel& channel, QString method, EncodableValue arguments)
-        : channel_(channel), method_(std::move(method)), arguments_(std::move(arguments))
-    {
-    }
+        : channel_(channel), method_(std::move(method)), arguments_(std::move(arguments)) {}
 
     bool await_ready() const noexcept { return false; }
 
-    void await_suspend(std::coroutine_handle<> handle)
-    {
+    void await_suspend(std::coroutine_handle<> handle) {
         channel_.invokeMethod(method_, arguments_, [this, handle](const MethodResponse& response) {
             response_ = response;
             handle.resume();
@@ -56,14 +51,12 @@ private:
 
 MethodChannel::MethodChannel(MessengerEnd& messenger, QString name) : messenger_(messenger), name_(std::move(name)) {}
 
-MethodChannel::~MethodChannel()
-{
+MethodChannel::~MethodChannel() {
     // A handler installed here may reach objects that die with the channel.
     messenger_.removeMessageHandlerOwnedBy(name_, this);
 }
 
-void MethodChannel::setMethodCallHandler(MethodCallHandler handler)
-{
+void MethodChannel::setMethodCallHandler(MethodCallHandler handler) {
     if (!handler) {
         messenger_.removeMessageHandlerOwnedBy(name_, this);
         return;
@@ -109,8 +102,7 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler)
         this);
 }
 
-bool MethodChannel::invokeMethod(const QString& method, const EncodableValue& arguments, MethodAnswerHandler onAnswer)
-{
+bool MethodChannel::invokeMethod(const QString& method, const EncodableValue& arguments, MethodAnswerHandler onAnswer) {
     const char* from = messenger_.sideName();
     const char* to = otherSide(messenger_);
     auto message = StandardMethodCodec::encodeCall(MethodCall{method, arguments});
@@ -141,8 +133,7 @@ bool MethodChannel::invokeMethod(const QString& method, const EncodableValue& ar
     return true;
 }
 
-QCoro::Task<MethodResponse> MethodChannel::invoke(QString method, EncodableValue arguments)
-{
+QCoro::Task<MethodResponse> MethodChannel::invoke(QString method, EncodableValue arguments) {
     co_return co_await InvokeAwaiter(*this, std::move(method), std::move(arguments));
 }
 

@@ -33,8 +33,7 @@ public:
     // Sends a call; the answer handler (optional) runs later on the GUI
     // thread. Arguments that cannot be encoded fail at once: the call returns
     // false and the answer is an "encode-failed" error.
-    bool invokeMethod(const QString& method, const EncodableValue& arguments = {},
-                      MethodAnswerHandler onAnswer = {});
+    bool invokeMethod(const QString& method, const EncodableValue& arguments = {}, MethodAnswerHandler onAnswer = {});
 
     // The same call for coroutines: the task yields the answer.
     QCoro::Task<MethodResponse> invoke(QString method, EncodableValue arguments = {});

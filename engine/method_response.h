@@ -13,14 +13,12 @@ class MethodResponse {
 public:
     enum class Kind { Success, Error, NotImplemented };
 
-    static MethodResponse success(EncodableValue value = {})
-    {
+    static MethodResponse success(EncodableValue value = {}) {
         MethodResponse r(Kind::Success);
         r.value_ = std::move(value);
         return r;
     }
-    static MethodResponse error(QString code, QString message = {}, EncodableValue details = {})
-    {
+    static MethodResponse error(QString code, QString message = {}, EncodableValue details = {}) {
         MethodResponse r(Kind::Error);
         r.code_ = std::move(code);
         r.message_ = std::move(message);

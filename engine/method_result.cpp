@@ -5,8 +5,7 @@
 
 namespace zivo::engine {
 
-void MethodResultState::send(const MethodResponse& response)
-{
+void MethodResultState::send(const MethodResponse& response) {
     if (answered) {
         qCWarning(zivoChannelLog).noquote() << "second answer to" << channel << method << "ignored";
         return;
@@ -15,8 +14,8 @@ void MethodResultState::send(const MethodResponse& response)
     auto envelope = StandardMethodCodec::encodeResponse(response);
     if (!envelope) {
         qCWarning(zivoChannelLog).noquote() << "answer to" << channel << method << "could not be encoded";
-        const MethodResponse failure = MethodResponse::error(
-            QStringLiteral("encode-failed"), QStringLiteral("The answer could not be encoded"));
+        const MethodResponse failure =
+            MethodResponse::error(QStringLiteral("encode-failed"), QStringLiteral("The answer could not be encoded"));
         reply.reply(*StandardMethodCodec::encodeResponse(failure));
         return;
     }
@@ -25,8 +24,7 @@ void MethodResultState::send(const MethodResponse& response)
 
 MethodResult::MethodResult(std::shared_ptr<MethodResultState> state) : state_(std::move(state)) {}
 
-MethodResult::~MethodResult()
-{
+MethodResult::~MethodResult() {
     if (state_->answered) {
         return;
     }
@@ -35,28 +33,23 @@ MethodResult::~MethodResult()
         state_->droppedDuringHandler = true;
         return;
     }
-    qCWarning(zivoChannelLog).noquote() << "call" << state_->channel << state_->method
-                                        << "dropped without an answer";
+    qCWarning(zivoChannelLog).noquote() << "call" << state_->channel << state_->method << "dropped without an answer";
     state_->send(MethodResponse::notImplemented());
 }
 
-void MethodResult::success(EncodableValue value)
-{
+void MethodResult::success(EncodableValue value) {
     state_->send(MethodResponse::success(std::move(value)));
 }
 
-void MethodResult::error(QString code, QString message, EncodableValue details)
-{
+void MethodResult::error(QString code, QString message, EncodableValue details) {
     state_->send(MethodResponse::error(std::move(code), std::move(message), std::move(details)));
 }
 
-void MethodResult::notImplemented()
-{
+void MethodResult::notImplemented() {
     state_->send(MethodResponse::notImplemented());
 }
 
-void MethodResult::answer(const MethodResponse& response)
-{
+void MethodResult::answer(const MethodResponse& response) {
     state_->send(response);
 }
 

@@ -4,8 +4,7 @@
 
 namespace zivo::engine {
 
-bool PluginRegistry::registerPlugin(const QString& key, std::unique_ptr<EnginePlugin> plugin)
-{
+bool PluginRegistry::registerPlugin(const QString& key, std::unique_ptr<EnginePlugin> plugin) {
     if (!plugin || key.isEmpty() || this->plugin(key) != nullptr) {
         return false;
     }
@@ -14,8 +13,7 @@ bool PluginRegistry::registerPlugin(const QString& key, std::unique_ptr<EnginePl
     return true;
 }
 
-EnginePlugin* PluginRegistry::plugin(const QString& key) const
-{
+EnginePlugin* PluginRegistry::plugin(const QString& key) const {
     for (const auto& entry : entries_) {
         if (entry.key == key) {
             return entry.plugin.get();
@@ -24,8 +22,7 @@ EnginePlugin* PluginRegistry::plugin(const QString& key) const
     return nullptr;
 }
 
-QStringList PluginRegistry::keys() const
-{
+QStringList PluginRegistry::keys() const {
     QStringList result;
     for (const auto& entry : entries_) {
         result << entry.key;

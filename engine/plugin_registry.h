@@ -23,8 +23,7 @@ public:
     bool registerPlugin(const QString& key, std::unique_ptr<EnginePlugin> plugin);
     EnginePlugin* plugin(const QString& key) const;
     template <typename T>
-    T* pluginAs(const QString& key) const
-    {
+    T* pluginAs(const QString& key) const {
         return dynamic_cast<T*>(plugin(key));
     }
     QStringList keys() const;

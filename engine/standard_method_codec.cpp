@@ -9,28 +9,28 @@ constexpr char successByte = 0;
 constexpr char errorByte = 1;
 }  // namespace
 
-const char* responseKindName(MethodResponse::Kind kind)
-{
+const char* responseKindName(MethodResponse::Kind kind) {
     switch (kind) {
-    case MethodResponse::Kind::Success: return "success";
-    case MethodResponse::Kind::Error: return "error";
-    case MethodResponse::Kind::NotImplemented: return "not-implemented";
+        case MethodResponse::Kind::Success:
+            return "success";
+        case MethodResponse::Kind::Error:
+            return "error";
+        case MethodResponse::Kind::NotImplemented:
+            return "not-implemented";
     }
     return "unknown";
 }
 
-std::optional<QByteArray> StandardMethodCodec::encodeCall(const MethodCall& call)
-{
+std::optional<QByteArray> StandardMethodCodec::encodeCall(const MethodCall& call) {
     QByteArray out;
-    if (!StandardMessageCodec::writeValue(out, EncodableValue(call.method))
-        || !StandardMessageCodec::writeValue(out, call.arguments)) {
+    if (!StandardMessageCodec::writeValue(out, EncodableValue(call.method)) ||
+        !StandardMessageCodec::writeValue(out, call.arguments)) {
         return std::nullopt;
     }
     return out;
 }
 
-std::optional<MethodCall> StandardMethodCodec::decodeCall(const QByteArray& message)
-{
+std::optional<MethodCall> StandardMethodCodec::decodeCall(const QByteArray& message) {
     qsizetype pos = 0;
     auto method = StandardMessageCodec::readValue(message, pos);
     if (!method || method->asString() == nullptr) {
@@ -43,32 +43,30 @@ std::optional<MethodCall> StandardMethodCodec::decodeCall(const QByteArray& mess
     return MethodCall{*method->asString(), std::move(*arguments)};
 }
 
-std::optional<QByteArray> StandardMethodCodec::encodeResponse(const MethodResponse& response)
-{
+std::optional<QByteArray> StandardMethodCodec::encodeResponse(const MethodResponse& response) {
     QByteArray out;
     switch (response.kind()) {
-    case MethodResponse::Kind::NotImplemented:
-        return out;
-    case MethodResponse::Kind::Success:
-        out.append(successByte);
-        if (!StandardMessageCodec::writeValue(out, response.value())) {
-            return std::nullopt;
-        }
-        return out;
-    case MethodResponse::Kind::Error:
-        out.append(errorByte);
-        if (!StandardMessageCodec::writeValue(out, EncodableValue(response.errorCode()))
-            || !StandardMessageCodec::writeValue(out, EncodableValue(response.errorMessage()))
-            || !StandardMessageCodec::writeValue(out, response.details())) {
-            return std::nullopt;
-        }
-        return out;
+        case MethodResponse::Kind::NotImplemented:
+            return out;
+        case MethodResponse::Kind::Success:
+            out.append(successByte);
+            if (!StandardMessageCodec::writeValue(out, response.value())) {
+                return std::nullopt;
+            }
+            return out;
+        case MethodResponse::Kind::Error:
+            out.append(errorByte);
+            if (!StandardMessageCodec::writeValue(out, EncodableValue(response.errorCode())) ||
+                !StandardMessageCodec::writeValue(out, EncodableValue(response.errorMessage())) ||
+                !StandardMessageCodec::writeValue(out, response.details())) {
+                return std::nullopt;
+            }
+            return out;
     }
     return std::nullopt;
 }
 
-std::optional<MethodResponse> StandardMethodCodec::decodeResponse(const QByteArray& envelope)
-{
+std::optional<MethodResponse> StandardMethodCodec::decodeResponse(const QByteArray& envelope) {
     if (envelope.isEmpty()) {
         return MethodResponse::notImplemented();
     }

@@ -26,10 +26,8 @@ std::vector<Json> actionsOf(const Json& result) {
     std::vector<Json> out;
     if (auto s = result.find("steps"); s != result.end() && s->is_array())
         for (const auto& step : *s) out.push_back(Json{{"mac_action", step}});
-    if (auto m = result.find("mac_action"); m != result.end() && !m->is_null())
-        out.push_back(Json{{"mac_action", *m}});
-    if (auto a = result.find("app_action"); a != result.end() && !a->is_null())
-        out.push_back(Json{{"app_action", *a}});
+    if (auto m = result.find("mac_action"); m != result.end() && !m->is_null()) out.push_back(Json{{"mac_action", *m}});
+    if (auto a = result.find("app_action"); a != result.end() && !a->is_null()) out.push_back(Json{{"app_action", *a}});
     return out;
 }
 

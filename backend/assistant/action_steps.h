@@ -23,8 +23,7 @@ std::string stepHelper(const Json& single);
 // `mac_action`, then its `app_action`.
 std::vector<Json> actionsOf(const Json& result);
 
-Json numbered(const std::vector<Json>& singles, const std::optional<std::string>& helper = std::nullopt,
-              int first = 1);
+Json numbered(const std::vector<Json>& singles, const std::optional<std::string>& helper = std::nullopt, int first = 1);
 
 // The sorted distinct helpers of numbered steps.
 Json helperNames(const Json& steps);

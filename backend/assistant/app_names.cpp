@@ -12,7 +12,9 @@ Json notFound(const std::string& spoken) {
     return unknownReply("I couldn’t find an app called " + spoken + ".");
 }
 
-bool isBrowser(std::string_view app) { return mac_actions::contains(mac_actions::BROWSERS, app); }
+bool isBrowser(std::string_view app) {
+    return mac_actions::contains(mac_actions::BROWSERS, app);
+}
 
 }  // namespace
 
@@ -46,11 +48,15 @@ ContextApp contextAfter(const std::vector<Json>& singles, const ContextApp& cont
         const std::string kind = m->value("kind", "");
         const std::string named = text::stringMember(*m, "app_name").value_or(std::string());
         if (kind == "open_app") {
-            if (!named.empty()) app = named;
-            else if (const auto key = text::stringMember(*m, "app")) app = mac_actions::appDisplayName(*key);
+            if (!named.empty())
+                app = named;
+            else if (const auto key = text::stringMember(*m, "app"))
+                app = mac_actions::appDisplayName(*key);
         } else if (isWebKind(kind)) {
-            if (!named.empty() && isBrowser(named)) app = named;
-            else if (!(app && isBrowser(*app))) app = "Safari";
+            if (!named.empty() && isBrowser(named))
+                app = named;
+            else if (!(app && isBrowser(*app)))
+                app = "Safari";
         } else if (kind == "open_folder") {
             app = "Finder";
         } else if ((kind == "type_text" || kind == "shortcut" || kind == "minimize_app") && !named.empty()) {
@@ -83,8 +89,10 @@ void navigateInPlace(Json& result, const ContextApp& context) {
             reuse = text::stringMember(action, "key") == "command t";
         } else if (kind == "open_app") {
             std::string opened;
-            if (text::stringMember(action, "app") == "safari") opened = "Safari";
-            else opened = text::stringMember(action, "app_name").value_or(std::string());
+            if (text::stringMember(action, "app") == "safari")
+                opened = "Safari";
+            else
+                opened = text::stringMember(action, "app_name").value_or(std::string());
             if (!opened.empty() && isBrowser(opened)) {
                 browser = opened;
                 reuse = true;

@@ -9,7 +9,9 @@
 namespace zivo::assistant {
 namespace {
 
-[[noreturn]] void refuse(const char* sentence) { throw zivo::server::RequestError(400, sentence); }
+[[noreturn]] void refuse(const char* sentence) {
+    throw zivo::server::RequestError(400, sentence);
+}
 
 }  // namespace
 

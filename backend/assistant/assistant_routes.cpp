@@ -36,7 +36,9 @@ Reply answerTurn(BackendContext& context, const Json& body, bool commandPath) {
 
 // A turn that fails on bad data or the store ends the stream with this line
 // instead of an answer.
-Json unfinished() { return Json{{"reply", "I couldn’t finish that request."}, {"ai_error", true}}; }
+Json unfinished() {
+    return Json{{"reply", "I couldn’t finish that request."}, {"ai_error", true}};
+}
 
 Reply streamTurn(BackendContext& context, const Json& body) {
     AssistRequest request = assistArgs(body);
@@ -65,8 +67,7 @@ Reply streamTurn(BackendContext& context, const Json& body) {
         line["first_text_ms"] = nullptr;
         sink.write(zivo::text::dumpJson(line) + "\n");
     };
-    return Reply::ofStream("application/x-ndjson", {{"Cache-Control", "no-cache"}},
-                           std::move(producer));
+    return Reply::ofStream("application/x-ndjson", {{"Cache-Control", "no-cache"}}, std::move(producer));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // POST /assistant, /command and /assist/stream.
 #pragma once
 
+#include "backend/assistant/turn.h"
 #include "backend/server/backend_context.h"
 #include "backend/server/route_table.h"
-#include "backend/assistant/turn.h"
 
 namespace zivo::assistant {
 

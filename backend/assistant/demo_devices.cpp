@@ -27,8 +27,8 @@ std::vector<server::Device> named(server::Database& db, const std::string& words
 }  // namespace
 
 std::optional<DeviceSwitch> deviceSwitch(std::string_view text) {
-    static const text::Regex p(
-        R"(^(?:turn|switch)\s+(?:(on|off)\s+(.+?)|(.+?)\s+(on|off))(?:\s+please)?[\s.!?]*$)", text::Regex::Phrase);
+    static const text::Regex p(R"(^(?:turn|switch)\s+(?:(on|off)\s+(.+?)|(.+?)\s+(on|off))(?:\s+please)?[\s.!?]*$)",
+                               text::Regex::Phrase);
     static const text::Regex trailingPlease(R"(\s+please$)", text::Regex::Phrase);
     static const text::Regex leadingThe(R"(^the\s+)", text::Regex::Phrase);
     auto m = p.fullMatch(text);
@@ -42,7 +42,9 @@ std::optional<DeviceSwitch> deviceSwitch(std::string_view text) {
     return s;
 }
 
-bool namesAllLights(std::string_view words) { return words == "all lights" || words == "all the lights"; }
+bool namesAllLights(std::string_view words) {
+    return words == "all lights" || words == "all the lights";
+}
 
 bool namesADevice(server::Database& db, std::string_view words) {
     if (namesAllLights(words)) return true;

@@ -31,7 +31,9 @@ std::string joinedTitles(const NoteRefs& notes, std::size_t most) {
     return out;
 }
 
-bool mentionsNote(std::string_view lowerText) { return lowerText.find("note") != std::string_view::npos; }
+bool mentionsNote(std::string_view lowerText) {
+    return lowerText.find("note") != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -53,7 +55,8 @@ Json listNotes(server::Database& db) {
         return r;
     }
     const NoteRefs newest = notesWhere(notes, [](const server::Note&) { return true; });
-    r["reply"] = "You have " + std::to_string(notes.size()) + " notes. The latest are: " + joinedTitles(newest, 5) + ".";
+    r["reply"] =
+        "You have " + std::to_string(notes.size()) + " notes. The latest are: " + joinedTitles(newest, 5) + ".";
     return r;
 }
 
@@ -65,9 +68,8 @@ std::optional<Json> searchNotes(server::Database& db, std::string_view text, std
     if (!m) return std::nullopt;
     const std::string query = text::stripSpacesAnd(m->str(1), "?.");
     const auto notes = server::notesNewestFirst(db);
-    const NoteRefs found = notesWhere(notes, [&](const server::Note& n) {
-        return text::containsIgnoringCase(n.title + " " + n.body, query);
-    });
+    const NoteRefs found = notesWhere(
+        notes, [&](const server::Note& n) { return text::containsIgnoringCase(n.title + " " + n.body, query); });
     Json r{{"action", "search"}, {"query", query}};
     if (found.empty()) {
         r["reply"] = "No notes found for " + text::cut(query, 80) + ".";
@@ -79,8 +81,8 @@ std::optional<Json> searchNotes(server::Database& db, std::string_view text, std
 }
 
 std::optional<Json> readNote(server::Database& db, std::string_view text, std::string_view lowerText) {
-    static const text::Regex p(
-        R"(^read\s+(?:out\s+)?(?:(?:my|the)\s+)?(?:notes?\s+)?(?:(?:about|called)\s+)?(.+)$)", text::Regex::Phrase);
+    static const text::Regex p(R"(^read\s+(?:out\s+)?(?:(?:my|the)\s+)?(?:notes?\s+)?(?:(?:about|called)\s+)?(.+)$)",
+                               text::Regex::Phrase);
     auto m = p.fullMatch(text);
     if (!m) return std::nullopt;
     const std::string query = text::lower(text::stripSpacesAnd(m->str(1), "?.!"));

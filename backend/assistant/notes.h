@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "backend/server/database.h"
 #include "backend/assistant/result.h"
+#include "backend/server/database.h"
 
 namespace zivo::assistant {
 

@@ -18,7 +18,9 @@ using ContextApp = std::optional<std::string>;
 // The open reminder titles the app sent; none when it sent none.
 using Reminders = std::optional<std::vector<std::string>>;
 
-inline Json reply(std::string text) { return Json{{"reply", std::move(text)}}; }
+inline Json reply(std::string text) {
+    return Json{{"reply", std::move(text)}};
+}
 
 inline Json unknownReply(std::string text) {
     return Json{{"reply", std::move(text)}, {"unknown", true}};
@@ -29,9 +31,13 @@ inline bool isUnknown(const Json& r) {
     return it != r.end() && it->is_boolean() && it->get<bool>();
 }
 
-inline std::string replyOf(const Json& r) { return text::stringMember(r, "reply").value_or(std::string()); }
+inline std::string replyOf(const Json& r) {
+    return text::stringMember(r, "reply").value_or(std::string());
+}
 // Empty when the record names no action.
-inline std::string actionOf(const Json& r) { return text::stringMember(r, "action").value_or(std::string()); }
+inline std::string actionOf(const Json& r) {
+    return text::stringMember(r, "action").value_or(std::string());
+}
 
 // A step of a run stops the run when it was not understood, its skill is off,
 // or it asks a question the user must answer first.

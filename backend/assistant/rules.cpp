@@ -5,13 +5,13 @@
 #include "backend/assistant/cleaning.h"
 #include "backend/assistant/demo_devices.h"
 #include "backend/assistant/full_help.h"
-#include "backend/mac_actions/command_parser.h"
 #include "backend/assistant/notes.h"
 #include "backend/assistant/phrases.h"
 #include "backend/assistant/setting_phrases.h"
+#include "backend/assistant/splitting.h"
+#include "backend/mac_actions/command_parser.h"
 #include "backend/skills/builtin_skills.h"
 #include "backend/skills/skill_commands.h"
-#include "backend/assistant/splitting.h"
 #include "backend/tasks/phrases.h"
 #include "backend/tasks/reminder_commands.h"
 #include "backend/text/case_mapping.h"
@@ -23,12 +23,14 @@ namespace {
 
 constexpr const char* kListening = "Hi, I’m listening.";
 
-bool switchedOff(const skills::OffSet& disabled, const char* id) { return disabled.count(id) > 0; }
+bool switchedOff(const skills::OffSet& disabled, const char* id) {
+    return disabled.count(id) > 0;
+}
 
 // "write down buy milk" is a note, not typing; "write down 42 in Numbers" is typing.
 bool isSpokenNote(const std::string& text) {
     static const text::Regex opening(R"(^(?:write\s+a\s+note|jot\s+a\s+note|write\s+down|jot\s+down)\b)",
-        text::Regex::Phrase);
+                                     text::Regex::Phrase);
     static const text::Regex intoApp(R"(\b(?:in|into)\s+\S+$)", text::Regex::Phrase);
     return opening.matchAtStart(text) && !intoApp.search(text);
 }
@@ -164,8 +166,7 @@ std::optional<Json> runSteps(server::Database& db, const std::vector<std::string
     for (std::size_t i = 0; i < parts.size(); ++i) {
         Json r = handle(db, parts[i], nullptr, contexts[i], disabled, true);
         if (stopsARun(r))
-            return withPreferences(
-                reply("Stopped at step " + std::to_string(i + 1) + ": " + replyOf(r)), prefs);
+            return withPreferences(reply("Stopped at step " + std::to_string(i + 1) + ": " + replyOf(r)), prefs);
         mergePreferences(prefs, r);
         for (auto& s : actionsOf(r)) singles.push_back(std::move(s));
     }
@@ -183,11 +184,11 @@ Json runSkill(server::Database& db, const skills::CustomSkill& skill, const skil
     for (std::size_t i = 0; i < skill.steps.size(); ++i) {
         Json r = handle(db, skill.steps[i], nullptr, app, disabled, true);
         if (stopsARun(r))
-            return withPreferences(Json{{"reply", skill.name + " stopped at step " + std::to_string(i + 1) + ": " +
-                                                      replyOf(r)},
-                                        {"agents", {"Skills"}},
-                                        {"action", "skill"}},
-                                   prefs);
+            return withPreferences(
+                Json{{"reply", skill.name + " stopped at step " + std::to_string(i + 1) + ": " + replyOf(r)},
+                     {"agents", {"Skills"}},
+                     {"action", "skill"}},
+                prefs);
         mergePreferences(prefs, r);
         auto these = actionsOf(r);
         app = contextAfter(these, app);

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/server/database.h"
 #include "backend/assistant/result.h"
+#include "backend/server/database.h"
 #include "backend/skills/builtin_skills.h"
 #include "backend/skills/custom_skills.h"
 

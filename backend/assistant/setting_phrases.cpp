@@ -26,9 +26,9 @@ constexpr std::array<SettingWords, 6> kSettingWords{{
 }};
 
 struct SwitchPatterns {
-    text::Regex onFirst;   // turn on the X
-    text::Regex onLast;    // turn the X on
-    text::Regex enable;     // enable the X
+    text::Regex onFirst;  // turn on the X
+    text::Regex onLast;   // turn the X on
+    text::Regex enable;   // enable the X
     explicit SwitchPatterns(const std::string& w)
         : onFirst(R"(^(?:turn|switch)\s+(on|off)\s+(?:(?:the|my)\s+)?)" + w + "$", text::Regex::Phrase),
           onLast(R"(^(?:turn|switch)\s+(?:(?:the|my)\s+)?)" + w + R"(\s+(on|off)$)", text::Regex::Phrase),

@@ -10,8 +10,8 @@ namespace {
 
 // Notes and reminders keep their words whole: "remind me to buy milk and eggs".
 bool neverSplit(const std::string& text) {
-    return opensAsNoteOrReminder(text) || opensAsNote(text) || tasks::isAdd(text) ||
-           opensAsNotesLookup(text) || tasks::doneName(text::stripRightSpacesAnd(text, "?.!")).has_value();
+    return opensAsNoteOrReminder(text) || opensAsNote(text) || tasks::isAdd(text) || opensAsNotesLookup(text) ||
+           tasks::doneName(text::stripRightSpacesAnd(text, "?.!")).has_value();
 }
 
 const text::Regex& typingConnector() {

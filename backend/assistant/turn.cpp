@@ -32,7 +32,9 @@ std::string describeHelpers(const TurnServices& services, bool on) {
     return "My AI helpers are not active. " + status.value("status", std::string());
 }
 
-bool plannerReady(const TurnServices& services) { return services.plannerReady && services.plannerReady(); }
+bool plannerReady(const TurnServices& services) {
+    return services.plannerReady && services.plannerReady();
+}
 
 }  // namespace
 
@@ -43,8 +45,7 @@ Json localHelpers(const Json& result) {
     const std::string action = actionOf(result);
     if (action == "created" || action == "search" || action == "read" || action == "tasks")
         return Json::array({"Notes"});
-    if (result.contains("app_action") || result.contains("set_preference") || action == "devices" ||
-        action == "skills")
+    if (result.contains("app_action") || result.contains("set_preference") || action == "devices" || action == "skills")
         return Json::array({"Settings"});
     if (auto a = result.find("agents"); a != result.end() && a->is_array()) return *a;
     return Json::array();

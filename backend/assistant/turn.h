@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "backend/server/database.h"
 #include "backend/assistant/result.h"
+#include "backend/server/database.h"
 #include "backend/skills/builtin_skills.h"
 
 namespace zivo::assistant {
@@ -19,7 +19,7 @@ struct AssistRequest {
     ContextApp contextApp;
     Json history = nullptr;
     Json settings = nullptr;
-    bool smart = true;     // the planner may answer
+    bool smart = true;  // the planner may answer
     bool spoken = false;
     bool control = false;  // voice control: pages load in the tab in use
     Reminders reminders;

@@ -16,15 +16,15 @@ std::string appDisplayName(std::string_view key);
 
 // Exactly one of the two is set.
 struct AppRef {
-  std::string app;      // built-in key ("photos", "settings", ...)
-  std::string appName;  // installed app's name
+    std::string app;      // built-in key ("photos", "settings", ...)
+    std::string appName;  // installed app's name
 
-  bool isBuiltIn() const { return !app.empty(); }
-  // The name to show: the display name of a built-in key, else appName.
-  std::string displayName() const;
-  // {"app": key} or {"app_name": name}.
-  nlohmann::json toJson() const;
-  bool operator==(const AppRef&) const = default;
+    bool isBuiltIn() const { return !app.empty(); }
+    // The name to show: the display name of a built-in key, else appName.
+    std::string displayName() const;
+    // {"app": key} or {"app_name": name}.
+    nlohmann::json toJson() const;
+    bool operator==(const AppRef&) const = default;
 };
 
 // The minimum similarity ratio for a fuzzy app name match.

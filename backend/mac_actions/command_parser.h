@@ -16,7 +16,6 @@ inline constexpr std::size_t kMaxWorkflowNameLength = 100;
 // `contextApp` is the app in front (or the one the previous step opened);
 // blank counts as none. The rules are tried in a fixed order and the first
 // that answers ends the parse.
-std::optional<ParseResult> parse(std::string_view text,
-                                 const std::optional<std::string>& contextApp = std::nullopt);
+std::optional<ParseResult> parse(std::string_view text, const std::optional<std::string>& contextApp = std::nullopt);
 
 }  // namespace zivo::mac_actions

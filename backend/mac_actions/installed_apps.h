@@ -23,9 +23,9 @@ using AppMap = std::map<std::string, std::string>;
 
 // Where installed apps come from; tests put a fixed list in its place.
 class AppScanner {
- public:
-  virtual ~AppScanner() = default;
-  virtual AppMap scan() const = 0;
+public:
+    virtual ~AppScanner() = default;
+    virtual AppMap scan() const = 0;
 };
 
 // Reads the folders of this machine. Unreadable or missing folders are
@@ -33,43 +33,42 @@ class AppScanner {
 // folders in their order, then the desktop entries from the least to the
 // most important data folder.
 class FolderAppScanner : public AppScanner {
- public:
-  FolderAppScanner(std::vector<std::filesystem::path> appFolders,
-                   std::vector<std::filesystem::path> dataFolders);
-  // The app folders with "~" as $HOME, and the XDG data folders from
-  // $XDG_DATA_HOME (default ~/.local/share) and $XDG_DATA_DIRS (default
-  // /usr/local/share:/usr/share), read from the environment when called.
-  static FolderAppScanner fromEnvironment();
+public:
+    FolderAppScanner(std::vector<std::filesystem::path> appFolders, std::vector<std::filesystem::path> dataFolders);
+    // The app folders with "~" as $HOME, and the XDG data folders from
+    // $XDG_DATA_HOME (default ~/.local/share) and $XDG_DATA_DIRS (default
+    // /usr/local/share:/usr/share), read from the environment when called.
+    static FolderAppScanner fromEnvironment();
 
-  AppMap scan() const override;
+    AppMap scan() const override;
 
-  const std::vector<std::filesystem::path>& appFolders() const { return appFolders_; }
-  // Most important first.
-  const std::vector<std::filesystem::path>& dataFolders() const { return dataFolders_; }
+    const std::vector<std::filesystem::path>& appFolders() const { return appFolders_; }
+    // Most important first.
+    const std::vector<std::filesystem::path>& dataFolders() const { return dataFolders_; }
 
- private:
-  std::vector<std::filesystem::path> appFolders_;
-  std::vector<std::filesystem::path> dataFolders_;
+private:
+    std::vector<std::filesystem::path> appFolders_;
+    std::vector<std::filesystem::path> dataFolders_;
 };
 
 // A scanner's answer kept for 60 seconds.
 class InstalledAppCache {
- public:
-  using Clock = std::function<std::chrono::steady_clock::time_point()>;
-  static constexpr std::chrono::seconds kLifetime{60};
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    static constexpr std::chrono::seconds kLifetime{60};
 
-  explicit InstalledAppCache(std::shared_ptr<const AppScanner> scanner, Clock clock = nullptr);
+    explicit InstalledAppCache(std::shared_ptr<const AppScanner> scanner, Clock clock = nullptr);
 
-  AppMap apps();
-  void reset();
+    AppMap apps();
+    void reset();
 
- private:
-  std::mutex mutex_;
-  std::shared_ptr<const AppScanner> scanner_;
-  Clock clock_;
-  bool filled_ = false;
-  std::chrono::steady_clock::time_point madeAt_{};
-  AppMap apps_;
+private:
+    std::mutex mutex_;
+    std::shared_ptr<const AppScanner> scanner_;
+    Clock clock_;
+    bool filled_ = false;
+    std::chrono::steady_clock::time_point madeAt_{};
+    AppMap apps_;
 };
 
 // The process-wide installed apps (`installed_apps`).

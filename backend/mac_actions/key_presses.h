@@ -16,7 +16,6 @@ inline constexpr int kMaxKeyPresses = 10;
 const std::string& keyNamePattern();
 
 // `parse_keys`: the whole text must be a key request.
-std::optional<ParseResult> parseKeys(std::string_view text,
-                                     const std::optional<std::string>& contextApp);
+std::optional<ParseResult> parseKeys(std::string_view text, const std::optional<std::string>& contextApp);
 
 }  // namespace zivo::mac_actions

@@ -32,94 +32,94 @@ constexpr std::array<std::pair<MacActionKind, std::string_view>, kMacActionKindC
 
 template <typename T>
 void put(nlohmann::json& out, const char* key, const std::optional<T>& value) {
-  if (value) out[key] = *value;
+    if (value) out[key] = *value;
 }
 
 void take(const nlohmann::json& in, const char* key, std::optional<std::string>& into) {
-  if (auto value = text::stringMember(in, key)) into = std::move(value);
+    if (auto value = text::stringMember(in, key)) into = std::move(value);
 }
 
 void take(const nlohmann::json& in, const char* key, std::optional<bool>& into) {
-  const auto it = in.find(key);
-  if (it != in.end() && it->is_boolean()) into = it->get<bool>();
+    const auto it = in.find(key);
+    if (it != in.end() && it->is_boolean()) into = it->get<bool>();
 }
 
 void take(const nlohmann::json& in, const char* key, std::optional<int>& into) {
-  const auto it = in.find(key);
-  if (it == in.end() || !it->is_number()) return;
-  const double number = it->get<double>();
-  if (number >= -1e9 && number <= 1e9) into = static_cast<int>(number);
+    const auto it = in.find(key);
+    if (it == in.end() || !it->is_number()) return;
+    const double number = it->get<double>();
+    if (number >= -1e9 && number <= 1e9) into = static_cast<int>(number);
 }
 
 }  // namespace
 
 std::string_view kindName(MacActionKind kind) {
-  for (const auto& [k, name] : kKindNames) {
-    if (k == kind) return name;
-  }
-  return {};
+    for (const auto& [k, name] : kKindNames) {
+        if (k == kind) return name;
+    }
+    return {};
 }
 
 std::optional<MacActionKind> kindFromName(std::string_view name) {
-  for (const auto& [k, kindText] : kKindNames) {
-    if (kindText == name) return k;
-  }
-  return std::nullopt;
+    for (const auto& [k, kindText] : kKindNames) {
+        if (kindText == name) return k;
+    }
+    return std::nullopt;
 }
 
 nlohmann::json MacAction::toJson() const {
-  nlohmann::json out = nlohmann::json::object();
-  out["kind"] = std::string(kindName(kind));
-  put(out, "app", app);
-  put(out, "app_name", appName);
-  put(out, "folder", folder);
-  put(out, "text", text);
-  put(out, "key", key);
-  put(out, "name", name);
-  put(out, "query", query);
-  put(out, "url", url);
-  put(out, "in_current_tab", inCurrentTab);
-  put(out, "action", action);
-  put(out, "level", level);
-  put(out, "direction", direction);
-  put(out, "on", on);
-  return out;
+    nlohmann::json out = nlohmann::json::object();
+    out["kind"] = std::string(kindName(kind));
+    put(out, "app", app);
+    put(out, "app_name", appName);
+    put(out, "folder", folder);
+    put(out, "text", text);
+    put(out, "key", key);
+    put(out, "name", name);
+    put(out, "query", query);
+    put(out, "url", url);
+    put(out, "in_current_tab", inCurrentTab);
+    put(out, "action", action);
+    put(out, "level", level);
+    put(out, "direction", direction);
+    put(out, "on", on);
+    return out;
 }
 
 std::optional<MacAction> MacAction::fromJson(const nlohmann::json& value) {
-  if (!value.is_object()) return std::nullopt;
-  const auto kindIt = value.find("kind");
-  if (kindIt == value.end() || !kindIt->is_string()) return std::nullopt;
-  const auto kind = kindFromName(kindIt->get<std::string>());
-  if (!kind) return std::nullopt;
-  MacAction action;
-  action.kind = *kind;
-  take(value, "app", action.app);
-  take(value, "app_name", action.appName);
-  take(value, "folder", action.folder);
-  take(value, "text", action.text);
-  take(value, "key", action.key);
-  take(value, "name", action.name);
-  take(value, "query", action.query);
-  take(value, "url", action.url);
-  take(value, "in_current_tab", action.inCurrentTab);
-  take(value, "action", action.action);
-  take(value, "level", action.level);
-  take(value, "direction", action.direction);
-  take(value, "on", action.on);
-  return action;
+    if (!value.is_object()) return std::nullopt;
+    const auto kindIt = value.find("kind");
+    if (kindIt == value.end() || !kindIt->is_string()) return std::nullopt;
+    const auto kind = kindFromName(kindIt->get<std::string>());
+    if (!kind) return std::nullopt;
+    MacAction action;
+    action.kind = *kind;
+    take(value, "app", action.app);
+    take(value, "app_name", action.appName);
+    take(value, "folder", action.folder);
+    take(value, "text", action.text);
+    take(value, "key", action.key);
+    take(value, "name", action.name);
+    take(value, "query", action.query);
+    take(value, "url", action.url);
+    take(value, "in_current_tab", action.inCurrentTab);
+    take(value, "action", action.action);
+    take(value, "level", action.level);
+    take(value, "direction", action.direction);
+    take(value, "on", action.on);
+    return action;
 }
 
 nlohmann::json ParseResult::toJson() const {
-  nlohmann::json out = nlohmann::json::object();
-  out["reply"] = reply;
-  if (macAction) out["mac_action"] = macAction->toJson();
-  if (!steps.empty()) {
-    nlohmann::json list = nlohmann::json::array();
-    for (const MacAction& step : steps) list.push_back(step.toJson());
-    out["steps"] = std::move(list);
-  }
-  return out;
+    nlohmann::json out = nlohmann::json::object();
+    out["reply"] = reply;
+    if (macAction) out["mac_action"] = macAction->toJson();
+    if (!steps.empty()) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const MacAction& step : steps) list.push_back(step.toJson());
+        out["steps"] = std::move(list);
+    }
+    return out;
 }
 
 }  // namespace zivo::mac_actions

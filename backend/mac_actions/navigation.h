@@ -11,7 +11,6 @@
 namespace zivo::mac_actions {
 
 // `parse_navigation`.
-std::optional<ParseResult> parseNavigation(std::string_view text,
-                                           const std::optional<std::string>& contextApp);
+std::optional<ParseResult> parseNavigation(std::string_view text, const std::optional<std::string>& contextApp);
 
 }  // namespace zivo::mac_actions

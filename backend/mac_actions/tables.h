@@ -13,20 +13,19 @@ using Entry = std::pair<std::string_view, std::string_view>;
 
 // The value of `key` in a table of entries, or nothing.
 template <std::size_t N>
-constexpr std::optional<std::string_view> lookup(const std::array<Entry, N>& table,
-                                                 std::string_view key) {
-  for (const auto& [k, v] : table) {
-    if (k == key) return v;
-  }
-  return std::nullopt;
+constexpr std::optional<std::string_view> lookup(const std::array<Entry, N>& table, std::string_view key) {
+    for (const auto& [k, v] : table) {
+        if (k == key) return v;
+    }
+    return std::nullopt;
 }
 
 template <std::size_t N>
 constexpr bool contains(const std::array<std::string_view, N>& list, std::string_view word) {
-  for (std::string_view w : list) {
-    if (w == word) return true;
-  }
-  return false;
+    for (std::string_view w : list) {
+        if (w == word) return true;
+    }
+    return false;
 }
 
 // Built-in app key -> name shown to the user.
@@ -90,8 +89,8 @@ inline constexpr std::array<Entry, 21> APP_ALIASES{{
     {"task manager", "Activity Monitor"},
 }};
 
-inline constexpr std::array<std::string_view, 6> BROWSERS{
-    "Safari", "Google Chrome", "Brave Browser", "Microsoft Edge", "Firefox", "Arc"};
+inline constexpr std::array<std::string_view, 6> BROWSERS{"Safari",         "Google Chrome", "Brave Browser",
+                                                          "Microsoft Edge", "Firefox",       "Arc"};
 
 // Spoken browser name -> browser.
 inline constexpr std::array<Entry, 9> BROWSER_NAMES{{
@@ -161,13 +160,11 @@ inline constexpr std::array<std::pair<std::string_view, int>, 11> COUNTS{{
 }};
 
 // Each may be followed by "in" or "out" ("type in", "write out").
-inline constexpr std::array<std::string_view, 6> TYPE_VERBS{
-    "type", "write", "enter", "input", "key in", "fill in"};
+inline constexpr std::array<std::string_view, 6> TYPE_VERBS{"type", "write", "enter", "input", "key in", "fill in"};
 
 inline constexpr std::array<std::string_view, 13> FIELDS{
-    "address bar", "url bar",     "location bar", "web address bar", "search bar",
-    "search box",  "search field", "text box",    "text field",      "box",
-    "field",       "this field",  "the page"};
+    "address bar", "url bar",    "location bar", "web address bar", "search bar", "search box", "search field",
+    "text box",    "text field", "box",          "field",           "this field", "the page"};
 
 // Spoken site name -> https address of its home page.
 inline constexpr std::array<Entry, 20> SITES{{
@@ -197,12 +194,12 @@ inline constexpr std::string_view kFacebookLoginUrl = "https://www.facebook.com/
 
 // Folders whose top level holds installed apps, in scan order; "~" is the
 // user's home folder.
-inline constexpr std::array<std::string_view, 5> APP_FOLDERS{
-    "/Applications", "/Applications/Utilities", "/System/Applications",
-    "/System/Applications/Utilities", "~/Applications"};
+inline constexpr std::array<std::string_view, 5> APP_FOLDERS{"/Applications", "/Applications/Utilities",
+                                                             "/System/Applications", "/System/Applications/Utilities",
+                                                             "~/Applications"};
 
 // The user folders `open_folder` can open.
-inline constexpr std::array<std::string_view, 8> FOLDERS{
-    "applications", "desktop", "documents", "downloads", "home", "movies", "music", "pictures"};
+inline constexpr std::array<std::string_view, 8> FOLDERS{"applications", "desktop", "documents", "downloads",
+                                                         "home",         "movies",  "music",     "pictures"};
 
 }  // namespace zivo::mac_actions

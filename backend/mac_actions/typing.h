@@ -19,7 +19,6 @@ std::string unquote(std::string_view text);
 const std::string& typeVerbPattern();
 
 // `parse_typing`.
-std::optional<ParseResult> parseTyping(std::string_view text,
-                                       const std::optional<std::string>& contextApp);
+std::optional<ParseResult> parseTyping(std::string_view text, const std::optional<std::string>& contextApp);
 
 }  // namespace zivo::mac_actions

@@ -10,15 +10,15 @@ nlohmann::json plannerHelpers() {
     return nlohmann::json::array({
         {{"name", "Planner"}, {"role", "Understands your request and splits it into steps."}},
         {{"name", "Notes"},
-         {"role", "Finds, reads and creates notes, manages your tasks and reminders, and reads your "
-                  "important email."}},
+         {"role",
+          "Finds, reads and creates notes, manages your tasks and reminders, and reads your "
+          "important email."}},
         {{"name", "Mac"},
-         {"role", "Opens and hides apps, checks battery, storage and Wi-Fi, sets volume and "
-                  "brightness, types and runs Shortcuts."}},
-        {{"name", "Web"},
-         {"role", "Looks things up on the web and opens searches, pages and browser tabs."}},
-        {{"name", "Settings"},
-         {"role", "Changes Zivo\u2019s voice, listening, login, skills and demo devices."}},
+         {"role",
+          "Opens and hides apps, checks battery, storage and Wi-Fi, sets volume and "
+          "brightness, types and runs Shortcuts."}},
+        {{"name", "Web"}, {"role", "Looks things up on the web and opens searches, pages and browser tabs."}},
+        {{"name", "Settings"}, {"role", "Changes Zivo\u2019s voice, listening, login, skills and demo devices."}},
     });
 }
 
@@ -39,8 +39,7 @@ nlohmann::json sums(Statement& query) {
     nlohmann::json totals = {{"requests", 0},      {"input_tokens", 0}, {"cached_tokens", 0},
                              {"output_tokens", 0}, {"web_searches", 0}, {"cost", 0}};
     if (query.step()) {
-        for (const char* column :
-             {"requests", "input_tokens", "cached_tokens", "output_tokens", "web_searches"}) {
+        for (const char* column : {"requests", "input_tokens", "cached_tokens", "output_tokens", "web_searches"}) {
             totals[column] = query.integer(column);
         }
         totals["cost"] = std::round(query.real("cost") * 1e6) / 1e6;

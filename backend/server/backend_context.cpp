@@ -4,9 +4,8 @@
 
 namespace zivo::server {
 
-BackendContext::BackendContext(std::filesystem::path dataDir, std::filesystem::path programDir,
-                               bool packaged, int port, SchemaRegistry schema,
-                               SecretReader::Environment environment)
+BackendContext::BackendContext(std::filesystem::path dataDir, std::filesystem::path programDir, bool packaged, int port,
+                               SchemaRegistry schema, SecretReader::Environment environment)
     : dataDir_(std::move(dataDir)),
       programDir_(std::move(programDir)),
       packaged_(packaged),
@@ -15,9 +14,7 @@ BackendContext::BackendContext(std::filesystem::path dataDir, std::filesystem::p
       secrets_(envFilesFor(dataDir_, programDir_, packaged_), std::move(environment)),
       store_(dataDir_ / kDatabaseFileName, std::move(schema)),
       plannerModel_(secrets_.secret("OPENAI_MODEL").value_or(kDefaultPlannerModel)) {
-    statusSources_.plannerStatus = [model = plannerModel_](bool on) {
-        return plannerStatusWithoutClient(on, model);
-    };
+    statusSources_.plannerStatus = [model = plannerModel_](bool on) { return plannerStatusWithoutClient(on, model); };
     statusSources_.usageSummary = usageSummaryFromTable;
     // Mail sorting has not run before the mail module exists; 150 is the mail
     // settings' default daily cap.

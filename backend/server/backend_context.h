@@ -30,9 +30,8 @@ struct AssistantStatusSources {
 // at start or guards itself, so routes may use it from any request thread.
 class BackendContext {
 public:
-    BackendContext(std::filesystem::path dataDir, std::filesystem::path programDir, bool packaged,
-                   int port, SchemaRegistry schema,
-                   SecretReader::Environment environment = SecretReader::processEnvironment);
+    BackendContext(std::filesystem::path dataDir, std::filesystem::path programDir, bool packaged, int port,
+                   SchemaRegistry schema, SecretReader::Environment environment = SecretReader::processEnvironment);
     BackendContext(const BackendContext&) = delete;
     BackendContext& operator=(const BackendContext&) = delete;
 

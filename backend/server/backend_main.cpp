@@ -68,8 +68,7 @@ int runBackend(int argc, char** argv, const std::vector<BackendModule>& modules)
     const bool packaged = isPackagedBuild();
     const std::filesystem::path programDir = programFolder();
     const std::filesystem::path dataDir = resolveDataFolder(
-        {environment("ZIVO_DATA_DIR"), environment("XDG_DATA_HOME"), environment("HOME"), packaged,
-         programDir});
+        {environment("ZIVO_DATA_DIR"), environment("XDG_DATA_HOME"), environment("HOME"), packaged, programDir});
 
     SchemaRegistry schema;
     addServerTables(schema);
@@ -80,8 +79,7 @@ int runBackend(int argc, char** argv, const std::vector<BackendModule>& modules)
     std::unique_ptr<BackendContext> context;
     try {
         createDataFolder(dataDir);
-        context = std::make_unique<BackendContext>(dataDir, programDir, packaged, port,
-                                                   std::move(schema));
+        context = std::make_unique<BackendContext>(dataDir, programDir, packaged, port, std::move(schema));
         Database db = context->connect();
         Transaction startUp(db);
         for (const auto& module : modules) {
@@ -89,8 +87,7 @@ int runBackend(int argc, char** argv, const std::vector<BackendModule>& modules)
         }
         startUp.commit();
     } catch (const std::exception& error) {
-        std::cerr << "zivo-backend: cannot open the data folder " << dataDir << ": "
-                  << error.what() << std::endl;
+        std::cerr << "zivo-backend: cannot open the data folder " << dataDir << ": " << error.what() << std::endl;
         return 1;
     }
 
@@ -103,19 +100,19 @@ int runBackend(int argc, char** argv, const std::vector<BackendModule>& modules)
     Handler handler(routes, port, logLine);
     HttpServer server(handler, logLine, logLine);
     switch (server.bind(kHost, port)) {
-    case HttpServer::BindResult::Bound:
-        break;
-    case HttpServer::BindResult::AddressInUse:
-        std::cerr << "Zivo backend is already running on " << kHost << ":" << port
-                  << ". See its status with: systemctl --user status zivo-backend" << std::endl;
-        return 1;
-    case HttpServer::BindResult::Failed:
-        std::cerr << "zivo-backend: cannot listen on " << kHost << ":" << port << std::endl;
-        return 1;
+        case HttpServer::BindResult::Bound:
+            break;
+        case HttpServer::BindResult::AddressInUse:
+            std::cerr << "Zivo backend is already running on " << kHost << ":" << port
+                      << ". See its status with: systemctl --user status zivo-backend" << std::endl;
+            return 1;
+        case HttpServer::BindResult::Failed:
+            std::cerr << "zivo-backend: cannot listen on " << kHost << ":" << port << std::endl;
+            return 1;
     }
 
-    std::cout << "Zivo backend " << fullVersion() << " on http://" << kHost << ":" << port
-              << " \u00b7 " << context->plannerStatusText() << std::endl;
+    std::cout << "Zivo backend " << fullVersion() << " on http://" << kHost << ":" << port << " \u00b7 "
+              << context->plannerStatusText() << std::endl;
 
     return server.serve() ? 0 : 1;
 }

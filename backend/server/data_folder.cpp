@@ -1,10 +1,10 @@
 #include "backend/server/data_folder.h"
 
-#include <cerrno>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
+#include <cerrno>
+#include <system_error>
 
 namespace zivo::server {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <sqlite3.h>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <sqlite3.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>

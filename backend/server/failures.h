@@ -9,8 +9,7 @@ namespace zivo::server {
 // {"error": sentence} with the given status.
 class RequestError : public std::runtime_error {
 public:
-    RequestError(int status, const std::string& sentence)
-        : std::runtime_error(sentence), status_(status) {}
+    RequestError(int status, const std::string& sentence) : std::runtime_error(sentence), status_(status) {}
     int status() const { return status_; }
 
 private:

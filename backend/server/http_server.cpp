@@ -1,20 +1,20 @@
 #include "backend/server/http_server.h"
 
 #include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
-#include <httplib.h>
 #include <mutex>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
-#include "backend/text/json.h"
 #include "backend/server/local_clock.h"
 #include "backend/server/request_gate.h"
+#include "backend/text/json.h"
 
 namespace zivo::server {
 namespace {
@@ -93,25 +93,24 @@ void fill(httplib::Response& response, Reply reply) {
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers) response.set_header(name, value);
     switch (reply.kind) {
-    case Reply::Kind::Json:
-        response.set_content(text::dumpJson(reply.json), "application/json");
-        break;
-    case Reply::Kind::Bytes:
-        response.set_content(reply.bytes, reply.contentType);
-        break;
-    case Reply::Kind::Stream:
-        response.set_content_provider(
-            reply.contentType,
-            [producer = std::move(reply.producer)](size_t, httplib::DataSink& sink) {
-                SinkAdapter adapter(sink);
-                producer(adapter);
-                sink.done();
-                return true;
-            });
-        break;
-    case Reply::Kind::Empty:
-        response.body.clear();
-        break;
+        case Reply::Kind::Json:
+            response.set_content(text::dumpJson(reply.json), "application/json");
+            break;
+        case Reply::Kind::Bytes:
+            response.set_content(reply.bytes, reply.contentType);
+            break;
+        case Reply::Kind::Stream:
+            response.set_content_provider(reply.contentType,
+                                          [producer = std::move(reply.producer)](size_t, httplib::DataSink& sink) {
+                                              SinkAdapter adapter(sink);
+                                              producer(adapter);
+                                              sink.done();
+                                              return true;
+                                          });
+            break;
+        case Reply::Kind::Empty:
+            response.body.clear();
+            break;
     }
 }
 
@@ -140,9 +139,7 @@ bool addressInUse(const std::string& host, int port) {
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     ::inet_pton(AF_INET, host.c_str(), &address.sin_addr);
-    const bool inUse =
-        ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
-        errno == EADDRINUSE;
+    const bool inUse = ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno == EADDRINUSE;
     ::close(probe);
     return inUse;
 }
@@ -152,8 +149,7 @@ bool addressInUse(const std::string& host, int port) {
 std::string accessLogLine(const std::string& client, const std::string& requestLine, int status,
                           const std::string& size) {
     const std::string when = localLogTime();
-    return client + " - - [" + when + "] \"" + escapedForLog(requestLine) + "\" " +
-           std::to_string(status) + " " + size;
+    return client + " - - [" + when + "] \"" + escapedForLog(requestLine) + "\" " + std::to_string(status) + " " + size;
 }
 
 HttpServer::HttpServer(const Handler& handler, LogLine accessLog, LogLine traceLog)
@@ -172,8 +168,7 @@ HttpServer::HttpServer(const Handler& handler, LogLine accessLog, LogLine traceL
     server.set_write_timeout(kWriteTimeoutSeconds, 0);
     server.set_payload_max_length(kMaxBodyBytes);
 
-    server.set_pre_routing_handler([this](const httplib::Request& request,
-                                          httplib::Response& response) {
+    server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (auto refusal = handler_.screen(headOf(request))) {
             fill(response, std::move(*refusal));
             return httplib::Server::HandlerResponse::Handled;
@@ -199,10 +194,8 @@ HttpServer::HttpServer(const Handler& handler, LogLine accessLog, LogLine traceL
 
     server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         if (response.status < 400 || !accessLog_) return;
-        const std::string size =
-            response.content_provider_ ? std::string("-") : std::to_string(response.body.size());
-        accessLog_(accessLogLine(request.remote_addr,
-                                 request.method + " " + request.target + " " + request.version,
+        const std::string size = response.content_provider_ ? std::string("-") : std::to_string(response.body.size());
+        accessLog_(accessLogLine(request.remote_addr, request.method + " " + request.target + " " + request.version,
                                  response.status, size));
     });
 }

@@ -55,8 +55,7 @@ NoteDraft readNoteDraft(const nlohmann::json& request) {
 void saveNote(Database& db, const NoteDraft& note) {
     Transaction transaction(db);
     if (note.id) {
-        db.run("UPDATE notes SET title = ?1, body = ?2 WHERE id = ?3", note.title, note.body,
-               *note.id);
+        db.run("UPDATE notes SET title = ?1, body = ?2 WHERE id = ?3", note.title, note.body, *note.id);
         if (db.changes() == 0) throw RequestError(404, kNotFound);
     } else {
         insertNote(db, note.title, note.body);

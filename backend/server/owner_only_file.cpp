@@ -1,12 +1,12 @@
 #include "backend/server/owner_only_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "backend/server/failures.h"
 
@@ -15,11 +15,10 @@ namespace zivo::server {
 void writeOwnerOnlyFile(const std::filesystem::path& file, std::string_view content) {
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path temporary =
-        file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) +
-                              "." + std::to_string(counter++) + ".tmp");
+        file.parent_path() /
+        ("." + file.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp");
     const auto failed = [&file](int error) {
-        return StorageError("cannot write " + file.filename().string() + ": " +
-                            std::strerror(error));
+        return StorageError("cannot write " + file.filename().string() + ": " + std::strerror(error));
     };
 
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -29,8 +28,10 @@ void writeOwnerOnlyFile(const std::filesystem::path& file, std::string_view cont
     while (error == 0 && written < content.size()) {
         const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = n < 0 ? errno : EIO;
-        else written += static_cast<std::size_t>(n);
+        if (n <= 0)
+            error = n < 0 ? errno : EIO;
+        else
+            written += static_cast<std::size_t>(n);
     }
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;

@@ -9,7 +9,7 @@
 namespace zivo::server {
 
 const std::set<std::string>& switchableSkillIds() {
-    static const std::set<std::string> ids = {"notes", "tasks", "apps",      "mac",     "mail",
+    static const std::set<std::string> ids = {"notes", "tasks",  "apps",      "mac",     "mail",
                                               "web",   "typing", "shortcuts", "devices", "ai"};
     return ids;
 }

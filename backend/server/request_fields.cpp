@@ -12,7 +12,9 @@ nlohmann::json memberOrNull(const nlohmann::json& body, std::string_view key) {
     return it == body.end() ? nlohmann::json() : *it;
 }
 
-bool isAbsent(const nlohmann::json& body, std::string_view key) { return memberOrNull(body, key).is_null(); }
+bool isAbsent(const nlohmann::json& body, std::string_view key) {
+    return memberOrNull(body, key).is_null();
+}
 
 bool requireBoolean(const nlohmann::json& body, std::string_view key, std::string_view sentence) {
     const nlohmann::json value = memberOrNull(body, key);

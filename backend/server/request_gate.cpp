@@ -14,10 +14,8 @@ std::string_view trimmed(std::string_view text) {
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -32,8 +30,7 @@ LengthKind classifyLength(std::string_view raw) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (text.empty() ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return LengthKind::NotInteger;
     }
     while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
@@ -44,14 +41,12 @@ LengthKind classifyLength(std::string_view raw) {
 
 }  // namespace
 
-std::optional<GateRefusal> checkCaller(const std::optional<std::string>& host, bool hasOrigin,
-                                       int port) {
+std::optional<GateRefusal> checkCaller(const std::optional<std::string>& host, bool hasOrigin, int port) {
     const GateRefusal forbidden{403, "Forbidden"};
     if (hasOrigin || !host) return forbidden;
     const std::string suffix = ":" + std::to_string(port);
     const std::string_view value = trimmed(*host);
-    if (equalsIgnoringCase(value, "127.0.0.1" + suffix) ||
-        equalsIgnoringCase(value, "localhost" + suffix)) {
+    if (equalsIgnoringCase(value, "127.0.0.1" + suffix) || equalsIgnoringCase(value, "localhost" + suffix)) {
         return std::nullopt;
     }
     return forbidden;
@@ -64,12 +59,12 @@ std::optional<GateRefusal> checkPostHeaders(const std::optional<std::string>& co
     if (type != "application/json") return GateRefusal{415, "Use application/json"};
 
     switch (classifyLength(contentLength.value_or("0"))) {
-    case LengthKind::NotInteger:
-        return GateRefusal{400, "Invalid request"};
-    case LengthKind::OutOfRange:
-        return GateRefusal{400, "Invalid request size"};
-    case LengthKind::Fine:
-        break;
+        case LengthKind::NotInteger:
+            return GateRefusal{400, "Invalid request"};
+        case LengthKind::OutOfRange:
+            return GateRefusal{400, "Invalid request size"};
+        case LengthKind::Fine:
+            break;
     }
     return std::nullopt;
 }

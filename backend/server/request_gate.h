@@ -20,8 +20,7 @@ struct GateRefusal {
 // Only the app and the host on this machine may call the backend. A web page
 // can point its own name at 127.0.0.1 (DNS rebinding), so the Host header must
 // name the loopback address and port, and no browser Origin may be present.
-std::optional<GateRefusal> checkCaller(const std::optional<std::string>& host, bool hasOrigin,
-                                       int port);
+std::optional<GateRefusal> checkCaller(const std::optional<std::string>& host, bool hasOrigin, int port);
 
 // Steps 1 and 2 of the POST gate; they run before the body is read.
 std::optional<GateRefusal> checkPostHeaders(const std::optional<std::string>& contentType,

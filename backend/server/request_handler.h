@@ -40,8 +40,7 @@ public:
     Reply answer(const RequestHead& head, std::string_view body) const;
 
 private:
-    Reply call(const RouteHandler& handler, const RouteRequest& request, bool isPost,
-               const RequestHead& head) const;
+    Reply call(const RouteHandler& handler, const RouteRequest& request, bool isPost, const RequestHead& head) const;
 
     const RouteTable& routes_;
     int port_;

@@ -12,8 +12,7 @@ void RouteTable::addPost(const std::string& path, RouteHandler handler) {
     add(post_, path, std::move(handler));
 }
 
-void RouteTable::add(std::map<std::string, RouteHandler>& rows, const std::string& path,
-                     RouteHandler handler) {
+void RouteTable::add(std::map<std::string, RouteHandler>& rows, const std::string& path, RouteHandler handler) {
     if (path.empty() || path.front() != '/') {
         throw std::logic_error("route path must start with '/': " + path);
     }

@@ -34,8 +34,7 @@ public:
     const RouteHandler* find(Method method, const std::string& target) const;
 
 private:
-    void add(std::map<std::string, RouteHandler>& rows, const std::string& path,
-             RouteHandler handler);
+    void add(std::map<std::string, RouteHandler>& rows, const std::string& path, RouteHandler handler);
 
     std::map<std::string, RouteHandler> get_;
     std::map<std::string, RouteHandler> post_;

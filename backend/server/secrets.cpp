@@ -14,8 +14,7 @@ std::optional<std::string> envFileValue(std::string_view content, std::string_vi
         const auto end = content.find('\n');
         std::string_view line = content.substr(0, end);
         content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
-        if (line.size() > name.size() && line.substr(0, name.size()) == name &&
-            line[name.size()] == '=') {
+        if (line.size() > name.size() && line.substr(0, name.size()) == name && line[name.size()] == '=') {
             std::string value = text::strip(text::strip(line.substr(name.size() + 1)), "'\"");
             if (!value.empty()) return value;
         }
@@ -24,8 +23,7 @@ std::optional<std::string> envFileValue(std::string_view content, std::string_vi
 }
 
 std::vector<std::filesystem::path> envFilesFor(const std::filesystem::path& dataDir,
-                                               const std::filesystem::path& programDir,
-                                               bool packaged) {
+                                               const std::filesystem::path& programDir, bool packaged) {
     std::vector<std::filesystem::path> files{dataDir / ".env"};
     if (!packaged) {
         std::error_code error;

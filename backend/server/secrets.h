@@ -18,8 +18,7 @@ std::optional<std::string> envFileValue(std::string_view content, std::string_vi
 // The `.env` files searched, in order: the data folder's, then in a
 // development build the program folder's (each folder only once).
 std::vector<std::filesystem::path> envFilesFor(const std::filesystem::path& dataDir,
-                                               const std::filesystem::path& programDir,
-                                               bool packaged);
+                                               const std::filesystem::path& programDir, bool packaged);
 
 // Keys and options (operation `secret`). Read afresh on every call, so a key
 // written into `.env` while the backend runs is found at its next use. Values
@@ -28,8 +27,7 @@ class SecretReader {
 public:
     using Environment = std::function<std::optional<std::string>(const std::string&)>;
 
-    explicit SecretReader(std::vector<std::filesystem::path> envFiles,
-                          Environment environment = processEnvironment);
+    explicit SecretReader(std::vector<std::filesystem::path> envFiles, Environment environment = processEnvironment);
 
     std::optional<std::string> secret(const std::string& name) const;
 

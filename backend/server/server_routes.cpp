@@ -44,15 +44,13 @@ void addServerRoutes(BackendContext& context, RouteTable& routes) {
     });
 
     routes.addGet("/speech/settings", [ctx](const RouteRequest&) {
-        return Reply::ofJson(
-            {{"allow_private_speech", allowPrivateSpeech(ctx->preferences().read())}});
+        return Reply::ofJson({{"allow_private_speech", allowPrivateSpeech(ctx->preferences().read())}});
     });
 
     routes.addPost("/speech/settings", [ctx](const RouteRequest& request) {
         const bool allow = requireBoolean(request.body, "allow_private_speech",
                                           "Choose whether private note text can use ElevenLabs.");
-        ctx->preferences().update(
-            [allow](nlohmann::json& prefs) { prefs["allow_private_speech"] = allow; });
+        ctx->preferences().update([allow](nlohmann::json& prefs) { prefs["allow_private_speech"] = allow; });
         return Reply::ofJson({{"allow_private_speech", allow}});
     });
 
@@ -62,8 +60,7 @@ void addServerRoutes(BackendContext& context, RouteTable& routes) {
     });
 
     routes.addPost("/assistant/settings", [ctx](const RouteRequest& request) {
-        const bool on =
-            requireBoolean(request.body, "ai_enabled", "Choose whether AI helpers are on.");
+        const bool on = requireBoolean(request.body, "ai_enabled", "Choose whether AI helpers are on.");
         ctx->preferences().update([on](nlohmann::json& prefs) { prefs["ai_enabled"] = on; });
         Database db = ctx->connect();
         return Reply::ofJson(ctx->assistantStatus(db));

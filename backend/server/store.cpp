@@ -23,8 +23,8 @@ void addServerTables(SchemaRegistry& schema) {
             "input_tokens INTEGER NOT NULL, cached_tokens INTEGER NOT NULL, "
             "output_tokens INTEGER NOT NULL, web_searches INTEGER NOT NULL, "
             "cost REAL NOT NULL, PRIMARY KEY (day, model))");
-        static constexpr std::array<const char*, 3> kDemoDevices = {
-            "Desk lamp", "Living room lights", "Bedroom speaker"};
+        static constexpr std::array<const char*, 3> kDemoDevices = {"Desk lamp", "Living room lights",
+                                                                    "Bedroom speaker"};
         auto seed = db.prepare("INSERT OR IGNORE INTO devices (name, active) VALUES (?1, 0)");
         for (const char* name : kDemoDevices) {
             seed.bindAll(name).run();
@@ -33,8 +33,7 @@ void addServerTables(SchemaRegistry& schema) {
     });
 }
 
-Store::Store(std::filesystem::path file, SchemaRegistry schema)
-    : file_(std::move(file)), schema_(std::move(schema)) {}
+Store::Store(std::filesystem::path file, SchemaRegistry schema) : file_(std::move(file)), schema_(std::move(schema)) {}
 
 Database Store::connect() const {
     Database db = Database::open(file_);

@@ -9,10 +9,16 @@
 
 namespace zivo::server {
 
-std::string buildId() { return ZIVO_BACKEND_BUILD; }
+std::string buildId() {
+    return ZIVO_BACKEND_BUILD;
+}
 
-std::string fullVersion() { return std::string(kVersion) + "+" + buildId(); }
+std::string fullVersion() {
+    return std::string(kVersion) + "+" + buildId();
+}
 
-bool isPackagedBuild() { return ZIVO_BACKEND_PACKAGED != 0; }
+bool isPackagedBuild() {
+    return ZIVO_BACKEND_PACKAGED != 0;
+}
 
 }  // namespace zivo::server

@@ -96,9 +96,8 @@ void save(server::Database& db, const nlohmann::json& request, const StepCheck& 
 
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (const auto reason = check(steps[i], db)) {
-            throw server::RequestError(400, "Step " + std::to_string(i + 1) +
-                                                " isn’t a command Zivo understands: “" + steps[i] +
-                                                "”. " + *reason);
+            throw server::RequestError(400, "Step " + std::to_string(i + 1) + " isn’t a command Zivo understands: “" +
+                                                steps[i] + "”. " + *reason);
         }
     }
 
@@ -116,11 +115,11 @@ void save(server::Database& db, const nlohmann::json& request, const StepCheck& 
             throw server::RequestError(400, "You already have a skill with that name.");
     }
     if (id) {
-        db.run("UPDATE skills SET name = ?1, phrases = ?2, steps = ?3, enabled = ?4 WHERE id = ?5",
-               name, storedText(phrases), storedText(steps), enabled, *id);
+        db.run("UPDATE skills SET name = ?1, phrases = ?2, steps = ?3, enabled = ?4 WHERE id = ?5", name,
+               storedText(phrases), storedText(steps), enabled, *id);
     } else {
-        db.run("INSERT INTO skills (name, phrases, steps, enabled) VALUES (?1, ?2, ?3, ?4)", name,
-               storedText(phrases), storedText(steps), enabled);
+        db.run("INSERT INTO skills (name, phrases, steps, enabled) VALUES (?1, ?2, ?3, ?4)", name, storedText(phrases),
+               storedText(steps), enabled);
     }
     transaction.commit();
 }

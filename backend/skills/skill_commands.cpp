@@ -9,9 +9,16 @@
 namespace zivo::skills {
 
 const std::vector<const char*> LIST = {
-    "list my skills",       "list skills",         "list your skills",         "my skills",
-    "show skills",          "show my skills",      "what skills do you have", "which skills are on",
-    "which skills do you have", "skills",
+    "list my skills",
+    "list skills",
+    "list your skills",
+    "my skills",
+    "show skills",
+    "show my skills",
+    "what skills do you have",
+    "which skills are on",
+    "which skills do you have",
+    "skills",
 };
 
 namespace {
@@ -20,7 +27,9 @@ nlohmann::json skillsReply(std::string reply) {
     return {{"reply", std::move(reply)}, {"action", "skills"}};
 }
 
-const char* onOff(bool on) { return on ? "on" : "off"; }
+const char* onOff(bool on) {
+    return on ? "on" : "off";
+}
 
 nlohmann::json listReply(server::Database& db, const OffSet& off) {
     const auto skills = custom(db);
@@ -41,8 +50,7 @@ nlohmann::json listReply(server::Database& db, const OffSet& off) {
 }
 
 nlohmann::json switchBuiltin(const std::string& id, bool on, const OffSet& off) {
-    if (LOCKED.contains(id))
-        return skillsReply("Zivo settings always stay on, so you can manage Zivo by voice.");
+    if (LOCKED.contains(id)) return skillsReply("Zivo settings always stay on, so you can manage Zivo by voice.");
     if (id == "ai") {
         nlohmann::json result = skillsReply(std::string("The AI helpers skill is ") + onOff(on) + ".");
         result["set_preference"] = {{"ai_enabled", on}};
@@ -54,8 +62,7 @@ nlohmann::json switchBuiltin(const std::string& id, bool on, const OffSet& off) 
         stored.erase(id);
     else
         stored.insert(id);
-    nlohmann::json result =
-        skillsReply("The " + skillName(id) + " skill is " + onOff(on) + ".");
+    nlohmann::json result = skillsReply("The " + skillName(id) + " skill is " + onOff(on) + ".");
     result["set_preference"] = {{"disabled_skills", std::vector<std::string>(stored.begin(), stored.end())}};
     return result;
 }

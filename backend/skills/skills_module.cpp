@@ -71,8 +71,7 @@ void addRoutes(BackendContext& context, server::RouteTable& routes) {
         return summaryReply(*ctx, db);
     });
 
-    routes.addPost("/skills/toggle",
-                   [ctx](const RouteRequest& request) { return toggle(*ctx, request.body); });
+    routes.addPost("/skills/toggle", [ctx](const RouteRequest& request) { return toggle(*ctx, request.body); });
 }
 
 }  // namespace

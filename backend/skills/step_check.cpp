@@ -23,8 +23,7 @@ std::optional<std::string> deviceStepProblem(std::string_view step, server::Data
     // "turn on the desk lamp", "switch the desk lamp off", with an optional
     // "please" and end punctuation. Words ending in "skill" switch a skill.
     static const text::Regex deviceSwitch(
-        R"(^(?:turn|switch)\s+(?:(?:on|off)\s+(.+?)|(.+?)\s+(?:on|off))(?:\s+please)?[\s.!?]*$)",
-        text::Regex::Phrase);
+        R"(^(?:turn|switch)\s+(?:(?:on|off)\s+(.+?)|(.+?)\s+(?:on|off))(?:\s+please)?[\s.!?]*$)", text::Regex::Phrase);
     static const text::Regex leadingThe(R"(^the\s+)", text::Regex::IgnoreCase);
     const auto m = deviceSwitch.search(text::strip(step));
     if (!m) return std::nullopt;

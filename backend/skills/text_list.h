@@ -12,7 +12,7 @@ namespace zivo::skills {
 // texts of 1 to `longest` characters each (after trimming); anything else
 // raises RequestError (400): label + ": use 1 to <most> items of 1 to
 // <longest> characters."
-std::vector<std::string> textList(const nlohmann::json& value, std::size_t most,
-                                  std::size_t longest, std::string_view label);
+std::vector<std::string> textList(const nlohmann::json& value, std::size_t most, std::size_t longest,
+                                  std::string_view label);
 
 }  // namespace zivo::skills

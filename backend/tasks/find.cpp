@@ -1,14 +1,16 @@
 #include "backend/tasks/find.h"
 
-#include "backend/text/similarity.h"
 #include "backend/text/case_mapping.h"
+#include "backend/text/similarity.h"
 #include "backend/text/string_ops.h"
 
 namespace zivo::tasks {
 namespace {
 
 // Names are said with trailing punctuation from dictation.
-std::string stripName(std::string_view name) { return text::strip(name, " \t\n\r\f\v.!?"); }
+std::string stripName(std::string_view name) {
+    return text::strip(name, " \t\n\r\f\v.!?");
+}
 
 constexpr double kLeastRatio = 0.7;
 

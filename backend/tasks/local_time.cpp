@@ -27,8 +27,7 @@ std::string formatDue(LocalTime when) {
 LocalTime localNow() {
     const std::tm parts = server::localClockNow();
     return makeLocalTime(parts.tm_year + 1900, static_cast<unsigned>(parts.tm_mon + 1),
-                         static_cast<unsigned>(parts.tm_mday), parts.tm_hour, parts.tm_min,
-                         parts.tm_sec);
+                         static_cast<unsigned>(parts.tm_mday), parts.tm_hour, parts.tm_min, parts.tm_sec);
 }
 
 }  // namespace zivo::tasks

@@ -12,8 +12,7 @@ namespace zivo::tasks {
 // two hours to the reading, which is what the app's own parser does.
 using LocalTime = std::chrono::local_time<std::chrono::seconds>;
 
-LocalTime makeLocalTime(int year, unsigned month, unsigned day, int hour = 0, int minute = 0,
-                        int second = 0);
+LocalTime makeLocalTime(int year, unsigned month, unsigned day, int hour = 0, int minute = 0, int second = 0);
 
 // "YYYY-MM-DDTHH:MM"; seconds are dropped, never rounded.
 std::string formatDue(LocalTime when);

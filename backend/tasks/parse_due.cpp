@@ -17,8 +17,7 @@ constexpr const char* kEnd = R"((?=[\s,.!?]))";
 
 const text::Regex& relativePattern() {
     static const text::Regex pattern(std::string(R"(\sin\s+(?:(half\s+an\s+hour)|()") + NUMBERS +
-                                         R"()\s*(minutes|minute|mins|min|hours|hour|hrs|hr)))" +
-                                         kEnd,
+                                         R"()\s*(minutes|minute|mins|min|hours|hour|hrs|hr)))" + kEnd,
                                      text::Regex::IgnoreCase);
     return pattern;
 }
@@ -26,8 +25,7 @@ const text::Regex& relativePattern() {
 // Groups: 1 today, 2 tonight, 3 tomorrow, 4 "next", 5 a weekday.
 const text::Regex& dayPattern() {
     static const text::Regex pattern(std::string(R"(\s(?:(?:on|by|due|for|this)\s+)?)") +
-                                         "(?:(today)|(tonight)|(tomorrow)|(next\\s+)?(" + kWeekdays +
-                                         "))" + kEnd,
+                                         "(?:(today)|(tonight)|(tomorrow)|(next\\s+)?(" + kWeekdays + "))" + kEnd,
                                      text::Regex::IgnoreCase);
     return pattern;
 }
@@ -39,16 +37,14 @@ constexpr const char* kAmPm = R"((a\.m\.|am|p\.m\.|pm))";
 // minutes and suffix.
 const text::Regex& clockPattern() {
     static const text::Regex pattern(std::string(R"(\s(?:at|by|around)\s+(?:(noon|midnight)|)") +
-                                         R"(([0-9]{1,2})(?::([0-9]{2}))?(?:\s*)" + kSuffix +
-                                         ")?)" + kEnd,
+                                         R"(([0-9]{1,2})(?::([0-9]{2}))?(?:\s*)" + kSuffix + ")?)" + kEnd,
                                      text::Regex::IgnoreCase);
     return pattern;
 }
 
 // Without "at": an hour that an am or pm suffix marks as a time ("call 5pm").
 const text::Regex& bareClockPattern() {
-    static const text::Regex pattern(std::string(R"(\s([0-9]{1,2})(?::([0-9]{2}))?\s*)") + kAmPm +
-                                         kEnd,
+    static const text::Regex pattern(std::string(R"(\s([0-9]{1,2})(?::([0-9]{2}))?\s*)") + kAmPm + kEnd,
                                      text::Regex::IgnoreCase);
     return pattern;
 }
@@ -70,8 +66,8 @@ Suffix suffixOf(std::string_view word) {
 }
 
 // The clock time a match names, or nothing when it cannot exist.
-std::optional<Clock> clockOf(std::string_view special, std::string_view hour,
-                             std::string_view minute, std::string_view suffix) {
+std::optional<Clock> clockOf(std::string_view special, std::string_view hour, std::string_view minute,
+                             std::string_view suffix) {
     Clock clock;
     if (!special.empty()) {
         const bool noon = (special.front() | 0x20) == 'n';
@@ -85,8 +81,7 @@ std::optional<Clock> clockOf(std::string_view special, std::string_view hour,
     if (clock.suffix == Suffix::Pm && clock.hour < 12) clock.hour += 12;
     if (clock.suffix == Suffix::Am && clock.hour == 12) clock.hour = 0;
     // Nobody sets a reminder for 3 in the morning without saying so.
-    if ((clock.suffix == Suffix::None || clock.suffix == Suffix::OClock) && clock.hour >= 1 &&
-        clock.hour <= 6)
+    if ((clock.suffix == Suffix::None || clock.suffix == Suffix::OClock) && clock.hour >= 1 && clock.hour <= 6)
         clock.hour += 12;
     if (clock.hour > 23 || clock.minute > 59) return std::nullopt;
     return clock;
@@ -97,8 +92,7 @@ void cutOut(std::string& text, const text::Match& match) {
 }
 
 int weekdayIndex(std::string_view name) {
-    static const char* const names[] = {"sunday",   "monday", "tuesday", "wednesday",
-                                        "thursday", "friday", "saturday"};
+    static const char* const names[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
     for (int i = 0; i < 7; ++i) {
         std::string_view candidate = names[i];
         if (candidate.size() != name.size()) continue;

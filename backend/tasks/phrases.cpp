@@ -22,17 +22,16 @@ const char* const ADD[3] = {
     R"((?:list|todo\s+list|to-do\s+list|tasks|task\s+list)[\s.!?]*$)",
 };
 
-const char* const LIST =
-    R"(^(?:)"
-    R"(what(?:['’]s|\s+is|\s+do\s+i\s+have)?\s+on\s+my\s+(?:list|todo\s+list|to-do\s+list|tasks))"
-    R"((?:\s+for)?(?:\s+today)?)"
-    R"(|(?:list|show|read|tell\s+me)(?:\s+me)?(?:\s+all)?(?:\s+my)?\s+)"
-    R"((?:tasks|todos|to-dos|list|reminders)(?:\s+for)?(?:\s+today)?)"
-    R"(|what\s+are\s+my\s+(?:tasks|todos|to-dos|reminders)(?:\s+for)?(?:\s+today)?)"
-    R"(|what\s+do\s+i\s+have(?:\s+to\s+do)?\s+today)"
-    R"(|(?:my\s+)?tasks(?:\s+for)?\s+today)"
-    R"(|my\s+(?:tasks|todos|to-dos|reminders))"
-    R"()$)";
+const char* const LIST = R"(^(?:)"
+                         R"(what(?:['’]s|\s+is|\s+do\s+i\s+have)?\s+on\s+my\s+(?:list|todo\s+list|to-do\s+list|tasks))"
+                         R"((?:\s+for)?(?:\s+today)?)"
+                         R"(|(?:list|show|read|tell\s+me)(?:\s+me)?(?:\s+all)?(?:\s+my)?\s+)"
+                         R"((?:tasks|todos|to-dos|list|reminders)(?:\s+for)?(?:\s+today)?)"
+                         R"(|what\s+are\s+my\s+(?:tasks|todos|to-dos|reminders)(?:\s+for)?(?:\s+today)?)"
+                         R"(|what\s+do\s+i\s+have(?:\s+to\s+do)?\s+today)"
+                         R"(|(?:my\s+)?tasks(?:\s+for)?\s+today)"
+                         R"(|my\s+(?:tasks|todos|to-dos|reminders))"
+                         R"()$)";
 
 const char* const DONE[4] = {
     R"(^(?:mark|tick|check)\s+(?:off\s+)?(.+?)\s+(?:as\s+)?(?:done|complete|completed|finished)$)",
@@ -49,22 +48,21 @@ namespace {
 
 const text::Regex& addPattern(size_t i) {
     static const text::Regex patterns[3] = {text::Regex(ADD[0], text::Regex::Phrase),
-                                             text::Regex(ADD[1], text::Regex::Phrase),
-                                             text::Regex(ADD[2], text::Regex::Phrase)};
+                                            text::Regex(ADD[1], text::Regex::Phrase),
+                                            text::Regex(ADD[2], text::Regex::Phrase)};
     return patterns[i];
 }
 
 const text::Regex& donePattern(size_t i) {
-    static const text::Regex patterns[4] = {text::Regex(DONE[0], text::Regex::Phrase),
-                                            text::Regex(DONE[1], text::Regex::Phrase),
-                                            text::Regex(DONE[2], text::Regex::Phrase),
-                                            text::Regex(DONE[3], text::Regex::Phrase)};
+    static const text::Regex patterns[4] = {
+        text::Regex(DONE[0], text::Regex::Phrase), text::Regex(DONE[1], text::Regex::Phrase),
+        text::Regex(DONE[2], text::Regex::Phrase), text::Regex(DONE[3], text::Regex::Phrase)};
     return patterns[i];
 }
 
 std::string_view withoutTrailingPunctuation(std::string_view text) {
-    while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) ||
-                             text.back() == '?' || text.back() == '.' || text.back() == '!'))
+    while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == '?' ||
+                             text.back() == '.' || text.back() == '!'))
         text.remove_suffix(1);
     return text;
 }
@@ -78,7 +76,9 @@ std::optional<std::string> addText(std::string_view text) {
     return std::nullopt;
 }
 
-bool isAdd(std::string_view text) { return addText(text).has_value(); }
+bool isAdd(std::string_view text) {
+    return addText(text).has_value();
+}
 
 bool isList(std::string_view text) {
     static const text::Regex pattern(LIST, text::Regex::Phrase);
@@ -93,22 +93,23 @@ std::optional<std::string> doneName(std::string_view text) {
     return std::nullopt;
 }
 
-bool isDone(std::string_view text) { return doneName(text).has_value(); }
+bool isDone(std::string_view text) {
+    return doneName(text).has_value();
+}
 
 std::optional<int> amountValue(std::string_view amount) {
     std::string word(amount);
     std::transform(word.begin(), word.end(), word.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (!word.empty() && std::all_of(word.begin(), word.end(),
-                                     [](unsigned char c) { return c >= '0' && c <= '9'; })) {
+    if (!word.empty() && std::all_of(word.begin(), word.end(), [](unsigned char c) { return c >= '0' && c <= '9'; })) {
         if (word.size() > 3) return std::nullopt;
         return std::stoi(word);
     }
     static const std::pair<const char*, int> words[] = {
-        {"a", 1},       {"an", 1},          {"one", 1},         {"two", 2},      {"three", 3},
-        {"four", 4},    {"five", 5},        {"six", 6},         {"seven", 7},    {"eight", 8},
-        {"nine", 9},    {"ten", 10},        {"fifteen", 15},    {"twenty", 20},  {"thirty", 30},
-        {"forty", 40},  {"forty five", 45}, {"forty-five", 45}, {"fifty", 50},   {"sixty", 60},
+        {"a", 1},      {"an", 1},          {"one", 1},         {"two", 2},     {"three", 3},
+        {"four", 4},   {"five", 5},        {"six", 6},         {"seven", 7},   {"eight", 8},
+        {"nine", 9},   {"ten", 10},        {"fifteen", 15},    {"twenty", 20}, {"thirty", 30},
+        {"forty", 40}, {"forty five", 45}, {"forty-five", 45}, {"fifty", 50},  {"sixty", 60},
     };
     for (const auto& [name, value] : words) {
         if (word == name) return value;

@@ -11,7 +11,9 @@ namespace zivo::tasks {
 namespace {
 
 // Names are said with trailing punctuation from dictation.
-std::string stripName(std::string_view name) { return text::strip(name, " \t\n\r\f\v.!?"); }
+std::string stripName(std::string_view name) {
+    return text::strip(name, " \t\n\r\f\v.!?");
+}
 
 constexpr size_t kMaxTitle = 200;
 
@@ -21,25 +23,22 @@ nlohmann::json tasksReply(std::string_view reply) {
 
 }  // namespace
 
-nlohmann::json reminderAction(std::string_view op, std::string_view reply,
-                              const nlohmann::json& members) {
+nlohmann::json reminderAction(std::string_view op, std::string_view reply, const nlohmann::json& members) {
     nlohmann::json action = {{"kind", "reminder"}, {"op", std::string(op)}};
     for (const auto& [key, value] : members.items()) action[key] = value;
     return {{"reply", std::string(reply)}, {"action", "tasks"}, {"app_action", action}};
 }
 
-std::optional<nlohmann::json> handle(std::string_view text,
-                                     const std::optional<std::vector<std::string>>& reminders,
+std::optional<nlohmann::json> handle(std::string_view text, const std::optional<std::vector<std::string>>& reminders,
                                      LocalTime now) {
     if (const auto said = addText(text)) {
         const ParsedDue parsed = parseDue(*said, now);
         if (parsed.title.empty()) return tasksReply("What should the reminder say?");
-        return reminderAction(
-            "add", "Adding that reminder…",
-            {{"text", std::string(text::strip(text))},
-             {"title", text::cut(parsed.title, kMaxTitle)},
-             {"due", parsed.due ? nlohmann::json(formatDue(*parsed.due)) : nlohmann::json()},
-             {"repeat", nullptr}});
+        return reminderAction("add", "Adding that reminder…",
+                              {{"text", std::string(text::strip(text))},
+                               {"title", text::cut(parsed.title, kMaxTitle)},
+                               {"due", parsed.due ? nlohmann::json(formatDue(*parsed.due)) : nlohmann::json()},
+                               {"repeat", nullptr}});
     }
 
     const std::string lower = text::lower(text);
@@ -68,8 +67,7 @@ std::optional<nlohmann::json> handle(std::string_view text,
     return reminderAction("done", "Ticking it off…", {{"title", titles.front()}});
 }
 
-std::optional<nlohmann::json> handle(std::string_view text,
-                                     const std::optional<std::vector<std::string>>& reminders) {
+std::optional<nlohmann::json> handle(std::string_view text, const std::optional<std::vector<std::string>>& reminders) {
     return handle(text, reminders, localNow());
 }
 

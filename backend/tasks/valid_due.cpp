@@ -68,12 +68,10 @@ std::optional<LocalTime> parseLocal(std::string_view text) {
             }
         }
     }
-    const std::chrono::year_month_day date{std::chrono::year{*year},
-                                           std::chrono::month{static_cast<unsigned>(*month)},
+    const std::chrono::year_month_day date{std::chrono::year{*year}, std::chrono::month{static_cast<unsigned>(*month)},
                                            std::chrono::day{static_cast<unsigned>(*day)}};
     if (!date.ok() || *hour > 23 || *minute > 59 || second > 59) return std::nullopt;
-    return makeLocalTime(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day), *hour,
-                         *minute, second);
+    return makeLocalTime(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day), *hour, *minute, second);
 }
 
 }  // namespace

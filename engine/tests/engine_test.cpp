@@ -8,8 +8,7 @@
 using namespace zivo::engine;
 using zivo::testing::waitUntil;
 
-TEST(Engine, ExtraViewsAreRefusedWhileMultiViewIsOff)
-{
+TEST(Engine, ExtraViewsAreRefusedWhileMultiViewIsOff) {
     Engine engine;
     QWidget panel;
     EXPECT_FALSE(engine.addView(&panel).has_value());
@@ -29,8 +28,7 @@ TEST(Engine, ExtraViewsAreRefusedWhileMultiViewIsOff)
     EXPECT_FALSE(engine.removeView(*first));
 }
 
-TEST(Engine, AppEntryRunsQueuedAfterWhatTheHostAlreadySent)
-{
+TEST(Engine, AppEntryRunsQueuedAfterWhatTheHostAlreadySent) {
     Engine engine;
     MethodChannel hostWindow(engine.hostMessenger(), QStringLiteral("zivo/window"));
     std::vector<QString> events;
@@ -55,17 +53,16 @@ TEST(Engine, AppEntryRunsQueuedAfterWhatTheHostAlreadySent)
 namespace {
 class EchoPlugin : public EnginePlugin {
 public:
-    void registerWith(MessengerEnd& host) override
-    {
+    void registerWith(MessengerEnd& host) override {
         channel = std::make_unique<MethodChannel>(host, QStringLiteral("zivo/echo-plugin"));
-        channel->setMethodCallHandler([](const MethodCall& c, std::unique_ptr<MethodResult> r) { r->success(c.arguments); });
+        channel->setMethodCallHandler(
+            [](const MethodCall& c, std::unique_ptr<MethodResult> r) { r->success(c.arguments); });
     }
     std::unique_ptr<MethodChannel> channel;
 };
 }  // namespace
 
-TEST(Engine, PluginsRegisterOnceUnderTheirKeyAndAnswerTheApp)
-{
+TEST(Engine, PluginsRegisterOnceUnderTheirKeyAndAnswerTheApp) {
     Engine engine;
     EXPECT_TRUE(engine.plugins().registerPlugin(QStringLiteral("echo"), std::make_unique<EchoPlugin>()));
     EXPECT_FALSE(engine.plugins().registerPlugin(QStringLiteral("echo"), std::make_unique<EchoPlugin>()));

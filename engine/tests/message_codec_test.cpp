@@ -16,8 +16,7 @@ struct RoundTripCase {
     Kind kind;
 };
 
-std::vector<RoundTripCase> roundTripCases()
-{
+std::vector<RoundTripCase> roundTripCases() {
     return {
         {"null", EncodableValue(), Kind::Null},
         {"true", EncodableValue(true), Kind::Bool},
@@ -43,8 +42,7 @@ std::vector<RoundTripCase> roundTripCases()
 
 }  // namespace
 
-TEST(MessageCodec, EveryKindRoundTripsAsItself)
-{
+TEST(MessageCodec, EveryKindRoundTripsAsItself) {
     for (const auto& c : roundTripCases()) {
         SCOPED_TRACE(c.name);
         const auto encoded = StandardMessageCodec::encode(c.value);
@@ -56,8 +54,7 @@ TEST(MessageCodec, EveryKindRoundTripsAsItself)
     }
 }
 
-TEST(MessageCodec, MapKeepsInsertionOrderAndNonStringKeys)
-{
+TEST(MessageCodec, MapKeepsInsertionOrderAndNonStringKeys) {
     EncodableMap map;
     map.set(QStringLiteral("zeta"), 1);
     map.set(std::int32_t{7}, QStringLiteral("seven"));
@@ -71,8 +68,7 @@ TEST(MessageCodec, MapKeepsInsertionOrderAndNonStringKeys)
     EXPECT_EQ(*m.keyAt(2).asString(), "alpha");
 }
 
-TEST(MessageCodec, MalformedInputDecodesToNothing)
-{
+TEST(MessageCodec, MalformedInputDecodesToNothing) {
     const QByteArray valid = *StandardMessageCodec::encode(EncodableMap{{"points", std::vector<double>{1, 2, 3}}});
     const struct {
         const char* name;
@@ -93,8 +89,7 @@ TEST(MessageCodec, MalformedInputDecodesToNothing)
     }
 }
 
-TEST(MessageCodec, NestingBeyondTheLimitIsRefusedBothWays)
-{
+TEST(MessageCodec, NestingBeyondTheLimitIsRefusedBothWays) {
     EncodableValue deep;
     for (int i = 0; i < StandardMessageCodec::maxDepth + 2; ++i) {
         deep = EncodableValue(EncodableList{deep});
@@ -110,8 +105,7 @@ TEST(MessageCodec, NestingBeyondTheLimitIsRefusedBothWays)
     EXPECT_FALSE(StandardMessageCodec::decode(forged).has_value());
 }
 
-TEST(EncodableValueReaders, BoolIsNeverANumberAndTypedListsStayDistinct)
-{
+TEST(EncodableValueReaders, BoolIsNeverANumberAndTypedListsStayDistinct) {
     EXPECT_FALSE(EncodableValue(true).asNumber().has_value());
     EXPECT_EQ(EncodableValue(std::int32_t{3}).asNumber(), 3.0);
     EXPECT_EQ(EncodableValue(std::int64_t{4}).asNumber(), 4.0);

@@ -10,8 +10,7 @@
 using namespace zivo::engine;
 using zivo::testing::waitUntil;
 
-TEST(Messenger, ChannelWithoutHandlerAnswersNotImplemented)
-{
+TEST(Messenger, ChannelWithoutHandlerAnswersNotImplemented) {
     BinaryMessenger messenger;
     MethodChannel host(messenger.hostEnd(), QStringLiteral("zivo/window"));
     std::optional<MethodResponse> answer;
@@ -20,8 +19,7 @@ TEST(Messenger, ChannelWithoutHandlerAnswersNotImplemented)
     EXPECT_TRUE(answer->isNotImplemented());
 }
 
-TEST(Messenger, HandlerAndAnswerNeverRunInsideTheSendersCall)
-{
+TEST(Messenger, HandlerAndAnswerNeverRunInsideTheSendersCall) {
     BinaryMessenger messenger;
     MethodChannel app(messenger.appEnd(), QStringLiteral("zivo/window"));
     MethodChannel host(messenger.hostEnd(), QStringLiteral("zivo/window"));
@@ -38,8 +36,7 @@ TEST(Messenger, HandlerAndAnswerNeverRunInsideTheSendersCall)
     EXPECT_TRUE(handled);
 }
 
-TEST(Messenger, ThousandInterleavedSendsKeepTheirOrder)
-{
+TEST(Messenger, ThousandInterleavedSendsKeepTheirOrder) {
     // Host events on two channels interleaved with app calls the other way.
     BinaryMessenger messenger;
     MethodChannel appWindow(messenger.appEnd(), QStringLiteral("zivo/window"));
@@ -73,8 +70,7 @@ TEST(Messenger, ThousandInterleavedSendsKeepTheirOrder)
     EXPECT_EQ(answered, expected);
 }
 
-TEST(Messenger, DestroyedMessengerDropsPendingDeliveriesQuietly)
-{
+TEST(Messenger, DestroyedMessengerDropsPendingDeliveriesQuietly) {
     bool answered = false;
     {
         BinaryMessenger messenger;
@@ -85,12 +81,12 @@ TEST(Messenger, DestroyedMessengerDropsPendingDeliveriesQuietly)
     EXPECT_FALSE(answered);
 }
 
-TEST(Messenger, ExceptionInAnAnswerHandlerDoesNotStopLaterDeliveries)
-{
+TEST(Messenger, ExceptionInAnAnswerHandlerDoesNotStopLaterDeliveries) {
     BinaryMessenger messenger;
     MethodChannel host(messenger.hostEnd(), QStringLiteral("zivo/window"));
     bool later = false;
-    host.invokeMethod(QStringLiteral("a"), {}, [](const MethodResponse&) { throw std::runtime_error("answer handler"); });
+    host.invokeMethod(QStringLiteral("a"), {},
+                      [](const MethodResponse&) { throw std::runtime_error("answer handler"); });
     host.invokeMethod(QStringLiteral("b"), {}, [&](const MethodResponse&) { later = true; });
     EXPECT_TRUE(waitUntil([&] { return later; }));
 }

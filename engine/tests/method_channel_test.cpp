@@ -1,5 +1,5 @@
-#include "engine/channel_trace.h"
 #include "engine/method_channel.h"
+#include "engine/channel_trace.h"
 
 #include "platform/qt_testing/qt_test_support.h"
 
@@ -17,8 +17,7 @@ namespace {
 class MethodChannelTest : public ::testing::Test {
 protected:
     // Sends one call host->app and waits for its answer.
-    MethodResponse call(const QString& method, const EncodableValue& args = {})
-    {
+    MethodResponse call(const QString& method, const EncodableValue& args = {}) {
         std::optional<MethodResponse> answer;
         host.invokeMethod(method, args, [&](const MethodResponse& r) { answer = r; });
         EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
@@ -32,8 +31,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MethodChannelTest, HandlerAnswersReachTheCaller)
-{
+TEST_F(MethodChannelTest, HandlerAnswersReachTheCaller) {
     app.setMethodCallHandler([](const MethodCall& c, std::unique_ptr<MethodResult> result) {
         if (c.method == "echo") {
             result->success(c.arguments);
@@ -49,16 +47,15 @@ TEST_F(MethodChannelTest, HandlerAnswersReachTheCaller)
     EXPECT_TRUE(call(QStringLiteral("other")).isNotImplemented());
 }
 
-TEST_F(MethodChannelTest, DroppedResultAnswersNotImplemented)
-{
+TEST_F(MethodChannelTest, DroppedResultAnswersNotImplemented) {
     app.setMethodCallHandler([](const MethodCall&, std::unique_ptr<MethodResult>) {});
     EXPECT_TRUE(call(QStringLiteral("anything")).isNotImplemented());
 }
 
-TEST_F(MethodChannelTest, ResultKeptPastTheHandlerAnswersLaterAndOnlyOnce)
-{
+TEST_F(MethodChannelTest, ResultKeptPastTheHandlerAnswersLaterAndOnlyOnce) {
     std::unique_ptr<MethodResult> kept;
-    app.setMethodCallHandler([&](const MethodCall&, std::unique_ptr<MethodResult> result) { kept = std::move(result); });
+    app.setMethodCallHandler(
+        [&](const MethodCall&, std::unique_ptr<MethodResult> result) { kept = std::move(result); });
     int answers = 0;
     std::optional<MethodResponse> answer;
     host.invokeMethod(QStringLiteral("later"), {}, [&](const MethodResponse& r) {
@@ -76,19 +73,16 @@ TEST_F(MethodChannelTest, ResultKeptPastTheHandlerAnswersLaterAndOnlyOnce)
     EXPECT_EQ(*answer, MethodResponse::success(QStringLiteral("done")));
 }
 
-TEST_F(MethodChannelTest, ExceptionInHandlerBecomesAnErrorAnswer)
-{
-    app.setMethodCallHandler([](const MethodCall&, std::unique_ptr<MethodResult>) {
-        throw std::runtime_error("boom");
-    });
+TEST_F(MethodChannelTest, ExceptionInHandlerBecomesAnErrorAnswer) {
+    app.setMethodCallHandler(
+        [](const MethodCall&, std::unique_ptr<MethodResult>) { throw std::runtime_error("boom"); });
     const MethodResponse r = call(QStringLiteral("explode"));
     ASSERT_TRUE(r.isError());
     EXPECT_EQ(r.errorCode(), "exception");
     EXPECT_EQ(r.errorMessage(), "boom");
 }
 
-TEST_F(MethodChannelTest, NullHandlerAndDestroyedChannelRemoveTheHandler)
-{
+TEST_F(MethodChannelTest, NullHandlerAndDestroyedChannelRemoveTheHandler) {
     app.setMethodCallHandler([](const MethodCall&, std::unique_ptr<MethodResult> r) { r->success(); });
     EXPECT_TRUE(call(QStringLiteral("x")).isSuccess());
     app.setMethodCallHandler(nullptr);
@@ -101,8 +95,7 @@ TEST_F(MethodChannelTest, NullHandlerAndDestroyedChannelRemoveTheHandler)
     EXPECT_TRUE(call(QStringLiteral("x")).isNotImplemented());
 }
 
-TEST_F(MethodChannelTest, UnencodableArgumentsFailAtOnce)
-{
+TEST_F(MethodChannelTest, UnencodableArgumentsFailAtOnce) {
     EncodableValue deep;
     for (int i = 0; i < 300; ++i) {
         deep = EncodableValue(EncodableList{deep});
@@ -120,15 +113,13 @@ TEST_F(MethodChannelTest, UnencodableArgumentsFailAtOnce)
 }
 
 namespace {
-QCoro::Task<void> askTwice(MethodChannel& channel, std::vector<MethodResponse>* out)
-{
+QCoro::Task<void> askTwice(MethodChannel& channel, std::vector<MethodResponse>* out) {
     out->push_back(co_await channel.invoke(QStringLiteral("echo"), 41));
     out->push_back(co_await channel.invoke(QStringLiteral("missing")));
 }
 }  // namespace
 
-TEST_F(MethodChannelTest, CoroutineInvokeYieldsTheAnswer)
-{
+TEST_F(MethodChannelTest, CoroutineInvokeYieldsTheAnswer) {
     host.setMethodCallHandler([](const MethodCall& c, std::unique_ptr<MethodResult> r) {
         if (c.method == "echo") {
             r->success(c.arguments);
@@ -141,11 +132,11 @@ TEST_F(MethodChannelTest, CoroutineInvokeYieldsTheAnswer)
     EXPECT_TRUE(answers[1].isNotImplemented());
 }
 
-TEST_F(MethodChannelTest, TraceLogsNamesAndAnswerKindButNeverArguments)
-{
+TEST_F(MethodChannelTest, TraceLogsNamesAndAnswerKindButNeverArguments) {
     qputenv("ZIVO_CHANNEL_TRACE", "1");
     zivo::testing::LogCapture log;
-    app.setMethodCallHandler([](const MethodCall&, std::unique_ptr<MethodResult> r) { r->success(QStringLiteral("reply-secret")); });
+    app.setMethodCallHandler(
+        [](const MethodCall&, std::unique_ptr<MethodResult> r) { r->success(QStringLiteral("reply-secret")); });
     call(QStringLiteral("utterance"), QStringLiteral("call mum tomorrow"));
     qunsetenv("ZIVO_CHANNEL_TRACE");
 

@@ -4,8 +4,7 @@
 
 using namespace zivo::engine;
 
-TEST(MethodCodec, CallRoundTrips)
-{
+TEST(MethodCodec, CallRoundTrips) {
     const MethodCall call{QStringLiteral("setShape"),
                           EncodableMap{{"points", std::vector<double>{0, 0, 10, 0, 5, 8}}, {"inset", 2.0}}};
     const auto decoded = StandardMethodCodec::decodeCall(*StandardMethodCodec::encodeCall(call));
@@ -14,12 +13,12 @@ TEST(MethodCodec, CallRoundTrips)
     EXPECT_EQ(decoded->arguments, call.arguments);
 }
 
-TEST(MethodCodec, EveryAnswerKindRoundTrips)
-{
+TEST(MethodCodec, EveryAnswerKindRoundTrips) {
     const MethodResponse cases[] = {
         MethodResponse::success(),
         MethodResponse::success(EncodableMap{{"dx", 0.5}, {"dy", -3.0}}),
-        MethodResponse::error(QStringLiteral("bad-args"), QStringLiteral("setCanvasSize needs positive width and height")),
+        MethodResponse::error(QStringLiteral("bad-args"),
+                              QStringLiteral("setCanvasSize needs positive width and height")),
         MethodResponse::error(QStringLiteral("failed"), QString(), EncodableList{1, 2}),
         MethodResponse::notImplemented(),
     };
@@ -34,8 +33,7 @@ TEST(MethodCodec, EveryAnswerKindRoundTrips)
     EXPECT_TRUE(StandardMethodCodec::encodeResponse(MethodResponse::notImplemented())->isEmpty());
 }
 
-TEST(MethodCodec, MalformedMessagesDecodeToNothing)
-{
+TEST(MethodCodec, MalformedMessagesDecodeToNothing) {
     EXPECT_FALSE(StandardMethodCodec::decodeCall(QByteArray()).has_value());
     // Method name that is not a string.
     EXPECT_FALSE(StandardMethodCodec::decodeCall(QByteArray::fromHex("030100000000")).has_value());

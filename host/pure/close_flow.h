@@ -15,8 +15,7 @@ public:
     // A user's close request. True when a close begins: the window arms the
     // fallback and asks the app. A hidden window, or one already closing,
     // ignores it.
-    bool requestClose(bool windowVisible)
-    {
+    bool requestClose(bool windowVisible) {
         if (!windowVisible || closing_) {
             return false;
         }
@@ -28,8 +27,7 @@ public:
     void beginClosing() { closing_ = true; }
 
     // The app has no handler for closeRequested yet or failed it: hide now.
-    static bool answerHides(engine::MethodResponse::Kind kind)
-    {
+    static bool answerHides(engine::MethodResponse::Kind kind) {
         return kind == engine::MethodResponse::Kind::NotImplemented || kind == engine::MethodResponse::Kind::Error;
     }
 

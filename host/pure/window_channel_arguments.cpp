@@ -10,15 +10,13 @@ using engine::EncodableValue;
 
 namespace {
 
-const EncodableMap& mapOrEmpty(const EncodableValue& value)
-{
+const EncodableMap& mapOrEmpty(const EncodableValue& value) {
     static const EncodableMap empty;
     const EncodableMap* map = value.asMap();
     return map != nullptr ? *map : empty;
 }
 
-std::vector<double> readOutline(const EncodableValue* points)
-{
+std::vector<double> readOutline(const EncodableValue* points) {
     if (points == nullptr) {
         return {};
     }
@@ -43,8 +41,7 @@ std::vector<double> readOutline(const EncodableValue* points)
 
 }  // namespace
 
-Shape readShape(const EncodableValue& arguments)
-{
+Shape readShape(const EncodableValue& arguments) {
     const EncodableMap& map = mapOrEmpty(arguments);
     Shape shape;
     shape.values = readOutline(map.find(QStringLiteral("points")));
@@ -60,8 +57,7 @@ Shape readShape(const EncodableValue& arguments)
     return shape;
 }
 
-std::optional<CanvasSize> readCanvasSize(const EncodableValue& arguments)
-{
+std::optional<CanvasSize> readCanvasSize(const EncodableValue& arguments) {
     const EncodableMap& map = mapOrEmpty(arguments);
     const EncodableValue* w = map.find(QStringLiteral("width"));
     const EncodableValue* h = map.find(QStringLiteral("height"));
@@ -77,8 +73,7 @@ std::optional<CanvasSize> readCanvasSize(const EncodableValue& arguments)
     return CanvasSize{width, height};
 }
 
-bool readAlwaysOnTop(const EncodableValue& argument)
-{
+bool readAlwaysOnTop(const EncodableValue& argument) {
     if (const auto b = argument.asBool()) {
         return *b;
     }

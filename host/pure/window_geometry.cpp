@@ -5,8 +5,7 @@
 
 namespace zivo::host::windowGeometry {
 
-std::vector<ScreenPoint> points(const std::vector<double>& values)
-{
+std::vector<ScreenPoint> points(const std::vector<double>& values) {
     std::vector<ScreenPoint> result;
     result.reserve(values.size() / 2);
     for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
@@ -17,8 +16,7 @@ std::vector<ScreenPoint> points(const std::vector<double>& values)
     return result;
 }
 
-ScreenRect clamp(const ScreenRect& r, const ScreenRect& v)
-{
+ScreenRect clamp(const ScreenRect& r, const ScreenRect& v) {
     const double w = std::min(r.width, v.width);
     const double h = std::min(r.height, v.height);
     const double x = std::min(std::max(r.x, v.x), v.maxX() - w);
@@ -26,8 +24,7 @@ ScreenRect clamp(const ScreenRect& r, const ScreenRect& v)
     return {x, y, w, h};
 }
 
-std::optional<ScreenRect> bestVisibleFrame(const ScreenRect& r, const std::vector<ScreenRect>& frames)
-{
+std::optional<ScreenRect> bestVisibleFrame(const ScreenRect& r, const std::vector<ScreenRect>& frames) {
     std::optional<ScreenRect> best;
     double bestArea = 0;
     for (const auto& f : frames) {
@@ -45,8 +42,7 @@ std::optional<ScreenRect> bestVisibleFrame(const ScreenRect& r, const std::vecto
     return best;
 }
 
-CanvasFrame canvasFrame(const ScreenRect& current, double width, double height, const ScreenRect& visible)
-{
+CanvasFrame canvasFrame(const ScreenRect& current, double width, double height, const ScreenRect& visible) {
     const double w = std::round(std::max(1.0, std::min(width, visible.width)));
     const double h = std::round(std::max(1.0, std::min(height, visible.height)));
     const double x0 = current.centreX() - w / 2;
@@ -56,31 +52,27 @@ CanvasFrame canvasFrame(const ScreenRect& current, double width, double height, 
     return {frame, frame.x - x0, frame.y - y0};
 }
 
-WindowSize sizeRule(const ScreenRect& visible)
-{
+WindowSize sizeRule(const ScreenRect& visible) {
     double w = (visible.width > 0 && visible.width - 48 < 1100) ? visible.width - 48 : 1100;
     double h = (visible.height > 0 && visible.height - 48 < 760) ? visible.height - 48 : 760;
     return {std::max(w, 560.0), std::max(h, 420.0)};
 }
 
-ScreenRect integral(const ScreenRect& r)
-{
+ScreenRect integral(const ScreenRect& r) {
     const double x = std::floor(r.x);
     const double y = std::floor(r.y);
     return {x, y, std::ceil(r.maxX()) - x, std::ceil(r.maxY()) - y};
 }
 
 namespace {
-ScreenRect centredOn(double cx, double cy, const ScreenRect& visible)
-{
+ScreenRect centredOn(double cx, double cy, const ScreenRect& visible) {
     const WindowSize size = sizeRule(visible);
     return clamp(integral({cx - size.width / 2, cy - size.height / 2, size.width, size.height}), visible);
 }
 }  // namespace
 
 ScreenRect initialFrame(const std::optional<ScreenPoint>& savedCentre, const std::vector<ScreenRect>& visibleFrames,
-                        const std::optional<ScreenRect>& mainVisibleFrame)
-{
+                        const std::optional<ScreenRect>& mainVisibleFrame) {
     if (savedCentre && std::isfinite(savedCentre->x) && std::isfinite(savedCentre->y)) {
         const double cx = savedCentre->x;
         const double cy = savedCentre->y;

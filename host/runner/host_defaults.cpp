@@ -1,7 +1,7 @@
 #include "host/runner/host_defaults.h"
 
-#include "platform/files/atomic_file.h"
 #include "host/runner/host_log.h"
+#include "platform/files/atomic_file.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -9,13 +9,12 @@
 
 namespace zivo::host {
 
-QString HostDefaults::standardPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zivo/defaults.json");
+QString HostDefaults::standardPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Zivo/defaults.json");
 }
 
-HostDefaults::HostDefaults(QString path) : path_(std::move(path))
-{
+HostDefaults::HostDefaults(QString path) : path_(std::move(path)) {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) {
         return;
@@ -29,8 +28,7 @@ HostDefaults::HostDefaults(QString path) : path_(std::move(path))
     values_ = document.object();
 }
 
-bool HostDefaults::setValue(const QString& key, const QJsonValue& value)
-{
+bool HostDefaults::setValue(const QString& key, const QJsonValue& value) {
     // An unchanged value needs no write, unless an earlier write failed and
     // the file still lacks it.
     if (!unsaved_ && values_.value(key) == value && values_.contains(key)) {
@@ -41,8 +39,7 @@ bool HostDefaults::setValue(const QString& key, const QJsonValue& value)
     return !unsaved_;
 }
 
-bool HostDefaults::write() const
-{
+bool HostDefaults::write() const {
     const QByteArray bytes = QJsonDocument(values_).toJson(QJsonDocument::Indented);
     if (const auto error = platform::replaceFileAtomically(path_, bytes)) {
         qCWarning(zivoWindowLog) << "defaults write failed:" << *error;

@@ -21,10 +21,9 @@ const char* const noDisplayMessage =
     "Start it from a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY, "
     "for example under a virtual display: xvfb-run -a Zivo\n";
 
-bool displayConfigured()
-{
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+bool displayConfigured() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 QtMessageHandler previousHandler = nullptr;
@@ -32,8 +31,7 @@ QtMessageHandler previousHandler = nullptr;
 // Qt ends the process with abort() when no platform plug-in can start (for
 // instance DISPLAY names a server that is not there); say why and exit
 // cleanly instead of leaving a crash behind.
-void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
+void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
         std::fprintf(stderr, "%s\n%s", qPrintable(message), noDisplayMessage);
         std::fflush(stderr);
@@ -46,8 +44,7 @@ void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 
 }  // namespace
 
-int runHost(int argc, char** argv)
-{
+int runHost(int argc, char** argv) {
     if (!displayConfigured()) {
         std::fputs(noDisplayMessage, stderr);
         return 1;

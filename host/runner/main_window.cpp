@@ -23,15 +23,13 @@ namespace zivo::host {
 namespace geo = windowGeometry;
 
 MainWindow::MainWindow(MainWindowServices services, engine::AppEntry appEntry, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), appEntry_(std::move(appEntry))
-{
+    : QWidget(parent), services_(std::move(services)), appEntry_(std::move(appEntry)) {
     if (!services_.hostIsActive) {
         services_.hostIsActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
     }
 }
 
-MainWindow::~MainWindow()
-{
+MainWindow::~MainWindow() {
     cancelCloseFallback();
     qApp->removeEventFilter(this);
     // App objects live inside the implicit view and may hold channels: they
@@ -39,8 +37,7 @@ MainWindow::~MainWindow()
     delete engine_.implicitView();
 }
 
-void MainWindow::startUp()
-{
+void MainWindow::startUp() {
     if (started_) {
         return;
     }
@@ -87,8 +84,7 @@ void MainWindow::startUp()
     announceShown(0);
 }
 
-ScreenRect MainWindow::initialFrame() const
-{
+ScreenRect MainWindow::initialFrame() const {
     std::optional<ScreenPoint> centre;
     const QJsonValue stored = services_.defaults->value(centreKey);
     if (stored.isArray()) {
@@ -100,21 +96,18 @@ ScreenRect MainWindow::initialFrame() const
     return geo::initialFrame(centre, services_.screens->visibleFrames(), services_.screens->mainVisibleFrame());
 }
 
-ScreenRect MainWindow::frameRect() const
-{
+ScreenRect MainWindow::frameRect() const {
     const QRect g = geometry();
     return {static_cast<double>(g.x()), static_cast<double>(g.y()), static_cast<double>(g.width()),
             static_cast<double>(g.height())};
 }
 
-void MainWindow::setFrameRect(const ScreenRect& frame)
-{
+void MainWindow::setFrameRect(const ScreenRect& frame) {
     setGeometry(static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
                 static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
 }
 
-ScreenRect MainWindow::visibleFrameFor(const ScreenRect& rect) const
-{
+ScreenRect MainWindow::visibleFrameFor(const ScreenRect& rect) const {
     if (auto best = geo::bestVisibleFrame(rect, services_.screens->visibleFrames())) {
         return *best;
     }
@@ -124,8 +117,7 @@ ScreenRect MainWindow::visibleFrameFor(const ScreenRect& rect) const
     return services_.screens->mainVisibleFrame().value_or(geo::fallbackVisibleFrame);
 }
 
-void MainWindow::saveCentre()
-{
+void MainWindow::saveCentre() {
     if (!isVisible()) {
         return;
     }
@@ -133,8 +125,7 @@ void MainWindow::saveCentre()
     services_.defaults->setValue(centreKey, QJsonArray{f.centreX(), f.centreY()});
 }
 
-void MainWindow::present()
-{
+void MainWindow::present() {
     cancelCloseFallback();
     closeFlow_.presented();
     if (isMinimized()) {
@@ -148,8 +139,7 @@ void MainWindow::present()
     announceShown(0);
 }
 
-void MainWindow::requestClose()
-{
+void MainWindow::requestClose() {
     if (!closeFlow_.requestClose(isVisible())) {
         return;
     }
@@ -166,14 +156,12 @@ void MainWindow::requestClose()
     });
 }
 
-void MainWindow::beginClosing()
-{
+void MainWindow::beginClosing() {
     closeFlow_.beginClosing();
     armCloseFallback();
 }
 
-void MainWindow::armCloseFallback()
-{
+void MainWindow::armCloseFallback() {
     cancelCloseFallback();
     QPointer<MainWindow> self(this);
     closeFallback_ = services_.timers->start(std::chrono::milliseconds(CloseFlow::fallbackMs), [self] {
@@ -183,53 +171,48 @@ void MainWindow::armCloseFallback()
     });
 }
 
-void MainWindow::cancelCloseFallback()
-{
+void MainWindow::cancelCloseFallback() {
     closeFallback_.reset();
 }
 
-void MainWindow::hideNow()
-{
+void MainWindow::hideNow() {
     cancelCloseFallback();
     closeFlow_.hidden();
     saveCentre();
     hide();
 }
 
-void MainWindow::announceShown(int attempt)
-{
+void MainWindow::announceShown(int attempt) {
     if (!windowChannel_) {
         return;
     }
     QPointer<MainWindow> self(this);
-    windowChannel_->invokeMethod(
-        QStringLiteral("windowShown"), {}, [self, attempt](const engine::MethodResponse& answer) {
-            if (!self || !windowShownRetry::shouldResend(answer.kind(), attempt)) {
-                return;
-            }
-            const int resend = self->nextWindowShownResend_++;
-            self->windowShownResends_[resend] = self->services_.timers->start(
-                std::chrono::milliseconds(windowShownRetry::delayMs), [self, attempt, resend] {
-                    if (!self) {
-                        return;
-                    }
-                    self->windowShownResends_.erase(resend);
-                    if (windowShownRetry::resendStillWanted(self->isVisible(), self->closing(),
-                                                            self->windowChannel_ != nullptr)) {
-                        self->announceShown(attempt + 1);
-                    }
-                });
-        });
+    windowChannel_->invokeMethod(QStringLiteral("windowShown"), {},
+                                 [self, attempt](const engine::MethodResponse& answer) {
+                                     if (!self || !windowShownRetry::shouldResend(answer.kind(), attempt)) {
+                                         return;
+                                     }
+                                     const int resend = self->nextWindowShownResend_++;
+                                     self->windowShownResends_[resend] = self->services_.timers->start(
+                                         std::chrono::milliseconds(windowShownRetry::delayMs), [self, attempt, resend] {
+                                             if (!self) {
+                                                 return;
+                                             }
+                                             self->windowShownResends_.erase(resend);
+                                             if (windowShownRetry::resendStillWanted(self->isVisible(), self->closing(),
+                                                                                     self->windowChannel_ != nullptr)) {
+                                                 self->announceShown(attempt + 1);
+                                             }
+                                         });
+                                 });
 }
 
-void MainWindow::setWantsFloating(bool wants)
-{
+void MainWindow::setWantsFloating(bool wants) {
     wantsFloating_ = wants;
     applyLevelRule();
 }
 
-void MainWindow::applyLevelRule()
-{
+void MainWindow::applyLevelRule() {
     const WindowLevel wanted = levelRule(wantsFloating_, stepAsideActive_, services_.hostIsActive());
     if (wanted == level_) {
         return;
@@ -243,14 +226,12 @@ void MainWindow::applyLevelRule()
     }
 }
 
-void MainWindow::setShape(std::vector<ScreenPoint> points, double inset)
-{
+void MainWindow::setShape(std::vector<ScreenPoint> points, double inset) {
     shapePoints_ = std::move(points);
     shapeInset_ = inset;
 }
 
-void MainWindow::moveShape(double dx, double dy)
-{
+void MainWindow::moveShape(double dx, double dy) {
     if (!shapePoints_) {
         return;
     }
@@ -260,8 +241,7 @@ void MainWindow::moveShape(double dx, double dy)
     }
 }
 
-void MainWindow::startDrag()
-{
+void MainWindow::startDrag() {
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
         return;
     }
@@ -270,8 +250,7 @@ void MainWindow::startDrag()
     }
 }
 
-void MainWindow::closeEvent(QCloseEvent* event)
-{
+void MainWindow::closeEvent(QCloseEvent* event) {
     // The window is never closed, only hidden through the close flow.
     event->ignore();
     if (isFullScreen()) {
@@ -282,8 +261,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     requestClose();
 }
 
-void MainWindow::changeEvent(QEvent* event)
-{
+void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && hideAfterFullScreen_ && !isFullScreen()) {
         hideAfterFullScreen_ = false;
@@ -291,20 +269,17 @@ void MainWindow::changeEvent(QEvent* event)
     }
 }
 
-void MainWindow::moveEvent(QMoveEvent* event)
-{
+void MainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     saveCentre();
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event)
-{
+void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     saveCentre();
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);

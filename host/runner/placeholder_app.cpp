@@ -15,8 +15,7 @@ namespace {
 class PlaceholderView : public QWidget {
 public:
     PlaceholderView(engine::MessengerEnd& messenger, QWidget* parent)
-        : QWidget(parent), window_(messenger, QStringLiteral("zivo/window"))
-    {
+        : QWidget(parent), window_(messenger, QStringLiteral("zivo/window")) {
         auto* layout = new QVBoxLayout(this);
         auto* label = new QLabel(QStringLiteral("Zivo"), this);
         label->setAlignment(Qt::AlignCenter);
@@ -25,22 +24,22 @@ public:
         label->setFont(font);
         layout->addWidget(label);
 
-        window_.setMethodCallHandler([this](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
-            if (call.method == QLatin1String("windowShown")) {
-                result->success();
-            } else if (call.method == QLatin1String("closeRequested")) {
-                // No closing animation here: hide at once.
-                result->success();
-                window_.invokeMethod(QStringLiteral("hideWindow"));
-            } else {
-                result->notImplemented();
-            }
-        });
+        window_.setMethodCallHandler(
+            [this](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
+                if (call.method == QLatin1String("windowShown")) {
+                    result->success();
+                } else if (call.method == QLatin1String("closeRequested")) {
+                    // No closing animation here: hide at once.
+                    result->success();
+                    window_.invokeMethod(QStringLiteral("hideWindow"));
+                } else {
+                    result->notImplemented();
+                }
+            });
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
@@ -48,8 +47,7 @@ protected:
         painter.fillPath(path, QColor(250, 246, 238, 235));
     }
 
-    void mousePressEvent(QMouseEvent* event) override
-    {
+    void mousePressEvent(QMouseEvent* event) override {
         // The frameless window is moved by dragging the panel.
         if (event->button() == Qt::LeftButton) {
             window_.invokeMethod(QStringLiteral("startDrag"));
@@ -62,8 +60,7 @@ private:
 
 }  // namespace
 
-void runPlaceholderApp(engine::Engine& engine)
-{
+void runPlaceholderApp(engine::Engine& engine) {
     QWidget* view = engine.implicitView();
     if (view == nullptr) {
         return;

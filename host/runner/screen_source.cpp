@@ -6,15 +6,13 @@
 namespace zivo::host {
 
 namespace {
-ScreenRect toRect(const QRect& r)
-{
+ScreenRect toRect(const QRect& r) {
     return {static_cast<double>(r.x()), static_cast<double>(r.y()), static_cast<double>(r.width()),
             static_cast<double>(r.height())};
 }
 }  // namespace
 
-std::vector<ScreenRect> QtScreenSource::visibleFrames() const
-{
+std::vector<ScreenRect> QtScreenSource::visibleFrames() const {
     std::vector<ScreenRect> frames;
     for (QScreen* screen : QGuiApplication::screens()) {
         frames.push_back(toRect(screen->availableGeometry()));
@@ -22,18 +20,16 @@ std::vector<ScreenRect> QtScreenSource::visibleFrames() const
     return frames;
 }
 
-std::optional<ScreenRect> QtScreenSource::mainVisibleFrame() const
-{
+std::optional<ScreenRect> QtScreenSource::mainVisibleFrame() const {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         return toRect(screen->availableGeometry());
     }
     return std::nullopt;
 }
 
-std::optional<ScreenRect> QtScreenSource::visibleFrameAt(const ScreenRect& rect) const
-{
-    if (QScreen* screen = QGuiApplication::screenAt(QPoint(static_cast<int>(rect.centreX()),
-                                                          static_cast<int>(rect.centreY())))) {
+std::optional<ScreenRect> QtScreenSource::visibleFrameAt(const ScreenRect& rect) const {
+    if (QScreen* screen =
+            QGuiApplication::screenAt(QPoint(static_cast<int>(rect.centreX()), static_cast<int>(rect.centreY())))) {
         return toRect(screen->availableGeometry());
     }
     return std::nullopt;

@@ -14,13 +14,11 @@ namespace {
 const QByteArray presentRequest = QByteArrayLiteral("present\n");
 }
 
-QString SingleInstance::standardFolder()
-{
+QString SingleInstance::standardFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/Zivo");
 }
 
-SingleInstance::SingleInstance(QString folder, QObject* parent) : QObject(parent), folder_(std::move(folder))
-{
+SingleInstance::SingleInstance(QString folder, QObject* parent) : QObject(parent), folder_(std::move(folder)) {
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -35,8 +33,7 @@ SingleInstance::SingleInstance(QString folder, QObject* parent) : QObject(parent
     });
 }
 
-bool SingleInstance::claim()
-{
+bool SingleInstance::claim() {
     if (!QDir().mkpath(folder_)) {
         qCWarning(zivoWindowLog) << "single instance: cannot create" << folder_;
         return true;  // run anyway rather than refuse to start
@@ -55,8 +52,7 @@ bool SingleInstance::claim()
     return true;
 }
 
-bool SingleInstance::askFirstToPresent(int timeoutMs) const
-{
+bool SingleInstance::askFirstToPresent(int timeoutMs) const {
     const QString socketPath = folder_ + QStringLiteral("/instance.socket");
     QDeadlineTimer deadline(timeoutMs);
     // The first instance may still be starting: retry until it listens.
@@ -65,7 +61,8 @@ bool SingleInstance::askFirstToPresent(int timeoutMs) const
         socket.connectToServer(socketPath);
         if (socket.waitForConnected(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) {
             socket.write(presentRequest);
-            const bool written = socket.waitForBytesWritten(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+            const bool written =
+                socket.waitForBytesWritten(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
             socket.disconnectFromServer();
             return written;
         }

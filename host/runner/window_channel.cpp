@@ -14,8 +14,7 @@ using engine::MethodResult;
 
 namespace {
 
-void handle(MainWindow& window, const MethodCall& call, MethodResult& result)
-{
+void handle(MainWindow& window, const MethodCall& call, MethodResult& result) {
     const QString& method = call.method;
     if (method == QLatin1String("setShape")) {
         const windowArguments::Shape shape = windowArguments::readShape(call.arguments);
@@ -65,8 +64,7 @@ void handle(MainWindow& window, const MethodCall& call, MethodResult& result)
 
 }  // namespace
 
-std::unique_ptr<engine::MethodChannel> setUpWindowChannel(MainWindow& window, engine::MessengerEnd& messenger)
-{
+std::unique_ptr<engine::MethodChannel> setUpWindowChannel(MainWindow& window, engine::MessengerEnd& messenger) {
     auto channel = std::make_unique<engine::MethodChannel>(messenger, QStringLiteral("zivo/window"));
     QPointer<MainWindow> weak(&window);
     channel->setMethodCallHandler([weak](const MethodCall& call, std::unique_ptr<MethodResult> result) {

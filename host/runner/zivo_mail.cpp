@@ -3,11 +3,9 @@
 namespace zivo::host {
 
 ZivoMail::ZivoMail(engine::MessengerEnd& messenger)
-    : channel_(std::make_unique<engine::MethodChannel>(messenger, QStringLiteral("zivo/mail")))
-{
-    channel_->setMethodCallHandler([](const engine::MethodCall&, std::unique_ptr<engine::MethodResult> result) {
-        result->notImplemented();
-    });
+    : channel_(std::make_unique<engine::MethodChannel>(messenger, QStringLiteral("zivo/mail"))) {
+    channel_->setMethodCallHandler(
+        [](const engine::MethodCall&, std::unique_ptr<engine::MethodResult> result) { result->notImplemented(); });
 }
 
 }  // namespace zivo::host

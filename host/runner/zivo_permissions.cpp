@@ -3,15 +3,12 @@
 namespace zivo::host {
 
 ZivoPermissions::ZivoPermissions(engine::MessengerEnd& messenger)
-    : channel_(std::make_unique<engine::MethodChannel>(messenger, QStringLiteral("zivo/permissions")))
-{
-    channel_->setMethodCallHandler([](const engine::MethodCall&, std::unique_ptr<engine::MethodResult> result) {
-        result->notImplemented();
-    });
+    : channel_(std::make_unique<engine::MethodChannel>(messenger, QStringLiteral("zivo/permissions"))) {
+    channel_->setMethodCallHandler(
+        [](const engine::MethodCall&, std::unique_ptr<engine::MethodResult> result) { result->notImplemented(); });
 }
 
-std::optional<bool> ZivoPermissions::granted(const QString& kind) const
-{
+std::optional<bool> ZivoPermissions::granted(const QString& kind) const {
     Q_UNUSED(kind);
     return std::nullopt;
 }

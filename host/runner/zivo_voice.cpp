@@ -3,11 +3,9 @@
 namespace zivo::host {
 
 ZivoVoice::ZivoVoice(engine::MessengerEnd& messenger)
-    : channel_(std::make_unique<engine::MethodChannel>(messenger, QStringLiteral("zivo/voice")))
-{
-    channel_->setMethodCallHandler([](const engine::MethodCall&, std::unique_ptr<engine::MethodResult> result) {
-        result->notImplemented();
-    });
+    : channel_(std::make_unique<engine::MethodChannel>(messenger, QStringLiteral("zivo/voice"))) {
+    channel_->setMethodCallHandler(
+        [](const engine::MethodCall&, std::unique_ptr<engine::MethodResult> result) { result->notImplemented(); });
 }
 
 }  // namespace zivo::host

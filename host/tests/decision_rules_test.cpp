@@ -8,8 +8,7 @@
 using namespace zivo::host;
 using Kind = zivo::engine::MethodResponse::Kind;
 
-TEST(CloseFlow, OneCloseAtATimeAndOnlyForAVisibleWindow)
-{
+TEST(CloseFlow, OneCloseAtATimeAndOnlyForAVisibleWindow) {
     CloseFlow flow;
     EXPECT_FALSE(flow.requestClose(false));
     EXPECT_FALSE(flow.hideWindowHides());  // a stray hideWindow does nothing
@@ -24,15 +23,13 @@ TEST(CloseFlow, OneCloseAtATimeAndOnlyForAVisibleWindow)
     EXPECT_FALSE(flow.closing());
 }
 
-TEST(CloseFlow, NotImplementedOrErrorAnswersHideAtOnce)
-{
+TEST(CloseFlow, NotImplementedOrErrorAnswersHideAtOnce) {
     EXPECT_TRUE(CloseFlow::answerHides(Kind::NotImplemented));
     EXPECT_TRUE(CloseFlow::answerHides(Kind::Error));
     EXPECT_FALSE(CloseFlow::answerHides(Kind::Success));
 }
 
-TEST(WindowShownRetry, OnlyNotImplementedResendsAndAtMost41Sends)
-{
+TEST(WindowShownRetry, OnlyNotImplementedResendsAndAtMost41Sends) {
     int sends = 0;
     for (int attempt = 0;; ++attempt) {
         ++sends;
@@ -49,16 +46,14 @@ TEST(WindowShownRetry, OnlyNotImplementedResendsAndAtMost41Sends)
     EXPECT_FALSE(windowShownRetry::resendStillWanted(true, false, false));
 }
 
-TEST(WindowLevel, FloatingOnlyWhenWantedNoStepAsideAndHostActive)
-{
+TEST(WindowLevel, FloatingOnlyWhenWantedNoStepAsideAndHostActive) {
     EXPECT_EQ(levelRule(true, false, true), WindowLevel::Floating);
     EXPECT_EQ(levelRule(true, true, true), WindowLevel::Normal);
     EXPECT_EQ(levelRule(true, false, false), WindowLevel::Normal);
     EXPECT_EQ(levelRule(false, false, true), WindowLevel::Normal);
 }
 
-TEST(CloseShortcut, ExactlyControlW)
-{
+TEST(CloseShortcut, ExactlyControlW) {
     EXPECT_TRUE(isCloseShortcut(Qt::ControlModifier, Qt::Key_W));
     EXPECT_TRUE(isCloseShortcut(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_W));
     EXPECT_FALSE(isCloseShortcut(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_W));

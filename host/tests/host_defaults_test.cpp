@@ -9,8 +9,7 @@
 
 using zivo::host::HostDefaults;
 
-TEST(HostDefaults, ValuesKeepTheirTypesAcrossRuns)
-{
+TEST(HostDefaults, ValuesKeepTheirTypesAcrossRuns) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Zivo/defaults.json"));
     {
@@ -26,8 +25,7 @@ TEST(HostDefaults, ValuesKeepTheirTypesAcrossRuns)
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Zivo"))).entryList(QDir::Files), QStringList{"defaults.json"});
 }
 
-TEST(HostDefaults, UnreadableFileStartsEmptyAndIsReplacedOnWrite)
-{
+TEST(HostDefaults, UnreadableFileStartsEmptyAndIsReplacedOnWrite) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("defaults.json"));
     for (const QByteArray& content : {QByteArray("{\"ZivoWindowCentre\": [1,"), QByteArray("[1, 2]"), QByteArray()}) {
@@ -42,8 +40,7 @@ TEST(HostDefaults, UnreadableFileStartsEmptyAndIsReplacedOnWrite)
     }
 }
 
-TEST(HostDefaults, AValueWhoseWriteFailedIsWrittenWhenSetAgain)
-{
+TEST(HostDefaults, AValueWhoseWriteFailedIsWrittenWhenSetAgain) {
     QTemporaryDir dir;
     // A file where the folder should be makes every write fail.
     const QString folder = dir.filePath(QStringLiteral("Zivo"));

@@ -40,8 +40,7 @@ public:
     std::vector<bool> windowVisibleAtShown;
     MainWindow* host = nullptr;
 
-    void start(engine::Engine& engine)
-    {
+    void start(engine::Engine& engine) {
         window = std::make_unique<engine::MethodChannel>(engine.appMessenger(), QStringLiteral("zivo/window"));
         messenger = &engine.appMessenger();
         if (installOnStart) {
@@ -49,8 +48,7 @@ public:
         }
     }
 
-    void install()
-    {
+    void install() {
         window->setMethodCallHandler([this](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> r) {
             received.push_back(call.method);
             if (call.method == QLatin1String("windowShown")) {
@@ -58,9 +56,15 @@ public:
                 r->success();
             } else if (call.method == QLatin1String("closeRequested")) {
                 switch (closeAnswer) {
-                case CloseAnswer::Null: r->success(); break;
-                case CloseAnswer::Error: r->error(QStringLiteral("failed"), QStringLiteral("no animation")); break;
-                case CloseAnswer::NotImplemented: r->notImplemented(); break;
+                    case CloseAnswer::Null:
+                        r->success();
+                        break;
+                    case CloseAnswer::Error:
+                        r->error(QStringLiteral("failed"), QStringLiteral("no animation"));
+                        break;
+                    case CloseAnswer::NotImplemented:
+                        r->notImplemented();
+                        break;
                 }
                 if (hideAfterClose) {
                     window->invokeMethod(QStringLiteral("hideWindow"));
@@ -71,22 +75,20 @@ public:
         });
     }
 
-    int count(const QString& method) const
-    {
+    int count(const QString& method) const {
         return static_cast<int>(std::count(received.begin(), received.end(), method));
     }
 
     // Calls the host on a channel and waits for the answer.
-    engine::MethodResponse call(const QString& channel, const QString& method, const engine::EncodableValue& args = {})
-    {
+    engine::MethodResponse call(const QString& channel, const QString& method,
+                                const engine::EncodableValue& args = {}) {
         engine::MethodChannel c(*messenger, channel);
         std::optional<engine::MethodResponse> answer;
         c.invokeMethod(method, args, [&](const engine::MethodResponse& r) { answer = r; });
         zivo::testing::waitUntil([&] { return answer.has_value(); });
         return answer.value_or(engine::MethodResponse::error(QStringLiteral("test-timeout")));
     }
-    engine::MethodResponse callWindow(const QString& method, const engine::EncodableValue& args = {})
-    {
+    engine::MethodResponse callWindow(const QString& method, const engine::EncodableValue& args = {}) {
         return call(QStringLiteral("zivo/window"), method, args);
     }
 
@@ -97,16 +99,14 @@ public:
 // A main window on fake screens, fake timers and a defaults file of its own.
 class HostFixture {
 public:
-    HostFixture()
-    {
+    HostFixture() {
         screens.frames = {{0, 0, 1920, 1080}};
         screens.main = screens.frames.front();
     }
 
     ~HostFixture() { app.window.reset(); }
 
-    MainWindow& start()
-    {
+    MainWindow& start() {
         MainWindowServices services;
         services.screens = &screens;
         defaults = std::make_unique<HostDefaults>(defaultsPath());
@@ -121,15 +121,13 @@ public:
     }
 
     // Lets every queued delivery run.
-    void settle()
-    {
+    void settle() {
         zivo::testing::waitUntil([this] { return window->engine().messenger().pendingDeliveries() == 0; });
         QCoreApplication::processEvents();
     }
 
     // Fires due timers and lets their deliveries run, step by step.
-    void advance(int ms, int stepMs = 50)
-    {
+    void advance(int ms, int stepMs = 50) {
         for (int t = 0; t < ms; t += stepMs) {
             timers.advance(std::chrono::milliseconds(std::min(stepMs, ms - t)));
             settle();

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QApplication>
 #include <QKeyEvent>
 
 using namespace zivo::host;
@@ -17,8 +17,7 @@ namespace {
 
 class MainWindowTest : public ::testing::Test, public HostFixture {
 protected:
-    void writeDefaults(const QByteArray& json)
-    {
+    void writeDefaults(const QByteArray& json) {
         QDir().mkpath(directory.filePath(QStringLiteral("Zivo")));
         QFile file(defaultsPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -28,8 +27,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MainWindowTest, FreshConfigOpensCentredOnTheMainScreen)
-{
+TEST_F(MainWindowTest, FreshConfigOpensCentredOnTheMainScreen) {
     MainWindow& w = start();
     EXPECT_EQ(w.frameRect(), (ScreenRect{410, 160, 1100, 760}));
     EXPECT_EQ(w.windowTitle(), "Zivo");
@@ -37,8 +35,7 @@ TEST_F(MainWindowTest, FreshConfigOpensCentredOnTheMainScreen)
     EXPECT_TRUE(w.testAttribute(Qt::WA_TranslucentBackground));
 }
 
-TEST_F(MainWindowTest, SavedCentreOpensOnItsScreenAndMalformedOnesAreIgnored)
-{
+TEST_F(MainWindowTest, SavedCentreOpensOnItsScreenAndMalformedOnesAreIgnored) {
     screens.frames = {{0, 0, 1920, 1080}, {1920, 0, 1280, 800}};
     screens.main = screens.frames.front();
     const struct {
@@ -46,7 +43,7 @@ TEST_F(MainWindowTest, SavedCentreOpensOnItsScreenAndMalformedOnesAreIgnored)
         ScreenRect expected;
     } cases[] = {
         {R"({"ZivoWindowCentre": [2560, 400]})", {2010, 24, 1100, 752}},
-        {R"({"ZivoWindowCentre": [3150, 780]})", {2100, 48, 1100, 752}},  // clamped inside
+        {R"({"ZivoWindowCentre": [3150, 780]})", {2100, 48, 1100, 752}},   // clamped inside
         {R"({"ZivoWindowCentre": [9000, 9000]})", {410, 160, 1100, 760}},  // display gone
         {R"({"ZivoWindowCentre": [2560]})", {410, 160, 1100, 760}},
         {R"({"ZivoWindowCentre": [2560, 400, 1]})", {410, 160, 1100, 760}},
@@ -64,8 +61,7 @@ TEST_F(MainWindowTest, SavedCentreOpensOnItsScreenAndMalformedOnesAreIgnored)
     }
 }
 
-TEST_F(MainWindowTest, WindowIsVisibleBeforeTheFirstWindowShown)
-{
+TEST_F(MainWindowTest, WindowIsVisibleBeforeTheFirstWindowShown) {
     start();
     ASSERT_EQ(app.count("windowShown"), 1);
     EXPECT_TRUE(app.windowVisibleAtShown.front());
@@ -73,8 +69,7 @@ TEST_F(MainWindowTest, WindowIsVisibleBeforeTheFirstWindowShown)
     EXPECT_EQ(app.count("windowShown"), 1);  // answered: no resend
 }
 
-TEST_F(MainWindowTest, WindowShownIsSentAtMost41TimesToAnAppWithoutHandler)
-{
+TEST_F(MainWindowTest, WindowShownIsSentAtMost41TimesToAnAppWithoutHandler) {
     app.installOnStart = false;
     qputenv("ZIVO_CHANNEL_TRACE", "1");
     zivo::testing::LogCapture log;
@@ -88,8 +83,7 @@ TEST_F(MainWindowTest, WindowShownIsSentAtMost41TimesToAnAppWithoutHandler)
     EXPECT_TRUE(timers.pending().empty());
 }
 
-TEST_F(MainWindowTest, WindowShownReachesAnAppThatInstallsItsHandlerLateOnce)
-{
+TEST_F(MainWindowTest, WindowShownReachesAnAppThatInstallsItsHandlerLateOnce) {
     app.installOnStart = false;
     start();
     advance(1000);  // four resends answered not-implemented
@@ -98,17 +92,17 @@ TEST_F(MainWindowTest, WindowShownReachesAnAppThatInstallsItsHandlerLateOnce)
     EXPECT_EQ(app.count("windowShown"), 1);
 }
 
-TEST_F(MainWindowTest, WindowShownRetryStopsWhenTheWindowIsHidden)
-{
+TEST_F(MainWindowTest, WindowShownRetryStopsWhenTheWindowIsHidden) {
     app.installOnStart = false;
     int sends = 0;
     MainWindow& w = start();
-    app.window->setMethodCallHandler([&](const zivo::engine::MethodCall& call, std::unique_ptr<zivo::engine::MethodResult> r) {
-        if (call.method == QLatin1String("windowShown")) {
-            ++sends;
-            r->notImplemented();
-        }
-    });
+    app.window->setMethodCallHandler(
+        [&](const zivo::engine::MethodCall& call, std::unique_ptr<zivo::engine::MethodResult> r) {
+            if (call.method == QLatin1String("windowShown")) {
+                ++sends;
+                r->notImplemented();
+            }
+        });
     advance(600);
     w.hideNow();
     const int atHide = sends;
@@ -128,8 +122,7 @@ struct CloseCase {
 };
 }  // namespace
 
-TEST_F(MainWindowTest, CloseFlowHidesByAnswerAppOrFallback)
-{
+TEST_F(MainWindowTest, CloseFlowHidesByAnswerAppOrFallback) {
     const CloseCase cases[] = {
         {"app answers null and hides", TestApp::CloseAnswer::Null, true, 0},
         {"app answers null but never hides", TestApp::CloseAnswer::Null, false, 3000},
@@ -164,8 +157,7 @@ TEST_F(MainWindowTest, CloseFlowHidesByAnswerAppOrFallback)
     }
 }
 
-TEST_F(MainWindowTest, ClosingCallRearmsTheFallbackAndPresentCancelsIt)
-{
+TEST_F(MainWindowTest, ClosingCallRearmsTheFallbackAndPresentCancelsIt) {
     MainWindow& w = start();
     w.requestClose();
     settle();
@@ -190,8 +182,7 @@ TEST_F(MainWindowTest, ClosingCallRearmsTheFallbackAndPresentCancelsIt)
     EXPECT_TRUE(w.isVisible());
 }
 
-TEST_F(MainWindowTest, ControlWRequestsCloseButNotWithOtherModifiers)
-{
+TEST_F(MainWindowTest, ControlWRequestsCloseButNotWithOtherModifiers) {
     MainWindow& w = start();
     const Qt::KeyboardModifiers others[] = {Qt::ControlModifier | Qt::ShiftModifier,
                                             Qt::ControlModifier | Qt::AltModifier, Qt::AltModifier};
@@ -207,8 +198,7 @@ TEST_F(MainWindowTest, ControlWRequestsCloseButNotWithOtherModifiers)
     EXPECT_EQ(app.count("closeRequested"), 1);
 }
 
-TEST_F(MainWindowTest, CloseInFullScreenLeavesFullScreenFirst)
-{
+TEST_F(MainWindowTest, CloseInFullScreenLeavesFullScreenFirst) {
     app.hideAfterClose = true;
     MainWindow& w = start();
     w.showFullScreen();
@@ -221,8 +211,7 @@ TEST_F(MainWindowTest, CloseInFullScreenLeavesFullScreenFirst)
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(MainWindowTest, StandInChannelsAnswerNotImplemented)
-{
+TEST_F(MainWindowTest, StandInChannelsAnswerNotImplemented) {
     start();
     for (const char* channel : {"zivo/voice", "zivo/permissions", "zivo/mail"}) {
         SCOPED_TRACE(channel);

@@ -11,8 +11,7 @@
 
 using zivo::host::SingleInstance;
 
-TEST(SingleInstance, SecondClaimFailsAndAsksTheFirstToPresent)
-{
+TEST(SingleInstance, SecondClaimFailsAndAsksTheFirstToPresent) {
     QTemporaryDir dir;
     SingleInstance first(dir.path());
     ASSERT_TRUE(first.claim());
@@ -25,8 +24,7 @@ TEST(SingleInstance, SecondClaimFailsAndAsksTheFirstToPresent)
     EXPECT_TRUE(zivo::testing::waitUntil([&] { return presents == 1; }));
 }
 
-TEST(SingleInstance, NobodyToAskAnswersFalseInTime)
-{
+TEST(SingleInstance, NobodyToAskAnswersFalseInTime) {
     QTemporaryDir dir;
     SingleInstance lone(dir.path());
     EXPECT_FALSE(lone.askFirstToPresent(200));
@@ -34,8 +32,7 @@ TEST(SingleInstance, NobodyToAskAnswersFalseInTime)
 
 namespace {
 
-QProcessEnvironment hostEnvironment(const QTemporaryDir& dir)
-{
+QProcessEnvironment hostEnvironment(const QTemporaryDir& dir) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
@@ -44,8 +41,7 @@ QProcessEnvironment hostEnvironment(const QTemporaryDir& dir)
 
 }  // namespace
 
-TEST(ZivoProgram, WithoutADisplayItExplainsAndExitsCleanly)
-{
+TEST(ZivoProgram, WithoutADisplayItExplainsAndExitsCleanly) {
     QTemporaryDir dir;
     QProcessEnvironment env = hostEnvironment(dir);
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -67,11 +63,11 @@ TEST(ZivoProgram, WithoutADisplayItExplainsAndExitsCleanly)
     }
 }
 
-TEST(ZivoProgram, SecondStartPresentsTheFirstAndExitsZero)
-{
+TEST(ZivoProgram, SecondStartPresentsTheFirstAndExitsZero) {
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath(QStringLiteral("run")));
-    QFile::setPermissions(dir.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment env = hostEnvironment(dir);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 

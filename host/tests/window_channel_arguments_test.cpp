@@ -7,8 +7,7 @@
 using namespace zivo::engine;
 namespace args = zivo::host::windowArguments;
 
-TEST(WindowChannelArguments, ShapeOutlineAcceptsFloat64ListsAndNumberListsOnly)
-{
+TEST(WindowChannelArguments, ShapeOutlineAcceptsFloat64ListsAndNumberListsOnly) {
     const struct {
         const char* name;
         EncodableValue points;
@@ -35,8 +34,7 @@ TEST(WindowChannelArguments, ShapeOutlineAcceptsFloat64ListsAndNumberListsOnly)
     EXPECT_TRUE(args::readShape(QStringLiteral("not a map")).values.empty());
 }
 
-TEST(WindowChannelArguments, ShapeOutlineIsCutAt8000Values)
-{
+TEST(WindowChannelArguments, ShapeOutlineIsCutAt8000Values) {
     std::vector<double> values(8002);
     for (std::size_t i = 0; i < values.size(); ++i) {
         values[i] = static_cast<double>(i);
@@ -46,16 +44,16 @@ TEST(WindowChannelArguments, ShapeOutlineIsCutAt8000Values)
     EXPECT_EQ(shape.values.back(), 7999);
 }
 
-TEST(WindowChannelArguments, InsetIsLimitedAndDefaultsToTwo)
-{
+TEST(WindowChannelArguments, InsetIsLimitedAndDefaultsToTwo) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         const char* name;
         EncodableValue inset;
         double expected;
     } cases[] = {
-        {"negative", -5.0, 0},          {"too large", 100, 40},       {"in range", 7.5, 7.5},
-        {"missing", EncodableValue(), 2}, {"infinite", inf, 2},        {"string", QStringLiteral("3"), 2},
+        {"negative", -5.0, 0},  {"too large", 100, 40},
+        {"in range", 7.5, 7.5}, {"missing", EncodableValue(), 2},
+        {"infinite", inf, 2},   {"string", QStringLiteral("3"), 2},
         {"bool", true, 2},
     };
     for (const auto& c : cases) {
@@ -68,8 +66,7 @@ TEST(WindowChannelArguments, InsetIsLimitedAndDefaultsToTwo)
     }
 }
 
-TEST(WindowChannelArguments, CanvasSizeNeedsTwoPositiveFiniteNumbers)
-{
+TEST(WindowChannelArguments, CanvasSizeNeedsTwoPositiveFiniteNumbers) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char* name;
@@ -92,8 +89,7 @@ TEST(WindowChannelArguments, CanvasSizeNeedsTwoPositiveFiniteNumbers)
     }
 }
 
-TEST(WindowChannelArguments, AlwaysOnTopReadsBoolsAndNonZeroNumbers)
-{
+TEST(WindowChannelArguments, AlwaysOnTopReadsBoolsAndNonZeroNumbers) {
     EXPECT_TRUE(args::readAlwaysOnTop(true));
     EXPECT_FALSE(args::readAlwaysOnTop(false));
     EXPECT_TRUE(args::readAlwaysOnTop(2));

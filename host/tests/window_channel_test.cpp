@@ -15,18 +15,21 @@ protected:
 
 }  // namespace
 
-TEST_F(WindowChannelTest, SetShapeStoresTheOutlineAndInset)
-{
+TEST_F(WindowChannelTest, SetShapeStoresTheOutlineAndInset) {
     const struct {
         const char* name;
         EncodableValue arguments;
         std::vector<ScreenPoint> points;
         double inset;
     } cases[] = {
-        {"float64 list", EncodableMap{{"points", std::vector<double>{0, 0, 10, 0, 5, 8}}},
-         {{0, 0}, {10, 0}, {5, 8}}, 2},
-        {"number list with inset", EncodableMap{{"points", EncodableList{1, 2, 3.5, 4}}, {"inset", -5.0}},
-         {{1, 2}, {3.5, 4}}, 0},
+        {"float64 list",
+         EncodableMap{{"points", std::vector<double>{0, 0, 10, 0, 5, 8}}},
+         {{0, 0}, {10, 0}, {5, 8}},
+         2},
+        {"number list with inset",
+         EncodableMap{{"points", EncodableList{1, 2, 3.5, 4}}, {"inset", -5.0}},
+         {{1, 2}, {3.5, 4}},
+         0},
         {"float32 list", EncodableMap{{"points", std::vector<float>{0, 0, 10, 0, 5, 8}}, {"inset", 100}}, {}, 40},
         {"int32 list", EncodableMap{{"points", std::vector<std::int32_t>{0, 0, 10, 0}}}, {}, 2},
         {"not a map", QStringLiteral("triangle"), {}, 2},
@@ -44,8 +47,7 @@ TEST_F(WindowChannelTest, SetShapeStoresTheOutlineAndInset)
     EXPECT_EQ(window->shapePoints()->size(), 4000u);
 }
 
-TEST_F(WindowChannelTest, SetCanvasSizeRefusesBadArguments)
-{
+TEST_F(WindowChannelTest, SetCanvasSizeRefusesBadArguments) {
     const ScreenRect before = window->frameRect();
     const EncodableValue cases[] = {
         EncodableMap{{"width", 0}, {"height", 300}},
@@ -64,8 +66,7 @@ TEST_F(WindowChannelTest, SetCanvasSizeRefusesBadArguments)
     EXPECT_EQ(window->frameRect(), before);
 }
 
-TEST_F(WindowChannelTest, SetCanvasSizeResizesAroundTheCentreAndKeepsTheOutlineInPlace)
-{
+TEST_F(WindowChannelTest, SetCanvasSizeResizesAroundTheCentreAndKeepsTheOutlineInPlace) {
     app.callWindow("setShape", EncodableMap{{"points", std::vector<double>{100, 100, 200, 100, 150, 200}}});
 
     MethodResponse r = app.callWindow("setCanvasSize", EncodableMap{{"width", 601.0}, {"height", 400}});
@@ -83,8 +84,7 @@ TEST_F(WindowChannelTest, SetCanvasSizeResizesAroundTheCentreAndKeepsTheOutlineI
     EXPECT_DOUBLE_EQ(*r.value().asMap()->find(QStringLiteral("dy"))->asNumber(), 0);
 }
 
-TEST_F(WindowChannelTest, WindowInfoAndAlwaysOnTopFollowTheLevelRule)
-{
+TEST_F(WindowChannelTest, WindowInfoAndAlwaysOnTopFollowTheLevelRule) {
     MethodResponse info = app.callWindow("windowInfo");
     ASSERT_TRUE(info.isSuccess());
     const EncodableMap& m = *info.value().asMap();
@@ -108,8 +108,7 @@ TEST_F(WindowChannelTest, WindowInfoAndAlwaysOnTopFollowTheLevelRule)
     EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
-TEST_F(WindowChannelTest, OtherCallsAnswerAsTheTableSays)
-{
+TEST_F(WindowChannelTest, OtherCallsAnswerAsTheTableSays) {
     EXPECT_EQ(app.callWindow("startDrag"), MethodResponse::success());  // no button held: nothing
     EXPECT_EQ(app.callWindow("hideWindow"), MethodResponse::success());
     EXPECT_TRUE(window->isVisible());  // not closing: ignored

@@ -7,18 +7,17 @@
 using namespace zivo::host;
 namespace geo = zivo::host::windowGeometry;
 
-TEST(WindowGeometry, FirstLaunchIsCentredOnTheMainScreenBySizeRule)
-{
+TEST(WindowGeometry, FirstLaunchIsCentredOnTheMainScreenBySizeRule) {
     const struct {
         ScreenRect visible;
         ScreenRect expected;
     } cases[] = {
-        {{0, 0, 1920, 1056}, {410, 148, 1100, 760}},    // large screen: 1100 x 760
-        {{0, 25, 1920, 1055}, {410, 172, 1100, 761}},   // odd height: the half point rounds outwards
-        {{0, 25, 1280, 775}, {90, 49, 1100, 727}},      // height 775 - 48
-        {{0, 0, 1024, 700}, {24, 24, 976, 652}},        // both 48 smaller
-        {{0, 0, 600, 400}, {20, 0, 560, 400}},          // 560 x 420, clamped to 400 high
-        {{100, 50, 1024, 700}, {124, 74, 976, 652}},    // offset screen
+        {{0, 0, 1920, 1056}, {410, 148, 1100, 760}},   // large screen: 1100 x 760
+        {{0, 25, 1920, 1055}, {410, 172, 1100, 761}},  // odd height: the half point rounds outwards
+        {{0, 25, 1280, 775}, {90, 49, 1100, 727}},     // height 775 - 48
+        {{0, 0, 1024, 700}, {24, 24, 976, 652}},       // both 48 smaller
+        {{0, 0, 600, 400}, {20, 0, 560, 400}},         // 560 x 420, clamped to 400 high
+        {{100, 50, 1024, 700}, {124, 74, 976, 652}},   // offset screen
     };
     for (const auto& c : cases) {
         EXPECT_EQ(geo::initialFrame(std::nullopt, {c.visible}, c.visible), c.expected);
@@ -27,8 +26,7 @@ TEST(WindowGeometry, FirstLaunchIsCentredOnTheMainScreenBySizeRule)
     EXPECT_EQ(geo::initialFrame(std::nullopt, {}, std::nullopt), (ScreenRect{170, 70, 1100, 760}));
 }
 
-TEST(WindowGeometry, SavedCentreOpensOnTheScreenItOverlapsMost)
-{
+TEST(WindowGeometry, SavedCentreOpensOnTheScreenItOverlapsMost) {
     const ScreenRect left{0, 0, 1920, 1080};
     const ScreenRect right{1920, 0, 1280, 800};
     const std::vector<ScreenRect> screens{left, right};
@@ -45,8 +43,7 @@ TEST(WindowGeometry, SavedCentreOpensOnTheScreenItOverlapsMost)
               (ScreenRect{410, 160, 1100, 760}));
 }
 
-TEST(WindowGeometry, BestVisibleFrameNeedsPositiveOverlapAndKeepsTheEarlierOnTies)
-{
+TEST(WindowGeometry, BestVisibleFrameNeedsPositiveOverlapAndKeepsTheEarlierOnTies) {
     const ScreenRect a{0, 0, 100, 100};
     const ScreenRect b{100, 0, 100, 100};
     EXPECT_EQ(geo::bestVisibleFrame({100, 10, 50, 50}, {a}), std::nullopt);  // only touches a's edge
@@ -54,8 +51,7 @@ TEST(WindowGeometry, BestVisibleFrameNeedsPositiveOverlapAndKeepsTheEarlierOnTie
     EXPECT_EQ(geo::bestVisibleFrame({60, 10, 100, 50}, {a, b}), b);
 }
 
-TEST(WindowGeometry, CanvasFrameKeepsTheCentreAsFarAsTheScreenAllows)
-{
+TEST(WindowGeometry, CanvasFrameKeepsTheCentreAsFarAsTheScreenAllows) {
     const ScreenRect screen{0, 0, 1920, 1080};
     const ScreenRect centred{410, 160, 1100, 760};
 
@@ -85,8 +81,7 @@ TEST(WindowGeometry, CanvasFrameKeepsTheCentreAsFarAsTheScreenAllows)
     EXPECT_EQ(tiny.frame.height, 1);
 }
 
-TEST(WindowGeometry, PointsDropNonFinitePairsAndATrailingValue)
-{
+TEST(WindowGeometry, PointsDropNonFinitePairsAndATrailingValue) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(geo::points({1, 2, nan, 4, 5, 6, 7}), (std::vector<ScreenPoint>{{1, 2}, {5, 6}}));
     EXPECT_TRUE(geo::points({}).empty());

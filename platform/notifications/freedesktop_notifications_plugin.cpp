@@ -20,35 +20,31 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 const QString kDefaultAction = QStringLiteral("default");
 
-QDBusMessage notificationsCall(const QString& method)
-{
+QDBusMessage notificationsCall(const QString& method) {
     return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
 }
 
 // The service reads a subset of HTML in the body when it has "body-markup".
-QString escapeMarkup(const QString& text)
-{
+QString escapeMarkup(const QString& text) {
     return text.toHtmlEscaped();
 }
 
-uchar urgencyFor(InterruptionLevel level)
-{
+uchar urgencyFor(InterruptionLevel level) {
     switch (level) {
-    case InterruptionLevel::passive:
-        return 0;
-    case InterruptionLevel::active:
-        return 1;
-    // Only critical notifications get past "do not disturb" on Linux desktops,
-    // which is what a time-sensitive reminder asks for.
-    case InterruptionLevel::timeSensitive:
-    case InterruptionLevel::critical:
-        return 2;
+        case InterruptionLevel::passive:
+            return 0;
+        case InterruptionLevel::active:
+            return 1;
+        // Only critical notifications get past "do not disturb" on Linux desktops,
+        // which is what a time-sensitive reminder asks for.
+        case InterruptionLevel::timeSensitive:
+        case InterruptionLevel::critical:
+            return 2;
     }
     return 1;
 }
 
-void logFailure(const QString& operation, const QString& error)
-{
+void logFailure(const QString& operation, const QString& error) {
     qWarning().noquote() << QStringLiteral("FreedesktopNotifications: %1 failed: %2").arg(operation, error);
 }
 
@@ -56,8 +52,7 @@ void logFailure(const QString& operation, const QString& error)
 
 FreedesktopNotificationsPlugin::FreedesktopNotificationsPlugin(QDBusConnection connection, Options options,
                                                                QObject* parent)
-    : QObject(parent), connection_(std::move(connection)), options_(std::move(options))
-{
+    : QObject(parent), connection_(std::move(connection)), options_(std::move(options)) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] {
@@ -67,20 +62,16 @@ FreedesktopNotificationsPlugin::FreedesktopNotificationsPlugin(QDBusConnection c
 }
 
 FreedesktopNotificationsPlugin::FreedesktopNotificationsPlugin(QDBusConnection connection, QObject* parent)
-    : FreedesktopNotificationsPlugin(std::move(connection), Options{}, parent)
-{
-}
+    : FreedesktopNotificationsPlugin(std::move(connection), Options{}, parent) {}
 
 FreedesktopNotificationsPlugin::~FreedesktopNotificationsPlugin() = default;
 
-QDateTime FreedesktopNotificationsPlugin::now() const
-{
+QDateTime FreedesktopNotificationsPlugin::now() const {
     return options_.now ? options_.now() : QDateTime::currentDateTime();
 }
 
 QCoro::Task<bool> FreedesktopNotificationsPlugin::initialize(InitializationSettings settings,
-                                                             ResponseHandler onResponse)
-{
+                                                             ResponseHandler onResponse) {
     settings_ = std::move(settings);
     onResponse_ = std::move(onResponse);
     if (!connected_ && connection_.isConnected()) {
@@ -95,14 +86,12 @@ QCoro::Task<bool> FreedesktopNotificationsPlugin::initialize(InitializationSetti
     co_return true;
 }
 
-QCoro::Task<LaunchDetails> FreedesktopNotificationsPlugin::launchDetails()
-{
+QCoro::Task<LaunchDetails> FreedesktopNotificationsPlugin::launchDetails() {
     // A freedesktop notification cannot start the app.
     co_return LaunchDetails{};
 }
 
-QCoro::Task<void> FreedesktopNotificationsPlugin::zonedSchedule(ScheduleRequest request)
-{
+QCoro::Task<void> FreedesktopNotificationsPlugin::zonedSchedule(ScheduleRequest request) {
     if (!request.at.isValid()) {
         throw NotificationPluginError(QStringLiteral("invalid_date"), QStringLiteral("no valid fire time"));
     }
@@ -113,16 +102,14 @@ QCoro::Task<void> FreedesktopNotificationsPlugin::zonedSchedule(ScheduleRequest 
     co_return;
 }
 
-QCoro::Task<void> FreedesktopNotificationsPlugin::cancel(int id)
-{
+QCoro::Task<void> FreedesktopNotificationsPlugin::cancel(int id) {
     table_.erase(id);
     closeShown(id);
     rearm();
     co_return;
 }
 
-void FreedesktopNotificationsPlugin::closeShown(int id)
-{
+void FreedesktopNotificationsPlugin::closeShown(int id) {
     for (auto it = shown_.begin(); it != shown_.end();) {
         if (it->second.id != id) {
             ++it;
@@ -136,22 +123,18 @@ void FreedesktopNotificationsPlugin::closeShown(int id)
     }
 }
 
-void FreedesktopNotificationsPlugin::rearm()
-{
+void FreedesktopNotificationsPlugin::rearm() {
     timer_.stop();
-    if (table_.empty())
-        return;
+    if (table_.empty()) return;
     QDateTime next;
     for (const auto& [id, pending] : table_) {
-        if (!next.isValid() || pending.nextFire < next)
-            next = pending.nextFire;
+        if (!next.isValid() || pending.nextFire < next) next = pending.nextFire;
     }
     const qint64 wait = std::clamp<qint64>(now().msecsTo(next), 0, options_.maxStep.count());
     timer_.start(static_cast<int>(wait));
 }
 
-void FreedesktopNotificationsPlugin::fireDue()
-{
+void FreedesktopNotificationsPlugin::fireDue() {
     const QDateTime current = now();
     std::vector<ScheduleRequest> due;
     for (auto it = table_.begin(); it != table_.end();) {
@@ -170,30 +153,24 @@ void FreedesktopNotificationsPlugin::fireDue()
             it = table_.erase(it);
         }
     }
-    for (auto& request : due)
-        deliver(std::move(request));
+    for (auto& request : due) deliver(std::move(request));
 }
 
-QStringList FreedesktopNotificationsPlugin::actionsFor(const QString& categoryId) const
-{
+QStringList FreedesktopNotificationsPlugin::actionsFor(const QString& categoryId) const {
     QStringList actions{kDefaultAction, QStringLiteral("Open")};
     for (const auto& category : settings_.categories) {
-        if (category.id != categoryId)
-            continue;
-        for (const auto& action : category.actions)
-            actions << action.id << action.title;
+        if (category.id != categoryId) continue;
+        for (const auto& action : category.actions) actions << action.id << action.title;
     }
     return actions;
 }
 
-QCoro::Task<void> FreedesktopNotificationsPlugin::deliver(ScheduleRequest request)
-{
+QCoro::Task<void> FreedesktopNotificationsPlugin::deliver(ScheduleRequest request) {
     const QString operation = QStringLiteral("deliver %1").arg(request.id);
     // The plug-in may be gone by the time the bus answers.
     const QPointer<FreedesktopNotificationsPlugin> self(this);
     const QDBusMessage capsReply = co_await connection_.asyncCall(notificationsCall(QStringLiteral("GetCapabilities")));
-    if (!self)
-        co_return;
+    if (!self) co_return;
     if (capsReply.type() == QDBusMessage::ErrorMessage) {
         logFailure(operation, capsReply.errorMessage());
         co_return;
@@ -203,16 +180,14 @@ QCoro::Task<void> FreedesktopNotificationsPlugin::deliver(ScheduleRequest reques
 
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(urgencyFor(request.details.interruptionLevel)));
-    if (!request.details.presentSound)
-        hints.insert(QStringLiteral("suppress-sound"), true);
+    if (!request.details.presentSound) hints.insert(QStringLiteral("suppress-sound"), true);
     if (request.details.attachmentPath) {
         hints.insert(QStringLiteral("image-path"), QUrl::fromLocalFile(*request.details.attachmentPath).toString());
     }
 
     uint replaces = 0;
     for (const auto& [serverId, shown] : shown_) {
-        if (shown.id == request.id)
-            replaces = serverId;
+        if (shown.id == request.id) replaces = serverId;
     }
 
     QDBusMessage call = notificationsCall(QStringLiteral("Notify"));
@@ -221,33 +196,26 @@ QCoro::Task<void> FreedesktopNotificationsPlugin::deliver(ScheduleRequest reques
          << (caps.contains(QStringLiteral("actions")) ? actionsFor(request.details.categoryIdentifier) : QStringList())
          << hints << int(-1);
     const QDBusMessage reply = co_await connection_.asyncCall(call);
-    if (!self)
-        co_return;
+    if (!self) co_return;
     if (reply.type() == QDBusMessage::ErrorMessage) {
         logFailure(operation, reply.errorMessage());
         co_return;
     }
     const uint serverId = reply.arguments().value(0).toUInt();
-    if (replaces != 0)
-        shown_.erase(replaces);
+    if (replaces != 0) shown_.erase(replaces);
     shown_[serverId] = Shown{request.id, request.payload};
 }
 
-void FreedesktopNotificationsPlugin::onActionInvoked(uint serverId, const QString& actionKey)
-{
+void FreedesktopNotificationsPlugin::onActionInvoked(uint serverId, const QString& actionKey) {
     const auto it = shown_.find(serverId);
-    if (it == shown_.end())
-        return;  // another app's notification
+    if (it == shown_.end()) return;  // another app's notification
     NotificationResponse response;
-    if (actionKey != kDefaultAction)
-        response.actionId = actionKey;
+    if (actionKey != kDefaultAction) response.actionId = actionKey;
     response.payload = it->second.payload;
-    if (onResponse_)
-        onResponse_(response);
+    if (onResponse_) onResponse_(response);
 }
 
-void FreedesktopNotificationsPlugin::onNotificationClosed(uint serverId, uint)
-{
+void FreedesktopNotificationsPlugin::onNotificationClosed(uint serverId, uint) {
     shown_.erase(serverId);
 }
 

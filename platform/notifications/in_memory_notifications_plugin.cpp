@@ -6,30 +6,25 @@
 
 namespace zivo::platform {
 
-InMemoryNotificationsPlugin::InMemoryNotificationsPlugin(Now now) : now_(std::move(now)) { }
+InMemoryNotificationsPlugin::InMemoryNotificationsPlugin(Now now) : now_(std::move(now)) {}
 
-QCoro::Task<bool> InMemoryNotificationsPlugin::initialize(InitializationSettings settings, ResponseHandler onResponse)
-{
+QCoro::Task<bool> InMemoryNotificationsPlugin::initialize(InitializationSettings settings, ResponseHandler onResponse) {
     settings_ = std::move(settings);
     onResponse_ = std::move(onResponse);
     co_return true;
 }
 
-QCoro::Task<LaunchDetails> InMemoryNotificationsPlugin::launchDetails()
-{
-    if (launchError_)
-        throw NotificationPluginError(QStringLiteral("launch_details"), *launchError_);
+QCoro::Task<LaunchDetails> InMemoryNotificationsPlugin::launchDetails() {
+    if (launchError_) throw NotificationPluginError(QStringLiteral("launch_details"), *launchError_);
     // A copy: QCoro's co_return moves from an lvalue it is given.
     LaunchDetails details = launch_;
     co_return details;
 }
 
-QCoro::Task<void> InMemoryNotificationsPlugin::zonedSchedule(ScheduleRequest request)
-{
+QCoro::Task<void> InMemoryNotificationsPlugin::zonedSchedule(ScheduleRequest request) {
     calls_.push_back({Call::Kind::schedule, request.id});
     if (failure_) {
-        if (auto error = failure_(request))
-            throw *error;
+        if (auto error = failure_(request)) throw *error;
     }
     scheduled_.push_back(request);
     const QDateTime first = request.at;
@@ -37,26 +32,22 @@ QCoro::Task<void> InMemoryNotificationsPlugin::zonedSchedule(ScheduleRequest req
     co_return;
 }
 
-QCoro::Task<void> InMemoryNotificationsPlugin::cancel(int id)
-{
+QCoro::Task<void> InMemoryNotificationsPlugin::cancel(int id) {
     calls_.push_back({Call::Kind::cancel, id});
     pending_.erase(id);
     co_return;
 }
 
-void InMemoryNotificationsPlugin::clearCalls()
-{
+void InMemoryNotificationsPlugin::clearCalls() {
     calls_.clear();
     scheduled_.clear();
 }
 
-std::vector<ScheduleRequest> InMemoryNotificationsPlugin::fireDue()
-{
+std::vector<ScheduleRequest> InMemoryNotificationsPlugin::fireDue() {
     const QDateTime now = now_();
     std::vector<int> due;
     for (const auto& [id, pending] : pending_) {
-        if (pending.nextFire <= now)
-            due.push_back(id);
+        if (pending.nextFire <= now) due.push_back(id);
     }
     std::stable_sort(due.begin(), due.end(),
                      [this](int a, int b) { return pending_.at(a).nextFire < pending_.at(b).nextFire; });
@@ -73,10 +64,8 @@ std::vector<ScheduleRequest> InMemoryNotificationsPlugin::fireDue()
     return delivered;
 }
 
-void InMemoryNotificationsPlugin::respond(const NotificationResponse& response)
-{
-    if (onResponse_)
-        onResponse_(response);
+void InMemoryNotificationsPlugin::respond(const NotificationResponse& response) {
+    if (onResponse_) onResponse_(response);
 }
 
 }  // namespace zivo::platform

@@ -98,9 +98,7 @@ struct ScheduleRequest {
 class NotificationPluginError : public std::runtime_error {
 public:
     NotificationPluginError(QString code, const QString& message)
-        : std::runtime_error((code + QStringLiteral(": ") + message).toStdString()), code_(std::move(code))
-    {
-    }
+        : std::runtime_error((code + QStringLiteral(": ") + message).toStdString()), code_(std::move(code)) {}
     const QString& code() const { return code_; }
 
 private:

@@ -16,10 +16,8 @@
 namespace zivo::testing {
 
 // One QCoreApplication for the whole test program.
-inline void ensureQtApp()
-{
-    if (QCoreApplication::instance())
-        return;
+inline void ensureQtApp() {
+    if (QCoreApplication::instance()) return;
     static int argc = 1;
     static char name[] = "zivo-tests";
     static char* argv[] = {name, nullptr};
@@ -28,18 +26,15 @@ inline void ensureQtApp()
 
 // Runs the event loop until `done` holds or the time is up, so a broken test
 // fails instead of hanging; answers `done`.
-inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5))
-{
+inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
     ensureQtApp();
-    if (done())
-        return true;
+    if (done()) return true;
     QElapsedTimer clock;
     clock.start();
     QEventLoop loop;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() >= timeout.count())
-            loop.quit();
+        if (done() || clock.elapsed() >= timeout.count()) loop.quit();
     });
     tick.start(5);
     loop.exec();
@@ -47,21 +42,17 @@ inline bool waitUntil(const std::function<bool()>& done, std::chrono::millisecon
 }
 
 // Runs the event loop for the given time, for checking that nothing happens.
-inline void pumpFor(std::chrono::milliseconds duration)
-{
+inline void pumpFor(std::chrono::milliseconds duration) {
     ensureQtApp();
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < duration.count())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (clock.elapsed() < duration.count()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // Lets queued deliveries (events, posted continuations) run.
-inline void drainEvents()
-{
+inline void drainEvents() {
     ensureQtApp();
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 namespace detail {
@@ -77,8 +68,7 @@ struct VoidState {
 };
 
 template <typename T>
-QCoro::Task<void> capture(QCoro::Task<T> task, std::shared_ptr<TaskState<T>> state)
-{
+QCoro::Task<void> capture(QCoro::Task<T> task, std::shared_ptr<TaskState<T>> state) {
     try {
         state->value.emplace(co_await task);
     } catch (...) {
@@ -87,8 +77,7 @@ QCoro::Task<void> capture(QCoro::Task<T> task, std::shared_ptr<TaskState<T>> sta
     state->done = true;
 }
 
-inline QCoro::Task<void> captureVoid(QCoro::Task<void> task, std::shared_ptr<VoidState> state)
-{
+inline QCoro::Task<void> captureVoid(QCoro::Task<void> task, std::shared_ptr<VoidState> state) {
     try {
         co_await task;
     } catch (...) {
@@ -100,27 +89,21 @@ inline QCoro::Task<void> captureVoid(QCoro::Task<void> task, std::shared_ptr<Voi
 
 // Runs a task to its end with a bounded wait; rethrows its exception.
 template <typename T>
-T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(5))
-{
+T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
     ensureQtApp();
     auto state = std::make_shared<detail::TaskState<T>>();
     detail::capture(std::move(task), state);
-    if (!waitUntil([&] { return state->done; }, timeout))
-        throw std::runtime_error("task did not finish in time");
-    if (state->error)
-        std::rethrow_exception(state->error);
+    if (!waitUntil([&] { return state->done; }, timeout)) throw std::runtime_error("task did not finish in time");
+    if (state->error) std::rethrow_exception(state->error);
     return std::move(*state->value);
 }
 
-inline void runTask(QCoro::Task<void> task, std::chrono::milliseconds timeout = std::chrono::seconds(5))
-{
+inline void runTask(QCoro::Task<void> task, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
     ensureQtApp();
     auto state = std::make_shared<detail::VoidState>();
     detail::captureVoid(std::move(task), state);
-    if (!waitUntil([&] { return state->done; }, timeout))
-        throw std::runtime_error("task did not finish in time");
-    if (state->error)
-        std::rethrow_exception(state->error);
+    if (!waitUntil([&] { return state->done; }, timeout)) throw std::runtime_error("task did not finish in time");
+    if (state->error) std::rethrow_exception(state->error);
 }
 
 }  // namespace zivo::testing
@@ -135,8 +118,7 @@ namespace zivo::testing {
 class LogCapture {
 public:
     LogCapture() : previous_(qInstallMessageHandler(&LogCapture::handle)) { current_ = this; }
-    ~LogCapture()
-    {
+    ~LogCapture() {
         qInstallMessageHandler(previous_);
         current_ = nullptr;
     }
@@ -144,19 +126,15 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<QString>& lines() const { return lines_; }
-    int countStartingWith(const QString& prefix) const
-    {
+    int countStartingWith(const QString& prefix) const {
         int n = 0;
-        for (const auto& line : lines_)
-            n += line.startsWith(prefix) ? 1 : 0;
+        for (const auto& line : lines_) n += line.startsWith(prefix) ? 1 : 0;
         return n;
     }
 
 private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        if (current_)
-            current_->lines_.push_back(message);
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) {
+        if (current_) current_->lines_.push_back(message);
     }
     QtMessageHandler previous_;
     std::vector<QString> lines_;

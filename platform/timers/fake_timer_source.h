@@ -25,32 +25,26 @@ public:
     };
 
     // Timers on a clock of their own that starts at zero.
-    FakeTimerSource()
-        : clock_{[this] { return ownTime_; }, [this](Duration time) { ownTime_ = time; }}
-    {
-    }
+    FakeTimerSource() : clock_{[this] { return ownTime_; }, [this](Duration time) { ownTime_ = time; }} {}
     explicit FakeTimerSource(Clock clock) : clock_(std::move(clock)) {}
 
     FakeTimerSource(const FakeTimerSource&) = delete;
     FakeTimerSource& operator=(const FakeTimerSource&) = delete;
 
-    std::unique_ptr<OneShotTimer> start(Duration delay, std::function<void()> fire) override
-    {
+    std::unique_ptr<OneShotTimer> start(Duration delay, std::function<void()> fire) override {
         auto alive = std::make_shared<bool>(true);
         entries_.push_back({clock_.read() + delay, std::move(fire), alive});
         return std::make_unique<Handle>(alive);
     }
 
     // Moves the clock on, firing each timer at its own time, in time order.
-    void advance(Duration by)
-    {
+    void advance(Duration by) {
         const Duration target = clock_.read() + by;
         for (;;) {
             prune();
             auto next = std::min_element(entries_.begin(), entries_.end(),
                                          [](const Entry& a, const Entry& b) { return a.due < b.due; });
-            if (next == entries_.end() || next->due > target)
-                break;
+            if (next == entries_.end() || next->due > target) break;
             clock_.set(next->due);
             *next->alive = false;
             auto fire = next->fire;
@@ -60,12 +54,10 @@ public:
     }
 
     // How long each pending timer still has to run, in start order.
-    std::vector<Duration> pending()
-    {
+    std::vector<Duration> pending() {
         prune();
         std::vector<Duration> out;
-        for (const Entry& e : entries_)
-            out.push_back(e.due - clock_.read());
+        for (const Entry& e : entries_) out.push_back(e.due - clock_.read());
         return out;
     }
 
@@ -85,8 +77,7 @@ private:
         std::shared_ptr<bool> alive_;
     };
 
-    void prune()
-    {
+    void prune() {
         entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !*e.alive; }),
                        entries_.end());
     }

@@ -1,19 +1,16 @@
-#include "app/zivo_reminders/core/notification_slots.h"
 #include "app/tools/reminder_probe/probe_command.h"
+#include "app/zivo_reminders/core/notification_slots.h"
 
 namespace zivo::probe {
 namespace {
 
-int runIds(const ProbeArgs& args)
-{
-    if (args.positional.size() != 1)
-        return fail(QStringLiteral("usage: reminder-probe ids REMINDER-ID"));
+int runIds(const ProbeArgs& args) {
+    if (args.positional.size() != 1) return fail(QStringLiteral("usage: reminder-probe ids REMINDER-ID"));
     const QString& id = args.positional.first();
     Json out = Json::object();
     out["base"] = NotificationSlots::baseFor(id);
     Json ids = Json::array();
-    for (const int value : NotificationSlots::allIds(id))
-        ids.push_back(value);
+    for (const int value : NotificationSlots::allIds(id)) ids.push_back(value);
     out["ids"] = ids;
     printJson(out);
     return 0;

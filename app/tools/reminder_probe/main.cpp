@@ -2,8 +2,7 @@
 
 #include <exception>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     try {
         return zivo::probe::runProbe(argc, argv);
     } catch (const std::exception& e) {

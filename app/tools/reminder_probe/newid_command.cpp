@@ -4,10 +4,8 @@
 namespace zivo::probe {
 namespace {
 
-int runNewId(const ProbeArgs& args)
-{
-    if (!args.positional.isEmpty())
-        return fail(QStringLiteral("usage: reminder-probe newid"));
+int runNewId(const ProbeArgs& args) {
+    if (!args.positional.isEmpty()) return fail(QStringLiteral("usage: reminder-probe newid"));
     Json out = Json::object();
     out["id"] = json::fromQString(Reminder::newId());
     printJson(out);

@@ -5,13 +5,11 @@
 namespace zivo::probe {
 namespace {
 
-int runNext(const ProbeArgs& args)
-{
+int runNext(const ProbeArgs& args) {
     QString error;
     const auto argument =
         readReminderArgument(args, QStringLiteral("usage: reminder-probe next REMINDER-JSON --now LOCAL"), &error);
-    if (!argument)
-        return fail(error);
+    if (!argument) return fail(error);
     const auto next =
         nextOccurrence(argument->reminder.repeat(), argument->reminder.due(), argument->now, argument->zone);
     Json out = Json::object();

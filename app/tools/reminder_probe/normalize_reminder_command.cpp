@@ -3,13 +3,11 @@
 namespace zivo::probe {
 namespace {
 
-int runNormalizeReminder(const ProbeArgs& args)
-{
+int runNormalizeReminder(const ProbeArgs& args) {
     QString error;
     const auto argument = readReminderArgument(
         args, QStringLiteral("usage: reminder-probe normalize-reminder REMINDER-JSON [--now LOCAL]"), &error);
-    if (!argument)
-        return fail(error);
+    if (!argument) return fail(error);
     printJson(argument->reminder.toJson());
     return 0;
 }

@@ -7,8 +7,7 @@
 namespace zivo::probe {
 namespace {
 
-Json toJson(const ParsedReminder& parsed)
-{
+Json toJson(const ParsedReminder& parsed) {
     Json parts = Json::array();
     for (const ParsedPart& part : parsed.parts()) {
         Json item = Json::object();
@@ -36,14 +35,11 @@ Json toJson(const ParsedReminder& parsed)
 }
 
 // With TEXT, parses it; without, parses each line of standard input in turn.
-int runParse(const ProbeArgs& args)
-{
-    if (args.positional.size() > 1)
-        return fail(QStringLiteral("usage: reminder-probe parse [--now LOCAL] [TEXT]"));
+int runParse(const ProbeArgs& args) {
+    if (args.positional.size() > 1) return fail(QStringLiteral("usage: reminder-probe parse [--now LOCAL] [TEXT]"));
     QString error;
     const auto now = nowFrom(args, &error);
-    if (!now)
-        return fail(error);
+    if (!now) return fail(error);
     const LocalZone zone = LocalZone::system();
     if (!args.positional.isEmpty()) {
         printJson(toJson(parseReminder(args.positional.first(), *now, zone)));
@@ -51,8 +47,7 @@ int runParse(const ProbeArgs& args)
     }
     std::string line;
     while (std::getline(std::cin, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         printJson(toJson(parseReminder(QString::fromStdString(line), *now, zone)));
     }
     return 0;

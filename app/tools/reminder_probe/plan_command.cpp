@@ -1,28 +1,24 @@
+#include "app/tools/reminder_probe/probe_command.h"
 #include "app/zivo_reminders/core/buddy_lines.h"
 #include "app/zivo_reminders/core/buddy_settings.h"
 #include "app/zivo_reminders/core/notification_plan.h"
-#include "app/tools/reminder_probe/probe_command.h"
 
 namespace zivo::probe {
 namespace {
 
-int runPlan(const ProbeArgs& args)
-{
+int runPlan(const ProbeArgs& args) {
     QString error;
     const auto argument = readReminderArgument(
         args, QStringLiteral("usage: reminder-probe plan REMINDER-JSON [--settings SETTINGS-JSON] --now LOCAL"), &error,
         QStringLiteral("reminder: "));
-    if (!argument)
-        return fail(error);
+    if (!argument) return fail(error);
 
     BuddySettings settings;
     if (const auto text = args.option(QStringLiteral("--settings"))) {
         const auto settingsJson = parseJsonArgument(*text, &error);
-        if (!settingsJson)
-            return fail(QStringLiteral("settings: ") + error);
+        if (!settingsJson) return fail(QStringLiteral("settings: ") + error);
         const auto decoded = BuddySettings::fromJson(*settingsJson, &error);
-        if (!decoded)
-            return fail(QStringLiteral("settings: ") + error);
+        if (!decoded) return fail(QStringLiteral("settings: ") + error);
         settings = *decoded;
     }
 

@@ -18,88 +18,72 @@ struct Registered {
 };
 
 // Function-local so that registrars in other files may run first.
-std::map<std::string, Registered>& registry()
-{
+std::map<std::string, Registered>& registry() {
     static std::map<std::string, Registered> commands;
     return commands;
 }
 
-QString commandList()
-{
+QString commandList() {
     QStringList names;
-    for (const auto& [name, command] : registry())
-        names.append(QString::fromStdString(name));
+    for (const auto& [name, command] : registry()) names.append(QString::fromStdString(name));
     return names.join(QStringLiteral(", "));
 }
 
 }  // namespace
 
-std::optional<QString> ProbeArgs::option(const QString& name) const
-{
+std::optional<QString> ProbeArgs::option(const QString& name) const {
     const auto it = options.constFind(name);
-    if (it == options.cend())
-        return std::nullopt;
+    if (it == options.cend()) return std::nullopt;
     return *it;
 }
 
-bool registerProbeCommand(const char* name, ProbeCommand run, std::initializer_list<const char*> options)
-{
+bool registerProbeCommand(const char* name, ProbeCommand run, std::initializer_list<const char*> options) {
     Registered command{run, {}};
-    for (const char* option : options)
-        command.options.insert(QString::fromLatin1(option));
+    for (const char* option : options) command.options.insert(QString::fromLatin1(option));
     registry()[name] = command;
     return true;
 }
 
-void printJson(const Json& value)
-{
+void printJson(const Json& value) {
     const QByteArray line = json::oneLine(value).toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
-int fail(const QString& why)
-{
+int fail(const QString& why) {
     Json error = Json::object();
     error["error"] = json::fromQString(why);
     printJson(error);
     return 1;
 }
 
-std::optional<LocalDateTime> nowFrom(const ProbeArgs& args, QString* error)
-{
+std::optional<LocalDateTime> nowFrom(const ProbeArgs& args, QString* error) {
     const auto text = args.option(QStringLiteral("--now"));
-    if (!text)
-        return SystemClock{}.now();
+    if (!text) return SystemClock{}.now();
     const auto now = LocalDateTime::parse(text->trimmed());
-    if (!now && error)
-        *error = QStringLiteral("--now is not a date-time: ") + *text;
+    if (!now && error) *error = QStringLiteral("--now is not a date-time: ") + *text;
     return now;
 }
 
-std::optional<Json> parseJsonArgument(const QString& text, QString* error)
-{
+std::optional<Json> parseJsonArgument(const QString& text, QString* error) {
     const QByteArray utf8 = text.toUtf8();
     Json value = Json::parse(utf8.constData(), utf8.constData() + utf8.size(), nullptr, false);
     if (value.is_discarded()) {
-        if (error)
-            *error = QStringLiteral("not valid JSON");
+        if (error) *error = QStringLiteral("not valid JSON");
         return std::nullopt;
     }
     return value;
 }
 
 std::optional<ReminderArgument> readReminderArgument(const ProbeArgs& args, const QString& usage, QString* error,
-                                                     const QString& reminderLabel)
-{
+                                                     const QString& reminderLabel) {
     if (args.positional.size() != 1) {
         *error = usage;
         return std::nullopt;
     }
     const auto now = nowFrom(args, error);
-    if (!now)
-        return std::nullopt;
+    if (!now) return std::nullopt;
     QString why;
     const auto value = parseJsonArgument(args.positional.first(), &why);
     if (!value) {
@@ -115,13 +99,12 @@ std::optional<ReminderArgument> readReminderArgument(const ProbeArgs& args, cons
     return ReminderArgument{*now, std::move(zone), std::move(*reminder)};
 }
 
-int runProbe(int argc, char** argv)
-{
-    if (argc < 2)
-        return fail(QStringLiteral("usage: reminder-probe COMMAND [ARGS]; commands: ") + commandList());
+int runProbe(int argc, char** argv) {
+    if (argc < 2) return fail(QStringLiteral("usage: reminder-probe COMMAND [ARGS]; commands: ") + commandList());
     const auto command = registry().find(argv[1]);
     if (command == registry().end())
-        return fail(QStringLiteral("unknown command \"%1\"; commands: %2").arg(QString::fromUtf8(argv[1]), commandList()));
+        return fail(
+            QStringLiteral("unknown command \"%1\"; commands: %2").arg(QString::fromUtf8(argv[1]), commandList()));
 
     ProbeArgs args;
     bool optionsEnded = false;
@@ -137,8 +120,7 @@ int runProbe(int argc, char** argv)
         }
         const qsizetype equals = arg.indexOf(QLatin1Char('='));
         const QString name = equals < 0 ? arg : arg.left(equals);
-        if (!command->second.options.contains(name))
-            return fail(QStringLiteral("unknown option %1").arg(name));
+        if (!command->second.options.contains(name)) return fail(QStringLiteral("unknown option %1").arg(name));
         if (equals >= 0) {
             args.options.insert(name, arg.mid(equals + 1));
         } else if (i + 1 < argc) {

@@ -11,28 +11,24 @@ const QString kName = QStringLiteral("{name}");
 const QString kTitle = QStringLiteral("{title}");
 const QString kMinutes = QStringLiteral("{minutes}");
 
-bool hasName(const std::optional<QString>& name)
-{
+bool hasName(const std::optional<QString>& name) {
     return name && !name->trimmed().isEmpty();
 }
 
-QString count(qint64 n, const QString& unit)
-{
+QString count(qint64 n, const QString& unit) {
     return QStringLiteral("%1 %2%3").arg(n).arg(unit, n == 1 ? QString() : QStringLiteral("s"));
 }
 
 }  // namespace
 
-BuddyLines::BuddyLines()
-{
+BuddyLines::BuddyLines() {
     auto engine = std::make_shared<std::mt19937_64>(std::random_device{}());
     random_ = [engine](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(*engine); };
 }
 
 BuddyLines::BuddyLines(RandomIndex random) : random_(std::move(random)) {}
 
-const QStringList& BuddyLines::introLines()
-{
+const QStringList& BuddyLines::introLines() {
     static const QStringList lines{
         QStringLiteral("Psst!"),
         QStringLiteral("Oi, don't forget!"),
@@ -46,8 +42,7 @@ const QStringList& BuddyLines::introLines()
     return lines;
 }
 
-const QStringList& BuddyLines::nudgeLines(int level)
-{
+const QStringList& BuddyLines::nudgeLines(int level) {
     static const QStringList one{
         QStringLiteral("Psst... still waiting on \"{title}\"."),
         QStringLiteral("Just checking: \"{title}\"?"),
@@ -64,14 +59,16 @@ const QStringList& BuddyLines::nudgeLines(int level)
         QStringLiteral("I'll do my loudest dance until you do \"{title}\"!"),
     };
     switch (std::clamp(level, 1, 3)) {
-    case 1: return one;
-    case 2: return two;
-    default: return three;
+        case 1:
+            return one;
+        case 2:
+            return two;
+        default:
+            return three;
     }
 }
 
-const QStringList& BuddyLines::snoozeReactions()
-{
+const QStringList& BuddyLines::snoozeReactions() {
     static const QStringList lines{
         QStringLiteral("Fine! {minutes} more minutes. But I am watching you!"),
         QStringLiteral("Snooze? Again?! OK, I'll be back in {minutes}."),
@@ -82,8 +79,7 @@ const QStringList& BuddyLines::snoozeReactions()
     return lines;
 }
 
-const QStringList& BuddyLines::doneLines()
-{
+const QStringList& BuddyLines::doneLines() {
     static const QStringList lines{
         QStringLiteral("Woohoo! Nailed it!"),
         QStringLiteral("High five!"),
@@ -93,8 +89,7 @@ const QStringList& BuddyLines::doneLines()
     return lines;
 }
 
-const QStringList& BuddyLines::dismissedLines()
-{
+const QStringList& BuddyLines::dismissedLines() {
     static const QStringList lines{
         QStringLiteral("Hmph. Fine, I'll stop. For now."),
         QStringLiteral("Okay okay, going quiet..."),
@@ -102,68 +97,55 @@ const QStringList& BuddyLines::dismissedLines()
     return lines;
 }
 
-QString BuddyLines::pick(const QStringList& lines)
-{
+QString BuddyLines::pick(const QStringList& lines) {
     const std::size_t index = random_(std::size_t(lines.size()));
     return lines.at(qsizetype(std::min(index, std::size_t(lines.size()) - 1)));
 }
 
-QString BuddyLines::intro(const std::optional<QString>& userName)
-{
+QString BuddyLines::intro(const std::optional<QString>& userName) {
     QStringList lines = introLines();
-    if (!hasName(userName))
-        lines.removeIf([](const QString& line) { return line.contains(kName); });
+    if (!hasName(userName)) lines.removeIf([](const QString& line) { return line.contains(kName); });
     QString line = pick(lines);
     return line.replace(kName, hasName(userName) ? userName->trimmed() : QString());
 }
 
-QString BuddyLines::reminderSpeech(const QString& title, const std::optional<QString>& userName, int nudgeLevel)
-{
-    if (nudgeLevel > 0)
-        return nudge(nudgeLevel, title);
+QString BuddyLines::reminderSpeech(const QString& title, const std::optional<QString>& userName, int nudgeLevel) {
+    if (nudgeLevel > 0) return nudge(nudgeLevel, title);
     QString spoken = title.trimmed();
-    if (!spoken.endsWith(u'!') && !spoken.endsWith(u'?') && !spoken.endsWith(u'.'))
-        spoken += u'!';
+    if (!spoken.endsWith(u'!') && !spoken.endsWith(u'?') && !spoken.endsWith(u'.')) spoken += u'!';
     return intro(userName) + u' ' + spoken;
 }
 
-QString BuddyLines::nudge(int level, const QString& title)
-{
+QString BuddyLines::nudge(int level, const QString& title) {
     QString line = pick(nudgeLines(level));
     return line.replace(kTitle, title);
 }
 
-QString BuddyLines::formatMinutes(Microseconds duration)
-{
+QString BuddyLines::formatMinutes(Microseconds duration) {
     const qint64 hours = std::chrono::duration_cast<std::chrono::hours>(duration).count();
     const qint64 minutes = std::chrono::duration_cast<std::chrono::minutes>(duration).count() % 60;
-    if (hours == 0)
-        return count(minutes, QStringLiteral("minute"));
-    if (minutes == 0)
-        return count(hours, QStringLiteral("hour"));
+    if (hours == 0) return count(minutes, QStringLiteral("minute"));
+    if (minutes == 0) return count(hours, QStringLiteral("hour"));
     return count(hours, QStringLiteral("hour")) + u' ' + count(minutes, QStringLiteral("minute"));
 }
 
-QString BuddyLines::snoozeReaction(Microseconds duration)
-{
+QString BuddyLines::snoozeReaction(Microseconds duration) {
     QString line = pick(snoozeReactions());
     // Two reactions carry their own unit word after the number ("{minutes} more
     // minutes"); they get the bare number so they do not say "minutes" twice.
     const bool ownUnit = line.contains(kMinutes + QStringLiteral(" more minutes")) ||
                          line.contains(kMinutes + QStringLiteral(" minutes"));
-    const QString minutes =
-        ownUnit ? QString::number(std::chrono::duration_cast<std::chrono::minutes>(duration).count())
-                : formatMinutes(duration);
+    const QString minutes = ownUnit
+                                ? QString::number(std::chrono::duration_cast<std::chrono::minutes>(duration).count())
+                                : formatMinutes(duration);
     return line.replace(kMinutes, minutes);
 }
 
-QString BuddyLines::done()
-{
+QString BuddyLines::done() {
     return pick(doneLines());
 }
 
-QString BuddyLines::dismissed()
-{
+QString BuddyLines::dismissed() {
     return pick(dismissedLines());
 }
 

@@ -16,33 +16,27 @@ namespace {
 constexpr std::array<const char*, 2> kCharacterNames{"boy", "girl"};
 constexpr std::array<const char*, 4> kVibrationNames{"gentle", "buzz", "heartbeat", "alarm"};
 
-void clampReals(BuddySettings::Fields& f)
-{
+void clampReals(BuddySettings::Fields& f) {
     f.runSpeed = std::clamp(f.runSpeed, BuddySettings::kMinRunSpeed, BuddySettings::kMaxRunSpeed);
     f.voicePitch = std::clamp(f.voicePitch, BuddySettings::kMinVoicePitch, BuddySettings::kMaxVoicePitch);
     f.voiceRate = std::clamp(f.voiceRate, BuddySettings::kMinVoiceRate, BuddySettings::kMaxVoiceRate);
     f.volume = std::clamp(f.volume, BuddySettings::kMinVolume, BuddySettings::kMaxVolume);
 }
 
-Json optionalText(const std::optional<QString>& text)
-{
+Json optionalText(const std::optional<QString>& text) {
     return text ? json::fromQString(*text) : Json(nullptr);
 }
 
-const Json* field(const Json& map, const char* key)
-{
+const Json* field(const Json& map, const char* key) {
     const auto it = map.find(key);
     return it == map.end() ? nullptr : &*it;
 }
 
-std::optional<std::chrono::year_month_day> readBirthday(const Json* value)
-{
-    if (!value || !value->is_string())
-        return std::nullopt;
+std::optional<std::chrono::year_month_day> readBirthday(const Json* value) {
+    if (!value || !value->is_string()) return std::nullopt;
     static const QRegularExpression pattern(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2}))"));
     const auto match = pattern.match(json::toQString(*value));
-    if (!match.hasMatch())
-        return std::nullopt;
+    if (!match.hasMatch()) return std::nullopt;
     // Out-of-range numbers roll over as in calendar arithmetic (month 13 is
     // January of the next year).
     return LocalDateTime::fromFields(match.capturedView(1).toInt(), match.capturedView(2).toInt(),
@@ -52,38 +46,31 @@ std::optional<std::chrono::year_month_day> readBirthday(const Json* value)
 
 }  // namespace
 
-QString buddyCharacterName(BuddyCharacter value)
-{
+QString buddyCharacterName(BuddyCharacter value) {
     return QString::fromLatin1(kCharacterNames[size_t(value)]);
 }
 
-std::optional<BuddyCharacter> buddyCharacterFromName(const QString& name)
-{
+std::optional<BuddyCharacter> buddyCharacterFromName(const QString& name) {
     return enumFromName<BuddyCharacter>(kCharacterNames, name);
 }
 
-QString vibrationPatternName(VibrationPatternKind value)
-{
+QString vibrationPatternName(VibrationPatternKind value) {
     return QString::fromLatin1(kVibrationNames[size_t(value)]);
 }
 
-std::optional<VibrationPatternKind> vibrationPatternFromName(const QString& name)
-{
+std::optional<VibrationPatternKind> vibrationPatternFromName(const QString& name) {
     return enumFromName<VibrationPatternKind>(kVibrationNames, name);
 }
 
-QString toString(BuddyCharacter value)
-{
+QString toString(BuddyCharacter value) {
     return QStringLiteral("BuddyCharacter.") + buddyCharacterName(value);
 }
 
-QString toString(VibrationPatternKind value)
-{
+QString toString(VibrationPatternKind value) {
     return QStringLiteral("VibrationPatternKind.") + vibrationPatternName(value);
 }
 
-QString birthdayText(std::chrono::year_month_day date)
-{
+QString birthdayText(std::chrono::year_month_day date) {
     const int year = int(date.year());
     const QString yearText = year < 0 ? QStringLiteral("-%1").arg(-year, 4, 10, QLatin1Char('0'))
                                       : QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
@@ -94,13 +81,11 @@ QString birthdayText(std::chrono::year_month_day date)
 
 BuddySettings::BuddySettings() = default;
 
-BuddySettings::BuddySettings(Fields fields) : f_(std::move(fields))
-{
+BuddySettings::BuddySettings(Fields fields) : f_(std::move(fields)) {
     clampReals(f_);
 }
 
-QMap<QString, QString> BuddySettings::voiceIds() const
-{
+QMap<QString, QString> BuddySettings::voiceIds() const {
     QMap<QString, QString> ids = f_.voiceIds;
     const QString current = buddyCharacterName(f_.character);
     if (f_.voiceId)
@@ -110,8 +95,7 @@ QMap<QString, QString> BuddySettings::voiceIds() const
     return ids;
 }
 
-BuddySettings BuddySettings::copyWith(const Changes& c) const
-{
+BuddySettings BuddySettings::copyWith(const Changes& c) const {
     Fields next = f_;
     next.character = c.character.value_or(f_.character);
     next.voiceIds = voiceIds();
@@ -147,8 +131,7 @@ BuddySettings BuddySettings::copyWith(const Changes& c) const
     return BuddySettings{std::move(next)};
 }
 
-Json BuddySettings::toJson() const
-{
+Json BuddySettings::toJson() const {
     Json ids = Json::object();
     const QMap<QString, QString> voices = voiceIds();
     for (auto it = voices.cbegin(); it != voices.cend(); ++it) {
@@ -181,11 +164,9 @@ Json BuddySettings::toJson() const
     return out;
 }
 
-std::optional<BuddySettings> BuddySettings::fromJson(const Json& value, QString* error)
-{
+std::optional<BuddySettings> BuddySettings::fromJson(const Json& value, QString* error) {
     Fields f;
-    if (!value.is_object())
-        return BuddySettings{f};
+    if (!value.is_object()) return BuddySettings{f};
 
     if (const Json* v = field(value, "character"); v && v->is_string())
         f.character = buddyCharacterFromName(json::toQString(*v)).value_or(f.character);
@@ -194,41 +175,36 @@ std::optional<BuddySettings> BuddySettings::fromJson(const Json& value, QString*
     if (const Json* v = field(value, "name"); v && v->is_string() && !v->get_ref<const std::string&>().empty())
         f.name = json::toQString(*v);
 
-    for (auto [key, target] : {std::pair{"showRunner", &f.showRunner}, std::pair{"voiceOn", &f.voiceOn},
-                               std::pair{"soundsOn", &f.soundsOn}, std::pair{"popUpOverApps", &f.popUpOverApps},
-                               std::pair{"quietHoursEnabled", &f.quietHoursEnabled},
-                               std::pair{"hasSeenIntro", &f.hasSeenIntro}, std::pair{"reactsToVoice", &f.reactsToVoice}}) {
-        if (const Json* v = field(value, key); v && v->is_boolean())
-            *target = v->get<bool>();
+    for (auto [key, target] :
+         {std::pair{"showRunner", &f.showRunner}, std::pair{"voiceOn", &f.voiceOn}, std::pair{"soundsOn", &f.soundsOn},
+          std::pair{"popUpOverApps", &f.popUpOverApps}, std::pair{"quietHoursEnabled", &f.quietHoursEnabled},
+          std::pair{"hasSeenIntro", &f.hasSeenIntro}, std::pair{"reactsToVoice", &f.reactsToVoice}}) {
+        if (const Json* v = field(value, key); v && v->is_boolean()) *target = v->get<bool>();
     }
     for (auto [key, target] : {std::pair{"runSpeed", &f.runSpeed}, std::pair{"voicePitch", &f.voicePitch},
                                std::pair{"voiceRate", &f.voiceRate}, std::pair{"volume", &f.volume}}) {
-        if (const Json* v = field(value, key); v && v->is_number())
-            *target = v->get<double>();
+        if (const Json* v = field(value, key); v && v->is_number()) *target = v->get<double>();
     }
     if (const Json* v = field(value, "mischiefEverySeconds"))
         f.mischiefEverySeconds = json::truncatedInt(*v).value_or(f.mischiefEverySeconds);
-    if (const Json* v = field(value, "voiceId"); v && v->is_string())
-        f.voiceId = json::toQString(*v);
+    if (const Json* v = field(value, "voiceId"); v && v->is_string()) f.voiceId = json::toQString(*v);
     if (const Json* v = field(value, "voiceIds"); v && v->is_object()) {
         for (const auto& [key, item] : v->items()) {
-            if (item.is_string())
-                f.voiceIds.insert(QString::fromStdString(key), json::toQString(item));
+            if (item.is_string()) f.voiceIds.insert(QString::fromStdString(key), json::toQString(item));
         }
     }
-    f.quietStart = ClockTime::parse(field(value, "quietStart") ? *field(value, "quietStart") : Json(), ClockTime{22, 0});
+    f.quietStart =
+        ClockTime::parse(field(value, "quietStart") ? *field(value, "quietStart") : Json(), ClockTime{22, 0});
     f.quietEnd = ClockTime::parse(field(value, "quietEnd") ? *field(value, "quietEnd") : Json(), ClockTime{7, 0});
 
     const Json* outfit = field(value, "outfit");
     const auto decodedOutfit = BuddyOutfit::fromJson(outfit ? *outfit : Json(), error);
-    if (!decodedOutfit)
-        return std::nullopt;
+    if (!decodedOutfit) return std::nullopt;
     f.outfit = *decodedOutfit;
 
     if (const Json* v = field(value, "userName"); v && !v->is_null()) {
         if (!v->is_string()) {
-            if (error)
-                *error = QStringLiteral("userName is not text");
+            if (error) *error = QStringLiteral("userName is not text");
             return std::nullopt;
         }
         f.userName = json::toQString(*v);
@@ -237,15 +213,13 @@ std::optional<BuddySettings> BuddySettings::fromJson(const Json& value, QString*
     return BuddySettings{std::move(f)};
 }
 
-bool operator==(const BuddySettings& a, const BuddySettings& b)
-{
+bool operator==(const BuddySettings& a, const BuddySettings& b) {
     // voiceIds comes out of the accessor in key order, so the ordered forms
     // compare equal exactly when the maps do.
     return a.toJson() == b.toJson();
 }
 
-size_t qHash(const BuddySettings& value, size_t seed) noexcept
-{
+size_t qHash(const BuddySettings& value, size_t seed) noexcept {
     size_t hash = seed;
     for (const auto& item : value.toJson())
         hash = qHashMulti(hash, QByteArray::fromStdString(item.dump(-1, ' ', false, Json::error_handler_t::replace)));

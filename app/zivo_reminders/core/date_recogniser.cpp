@@ -7,16 +7,14 @@
 namespace zivo {
 namespace {
 
-std::optional<SpokenDate> absoluteDate(int year, int month, int day)
-{
+std::optional<SpokenDate> absoluteDate(int year, int month, int day) {
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) {
         return std::nullopt;
     }
     return SpokenDate{DateKind::absolute, 0, year, month, day, std::nullopt, false};
 }
 
-std::optional<SpokenDate> monthWordDay(QStringView monthWord, QStringView dayDigits, QStringView yearText)
-{
+std::optional<SpokenDate> monthWordDay(QStringView monthWord, QStringView dayDigits, QStringView yearText) {
     const std::optional<int> month = monthOf(monthWord);
     if (!month) {
         return std::nullopt;
@@ -27,8 +25,7 @@ std::optional<SpokenDate> monthWordDay(QStringView monthWord, QStringView dayDig
 
 }  // namespace
 
-std::optional<SpokenDate> monthDay(int month, int day, std::optional<int> year)
-{
+std::optional<SpokenDate> monthDay(int month, int day, std::optional<int> year) {
     if (month < 1 || month > 12 || day < 1) {
         return std::nullopt;
     }
@@ -41,8 +38,7 @@ std::optional<SpokenDate> monthDay(int month, int day, std::optional<int> year)
     return SpokenDate{DateKind::monthDay, 0, std::nullopt, month, day, std::nullopt, false};
 }
 
-std::optional<SpokenDate> parseDate(ParseBuffer& buffer)
-{
+std::optional<SpokenDate> parseDate(ParseBuffer& buffer) {
     static const QRegularExpression dayAfterTomorrow =
         parserPattern(R"(\b(?:on\s+)?(?:the\s+)?day\s+after\s+tomorrow\b)");
     static const QRegularExpression todayOrTomorrow =
@@ -79,16 +75,18 @@ std::optional<SpokenDate> parseDate(ParseBuffer& buffer)
         })) {
         return found;
     }
-    if (auto found = buffer.takeFirstAccepted(monthDayWords, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
-            return monthWordDay(m.capturedView(1), m.capturedView(2), m.capturedView(3));
-        })) {
+    if (auto found =
+            buffer.takeFirstAccepted(monthDayWords, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
+                return monthWordDay(m.capturedView(1), m.capturedView(2), m.capturedView(3));
+            })) {
         return found;
     }
     if (auto found = buffer.takeFirstAccepted(slashDate, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
             // A two-digit year is one of this century ("26" is 2026).
             const QStringView year = m.capturedView(3);
             const std::optional<int> fullYear =
-                year.isEmpty() ? std::nullopt : std::optional<int>(year.size() == 2 ? 2000 + year.toInt() : year.toInt());
+                year.isEmpty() ? std::nullopt
+                               : std::optional<int>(year.size() == 2 ? 2000 + year.toInt() : year.toInt());
             return monthDay(m.capturedView(2).toInt(), m.capturedView(1).toInt(), fullYear);
         })) {
         return found;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/zivo_reminders/core/spoken_date.h"
 #include "app/zivo_reminders/core/parse_buffer.h"
+#include "app/zivo_reminders/core/spoken_date.h"
 
 #include <QStringView>
 

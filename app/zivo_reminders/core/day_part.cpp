@@ -2,20 +2,22 @@
 
 namespace zivo {
 
-ClockTime defaultClockOf(DayPart part)
-{
+ClockTime defaultClockOf(DayPart part) {
     switch (part) {
-    case DayPart::morning: return ClockTime(9, 0);
-    case DayPart::afternoon: return ClockTime(15, 0);
-    case DayPart::evening: return ClockTime(19, 0);
-    case DayPart::night:
-    case DayPart::tonight: return ClockTime(20, 0);
+        case DayPart::morning:
+            return ClockTime(9, 0);
+        case DayPart::afternoon:
+            return ClockTime(15, 0);
+        case DayPart::evening:
+            return ClockTime(19, 0);
+        case DayPart::night:
+        case DayPart::tonight:
+            return ClockTime(20, 0);
     }
     return ClockTime(9, 0);
 }
 
-std::optional<DayPart> dayPartFromWord(QStringView word)
-{
+std::optional<DayPart> dayPartFromWord(QStringView word) {
     if (word == u"morning") {
         return DayPart::morning;
     }

@@ -7,8 +7,7 @@
 namespace zivo {
 namespace {
 
-bool isAsciiWordChar(QChar c)
-{
+bool isAsciiWordChar(QChar c) {
     const char16_t u = c.unicode();
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
 }
@@ -18,11 +17,10 @@ bool isAsciiWordChar(QChar c)
 // end where it starts, so checking that run and the word before it decides
 // exactly what the look-behind would (PCRE2 10.42 cannot compile one of
 // varying length).
-bool followsDayWord(QStringView text, qsizetype at)
-{
-    static constexpr std::array<QStringView, 10> kDayWords{
-        u"today", u"tomorrow", u"tmrw", u"monday", u"tuesday", u"wednesday", u"thursday", u"friday", u"saturday",
-        u"sunday"};
+bool followsDayWord(QStringView text, qsizetype at) {
+    static constexpr std::array<QStringView, 10> kDayWords{u"today",    u"tomorrow",  u"tmrw",     u"monday",
+                                                           u"tuesday",  u"wednesday", u"thursday", u"friday",
+                                                           u"saturday", u"sunday"};
     if (at > text.size()) {
         return false;
     }
@@ -47,8 +45,7 @@ bool followsDayWord(QStringView text, qsizetype at)
 
 }  // namespace
 
-std::optional<DayPart> parseDayPart(ParseBuffer& buffer, QStringView textBeforeRepeat)
-{
+std::optional<DayPart> parseDayPart(ParseBuffer& buffer, QStringView textBeforeRepeat) {
     static const QRegularExpression tonight = parserPattern(R"(\b(?:tonight|tonite)\b)");
     // The third alternative stands for
     // (?<=\b(?:today|tomorrow|tmrw|monday|tuesday|wednesday|thursday|friday|saturday|sunday)\s+)(morning|afternoon|evening|night)\b

@@ -41,8 +41,8 @@ public:
     LocalDateTime resolve(LocalDateTime wall) const;
 
     // A wall time built from calendar fields (overflow rolls over), resolved.
-    LocalDateTime dateTime(qint64 year, qint64 month, qint64 day, qint64 hour = 0, qint64 minute = 0,
-                           qint64 second = 0, qint64 microsecond = 0) const;
+    LocalDateTime dateTime(qint64 year, qint64 month, qint64 day, qint64 hour = 0, qint64 minute = 0, qint64 second = 0,
+                           qint64 microsecond = 0) const;
 
     // Adds an exact duration (not calendar time): across a change of offset the
     // wall-clock result differs from the plain sum.

@@ -4,8 +4,7 @@
 
 namespace zivo {
 
-QString NotificationPayload::encode() const
-{
+QString NotificationPayload::encode() const {
     Json json = Json::object();
     json["reminderId"] = json::fromQString(reminderId);
     json["nudgeLevel"] = nudgeLevel;
@@ -13,17 +12,13 @@ QString NotificationPayload::encode() const
     return QString::fromStdString(json.dump());
 }
 
-std::optional<NotificationPayload> NotificationPayload::decode(const std::optional<QString>& text)
-{
-    if (!text || text->isEmpty())
-        return std::nullopt;
+std::optional<NotificationPayload> NotificationPayload::decode(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return std::nullopt;
     const Json json = Json::parse(text->toStdString(), nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded() || !json.is_object())
-        return std::nullopt;
+    if (json.is_discarded() || !json.is_object()) return std::nullopt;
 
     const auto id = json.find("reminderId");
-    if (id == json.end() || !id->is_string())
-        return std::nullopt;
+    if (id == json.end() || !id->is_string()) return std::nullopt;
 
     NotificationPayload payload;
     payload.reminderId = json::toQString(*id);
@@ -31,8 +26,7 @@ std::optional<NotificationPayload> NotificationPayload::decode(const std::option
     const auto level = json.find("nudgeLevel");
     if (level != json.end() && !level->is_null()) {
         const auto number = json::truncatedInt(*level);
-        if (!number)
-            return std::nullopt;
+        if (!number) return std::nullopt;
         payload.nudgeLevel = *number;
     }
 

@@ -15,70 +15,64 @@ namespace {
 // such a reminder is planned one occurrence at a time instead.
 constexpr int kLastDayEveryMonthHas = 28;
 
-int ruleDay(const Reminder& reminder)
-{
+int ruleDay(const Reminder& reminder) {
     return reminder.repeat().dayOfMonth().value_or(reminder.due().day());
 }
 
 }  // namespace
 
 QList<RepeatingMain> repeatingMains(const Reminder& reminder, LocalDateTime reference, const QuietHours& quietHours,
-                                    const LocalZone& zone)
-{
+                                    const LocalZone& zone) {
     const Repeat& rule = reminder.repeat();
     const bool alarm = reminder.isAlarm();
     const auto adjusted = [&](std::optional<LocalDateTime> t) -> std::optional<LocalDateTime> {
-        if (!t)
-            return std::nullopt;
+        if (!t) return std::nullopt;
         return quietHours.adjust(*t, alarm, zone);
     };
 
     QList<RepeatingMain> mains;
     switch (rule.kind()) {
-    case RepeatKind::none:
-        break;
-    case RepeatKind::daily:
-        if (const auto at = adjusted(nextOccurrence(rule, reminder.due(), reference, zone)))
-            mains.append({*at, RepeatMatch::time, 0});
-        break;
-    case RepeatKind::weekdays:
-    case RepeatKind::customDays: {
-        QList<int> days = rule.kind() == RepeatKind::weekdays ? QList<int>{1, 2, 3, 4, 5} : rule.days();
-        std::sort(days.begin(), days.end());
-        for (const int day : days) {
-            const auto at = adjusted(nextOccurrence(Repeat::customDays({day}), reminder.due(), reference, zone));
-            if (at)
-                mains.append({*at, RepeatMatch::dayOfWeekAndTime, day - 1});
+        case RepeatKind::none:
+            break;
+        case RepeatKind::daily:
+            if (const auto at = adjusted(nextOccurrence(rule, reminder.due(), reference, zone)))
+                mains.append({*at, RepeatMatch::time, 0});
+            break;
+        case RepeatKind::weekdays:
+        case RepeatKind::customDays: {
+            QList<int> days = rule.kind() == RepeatKind::weekdays ? QList<int>{1, 2, 3, 4, 5} : rule.days();
+            std::sort(days.begin(), days.end());
+            for (const int day : days) {
+                const auto at = adjusted(nextOccurrence(Repeat::customDays({day}), reminder.due(), reference, zone));
+                if (at) mains.append({*at, RepeatMatch::dayOfWeekAndTime, day - 1});
+            }
+            break;
         }
-        break;
-    }
-    case RepeatKind::weekly:
-        if (const auto at = adjusted(nextOccurrence(rule, reminder.due(), reference, zone)))
-            mains.append({*at, RepeatMatch::dayOfWeekAndTime, 0});
-        break;
-    case RepeatKind::monthly:
-        if (const auto at = adjusted(nextOccurrence(rule, reminder.due(), reference, zone))) {
-            const bool lacking = ruleDay(reminder) > kLastDayEveryMonthHas || at->day() > kLastDayEveryMonthHas;
-            mains.append({*at, lacking ? RepeatMatch::none : RepeatMatch::dayOfMonthAndTime, 0});
-        }
-        break;
-    case RepeatKind::yearly:
-        if (const auto at = adjusted(nextOccurrence(rule, reminder.due(), reference, zone))) {
-            const bool leapDay = (reminder.due().month() == 2 && ruleDay(reminder) == 29) ||
-                                 (at->month() == 2 && at->day() == 29);
-            mains.append({*at, leapDay ? RepeatMatch::none : RepeatMatch::dateAndTime, 0});
-        }
-        break;
+        case RepeatKind::weekly:
+            if (const auto at = adjusted(nextOccurrence(rule, reminder.due(), reference, zone)))
+                mains.append({*at, RepeatMatch::dayOfWeekAndTime, 0});
+            break;
+        case RepeatKind::monthly:
+            if (const auto at = adjusted(nextOccurrence(rule, reminder.due(), reference, zone))) {
+                const bool lacking = ruleDay(reminder) > kLastDayEveryMonthHas || at->day() > kLastDayEveryMonthHas;
+                mains.append({*at, lacking ? RepeatMatch::none : RepeatMatch::dayOfMonthAndTime, 0});
+            }
+            break;
+        case RepeatKind::yearly:
+            if (const auto at = adjusted(nextOccurrence(rule, reminder.due(), reference, zone))) {
+                const bool leapDay =
+                    (reminder.due().month() == 2 && ruleDay(reminder) == 29) || (at->month() == 2 && at->day() == 29);
+                mains.append({*at, leapDay ? RepeatMatch::none : RepeatMatch::dateAndTime, 0});
+            }
+            break;
     }
     return mains;
 }
 
 QList<PlannedNotification> planNotifications(const Reminder& reminder, BuddyLines& lines, LocalDateTime now,
-                                             const BuddySettings& settings, const LocalZone& zone)
-{
+                                             const BuddySettings& settings, const LocalZone& zone) {
     QList<PlannedNotification> plan;
-    if (reminder.isCompleted())
-        return plan;
+    if (reminder.isCompleted()) return plan;
 
     const QuietHours quiet = QuietHours::fromSettings(settings);
     const bool alarm = reminder.isAlarm();
@@ -89,8 +83,8 @@ QList<PlannedNotification> planNotifications(const Reminder& reminder, BuddyLine
 
     const auto planned = [&](NotificationKind kind, int slot, LocalDateTime time, RepeatMatch match, int level,
                              QString body) {
-        return PlannedNotification{base + slot,          reminder.id(), kind,  time, match, reminder.title(),
-                                   std::move(body), level,         alarm};
+        return PlannedNotification{base + slot,      reminder.id(),   kind,  time, match,
+                                   reminder.title(), std::move(body), level, alarm};
     };
     const auto spoken = [&] { return lines.reminderSpeech(reminder.title(), settings.userName()); };
 
@@ -107,8 +101,7 @@ QList<PlannedNotification> planNotifications(const Reminder& reminder, BuddyLine
     } else {
         for (const RepeatingMain& main : repeatingMains(reminder, snoozedUntil.value_or(now), quiet, zone)) {
             plan.append(planned(NotificationKind::main, main.slot, main.at, main.match, 0, spoken()));
-            if (!firstMain || main.at < *firstMain)
-                firstMain = main.at;
+            if (!firstMain || main.at < *firstMain) firstMain = main.at;
         }
     }
 

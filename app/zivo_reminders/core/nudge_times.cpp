@@ -3,8 +3,7 @@
 namespace zivo {
 
 QList<NudgeTime> nudgeTimes(LocalDateTime base, bool ignoreQuietHours, LocalDateTime now, const QuietHours& quietHours,
-                            const LocalZone& zone)
-{
+                            const LocalZone& zone) {
     // Exact durations, not calendar time: across a change of daylight-saving
     // time a nudge still comes five real minutes after the one before, so the
     // comparison with now is made between instants too.
@@ -14,8 +13,7 @@ QList<NudgeTime> nudgeTimes(LocalDateTime base, bool ignoreQuietHours, LocalDate
     for (int level = 1; level <= 3; ++level) {
         const Instant at = baseInstant + std::chrono::seconds{300 * level};
         const LocalDateTime wall = zone.fromInstant(at);
-        if (at > nowInstant && (ignoreQuietHours || !quietHours.contains(wall)))
-            result.append(NudgeTime{wall, level});
+        if (at > nowInstant && (ignoreQuietHours || !quietHours.contains(wall))) result.append(NudgeTime{wall, level});
     }
     return result;
 }

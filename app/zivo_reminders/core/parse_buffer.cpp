@@ -9,8 +9,7 @@
 namespace zivo {
 namespace {
 
-QString foldForMatching(const QString& input)
-{
+QString foldForMatching(const QString& input) {
     QString out = input;
     for (QChar& c : out) {
         const char16_t u = c.unicode();
@@ -27,8 +26,7 @@ QString foldForMatching(const QString& input)
 
 ParseBuffer::ParseBuffer(QString input) : input_(std::move(input)), working_(foldForMatching(input_)) {}
 
-std::optional<QRegularExpressionMatch> ParseBuffer::first(const QRegularExpression& pattern) const
-{
+std::optional<QRegularExpressionMatch> ParseBuffer::first(const QRegularExpression& pattern) const {
     QRegularExpressionMatch match = pattern.match(working_);
     if (!match.hasMatch()) {
         return std::nullopt;
@@ -36,8 +34,7 @@ std::optional<QRegularExpressionMatch> ParseBuffer::first(const QRegularExpressi
     return match;
 }
 
-std::vector<QRegularExpressionMatch> ParseBuffer::matches(const QRegularExpression& pattern) const
-{
+std::vector<QRegularExpressionMatch> ParseBuffer::matches(const QRegularExpression& pattern) const {
     std::vector<QRegularExpressionMatch> all;
     QRegularExpressionMatchIterator it = pattern.globalMatch(working_);
     while (it.hasNext()) {
@@ -46,13 +43,11 @@ std::vector<QRegularExpressionMatch> ParseBuffer::matches(const QRegularExpressi
     return all;
 }
 
-void ParseBuffer::take(const QRegularExpressionMatch& match, ParsedPartKind kind)
-{
+void ParseBuffer::take(const QRegularExpressionMatch& match, ParsedPartKind kind) {
     take(match.capturedStart(), match.capturedEnd(), kind);
 }
 
-void ParseBuffer::take(qsizetype start, qsizetype end, ParsedPartKind kind)
-{
+void ParseBuffer::take(qsizetype start, qsizetype end, ParsedPartKind kind) {
     start = std::clamp<qsizetype>(start, 0, working_.size());
     end = std::clamp<qsizetype>(end, start, working_.size());
     while (start < end && isParserSpace(working_[start])) {

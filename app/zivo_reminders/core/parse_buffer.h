@@ -38,8 +38,7 @@ public:
     // that `read` accepts (answers a value for); that value, or nothing.
     template <typename Read>
     auto takeFirstAccepted(const QRegularExpression& pattern, ParsedPartKind kind, Read read)
-        -> std::invoke_result_t<Read&, const QRegularExpressionMatch&>
-    {
+        -> std::invoke_result_t<Read&, const QRegularExpressionMatch&> {
         for (const QRegularExpressionMatch& m : matches(pattern)) {
             if (auto value = read(m)) {
                 take(m, kind);

@@ -15,12 +15,9 @@ ParsedReminder::ParsedReminder(QString text, QString title, std::optional<LocalD
       parts_(std::move(parts)),
       assumptions_(std::move(assumptions)),
       hasDate_(hasDate),
-      isAlarm_(isAlarm)
-{
-}
+      isAlarm_(isAlarm) {}
 
-QList<ParsedPart> ParsedReminder::highlights() const
-{
+QList<ParsedPart> ParsedReminder::highlights() const {
     QList<ParsedPart> shown;
     for (const ParsedPart& part : parts_) {
         if (part.kind != ParsedPartKind::filler) {
@@ -30,8 +27,7 @@ QList<ParsedPart> ParsedReminder::highlights() const
     return shown;
 }
 
-QString ParsedReminder::toString() const
-{
+QString ParsedReminder::toString() const {
     QStringList partTexts;
     for (const ParsedPart& part : parts_) {
         partTexts.append(part.toString());
@@ -40,11 +36,11 @@ QString ParsedReminder::toString() const
     for (const ParseAssumption assumption : assumptions_) {
         assumptionNames.append(parseAssumptionName(assumption));
     }
-    return QLatin1String("ParsedReminder(\"") + title_ + QLatin1String("\", when: ")
-           + (when_ ? when_->toString() : QStringLiteral("none")) + QLatin1String(", ") + repeat_.toString()
-           + QLatin1String(", confidence: ") + QString::number(confidence_, 'f', 2) + QLatin1String(", parts: [")
-           + partTexts.join(QLatin1String(", ")) + QLatin1String("], assumptions: [")
-           + assumptionNames.join(QLatin1String(", ")) + QLatin1String("])");
+    return QLatin1String("ParsedReminder(\"") + title_ + QLatin1String("\", when: ") +
+           (when_ ? when_->toString() : QStringLiteral("none")) + QLatin1String(", ") + repeat_.toString() +
+           QLatin1String(", confidence: ") + QString::number(confidence_, 'f', 2) + QLatin1String(", parts: [") +
+           partTexts.join(QLatin1String(", ")) + QLatin1String("], assumptions: [") +
+           assumptionNames.join(QLatin1String(", ")) + QLatin1String("])");
 }
 
 }  // namespace zivo

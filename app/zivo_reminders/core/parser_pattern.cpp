@@ -10,8 +10,7 @@ namespace {
 constexpr QStringView kSpaceClassBody =
     u"\\s\\x{00A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}";
 
-QString widenSpaces(const QString& pattern)
-{
+QString widenSpaces(const QString& pattern) {
     QString out;
     out.reserve(pattern.size() * 2);
     bool inClass = false;
@@ -46,8 +45,7 @@ QString widenSpaces(const QString& pattern)
 
 }  // namespace
 
-QRegularExpression parserPattern(const char* utf8Pattern, bool ignoreCase)
-{
+QRegularExpression parserPattern(const char* utf8Pattern, bool ignoreCase) {
     QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption;
     if (ignoreCase) {
         options |= QRegularExpression::CaseInsensitiveOption;
@@ -58,14 +56,25 @@ QRegularExpression parserPattern(const char* utf8Pattern, bool ignoreCase)
     return re;
 }
 
-bool isParserSpace(QChar c)
-{
+bool isParserSpace(QChar c) {
     switch (c.unicode()) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-    case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
-        return true;
-    default:
-        return c.unicode() >= 0x2000 && c.unicode() <= 0x200A;
+        case 0x09:
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x20:
+        case 0x00A0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
+        case 0xFEFF:
+            return true;
+        default:
+            return c.unicode() >= 0x2000 && c.unicode() <= 0x200A;
     }
 }
 

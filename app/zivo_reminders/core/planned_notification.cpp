@@ -2,11 +2,9 @@
 
 namespace zivo {
 
-QString PlannedNotification::toString() const
-{
+QString PlannedNotification::toString() const {
     QString text = QStringLiteral("Planned(") + notificationKindName(kind);
-    if (level >= 1)
-        text += QStringLiteral(", level %1").arg(level);
+    if (level >= 1) text += QStringLiteral(", level %1").arg(level);
     text += QStringLiteral(", id %1, %2, %3)").arg(id).arg(time.toString(), repeatMatchName(match));
     return text;
 }

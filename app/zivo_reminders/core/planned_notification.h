@@ -10,14 +10,14 @@ namespace zivo {
 
 // One system notification a reminder needs right now.
 struct PlannedNotification {
-    int id = 0;                 // system notification identifier (NotificationSlots)
+    int id = 0;  // system notification identifier (NotificationSlots)
     QString reminderId;
     NotificationKind kind = NotificationKind::main;
-    LocalDateTime time;         // when it fires (the first time, for a repeating one)
+    LocalDateTime time;  // when it fires (the first time, for a repeating one)
     RepeatMatch match = RepeatMatch::none;
-    QString title;              // the reminder's title, as stored
-    QString body;               // the buddy's line
-    int level = 0;              // nudge level 1..3; 0 for main and snooze
+    QString title;  // the reminder's title, as stored
+    QString body;   // the buddy's line
+    int level = 0;  // nudge level 1..3; 0 for main and snooze
     bool isAlarm = false;
 
     NotificationPayload payloadData() const { return {reminderId, level, kind}; }

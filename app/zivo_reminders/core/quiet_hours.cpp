@@ -5,30 +5,24 @@
 
 namespace zivo {
 
-QuietHours QuietHours::fromSettings(const BuddySettings& settings)
-{
+QuietHours QuietHours::fromSettings(const BuddySettings& settings) {
     return QuietHours{settings.quietHoursEnabled(), settings.quietStart(), settings.quietEnd()};
 }
 
-bool QuietHours::isActive() const
-{
+bool QuietHours::isActive() const {
     return enabled_ && start_ != end_;
 }
 
-bool QuietHours::contains(LocalDateTime t) const
-{
-    if (!isActive())
-        return false;
+bool QuietHours::contains(LocalDateTime t) const {
+    if (!isActive()) return false;
     const int s = start_.minutesOfDay();
     const int e = end_.minutesOfDay();
     const int m = ClockTime::fromDateTime(t).minutesOfDay();
-    if (s >= e)
-        return m >= s || m < e;
+    if (s >= e) return m >= s || m < e;
     return s <= m && m < e;
 }
 
-LocalDateTime QuietHours::endOfPeriod(LocalDateTime t, const LocalZone& zone) const
-{
+LocalDateTime QuietHours::endOfPeriod(LocalDateTime t, const LocalZone& zone) const {
     const int s = start_.minutesOfDay();
     const int e = end_.minutesOfDay();
     const int m = ClockTime::fromDateTime(t).minutesOfDay();
@@ -36,10 +30,8 @@ LocalDateTime QuietHours::endOfPeriod(LocalDateTime t, const LocalZone& zone) co
     return end_.on(day, zone);
 }
 
-LocalDateTime QuietHours::adjust(LocalDateTime t, bool ignoreQuietHours, const LocalZone& zone) const
-{
-    if (ignoreQuietHours || !contains(t))
-        return t;
+LocalDateTime QuietHours::adjust(LocalDateTime t, bool ignoreQuietHours, const LocalZone& zone) const {
+    if (ignoreQuietHours || !contains(t)) return t;
     return endOfPeriod(t, zone);
 }
 

@@ -13,8 +13,7 @@ constexpr double kMaxMinutes = 10080;  // a week
 // ("in 99999999999 days") from overflowing.
 constexpr double kMaxDays = 1'000'000;
 
-std::optional<double> numberOf(QStringView text)
-{
+std::optional<double> numberOf(QStringView text) {
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (ok && std::isfinite(value)) {
@@ -23,8 +22,7 @@ std::optional<double> numberOf(QStringView text)
     return relativeNumberWord(text);
 }
 
-std::optional<RelativeTime> inDaysOf(double days)
-{
+std::optional<RelativeTime> inDaysOf(double days) {
     if (days > kMaxDays) {
         return std::nullopt;
     }
@@ -33,8 +31,7 @@ std::optional<RelativeTime> inDaysOf(double days)
 
 }  // namespace
 
-std::optional<RelativeTime> relativeFrom(QStringView number, QStringView unit)
-{
+std::optional<RelativeTime> relativeFrom(QStringView number, QStringView unit) {
     const std::optional<double> n = numberOf(number);
     if (!n || !(*n > 0)) {
         return std::nullopt;
@@ -52,12 +49,11 @@ std::optional<RelativeTime> relativeFrom(QStringView number, QStringView unit)
     return RelativeTime{0, std::chrono::seconds{std::llround(minutes * 60)}, false};
 }
 
-std::optional<RelativeTime> parseRelative(ParseBuffer& buffer)
-{
+std::optional<RelativeTime> parseRelative(ParseBuffer& buffer) {
     static const QRegularExpression inOrAfter = parserPattern(
         R"(\b(?:in|after)\s+(?:(half\s+an?\s+hour)|(an?\s+hour\s+and\s+a\s+half)|(\d+(?:\.\d+)?|an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|fifteen|twenty[\s-]five|twenty|thirty|forty[\s-]five|forty|fifty|sixty|ninety|a\s+couple\s+of|couple\s+of|a\s+few|few)\s*(minutes?|mins?|m|hours?|hrs?|hr|h|days?|d|weeks?|wks?|w))\b)");
-    static const QRegularExpression fromNow = parserPattern(
-        R"(\b(\d+(?:\.\d+)?)\s*(minutes?|mins?|hours?|hrs?|days?|weeks?)\s+from\s+now\b)");
+    static const QRegularExpression fromNow =
+        parserPattern(R"(\b(\d+(?:\.\d+)?)\s*(minutes?|mins?|hours?|hrs?|days?|weeks?)\s+from\s+now\b)");
 
     const auto amount = [](const QRegularExpressionMatch& m) -> std::optional<RelativeTime> {
         if (m.capturedLength(1) > 0) {

@@ -4,8 +4,7 @@
 
 namespace zivo {
 
-ReminderGroups groupReminders(const QList<Reminder>& reminders, LocalDateTime now, const LocalZone& zone)
-{
+ReminderGroups groupReminders(const QList<Reminder>& reminders, LocalDateTime now, const LocalZone& zone) {
     const LocalDateTime startOfTomorrow = zone.dateTime(now.year(), now.month(), now.day() + 1);
     ReminderGroups groups;
     for (const Reminder& reminder : reminders) {
@@ -17,8 +16,7 @@ ReminderGroups groupReminders(const QList<Reminder>& reminders, LocalDateTime no
             groups.upcoming.append(reminder);
     }
     const auto byTimeThenTitle = [](const Reminder& a, const Reminder& b) {
-        if (a.effectiveTime() != b.effectiveTime())
-            return a.effectiveTime() < b.effectiveTime();
+        if (a.effectiveTime() != b.effectiveTime()) return a.effectiveTime() < b.effectiveTime();
         return a.title() < b.title();
     };
     std::stable_sort(groups.today.begin(), groups.today.end(), byTimeThenTitle);

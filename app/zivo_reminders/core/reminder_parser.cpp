@@ -18,14 +18,14 @@ namespace zivo {
 namespace {
 
 // Phrases that only ask for a reminder; they never reach the title.
-const std::array<QRegularExpression, 8>& fillerPatterns()
-{
+const std::array<QRegularExpression, 8>& fillerPatterns() {
     static const std::array<QRegularExpression, 8> patterns{
         parserPattern(R"(^\s*reminder\s*[:\-]\s*)"),
         parserPattern(R"(\b(?:please\s+)?(?:can|could|would|will)\s+you\s+(?:please\s+)?(?=remind|set|make|add))"),
         parserPattern(R"(\b(?:please\s+)?remind\s+me\s+(?:to|that|about|of)\b)"),
         parserPattern(R"(\b(?:please\s+)?remind\s+me\b)"),
-        parserPattern(R"(\b(?:set|make|add|create)\s+(?:me\s+)?(?:a\s+|an\s+)?(?:reminder|alarm)\s*(?:to|for|that)?\b)"),
+        parserPattern(
+            R"(\b(?:set|make|add|create)\s+(?:me\s+)?(?:a\s+|an\s+)?(?:reminder|alarm)\s*(?:to|for|that)?\b)"),
         parserPattern(R"(\bdon'?t\s+(?:let\s+me\s+)?forget\s+(?:to\s+)?)"),
         parserPattern(R"(^\s*(?:i\s+(?:need|have|want)\s+to|remember\s+to|i\s+must)\b)"),
         parserPattern(R"(\bplease\b)"),
@@ -36,8 +36,7 @@ const std::array<QRegularExpression, 8>& fillerPatterns()
 // Assumptions in the order made, each once.
 class Assumptions {
 public:
-    void add(ParseAssumption assumption)
-    {
+    void add(ParseAssumption assumption) {
         if (!list_.contains(assumption)) {
             list_.append(assumption);
         }
@@ -62,14 +61,12 @@ struct DueTime {
     Repeat repeat;
 };
 
-LocalDateTime midnightOf(LocalDateTime t)
-{
+LocalDateTime midnightOf(LocalDateTime t) {
     return LocalDateTime::fromFields(t.year(), t.month(), t.day());
 }
 
 DueTime dueTimeOf(const Recognised& r, LocalDateTime now, ClockTime defaultTime, const LocalZone& zone,
-                  Assumptions& assumptions)
-{
+                  Assumptions& assumptions) {
     Repeat repeat = r.repeat.repeat;
     if (r.relative && !r.relative->inDays) {
         return {zone.addDuration(now, r.relative->duration).withoutFraction(), repeat};
@@ -88,8 +85,9 @@ DueTime dueTimeOf(const Recognised& r, LocalDateTime now, ClockTime defaultTime,
     if (r.relative) {
         date = LocalDateTime::fromFields(today.year(), today.month(), today.day() + r.relative->days);
     } else if (r.date) {
-        date = r.date->resolve(now, effective, repeat.kind() == RepeatKind::monthly,
-                               [&] { assumptions.add(ParseAssumption::rolledToNextYear); }, zone);
+        date = r.date->resolve(
+            now, effective, repeat.kind() == RepeatKind::monthly,
+            [&] { assumptions.add(ParseAssumption::rolledToNextYear); }, zone);
     } else if (r.repeat.weekday) {
         date = SpokenDate::ofWeekday(*r.repeat.weekday, false).resolve(now, effective, false, {}, zone);
     } else if (clock || repeat.kind() != RepeatKind::none) {
@@ -131,8 +129,7 @@ DueTime dueTimeOf(const Recognised& r, LocalDateTime now, ClockTime defaultTime,
 }
 
 double confidenceOf(const Recognised& r, const DueTime& due, bool hasDate, bool titleEmpty,
-                    const Assumptions& assumptions)
-{
+                    const Assumptions& assumptions) {
     double value = 0;
     if (!due.when) {
         value = 0.3;
@@ -159,8 +156,7 @@ double confidenceOf(const Recognised& r, const DueTime& due, bool hasDate, bool 
 
 ReminderParser::ReminderParser(ClockTime defaultTime) : defaultTime_(defaultTime) {}
 
-ParsedReminder ReminderParser::parse(const QString& text, LocalDateTime now, const LocalZone& zone) const
-{
+ParsedReminder ReminderParser::parse(const QString& text, LocalDateTime now, const LocalZone& zone) const {
     static const QRegularExpression alarm = parserPattern(R"(\balarms?\b)");
 
     ParseBuffer buffer(text);
@@ -203,12 +199,11 @@ ParsedReminder ReminderParser::parse(const QString& text, LocalDateTime now, con
     std::stable_sort(parts.begin(), parts.end(),
                      [](const ParsedPart& a, const ParsedPart& b) { return a.start < b.start; });
 
-    return ParsedReminder(text, title, due.when, due.repeat, confidence, std::move(parts), assumptions.list(),
-                          hasDate, isAlarm);
+    return ParsedReminder(text, title, due.when, due.repeat, confidence, std::move(parts), assumptions.list(), hasDate,
+                          isAlarm);
 }
 
-ParsedReminder parseReminder(const QString& text, LocalDateTime now, const LocalZone& zone)
-{
+ParsedReminder parseReminder(const QString& text, LocalDateTime now, const LocalZone& zone) {
     static const ReminderParser shared{ClockTime(9, 0)};
     return shared.parse(text, now, zone);
 }

@@ -54,9 +54,7 @@ public:
 
 private:
     explicit Repeat(RepeatKind kind, QList<int> days = {}, std::optional<int> dayOfMonth = std::nullopt)
-        : kind_(kind), days_(std::move(days)), dayOfMonth_(dayOfMonth)
-    {
-    }
+        : kind_(kind), days_(std::move(days)), dayOfMonth_(dayOfMonth) {}
 
     RepeatKind kind_ = RepeatKind::none;
     QList<int> days_;

@@ -10,8 +10,7 @@ namespace {
 
 // Weekdays of the day words in `words`, each once, in order of appearance;
 // `count` is the number of day words, repeats included.
-QList<int> weekdaysIn(const QString& words, int& count)
-{
+QList<int> weekdaysIn(const QString& words, int& count) {
     static const QRegularExpression dayWord = parserPattern(
         R"((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun)\b)");
     QList<int> days;
@@ -27,8 +26,7 @@ QList<int> weekdaysIn(const QString& words, int& count)
     return days;
 }
 
-std::optional<RepeatResult> weekdayRange(ParseBuffer& buffer)
-{
+std::optional<RepeatResult> weekdayRange(ParseBuffer& buffer) {
     static const QRegularExpression range = parserPattern(
         R"(\b(?:(?:every|each|on|from)\s+)?((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\s*(?:-|–|to|through|thru|until)\s*((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b)");
     const auto days = [](const QRegularExpressionMatch& m) -> std::optional<RepeatResult> {
@@ -49,8 +47,7 @@ std::optional<RepeatResult> weekdayRange(ParseBuffer& buffer)
     return buffer.takeFirstAccepted(range, ParsedPartKind::repeat, days);
 }
 
-std::optional<RepeatResult> weekdayList(ParseBuffer& buffer)
-{
+std::optional<RepeatResult> weekdayList(ParseBuffer& buffer) {
     static const QRegularExpression list = parserPattern(
         R"(\b(?:(every|each|on)\s+)?((?:(?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b(?:(?:\s*,\s*(?:and\s+)?|\s*,?\s+and\s+|\s*&\s*|\s*/\s*|\s+)(?:(?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b)*))");
     const auto days = [](const QRegularExpressionMatch& m) -> std::optional<RepeatResult> {
@@ -71,8 +68,7 @@ std::optional<RepeatResult> weekdayList(ParseBuffer& buffer)
 
 }  // namespace
 
-Repeat repeatForDays(const QList<int>& days)
-{
+Repeat repeatForDays(const QList<int>& days) {
     if (days.size() == 7) {
         return Repeat::daily();
     }
@@ -82,14 +78,15 @@ Repeat repeatForDays(const QList<int>& days)
     return Repeat::customDays(days);
 }
 
-RepeatResult parseRepeat(ParseBuffer& buffer)
-{
+RepeatResult parseRepeat(ParseBuffer& buffer) {
     static const QRegularExpression weekdaysRule =
         parserPattern(R"(\b(?:(?:every|each)\s+(?:single\s+)?(?:week\s*days?)|(?:on\s+)?weekdays)\b)");
-    static const QRegularExpression weekendsRule = parserPattern(R"(\b(?:(?:every|each)\s+weekend|(?:on\s+)?weekends)\b)");
+    static const QRegularExpression weekendsRule =
+        parserPattern(R"(\b(?:(?:every|each)\s+weekend|(?:on\s+)?weekends)\b)");
     static const QRegularExpression dailyRule = parserPattern(
         R"(\b(?:(?:every|each)\s+(?:single\s+)?day|everyday|daily|nightly|(?:every|each)\s+(morning|afternoon|evening|night))\b)");
-    static const QRegularExpression weeklyRule = parserPattern(R"(\b(?:(?:every|each)\s+week|weekly|once\s+a\s+week)\b)");
+    static const QRegularExpression weeklyRule =
+        parserPattern(R"(\b(?:(?:every|each)\s+week|weekly|once\s+a\s+week)\b)");
     static const QRegularExpression monthlyRule =
         parserPattern(R"(\b(?:(?:of\s+)?(?:every|each)\s+month|monthly|once\s+a\s+month)\b)");
     static const QRegularExpression yearlyRule =

@@ -24,7 +24,9 @@ struct SpokenDate {
     bool next = false;           // "next friday": never today
 
     static SpokenDate ofOffset(int days) { return SpokenDate{DateKind::offset, days, {}, {}, {}, {}, false}; }
-    static SpokenDate ofWeekday(int weekday, bool next) { return SpokenDate{DateKind::weekday, 0, {}, {}, {}, weekday, next}; }
+    static SpokenDate ofWeekday(int weekday, bool next) {
+        return SpokenDate{DateKind::weekday, 0, {}, {}, {}, weekday, next};
+    }
 
     // The day of a `dayOfMonth` date ("the 15th"); nothing for any other kind.
     std::optional<int> dayOfMonth() const;

@@ -6,15 +6,13 @@ namespace zivo {
 namespace {
 
 // Digits of a \d{1,2} group.
-int smallNumber(QStringView digits)
-{
+int smallNumber(QStringView digits) {
     return digits.toInt();
 }
 
 }  // namespace
 
-std::optional<ClockReading> makeTime(int hour, int minute, QStringView suffix, std::optional<DayPart> dayPart)
-{
+std::optional<ClockReading> makeTime(int hour, int minute, QStringView suffix, std::optional<DayPart> dayPart) {
     if (minute > 59) {
         return std::nullopt;
     }
@@ -44,8 +42,7 @@ std::optional<ClockReading> makeTime(int hour, int minute, QStringView suffix, s
     return ClockReading{ClockTime(hour, minute), false};
 }
 
-std::optional<ClockReading> parseTime(ParseBuffer& buffer, std::optional<DayPart> dayPart)
-{
+std::optional<ClockReading> parseTime(ParseBuffer& buffer, std::optional<DayPart> dayPart) {
     static const QRegularExpression hourMinute =
         parserPattern(R"(\b(?:at\s+|@\s*|by\s+)?(\d{1,2}):(\d{2})\s*(a\.?m\.?|p\.?m\.?)?(?!\w))");
     static const QRegularExpression hourSuffix =

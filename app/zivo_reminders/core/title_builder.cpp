@@ -7,8 +7,7 @@
 namespace zivo {
 namespace {
 
-QString trimmed(const QString& text)
-{
+QString trimmed(const QString& text) {
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && isParserSpace(text[start])) {
@@ -21,16 +20,14 @@ QString trimmed(const QString& text)
 }
 
 // Removes the first match of `pattern`.
-void removeFirst(QString& text, const QRegularExpression& pattern)
-{
+void removeFirst(QString& text, const QRegularExpression& pattern) {
     const QRegularExpressionMatch m = pattern.match(text);
     if (m.hasMatch() && m.capturedLength() > 0) {
         text.remove(m.capturedStart(), m.capturedLength());
     }
 }
 
-QString capitalised(const QString& text)
-{
+QString capitalised(const QString& text) {
     if (text.isEmpty()) {
         return text;
     }
@@ -40,12 +37,11 @@ QString capitalised(const QString& text)
 
 }  // namespace
 
-QString buildTitle(const QString& input, const std::vector<ParsedPart>& parts)
-{
+QString buildTitle(const QString& input, const std::vector<ParsedPart>& parts) {
     static const QRegularExpression spaceRun = parserPattern(R"(\s+)");
     static const QRegularExpression spaceBeforeStop = parserPattern(R"(\s+(?=[,.!?]))");
-    static const QRegularExpression leadingJunk = parserPattern(
-        R"(^(?:[\s,.;:!\-–—]+|(?:to|and|then|at|on|in|by|that|about|for|of)\b)+)", true);
+    static const QRegularExpression leadingJunk =
+        parserPattern(R"(^(?:[\s,.;:!\-–—]+|(?:to|and|then|at|on|in|by|that|about|for|of)\b)+)", true);
     // The run of separators is possessive: what follows a run is a letter or
     // the end, so giving characters back can never help the match, and
     // without it a long run of commas before a word takes exponential time.

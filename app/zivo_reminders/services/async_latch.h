@@ -11,19 +11,15 @@ class AsyncLatch {
 public:
     bool isOpen() const { return open_; }
 
-    void open()
-    {
-        if (open_)
-            return;
+    void open() {
+        if (open_) return;
         open_ = true;
         auto waiting = std::move(waiting_);
         waiting_.clear();
-        for (auto handle : waiting)
-            handle.resume();
+        for (auto handle : waiting) handle.resume();
     }
 
-    auto wait()
-    {
+    auto wait() {
         struct Awaiter {
             AsyncLatch& latch;
             bool await_ready() const noexcept { return latch.open_; }

@@ -7,8 +7,7 @@
 namespace zivo {
 namespace {
 
-QCoro::Task<void> logFailure(QCoro::Task<void> task, QString label)
-{
+QCoro::Task<void> logFailure(QCoro::Task<void> task, QString label) {
     try {
         co_await task;
     } catch (const std::exception& error) {
@@ -20,8 +19,7 @@ QCoro::Task<void> logFailure(QCoro::Task<void> task, QString label)
 
 }  // namespace
 
-void runInBackground(QCoro::Task<void> task, const QString& label)
-{
+void runInBackground(QCoro::Task<void> task, const QString& label) {
     logFailure(std::move(task), label);
 }
 

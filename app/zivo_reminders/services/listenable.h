@@ -21,20 +21,17 @@ public:
 
     const T& value() const { return value_; }
 
-    int addListener(Listener listener)
-    {
+    int addListener(Listener listener) {
         listeners_.emplace(++lastId_, std::move(listener));
         return lastId_;
     }
     void removeListener(int id) { listeners_.erase(id); }
 
-    void set(T value)
-    {
+    void set(T value) {
         value_ = std::move(value);
         // A listener may add or remove listeners while it is told.
         const auto listeners = listeners_;
-        for (const auto& [id, listener] : listeners)
-            listener(value_);
+        for (const auto& [id, listener] : listeners) listener(value_);
     }
 
 private:
@@ -50,25 +47,21 @@ class Broadcast {
 public:
     using Listener = std::function<void(const T&)>;
 
-    int listen(Listener listener)
-    {
+    int listen(Listener listener) {
         listeners_->emplace(++lastId_, std::make_shared<Listener>(std::move(listener)));
         return lastId_;
     }
     void cancel(int id) { listeners_->erase(id); }
 
-    void add(const T& value)
-    {
-        if (closed_)
-            return;
+    void add(const T& value) {
+        if (closed_) return;
         for (const auto& [id, listener] : *listeners_) {
             QMetaObject::invokeMethod(
                 &context_,
                 [listeners = std::weak_ptr(listeners_), id = id, value] {
                     // Skip a listener that cancelled before the delivery.
                     if (const auto alive = listeners.lock()) {
-                        if (const auto it = alive->find(id); it != alive->end())
-                            (*it->second)(value);
+                        if (const auto it = alive->find(id); it != alive->end()) (*it->second)(value);
                     }
                 },
                 Qt::QueuedConnection);

@@ -16,24 +16,19 @@ public:
         Turn(Turn&& other) noexcept : queue_(other.queue_) { other.queue_ = nullptr; }
         Turn& operator=(Turn&&) = delete;
         Turn(const Turn&) = delete;
-        ~Turn()
-        {
-            if (queue_)
-                queue_->release();
+        ~Turn() {
+            if (queue_) queue_->release();
         }
 
     private:
         OperationQueue* queue_;
     };
 
-    auto acquire()
-    {
+    auto acquire() {
         struct Awaiter {
             OperationQueue& queue;
-            bool await_ready() noexcept
-            {
-                if (queue.busy_)
-                    return false;
+            bool await_ready() noexcept {
+                if (queue.busy_) return false;
                 queue.busy_ = true;
                 return true;
             }
@@ -46,8 +41,7 @@ public:
     bool busy() const { return busy_; }
 
 private:
-    void release()
-    {
+    void release() {
         if (waiting_.empty()) {
             busy_ = false;
             return;

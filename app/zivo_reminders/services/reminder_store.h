@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/zivo_reminders/services/listenable.h"
 #include "app/zivo_reminders/core/reminder.h"
+#include "app/zivo_reminders/services/listenable.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "app/zivo_reminders/services/zivo_scheduler.h"
 
-#include "app/zivo_reminders/services/background_task.h"
 #include "app/zivo_reminders/core/notification_payload.h"
 #include "app/zivo_reminders/core/notification_plan.h"
 #include "app/zivo_reminders/core/notification_slots.h"
 #include "app/zivo_reminders/core/recurrence.h"
+#include "app/zivo_reminders/services/background_task.h"
 
 #include <QDebug>
 
@@ -20,18 +20,15 @@ constexpr Microseconds kForegroundHorizon = 24h;
 // Stored as the nudge count so that no further nudge is planned.
 constexpr int kAllNudgesDelivered = 3;
 
-void logLine(const QString& line)
-{
+void logLine(const QString& line) {
     qWarning().noquote() << line;
 }
 
-QString errorText(const std::exception& error)
-{
+QString errorText(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
-bool sameDeliverySettings(const BuddySettings& a, const BuddySettings& b)
-{
+bool sameDeliverySettings(const BuddySettings& a, const BuddySettings& b) {
     return a.quietHoursEnabled() == b.quietHoursEnabled() && a.quietStart() == b.quietStart() &&
            a.quietEnd() == b.quietEnd() && a.vibrationPattern() == b.vibrationPattern() &&
            a.soundsOn() == b.soundsOn() && a.userName() == b.userName();
@@ -46,31 +43,23 @@ ZivoScheduler::ZivoScheduler(ZivoStore& store, NotificationGateway& gateway, pla
       ownTimers_(timers ? nullptr : std::make_unique<platform::QtTimerSource>()),
       timers_(timers ? *timers : *ownTimers_),
       foregroundTimer_(foregroundTimer),
-      lines_(std::move(lines))
-{
-}
+      lines_(std::move(lines)) {}
 
-ZivoScheduler::~ZivoScheduler()
-{
+ZivoScheduler::~ZivoScheduler() {
     events_.close();
-    if (settingsSubscription_ != 0)
-        store_.settings().changes().cancel(settingsSubscription_);
+    if (settingsSubscription_ != 0) store_.settings().changes().cancel(settingsSubscription_);
 }
 
-LocalDateTime ZivoScheduler::now() const
-{
+LocalDateTime ZivoScheduler::now() const {
     return store_.clock().now();
 }
 
-QList<PlannedNotification> ZivoScheduler::plan(const Reminder& reminder)
-{
+QList<PlannedNotification> ZivoScheduler::plan(const Reminder& reminder) {
     return planNotifications(reminder, lines_, now(), store_.settings().value(), store_.zone());
 }
 
-QCoro::Task<void> ZivoScheduler::init()
-{
-    if (initialised_)
-        co_return;
+QCoro::Task<void> ZivoScheduler::init() {
+    if (initialised_) co_return;
     initialised_ = true;
 
     const std::optional<NotificationResponseData> launching =
@@ -88,60 +77,50 @@ QCoro::Task<void> ZivoScheduler::init()
 
     co_await reconcile();
 
-    if (launching)
-        launchEvent_ = co_await handleResponse(*launching, true);
+    if (launching) launchEvent_ = co_await handleResponse(*launching, true);
 }
 
-std::optional<ReminderEvent> ZivoScheduler::takeLaunchEvent()
-{
+std::optional<ReminderEvent> ZivoScheduler::takeLaunchEvent() {
     return std::exchange(launchEvent_, std::nullopt);
 }
 
-QCoro::Task<Reminder> ZivoScheduler::save(Reminder reminder)
-{
+QCoro::Task<Reminder> ZivoScheduler::save(Reminder reminder) {
     auto turn = co_await queue_.acquire();
     co_return co_await saveLocked(std::move(reminder));
 }
 
-QCoro::Task<Reminder> ZivoScheduler::saveLocked(Reminder reminder)
-{
+QCoro::Task<Reminder> ZivoScheduler::saveLocked(Reminder reminder) {
     Reminder scheduled = co_await scheduleReminder(std::move(reminder));
     co_await store_.reminders().upsert(scheduled);
     armForegroundTimer();
     co_return scheduled;
 }
 
-QCoro::Task<std::optional<Reminder>> ZivoScheduler::snooze(QString id, Microseconds duration)
-{
+QCoro::Task<std::optional<Reminder>> ZivoScheduler::snooze(QString id, Microseconds duration) {
     auto turn = co_await queue_.acquire();
     const std::optional<Reminder> reminder = store_.reminders().byId(id);
-    if (!reminder || reminder->isCompleted())
-        co_return reminder;
+    if (!reminder || reminder->isCompleted()) co_return reminder;
     const LocalDateTime until = store_.zone().addDuration(now(), duration);
     co_return co_await saveLocked(reminder->copyWith({.snoozedUntil = until, .nudgeCount = 0}));
 }
 
-QCoro::Task<std::optional<Reminder>> ZivoScheduler::markDone(QString id)
-{
+QCoro::Task<std::optional<Reminder>> ZivoScheduler::markDone(QString id) {
     auto turn = co_await queue_.acquire();
     const std::optional<Reminder> reminder = store_.reminders().byId(id);
-    if (!reminder)
-        co_return std::nullopt;
+    if (!reminder) co_return std::nullopt;
     const std::optional<Reminder> advanced =
         reminder->repeat().kind() == RepeatKind::none ? std::nullopt : advance(*reminder, now());
     // A rule with no next occurrence (custom days with no day) cannot move on,
     // so Done completes it like a one-off reminder instead of leaving it due.
-    const Reminder done = advanced ? *advanced
-                                   : reminder->copyWith({.completedAt = now(), .nudgeCount = 0, .clearSnoozedUntil = true});
+    const Reminder done =
+        advanced ? *advanced : reminder->copyWith({.completedAt = now(), .nudgeCount = 0, .clearSnoozedUntil = true});
     co_return co_await saveLocked(done);
 }
 
-QCoro::Task<std::optional<Reminder>> ZivoScheduler::dismiss(QString id)
-{
+QCoro::Task<std::optional<Reminder>> ZivoScheduler::dismiss(QString id) {
     auto turn = co_await queue_.acquire();
     const std::optional<Reminder> reminder = store_.reminders().byId(id);
-    if (!reminder || reminder->isCompleted())
-        co_return reminder;
+    if (!reminder || reminder->isCompleted()) co_return reminder;
     const LocalDateTime current = now();
     if (reminder->effectiveTime() > current) {
         // Not due yet: only the follow-ups go; the main notification stays.
@@ -156,32 +135,27 @@ QCoro::Task<std::optional<Reminder>> ZivoScheduler::dismiss(QString id)
     co_return co_await saveLocked(silenced);
 }
 
-QCoro::Task<std::optional<Reminder>> ZivoScheduler::reopen(QString id)
-{
+QCoro::Task<std::optional<Reminder>> ZivoScheduler::reopen(QString id) {
     auto turn = co_await queue_.acquire();
     const std::optional<Reminder> reminder = store_.reminders().byId(id);
-    if (!reminder)
-        co_return std::nullopt;
+    if (!reminder) co_return std::nullopt;
     co_return co_await saveLocked(
         reminder->copyWith({.nudgeCount = 0, .clearCompletedAt = true, .clearSnoozedUntil = true}));
 }
 
-QCoro::Task<void> ZivoScheduler::remove(QString id)
-{
+QCoro::Task<void> ZivoScheduler::remove(QString id) {
     auto turn = co_await queue_.acquire();
     co_await cancelIds(NotificationSlots::allIds(id));
     co_await store_.reminders().remove(id);
     armForegroundTimer();
 }
 
-QCoro::Task<void> ZivoScheduler::reconcile()
-{
+QCoro::Task<void> ZivoScheduler::reconcile() {
     auto turn = co_await queue_.acquire();
     co_await reconcileLocked();
 }
 
-QCoro::Task<void> ZivoScheduler::reconcileLocked()
-{
+QCoro::Task<void> ZivoScheduler::reconcileLocked() {
     const LocalDateTime current = now();
     const QList<Reminder> reminders = store_.reminders().value();
     QList<Reminder> scheduled;
@@ -190,8 +164,7 @@ QCoro::Task<void> ZivoScheduler::reconcileLocked()
         const bool stale = !(store_.zone().addDuration(reminder.effectiveTime(), kStaleOccurrence) > current);
         if (!reminder.isCompleted() && reminder.repeat().kind() != RepeatKind::none && stale) {
             // A rule with no next occurrence keeps its due time.
-            next = advance(reminder, current)
-                       .value_or(reminder.copyWith({.nudgeCount = 0, .clearSnoozedUntil = true}));
+            next = advance(reminder, current).value_or(reminder.copyWith({.nudgeCount = 0, .clearSnoozedUntil = true}));
         }
         scheduled.append(co_await scheduleReminder(next));
     }
@@ -199,17 +172,14 @@ QCoro::Task<void> ZivoScheduler::reconcileLocked()
     armForegroundTimer();
 }
 
-std::optional<Reminder> ZivoScheduler::advance(const Reminder& reminder, LocalDateTime t) const
-{
+std::optional<Reminder> ZivoScheduler::advance(const Reminder& reminder, LocalDateTime t) const {
     const LocalDateTime due = reminder.due();
     const auto next = nextOccurrence(reminder.repeat(), due, due > t ? due : t, store_.zone());
-    if (!next)
-        return std::nullopt;
+    if (!next) return std::nullopt;
     return reminder.copyWith({.due = *next, .nudgeCount = 0, .clearSnoozedUntil = true});
 }
 
-QCoro::Task<Reminder> ZivoScheduler::scheduleReminder(Reminder reminder)
-{
+QCoro::Task<Reminder> ZivoScheduler::scheduleReminder(Reminder reminder) {
     co_await cancelIds(NotificationSlots::allIds(reminder.id()));
     const BuddySettings settings = store_.settings().value();
     QList<qint64> ids;
@@ -218,14 +188,14 @@ QCoro::Task<Reminder> ZivoScheduler::scheduleReminder(Reminder reminder)
             co_await gateway_.schedule(notification, settings);
             ids.append(notification.id);
         } catch (const std::exception& error) {
-            logLine(QStringLiteral("ZivoScheduler: failed to schedule %1: %2").arg(notification.id).arg(errorText(error)));
+            logLine(
+                QStringLiteral("ZivoScheduler: failed to schedule %1: %2").arg(notification.id).arg(errorText(error)));
         }
     }
     co_return reminder.copyWith({.notificationIds = ids});
 }
 
-QCoro::Task<void> ZivoScheduler::cancelIds(QList<int> ids)
-{
+QCoro::Task<void> ZivoScheduler::cancelIds(QList<int> ids) {
     for (const int id : ids) {
         try {
             co_await gateway_.cancel(id);
@@ -236,11 +206,9 @@ QCoro::Task<void> ZivoScheduler::cancelIds(QList<int> ids)
 }
 
 QCoro::Task<std::optional<ReminderEvent>> ZivoScheduler::handleResponse(NotificationResponseData response,
-                                                                        bool fromLaunch)
-{
+                                                                        bool fromLaunch) {
     const std::optional<NotificationPayload> payload = NotificationPayload::decode(response.payload);
-    if (!payload)
-        co_return std::nullopt;
+    if (!payload) co_return std::nullopt;
 
     ReminderAction action = ReminderAction::open;
     if (response.actionId == QStringLiteral("done"))
@@ -251,20 +219,26 @@ QCoro::Task<std::optional<ReminderEvent>> ZivoScheduler::handleResponse(Notifica
         action = ReminderAction::dismiss;
 
     switch (action) {
-    case ReminderAction::done: co_await markDone(payload->reminderId); break;
-    case ReminderAction::snooze: co_await snooze(payload->reminderId, kResponseSnooze); break;
-    case ReminderAction::dismiss: co_await dismiss(payload->reminderId); break;
-    default: co_await markOpenedLocked(payload->reminderId, payload->nudgeLevel); break;
+        case ReminderAction::done:
+            co_await markDone(payload->reminderId);
+            break;
+        case ReminderAction::snooze:
+            co_await snooze(payload->reminderId, kResponseSnooze);
+            break;
+        case ReminderAction::dismiss:
+            co_await dismiss(payload->reminderId);
+            break;
+        default:
+            co_await markOpenedLocked(payload->reminderId, payload->nudgeLevel);
+            break;
     }
 
     const ReminderEvent event{payload->reminderId, action, payload->nudgeLevel, fromLaunch};
-    if (!fromLaunch)
-        events_.add(event);
+    if (!fromLaunch) events_.add(event);
     co_return event;
 }
 
-QCoro::Task<void> ZivoScheduler::markOpenedLocked(QString id, int nudgeLevel)
-{
+QCoro::Task<void> ZivoScheduler::markOpenedLocked(QString id, int nudgeLevel) {
     auto turn = co_await queue_.acquire();
     const std::optional<Reminder> reminder = store_.reminders().byId(id);
     // The nudge the user tapped counts as delivered; nothing is re-planned.
@@ -272,37 +246,28 @@ QCoro::Task<void> ZivoScheduler::markOpenedLocked(QString id, int nudgeLevel)
         co_await store_.reminders().upsert(reminder->copyWith({.nudgeCount = nudgeLevel}));
 }
 
-void ZivoScheduler::onSettingsChanged(const BuddySettings& settings)
-{
+void ZivoScheduler::onSettingsChanged(const BuddySettings& settings) {
     const std::optional<BuddySettings> previous = std::exchange(lastSettings_, settings);
-    if (previous && sameDeliverySettings(*previous, settings))
-        return;
+    if (previous && sameDeliverySettings(*previous, settings)) return;
     runInBackground(reconcile(), QStringLiteral("ZivoScheduler.reconcile"));
 }
 
-void ZivoScheduler::armForegroundTimer()
-{
-    if (!foregroundTimer_)
-        return;
+void ZivoScheduler::armForegroundTimer() {
+    if (!foregroundTimer_) return;
     timer_.reset();
 
     const LocalDateTime current = now();
     std::optional<Reminder> next;
     for (const Reminder& reminder : store_.reminders().value()) {
-        if (reminder.isCompleted() || !(reminder.effectiveTime() > current))
-            continue;
-        if (!next || reminder.effectiveTime() < next->effectiveTime())
-            next = reminder;
+        if (reminder.isCompleted() || !(reminder.effectiveTime() > current)) continue;
+        if (!next || reminder.effectiveTime() < next->effectiveTime()) next = reminder;
     }
-    if (!next)
-        return;
+    if (!next) return;
     const LocalZone& zone = store_.zone();
     const Microseconds wait = zone.toInstant(next->effectiveTime()) - zone.toInstant(current);
-    if (wait > kForegroundHorizon)
-        return;
+    if (wait > kForegroundHorizon) return;
     timer_ = timers_.start(wait, [this, id = next->id()] {
-        if (events_.isClosed())
-            return;
+        if (events_.isClosed()) return;
         events_.add(ReminderEvent{id, ReminderAction::fired, 0, false});
         armForegroundTimer();
     });

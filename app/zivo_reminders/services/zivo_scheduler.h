@@ -3,10 +3,10 @@
 #include "app/zivo_reminders/core/buddy_lines.h"
 #include "app/zivo_reminders/services/listenable.h"
 #include "app/zivo_reminders/services/notification_gateway.h"
-#include "platform/timers/one_shot_timer.h"
 #include "app/zivo_reminders/services/operation_queue.h"
 #include "app/zivo_reminders/services/reminder_event.h"
 #include "app/zivo_reminders/services/zivo_store.h"
+#include "platform/timers/one_shot_timer.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -55,7 +55,8 @@ public:
     QCoro::Task<void> remove(QString id);
     QCoro::Task<void> reconcile();
     // The event, or nothing when the payload is not one of ours.
-    QCoro::Task<std::optional<ReminderEvent>> handleResponse(NotificationResponseData response, bool fromLaunch = false);
+    QCoro::Task<std::optional<ReminderEvent>> handleResponse(NotificationResponseData response,
+                                                             bool fromLaunch = false);
 
     QList<PlannedNotification> plan(const Reminder& reminder);
 

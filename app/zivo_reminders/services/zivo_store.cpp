@@ -7,8 +7,7 @@
 namespace zivo {
 namespace {
 
-std::shared_ptr<AsyncLatch> openedLatch()
-{
+std::shared_ptr<AsyncLatch> openedLatch() {
     auto latch = std::make_shared<AsyncLatch>();
     latch->open();
     return latch;
@@ -22,20 +21,16 @@ ZivoStore::ZivoStore(std::unique_ptr<StorageBackend> backend, std::shared_ptr<co
       zone_(std::move(zone)),
       reminders_(*this),
       settings_(*this),
-      lastWrite_(openedLatch())
-{
-}
+      lastWrite_(openedLatch()) {}
 
 QCoro::Task<std::unique_ptr<ZivoStore>> ZivoStore::open(std::unique_ptr<StorageBackend> backend,
-                                                         std::shared_ptr<const Clock> clock, LocalZone zone)
-{
+                                                        std::shared_ptr<const Clock> clock, LocalZone zone) {
     auto store = std::make_unique<ZivoStore>(std::move(backend), std::move(clock), std::move(zone));
     co_await store->reload();
     co_return store;
 }
 
-QCoro::Task<void> ZivoStore::reload()
-{
+QCoro::Task<void> ZivoStore::reload() {
     // Reading while a write is queued would publish an older state than the
     // one about to be written.
     const std::shared_ptr<AsyncLatch> pending = lastWrite_;
@@ -44,8 +39,7 @@ QCoro::Task<void> ZivoStore::reload()
     applyDocument(text);
 }
 
-void ZivoStore::applyDocument(const std::optional<QString>& text)
-{
+void ZivoStore::applyDocument(const std::optional<QString>& text) {
     QList<Reminder> reminders;
     BuddySettings settings;
     keepUnreadable_ = false;
@@ -67,8 +61,7 @@ void ZivoStore::applyDocument(const std::optional<QString>& text)
             const auto list = document.find("reminders");
             if (list != document.end() && list->is_array()) {
                 for (const Json& element : *list) {
-                    if (!element.is_object())
-                        continue;
+                    if (!element.is_object()) continue;
                     QString error;
                     if (auto reminder = Reminder::fromJson(element, now, zone_, &error))
                         reminders.append(*reminder);
@@ -93,21 +86,18 @@ void ZivoStore::applyDocument(const std::optional<QString>& text)
     settings_.publish(settings);
 }
 
-QString ZivoStore::exportJson() const
-{
+QString ZivoStore::exportJson() const {
     Json document = Json::object();
     document["schemaVersion"] = 1;
     document["savedAt"] = json::fromQString(clock_->now().toString());
     Json reminders = Json::array();
-    for (const Reminder& reminder : reminders_.value())
-        reminders.push_back(reminder.toJson());
+    for (const Reminder& reminder : reminders_.value()) reminders.push_back(reminder.toJson());
     document["reminders"] = std::move(reminders);
     document["settings"] = settings_.value().toJson();
     return QString::fromStdString(document.dump(2));
 }
 
-QCoro::Task<void> ZivoStore::save()
-{
+QCoro::Task<void> ZivoStore::save() {
     // The text is taken now, so each write carries the state of its own change.
     QString text = exportJson();
     auto previous = std::exchange(lastWrite_, std::make_shared<AsyncLatch>());
@@ -115,8 +105,7 @@ QCoro::Task<void> ZivoStore::save()
 }
 
 QCoro::Task<void> ZivoStore::write(std::shared_ptr<AsyncLatch> previous, std::shared_ptr<AsyncLatch> mine,
-                                   QString text)
-{
+                                   QString text) {
     // Waiting on the latch, not on the earlier write itself, lets a failed
     // write pass without stopping this one.
     co_await previous->wait();
@@ -131,8 +120,7 @@ QCoro::Task<void> ZivoStore::write(std::shared_ptr<AsyncLatch> previous, std::sh
         failure = std::current_exception();
     }
     mine->open();
-    if (failure)
-        std::rethrow_exception(failure);
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace zivo

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/zivo_reminders/services/async_latch.h"
 #include "app/zivo_reminders/core/clock.h"
 #include "app/zivo_reminders/core/local_zone.h"
+#include "app/zivo_reminders/services/async_latch.h"
 #include "app/zivo_reminders/services/reminder_store.h"
 #include "app/zivo_reminders/services/settings_store.h"
 #include "app/zivo_reminders/services/storage_backend.h"
@@ -23,8 +23,8 @@ public:
     // A ready store with the document loaded. Without a backend it uses the
     // default file in the documents folder; without a clock, the system's.
     static QCoro::Task<std::unique_ptr<ZivoStore>> open(std::unique_ptr<StorageBackend> backend = nullptr,
-                                                         std::shared_ptr<const Clock> clock = nullptr,
-                                                         LocalZone zone = LocalZone::system());
+                                                        std::shared_ptr<const Clock> clock = nullptr,
+                                                        LocalZone zone = LocalZone::system());
 
     ZivoStore(std::unique_ptr<StorageBackend> backend, std::shared_ptr<const Clock> clock, LocalZone zone);
     ZivoStore(const ZivoStore&) = delete;

@@ -133,11 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"/assistant", json{{"text", "   "}}, "Command must contain 1 to 4000 characters"},
         Refusal{"/assistant", json{{"text", 42}}, "Command must contain 1 to 4000 characters"},
         Refusal{"/assistant", json{{"text", std::string(4001, 'a')}}, "Command must contain 1 to 4000 characters"},
-        Refusal{"/command", json{{"text", "hi"}, {"history", json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})}},
+        Refusal{"/command", json{{"text", "hi"}, {"history", json::array({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                                                          12, 13, 14, 15, 16, 17, 18, 19, 20, 21})}},
                 "Invalid conversation history"},
         Refusal{"/command", json{{"text", "hi"}, {"history", "yesterday"}}, "Invalid conversation history"},
         Refusal{"/command", json{{"text", "hi"}, {"reminders", json::array({"ok", 3})}}, "Invalid reminders"},
-        Refusal{"/command", json{{"text", "hi"}, {"reminders", json::array({std::string(201, 'r')})}}, "Invalid reminders"},
+        Refusal{"/command", json{{"text", "hi"}, {"reminders", json::array({std::string(201, 'r')})}},
+                "Invalid reminders"},
         Refusal{"/assist/stream", json{{"text", "hi"}, {"mail_context", "key"}}, "Invalid mail context"},
         Refusal{"/assist/stream", json{{"text", ""}}, "Command must contain 1 to 4000 characters"}));
 

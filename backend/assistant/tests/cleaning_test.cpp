@@ -13,7 +13,9 @@ struct CleanCase {
 
 class Cleaning : public ::testing::TestWithParam<CleanCase> {};
 
-TEST_P(Cleaning, LeavesTheCommand) { EXPECT_EQ(clean(GetParam().heard), GetParam().command); }
+TEST_P(Cleaning, LeavesTheCommand) {
+    EXPECT_EQ(clean(GetParam().heard), GetParam().command);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Cleaning,
@@ -23,28 +25,22 @@ INSTANTIATE_TEST_SUITE_P(
         CleanCase{"Hi Zeevo... what's my battery?", "what's my battery?"},
         CleanCase{"hey google, set volume to 30", "set volume to 30"},
         // only "hi google" and "hey google" wake; the name must end at a word boundary
-        CleanCase{"hello google", "hello google"},
-        CleanCase{"zivonia is a place", "zivonia is a place"},
-        CleanCase{"ok so now open notes app", "open notes app"},
-        CleanCase{"Great, let's open Photos", "open Photos"},
+        CleanCase{"hello google", "hello google"}, CleanCase{"zivonia is a place", "zivonia is a place"},
+        CleanCase{"ok so now open notes app", "open notes app"}, CleanCase{"Great, let's open Photos", "open Photos"},
         // fillers and openings come off twice over
         CleanCase{"please okay open Photos", "open Photos"},
         CleanCase{"okay can you please i'd like you to open Photos", "open Photos"},
         CleanCase{"I would need to open Photos", "open Photos"},
         // the polite tail
-        CleanCase{"open Safari please", "open Safari"},
-        CleanCase{"what's my battery, thank you!", "what's my battery"},
-        CleanCase{"open safari now", "open safari"},
-        CleanCase{"press enter please", "press enter"},
-        CleanCase{"type the tab key thanks", "type the tab key"},
-        CleanCase{"type thank you", "type thank you"},
+        CleanCase{"open Safari please", "open Safari"}, CleanCase{"what's my battery, thank you!", "what's my battery"},
+        CleanCase{"open safari now", "open safari"}, CleanCase{"press enter please", "press enter"},
+        CleanCase{"type the tab key thanks", "type the tab key"}, CleanCase{"type thank you", "type thank you"},
         CleanCase{"write hello for me", "write hello for me"},
         CleanCase{"search for cats please", "search for cats please"},
         CleanCase{"remind me to call mum thanks", "remind me to call mum thanks"},
         CleanCase{"list my notes please", "list my notes"},
         // "now" after "right" is part of the question
-        CleanCase{"which apps are running right now", "which apps are running right now"},
-        CleanCase{"Hey zivo", ""}));
+        CleanCase{"which apps are running right now", "which apps are running right now"}, CleanCase{"Hey zivo", ""}));
 
 TEST(StripWake, TakesOnlyTheWakePhrase) {
     EXPECT_EQ(stripWake("  Hey Zivo - please open Safari please "), "please open Safari please");

@@ -39,12 +39,13 @@ TEST_P(ControlSingle, MarksOnlyPagesInAKnownBrowser) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ControlSingle,
-    ::testing::Values(
-        ControlCase{"go to youtube", "Google Chrome",
-                    Json{{"kind", "open_url"}, {"url", "https://www.youtube.com"}, {"in_current_tab", true},
-                         {"app_name", "Google Chrome"}}},
-        ControlCase{"search google for cats", "Finder", Json{{"kind", "web_search"}, {"query", "cats"}}},
-        ControlCase{"search google for cats", nullptr, Json{{"kind", "web_search"}, {"query", "cats"}}}));
+    ::testing::Values(ControlCase{"go to youtube", "Google Chrome",
+                                  Json{{"kind", "open_url"},
+                                       {"url", "https://www.youtube.com"},
+                                       {"in_current_tab", true},
+                                       {"app_name", "Google Chrome"}}},
+                      ControlCase{"search google for cats", "Finder", Json{{"kind", "web_search"}, {"query", "cats"}}},
+                      ControlCase{"search google for cats", nullptr, Json{{"kind", "web_search"}, {"query", "cats"}}}));
 
 TEST(ControlMode, NewTabThenPageUsesTheNewTab) {
     Json result{{"reply", "Done."},
@@ -63,7 +64,8 @@ TEST(ControlMode, NewTabThenPageUsesTheNewTab) {
 }
 
 TEST(ControlMode, SkillRunsAreLeftAlone) {
-    Json result{{"action", "skill"}, {"actions", {{{"mac_action", {{"kind", "open_url"}, {"url", "https://a.example/"}}}}}}};
+    Json result{{"action", "skill"},
+                {"actions", {{{"mac_action", {{"kind", "open_url"}, {"url", "https://a.example/"}}}}}}};
     const Json before = result;
     navigateInPlace(result, std::string("Safari"));
     EXPECT_EQ(result, before);

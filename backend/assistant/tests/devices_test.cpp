@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Devices, UnknownDeviceListsTheDemoDevices) {
     TurnFixture f;
     const Json r = f.turn("turn on the garage");
-    EXPECT_EQ(r["reply"], "I can control these demo devices: Desk lamp, Living room lights, Bedroom speaker. Which one?");
+    EXPECT_EQ(r["reply"],
+              "I can control these demo devices: Desk lamp, Living room lights, Bedroom speaker. Which one?");
     EXPECT_EQ(r["understood"], false);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "backend/server/notes.h"
 #include "backend/assistant/tests/turn_fixture.h"
+#include "backend/server/notes.h"
 
 namespace zivo::assistant {
 namespace {
@@ -59,12 +59,12 @@ TEST_P(SavedNote, StoresTitleAndBody) {
     EXPECT_EQ(notes[0].body, GetParam().body);
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Table, SavedNote,
     ::testing::Values(SavedCase{"make a note to call the bank", "call the bank", ""},
                       SavedCase{"Zivo, take a note that says the code is 42", "the code is 42", ""},
-                      SavedCase{"note: it's 100% done'; DROP TABLE notes; --", "it's 100% done'; DROP TABLE notes; --", ""},
+                      SavedCase{"note: it's 100% done'; DROP TABLE notes; --", "it's 100% done'; DROP TABLE notes; --",
+                                ""},
                       SavedCase{"remember that the car is on level 3", "the car is on level 3", ""},
                       SavedCase{"jot down bread, eggs", "bread, eggs", ""},
                       SavedCase{"note first line\nsecond line", "first line", "first line\nsecond line"},
@@ -76,8 +76,8 @@ TEST(Notes, ListsTheNewestFive) {
     for (int i = 1; i <= 6; ++i) f.addNote("note " + std::to_string(i), "");
     f.addNote(std::string(70, 'y'), "");
     const Json r = f.turn("what notes do I have?");
-    EXPECT_EQ(r["reply"], "You have 7 notes. The latest are: " + std::string(60, 'y') +
-                              ", note 6, note 5, note 4, note 3.");
+    EXPECT_EQ(r["reply"],
+              "You have 7 notes. The latest are: " + std::string(60, 'y') + ", note 6, note 5, note 4, note 3.");
     EXPECT_EQ(r["action"], "search");
     EXPECT_EQ(r["query"], "");
     EXPECT_EQ(r["private_reply"], true);
@@ -104,14 +104,14 @@ TEST_P(NotesSearch, MatchesTitleAndBodyIgnoringCase) {
     EXPECT_EQ(r.contains("understood"), !GetParam().understood) << r.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NotesSearch,
-    ::testing::Values(AnswerCase{"find notes about école", "Found 1 notes: École trip.", true},
-                      AnswerCase{"search my notes for PASSPORTS?", "Found 1 notes: École trip.", true},
-                      AnswerCase{"show notes containing bread", "Found 1 notes: Groceries.", true},
-                      AnswerCase{"find bak", "Found 1 notes: Bakery.", true},
-                      AnswerCase{"find my notes about zebras", "No notes found for zebras.", true},
-                      AnswerCase{"search for zebras", "No notes found for zebras.", false}));
+INSTANTIATE_TEST_SUITE_P(Table, NotesSearch,
+                         ::testing::Values(AnswerCase{"find notes about école", "Found 1 notes: École trip.", true},
+                                           AnswerCase{"search my notes for PASSPORTS?", "Found 1 notes: École trip.",
+                                                      true},
+                                           AnswerCase{"show notes containing bread", "Found 1 notes: Groceries.", true},
+                                           AnswerCase{"find bak", "Found 1 notes: Bakery.", true},
+                                           AnswerCase{"find my notes about zebras", "No notes found for zebras.", true},
+                                           AnswerCase{"search for zebras", "No notes found for zebras.", false}));
 
 TEST(Notes, SearchTurnedOffSkillIsNoSearch) {
     TurnFixture f;

@@ -9,9 +9,9 @@ using testing::TurnFixture;
 
 struct ReminderCase {
     const char* said;
-    Json reminders;     // the open titles the app sent (null: none sent)
+    Json reminders;  // the open titles the app sent (null: none sent)
     const char* reply;
-    Json appAction;    // null: none
+    Json appAction;  // null: none
 };
 
 class ReminderCommand : public ::testing::TestWithParam<ReminderCase> {};
@@ -32,19 +32,22 @@ TEST_P(ReminderCommand, AnswersTheReminderRecord) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReminderCommand,
-    ::testing::Values(
-        ReminderCase{"Zivo, remind me to call Sam", nullptr, "Adding that reminder…",
-                     Json{{"kind", "reminder"}, {"op", "add"}, {"text", "remind me to call Sam"},
-                          {"title", "call Sam"}, {"due", nullptr}, {"repeat", nullptr}}},
-        ReminderCase{"what's on my list today?", nullptr, "Checking your reminders…",
-                     Json{{"kind", "reminder"}, {"op", "list"}, {"scope", "today"}}},
-        ReminderCase{"mark milk as done", nullptr, "Ticking it off…",
-                     Json{{"kind", "reminder"}, {"op", "done"}, {"title", "milk"}}},
-        ReminderCase{"mark milk as done", Json::array({"Buy milk", "Milk the cow"}),
-                     "Which one: Buy milk or Milk the cow?", nullptr},
-        ReminderCase{"remind me", nullptr, "What should the reminder say?", nullptr}));
+INSTANTIATE_TEST_SUITE_P(Table, ReminderCommand,
+                         ::testing::Values(ReminderCase{"Zivo, remind me to call Sam", nullptr, "Adding that reminder…",
+                                                        Json{{"kind", "reminder"},
+                                                             {"op", "add"},
+                                                             {"text", "remind me to call Sam"},
+                                                             {"title", "call Sam"},
+                                                             {"due", nullptr},
+                                                             {"repeat", nullptr}}},
+                                           ReminderCase{"what's on my list today?", nullptr, "Checking your reminders…",
+                                                        Json{{"kind", "reminder"}, {"op", "list"}, {"scope", "today"}}},
+                                           ReminderCase{"mark milk as done", nullptr, "Ticking it off…",
+                                                        Json{{"kind", "reminder"}, {"op", "done"}, {"title", "milk"}}},
+                                           ReminderCase{"mark milk as done", Json::array({"Buy milk", "Milk the cow"}),
+                                                        "Which one: Buy milk or Milk the cow?", nullptr},
+                                           ReminderCase{"remind me", nullptr, "What should the reminder say?",
+                                                        nullptr}));
 
 TEST(Reminders, DoneWithNoOpenRemindersIsNoReminderCommand) {
     TurnFixture f;

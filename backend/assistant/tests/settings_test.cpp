@@ -7,7 +7,7 @@ namespace {
 
 struct SettingCase {
     const char* said;
-    const char* name;   // "" when nothing changes in the app
+    const char* name;  // "" when nothing changes in the app
     const char* value;
 };
 
@@ -22,21 +22,20 @@ TEST_P(SpokenSetting, AnswersTheAppSetting) {
     EXPECT_FALSE(r.contains("understood"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SpokenSetting,
-    ::testing::Values(SettingCase{"use Eric's voice", "voice", "male"},
-                      SettingCase{"change your voice to the woman", "voice", "female"},
-                      SettingCase{"speak as Jessica’s voice", "voice", "female"},
-                      SettingCase{"turn off speak replies", "speak_replies", "off"},
-                      SettingCase{"unmute your replies", "speak_replies", "on"},
-                      SettingCase{"hide the wave", "voice_wave", "off"},
-                      SettingCase{"show voice waveform", "voice_wave", "on"},
-                      SettingCase{"turn the top screen wave on", "voice_wave", "on"},
-                      SettingCase{"turn hands-free mode off", "hands_free", "off"},
-                      SettingCase{"disable my wake word", "hands_free", "off"},
-                      SettingCase{"enable start zivo at login", "launch_at_login", "on"},
-                      SettingCase{"switch off opening on login", "launch_at_login", "off"},
-                      SettingCase{"turn off private speech", "private_speech", "off"}));
+INSTANTIATE_TEST_SUITE_P(Table, SpokenSetting,
+                         ::testing::Values(SettingCase{"use Eric's voice", "voice", "male"},
+                                           SettingCase{"change your voice to the woman", "voice", "female"},
+                                           SettingCase{"speak as Jessica’s voice", "voice", "female"},
+                                           SettingCase{"turn off speak replies", "speak_replies", "off"},
+                                           SettingCase{"unmute your replies", "speak_replies", "on"},
+                                           SettingCase{"hide the wave", "voice_wave", "off"},
+                                           SettingCase{"show voice waveform", "voice_wave", "on"},
+                                           SettingCase{"turn the top screen wave on", "voice_wave", "on"},
+                                           SettingCase{"turn hands-free mode off", "hands_free", "off"},
+                                           SettingCase{"disable my wake word", "hands_free", "off"},
+                                           SettingCase{"enable start zivo at login", "launch_at_login", "on"},
+                                           SettingCase{"switch off opening on login", "launch_at_login", "off"},
+                                           SettingCase{"turn off private speech", "private_speech", "off"}));
 
 TEST(Settings, PrivateSpeechIsNeverSwitchedOnByVoice) {
     testing::TurnFixture f;
@@ -72,7 +71,8 @@ TEST(Settings, HelperQuestionDescribesInactiveHelpers) {
     testing::TurnFixture f;
     const Json r = f.turn("what helpers do you have");
     EXPECT_EQ(r["action"], "helpers");
-    EXPECT_EQ(r["reply"], "My AI helpers are not active. Add your OpenAI key in Settings → API keys to turn on AI helpers.");
+    EXPECT_EQ(r["reply"],
+              "My AI helpers are not active. Add your OpenAI key in Settings → API keys to turn on AI helpers.");
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ TEST(SkillRun, RunsEveryStepInTheAppTheStepsOpen) {
         EXPECT_EQ(r["action"], "skill");
         EXPECT_EQ(r["agents"], Json::array({"Skills"}));
         ASSERT_EQ(r["actions"].size(), 3u) << r.dump();
-        EXPECT_EQ(r["actions"][0], (Json{{"id", "step-1"}, {"helper", "Skills"},
-                                         {"mac_action", {{"kind", "open_app"}, {"app", "safari"}}}}));
+        EXPECT_EQ(
+            r["actions"][0],
+            (Json{{"id", "step-1"}, {"helper", "Skills"}, {"mac_action", {{"kind", "open_app"}, {"app", "safari"}}}}));
         // the search runs in the browser the first step opened
         EXPECT_EQ(r["actions"][1]["mac_action"], (Json{{"kind", "web_search"}, {"query", "cats"}}));
         EXPECT_EQ(r["actions"][2]["mac_action"],
@@ -50,14 +51,18 @@ TEST_P(SkillStop, StopsAtTheStepThatCannotRun) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SkillStop,
     ::testing::Values(
-        StopCase{Json::array({"turn on the desk lamp", "turn on the garage"}), {},
+        StopCase{Json::array({"turn on the desk lamp", "turn on the garage"}),
+                 {},
                  "Evening stopped at step 2: I can control these demo devices: Desk lamp, Living room lights, "
                  "Bedroom speaker. Which one?"},
-        StopCase{Json::array({"open Safari", "search for cats"}), {"web"},
+        StopCase{Json::array({"open Safari", "search for cats"}),
+                 {"web"},
                  "Evening stopped at step 2: The Web & browser skill is off. Say “turn on the Web & browser "
                  "skill” to use it."},
         StopCase{Json::array({"make a note"}), {}, "Evening stopped at step 1: What should it say?"},
-        StopCase{Json::array({"open Lotus Notes"}), {}, "Evening stopped at step 1: I couldn’t find an app called Lotus Notes."}));
+        StopCase{Json::array({"open Lotus Notes"}),
+                 {},
+                 "Evening stopped at step 1: I couldn’t find an app called Lotus Notes."}));
 
 TEST(SkillRun, SwitchedOffCustomSkill) {
     TurnFixture f;
@@ -112,24 +117,30 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemCase{"open Safari", {}, false, std::nullopt},
         ProblemCase{"Zivo, please press enter 3 times", {}, false, std::nullopt},
         ProblemCase{"list helpers", {}, false, "Here are my helpers."},
-        ProblemCase{"turn on private speech", {}, false,
-                    "For your privacy, turn that on yourself in Zivo’s voice settings."},
+        ProblemCase{
+            "turn on private speech", {}, false, "For your privacy, turn that on yourself in Zivo’s voice settings."},
         ProblemCase{"turn off private speech", {}, false, std::nullopt},
         ProblemCase{"turn off ai", {}, false, std::nullopt},
         ProblemCase{"turn off the web skill", {}, false, std::nullopt},
         ProblemCase{"remind me to stretch at 5", {}, false, std::nullopt},
-        ProblemCase{"remind me to stretch at 5", {"tasks"}, false,
+        ProblemCase{"remind me to stretch at 5",
+                    {"tasks"},
+                    false,
                     "The Tasks & reminders skill is off. Say “turn on the Tasks & reminders skill” to use it."},
         ProblemCase{"make a note", {}, false, "What should the note say?"},
-        ProblemCase{"note buy milk", {"notes"}, false,
-                    "The Notes skill is off. Say “turn on the Notes skill” to use it."},
-        ProblemCase{"new tab", {"web"}, false,
+        ProblemCase{
+            "note buy milk", {"notes"}, false, "The Notes skill is off. Say “turn on the Notes skill” to use it."},
+        ProblemCase{"new tab",
+                    {"web"},
+                    false,
                     "The Web & browser skill is off. Say “turn on the Web & browser skill” to use it."},
         ProblemCase{"open Lotus Notes", {}, false, "I couldn’t find an app called Lotus Notes."},
         ProblemCase{"turn on the desk lamp", {}, true, std::nullopt},
         ProblemCase{"turn on the garage", {}, true, "I don’t know that device."},
         ProblemCase{"turn on the garage", {}, false, std::nullopt},
-        ProblemCase{"turn on the desk lamp", {"devices"}, true,
+        ProblemCase{"turn on the desk lamp",
+                    {"devices"},
+                    true,
                     "The Demo devices skill is off. Say “turn on the Demo devices skill” to use it."},
         ProblemCase{"list my notes", {}, false, kOneCommand},
         ProblemCase{"what's the weather", {}, false, kOneCommand}));

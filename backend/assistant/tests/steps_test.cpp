@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "backend/assistant/splitting.h"
-#include "backend/server/notes.h"
 #include "backend/assistant/tests/turn_fixture.h"
+#include "backend/server/notes.h"
 
 namespace zivo::assistant {
 namespace {
@@ -17,13 +17,16 @@ struct SplitCase {
 
 class Splitting : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(Splitting, CutsAtConnectorsBeforeStepVerbs) { EXPECT_EQ(splitSteps(GetParam().text), GetParam().parts); }
+TEST_P(Splitting, CutsAtConnectorsBeforeStepVerbs) {
+    EXPECT_EQ(splitSteps(GetParam().text), GetParam().parts);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Splitting,
     ::testing::Values(
         SplitCase{"open Safari and then search for cats", {"open Safari", "search for cats"}},
-        SplitCase{", open Notion, then type hello, and then press enter.", {"open Notion", "type hello", "press enter"}},
+        SplitCase{", open Notion, then type hello, and then press enter.",
+                  {"open Notion", "type hello", "press enter"}},
         SplitCase{"open Mail after that check battery and also mute", {"open Mail", "check battery", "mute"}},
         SplitCase{"open the band and orchestra folder", {"open the band and orchestra folder"}},
         // typing keeps its words, but a key press after it is a step of its own
@@ -42,10 +45,10 @@ TEST(Steps, OpenThenSearchGivesTwoHelpersSteps) {
     const Json r = f.turn("open Safari and then search for cats");
     EXPECT_EQ(r["reply"], "Done.");
     ASSERT_EQ(r["actions"].size(), 2u) << r.dump();
-    EXPECT_EQ(r["actions"][0], (Json{{"id", "step-1"}, {"helper", "Mac"},
-                                     {"mac_action", {{"kind", "open_app"}, {"app", "safari"}}}}));
-    EXPECT_EQ(r["actions"][1], (Json{{"id", "step-2"}, {"helper", "Web"},
-                                     {"mac_action", {{"kind", "web_search"}, {"query", "cats"}}}}));
+    EXPECT_EQ(r["actions"][0],
+              (Json{{"id", "step-1"}, {"helper", "Mac"}, {"mac_action", {{"kind", "open_app"}, {"app", "safari"}}}}));
+    EXPECT_EQ(r["actions"][1],
+              (Json{{"id", "step-2"}, {"helper", "Web"}, {"mac_action", {{"kind", "web_search"}, {"query", "cats"}}}}));
     EXPECT_EQ(r["agents"], Json::array({"Mac", "Web"}));
 }
 
@@ -80,7 +83,8 @@ TEST(Steps, BackendPartsTakeEffectAndSettingsOnlyAnswerSettings) {
     EXPECT_EQ(server::notesNewestFirst(f.db())[0].title, "water the plants");
 
     r = f.turn("use eric's voice and then turn off ai");
-    EXPECT_EQ(r["actions"][0], (Json{{"id", "step-1"}, {"helper", "Settings"},
+    EXPECT_EQ(r["actions"][0], (Json{{"id", "step-1"},
+                                     {"helper", "Settings"},
                                      {"app_action", {{"kind", "setting"}, {"name", "voice"}, {"value", "male"}}}}));
     EXPECT_EQ(f.preferences["ai_enabled"], false);
 }

@@ -29,7 +29,8 @@ TEST(AssistStream, DatabaseFailureEndsWithTheUnfinishedLine) {
 
     const auto* handler = routes.find(zivo::server::RouteTable::Method::Post, "/assist/stream");
     ASSERT_NE(handler, nullptr);
-    const zivo::server::Reply reply = (*handler)(zivo::server::RouteRequest{"/assist/stream", Json{{"text", "make a note buy milk"}}});
+    const zivo::server::Reply reply =
+        (*handler)(zivo::server::RouteRequest{"/assist/stream", Json{{"text", "make a note buy milk"}}});
     ASSERT_EQ(reply.kind, zivo::server::Reply::Kind::Stream);
     EXPECT_EQ(reply.contentType, "application/x-ndjson");
     Collected sink;

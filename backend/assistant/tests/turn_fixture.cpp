@@ -43,9 +43,7 @@ TurnFixture::TurnFixture() {
     db_ = std::make_unique<server::Database>(store.connect());
 
     services.readPreferences = [this] { return preferences; };
-    services.storePreferences = [this](const Json& change) {
-        preferences.update(change);
-    };
+    services.storePreferences = [this](const Json& change) { preferences.update(change); };
     services.plannerStatus = [](bool on) { return zivo::server::plannerStatusWithoutClient(on, "gpt-5-nano"); };
 }
 
@@ -55,7 +53,9 @@ TurnFixture::~TurnFixture() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
-Json TurnFixture::turn(const Json& body) { return assist(*db_, assistArgs(body), services); }
+Json TurnFixture::turn(const Json& body) {
+    return assist(*db_, assistArgs(body), services);
+}
 
 Json TurnFixture::command(const Json& body) {
     AssistRequest request = assistArgs(body);

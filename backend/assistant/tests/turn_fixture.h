@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "backend/server/database.h"
 #include "backend/assistant/result.h"
 #include "backend/assistant/turn.h"
+#include "backend/server/database.h"
 
 namespace zivo::assistant::testing {
 

@@ -1,5 +1,5 @@
-#include <fstream>
 #include <gtest/gtest.h>
+#include <fstream>
 
 #include "backend/server/tests/backend_process.h"
 
@@ -14,9 +14,7 @@ protected:
         backend_ = nullptr;
     }
 
-    static std::string hostLine() {
-        return "Host: 127.0.0.1:" + std::to_string(backend_->port()) + "\r\n";
-    }
+    static std::string hostLine() { return "Host: 127.0.0.1:" + std::to_string(backend_->port()) + "\r\n"; }
 
     static BackendProcess* backend_;
 };
@@ -33,8 +31,7 @@ TEST_F(ApiGate, PostGateStatusesAndSentences) {
     };
     const std::string json = "Content-Type: application/json\r\n";
     const Case cases[] = {
-        {"wrong type", "Content-Type: text/plain\r\nContent-Length: 2\r\n", "{}", 415,
-         "Use application/json"},
+        {"wrong type", "Content-Type: text/plain\r\nContent-Length: 2\r\n", "{}", 415, "Use application/json"},
         {"no type", "Content-Length: 2\r\n", "{}", 415, "Use application/json"},
         {"missing length", json, "", 400, "Invalid request size"},
         {"zero length", json + "Content-Length: 0\r\n", "", 400, "Invalid request size"},
@@ -46,8 +43,8 @@ TEST_F(ApiGate, PostGateStatusesAndSentences) {
          R"({"allow_private_speech": false})", 200, ""},
     };
     for (const auto& c : cases) {
-        const auto answer = backend_->raw("POST /speech/settings HTTP/1.1\r\n" + hostLine() +
-                                          c.headers + "\r\n" + c.body);
+        const auto answer =
+            backend_->raw("POST /speech/settings HTTP/1.1\r\n" + hostLine() + c.headers + "\r\n" + c.body);
         EXPECT_EQ(answer.status, c.status) << c.name;
         EXPECT_EQ(answer.error(), c.error) << c.name;
         EXPECT_EQ(answer.header("content-type"), "application/json") << c.name;
@@ -62,8 +59,7 @@ TEST_F(ApiGate, ForeignHostOrAnyOriginIsForbidden) {
         {"other port", "GET /state HTTP/1.1\r\nHost: 127.0.0.1:1\r\n\r\n"},
         {"no host", "GET /state HTTP/1.0\r\n\r\n"},
         {"origin on GET", "GET /state HTTP/1.1\r\n" + hostLine() + "Origin: null\r\n\r\n"},
-        {"origin on POST", "POST /notes/save HTTP/1.1\r\n" + hostLine() +
-                               "Origin: http://127.0.0.1:" + port +
+        {"origin on POST", "POST /notes/save HTTP/1.1\r\n" + hostLine() + "Origin: http://127.0.0.1:" + port +
                                "\r\nContent-Type: application/json\r\nContent-Length: 16\r\n\r\n"
                                "{\"title\":\"evil\"}"},
     };
@@ -109,8 +105,7 @@ TEST(ApiVersion, TellsVersionFolderAndOnlyWhetherKeysAreSet) {
     EXPECT_EQ(answer.json["frozen"], false);
     EXPECT_EQ(answer.json["pid"], backend.pid());
     EXPECT_EQ(answer.json["data_dir"], options.dataDir.string());
-    EXPECT_EQ(std::filesystem::path(answer.json["executable"].get<std::string>()).filename(),
-              "zivo-backend");
+    EXPECT_EQ(std::filesystem::path(answer.json["executable"].get<std::string>()).filename(), "zivo-backend");
     EXPECT_EQ(answer.json["keys"], nlohmann::json({{"openai", true}, {"elevenlabs", false}}));
     EXPECT_EQ(answer.body.find("sk-test"), std::string::npos);
     backend.stop();

@@ -1,21 +1,21 @@
 #include "backend/server/tests/backend_process.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <httplib.h>
-#include <netinet/in.h>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -144,10 +144,8 @@ void BackendProcess::start(const Options& options) {
     posix_spawn_file_actions_init(&actions);
     const std::string out = (workDir_ / "stdout.txt").string();
     const std::string err = (workDir_ / "stderr.txt").string();
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int rc = ::posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
@@ -198,9 +196,13 @@ void BackendProcess::stop() {
     }
 }
 
-std::string BackendProcess::standardOutput() const { return readFile(workDir_ / "stdout.txt"); }
+std::string BackendProcess::standardOutput() const {
+    return readFile(workDir_ / "stdout.txt");
+}
 
-std::string BackendProcess::standardError() const { return readFile(workDir_ / "stderr.txt"); }
+std::string BackendProcess::standardError() const {
+    return readFile(workDir_ / "stderr.txt");
+}
 
 HttpAnswer BackendProcess::get(const std::string& target,
                                const std::vector<std::pair<std::string, std::string>>& headers) const {
@@ -213,15 +215,16 @@ HttpAnswer BackendProcess::post(const std::string& target, const nlohmann::json&
     return post(target, body.dump(), "application/json");
 }
 
-HttpAnswer BackendProcess::post(const std::string& target, const std::string& body,
-                                const std::string& contentType,
+HttpAnswer BackendProcess::post(const std::string& target, const std::string& body, const std::string& contentType,
                                 const std::vector<std::pair<std::string, std::string>>& headers) const {
     auto client = clientFor(port_);
     httplib::Headers extra(headers.begin(), headers.end());
     return fromResult(client.Post(target, extra, body, contentType));
 }
 
-HttpAnswer BackendProcess::raw(const std::string& request) const { return rawHttp(port_, request); }
+HttpAnswer BackendProcess::raw(const std::string& request) const {
+    return rawHttp(port_, request);
+}
 
 HttpAnswer rawHttp(int port, const std::string& request) {
     const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <sys/types.h>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -19,7 +19,7 @@ struct HttpAnswer {
     int status = 0;  // 0: no answer (connection failed or dropped)
     std::string body;
     std::multimap<std::string, std::string> headers;  // names in lower case
-    nlohmann::json json;                               // parsed body, null when not JSON
+    nlohmann::json json;                              // parsed body, null when not JSON
 
     std::optional<std::string> header(const std::string& lowerName) const;
     // The `error` sentence of a failure answer, or "".
@@ -71,8 +71,7 @@ public:
     HttpAnswer get(const std::string& target,
                    const std::vector<std::pair<std::string, std::string>>& headers = {}) const;
     HttpAnswer post(const std::string& target, const nlohmann::json& body) const;
-    HttpAnswer post(const std::string& target, const std::string& body,
-                    const std::string& contentType,
+    HttpAnswer post(const std::string& target, const std::string& body, const std::string& contentType,
                     const std::vector<std::pair<std::string, std::string>>& headers = {}) const;
     // Sends `request` verbatim (for headers a normal client will not send) and
     // reads the answer until the server closes the connection.

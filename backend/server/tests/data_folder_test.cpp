@@ -20,11 +20,9 @@ TEST(DataFolder, Resolution) {
         {"empty env is unset", {"", std::nullopt, "/home/u", false, "/build"}, "/build"},
         {"development: program folder", {std::nullopt, "/xdg", "/home/u", false, "/build"}, "/build"},
         {"packaged: XDG data home", {std::nullopt, "/xdg", "/home/u", true, "/opt"}, "/xdg/Zivo"},
-        {"packaged: default", {std::nullopt, std::nullopt, "/home/u", true, "/opt"},
-         "/home/u/.local/share/Zivo"},
+        {"packaged: default", {std::nullopt, std::nullopt, "/home/u", true, "/opt"}, "/home/u/.local/share/Zivo"},
         {"packaged: empty XDG", {std::nullopt, "", "/home/u", true, "/opt"}, "/home/u/.local/share/Zivo"},
-        {"packaged: relative XDG ignored", {std::nullopt, "rel", "/home/u", true, "/opt"},
-         "/home/u/.local/share/Zivo"},
+        {"packaged: relative XDG ignored", {std::nullopt, "rel", "/home/u", true, "/opt"}, "/home/u/.local/share/Zivo"},
     };
     for (const auto& c : cases) EXPECT_EQ(resolveDataFolder(c.inputs), c.expected) << c.name;
 }

@@ -20,23 +20,22 @@ protected:
     HttpServerTest()
         : port_(testing::freeLoopbackPort()),
           handler_(routes_, port_, [this](const std::string& line) { remember(trace_, line); }),
-          server_(handler_, [this](const std::string& line) { remember(access_, line); },
-                  [this](const std::string& line) { remember(trace_, line); }) {}
+          server_(
+              handler_, [this](const std::string& line) { remember(access_, line); },
+              [this](const std::string& line) { remember(trace_, line); }) {}
 
     void SetUp() override {
         routes_.addGet("/json", [](const RouteRequest&) { return Reply::ofJson({{"ok", true}}); });
         routes_.addPost("/bytes", [](const RouteRequest&) {
-            return Reply::ofBytes("audio/pcm", std::string("\x01\x00\x02", 3),
-                                  {{"X-Zivo-Sample-Rate", "24000"}});
+            return Reply::ofBytes("audio/pcm", std::string("\x01\x00\x02", 3), {{"X-Zivo-Sample-Rate", "24000"}});
         });
         routes_.addPost("/stream", [](const RouteRequest& request) {
             const int lines = request.body.value("lines", 3);
-            return Reply::ofStream("application/x-ndjson", {{"Cache-Control", "no-cache"}},
-                                   [lines](StreamSink& sink) {
-                                       for (int i = 0; i < lines; ++i) {
-                                           sink.write(nlohmann::json{{"n", i}}.dump() + "\n");
-                                       }
-                                   });
+            return Reply::ofStream("application/x-ndjson", {{"Cache-Control", "no-cache"}}, [lines](StreamSink& sink) {
+                for (int i = 0; i < lines; ++i) {
+                    sink.write(nlohmann::json{{"n", i}}.dump() + "\n");
+                }
+            });
         });
         routes_.addPost("/endless", [this](const RouteRequest&) {
             return Reply::ofStream("application/x-ndjson", {}, [this](StreamSink& sink) {
@@ -87,8 +86,7 @@ protected:
     // A well-formed JSON POST of `body` to `target`.
     std::string jsonPost(const std::string& target, const std::string& body) const {
         return "POST " + target + " HTTP/1.1\r\n" + hostLine() +
-               "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
-               "\r\n\r\n" + body;
+               "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     }
 };
 
@@ -123,12 +121,12 @@ TEST_F(HttpServerTest, StreamsLinesWithoutALength) {
 TEST_F(HttpServerTest, GateAnswersBeforeALargeBodyIsRead) {
     // The declared body is never sent: the answer must come from the headers alone.
     const std::string host = hostLine();
-    auto tooLarge = raw("POST /stream HTTP/1.1\r\n" + host +
-                        "Content-Type: application/json\r\nContent-Length: 5000000\r\n\r\n");
+    auto tooLarge =
+        raw("POST /stream HTTP/1.1\r\n" + host + "Content-Type: application/json\r\nContent-Length: 5000000\r\n\r\n");
     EXPECT_EQ(tooLarge.status, 400);
     EXPECT_EQ(tooLarge.error(), "Invalid request size");
-    auto wrongType = raw("POST /stream HTTP/1.1\r\n" + host +
-                         "Content-Type: text/plain\r\nContent-Length: 900000\r\n\r\n");
+    auto wrongType =
+        raw("POST /stream HTTP/1.1\r\n" + host + "Content-Type: text/plain\r\nContent-Length: 900000\r\n\r\n");
     EXPECT_EQ(wrongType.status, 415);
     EXPECT_EQ(wrongType.error(), "Use application/json");
 }
@@ -152,8 +150,7 @@ TEST_F(HttpServerTest, AStreamNoticesWhenTheClientGoesAway) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     const std::string request = jsonPost("/endless", "{}");
-    ASSERT_EQ(::send(sock, request.data(), request.size(), MSG_NOSIGNAL),
-              static_cast<ssize_t>(request.size()));
+    ASSERT_EQ(::send(sock, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
     char buffer[512];
     ASSERT_GT(::recv(sock, buffer, sizeof buffer, 0), 0);
     ::close(sock);

@@ -1,6 +1,6 @@
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <fstream>
 
 #include "backend/server/tests/backend_process.h"
 
@@ -63,8 +63,7 @@ TEST(DevicesApi, SwitchesKnownDevicesOnly) {
               json({{"Desk lamp", true}, {"Living room lights", false}, {"Bedroom speaker", false}}));
     EXPECT_TRUE(answer.json["notes"].is_array());
 
-    for (const json& bad : {json{{"name", "Toaster"}, {"active", true}},
-                            json{{"name", "Desk lamp"}, {"active", "off"}},
+    for (const json& bad : {json{{"name", "Toaster"}, {"active", true}}, json{{"name", "Desk lamp"}, {"active", "off"}},
                             json{{"name", "Desk lamp"}}}) {
         answer = backend.post("/devices/set", bad);
         EXPECT_EQ(answer.status, 400) << bad;
@@ -80,10 +79,8 @@ TEST(BootstrapApi, ImportsOnceAcrossRestarts) {
     const json request = {{"notes", {{{"title", "From the app"}, {"body", "old"}}}}};
     {
         BackendProcess backend(options);
-        EXPECT_EQ(titlesOf(backend.post("/bootstrap", request)),
-                  std::vector<std::string>{"From the app"});
-        EXPECT_EQ(titlesOf(backend.post("/bootstrap", request)),
-                  std::vector<std::string>{"From the app"});
+        EXPECT_EQ(titlesOf(backend.post("/bootstrap", request)), std::vector<std::string>{"From the app"});
+        EXPECT_EQ(titlesOf(backend.post("/bootstrap", request)), std::vector<std::string>{"From the app"});
     }
     BackendProcess again(options);
     auto answer = again.post("/bootstrap", request);

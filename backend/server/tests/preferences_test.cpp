@@ -1,13 +1,13 @@
 #include "backend/server/preferences.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
-#include "backend/server/tests/backend_process.h"
 #include "backend/server/failures.h"
+#include "backend/server/tests/backend_process.h"
 
 namespace zivo::server {
 namespace {
@@ -29,7 +29,9 @@ TEST(PreferenceValues, AreReadLeniently) {
         {R"({"allow_private_speech": true, "ai_enabled": false})", true, false, {"ai"}},
         {R"({"allow_private_speech": "yes", "ai_enabled": 0})", false, true, {}},
         {R"({"ai_enabled": null})", false, true, {}},
-        {R"({"disabled_skills": ["mail", "settings", "nonsense", 3, "web", "ai"]})", false, true,
+        {R"({"disabled_skills": ["mail", "settings", "nonsense", 3, "web", "ai"]})",
+         false,
+         true,
          {"ai", "mail", "web"}},
         {R"({"disabled_skills": "mail"})", false, true, {}},
     };

@@ -1,7 +1,7 @@
-#include <array>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <array>
+#include <cstdio>
 
 #include "backend/server/tests/backend_process.h"
 
@@ -37,9 +37,7 @@ TEST(BackendProgram, SecondInstanceOnTheSamePortExitsWhileTheFirstAnswers) {
     BackendProcess second(options);
     EXPECT_EQ(second.waitForExit(), 1);
     const std::string error = second.standardError();
-    EXPECT_NE(error.find("already running on 127.0.0.1:" + std::to_string(first.port())),
-              std::string::npos)
-        << error;
+    EXPECT_NE(error.find("already running on 127.0.0.1:" + std::to_string(first.port())), std::string::npos) << error;
     EXPECT_EQ(first.get("/state").status, 200);
     EXPECT_TRUE(first.running());
 }

@@ -44,12 +44,9 @@ TEST(PostGate, HeadersAreCheckedInOrder) {
 TEST(PostGate, BodyMustBeAJsonObject) {
     EXPECT_EQ(std::get<nlohmann::json>(parsePostBody(R"({"a":1})")), nlohmann::json({{"a", 1}}));
     const std::pair<const char*, GateRefusal> refused[] = {
-        {"[1,2]", {400, "Use a JSON object"}},
-        {"\"text\"", {400, "Use a JSON object"}},
-        {"null", {400, "Use a JSON object"}},
-        {"{not json", {400, "Invalid request"}},
-        {"{\"a\":\"\xff\"}", {400, "Invalid request"}},
-        {"", {400, "Invalid request"}},
+        {"[1,2]", {400, "Use a JSON object"}},          {"\"text\"", {400, "Use a JSON object"}},
+        {"null", {400, "Use a JSON object"}},           {"{not json", {400, "Invalid request"}},
+        {"{\"a\":\"\xff\"}", {400, "Invalid request"}}, {"", {400, "Invalid request"}},
     };
     for (const auto& [body, refusal] : refused) {
         auto result = parsePostBody(body);
@@ -64,8 +61,8 @@ TEST(CallerCheck, OnlyLoopbackHostsWithoutOrigin) {
     EXPECT_EQ(checkCaller("localhost:8766", false, port), std::nullopt);
     EXPECT_EQ(checkCaller("LocalHost:8766", false, port), std::nullopt);
     const GateRefusal forbidden{403, "Forbidden"};
-    for (const char* host : {"evil.example:8766", "127.0.0.1:8767", "127.0.0.1", "localhost",
-                             "127.0.0.1.evil.example:8766", ""}) {
+    for (const char* host :
+         {"evil.example:8766", "127.0.0.1:8767", "127.0.0.1", "localhost", "127.0.0.1.evil.example:8766", ""}) {
         EXPECT_EQ(checkCaller(std::string(host), false, port), forbidden) << host;
     }
     EXPECT_EQ(checkCaller(std::nullopt, false, port), forbidden);

@@ -13,22 +13,15 @@ protected:
     HandlerTest() : handler_(routes_, 8766, [this](const std::string& line) { trace_ += line; }) {
         routes_.addGet("/state", [](const RouteRequest&) { return Reply::ofJson({{"ok", true}}); });
         routes_.addPost("/echo", [](const RouteRequest& r) { return Reply::ofJson(r.body); });
-        routes_.addPost("/refuse", [](const RouteRequest&) -> Reply {
-            throw RequestError(400, "Write something first");
-        });
+        routes_.addPost("/refuse",
+                        [](const RouteRequest&) -> Reply { throw RequestError(400, "Write something first"); });
         routes_.addPost("/bad-field", [](const RouteRequest& r) -> Reply {
             return Reply::ofJson({{"id", r.body.at("id").get<int>()}});
         });
         routes_.addPost("/invalid", [](const RouteRequest&) -> Reply { throw InvalidRequest("x"); });
-        routes_.addPost("/store-fails", [](const RouteRequest&) -> Reply {
-            throw DatabaseError("disk full");
-        });
-        routes_.addPost("/crash", [](const RouteRequest&) -> Reply {
-            throw std::runtime_error("boom");
-        });
-        routes_.addGet("/get-store-fails", [](const RouteRequest&) -> Reply {
-            throw DatabaseError("disk full");
-        });
+        routes_.addPost("/store-fails", [](const RouteRequest&) -> Reply { throw DatabaseError("disk full"); });
+        routes_.addPost("/crash", [](const RouteRequest&) -> Reply { throw std::runtime_error("boom"); });
+        routes_.addGet("/get-store-fails", [](const RouteRequest&) -> Reply { throw DatabaseError("disk full"); });
     }
 
     static RequestHead head(std::string method, std::string target) {

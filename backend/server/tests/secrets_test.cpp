@@ -1,7 +1,7 @@
 #include "backend/server/secrets.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
+#include <fstream>
 #include <map>
 
 #include "backend/server/tests/backend_process.h"
@@ -38,8 +38,7 @@ TEST(EnvFile, FilesSearched) {
     EXPECT_EQ(envFilesFor("/data", "/program", true), std::vector<std::filesystem::path>{"/data/.env"});
     EXPECT_EQ(envFilesFor("/data", "/program", false),
               (std::vector<std::filesystem::path>{"/data/.env", "/program/.env"}));
-    EXPECT_EQ(envFilesFor("/program/", "/program", false),
-              std::vector<std::filesystem::path>{"/program/.env"});
+    EXPECT_EQ(envFilesFor("/program/", "/program", false), std::vector<std::filesystem::path>{"/program/.env"});
 }
 
 class SecretReaderTest : public ::testing::Test {

@@ -2,12 +2,12 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "backend/server/tests/backend_process.h"
 #include "backend/server/devices.h"
 #include "backend/server/failures.h"
 #include "backend/server/notes.h"
 #include "backend/server/snapshot.h"
 #include "backend/server/store.h"
+#include "backend/server/tests/backend_process.h"
 
 namespace zivo::server {
 namespace {
@@ -23,9 +23,8 @@ protected:
         SchemaRegistry registry;
         addServerTables(registry);
         // A later module's table, as a module adds it.
-        registry.add("extra", [](Database& db) {
-            db.execute("CREATE TABLE IF NOT EXISTS extra (id INTEGER PRIMARY KEY)");
-        });
+        registry.add("extra",
+                     [](Database& db) { db.execute("CREATE TABLE IF NOT EXISTS extra (id INTEGER PRIMARY KEY)"); });
         return registry;
     }
 
@@ -43,11 +42,9 @@ protected:
 
 TEST_F(StoreTest, ConnectCreatesTablesAndDemoDevicesOwnerOnly) {
     Database db = store_.connect();
-    EXPECT_EQ(snapshot(db), json({{"notes", json::array()},
-                                  {"devices",
-                                   {{"Desk lamp", false},
-                                    {"Living room lights", false},
-                                    {"Bedroom speaker", false}}}}));
+    EXPECT_EQ(snapshot(db),
+              json({{"notes", json::array()},
+                    {"devices", {{"Desk lamp", false}, {"Living room lights", false}, {"Bedroom speaker", false}}}}));
     for (const char* table : {"notes", "devices", "settings", "usage", "extra"}) {
         auto query = db.prepare("SELECT COUNT(*) AS n FROM sqlite_master WHERE name = ?1");
         query.bindAll(table).step();
@@ -93,10 +90,8 @@ TEST_F(StoreTest, DeviceRowsInOrderAndSwitched) {
 
 TEST_F(StoreTest, DeviceSwitchRefusals) {
     Database db = store_.connect();
-    for (const json& request : {json{{"name", "Toaster"}, {"active", true}},
-                                json{{"name", "Desk lamp"}, {"active", 1}},
-                                json{{"name", "Desk lamp"}},
-                                json{{"name", 3}, {"active", true}}}) {
+    for (const json& request : {json{{"name", "Toaster"}, {"active", true}}, json{{"name", "Desk lamp"}, {"active", 1}},
+                                json{{"name", "Desk lamp"}}, json{{"name", 3}, {"active", true}}}) {
         try {
             setDevice(db, request);
             ADD_FAILURE() << request;
@@ -117,8 +112,8 @@ TEST_F(StoreTest, NoteDraftRules) {
     EXPECT_EQ(readNoteDraft({{"id", nullptr}, {"title", "T"}}).id, std::nullopt);
     EXPECT_EQ(readNoteDraft({{"id", 4}, {"title", "T"}}).id, 4);
 
-    for (const json& blank : {json::object(), json{{"title", " "}, {"body", " \n\t"}},
-                              json{{"title", nullptr}, {"body", "\u3000"}}}) {
+    for (const json& blank :
+         {json::object(), json{{"title", " "}, {"body", " \n\t"}}, json{{"title", nullptr}, {"body", "\u3000"}}}) {
         EXPECT_THROW(
             {
                 try {
@@ -131,9 +126,9 @@ TEST_F(StoreTest, NoteDraftRules) {
             RequestError)
             << blank;
     }
-    for (const json& wrong : {json{{"title", 5}}, json{{"title", "T"}, {"body", json::array()}},
-                              json{{"id", "3"}, {"title", "T"}}, json{{"id", true}, {"title", "T"}},
-                              json{{"id", 2.5}, {"title", "T"}}}) {
+    for (const json& wrong :
+         {json{{"title", 5}}, json{{"title", "T"}, {"body", json::array()}}, json{{"id", "3"}, {"title", "T"}},
+          json{{"id", true}, {"title", "T"}}, json{{"id", 2.5}, {"title", "T"}}}) {
         EXPECT_THROW(readNoteDraft(wrong), InvalidRequest) << wrong;
     }
 }

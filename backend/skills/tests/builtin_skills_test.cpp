@@ -13,21 +13,31 @@ using nlohmann::json;
 
 TEST(BuiltinSkills, NamesSpokenWordsAsAWhole) {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
-        {"web", "web"},           {"web and browser", "web"}, {"google", "web"},
-        {"e-mails", "mail"},      {"to-dos", "tasks"},        {"tasks and reminders", "tasks"},
-        {"system", "mac"},        {"smart helpers", "ai"},    {"openai", "ai"},
-        {"zivo settings", "settings"}, {"demo devices", "devices"}, {"apple shortcuts", "shortcuts"},
-        {"web browser", std::nullopt}, {"the web", std::nullopt},   {"", std::nullopt},
+        {"web", "web"},
+        {"web and browser", "web"},
+        {"google", "web"},
+        {"e-mails", "mail"},
+        {"to-dos", "tasks"},
+        {"tasks and reminders", "tasks"},
+        {"system", "mac"},
+        {"smart helpers", "ai"},
+        {"openai", "ai"},
+        {"zivo settings", "settings"},
+        {"demo devices", "devices"},
+        {"apple shortcuts", "shortcuts"},
+        {"web browser", std::nullopt},
+        {"the web", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& [words, id] : cases) EXPECT_EQ(builtinNamed(words), id) << words;
 }
 
 TEST(BuiltinSkills, GivesEachToolItsSkill) {
     const std::pair<const char*, const char*> cases[] = {
-        {"mac_type_text", "typing"}, {"mac_press_keys", "typing"}, {"mac_run_shortcut", "shortcuts"},
-        {"mac_info", "mac"},         {"mac_focus", "mac"},         {"devices_set", "devices"},
-        {"mac_open_app", "apps"},    {"notes_search", "notes"},    {"tasks_add", "tasks"},
-        {"mail_check", "mail"},      {"web_search", "web"},        {"devices_list", "settings"},
+        {"mac_type_text", "typing"},   {"mac_press_keys", "typing"}, {"mac_run_shortcut", "shortcuts"},
+        {"mac_info", "mac"},           {"mac_focus", "mac"},         {"devices_set", "devices"},
+        {"mac_open_app", "apps"},      {"notes_search", "notes"},    {"tasks_add", "tasks"},
+        {"mail_check", "mail"},        {"web_search", "web"},        {"devices_list", "settings"},
         {"memory_search", "settings"},
     };
     for (const auto& [tool, skill] : cases) EXPECT_EQ(toolSkill(tool), skill) << tool;
@@ -43,10 +53,10 @@ TEST(BuiltinSkills, EveryMacKindBelongsToASkillThatCanBeSwitchedOff) {
 }
 
 TEST(BuiltinSkills, OffReplyNamesTheSkill) {
-    EXPECT_EQ(offReply("web"),
-              (json{{"reply", "The Web & browser skill is off. Say “turn on the Web & browser skill” "
-                              "to use it."},
-                    {"action", "skill_off"}}));
+    EXPECT_EQ(offReply("web"), (json{{"reply",
+                                      "The Web & browser skill is off. Say “turn on the Web & browser skill” "
+                                      "to use it."},
+                                     {"action", "skill_off"}}));
 }
 
 TEST(TextList, TrimsItemsWithinTheLimits) {
@@ -58,8 +68,8 @@ TEST(TextList, TrimsItemsWithinTheLimits) {
 
 TEST(TextList, RefusesWithTheListSentence) {
     const json refused[] = {
-        json::array(),           json{"a", "b", "c"},     json{"  "},      json{"abcd"},
-        json{"ok", 5},           json("open Safari"),     json(nullptr),   json{{"a", "b"}},
+        json::array(), json{"a", "b", "c"}, json{"  "},    json{"abcd"},
+        json{"ok", 5}, json("open Safari"), json(nullptr), json{{"a", "b"}},
     };
     for (const auto& value : refused) {
         try {

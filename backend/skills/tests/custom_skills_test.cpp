@@ -11,7 +11,9 @@ namespace {
 
 using nlohmann::json;
 
-std::optional<std::string> anyStep(std::string_view, server::Database&) { return std::nullopt; }
+std::optional<std::string> anyStep(std::string_view, server::Database&) {
+    return std::nullopt;
+}
 
 class CustomSkillsTest : public ::testing::Test {
 protected:
@@ -40,17 +42,21 @@ protected:
 TEST_F(CustomSkillsTest, StoresATrimmedSkillWithItsNameAsPhraseWhenNoneGiven) {
     saveOk({{"name", "  Work mode "}, {"steps", {" open Safari", "open Mail "}}});
     saveOk({{"name", "Focus"}, {"phrases", json::array()}, {"steps", {"open Notes"}}, {"enabled", false}});
-    saveOk({{"name", "Night"}, {"phrases", {" good night ", "bed time"}}, {"steps", {"mute"}},
-            {"enabled", "no"}});
+    saveOk({{"name", "Night"}, {"phrases", {" good night ", "bed time"}}, {"steps", {"mute"}}, {"enabled", "no"}});
 
     const auto skills = custom(db);
     ASSERT_EQ(skills.size(), 3u);
-    EXPECT_EQ(skills[0].toJson(), (json{{"id", skills[0].id}, {"name", "Focus"}, {"phrases", {"Focus"}},
-                                        {"steps", {"open Notes"}}, {"enabled", false}}));
+    EXPECT_EQ(skills[0].toJson(), (json{{"id", skills[0].id},
+                                        {"name", "Focus"},
+                                        {"phrases", {"Focus"}},
+                                        {"steps", {"open Notes"}},
+                                        {"enabled", false}}));
     EXPECT_EQ(skills[1].phrases, (std::vector<std::string>{"good night", "bed time"}));
     EXPECT_TRUE(skills[1].enabled) << "only false switches a skill off";
-    EXPECT_EQ(skills[2].toJson(), (json{{"id", skills[2].id}, {"name", "Work mode"},
-                                        {"phrases", {"Work mode"}}, {"steps", {"open Safari", "open Mail"}},
+    EXPECT_EQ(skills[2].toJson(), (json{{"id", skills[2].id},
+                                        {"name", "Work mode"},
+                                        {"phrases", {"Work mode"}},
+                                        {"steps", {"open Safari", "open Mail"}},
                                         {"enabled", true}}));
 }
 
@@ -94,10 +100,8 @@ TEST_F(CustomSkillsTest, NamesAreUniqueIgnoringCase) {
     saveOk({{"name", "École"}, {"steps", {"open Safari"}}});
     const std::int64_t work = custom(db)[0].id;  // "é" sorts after ASCII letters
 
-    EXPECT_EQ(refusal({{"name", "work MODE"}, {"steps", {"open Mail"}}}),
-              "You already have a skill with that name.");
-    EXPECT_EQ(refusal({{"name", "école"}, {"steps", {"open Mail"}}}),
-              "You already have a skill with that name.");
+    EXPECT_EQ(refusal({{"name", "work MODE"}, {"steps", {"open Mail"}}}), "You already have a skill with that name.");
+    EXPECT_EQ(refusal({{"name", "école"}, {"steps", {"open Mail"}}}), "You already have a skill with that name.");
     EXPECT_EQ(refusal({{"id", work}, {"name", "ÉCOLE"}, {"steps", {"open Mail"}}}),
               "You already have a skill with that name.");
 
@@ -109,8 +113,7 @@ TEST_F(CustomSkillsTest, NamesAreUniqueIgnoringCase) {
 
 TEST_F(CustomSkillsTest, AnIdMustBeAnInteger) {
     for (const json& id : {json("1"), json(true), json(1.5)}) {
-        EXPECT_THROW(save(db, {{"id", id}, {"name", "Go"}, {"steps", {"mute"}}}, anyStep),
-                     server::InvalidRequest)
+        EXPECT_THROW(save(db, {{"id", id}, {"name", "Go"}, {"steps", {"mute"}}}, anyStep), server::InvalidRequest)
             << id;
     }
     saveOk({{"id", nullptr}, {"name", "Go"}, {"steps", {"mute"}}});
@@ -149,11 +152,12 @@ TEST_F(CustomSkillsTest, SummaryMarksSwitchedOffAndLockedSkills) {
         EXPECT_EQ(skill["enabled"], id != "web" && id != "ai") << id;
         EXPECT_EQ(skill["locked"], id == "settings") << id;
     }
-    EXPECT_EQ(answer["builtin"][1],
-              (json{{"id", "tasks"}, {"name", "Tasks & reminders"},
-                    {"description", "Reminders your buddy pops up with on time, by voice or AI."},
-                    {"examples", {"Remind me at 5 pm to call Sam", "What’s on my list today?"}},
-                    {"locked", false}, {"enabled", true}}));
+    EXPECT_EQ(answer["builtin"][1], (json{{"id", "tasks"},
+                                          {"name", "Tasks & reminders"},
+                                          {"description", "Reminders your buddy pops up with on time, by voice or AI."},
+                                          {"examples", {"Remind me at 5 pm to call Sam", "What’s on my list today?"}},
+                                          {"locked", false},
+                                          {"enabled", true}}));
     EXPECT_EQ(answer["builtin"][7]["examples"], json{"Run shortcut Morning"});
     EXPECT_EQ(answer["custom"], json::array({custom(db)[0].toJson()}));
 }

@@ -9,7 +9,9 @@ namespace {
 
 using nlohmann::json;
 
-std::optional<std::string> anyStep(std::string_view, server::Database&) { return std::nullopt; }
+std::optional<std::string> anyStep(std::string_view, server::Database&) {
+    return std::nullopt;
+}
 
 class SkillCommandsTest : public ::testing::Test {
 protected:
@@ -17,12 +19,13 @@ protected:
     server::Database db = store.connect();
 
     void add(const char* name, json phrases = json::array(), bool enabled = true) {
-        save(db, {{"name", name}, {"phrases", phrases}, {"steps", {"open Safari"}}, {"enabled", enabled}},
-             anyStep);
+        save(db, {{"name", name}, {"phrases", phrases}, {"steps", {"open Safari"}}, {"enabled", enabled}}, anyStep);
     }
 };
 
-json skillsReply(const char* reply) { return {{"reply", reply}, {"action", "skills"}}; }
+json skillsReply(const char* reply) {
+    return {{"reply", reply}, {"action", "skills"}};
+}
 
 TEST_F(SkillCommandsTest, ListsCustomSkillsAndSwitchedOffBuiltins) {
     EXPECT_EQ(handle(db, "list my skills", {}),
@@ -48,19 +51,25 @@ TEST_F(SkillCommandsTest, SwitchesBuiltinSkillsThroughPreferences) {
         return answer;
     };
     const SwitchCase cases[] = {
-        {"turn off the web skill", {"mail", "ai"},
+        {"turn off the web skill",
+         {"mail", "ai"},
          withPreference("The Web & browser skill is off.", {{"disabled_skills", {"mail", "web"}}})},
-        {"switch on my web and browser skill", {"web", "mail", "ai"},
+        {"switch on my web and browser skill",
+         {"web", "mail", "ai"},
          withPreference("The Web & browser skill is on.", {{"disabled_skills", {"mail"}}})},
-        {"turn   the email skill off", {},
-         withPreference("The Mail skill is off.", {{"disabled_skills", {"mail"}}})},
-        {"enable the web skill", {}, withPreference("The Web & browser skill is on.", {{"disabled_skills", json::array()}})},
+        {"turn   the email skill off", {}, withPreference("The Mail skill is off.", {{"disabled_skills", {"mail"}}})},
+        {"enable the web skill",
+         {},
+         withPreference("The Web & browser skill is on.", {{"disabled_skills", json::array()}})},
         {"disable ai skill", {}, withPreference("The AI helpers skill is off.", {{"ai_enabled", false}})},
-        {"turn on the smart helpers skill", {"ai", "web"},
+        {"turn on the smart helpers skill",
+         {"ai", "web"},
          withPreference("The AI helpers skill is on.", {{"ai_enabled", true}})},
-        {"turn off the settings skill", {},
+        {"turn off the settings skill",
+         {},
          skillsReply("Zivo settings always stay on, so you can manage Zivo by voice.")},
-        {"turn on the gym skill", {},
+        {"turn on the gym skill",
+         {},
          skillsReply("I don’t have a skill with that name. Say “list my skills” to hear them.")},
     };
     for (const auto& c : cases) EXPECT_EQ(handle(db, c.text, c.off), c.answer) << c.text;
@@ -75,8 +84,7 @@ TEST_F(SkillCommandsTest, SwitchesCustomSkillsAtOnce) {
 }
 
 TEST_F(SkillCommandsTest, OtherRequestsAreNoSkillsCommand) {
-    for (const char* text : {"turn off the lights", "open safari", "turn off the web skill now",
-                             "what skills"}) {
+    for (const char* text : {"turn off the lights", "open safari", "turn off the web skill now", "what skills"}) {
         EXPECT_EQ(handle(db, text, {}), std::nullopt) << text;
     }
 }
@@ -88,11 +96,8 @@ TEST_F(SkillCommandsTest, MatchesTheSkillARequestStarts) {
 
     const std::pair<const char*, const char*> cases[] = {
         {"work mode", "work"},  // "work" is first in name order and has the phrase
-        {"run work mode", "work"},
-        {"launch the focus skill!", "Focus"},
-        {"start my skill focus time", "Focus"},
-        {"do deep work.", "Focus"},
-        {"activate  work", "work"},
+        {"run work mode", "work"},  {"launch the focus skill!", "Focus"}, {"start my skill focus time", "Focus"},
+        {"do deep work.", "Focus"}, {"activate  work", "work"},
     };
     for (const auto& [text, name] : cases) {
         const auto skill = match(db, text);

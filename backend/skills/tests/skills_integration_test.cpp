@@ -72,7 +72,8 @@ TEST_F(SkillsPathsTest, TheAiSkillSwitchesAiEnabled) {
 }
 
 TEST_F(SkillsPathsTest, SavedSkillsShowAndNamesAreUniqueIgnoringCase) {
-    auto answer = backend.post("/skills/save", json{{"name", "Work mode"}, {"steps", {"set volume to 30", "turn on the desk lamp"}}});
+    auto answer = backend.post("/skills/save",
+                               json{{"name", "Work mode"}, {"steps", {"set volume to 30", "turn on the desk lamp"}}});
     ASSERT_EQ(answer.status, 200) << answer.body;
     const json custom = backend.get("/skills").json["custom"];
     ASSERT_EQ(custom.size(), 1u);
@@ -86,8 +87,8 @@ TEST_F(SkillsPathsTest, SavedSkillsShowAndNamesAreUniqueIgnoringCase) {
     EXPECT_EQ(answer.error(), "You already have a skill with that name.");
 
     const json id = custom[0]["id"];
-    answer = backend.post("/skills/save",
-                          json{{"id", id}, {"name", "work MODE"}, {"steps", {"mute"}}, {"enabled", false}});
+    answer =
+        backend.post("/skills/save", json{{"id", id}, {"name", "work MODE"}, {"steps", {"mute"}}, {"enabled", false}});
     ASSERT_EQ(answer.status, 200) << answer.body;
     EXPECT_EQ(answer.json["custom"][0]["name"], "work MODE");
     EXPECT_EQ(answer.json["custom"][0]["enabled"], false);

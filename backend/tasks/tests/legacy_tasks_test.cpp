@@ -28,8 +28,8 @@ TEST_F(LegacyTasksTest, ADatabaseWithoutTheTableHasNoTasks) {
 
 TEST_F(LegacyTasksTest, ListsOpenTasksByDueTimeThenDoneTasksNewestFirst) {
     createTasksTable(db);
-    auto insert = db.prepare(
-        "INSERT INTO tasks (id, title, due, done, created, reminded) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    auto insert =
+        db.prepare("INSERT INTO tasks (id, title, due, done, created, reminded) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     const auto add = [&](int id, const char* title, std::optional<std::string> due, int done) {
         insert.bindAll(id, title, due, done, "2026-10-01T08:00", id % 2).run();
         insert.reset();
@@ -48,8 +48,12 @@ TEST_F(LegacyTasksTest, ListsOpenTasksByDueTimeThenDoneTasksNewestFirst) {
     for (int id = 60; id > 10; --id) expected.push_back(id);  // only the 50 newest done tasks
     EXPECT_EQ(ids, expected);
 
-    EXPECT_EQ(tasks[0], (json{{"id", 3}, {"title", "sooner"}, {"due", "2026-10-15T09:00"}, {"done", false},
-                              {"created", "2026-10-01T08:00"}, {"reminded", true}}));
+    EXPECT_EQ(tasks[0], (json{{"id", 3},
+                              {"title", "sooner"},
+                              {"due", "2026-10-15T09:00"},
+                              {"done", false},
+                              {"created", "2026-10-01T08:00"},
+                              {"reminded", true}}));
     EXPECT_EQ(tasks[3]["due"], nullptr);
     EXPECT_EQ(tasks[5]["done"], true);
 }

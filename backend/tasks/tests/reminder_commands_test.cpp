@@ -13,11 +13,11 @@ using Titles = std::optional<std::vector<std::string>>;
 const LocalTime kNow = makeLocalTime(2026, 10, 14, 10, 0);  // a Wednesday
 
 json added(const char* text, const char* title, json due) {
-    return {{"reply", "Adding that reminder…"},
-            {"action", "tasks"},
-            {"app_action",
-             {{"kind", "reminder"}, {"op", "add"}, {"text", text}, {"title", title}, {"due", due},
-              {"repeat", nullptr}}}};
+    return {
+        {"reply", "Adding that reminder…"},
+        {"action", "tasks"},
+        {"app_action",
+         {{"kind", "reminder"}, {"op", "add"}, {"text", text}, {"title", title}, {"due", due}, {"repeat", nullptr}}}};
 }
 
 json ticked(const char* title) {
@@ -32,7 +32,9 @@ json listed(const char* scope) {
             {"app_action", {{"kind", "reminder"}, {"op", "list"}, {"scope", scope}}}};
 }
 
-json tasksReply(const char* reply) { return {{"reply", reply}, {"action", "tasks"}}; }
+json tasksReply(const char* reply) {
+    return {{"reply", reply}, {"action", "tasks"}};
+}
 
 struct CommandCase {
     const char* text;
@@ -40,7 +42,9 @@ struct CommandCase {
     std::optional<json> answer;
 };
 
-std::ostream& operator<<(std::ostream& out, const CommandCase& c) { return out << '"' << c.text << '"'; }
+std::ostream& operator<<(std::ostream& out, const CommandCase& c) {
+    return out << '"' << c.text << '"';
+}
 
 class ReminderCommandTest : public ::testing::TestWithParam<CommandCase> {};
 
@@ -49,53 +53,59 @@ TEST_P(ReminderCommandTest, Answers) {
     EXPECT_EQ(handle(c.text, c.reminders, kNow), c.answer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Adding, ReminderCommandTest, ::testing::Values(
-    CommandCase{"remind me to call Sam at 5 ", std::nullopt,
-                added("remind me to call Sam at 5", "call Sam", "2026-10-14T17:00")},
-    CommandCase{"Remind me at 9 am to call", std::nullopt,
-                added("Remind me at 9 am to call", "call", "2026-10-15T09:00")},
-    CommandCase{"remind me about the dentist", std::nullopt,
-                added("remind me about the dentist", "the dentist", nullptr)},
-    CommandCase{"Add a task: buy bread tomorrow", std::nullopt,
-                added("Add a task: buy bread tomorrow", "buy bread", "2026-10-15T09:00")},
-    CommandCase{"create a reminder to water the plants", std::nullopt,
-                added("create a reminder to water the plants", "water the plants", nullptr)},
-    CommandCase{"new todo - pay rent next friday", std::nullopt,
-                added("new todo - pay rent next friday", "pay rent", "2026-10-23T09:00")},
-    CommandCase{"add milk and eggs to my shopping list", std::nullopt, std::nullopt},
-    CommandCase{"Add milk and eggs to my to-do list.", std::nullopt,
-                added("Add milk and eggs to my to-do list.", "milk and eggs", nullptr)},
-    CommandCase{"put the bins out on my list", std::nullopt,
-                added("put the bins out on my list", "the bins out", nullptr)},
-    CommandCase{"remind me", std::nullopt, tasksReply("What should the reminder say?")},
-    CommandCase{"remind me to tomorrow", std::nullopt, tasksReply("What should the reminder say?")},
-    CommandCase{"add a reminder", std::nullopt, tasksReply("What should the reminder say?")}));
+INSTANTIATE_TEST_SUITE_P(
+    Adding, ReminderCommandTest,
+    ::testing::Values(CommandCase{"remind me to call Sam at 5 ", std::nullopt,
+                                  added("remind me to call Sam at 5", "call Sam", "2026-10-14T17:00")},
+                      CommandCase{"Remind me at 9 am to call", std::nullopt,
+                                  added("Remind me at 9 am to call", "call", "2026-10-15T09:00")},
+                      CommandCase{"remind me about the dentist", std::nullopt,
+                                  added("remind me about the dentist", "the dentist", nullptr)},
+                      CommandCase{"Add a task: buy bread tomorrow", std::nullopt,
+                                  added("Add a task: buy bread tomorrow", "buy bread", "2026-10-15T09:00")},
+                      CommandCase{"create a reminder to water the plants", std::nullopt,
+                                  added("create a reminder to water the plants", "water the plants", nullptr)},
+                      CommandCase{"new todo - pay rent next friday", std::nullopt,
+                                  added("new todo - pay rent next friday", "pay rent", "2026-10-23T09:00")},
+                      CommandCase{"add milk and eggs to my shopping list", std::nullopt, std::nullopt},
+                      CommandCase{"Add milk and eggs to my to-do list.", std::nullopt,
+                                  added("Add milk and eggs to my to-do list.", "milk and eggs", nullptr)},
+                      CommandCase{"put the bins out on my list", std::nullopt,
+                                  added("put the bins out on my list", "the bins out", nullptr)},
+                      CommandCase{"remind me", std::nullopt, tasksReply("What should the reminder say?")},
+                      CommandCase{"remind me to tomorrow", std::nullopt, tasksReply("What should the reminder say?")},
+                      CommandCase{"add a reminder", std::nullopt, tasksReply("What should the reminder say?")}));
 
-INSTANTIATE_TEST_SUITE_P(Listing, ReminderCommandTest, ::testing::Values(
-    CommandCase{"What's on my list today?", std::nullopt, listed("today")},
-    CommandCase{"what’s on my to-do list", std::nullopt, listed("open")},
-    CommandCase{"show me all my reminders.", std::nullopt, listed("open")},
-    CommandCase{"what are my tasks for today", std::nullopt, listed("today")},
-    CommandCase{"what do i have to do today", std::nullopt, listed("today")},
-    CommandCase{"my tasks for today!", std::nullopt, listed("today")},
-    CommandCase{"my todos", std::nullopt, listed("open")},
-    CommandCase{"what is the list of apps", std::nullopt, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Listing, ReminderCommandTest,
+                         ::testing::Values(CommandCase{"What's on my list today?", std::nullopt, listed("today")},
+                                           CommandCase{"what’s on my to-do list", std::nullopt, listed("open")},
+                                           CommandCase{"show me all my reminders.", std::nullopt, listed("open")},
+                                           CommandCase{"what are my tasks for today", std::nullopt, listed("today")},
+                                           CommandCase{"what do i have to do today", std::nullopt, listed("today")},
+                                           CommandCase{"my tasks for today!", std::nullopt, listed("today")},
+                                           CommandCase{"my todos", std::nullopt, listed("open")},
+                                           CommandCase{"what is the list of apps", std::nullopt, std::nullopt}));
 
-INSTANTIATE_TEST_SUITE_P(TickingOff, ReminderCommandTest, ::testing::Values(
-    // Without the app's titles the app matches the name itself.
-    CommandCase{"mark milk as done", std::nullopt, ticked("milk")},
-    // With an empty list the other rules go on.
-    CommandCase{"mark milk as done", Titles{std::vector<std::string>{}}, std::nullopt},
-    CommandCase{"mark milk as done", Titles{std::vector<std::string>{"Buy milk", "Milk the cow"}},
-                tasksReply("Which one: Buy milk or Milk the cow?")},
-    CommandCase{"tick off milk", Titles{std::vector<std::string>{"Buy milk", "Milk the cow", "milk shake", "Oat milk"}},
-                tasksReply("Which one: Buy milk or Milk the cow or milk shake?")},
-    CommandCase{"Check off call Sam.", Titles{std::vector<std::string>{"Buy milk", "Call Sam"}}, ticked("Call Sam")},
-    CommandCase{"I've finished the task call sam", Titles{std::vector<std::string>{"Call Sam"}}, ticked("Call Sam")},
-    CommandCase{"done with by milk", Titles{std::vector<std::string>{"Buy milk"}}, ticked("Buy milk")},
-    CommandCase{"complete the task buy milk!", Titles{std::vector<std::string>{"Call Sam"}},
-                tasksReply("I couldn’t find that reminder on your list.")},
-    CommandCase{"open Safari", Titles{std::vector<std::string>{"Call Sam"}}, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    TickingOff, ReminderCommandTest,
+    ::testing::Values(
+        // Without the app's titles the app matches the name itself.
+        CommandCase{"mark milk as done", std::nullopt, ticked("milk")},
+        // With an empty list the other rules go on.
+        CommandCase{"mark milk as done", Titles{std::vector<std::string>{}}, std::nullopt},
+        CommandCase{"mark milk as done", Titles{std::vector<std::string>{"Buy milk", "Milk the cow"}},
+                    tasksReply("Which one: Buy milk or Milk the cow?")},
+        CommandCase{"tick off milk",
+                    Titles{std::vector<std::string>{"Buy milk", "Milk the cow", "milk shake", "Oat milk"}},
+                    tasksReply("Which one: Buy milk or Milk the cow or milk shake?")},
+        CommandCase{"Check off call Sam.", Titles{std::vector<std::string>{"Buy milk", "Call Sam"}},
+                    ticked("Call Sam")},
+        CommandCase{"I've finished the task call sam", Titles{std::vector<std::string>{"Call Sam"}},
+                    ticked("Call Sam")},
+        CommandCase{"done with by milk", Titles{std::vector<std::string>{"Buy milk"}}, ticked("Buy milk")},
+        CommandCase{"complete the task buy milk!", Titles{std::vector<std::string>{"Call Sam"}},
+                    tasksReply("I couldn’t find that reminder on your list.")},
+        CommandCase{"open Safari", Titles{std::vector<std::string>{"Call Sam"}}, std::nullopt}));
 
 TEST(ReminderCommands, CutsLongTitlesToTwoHundredCharacters) {
     std::string title;
@@ -108,10 +118,14 @@ TEST(ReminderCommands, CutsLongTitlesToTwoHundredCharacters) {
 
 TEST(ReminderPhrases, TellsAddRequests) {
     const std::pair<const char*, bool> cases[] = {
-        {"remind me to call", true},          {"Set a reminder for 5 pm", true},
-        {"write a to-do: call the bank", true}, {"add milk to my list", true},
-        {"reminders", false},                 {"add a note", false},
-        {"make a taskforce", false},          {"open the reminder app", false},
+        {"remind me to call", true},
+        {"Set a reminder for 5 pm", true},
+        {"write a to-do: call the bank", true},
+        {"add milk to my list", true},
+        {"reminders", false},
+        {"add a note", false},
+        {"make a taskforce", false},
+        {"open the reminder app", false},
     };
     for (const auto& [text, add] : cases) EXPECT_EQ(isAdd(text), add) << text;
 }

@@ -1,7 +1,7 @@
 // Runs on a private session bus (dbus-run-session) with a stub notification server.
 #include "platform/notifications/freedesktop_notifications_plugin.h"
-#include "platform/qt_testing/qt_test_support.h"
 #include "platform/notifications/tests/stub_notification_server.h"
+#include "platform/qt_testing/qt_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,7 @@ using zivo::testing::waitUntil;
 
 namespace {
 
-InitializationSettings reminderCategory()
-{
+InitializationSettings reminderCategory() {
     InitializationSettings settings;
     settings.categories.push_back({QStringLiteral("zivo_reminder"),
                                    {{QStringLiteral("done"), QStringLiteral("Done"), false},
@@ -26,8 +25,7 @@ InitializationSettings reminderCategory()
     return settings;
 }
 
-ScheduleRequest request(int id, QDateTime at, QString title = QStringLiteral("Call mum"))
-{
+ScheduleRequest request(int id, QDateTime at, QString title = QStringLiteral("Call mum")) {
     ScheduleRequest r;
     r.id = id;
     r.title = std::move(title);
@@ -40,21 +38,18 @@ ScheduleRequest request(int id, QDateTime at, QString title = QStringLiteral("Ca
 
 class FreedesktopPlugin : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         zivo::testing::ensureQtApp();
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
     }
 
     std::vector<NotificationResponse> responses;
-    FreedesktopNotificationsPlugin::ResponseHandler collect()
-    {
+    FreedesktopNotificationsPlugin::ResponseHandler collect() {
         return [this](const NotificationResponse& r) { responses.push_back(r); };
     }
 };
 
-TEST_F(FreedesktopPlugin, DeliversAtItsTimeWithActionsAndMapsActionInvokedBack)
-{
+TEST_F(FreedesktopPlugin, DeliversAtItsTimeWithActionsAndMapsActionInvokedBack) {
     StubNotificationServer server({QStringLiteral("actions"), QStringLiteral("body")});
     ASSERT_TRUE(server.start());
     FreedesktopNotificationsPlugin plugin(QDBusConnection::sessionBus());
@@ -83,8 +78,7 @@ TEST_F(FreedesktopPlugin, DeliversAtItsTimeWithActionsAndMapsActionInvokedBack)
     EXPECT_EQ(responses[1].actionId, std::nullopt);
 }
 
-TEST_F(FreedesktopPlugin, EscapesMarkupAndOffersNoButtonsWhenTheServerHasNoActions)
-{
+TEST_F(FreedesktopPlugin, EscapesMarkupAndOffersNoButtonsWhenTheServerHasNoActions) {
     StubNotificationServer server({QStringLiteral("body"), QStringLiteral("body-markup")});
     ASSERT_TRUE(server.start());
     FreedesktopNotificationsPlugin plugin(QDBusConnection::sessionBus());
@@ -96,8 +90,7 @@ TEST_F(FreedesktopPlugin, EscapesMarkupAndOffersNoButtonsWhenTheServerHasNoActio
     EXPECT_TRUE(server.notifications().front().actions.isEmpty());
 }
 
-TEST_F(FreedesktopPlugin, CancelRemovesPendingAndClosesShown)
-{
+TEST_F(FreedesktopPlugin, CancelRemovesPendingAndClosesShown) {
     StubNotificationServer server;
     ASSERT_TRUE(server.start());
     FreedesktopNotificationsPlugin plugin(QDBusConnection::sessionBus());
@@ -116,8 +109,7 @@ TEST_F(FreedesktopPlugin, CancelRemovesPendingAndClosesShown)
     EXPECT_EQ(server.closed().front(), server.notifications().front().id);
 }
 
-TEST_F(FreedesktopPlugin, LooksAtTheWallClockAfterEachStep)
-{
+TEST_F(FreedesktopPlugin, LooksAtTheWallClockAfterEachStep) {
     // A clock that jumps an hour, as after a suspend: the plug-in notices within one step.
     StubNotificationServer server;
     ASSERT_TRUE(server.start());
@@ -135,8 +127,7 @@ TEST_F(FreedesktopPlugin, LooksAtTheWallClockAfterEachStep)
     EXPECT_TRUE(waitUntil([&] { return !server.notifications().empty(); }, std::chrono::seconds(2)));
 }
 
-TEST_F(FreedesktopPlugin, WithoutAServerSchedulingSucceedsAndTheFailedDeliveryIsLogged)
-{
+TEST_F(FreedesktopPlugin, WithoutAServerSchedulingSucceedsAndTheFailedDeliveryIsLogged) {
     LogCapture log;
     FreedesktopNotificationsPlugin plugin(QDBusConnection::sessionBus());
     runTask(plugin.initialize(reminderCategory(), collect()));

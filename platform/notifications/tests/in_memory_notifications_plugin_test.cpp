@@ -13,8 +13,7 @@ protected:
     QDateTime now = QDateTime::fromString(QStringLiteral("2026-03-10T08:00:00"), Qt::ISODate);
     InMemoryNotificationsPlugin plugin{[this] { return now; }};
 
-    ScheduleRequest request(int id, const char* at, std::optional<DateTimeComponents> repeat = std::nullopt)
-    {
+    ScheduleRequest request(int id, const char* at, std::optional<DateTimeComponents> repeat = std::nullopt) {
         ScheduleRequest r;
         r.id = id;
         r.title = QStringLiteral("t%1").arg(id);
@@ -24,8 +23,7 @@ protected:
     }
 };
 
-TEST_F(InMemoryPlugin, FiresDueNotificationsInTimeOrderAndKeepsRepeatingOnes)
-{
+TEST_F(InMemoryPlugin, FiresDueNotificationsInTimeOrderAndKeepsRepeatingOnes) {
     runTask(plugin.zonedSchedule(request(2, "2026-03-10T09:10:00")));
     runTask(plugin.zonedSchedule(request(1, "2026-03-10T09:00:00", DateTimeComponents::time)));
     runTask(plugin.zonedSchedule(request(3, "2026-03-10T10:00:00")));
@@ -40,8 +38,7 @@ TEST_F(InMemoryPlugin, FiresDueNotificationsInTimeOrderAndKeepsRepeatingOnes)
     EXPECT_EQ(plugin.pending().at(1).nextFire.toString(Qt::ISODate), QStringLiteral("2026-03-11T09:00:00"));
 }
 
-TEST_F(InMemoryPlugin, RecordsCallsCancelsAndPassesResponses)
-{
+TEST_F(InMemoryPlugin, RecordsCallsCancelsAndPassesResponses) {
     std::vector<NotificationResponse> responses;
     runTask(plugin.initialize({}, [&](const NotificationResponse& r) { responses.push_back(r); }));
     runTask(plugin.zonedSchedule(request(5, "2026-03-10T09:00:00")));
@@ -55,8 +52,7 @@ TEST_F(InMemoryPlugin, RecordsCallsCancelsAndPassesResponses)
     EXPECT_EQ(responses[0].actionId, QStringLiteral("done"));
 }
 
-TEST_F(InMemoryPlugin, ScheduleFailureIsThrownWithItsCode)
-{
+TEST_F(InMemoryPlugin, ScheduleFailureIsThrownWithItsCode) {
     plugin.setScheduleFailure([](const ScheduleRequest& r) -> std::optional<NotificationPluginError> {
         if (r.id == 7)
             return NotificationPluginError(QStringLiteral("exact_alarms_not_permitted"), QStringLiteral("no"));

@@ -9,8 +9,7 @@ using zivo::platform::nextMatchingTime;
 
 namespace {
 
-QDateTime local(const char* text)
-{
+QDateTime local(const char* text) {
     return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
 }
 
@@ -22,10 +21,9 @@ struct Case {
     const char* expected;  // nullptr: no next time
 };
 
-class RepeatMatching : public ::testing::TestWithParam<Case> { };
+class RepeatMatching : public ::testing::TestWithParam<Case> {};
 
-TEST_P(RepeatMatching, FindsNextMatchingTime)
-{
+TEST_P(RepeatMatching, FindsNextMatchingTime) {
     const Case& c = GetParam();
     const auto next = nextMatchingTime(local(c.first), c.repeat, local(c.after));
     if (!c.expected) {

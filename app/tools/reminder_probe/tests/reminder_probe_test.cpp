@@ -15,8 +15,7 @@ struct ProbeRun {
     QString out;
 };
 
-ProbeRun runProbe(const QStringList& args, const QString& tz = QStringLiteral("UTC"))
-{
+ProbeRun runProbe(const QStringList& args, const QString& tz = QStringLiteral("UTC")) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TZ"), tz);
@@ -26,11 +25,11 @@ ProbeRun runProbe(const QStringList& args, const QString& tz = QStringLiteral("U
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
 }
 
-TEST(ReminderProbe, NormalizeFillsEveryDefault)
-{
-    const auto run = runProbe({QStringLiteral("normalize-reminder"),
-                               QStringLiteral(R"({"id":"x1","title":"Pay rent","due":"2026-06-17T09:00:00.000",)"
-                                              R"("createdAt":"2026-06-01T08:00:00.000","repeat":{"kind":"monthly","dayOfMonth":31}})")});
+TEST(ReminderProbe, NormalizeFillsEveryDefault) {
+    const auto run = runProbe(
+        {QStringLiteral("normalize-reminder"),
+         QStringLiteral(R"({"id":"x1","title":"Pay rent","due":"2026-06-17T09:00:00.000",)"
+                        R"("createdAt":"2026-06-01T08:00:00.000","repeat":{"kind":"monthly","dayOfMonth":31}})")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out,
               uR"({"id": "x1", "title": "Pay rent", "notes": "", "due": "2026-06-17T09:00:00.000", )"
@@ -39,19 +38,19 @@ TEST(ReminderProbe, NormalizeFillsEveryDefault)
               u"\n");
 }
 
-TEST(ReminderProbe, NormalizeReadsZonedTimesInTheProbesZone)
-{
-    const QString reminder = QStringLiteral(R"({"id":"a","due":"2026-06-17T09:00:00Z","createdAt":"2026-01-01T12:00:00Z"})");
+TEST(ReminderProbe, NormalizeReadsZonedTimesInTheProbesZone) {
+    const QString reminder =
+        QStringLiteral(R"({"id":"a","due":"2026-06-17T09:00:00Z","createdAt":"2026-01-01T12:00:00Z"})");
     const auto london = runProbe({QStringLiteral("normalize-reminder"), reminder}, QStringLiteral("Europe/London"));
     EXPECT_TRUE(london.out.contains(u"\"due\": \"2026-06-17T10:00:00.000\"")) << qPrintable(london.out);
     EXPECT_TRUE(london.out.contains(u"\"createdAt\": \"2026-01-01T12:00:00.000\"")) << qPrintable(london.out);
 }
 
-TEST(ReminderProbe, NextFollowsTheRepeatRule)
-{
-    const auto run = runProbe({QStringLiteral("next"),
-                               QStringLiteral(R"({"id":"m","due":"2026-01-31T10:00:00.000","repeat":{"kind":"monthly","dayOfMonth":31}})"),
-                               QStringLiteral("--now"), QStringLiteral("2026-01-31T10:00:00.000")});
+TEST(ReminderProbe, NextFollowsTheRepeatRule) {
+    const auto run = runProbe(
+        {QStringLiteral("next"),
+         QStringLiteral(R"({"id":"m","due":"2026-01-31T10:00:00.000","repeat":{"kind":"monthly","dayOfMonth":31}})"),
+         QStringLiteral("--now"), QStringLiteral("2026-01-31T10:00:00.000")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, u"{\"next\": \"2026-02-28T10:00:00.000\"}\n");
 
@@ -60,8 +59,7 @@ TEST(ReminderProbe, NextFollowsTheRepeatRule)
     EXPECT_EQ(once.out, u"{\"next\": null}\n");
 }
 
-TEST(ReminderProbe, NewIdIsTimeThenEightRandomCharacters)
-{
+TEST(ReminderProbe, NewIdIsTimeThenEightRandomCharacters) {
     const auto first = runProbe({QStringLiteral("newid")});
     const auto second = runProbe({QStringLiteral("newid")});
     EXPECT_EQ(first.exitCode, 0);
@@ -70,23 +68,23 @@ TEST(ReminderProbe, NewIdIsTimeThenEightRandomCharacters)
     EXPECT_NE(first.out, second.out);
 }
 
-TEST(ReminderProbe, ParsePrintsTheProposal)
-{
-    const auto run = runProbe({QStringLiteral("parse"), QStringLiteral("--now"), QStringLiteral("2026-06-17T14:20:30.250"),
-                               QStringLiteral("remind me to call mum tomorrow at 6")});
+TEST(ReminderProbe, ParsePrintsTheProposal) {
+    const auto run =
+        runProbe({QStringLiteral("parse"), QStringLiteral("--now"), QStringLiteral("2026-06-17T14:20:30.250"),
+                  QStringLiteral("remind me to call mum tomorrow at 6")});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out,
-              uR"({"text": "remind me to call mum tomorrow at 6", "title": "Call mum", "when": "2026-06-18T18:00:00.000", )"
-              uR"("repeat": {"kind": "none"}, "confidence": 0.9, "parts": [)"
-              uR"({"kind": "filler", "start": 0, "end": 12, "text": "remind me to"}, )"
-              uR"({"kind": "date", "start": 22, "end": 30, "text": "tomorrow"}, )"
-              uR"({"kind": "time", "start": 31, "end": 35, "text": "at 6"}], )"
-              uR"("assumptions": ["assumedPm"], "hasDate": true, "isAlarm": false})"
-              u"\n");
+    EXPECT_EQ(
+        run.out,
+        uR"({"text": "remind me to call mum tomorrow at 6", "title": "Call mum", "when": "2026-06-18T18:00:00.000", )"
+        uR"("repeat": {"kind": "none"}, "confidence": 0.9, "parts": [)"
+        uR"({"kind": "filler", "start": 0, "end": 12, "text": "remind me to"}, )"
+        uR"({"kind": "date", "start": 22, "end": 30, "text": "tomorrow"}, )"
+        uR"({"kind": "time", "start": 31, "end": 35, "text": "at 6"}], )"
+        uR"("assumptions": ["assumedPm"], "hasDate": true, "isAlarm": false})"
+        u"\n");
 }
 
-TEST(ReminderProbe, ParseWithoutTextReadsOneSentencePerLine)
-{
+TEST(ReminderProbe, ParseWithoutTextReadsOneSentencePerLine) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
@@ -99,12 +97,13 @@ TEST(ReminderProbe, ParseWithoutTextReadsOneSentencePerLine)
     EXPECT_EQ(process.exitCode(), 0);
     const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].startsWith(uR"({"text": "call mum tomorrow at 6", "title": "Call mum")")) << qPrintable(lines[0]);
-    EXPECT_TRUE(lines[1].contains(uR"("title": "Bins out", "when": "2026-06-23T19:00:00.000")")) << qPrintable(lines[1]);
+    EXPECT_TRUE(lines[0].startsWith(uR"({"text": "call mum tomorrow at 6", "title": "Call mum")"))
+        << qPrintable(lines[0]);
+    EXPECT_TRUE(lines[1].contains(uR"("title": "Bins out", "when": "2026-06-23T19:00:00.000")"))
+        << qPrintable(lines[1]);
 }
 
-TEST(ReminderProbe, IdsPrintsTheSlotBaseAndTheElevenIds)
-{
+TEST(ReminderProbe, IdsPrintsTheSlotBaseAndTheElevenIds) {
     // A non-ASCII id checks that the argument is read as UTF-8 before hashing.
     const struct {
         QString id;
@@ -114,15 +113,13 @@ TEST(ReminderProbe, IdsPrintsTheSlotBaseAndTheElevenIds)
         const auto run = runProbe({QStringLiteral("ids"), c.id});
         EXPECT_EQ(run.exitCode, 0);
         QStringList ids;
-        for (int slot = 0; slot < 11; ++slot)
-            ids.append(QString::number(c.base + slot));
+        for (int slot = 0; slot < 11; ++slot) ids.append(QString::number(c.base + slot));
         EXPECT_EQ(run.out, QStringLiteral("{\"base\": %1, \"ids\": [%2]}\n").arg(c.base).arg(ids.join(u", ")));
     }
 }
 
 // One planned notification without its body, which the buddy picks at random.
-QString describePlanned(const QJsonValue& item)
-{
+QString describePlanned(const QJsonValue& item) {
     const QJsonObject o = item.toObject();
     return QStringLiteral("%1 %2 %3 %4 %5")
         .arg(o.value(u"kind").toString())
@@ -130,13 +127,13 @@ QString describePlanned(const QJsonValue& item)
         .arg(o.value(u"at").toString(), o.value(u"match").toString(), o.value(u"payload").toString());
 }
 
-TEST(ReminderProbe, PlanPrintsTheNotificationsInTimeOrderWithTheGivenSettings)
-{
+TEST(ReminderProbe, PlanPrintsTheNotificationsInTimeOrderWithTheGivenSettings) {
     const QString reminder = QStringLiteral(R"({"id":"r1","title":"Call mum","due":"2026-03-10T23:00:00.000"})");
     const int base = 109296320;  // the slot base of "r1"
     const auto expected = [base](const QString& day, const QString& hour) {
         const auto line = [&](const char* kind, int slot, const char* minute, int level) {
-            return QStringLiteral("%1 %2 %3T%4:%5:00.000 none {\"reminderId\":\"r1\",\"nudgeLevel\":%6,\"kind\":\"%1\"}")
+            return QStringLiteral(
+                       "%1 %2 %3T%4:%5:00.000 none {\"reminderId\":\"r1\",\"nudgeLevel\":%6,\"kind\":\"%1\"}")
                 .arg(QLatin1String(kind))
                 .arg(base + slot)
                 .arg(day, hour, QLatin1String(minute))
@@ -151,12 +148,13 @@ TEST(ReminderProbe, PlanPrintsTheNotificationsInTimeOrderWithTheGivenSettings)
     } cases[] = {
         {{}, expected(QStringLiteral("2026-03-10"), QStringLiteral("23"))},
         // Quiet hours (22:00-07:00 by default) move the notifications to their end.
-        {{QStringLiteral("--settings"), QStringLiteral(R"({"quietHoursEnabled":true})")}, expected(QStringLiteral("2026-03-11"), QStringLiteral("07"))},
+        {{QStringLiteral("--settings"), QStringLiteral(R"({"quietHoursEnabled":true})")},
+         expected(QStringLiteral("2026-03-11"), QStringLiteral("07"))},
     };
     for (const auto& c : cases) {
         const auto run = runProbe(QStringList{QStringLiteral("plan"), reminder, QStringLiteral("--now"),
-                                              QStringLiteral("2026-03-10T09:00:00.000")}
-                                  + c.settings);
+                                              QStringLiteral("2026-03-10T09:00:00.000")} +
+                                  c.settings);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.out.count(u'\n'), 1) << qPrintable(run.out);
         const QJsonArray planned = QJsonDocument::fromJson(run.out.toUtf8()).object().value(u"notifications").toArray();
@@ -170,8 +168,7 @@ TEST(ReminderProbe, PlanPrintsTheNotificationsInTimeOrderWithTheGivenSettings)
     }
 }
 
-TEST(ReminderProbe, RejectedInputPrintsAnErrorAndExitsOne)
-{
+TEST(ReminderProbe, RejectedInputPrintsAnErrorAndExitsOne) {
     const QStringList cases[] = {
         {QStringLiteral("normalize-reminder"), QStringLiteral(R"({"title":"no id"})")},
         {QStringLiteral("normalize-reminder"), QStringLiteral("{not json")},

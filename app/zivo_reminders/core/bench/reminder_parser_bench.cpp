@@ -9,8 +9,7 @@ namespace {
 // A mix of what people type and say: fillers, relative times, recurrences,
 // parts of the day, clock times, dates, sentences with nothing to find, and
 // typographic apostrophes and emoji.
-const QStringList& sentences()
-{
+const QStringList& sentences() {
     static const QStringList list{
         QStringLiteral("remind me to call mum tomorrow at 6"),
         QStringLiteral("Buy milk"),
@@ -36,8 +35,7 @@ const QStringList& sentences()
     return list;
 }
 
-void BM_ParseReminderSentences(benchmark::State& state)
-{
+void BM_ParseReminderSentences(benchmark::State& state) {
     const QStringList& list = sentences();
     const zivo::LocalDateTime now = zivo::LocalDateTime::fromFields(2026, 6, 17, 14, 20, 30, 250000);
     for (auto _ : state) {

@@ -14,8 +14,7 @@ using std::chrono::seconds;
 
 // Every text a BuddyLines call can give, found by letting its random source
 // answer each index in turn.
-QSet<QString> everyOutcome(const std::function<QString(BuddyLines&)>& call)
-{
+QSet<QString> everyOutcome(const std::function<QString(BuddyLines&)>& call) {
     QSet<QString> outcomes;
     std::size_t choices = 1;
     for (std::size_t i = 0; i < choices; ++i) {
@@ -35,23 +34,22 @@ struct FormatCase {
 
 class BuddyLinesFormat : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(BuddyLinesFormat, WritesHoursAndMinutes)
-{
+TEST_P(BuddyLinesFormat, WritesHoursAndMinutes) {
     EXPECT_EQ(BuddyLines::formatMinutes(GetParam().duration), QString::fromLatin1(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Durations, BuddyLinesFormat,
-                         ::testing::Values(FormatCase{minutes(90), "1 hour 30 minutes"}, FormatCase{minutes(60), "1 hour"},
-                                           FormatCase{minutes(1), "1 minute"}, FormatCase{minutes(5), "5 minutes"},
-                                           FormatCase{minutes(125), "2 hours 5 minutes"},
-                                           FormatCase{minutes(120), "2 hours"}, FormatCase{minutes(61), "1 hour 1 minute"},
-                                           FormatCase{seconds(59), "0 minutes"}));
+INSTANTIATE_TEST_SUITE_P(
+    Durations, BuddyLinesFormat,
+    ::testing::Values(FormatCase{minutes(90), "1 hour 30 minutes"}, FormatCase{minutes(60), "1 hour"},
+                      FormatCase{minutes(1), "1 minute"}, FormatCase{minutes(5), "5 minutes"},
+                      FormatCase{minutes(125), "2 hours 5 minutes"}, FormatCase{minutes(120), "2 hours"},
+                      FormatCase{minutes(61), "1 hour 1 minute"}, FormatCase{seconds(59), "0 minutes"}));
 
-TEST(BuddyLines, ReminderSpeechGreetsThenSaysTheTrimmedTitle)
-{
+TEST(BuddyLines, ReminderSpeechGreetsThenSaysTheTrimmedTitle) {
     const auto nameless = everyOutcome([](BuddyLines& l) { return l.reminderSpeech(QStringLiteral("Call mum ")); });
-    EXPECT_EQ(nameless, (QSet<QString>{"Psst! Call mum!", "Oi, don't forget! Call mum!", "Guess what time it is? Call mum!",
-                                       "Knock knock! Call mum!", "Ahem! Excuse me! Call mum!", "Look who's here! Call mum!"}));
+    EXPECT_EQ(nameless,
+              (QSet<QString>{"Psst! Call mum!", "Oi, don't forget! Call mum!", "Guess what time it is? Call mum!",
+                             "Knock knock! Call mum!", "Ahem! Excuse me! Call mum!", "Look who's here! Call mum!"}));
 
     const auto asked = everyOutcome([](BuddyLines& l) { return l.reminderSpeech(QStringLiteral("Call mum?")); });
     EXPECT_TRUE(asked.contains(QStringLiteral("Psst! Call mum?")));
@@ -68,8 +66,7 @@ TEST(BuddyLines, ReminderSpeechGreetsThenSaysTheTrimmedTitle)
     EXPECT_EQ(blankName, nameless);
 }
 
-TEST(BuddyLines, NudgesQuoteTheUntrimmedTitleAtTheClampedLevel)
-{
+TEST(BuddyLines, NudgesQuoteTheUntrimmedTitleAtTheClampedLevel) {
     const auto levelOne = everyOutcome([](BuddyLines& l) { return l.nudge(0, QStringLiteral(" Tea")); });
     EXPECT_EQ(levelOne, (QSet<QString>{"Psst... still waiting on \" Tea\".", "Just checking: \" Tea\"?",
                                        "Tap tap tap. \" Tea\", remember?"}));
@@ -81,19 +78,18 @@ TEST(BuddyLines, NudgesQuoteTheUntrimmedTitleAtTheClampedLevel)
     EXPECT_EQ(spokenNudge.size(), 3);
 }
 
-TEST(BuddyLines, SnoozeReactionsNameTheLengthOnce)
-{
+TEST(BuddyLines, SnoozeReactionsNameTheLengthOnce) {
     EXPECT_EQ(everyOutcome([](BuddyLines& l) { return l.snoozeReaction(minutes(10)); }),
               (QSet<QString>{"Fine! 10 more minutes. But I am watching you!",
                              "Snooze? Again?! OK, I'll be back in 10 minutes.",
                              "Pfft. 10 minutes. Don't make me come find you!", "Okaaay... see you in 10 minutes!",
                              "I'm setting my tiny watch for 10 minutes!"}));
-    EXPECT_TRUE(everyOutcome([](BuddyLines& l) { return l.snoozeReaction(minutes(90)); })
-                    .contains(QStringLiteral("Okaaay... see you in 1 hour 30 minutes!")));
+    EXPECT_TRUE(everyOutcome([](BuddyLines& l) {
+                    return l.snoozeReaction(minutes(90));
+                }).contains(QStringLiteral("Okaaay... see you in 1 hour 30 minutes!")));
 }
 
-TEST(BuddyLines, DoneAndDismissedPickFromTheirTables)
-{
+TEST(BuddyLines, DoneAndDismissedPickFromTheirTables) {
     EXPECT_EQ(everyOutcome([](BuddyLines& l) { return l.done(); }).size(), 4);
     EXPECT_EQ(everyOutcome([](BuddyLines& l) { return l.dismissed(); }),
               (QSet<QString>{"Hmph. Fine, I'll stop. For now.", "Okay okay, going quiet..."}));

@@ -6,33 +6,30 @@
 namespace zivo {
 namespace {
 
-BuddySettings decode(const char* text)
-{
+BuddySettings decode(const char* text) {
     QString error;
     const auto settings = BuddySettings::fromJson(Json::parse(text), &error);
     EXPECT_TRUE(settings) << text << ": " << error.toStdString();
     return settings.value_or(BuddySettings{});
 }
 
-TEST(BuddySettings, DefaultsWrittenInDocumentOrder)
-{
-    EXPECT_EQ(BuddySettings{}.toJson().dump(),
-              R"({"character":"boy","name":"Zivo","showRunner":true,"runSpeed":1.0,"mischiefEverySeconds":45,)"
-              R"("voiceOn":true,"soundsOn":true,"voiceId":null,"voiceIds":{},"voicePitch":1.4,"voiceRate":0.55,)"
-              R"("volume":1.0,"popUpOverApps":false,"quietHoursEnabled":false,"quietStart":"22:00","quietEnd":"07:00",)"
-              R"("vibrationPattern":"heartbeat","outfit":{"hat":"none","top":"tshirt","accessory":"none","preset":"classic"},)"
-              R"("hasSeenIntro":false,"userName":null,"birthday":null,"reactsToVoice":true})");
-    for (const char* notAMap : {"null", "[]", "\"boy\"", "3"})
-        EXPECT_EQ(decode(notAMap), BuddySettings{}) << notAMap;
+TEST(BuddySettings, DefaultsWrittenInDocumentOrder) {
+    EXPECT_EQ(
+        BuddySettings{}.toJson().dump(),
+        R"({"character":"boy","name":"Zivo","showRunner":true,"runSpeed":1.0,"mischiefEverySeconds":45,)"
+        R"("voiceOn":true,"soundsOn":true,"voiceId":null,"voiceIds":{},"voicePitch":1.4,"voiceRate":0.55,)"
+        R"("volume":1.0,"popUpOverApps":false,"quietHoursEnabled":false,"quietStart":"22:00","quietEnd":"07:00",)"
+        R"("vibrationPattern":"heartbeat","outfit":{"hat":"none","top":"tshirt","accessory":"none","preset":"classic"},)"
+        R"("hasSeenIntro":false,"userName":null,"birthday":null,"reactsToVoice":true})");
+    for (const char* notAMap : {"null", "[]", "\"boy\"", "3"}) EXPECT_EQ(decode(notAMap), BuddySettings{}) << notAMap;
 }
 
-TEST(BuddySettings, BadValuesTakeDefaultsAndRealsAreClamped)
-{
-    const BuddySettings s = decode(
-        R"({"runSpeed":5,"voiceRate":-1,"volume":"loud","voicePitch":0.1,"name":"","character":"robot",)"
-        R"("vibrationPattern":"buzz","showRunner":0,"voiceOn":false,"mischiefEverySeconds":-12.9,)"
-        R"("voiceId":7,"voiceIds":{"girl":"g1","boy":3},"quietStart":"7:5","quietEnd":" 6:30 ",)"
-        R"("outfit":"cowboy","userName":null,"birthday":19900407})");
+TEST(BuddySettings, BadValuesTakeDefaultsAndRealsAreClamped) {
+    const BuddySettings s =
+        decode(R"({"runSpeed":5,"voiceRate":-1,"volume":"loud","voicePitch":0.1,"name":"","character":"robot",)"
+               R"("vibrationPattern":"buzz","showRunner":0,"voiceOn":false,"mischiefEverySeconds":-12.9,)"
+               R"("voiceId":7,"voiceIds":{"girl":"g1","boy":3},"quietStart":"7:5","quietEnd":" 6:30 ",)"
+               R"("outfit":"cowboy","userName":null,"birthday":19900407})");
     EXPECT_EQ(s.runSpeed(), 2.0);
     EXPECT_EQ(s.voiceRate(), 0.0);
     EXPECT_EQ(s.volume(), 1.0);
@@ -53,8 +50,7 @@ TEST(BuddySettings, BadValuesTakeDefaultsAndRealsAreClamped)
     EXPECT_EQ(decode(R"({"name":" "})").name(), u" ");
 }
 
-TEST(BuddySettings, UserNameOrOutfitOfWrongTypeFails)
-{
+TEST(BuddySettings, UserNameOrOutfitOfWrongTypeFails) {
     for (const char* text : {R"({"userName":5})", R"({"userName":["Ann"]})", R"({"outfit":{"hat":3}})",
                              R"({"outfit":{"preset":false}})"}) {
         QString error;
@@ -67,8 +63,7 @@ TEST(BuddySettings, UserNameOrOutfitOfWrongTypeFails)
                                       QStringLiteral("classic")));
 }
 
-TEST(BuddySettings, BirthdayReadsTheLeadingDateAndRollsOver)
-{
+TEST(BuddySettings, BirthdayReadsTheLeadingDateAndRollsOver) {
     using namespace std::chrono;
     struct Case {
         const char* json;
@@ -93,8 +88,7 @@ TEST(BuddySettings, BirthdayReadsTheLeadingDateAndRollsOver)
     }
 }
 
-TEST(BuddySettings, SwitchingCharacterRemembersEachVoice)
-{
+TEST(BuddySettings, SwitchingCharacterRemembersEachVoice) {
     const BuddySettings boy = BuddySettings{}.copyWith({.voiceId = QStringLiteral("b1")});
     const BuddySettings girl = boy.copyWith({.character = BuddyCharacter::girl});
     EXPECT_EQ(girl.voiceId(), std::nullopt);
@@ -112,12 +106,14 @@ TEST(BuddySettings, SwitchingCharacterRemembersEachVoice)
     EXPECT_EQ(cleared.voiceIds(), (QMap<QString, QString>{{QStringLiteral("girl"), QStringLiteral("g1")}}));
 }
 
-TEST(BuddySettings, CopyClampsAndKeepsWhatOnlyTheDocumentChanges)
-{
+TEST(BuddySettings, CopyClampsAndKeepsWhatOnlyTheDocumentChanges) {
     using namespace std::chrono;
     const BuddySettings base = decode(R"({"voicePitch":1.9,"voiceRate":0.3,"userName":"Ann","birthday":"1990-04-07"})");
-    const BuddySettings copy = base.copyWith({.runSpeed = 9.0, .volume = -1.0, .quietHoursEnabled = true,
-                                              .quietStart = ClockTime(23, 0), .birthday = year{2000} / 1 / 2,
+    const BuddySettings copy = base.copyWith({.runSpeed = 9.0,
+                                              .volume = -1.0,
+                                              .quietHoursEnabled = true,
+                                              .quietStart = ClockTime(23, 0),
+                                              .birthday = year{2000} / 1 / 2,
                                               .clearBirthday = true});
     EXPECT_EQ(copy.runSpeed(), 2.0);
     EXPECT_EQ(copy.volume(), 0.0);
@@ -135,8 +131,7 @@ TEST(BuddySettings, CopyClampsAndKeepsWhatOnlyTheDocumentChanges)
     EXPECT_EQ(quiet, QuietHours(true, ClockTime(23, 0), ClockTime(7, 0)));
 }
 
-TEST(BuddySettings, EqualityIgnoresTheOrderOfRememberedVoices)
-{
+TEST(BuddySettings, EqualityIgnoresTheOrderOfRememberedVoices) {
     const BuddySettings a = decode(R"({"voiceIds":{"girl":"g","boy":"b"},"voiceId":"b"})");
     const BuddySettings b = decode(R"({"voiceIds":{"boy":"b","girl":"g"},"voiceId":"b"})");
     EXPECT_EQ(a, b);
@@ -149,12 +144,11 @@ TEST(BuddySettings, EqualityIgnoresTheOrderOfRememberedVoices)
     EXPECT_EQ(decode(R"({"voiceIds":{"boy":"old"}})"), BuddySettings{});
 }
 
-TEST(BuddySettings, RoundTripsThroughJson)
-{
-    const BuddySettings s = decode(
-        R"({"character":"girl","name":"Pip","runSpeed":1.25,"voiceId":"g","voiceIds":{"boy":"b"},)"
-        R"("quietHoursEnabled":true,"quietStart":"21:30","vibrationPattern":"alarm","hasSeenIntro":true,)"
-        R"("userName":"Ann","birthday":"1990-04-07","reactsToVoice":false,"outfit":{"hat":"crown"}})");
+TEST(BuddySettings, RoundTripsThroughJson) {
+    const BuddySettings s =
+        decode(R"({"character":"girl","name":"Pip","runSpeed":1.25,"voiceId":"g","voiceIds":{"boy":"b"},)"
+               R"("quietHoursEnabled":true,"quietStart":"21:30","vibrationPattern":"alarm","hasSeenIntro":true,)"
+               R"("userName":"Ann","birthday":"1990-04-07","reactsToVoice":false,"outfit":{"hat":"crown"}})");
     EXPECT_EQ(decode(s.toJson().dump().c_str()), s);
     EXPECT_EQ(s.toJson()["runSpeed"].dump(), "1.25");
     EXPECT_EQ(toString(BuddyCharacter::girl), u"BuddyCharacter.girl");

@@ -6,8 +6,7 @@
 namespace zivo {
 namespace {
 
-TEST(ClockTime, ParseAcceptsHourMinuteTextElseFallback)
-{
+TEST(ClockTime, ParseAcceptsHourMinuteTextElseFallback) {
     const ClockTime fallback{22, 0};
     struct Case {
         Json value;
@@ -27,26 +26,22 @@ TEST(ClockTime, ParseAcceptsHourMinuteTextElseFallback)
         {7.05, fallback},
         {nullptr, fallback},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ClockTime::parse(c.value, fallback), c.expected) << c.value.dump();
+    for (const auto& c : cases) EXPECT_EQ(ClockTime::parse(c.value, fallback), c.expected) << c.value.dump();
 }
 
-TEST(ClockTime, TextAndJsonArePaddedHourColonMinute)
-{
+TEST(ClockTime, TextAndJsonArePaddedHourColonMinute) {
     EXPECT_EQ(ClockTime(9, 5).toString(), u"09:05");
     EXPECT_EQ(ClockTime(9, 5).toJson(), Json("09:05"));
     EXPECT_EQ(ClockTime(23, 0).toString(), u"23:00");
 }
 
-TEST(ClockTime, ComparesByMinuteOfDay)
-{
+TEST(ClockTime, ComparesByMinuteOfDay) {
     EXPECT_EQ(ClockTime(9, 5).compareTo(ClockTime(10, 0)), -1);
     EXPECT_EQ(ClockTime(10, 0).compareTo(ClockTime(9, 59)), 1);
     EXPECT_EQ(ClockTime(9, 5).compareTo(ClockTime(9, 5)), 0);
 }
 
-TEST(ClockTime, OnADateAndFromADateTime)
-{
+TEST(ClockTime, OnADateAndFromADateTime) {
     EXPECT_EQ(ClockTime(7, 0).on(wall("2026-06-17T23:45:12.5"), LocalZone::utc()), wall("2026-06-17T07:00"));
     EXPECT_EQ(ClockTime::fromDateTime(wall("2026-06-17T23:45:12.5")), ClockTime(23, 45));
     // On the spring-forward day 01:30 does not exist.

@@ -4,17 +4,16 @@
 
 #include "app/zivo_reminders/core/clock.h"
 #include "app/zivo_reminders/core/local_zone.h"
-#include "app/zivo_reminders/core/tests/model_test_support.h"
 #include "app/zivo_reminders/core/nudge_times.h"
 #include "app/zivo_reminders/core/recurrence.h"
+#include "app/zivo_reminders/core/tests/model_test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace zivo {
 namespace {
 
-TEST(DstPolicy, WallTimesToInstants)
-{
+TEST(DstPolicy, WallTimesToInstants) {
     const LocalZone zone = london();
     struct Case {
         const char* wallTime;
@@ -27,16 +26,14 @@ TEST(DstPolicy, WallTimesToInstants)
         {"2026-10-25T00:59", "2026-10-24T23:59"},        // before the overlap, BST
         {"2026-10-25T01:00", "2026-10-25T00:00"},        // overlap: the earlier (BST) instant
         {"2026-10-25T01:30", "2026-10-25T00:30"},
-        {"2026-10-25T02:00", "2026-10-25T02:00"},        // after the overlap, GMT
+        {"2026-10-25T02:00", "2026-10-25T02:00"},  // after the overlap, GMT
         {"2026-06-17T09:00", "2026-06-17T08:00"},
         {"2026-01-17T09:00", "2026-01-17T09:00"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(zone.toInstant(wall(c.wallTime)), utcInstant(c.utc)) << c.wallTime;
+    for (const auto& c : cases) EXPECT_EQ(zone.toInstant(wall(c.wallTime)), utcInstant(c.utc)) << c.wallTime;
 }
 
-TEST(DstPolicy, GapTimesMoveForwardOverlapTimesStay)
-{
+TEST(DstPolicy, GapTimesMoveForwardOverlapTimesStay) {
     const LocalZone zone = london();
     EXPECT_EQ(zone.resolve(wall("2026-03-29T01:30")), wall("2026-03-29T02:30"));
     EXPECT_EQ(zone.resolve(wall("2026-03-29T01:00:00.000001")), wall("2026-03-29T02:00:00.000001"));
@@ -49,18 +46,17 @@ TEST(DstPolicy, GapTimesMoveForwardOverlapTimesStay)
     EXPECT_EQ(LocalDateTime::parse(u"2026-03-29T01:30:00.000", zone), wall("2026-03-29T02:30"));
 }
 
-TEST(DstPolicy, CalendarDaysKeepTheWallClockTime)
-{
+TEST(DstPolicy, CalendarDaysKeepTheWallClockTime) {
     const LocalZone zone = london();
     EXPECT_EQ(addDays(wall("2026-03-28T08:30"), 1, zone), wall("2026-03-29T08:30"));
     EXPECT_EQ(addDays(wall("2026-10-24T08:30"), 1, zone), wall("2026-10-25T08:30"));
     // Only 23 real hours pass across the spring change.
-    EXPECT_EQ(zone.toInstant(wall("2026-03-29T08:30")) - zone.toInstant(wall("2026-03-28T08:30")), std::chrono::hours{23});
+    EXPECT_EQ(zone.toInstant(wall("2026-03-29T08:30")) - zone.toInstant(wall("2026-03-28T08:30")),
+              std::chrono::hours{23});
     EXPECT_EQ(calendarDaysBetween(wall("2026-03-28T23:30"), wall("2026-03-29T00:30")), 1);
 }
 
-TEST(DstPolicy, DailyReminderKeepsItsTimeAcrossTheChange)
-{
+TEST(DstPolicy, DailyReminderKeepsItsTimeAcrossTheChange) {
     const LocalZone zone = london();
     EXPECT_EQ(nextOccurrence(Repeat::daily(), wall("2026-03-28T08:30"), wall("2026-03-28T08:30"), zone),
               wall("2026-03-29T08:30"));
@@ -78,8 +74,7 @@ TEST(DstPolicy, DailyReminderKeepsItsTimeAcrossTheChange)
               wall("2026-04-05T01:30"));
 }
 
-TEST(DstPolicy, NudgesAreRealMinutesApart)
-{
+TEST(DstPolicy, NudgesAreRealMinutesApart) {
     const LocalZone zone = london();
     const QuietHours off;
     const auto spring = nudgeTimes(wall("2026-03-29T00:55"), false, wall("2026-03-29T00:55"), off, zone);
@@ -96,8 +91,7 @@ TEST(DstPolicy, NudgesAreRealMinutesApart)
     EXPECT_EQ(autumn[2].at, wall("2026-10-25T01:05"));
 }
 
-TEST(DstPolicy, FixedClockReadsWallTimesThroughItsZone)
-{
+TEST(DstPolicy, FixedClockReadsWallTimesThroughItsZone) {
     FixedClock clock{wall("2026-10-25T01:30"), london()};
     EXPECT_EQ(clock.nowInstant(), utcInstant("2026-10-25T00:30"));
     clock.advance(std::chrono::hours{1});
@@ -106,8 +100,7 @@ TEST(DstPolicy, FixedClockReadsWallTimesThroughItsZone)
     EXPECT_EQ(clock.now(), wall("2026-10-25T02:30"));
 }
 
-TEST(LocalZone, UnknownZoneFallsBackToUtc)
-{
+TEST(LocalZone, UnknownZoneFallsBackToUtc) {
     const LocalZone zone{QTimeZone("Not/AZone")};
     EXPECT_EQ(zone.toInstant(wall("2026-06-17T09:00")), utcInstant("2026-06-17T09:00"));
 }

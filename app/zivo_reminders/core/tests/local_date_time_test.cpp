@@ -7,8 +7,7 @@
 namespace zivo {
 namespace {
 
-TEST(LocalDateTime, DocumentTextCarriesMicrosecondsOnlyWhenPresent)
-{
+TEST(LocalDateTime, DocumentTextCarriesMicrosecondsOnlyWhenPresent) {
     EXPECT_EQ(LocalDateTime::fromFields(2026, 6, 17, 9, 0).toString(), u"2026-06-17T09:00:00.000");
     EXPECT_EQ(LocalDateTime::fromFields(2026, 6, 17, 9, 0, 5, 123000).toString(), u"2026-06-17T09:00:05.123");
     EXPECT_EQ(LocalDateTime::fromFields(2026, 6, 17, 9, 0, 5, 123456).toString(), u"2026-06-17T09:00:05.123456");
@@ -16,8 +15,7 @@ TEST(LocalDateTime, DocumentTextCarriesMicrosecondsOnlyWhenPresent)
     EXPECT_EQ(LocalDateTime::fromFields(987, 1, 2).toString(), u"0987-01-02T00:00:00.000");
 }
 
-TEST(LocalDateTime, CalendarFieldsRollOver)
-{
+TEST(LocalDateTime, CalendarFieldsRollOver) {
     struct Case {
         LocalDateTime built;
         const char* expected;
@@ -32,12 +30,10 @@ TEST(LocalDateTime, CalendarFieldsRollOver)
         {LocalDateTime::fromFields(2026, 1, 1, 0, -1), "2025-12-31T23:59:00.000"},
         {LocalDateTime::fromFields(2026, 1, 1, 0, 0, 0, -1), "2025-12-31T23:59:59.999999"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.built.toString(), QString::fromUtf8(c.expected));
+    for (const auto& c : cases) EXPECT_EQ(c.built.toString(), QString::fromUtf8(c.expected));
 }
 
-TEST(LocalDateTime, FieldsAndIsoWeekday)
-{
+TEST(LocalDateTime, FieldsAndIsoWeekday) {
     const LocalDateTime t = LocalDateTime::fromFields(2026, 1, 30, 9, 5, 7, 42);
     EXPECT_EQ(t.year(), 2026);
     EXPECT_EQ(t.month(), 1);
@@ -52,8 +48,7 @@ TEST(LocalDateTime, FieldsAndIsoWeekday)
     EXPECT_EQ(LocalDateTime::fromFields(1969, 12, 31, 23).weekday(), 3);
 }
 
-TEST(LocalDateTime, ParsesIsoFormsAndConvertsDesignatedTimes)
-{
+TEST(LocalDateTime, ParsesIsoFormsAndConvertsDesignatedTimes) {
     const LocalZone utc = LocalZone::utc();
     struct Case {
         const char* text;
@@ -78,24 +73,21 @@ TEST(LocalDateTime, ParsesIsoFormsAndConvertsDesignatedTimes)
     }
 }
 
-TEST(LocalDateTime, UnreadableTextIsAbsent)
-{
-    for (const char* text : {"", "tomorrow", "2026-13-01", "2026-02-30", "2026-06-17T25:00", "2026-06-17T09:60",
-                             "2026-06-17T09:00Zjunk", "2026-06-17T", "17/06/2026", "2026-06-17T09:00+24:00",
-                             "٢٠٢٦-06-17"}) {
+TEST(LocalDateTime, UnreadableTextIsAbsent) {
+    for (const char* text :
+         {"", "tomorrow", "2026-13-01", "2026-02-30", "2026-06-17T25:00", "2026-06-17T09:60", "2026-06-17T09:00Zjunk",
+          "2026-06-17T", "17/06/2026", "2026-06-17T09:00+24:00", "٢٠٢٦-06-17"}) {
         EXPECT_FALSE(LocalDateTime::parse(QString::fromUtf8(text), LocalZone::utc())) << text;
     }
 }
 
-TEST(LocalDateTime, ZonedTextIsReadAsTheLocalWallTimeOfThatInstant)
-{
+TEST(LocalDateTime, ZonedTextIsReadAsTheLocalWallTimeOfThatInstant) {
     // Summer in London is an hour ahead of UTC, winter is not.
     EXPECT_EQ(LocalDateTime::parse(u"2026-06-17T09:00:00Z", london())->toString(), u"2026-06-17T10:00:00.000");
     EXPECT_EQ(LocalDateTime::parse(u"2026-01-17T09:00:00Z", london())->toString(), u"2026-01-17T09:00:00.000");
 }
 
-TEST(LocalDateTime, OrdersByWallTime)
-{
+TEST(LocalDateTime, OrdersByWallTime) {
     EXPECT_LT(wall("2026-06-17T09:00:00.000"), wall("2026-06-17T09:00:00.000001"));
     EXPECT_LT(wall("2025-12-31T23:59:59.999"), wall("2026-01-01T00:00:00.000"));
     EXPECT_EQ(wall("2026-06-17T09:00"), LocalDateTime::fromFields(2026, 6, 17, 9));

@@ -5,8 +5,7 @@
 namespace zivo {
 namespace {
 
-TEST(NotificationPayload, EncodesCompactJsonWithKeysInOrder)
-{
+TEST(NotificationPayload, EncodesCompactJsonWithKeysInOrder) {
     EXPECT_EQ((NotificationPayload{QStringLiteral("ab12"), 0, NotificationKind::main}).encode(),
               QStringLiteral(R"({"reminderId":"ab12","nudgeLevel":0,"kind":"main"})"));
     const NotificationPayload quoted{QStringLiteral("a\"b\u00e9"), 3, NotificationKind::nudge};
@@ -21,8 +20,7 @@ struct DecodeCase {
 
 class NotificationPayloadDecode : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(NotificationPayloadDecode, ReadsOursAndIgnoresTheRest)
-{
+TEST_P(NotificationPayloadDecode, ReadsOursAndIgnoresTheRest) {
     EXPECT_EQ(NotificationPayload::decode(GetParam().text), GetParam().expected);
 }
 
@@ -31,13 +29,13 @@ const QString kId = QStringLiteral("r1");
 INSTANTIATE_TEST_SUITE_P(
     Table, NotificationPayloadDecode,
     ::testing::Values(
-        DecodeCase{"Absent", std::nullopt, std::nullopt},
-        DecodeCase{"Empty", QString(), std::nullopt},
+        DecodeCase{"Absent", std::nullopt, std::nullopt}, DecodeCase{"Empty", QString(), std::nullopt},
         DecodeCase{"NotJson", QStringLiteral("hello"), std::nullopt},
         DecodeCase{"EmptyObject", QStringLiteral("{}"), std::nullopt},
         DecodeCase{"Array", QStringLiteral(R"(["r1"])"), std::nullopt},
         DecodeCase{"NumericId", QStringLiteral(R"({"reminderId":5})"), std::nullopt},
-        DecodeCase{"OnlyId", QStringLiteral(R"({"reminderId":"r1"})"), NotificationPayload{kId, 0, NotificationKind::main}},
+        DecodeCase{"OnlyId", QStringLiteral(R"({"reminderId":"r1"})"),
+                   NotificationPayload{kId, 0, NotificationKind::main}},
         DecodeCase{"UnknownKind", QStringLiteral(R"({"reminderId":"r1","kind":"later"})"),
                    NotificationPayload{kId, 0, NotificationKind::main}},
         DecodeCase{"FractionalLevel", QStringLiteral(R"({"reminderId":"r1","nudgeLevel":2.9,"kind":"nudge"})"),

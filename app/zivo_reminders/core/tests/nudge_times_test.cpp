@@ -1,20 +1,20 @@
-#include "app/zivo_reminders/core/tests/model_test_support.h"
 #include "app/zivo_reminders/core/nudge_times.h"
+#include "app/zivo_reminders/core/tests/model_test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace zivo {
 namespace {
 
-TEST(NudgeTimes, FiveMinuteStepsAfterNowAndOutsideQuietHours)
-{
+TEST(NudgeTimes, FiveMinuteStepsAfterNowAndOutsideQuietHours) {
     const LocalZone utc = LocalZone::utc();
     const LocalDateTime base = wall("2026-06-17T10:00");
     const QuietHours off;
     const QuietHours fromTenTwelve{true, ClockTime(10, 12), ClockTime(11, 0)};
 
     EXPECT_EQ(nudgeTimes(base, false, wall("2026-06-17T09:00"), off, utc),
-              (QList<NudgeTime>{{wall("2026-06-17T10:05"), 1}, {wall("2026-06-17T10:10"), 2}, {wall("2026-06-17T10:15"), 3}}));
+              (QList<NudgeTime>{
+                  {wall("2026-06-17T10:05"), 1}, {wall("2026-06-17T10:10"), 2}, {wall("2026-06-17T10:15"), 3}}));
     EXPECT_EQ(nudgeTimes(base, false, wall("2026-06-17T10:07"), off, utc),
               (QList<NudgeTime>{{wall("2026-06-17T10:10"), 2}, {wall("2026-06-17T10:15"), 3}}));
     EXPECT_EQ(nudgeTimes(base, false, wall("2026-06-17T10:07"), fromTenTwelve, utc),

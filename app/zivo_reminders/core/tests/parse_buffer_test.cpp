@@ -6,15 +6,13 @@
 namespace zivo {
 namespace {
 
-TEST(ParseBuffer, FoldsOnlyAsciiCapitalsAndTypographicApostrophes)
-{
+TEST(ParseBuffer, FoldsOnlyAsciiCapitalsAndTypographicApostrophes) {
     const ParseBuffer buffer(QStringLiteral("Don’t ÉAT ‘Pie’"));
     EXPECT_EQ(buffer.working(), QStringLiteral("don't Éat 'pie'"));
     EXPECT_EQ(buffer.working().size(), buffer.input().size());
 }
 
-TEST(ParseBuffer, TakeTrimsTheSpanAndNeverTakesBlankedTextAgain)
-{
+TEST(ParseBuffer, TakeTrimsTheSpanAndNeverTakesBlankedTextAgain) {
     ParseBuffer buffer(QStringLiteral("Call Mum  Tomorrow  at 6"));
     const QRegularExpression tomorrow = parserPattern(R"(\s+tomorrow\s+)");
     const auto first = buffer.first(tomorrow);

@@ -1,13 +1,12 @@
-#include "app/zivo_reminders/core/tests/model_test_support.h"
 #include "app/zivo_reminders/core/quiet_hours.h"
+#include "app/zivo_reminders/core/tests/model_test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace zivo {
 namespace {
 
-TEST(QuietHours, ContainsFromStartMinuteUpToEndMinute)
-{
+TEST(QuietHours, ContainsFromStartMinuteUpToEndMinute) {
     const QuietHours night{true, ClockTime(22, 0), ClockTime(7, 0)};
     const QuietHours afternoon{true, ClockTime(13, 0), ClockTime(15, 0)};
     struct Case {
@@ -15,17 +14,17 @@ TEST(QuietHours, ContainsFromStartMinuteUpToEndMinute)
         const char* at;
         bool inside;
     } cases[] = {
-        {night, "2026-06-17T21:59:59", false}, {night, "2026-06-17T22:00", true},  {night, "2026-06-17T23:30", true},
-        {night, "2026-06-17T00:00", true},     {night, "2026-06-17T06:59:59", true}, {night, "2026-06-17T07:00", false},
-        {night, "2026-06-17T12:00", false},    {afternoon, "2026-06-17T12:59", false}, {afternoon, "2026-06-17T13:00", true},
-        {afternoon, "2026-06-17T14:59", true}, {afternoon, "2026-06-17T15:00", false}, {afternoon, "2026-06-17T23:00", false},
+        {night, "2026-06-17T21:59:59", false},  {night, "2026-06-17T22:00", true},
+        {night, "2026-06-17T23:30", true},      {night, "2026-06-17T00:00", true},
+        {night, "2026-06-17T06:59:59", true},   {night, "2026-06-17T07:00", false},
+        {night, "2026-06-17T12:00", false},     {afternoon, "2026-06-17T12:59", false},
+        {afternoon, "2026-06-17T13:00", true},  {afternoon, "2026-06-17T14:59", true},
+        {afternoon, "2026-06-17T15:00", false}, {afternoon, "2026-06-17T23:00", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.quiet.contains(wall(c.at)), c.inside) << c.at;
+    for (const auto& c : cases) EXPECT_EQ(c.quiet.contains(wall(c.at)), c.inside) << c.at;
 }
 
-TEST(QuietHours, OffOrEmptyContainsNothing)
-{
+TEST(QuietHours, OffOrEmptyContainsNothing) {
     for (const QuietHours& quiet : {QuietHours{false, ClockTime(22, 0), ClockTime(7, 0)},
                                     QuietHours{true, ClockTime(9, 0), ClockTime(9, 0)}, QuietHours{}}) {
         EXPECT_FALSE(quiet.isActive());
@@ -35,8 +34,7 @@ TEST(QuietHours, OffOrEmptyContainsNothing)
     EXPECT_TRUE((QuietHours{true, ClockTime(22, 0), ClockTime(7, 0)}.isActive()));
 }
 
-TEST(QuietHours, AdjustMovesToTheEndOfThePeriod)
-{
+TEST(QuietHours, AdjustMovesToTheEndOfThePeriod) {
     const LocalZone utc = LocalZone::utc();
     const QuietHours night{true, ClockTime(22, 0), ClockTime(7, 0)};
     const QuietHours afternoon{true, ClockTime(13, 0), ClockTime(15, 0)};
@@ -54,8 +52,7 @@ TEST(QuietHours, AdjustMovesToTheEndOfThePeriod)
         {night, "2026-06-17T21:00", false, "2026-06-17T21:00"},
         {afternoon, "2026-06-17T14:00", false, "2026-06-17T15:00"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.quiet.adjust(wall(c.at), c.alarm, utc), wall(c.expected)) << c.at;
+    for (const auto& c : cases) EXPECT_EQ(c.quiet.adjust(wall(c.at), c.alarm, utc), wall(c.expected)) << c.at;
 }
 
 }  // namespace

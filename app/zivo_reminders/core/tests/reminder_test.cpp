@@ -1,5 +1,5 @@
-#include "app/zivo_reminders/core/tests/model_test_support.h"
 #include "app/zivo_reminders/core/reminder.h"
+#include "app/zivo_reminders/core/tests/model_test_support.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -11,24 +11,21 @@ namespace {
 
 const LocalDateTime kNow = wall("2026-06-17T12:34:56.789");
 
-Reminder decode(const char* text, const LocalZone& zone = LocalZone::utc())
-{
+Reminder decode(const char* text, const LocalZone& zone = LocalZone::utc()) {
     QString error;
     const auto reminder = Reminder::fromJson(Json::parse(text), kNow, zone, &error);
     EXPECT_TRUE(reminder) << text << ": " << error.toStdString();
     return reminder.value_or(Reminder{{}, {}, {}, {}, {}, {}});
 }
 
-Reminder sample()
-{
+Reminder sample() {
     return decode(R"({"id":"x1","title":"Pay rent","notes":"by transfer","due":"2026-06-17T09:00:00.000",)"
                   R"("repeat":{"kind":"monthly","dayOfMonth":31},"createdAt":"2026-06-01T08:00:00.000",)"
                   R"("completedAt":null,"snoozedUntil":"2026-06-17T09:10:00.000","nudgeCount":1,)"
                   R"("notificationIds":[654725296,654725303],"isAlarm":false})");
 }
 
-TEST(Reminder, OnlyAnIdDecodesToDefaults)
-{
+TEST(Reminder, OnlyAnIdDecodesToDefaults) {
     const Reminder r = decode(R"({"id":"abc"})");
     EXPECT_EQ(r.id(), u"abc");
     EXPECT_EQ(r.title(), u"");
@@ -43,8 +40,7 @@ TEST(Reminder, OnlyAnIdDecodesToDefaults)
     EXPECT_FALSE(r.isAlarm());
 }
 
-TEST(Reminder, WritesEveryFieldInDocumentOrder)
-{
+TEST(Reminder, WritesEveryFieldInDocumentOrder) {
     EXPECT_EQ(sample().toJson().dump(2),
               R"({
   "id": "x1",
@@ -69,8 +65,7 @@ TEST(Reminder, WritesEveryFieldInDocumentOrder)
     EXPECT_EQ(decode(r.toJson().dump().c_str()), r);
 }
 
-TEST(Reminder, UnreadableValuesTakeTheirDefaults)
-{
+TEST(Reminder, UnreadableValuesTakeTheirDefaults) {
     const Reminder r = decode(R"({"id":"a","title":null,"notes":null,"due":"soon","createdAt":17,)"
                               R"("completedAt":"2026-02-30T00:00","snoozedUntil":true,"nudgeCount":2.9,)"
                               R"("notificationIds":[1,"x",2.7,null,-3.5],"isAlarm":null,"repeat":"daily"})");
@@ -85,38 +80,35 @@ TEST(Reminder, UnreadableValuesTakeTheirDefaults)
     EXPECT_EQ(r.repeat(), Repeat::none());
 }
 
-TEST(Reminder, HugeNumbersAreClampedNotOverflowed)
-{
+TEST(Reminder, HugeNumbersAreClampedNotOverflowed) {
     const Reminder r = decode(R"({"id":"a","nudgeCount":1e300,"notificationIds":[1e300,-1e300,18446744073709551615]})");
     EXPECT_EQ(r.nudgeCount(), std::numeric_limits<int>::max());
-    EXPECT_EQ(r.notificationIds(), (QList<qint64>{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
-                                                 std::numeric_limits<qint64>::max()}));
+    EXPECT_EQ(r.notificationIds(),
+              (QList<qint64>{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
+                             std::numeric_limits<qint64>::max()}));
 }
 
-TEST(Reminder, WrongTypesRejectTheWholeRecord)
-{
-    for (const char* text : {R"({"title":"no id"})", R"({"id":7})", R"({"id":null})", R"({"id":"a","title":5})",
-                             R"({"id":"a","notes":false})", R"({"id":"a","nudgeCount":"1"})",
-                             R"({"id":"a","notificationIds":{"a":1}})", R"({"id":"a","notificationIds":3})",
-                             R"({"id":"a","isAlarm":"true"})", R"({"id":"a","isAlarm":1})",
-                             R"({"id":"a","repeat":{"kind":"monthly","dayOfMonth":"3"}})", R"(["id","a"])", R"("a")"}) {
+TEST(Reminder, WrongTypesRejectTheWholeRecord) {
+    for (const char* text :
+         {R"({"title":"no id"})", R"({"id":7})", R"({"id":null})", R"({"id":"a","title":5})",
+          R"({"id":"a","notes":false})", R"({"id":"a","nudgeCount":"1"})", R"({"id":"a","notificationIds":{"a":1}})",
+          R"({"id":"a","notificationIds":3})", R"({"id":"a","isAlarm":"true"})", R"({"id":"a","isAlarm":1})",
+          R"({"id":"a","repeat":{"kind":"monthly","dayOfMonth":"3"}})", R"(["id","a"])", R"("a")"}) {
         QString error;
         EXPECT_FALSE(Reminder::fromJson(Json::parse(text), kNow, LocalZone::utc(), &error)) << text;
         EXPECT_FALSE(error.isEmpty()) << text;
     }
 }
 
-TEST(Reminder, ZonedDueIsReadAsLocalAndWrittenWithoutDesignator)
-{
-    const Reminder r = decode(R"({"id":"a","due":"2026-06-17T09:00:00Z","createdAt":"2026-06-17T09:00:00.000001+01:00"})",
-                              london());
+TEST(Reminder, ZonedDueIsReadAsLocalAndWrittenWithoutDesignator) {
+    const Reminder r =
+        decode(R"({"id":"a","due":"2026-06-17T09:00:00Z","createdAt":"2026-06-17T09:00:00.000001+01:00"})", london());
     EXPECT_EQ(r.due(), wall("2026-06-17T10:00"));
     EXPECT_EQ(r.toJson()["due"], "2026-06-17T10:00:00.000");
     EXPECT_EQ(r.toJson()["createdAt"], "2026-06-17T09:00:00.000001");
 }
 
-TEST(Reminder, CopyReplacesGivenFieldsAndClearFlagsWin)
-{
+TEST(Reminder, CopyReplacesGivenFieldsAndClearFlagsWin) {
     const Reminder r = sample();
     const Reminder done = r.copyWith({.completedAt = wall("2026-06-17T09:30")});
     EXPECT_EQ(done.completedAt(), wall("2026-06-17T09:30"));
@@ -149,8 +141,7 @@ TEST(Reminder, CopyReplacesGivenFieldsAndClearFlagsWin)
     EXPECT_EQ(r.copyWith({}), r);
 }
 
-TEST(Reminder, OverdueGoesByEffectiveTimeAndNeverWhenDone)
-{
+TEST(Reminder, OverdueGoesByEffectiveTimeAndNeverWhenDone) {
     const Reminder base = decode(R"({"id":"a","due":"2026-06-17T09:00:00.000"})");
     struct Case {
         Reminder reminder;
@@ -165,12 +156,11 @@ TEST(Reminder, OverdueGoesByEffectiveTimeAndNeverWhenDone)
         {base.copyWith({.snoozedUntil = wall("2026-06-17T10:00")}), wall("2026-06-17T10:30"), true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.reminder.isOverdue(c.now), c.overdue) << c.reminder.toString().toStdString() << " at "
-                                                          << c.now.toString().toStdString();
+        EXPECT_EQ(c.reminder.isOverdue(c.now), c.overdue)
+            << c.reminder.toString().toStdString() << " at " << c.now.toString().toStdString();
 }
 
-TEST(Reminder, EqualityAndHashCoverEveryField)
-{
+TEST(Reminder, EqualityAndHashCoverEveryField) {
     const Reminder r = sample();
     EXPECT_EQ(r, sample());
     EXPECT_EQ(qHash(r), qHash(sample()));
@@ -183,10 +173,10 @@ TEST(Reminder, EqualityAndHashCoverEveryField)
         r.copyWith({.nudgeCount = 2}),
         r.copyWith({.notificationIds = QList<qint64>{654725303, 654725296}}),
         r.copyWith({.isAlarm = true}),
-        Reminder{r.id(), r.title(), QStringLiteral("other notes"), r.due(), r.repeat(), r.createdAt(),
-                 r.completedAt(), r.snoozedUntil(), r.nudgeCount(), r.notificationIds(), r.isAlarm()},
-        Reminder{r.id(), r.title(), r.notes(), r.due(), r.repeat(), wall("2026-06-01T08:00:01"),
-                 r.completedAt(), r.snoozedUntil(), r.nudgeCount(), r.notificationIds(), r.isAlarm()},
+        Reminder{r.id(), r.title(), QStringLiteral("other notes"), r.due(), r.repeat(), r.createdAt(), r.completedAt(),
+                 r.snoozedUntil(), r.nudgeCount(), r.notificationIds(), r.isAlarm()},
+        Reminder{r.id(), r.title(), r.notes(), r.due(), r.repeat(), wall("2026-06-01T08:00:01"), r.completedAt(),
+                 r.snoozedUntil(), r.nudgeCount(), r.notificationIds(), r.isAlarm()},
     };
     QSet<Reminder> all{r};
     for (const Reminder& v : variants) {
@@ -199,16 +189,15 @@ TEST(Reminder, EqualityAndHashCoverEveryField)
     EXPECT_EQ(custom, r.copyWith({.repeat = Repeat::customDays({3, 1})}));
 }
 
-TEST(Reminder, TextForm)
-{
-    EXPECT_EQ(sample().toString(), u"Reminder(x1, \"Pay rent\", due: 2026-06-17T09:00:00.000, monthly, "
-                                   u"snoozed→2026-06-17T09:10:00.000)");
+TEST(Reminder, TextForm) {
+    EXPECT_EQ(sample().toString(),
+              u"Reminder(x1, \"Pay rent\", due: 2026-06-17T09:00:00.000, monthly, "
+              u"snoozed→2026-06-17T09:10:00.000)");
     EXPECT_EQ(sample().copyWith({.completedAt = kNow, .clearSnoozedUntil = true}).toString(),
               u"Reminder(x1, \"Pay rent\", due: 2026-06-17T09:00:00.000, monthly, done)");
 }
 
-TEST(Reminder, NewIdIsBase36MicrosecondsThenEightSecureRandomDigits)
-{
+TEST(Reminder, NewIdIsBase36MicrosecondsThenEightSecureRandomDigits) {
     // 2026-06-17T12:00:00Z in microseconds is 1781697600000000 = "hjk4ksyyo0" in base 36.
     const Instant at = utcInstant("2026-06-17T12:00");
     ASSERT_EQ(at.time_since_epoch().count(), 1781697600000000);
@@ -223,7 +212,8 @@ TEST(Reminder, NewIdIsBase36MicrosecondsThenEightSecureRandomDigits)
     EXPECT_GT(tails.size(), 45);
     EXPECT_EQ(Reminder::newId().size(), 18);
 
-    const Reminder created = Reminder::create(QStringLiteral("Call mum"), wall("2026-06-18T18:00"), kNow, Repeat::weekly(), true);
+    const Reminder created =
+        Reminder::create(QStringLiteral("Call mum"), wall("2026-06-18T18:00"), kNow, Repeat::weekly(), true);
     EXPECT_EQ(created.id().size(), 18);
     EXPECT_EQ(created.notes(), u"");
     EXPECT_EQ(created.createdAt(), kNow);

@@ -7,15 +7,13 @@
 namespace zivo {
 namespace {
 
-Repeat decode(const char* text)
-{
+Repeat decode(const char* text) {
     const auto repeat = Repeat::fromJson(Json::parse(text));
     EXPECT_TRUE(repeat) << text;
     return repeat.value_or(Repeat::none());
 }
 
-TEST(Repeat, CustomDaysKeepsValidDaysOnceInFirstSeenOrder)
-{
+TEST(Repeat, CustomDaysKeepsValidDaysOnceInFirstSeenOrder) {
     const Repeat repeat = decode(R"({"kind":"customDays","days":[3,1,9,3,0]})");
     EXPECT_EQ(repeat.kind(), RepeatKind::customDays);
     EXPECT_EQ(repeat.days(), (QList<int>{3, 1}));
@@ -25,8 +23,7 @@ TEST(Repeat, CustomDaysKeepsValidDaysOnceInFirstSeenOrder)
     EXPECT_EQ(Repeat::customDays({7, 7, 2, 5, 2}).days(), (QList<int>{7, 2, 5}));
 }
 
-TEST(Repeat, LenientDecoding)
-{
+TEST(Repeat, LenientDecoding) {
     struct Case {
         const char* json;
         const char* written;
@@ -46,12 +43,10 @@ TEST(Repeat, LenientDecoding)
         {R"({"kind":"customDays","days":[2.9,"4",null,6]})", R"({"kind":"customDays","days":[2,6]})"},
         {R"({"kind":"customDays"})", R"({"kind":"customDays","days":[]})"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(decode(c.json).toJson().dump(), c.written) << c.json;
+    for (const auto& c : cases) EXPECT_EQ(decode(c.json).toJson().dump(), c.written) << c.json;
 }
 
-TEST(Repeat, DayOfMonthOfAnotherTypeFailsTheDecoding)
-{
+TEST(Repeat, DayOfMonthOfAnotherTypeFailsTheDecoding) {
     for (const char* text : {R"({"kind":"monthly","dayOfMonth":"5"})", R"({"kind":"daily","dayOfMonth":true})"}) {
         QString error;
         EXPECT_FALSE(Repeat::fromJson(Json::parse(text), &error)) << text;
@@ -59,8 +54,7 @@ TEST(Repeat, DayOfMonthOfAnotherTypeFailsTheDecoding)
     }
 }
 
-TEST(Repeat, Labels)
-{
+TEST(Repeat, Labels) {
     struct Case {
         Repeat repeat;
         const char16_t* label;
@@ -74,12 +68,10 @@ TEST(Repeat, Labels)
         {Repeat::monthly(12), u"Every month"},
         {Repeat::yearly(), u"Every year"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.repeat.label(), QString::fromUtf16(c.label));
+    for (const auto& c : cases) EXPECT_EQ(c.repeat.label(), QString::fromUtf16(c.label));
 }
 
-TEST(Repeat, EqualityTreatsDaysAsASet)
-{
+TEST(Repeat, EqualityTreatsDaysAsASet) {
     EXPECT_EQ(Repeat::customDays({1, 3}), Repeat::customDays({3, 1}));
     EXPECT_EQ(qHash(Repeat::customDays({1, 3})), qHash(Repeat::customDays({3, 1})));
     EXPECT_NE(Repeat::customDays({1, 3}), Repeat::customDays({1, 4}));
@@ -91,8 +83,7 @@ TEST(Repeat, EqualityTreatsDaysAsASet)
     EXPECT_EQ(set.size(), 2);
 }
 
-TEST(Repeat, TextForms)
-{
+TEST(Repeat, TextForms) {
     EXPECT_EQ(Repeat::none().toString(), u"Repeat(none)");
     EXPECT_EQ(Repeat::monthly(31).toString(), u"Repeat(monthly day=31)");
     EXPECT_EQ(toString(RepeatKind::daily), u"RepeatKind.daily");

@@ -3,9 +3,9 @@
 // clock and the reminders document on disk.
 #include "app/zivo_reminders/services/file_storage_backend.h"
 #include "app/zivo_reminders/services/local_notifications_gateway.h"
-#include "platform/qt_testing/qt_test_support.h"
-#include "platform/notifications/tests/stub_notification_server.h"
 #include "app/zivo_reminders/services/zivo_scheduler.h"
+#include "platform/notifications/tests/stub_notification_server.h"
+#include "platform/qt_testing/qt_test_support.h"
 
 #include "platform/notifications/freedesktop_notifications_plugin.h"
 
@@ -20,16 +20,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Json readDocument(const QString& path)
-{
+Json readDocument(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Json();
+    if (!file.open(QIODevice::ReadOnly)) return Json();
     return Json::parse(file.readAll().toStdString(), nullptr, false);
 }
 
-TEST(DesktopNotifications, ADueReminderIsShownAndItsDoneButtonCompletesIt)
-{
+TEST(DesktopNotifications, ADueReminderIsShownAndItsDoneButtonCompletesIt) {
     ensureQtApp();
     ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
     platform::testing::StubNotificationServer server;
@@ -46,8 +43,8 @@ TEST(DesktopNotifications, ADueReminderIsShownAndItsDoneButtonCompletesIt)
     runTask(scheduler.init());
 
     const LocalDateTime now = store->clock().now();
-    const Reminder reminder = Reminder::create(QStringLiteral("Stretch & breathe"),
-                                               store->zone().addDuration(now, 2s), now);
+    const Reminder reminder =
+        Reminder::create(QStringLiteral("Stretch & breathe"), store->zone().addDuration(now, 2s), now);
     runTask(scheduler.save(reminder));
     EXPECT_TRUE(server.notifications().empty());
 

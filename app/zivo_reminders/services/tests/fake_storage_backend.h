@@ -21,14 +21,12 @@ public:
     int running = 0;
     int mostRunningAtOnce = 0;
 
-    QCoro::Task<std::optional<QString>> read() override
-    {
+    QCoro::Task<std::optional<QString>> read() override {
         std::optional<QString> copy = document;  // co_return would move from the member
         co_return copy;
     }
 
-    QCoro::Task<void> write(QString text) override
-    {
+    QCoro::Task<void> write(QString text) override {
         writes.push_back(text);
         ++running;
         mostRunningAtOnce = std::max(mostRunningAtOnce, running);
@@ -45,17 +43,14 @@ public:
         document = text;
     }
 
-    QCoro::Task<void> keepUnreadable() override
-    {
+    QCoro::Task<void> keepUnreadable() override {
         keptUnreadable = document;
         co_return;
     }
 
     // Lets the oldest held write finish; false when none is held.
-    bool finishOneWrite()
-    {
-        if (gates_.empty())
-            return false;
+    bool finishOneWrite() {
+        if (gates_.empty()) return false;
         auto gate = gates_.front();
         gates_.erase(gates_.begin());
         gate->open();

@@ -1,6 +1,6 @@
 #include "app/zivo_reminders/services/file_storage_backend.h"
-#include "platform/qt_testing/qt_test_support.h"
 #include "app/zivo_reminders/services/zivo_store.h"
+#include "platform/qt_testing/qt_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,12 @@ namespace {
 
 using zivo::testing::runTask;
 
-QByteArray contents(const QString& path)
-{
+QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-mode_t modeOf(const QString& path)
-{
+mode_t modeOf(const QString& path) {
     struct stat info {};
     ::stat(QFile::encodeName(path).constData(), &info);
     return info.st_mode & 0777;
@@ -35,8 +33,7 @@ protected:
     QString path() const { return dir.path() + QStringLiteral("/nested/folder/zivo_data.json"); }
 };
 
-TEST_F(FileBackend, WritesThroughATemporaryFileIntoAnOwnerOnlyDocument)
-{
+TEST_F(FileBackend, WritesThroughATemporaryFileIntoAnOwnerOnlyDocument) {
     FileStorageBackend backend(path());
     EXPECT_EQ(runTask(backend.read()), std::nullopt);
 
@@ -47,8 +44,7 @@ TEST_F(FileBackend, WritesThroughATemporaryFileIntoAnOwnerOnlyDocument)
     EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".tmp")));
 }
 
-TEST_F(FileBackend, AFailedRenameFailsTheWriteAndLeavesTheTargetAlone)
-{
+TEST_F(FileBackend, AFailedRenameFailsTheWriteAndLeavesTheTargetAlone) {
     // A folder where the document should be: the rename cannot replace it.
     ASSERT_TRUE(QDir().mkpath(path() + QStringLiteral("/occupied")));
     FileStorageBackend backend(path());
@@ -57,8 +53,7 @@ TEST_F(FileBackend, AFailedRenameFailsTheWriteAndLeavesTheTargetAlone)
     EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".tmp")));
 }
 
-TEST_F(FileBackend, TheStoreKeepsAnUnreadableDocumentBesideTheNewOne)
-{
+TEST_F(FileBackend, TheStoreKeepsAnUnreadableDocumentBesideTheNewOne) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
     {
         QFile file(path());
@@ -70,7 +65,8 @@ TEST_F(FileBackend, TheStoreKeepsAnUnreadableDocumentBesideTheNewOne)
     auto store = runTask(ZivoStore::open(std::make_unique<FileStorageBackend>(path()), clock));
     EXPECT_TRUE(store->reminders().value().isEmpty());
 
-    runTask(store->settings().update([](const BuddySettings& s) { return s.copyWith({.name = QStringLiteral("Bo")}); }));
+    runTask(
+        store->settings().update([](const BuddySettings& s) { return s.copyWith({.name = QStringLiteral("Bo")}); }));
     EXPECT_EQ(contents(path() + QStringLiteral(".corrupt")), QByteArray("{\"reminders\": [{\"id\": \"precious\""));
     EXPECT_EQ(modeOf(path() + QStringLiteral(".corrupt")), mode_t(0600));
     EXPECT_TRUE(contents(path()).contains("\"name\": \"Bo\""));

@@ -16,20 +16,23 @@ namespace {
 
 using platform::InMemoryNotificationsPlugin;
 
-QCoro::Task<std::optional<QString>> snapshotAt(std::optional<QString> path)
-{
+QCoro::Task<std::optional<QString>> snapshotAt(std::optional<QString> path) {
     co_return path;
 }
 
-PlannedNotification planned(bool isAlarm = false)
-{
-    return PlannedNotification{123456, QStringLiteral("r1"), NotificationKind::main,
-                               *LocalDateTime::parse(u"2026-06-17T09:00:00"), RepeatMatch::time,
-                               QStringLiteral("Tea"), QStringLiteral("Psst! Tea!"), 0, isAlarm};
+PlannedNotification planned(bool isAlarm = false) {
+    return PlannedNotification{123456,
+                               QStringLiteral("r1"),
+                               NotificationKind::main,
+                               *LocalDateTime::parse(u"2026-06-17T09:00:00"),
+                               RepeatMatch::time,
+                               QStringLiteral("Tea"),
+                               QStringLiteral("Psst! Tea!"),
+                               0,
+                               isAlarm};
 }
 
-mode_t modeOf(const QString& path)
-{
+mode_t modeOf(const QString& path) {
     struct stat info {};
     ::stat(QFile::encodeName(path).constData(), &info);
     return info.st_mode & 0777;
@@ -40,15 +43,13 @@ protected:
     void SetUp() override { ensureQtApp(); }
 
     platform::ScheduleRequest scheduleWith(LocalNotificationsGateway::Options options, const BuddySettings& settings,
-                                           bool isAlarm = false)
-    {
+                                           bool isAlarm = false) {
         LocalNotificationsGateway gateway(plugin, std::move(options));
         runTask(gateway.schedule(planned(isAlarm), settings));
         return plugin.scheduled().back();
     }
 
-    LocalNotificationsGateway::Options options()
-    {
+    LocalNotificationsGateway::Options options() {
         LocalNotificationsGateway::Options o;
         o.attachmentFolder = dir.path() + QStringLiteral("/pictures");
         return o;
@@ -58,8 +59,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(Gateway, InitializeRegistersTheReminderCategoryAndAsksNoPermission)
-{
+TEST_F(Gateway, InitializeRegistersTheReminderCategoryAndAsksNoPermission) {
     LocalNotificationsGateway gateway(plugin, options());
     std::vector<NotificationResponseData> responses;
     EXPECT_EQ(runTask(gateway.initialize([&](const NotificationResponseData& r) { responses.push_back(r); })),
@@ -78,8 +78,7 @@ TEST_F(Gateway, InitializeRegistersTheReminderCategoryAndAsksNoPermission)
     EXPECT_EQ(responses, (std::vector<NotificationResponseData>{{QStringLiteral("dismiss"), QStringLiteral("{}")}}));
 }
 
-TEST_F(Gateway, SchedulesInTheLocalZoneAndFallsBackToUtcForAnUnknownOne)
-{
+TEST_F(Gateway, SchedulesInTheLocalZoneAndFallsBackToUtcForAnUnknownOne) {
     auto tokyo = options();
     tokyo.timeZoneId = [] { return QByteArray("Asia/Tokyo"); };
     const auto inTokyo = scheduleWith(tokyo, BuddySettings{});
@@ -95,8 +94,7 @@ TEST_F(Gateway, SchedulesInTheLocalZoneAndFallsBackToUtcForAnUnknownOne)
     EXPECT_EQ(log.countStartingWith(QStringLiteral("Timezone lookup failed, using UTC: ")), 1);
 }
 
-TEST_F(Gateway, AlarmsUseTheAlarmChannelAndSoundFollowsTheSettings)
-{
+TEST_F(Gateway, AlarmsUseTheAlarmChannelAndSoundFollowsTheSettings) {
     BuddySettings::Fields fields;
     fields.soundsOn = false;
     fields.vibrationPattern = VibrationPatternKind::gentle;
@@ -114,8 +112,7 @@ TEST_F(Gateway, AlarmsUseTheAlarmChannelAndSoundFollowsTheSettings)
     EXPECT_EQ(alarm.details.interruptionLevel, platform::InterruptionLevel::timeSensitive);
 }
 
-TEST_F(Gateway, PicturesAreCopiedIntoAPrivateFolderPerNotification)
-{
+TEST_F(Gateway, PicturesAreCopiedIntoAPrivateFolderPerNotification) {
     const QString picture = dir.path() + QStringLiteral("/buddy.png");
     {
         QFile file(picture);
@@ -125,8 +122,8 @@ TEST_F(Gateway, PicturesAreCopiedIntoAPrivateFolderPerNotification)
     auto withPicture = options();
     ASSERT_TRUE(QDir().mkpath(withPicture.attachmentFolder));
     QFile::setPermissions(withPicture.attachmentFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                           QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                                           QFileDevice::ExeOther);
+                                                            QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                            QFileDevice::ExeOther);
     withPicture.snapshotFor = [picture](QString) { return snapshotAt(picture); };
     const auto request = scheduleWith(withPicture, BuddySettings{});
 

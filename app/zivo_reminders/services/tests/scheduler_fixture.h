@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/zivo_reminders/services/tests/fake_storage_backend.h"
-#include "app/zivo_reminders/services/local_notifications_gateway.h"
 #include "app/zivo_reminders/core/notification_slots.h"
-#include "platform/qt_testing/qt_test_support.h"
+#include "app/zivo_reminders/services/local_notifications_gateway.h"
+#include "app/zivo_reminders/services/tests/fake_storage_backend.h"
 #include "app/zivo_reminders/services/zivo_scheduler.h"
+#include "platform/qt_testing/qt_test_support.h"
 
 #include "platform/notifications/in_memory_notifications_plugin.h"
 #include "platform/timers/fake_timer_source.h"
@@ -15,8 +15,7 @@
 
 namespace zivo::testing {
 
-inline LocalDateTime at(const char* text)
-{
+inline LocalDateTime at(const char* text) {
     return *LocalDateTime::parse(QString::fromLatin1(text));
 }
 
@@ -24,14 +23,12 @@ inline LocalDateTime at(const char* text)
 // fake timers, all on one fixed clock (2026-03-10 09:00, a Tuesday).
 class SchedulerFixture : public ::testing::Test {
 public:
-    static Reminder reminder(const char* id, const char* due, Repeat repeat = Repeat::none())
-    {
+    static Reminder reminder(const char* id, const char* due, Repeat repeat = Repeat::none()) {
         return Reminder(QString::fromLatin1(id), QStringLiteral("Call mum"), QString(), at(due), std::move(repeat),
                         at("2026-03-01T08:00"));
     }
 
-    static QString payloadFor(const char* id, int level, const char* kind)
-    {
+    static QString payloadFor(const char* id, int level, const char* kind) {
         return QStringLiteral(R"({"reminderId":"%1","nudgeLevel":%2,"kind":"%3"})")
             .arg(QString::fromLatin1(id))
             .arg(level)
@@ -39,8 +36,7 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ensureQtApp();
         auto fake = std::make_unique<FakeStorageBackend>();
         backend = fake.get();
@@ -52,15 +48,13 @@ protected:
         scheduler->events().listen([this](const ReminderEvent& e) { events.push_back(e); });
     }
 
-    std::unique_ptr<ZivoScheduler> makeScheduler(NotificationGateway& g, bool foregroundTimer = true)
-    {
+    std::unique_ptr<ZivoScheduler> makeScheduler(NotificationGateway& g, bool foregroundTimer = true) {
         return std::make_unique<ZivoScheduler>(*store, g, &timers, foregroundTimer,
                                                BuddyLines([](std::size_t) { return std::size_t{0}; }));
     }
 
     // Puts reminders in the store without scheduling anything.
-    void seed(const QList<Reminder>& reminders)
-    {
+    void seed(const QList<Reminder>& reminders) {
         runTask(store->reminders().upsertAll(reminders));
         plugin.clearCalls();
     }
@@ -70,19 +64,16 @@ protected:
     static int base(const char* id) { return NotificationSlots::baseFor(QString::fromLatin1(id)); }
 
     // Slots (id - base) of the notifications pending in the service for `id`.
-    std::vector<int> pendingSlots(const char* id) const
-    {
+    std::vector<int> pendingSlots(const char* id) const {
         std::vector<int> found;
         for (const auto& [nid, pending] : plugin.pending()) {
             const int slot = nid - base(id);
-            if (slot >= 0 && slot <= 10)
-                found.push_back(slot);
+            if (slot >= 0 && slot <= 10) found.push_back(slot);
         }
         return found;
     }
 
-    QDateTime wallNow() const
-    {
+    QDateTime wallNow() const {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock->nowInstant().time_since_epoch());
         return QDateTime::fromMSecsSinceEpoch(ms.count());
     }

@@ -14,8 +14,7 @@ using Slots = std::vector<int>;
 
 class Scheduler : public SchedulerFixture {};
 
-TEST_F(Scheduler, SaveReplacesTheSystemsNotificationsWithThePlanAndStoresTheirIds)
-{
+TEST_F(Scheduler, SaveReplacesTheSystemsNotificationsWithThePlanAndStoresTheirIds) {
     const Reminder saved = runTask(scheduler->save(reminder("a", "2026-03-10T10:00")));
 
     // All eleven ids are cancelled first, then the plan is scheduled in order.
@@ -42,8 +41,7 @@ TEST_F(Scheduler, SaveReplacesTheSystemsNotificationsWithThePlanAndStoresTheirId
     EXPECT_EQ(plugin.scheduled()[2].payload, payloadFor("a", 2, "nudge"));
 }
 
-TEST_F(Scheduler, RepeatingMainsAreRepeatedByTheService)
-{
+TEST_F(Scheduler, RepeatingMainsAreRepeatedByTheService) {
     runTask(scheduler->save(reminder("d", "2026-03-10T10:00", Repeat::daily())));
     runTask(scheduler->save(reminder("w", "2026-03-10T10:00", Repeat::weekly())));
     EXPECT_EQ(plugin.pending().at(base("d")).request.repeat, platform::DateTimeComponents::time);
@@ -51,15 +49,14 @@ TEST_F(Scheduler, RepeatingMainsAreRepeatedByTheService)
     EXPECT_FALSE(plugin.pending().at(base("d") + 8).request.repeat.has_value());
 }
 
-TEST_F(Scheduler, ARefusedNotificationIsLoggedAndLeftOutButTheRestAreScheduled)
-{
+TEST_F(Scheduler, ARefusedNotificationIsLoggedAndLeftOutButTheRestAreScheduled) {
     const int refused = base("a") + 9;
     const int exactOnly = base("a") + 8;
     plugin.setScheduleFailure([&](const ScheduleRequest& r) -> std::optional<NotificationPluginError> {
-        if (r.id == refused)
-            return NotificationPluginError(QStringLiteral("denied"), QStringLiteral("no more"));
+        if (r.id == refused) return NotificationPluginError(QStringLiteral("denied"), QStringLiteral("no more"));
         if (r.id == exactOnly && r.mode == platform::ScheduleMode::exactAllowWhileIdle)
-            return NotificationPluginError(QStringLiteral("exact_alarms_not_permitted"), QStringLiteral("inexact only"));
+            return NotificationPluginError(QStringLiteral("exact_alarms_not_permitted"),
+                                           QStringLiteral("inexact only"));
         return std::nullopt;
     });
     LogCapture log;
@@ -69,8 +66,7 @@ TEST_F(Scheduler, ARefusedNotificationIsLoggedAndLeftOutButTheRestAreScheduled)
     EXPECT_EQ(log.countStartingWith(QStringLiteral("ZivoScheduler: failed to schedule %1: ").arg(refused)), 1);
 }
 
-TEST_F(Scheduler, MarkDoneCompletesOneOffsAndMovesRepeatingOnesOn)
-{
+TEST_F(Scheduler, MarkDoneCompletesOneOffsAndMovesRepeatingOnesOn) {
     clock->set(at("2026-03-10T09:05"));
     seed({reminder("once", "2026-03-10T09:00"), reminder("weekly", "2026-03-10T09:00", Repeat::weekly()),
           reminder("never", "2026-03-10T09:00", Repeat::customDays({}))});
@@ -94,8 +90,7 @@ TEST_F(Scheduler, MarkDoneCompletesOneOffsAndMovesRepeatingOnesOn)
     EXPECT_EQ(runTask(scheduler->markDone(QStringLiteral("gone"))), std::nullopt);
 }
 
-TEST_F(Scheduler, DismissBeforeTheDueTimeCancelsOnlyTheFollowUps)
-{
+TEST_F(Scheduler, DismissBeforeTheDueTimeCancelsOnlyTheFollowUps) {
     seed({reminder("a", "2026-03-10T09:05")});
     runTask(scheduler->reconcile());
     plugin.clearCalls();
@@ -105,8 +100,7 @@ TEST_F(Scheduler, DismissBeforeTheDueTimeCancelsOnlyTheFollowUps)
     EXPECT_EQ(result, before);
     EXPECT_EQ(stored("a"), before);
     std::vector<int> cancelled;
-    for (const auto& call : plugin.calls())
-        cancelled.push_back(call.id - base("a"));
+    for (const auto& call : plugin.calls()) cancelled.push_back(call.id - base("a"));
     EXPECT_EQ(cancelled, (Slots{7, 8, 9, 10}));
     EXPECT_EQ(pendingSlots("a"), Slots{0});
 }
@@ -121,8 +115,7 @@ struct DismissCase {
 
 class SchedulerDismissDue : public SchedulerFixture, public ::testing::WithParamInterface<DismissCase> {};
 
-TEST_P(SchedulerDismissDue, StopsTheNudgesOfADueReminder)
-{
+TEST_P(SchedulerDismissDue, StopsTheNudgesOfADueReminder) {
     const DismissCase& c = GetParam();
     seed({reminder("a", "2026-03-10T08:58", c.repeat).copyWith({.nudgeCount = 1})});
     const auto result = runTask(scheduler->dismiss(QStringLiteral("a")));
@@ -141,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DismissCase{"CustomDaysWithoutDays", Repeat::customDays({}), "2026-03-10T08:58", 3, {}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST_F(Scheduler, SnoozeReopenAndDelete)
-{
+TEST_F(Scheduler, SnoozeReopenAndDelete) {
     seed({reminder("a", "2026-03-10T08:50").copyWith({.nudgeCount = 2}),
           reminder("done", "2026-03-10T08:00").copyWith({.completedAt = at("2026-03-10T08:01")})});
 
@@ -174,8 +166,7 @@ struct ReconcileCase {
 
 class SchedulerReconcile : public SchedulerFixture, public ::testing::WithParamInterface<ReconcileCase> {};
 
-TEST_P(SchedulerReconcile, MovesOnlyRepeatingRemindersSixteenMinutesPastDue)
-{
+TEST_P(SchedulerReconcile, MovesOnlyRepeatingRemindersSixteenMinutesPastDue) {
     const ReconcileCase& c = GetParam();
     seed({c.reminder});
     runTask(scheduler->reconcile());
@@ -186,31 +177,30 @@ TEST_P(SchedulerReconcile, MovesOnlyRepeatingRemindersSixteenMinutesPastDue)
         EXPECT_EQ(after.nudgeCount(), 0);
     }
     QList<qint64> pending;
-    for (const int slot : pendingSlots("a"))
-        pending.append(base("a") + slot);
+    for (const int slot : pendingSlots("a")) pending.append(base("a") + slot);
     EXPECT_EQ(QSet<qint64>(after.notificationIds().begin(), after.notificationIds().end()),
               QSet<qint64>(pending.begin(), pending.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reminders, SchedulerReconcile,
-    ::testing::Values(
-        ReconcileCase{"DailyFifteenMinutesPast", SchedulerFixture::reminder("a", "2026-03-10T08:45", Repeat::daily()),
-                      "2026-03-10T08:45", false},
-        ReconcileCase{"DailySixteenMinutesPast",
-                      SchedulerFixture::reminder("a", "2026-03-10T08:44", Repeat::daily())
-                          .copyWith({.snoozedUntil = at("2026-03-10T08:44"), .nudgeCount = 2}),
-                      "2026-03-11T08:44", false},
-        ReconcileCase{"SnoozedRepeatingJudgedBySnooze",
-                      SchedulerFixture::reminder("a", "2026-03-10T07:00", Repeat::daily())
-                          .copyWith({.snoozedUntil = at("2026-03-10T08:50")}),
-                      "2026-03-10T07:00", true},
-        ReconcileCase{"OneOffDueYesterday", SchedulerFixture::reminder("a", "2026-03-09T09:00"), "2026-03-09T09:00",
-                      false},
-        ReconcileCase{"CompletedRepeating",
-                      SchedulerFixture::reminder("a", "2026-03-01T09:00", Repeat::daily())
-                          .copyWith({.completedAt = at("2026-03-01T09:01")}),
-                      "2026-03-01T09:00", false}),
+    ::testing::Values(ReconcileCase{"DailyFifteenMinutesPast",
+                                    SchedulerFixture::reminder("a", "2026-03-10T08:45", Repeat::daily()),
+                                    "2026-03-10T08:45", false},
+                      ReconcileCase{"DailySixteenMinutesPast",
+                                    SchedulerFixture::reminder("a", "2026-03-10T08:44", Repeat::daily())
+                                        .copyWith({.snoozedUntil = at("2026-03-10T08:44"), .nudgeCount = 2}),
+                                    "2026-03-11T08:44", false},
+                      ReconcileCase{"SnoozedRepeatingJudgedBySnooze",
+                                    SchedulerFixture::reminder("a", "2026-03-10T07:00", Repeat::daily())
+                                        .copyWith({.snoozedUntil = at("2026-03-10T08:50")}),
+                                    "2026-03-10T07:00", true},
+                      ReconcileCase{"OneOffDueYesterday", SchedulerFixture::reminder("a", "2026-03-09T09:00"),
+                                    "2026-03-09T09:00", false},
+                      ReconcileCase{"CompletedRepeating",
+                                    SchedulerFixture::reminder("a", "2026-03-01T09:00", Repeat::daily())
+                                        .copyWith({.completedAt = at("2026-03-01T09:01")}),
+                                    "2026-03-01T09:00", false}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A gateway whose every call waits for the event loop, as the real service's
@@ -218,17 +208,14 @@ INSTANTIATE_TEST_SUITE_P(
 class SlowGateway final : public NotificationGateway {
 public:
     explicit SlowGateway(NotificationGateway& inner) : inner_(inner) {}
-    QCoro::Task<std::optional<NotificationResponseData>> initialize(ResponseHandler onResponse) override
-    {
+    QCoro::Task<std::optional<NotificationResponseData>> initialize(ResponseHandler onResponse) override {
         co_return co_await inner_.initialize(std::move(onResponse));
     }
-    QCoro::Task<void> schedule(PlannedNotification n, BuddySettings s) override
-    {
+    QCoro::Task<void> schedule(PlannedNotification n, BuddySettings s) override {
         co_await QCoro::sleepFor(1ms);
         co_await inner_.schedule(std::move(n), std::move(s));
     }
-    QCoro::Task<void> cancel(int id) override
-    {
+    QCoro::Task<void> cancel(int id) override {
         co_await QCoro::sleepFor(1ms);
         co_await inner_.cancel(id);
     }
@@ -237,8 +224,7 @@ private:
     NotificationGateway& inner_;
 };
 
-TEST_F(Scheduler, OperationsStartedDuringAReconcileAreNotUndoneByIt)
-{
+TEST_F(Scheduler, OperationsStartedDuringAReconcileAreNotUndoneByIt) {
     SlowGateway slow(*gateway);
     auto slowScheduler = makeScheduler(slow);
     seed({reminder("a", "2026-03-10T10:00"), reminder("b", "2026-03-10T11:00"), reminder("c", "2026-03-10T12:00")});
@@ -270,8 +256,7 @@ struct ResponseCase {
 
 class SchedulerResponse : public SchedulerFixture, public ::testing::WithParamInterface<ResponseCase> {};
 
-TEST_P(SchedulerResponse, TurnsTheAnswerIntoAnOperationAndAnEvent)
-{
+TEST_P(SchedulerResponse, TurnsTheAnswerIntoAnOperationAndAnEvent) {
     const ResponseCase& c = GetParam();
     seed({reminder("a", "2026-03-10T08:50").copyWith({.nudgeCount = 1})});
     const auto event = runTask(scheduler->handleResponse({c.actionId, c.payload}));
@@ -304,17 +289,17 @@ INSTANTIATE_TEST_SUITE_P(
                      ReminderEvent{kA, ReminderAction::done, 0, false}, 0, nullptr, true},
         ResponseCase{"DismissButton", QStringLiteral("dismiss"), SchedulerFixture::payloadFor("a", 0, "main"),
                      ReminderEvent{kA, ReminderAction::dismiss, 0, false}, 3, nullptr, false},
-        ResponseCase{"DoneForAReminderThatIsGone", QStringLiteral("done"), SchedulerFixture::payloadFor("zz", 1, "nudge"),
+        ResponseCase{"DoneForAReminderThatIsGone", QStringLiteral("done"),
+                     SchedulerFixture::payloadFor("zz", 1, "nudge"),
                      ReminderEvent{QStringLiteral("zz"), ReminderAction::done, 1, false}, 1, nullptr, false},
-        ResponseCase{"ForeignPayload", QStringLiteral("done"), QStringLiteral(R"({"id":"a"})"), std::nullopt, 1, nullptr,
-                     false},
+        ResponseCase{"ForeignPayload", QStringLiteral("done"), QStringLiteral(R"({"id":"a"})"), std::nullopt, 1,
+                     nullptr, false},
         ResponseCase{"NotJson", QStringLiteral("done"), QStringLiteral("a"), std::nullopt, 1, nullptr, false},
         ResponseCase{"TextNudgeLevel", QStringLiteral("done"), QStringLiteral(R"({"reminderId":"a","nudgeLevel":"x"})"),
                      std::nullopt, 1, nullptr, false}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST_F(Scheduler, InitReconcilesFollowsResponsesAndKeepsTheLaunchEventForOneTaker)
-{
+TEST_F(Scheduler, InitReconcilesFollowsResponsesAndKeepsTheLaunchEventForOneTaker) {
     seed({reminder("a", "2026-03-10T10:00").copyWith({.nudgeCount = 0})});
     plugin.setLaunchDetails({true, platform::NotificationResponse{std::nullopt, payloadFor("a", 1, "nudge")}});
 
@@ -337,8 +322,7 @@ TEST_F(Scheduler, InitReconcilesFollowsResponsesAndKeepsTheLaunchEventForOneTake
     EXPECT_TRUE(plugin.calls().empty());
 }
 
-TEST_F(Scheduler, ADeliveredNotificationSnoozedFromItsButtonComesBackTenMinutesLater)
-{
+TEST_F(Scheduler, ADeliveredNotificationSnoozedFromItsButtonComesBackTenMinutesLater) {
     runTask(scheduler->init());
     runTask(scheduler->save(reminder("a", "2026-03-10T09:30")));
     timers.advance(30min);
@@ -357,8 +341,7 @@ TEST_F(Scheduler, ADeliveredNotificationSnoozedFromItsButtonComesBackTenMinutesL
     EXPECT_EQ(again.front().payload, payloadFor("a", 0, "snooze"));
 }
 
-TEST_F(Scheduler, FailingLaunchDetailsAreLoggedAndStartUpGoesOn)
-{
+TEST_F(Scheduler, FailingLaunchDetailsAreLoggedAndStartUpGoesOn) {
     plugin.failLaunchDetails(QStringLiteral("no details"));
     seed({reminder("a", "2026-03-10T10:00")});
     LogCapture log;
@@ -368,15 +351,13 @@ TEST_F(Scheduler, FailingLaunchDetailsAreLoggedAndStartUpGoesOn)
     EXPECT_EQ(pendingSlots("a"), (Slots{0, 8, 9, 10}));
 }
 
-TEST_F(Scheduler, OnlyDeliverySettingsReschedule)
-{
+TEST_F(Scheduler, OnlyDeliverySettingsReschedule) {
     seed({reminder("a", "2026-03-10T10:00")});
     runTask(scheduler->init());
     plugin.clearCalls();
 
-    runTask(store->settings().update([](const BuddySettings& s) {
-        return s.copyWith({.name = QStringLiteral("Bo"), .outfit = BuddyOutfit{}});
-    }));
+    runTask(store->settings().update(
+        [](const BuddySettings& s) { return s.copyWith({.name = QStringLiteral("Bo"), .outfit = BuddyOutfit{}}); }));
     drainEvents();
     EXPECT_TRUE(plugin.calls().empty());
 
@@ -386,8 +367,7 @@ TEST_F(Scheduler, OnlyDeliverySettingsReschedule)
     EXPECT_FALSE(plugin.scheduled().front().details.presentSound);
 }
 
-TEST_F(Scheduler, ForegroundTimerAnnouncesTheNextReminderDueWithinADay)
-{
+TEST_F(Scheduler, ForegroundTimerAnnouncesTheNextReminderDueWithinADay) {
     seed({reminder("later", "2026-03-11T09:00:01"), reminder("day", "2026-03-11T09:00")});
     runTask(scheduler->reconcile());
     EXPECT_EQ(timers.pending(), std::vector<Microseconds>{24h});
@@ -402,15 +382,13 @@ TEST_F(Scheduler, ForegroundTimerAnnouncesTheNextReminderDueWithinADay)
     EXPECT_EQ(timers.pending(), std::vector<Microseconds>{23h + 30min + 1s}) << "re-armed for the next one";
 }
 
-TEST_F(Scheduler, WithoutForegroundTimerNoTimerIsArmed)
-{
+TEST_F(Scheduler, WithoutForegroundTimerNoTimerIsArmed) {
     auto quiet = makeScheduler(*gateway, false);
     runTask(quiet->save(reminder("soon", "2026-03-10T09:30")));
     EXPECT_TRUE(timers.pending().empty());
 }
 
-TEST(ReminderEventText, NamesIdActionLevelAndLaunch)
-{
+TEST(ReminderEventText, NamesIdActionLevelAndLaunch) {
     EXPECT_EQ((ReminderEvent{QStringLiteral("ab"), ReminderAction::snooze, 2, true}).toString(),
               QStringLiteral("ReminderEvent(ab, snooze, nudge 2, launch)"));
     EXPECT_EQ(toString(ReminderAction::fired), QStringLiteral("ReminderAction.fired"));

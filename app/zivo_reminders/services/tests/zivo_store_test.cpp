@@ -1,6 +1,6 @@
+#include "app/zivo_reminders/services/zivo_store.h"
 #include "app/zivo_reminders/services/tests/fake_storage_backend.h"
 #include "platform/qt_testing/qt_test_support.h"
-#include "app/zivo_reminders/services/zivo_store.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +13,18 @@ using testing::FakeStorageBackend;
 using zivo::testing::LogCapture;
 using zivo::testing::runTask;
 
-LocalDateTime at(const char* text)
-{
+LocalDateTime at(const char* text) {
     return *LocalDateTime::parse(QString::fromLatin1(text));
 }
 
-Reminder reminder(const char* id, const char* due, std::optional<LocalDateTime> snoozedUntil = std::nullopt)
-{
+Reminder reminder(const char* id, const char* due, std::optional<LocalDateTime> snoozedUntil = std::nullopt) {
     return Reminder(QString::fromLatin1(id), QStringLiteral("Title ") + QString::fromLatin1(id), QString(), at(due),
                     Repeat::none(), at("2026-03-01T08:00"), std::nullopt, snoozedUntil);
 }
 
-QStringList ids(const QList<Reminder>& reminders)
-{
+QStringList ids(const QList<Reminder>& reminders) {
     QStringList out;
-    for (const auto& r : reminders)
-        out.append(r.id());
+    for (const auto& r : reminders) out.append(r.id());
     return out;
 }
 
@@ -36,8 +32,7 @@ class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override { zivo::testing::ensureQtApp(); }
 
-    std::unique_ptr<ZivoStore> open(std::optional<QString> document = std::nullopt)
-    {
+    std::unique_ptr<ZivoStore> open(std::optional<QString> document = std::nullopt) {
         auto fake = std::make_unique<FakeStorageBackend>();
         fake->document = std::move(document);
         backend = fake.get();
@@ -58,16 +53,14 @@ struct LoadCase {
 
 class StoreLoad : public StoreTest, public ::testing::WithParamInterface<LoadCase> {};
 
-TEST_P(StoreLoad, LoadsLenientlyAndLogsWhatItSkips)
-{
+TEST_P(StoreLoad, LoadsLenientlyAndLogsWhatItSkips) {
     const LoadCase& c = GetParam();
     LogCapture log;
     auto store = open(c.document);
     EXPECT_EQ(ids(store->reminders().value()), c.reminderIds);
     EXPECT_EQ(store->settings().value().name(), c.buddyName);
     QStringList logged;
-    for (const auto& line : log.lines())
-        logged.append(line);
+    for (const auto& line : log.lines()) logged.append(line);
     ASSERT_EQ(logged.size(), c.logPrefixes.size()) << qPrintable(logged.join(u'\n'));
     for (int i = 0; i < logged.size(); ++i)
         EXPECT_TRUE(logged[i].startsWith(c.logPrefixes[i])) << qPrintable(logged[i]);
@@ -79,31 +72,39 @@ const QString kZivo = QStringLiteral("Zivo");
 INSTANTIATE_TEST_SUITE_P(
     Documents, StoreLoad,
     ::testing::Values(
-        LoadCase{"Missing", std::nullopt, {}, kZivo, {}},
-        LoadCase{"Blank", QStringLiteral(" \n "), {}, kZivo, {}},
+        LoadCase{"Missing", std::nullopt, {}, kZivo, {}}, LoadCase{"Blank", QStringLiteral(" \n "), {}, kZivo, {}},
         LoadCase{"NotJson", QStringLiteral("{"), {}, kZivo, {"ZivoStore: corrupt store, starting fresh: "}},
-        LoadCase{"NumberOutOfRange", QStringLiteral(R"({"reminders": [], "x": 1e999})"), {}, kZivo,
+        LoadCase{"NumberOutOfRange",
+                 QStringLiteral(R"({"reminders": [], "x": 1e999})"),
+                 {},
+                 kZivo,
                  {"ZivoStore: corrupt store, starting fresh: "}},
-        LoadCase{"Array", QStringLiteral("[]"), {}, kZivo, {}},
-        LoadCase{"Null", QStringLiteral("null"), {}, kZivo, {}},
+        LoadCase{"Array", QStringLiteral("[]"), {}, kZivo, {}}, LoadCase{"Null", QStringLiteral("null"), {}, kZivo, {}},
         LoadCase{"OneRecordWithoutTextId",
                  QStringLiteral(R"({"reminders": [{"id": "b", "due": "2026-03-12T09:00:00"}, {"id": 7},)"
                                 R"( 5, {"id": "a", "due": "2026-03-11T09:00:00"}], "settings": {"name": "Bo"}})"),
-                 {"a", "b"}, QStringLiteral("Bo"), {"ZivoStore: skipping bad reminder: "}},
-        LoadCase{"SettingsWithoutReminders", QStringLiteral(R"({"reminders": {}, "settings": {"name": "Bo"}})"), {},
-                 QStringLiteral("Bo"), {}},
+                 {"a", "b"},
+                 QStringLiteral("Bo"),
+                 {"ZivoStore: skipping bad reminder: "}},
+        LoadCase{"SettingsWithoutReminders",
+                 QStringLiteral(R"({"reminders": {}, "settings": {"name": "Bo"}})"),
+                 {},
+                 QStringLiteral("Bo"),
+                 {}},
         LoadCase{"SettingsThatDoNotDecode",
-                 QStringLiteral(R"({"reminders": [{"id": "a"}], "settings": {"name": "Bo", "userName": 5}})"), {"a"},
-                 kZivo, {"ZivoStore: skipping bad settings: "}}),
+                 QStringLiteral(R"({"reminders": [{"id": "a"}], "settings": {"name": "Bo", "userName": 5}})"),
+                 {"a"},
+                 kZivo,
+                 {"ZivoStore: skipping bad settings: "}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST_F(StoreTest, DocumentHasItsKeysInOrderWithTwoSpaceIndentAndReadsBack)
-{
+TEST_F(StoreTest, DocumentHasItsKeysInOrderWithTwoSpaceIndentAndReadsBack) {
     auto store = open();
     runTask(store->reminders().upsert(reminder("a", "2026-03-11T09:00")));
     const QString text = store->exportJson();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("{\n  \"schemaVersion\": 1,\n  \"savedAt\": \"2026-03-10T09:00:00.000\",\n"
-                                               "  \"reminders\": [\n    {\n      \"id\": \"a\",\n")))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("{\n  \"schemaVersion\": 1,\n  \"savedAt\": \"2026-03-10T09:00:00.000\",\n"
+                                       "  \"reminders\": [\n    {\n      \"id\": \"a\",\n")))
         << qPrintable(text);
     EXPECT_LT(text.indexOf(u"\"reminders\""), text.indexOf(u"\n  \"settings\": {"));
     EXPECT_EQ(backend->document, text);
@@ -113,8 +114,7 @@ TEST_F(StoreTest, DocumentHasItsKeysInOrderWithTwoSpaceIndentAndReadsBack)
     EXPECT_EQ(store->reminders().value(), reminders);
 }
 
-TEST_F(StoreTest, UpsertReplacesByIdAndKeepsTheListSortedByEffectiveTime)
-{
+TEST_F(StoreTest, UpsertReplacesByIdAndKeepsTheListSortedByEffectiveTime) {
     auto store = open();
     runTask(store->reminders().upsertAll({reminder("a", "2026-03-11T09:00"), reminder("b", "2026-03-12T09:00"),
                                           reminder("c", "2026-03-13T09:00", at("2026-03-10T10:00"))}));
@@ -126,8 +126,7 @@ TEST_F(StoreTest, UpsertReplacesByIdAndKeepsTheListSortedByEffectiveTime)
     EXPECT_EQ(store->reminders().value().size(), 3);
 }
 
-TEST_F(StoreTest, UpsertLeavesOneReminderPerIdWhenTheDocumentHeldTwo)
-{
+TEST_F(StoreTest, UpsertLeavesOneReminderPerIdWhenTheDocumentHeldTwo) {
     auto store = open(QStringLiteral(R"({"reminders": [{"id": "a", "due": "2026-03-11T09:00:00"},)"
                                      R"( {"id": "a", "due": "2026-03-12T09:00:00"}, {"id": "b"}]})"));
     ASSERT_EQ(store->reminders().value().size(), 3);
@@ -138,8 +137,7 @@ TEST_F(StoreTest, UpsertLeavesOneReminderPerIdWhenTheDocumentHeldTwo)
     EXPECT_EQ(store->reminders().byId(QStringLiteral("a")), done);
 }
 
-TEST_F(StoreTest, WritesRunOneAtATimeInOrderAndAFailedOneDoesNotStopTheNext)
-{
+TEST_F(StoreTest, WritesRunOneAtATimeInOrderAndAFailedOneDoesNotStopTheNext) {
     auto store = open();
     backend->holdWrites = true;
     backend->failNextWrites = 1;
@@ -164,8 +162,7 @@ TEST_F(StoreTest, WritesRunOneAtATimeInOrderAndAFailedOneDoesNotStopTheNext)
     EXPECT_TRUE(backend->document->contains(u"\"a\"") && backend->document->contains(u"\"b\""));
 }
 
-TEST_F(StoreTest, ReloadWaitsForQueuedWritesBeforeItReads)
-{
+TEST_F(StoreTest, ReloadWaitsForQueuedWritesBeforeItReads) {
     auto store = open();
     backend->holdWrites = true;
     auto write = store->reminders().upsert(reminder("a", "2026-03-11T09:00"));
@@ -177,8 +174,7 @@ TEST_F(StoreTest, ReloadWaitsForQueuedWritesBeforeItReads)
     EXPECT_EQ(ids(store->reminders().value()), QStringList{"a"});
 }
 
-TEST_F(StoreTest, RemoveAnswersTheRemovedReminderAndWritesOnlyWhenThereWasOne)
-{
+TEST_F(StoreTest, RemoveAnswersTheRemovedReminderAndWritesOnlyWhenThereWasOne) {
     auto store = open();
     runTask(store->reminders().upsert(reminder("a", "2026-03-11T09:00")));
     backend->writes.clear();
@@ -193,8 +189,7 @@ TEST_F(StoreTest, RemoveAnswersTheRemovedReminderAndWritesOnlyWhenThereWasOne)
     EXPECT_EQ(backend->writes.size(), 1u);
 }
 
-TEST_F(StoreTest, ClearDoneDropsCompletedRemindersAndAlwaysWrites)
-{
+TEST_F(StoreTest, ClearDoneDropsCompletedRemindersAndAlwaysWrites) {
     auto store = open();
     const Reminder done = reminder("d", "2026-03-09T09:00").copyWith({.completedAt = at("2026-03-09T09:01")});
     runTask(store->reminders().upsertAll({reminder("a", "2026-03-11T09:00"), done}));
@@ -205,8 +200,7 @@ TEST_F(StoreTest, ClearDoneDropsCompletedRemindersAndAlwaysWrites)
     EXPECT_EQ(backend->writes.size(), 2u);
 }
 
-TEST_F(StoreTest, SettingsPublishOnlyRealChangesButAlwaysWrite)
-{
+TEST_F(StoreTest, SettingsPublishOnlyRealChangesButAlwaysWrite) {
     auto store = open();
     int told = 0;
     std::vector<QString> changed;
@@ -219,7 +213,8 @@ TEST_F(StoreTest, SettingsPublishOnlyRealChangesButAlwaysWrite)
     EXPECT_TRUE(changed.empty());
     EXPECT_EQ(backend->writes.size(), 1u);
 
-    auto pending = store->settings().update([](const BuddySettings& s) { return s.copyWith({.name = QStringLiteral("Bo")}); });
+    auto pending =
+        store->settings().update([](const BuddySettings& s) { return s.copyWith({.name = QStringLiteral("Bo")}); });
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(changed.empty());  // delivered later, from the event loop
     runTask(std::move(pending));
@@ -228,8 +223,7 @@ TEST_F(StoreTest, SettingsPublishOnlyRealChangesButAlwaysWrite)
     EXPECT_EQ(backend->writes.size(), 2u);
 }
 
-TEST_F(StoreTest, AnUnreadableDocumentIsKeptAsideBeforeTheFirstWrite)
-{
+TEST_F(StoreTest, AnUnreadableDocumentIsKeptAsideBeforeTheFirstWrite) {
     LogCapture log;
     auto store = open(QStringLiteral("{\"reminders\": [ {\"id\": \"precious\""));
     EXPECT_FALSE(backend->keptUnreadable.has_value());  // nothing happens until a change
@@ -242,8 +236,7 @@ TEST_F(StoreTest, AnUnreadableDocumentIsKeptAsideBeforeTheFirstWrite)
     EXPECT_FALSE(backend->keptUnreadable.has_value());
 }
 
-TEST_F(StoreTest, AReadableDocumentIsNotKeptAside)
-{
+TEST_F(StoreTest, AReadableDocumentIsNotKeptAside) {
     auto store = open(QStringLiteral("[]"));
     runTask(store->reminders().upsert(reminder("a", "2026-03-11T09:00")));
     EXPECT_FALSE(backend->keptUnreadable.has_value());
