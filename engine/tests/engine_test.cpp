@@ -1,7 +1,7 @@
 #include "engine/engine.h"
 #include "engine/method_channel.h"
 
-#include "platform/qt_testing/qt_test_support.h"
+#include "testing/qt/qt_test_support.h"
 
 #include <gtest/gtest.h>
 

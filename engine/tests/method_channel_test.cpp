@@ -1,7 +1,7 @@
 #include "engine/method_channel.h"
 #include "engine/channel_trace.h"
 
-#include "platform/qt_testing/qt_test_support.h"
+#include "testing/qt/qt_test_support.h"
 
 #include <gtest/gtest.h>
 

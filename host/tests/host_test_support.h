@@ -4,9 +4,9 @@
 #include "engine/method_channel.h"
 #include "host/runner/main_window.h"
 #include "host/runner/screen_source.h"
-#include "platform/timers/fake_timer_source.h"
+#include "testing/qt/fake_timer_source.h"
 
-#include "platform/qt_testing/qt_test_support.h"
+#include "testing/qt/qt_test_support.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #include "host/runner/single_instance.h"
 
-#include "platform/qt_testing/qt_test_support.h"
+#include "testing/qt/qt_test_support.h"
 
 #include <gtest/gtest.h>
 

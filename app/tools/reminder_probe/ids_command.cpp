@@ -1,5 +1,5 @@
+#include "app/reminders/plan/notification_slots.h"
 #include "app/tools/reminder_probe/probe_command.h"
-#include "app/zivo_reminders/core/notification_slots.h"
 
 namespace zivo::probe {
 namespace {

@@ -1,6 +1,6 @@
+#include "app/reminders/model/recurrence.h"
+#include "app/reminders/model/reminder.h"
 #include "app/tools/reminder_probe/probe_command.h"
-#include "app/zivo_reminders/core/recurrence.h"
-#include "app/zivo_reminders/core/reminder.h"
 
 namespace zivo::probe {
 namespace {

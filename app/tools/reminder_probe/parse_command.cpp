@@ -1,5 +1,5 @@
+#include "app/reminders/parser/reminder_parser.h"
 #include "app/tools/reminder_probe/probe_command.h"
-#include "app/zivo_reminders/core/reminder_parser.h"
 
 #include <iostream>
 #include <string>

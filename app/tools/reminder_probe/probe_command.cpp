@@ -1,6 +1,6 @@
 #include "app/tools/reminder_probe/probe_command.h"
 
-#include "app/zivo_reminders/core/clock.h"
+#include "app/base/clock.h"
 
 #include <QSet>
 

@@ -4,10 +4,10 @@
 // A sub-command lives in its own file and registers itself:
 //   static const bool registered = registerProbeCommand("newid", &runNewId);
 
-#include "app/zivo_reminders/core/json_value.h"
-#include "app/zivo_reminders/core/local_date_time.h"
-#include "app/zivo_reminders/core/local_zone.h"
-#include "app/zivo_reminders/core/reminder.h"
+#include "app/base/json_value.h"
+#include "app/base/local_date_time.h"
+#include "app/base/local_zone.h"
+#include "app/reminders/model/reminder.h"
 
 #include <QMap>
 #include <QString>

@@ -1,7 +1,7 @@
 // Runs on a private session bus (dbus-run-session) with a stub notification server.
 #include "platform/notifications/freedesktop_notifications_plugin.h"
-#include "platform/notifications/tests/stub_notification_server.h"
-#include "platform/qt_testing/qt_test_support.h"
+#include "testing/notifications/stub_notification_server.h"
+#include "testing/qt/qt_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/notifications/in_memory_notifications_plugin.h"
-#include "platform/qt_testing/qt_test_support.h"
+#include "testing/qt/qt_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/base/local_date_time.h"
+
+#include <QByteArray>
+#include <QTimeZone>
+
+#include <chrono>
+
+namespace zivo {
+
+// The zone that turns wall times into instants and back. The system zone (which
+// honours TZ) is the default everywhere; tests and callers that need another
+// zone pass one in.
+//
+// Daylight-saving policy, for every wall time built here:
+//  - a wall time in a spring-forward gap does not exist; it is moved forward by
+//    the length of the gap (01:30 on a day that jumps from 01:00 to 02:00
+//    becomes 02:30);
+//  - a wall time in an autumn overlap exists twice; the earlier instant is used.
+// The conversion is done here from the zone's offsets, not left to QDateTime,
+// so that the policy holds whatever the Qt version does with such times.
+class LocalZone {
+public:
+    // The system's zone; UTC when the system names no zone Qt knows.
+    static LocalZone system();
+    static LocalZone utc();
+
+    // An invalid zone (an identifier the database does not know) gives UTC.
+    explicit LocalZone(const QTimeZone& zone);
+
+    QByteArray id() const { return zone_.id(); }
+    const QTimeZone& timeZone() const { return zone_; }
+
+    std::chrono::seconds offsetAt(Instant instant) const;
+
+    Instant toInstant(LocalDateTime wall) const;
+    LocalDateTime fromInstant(Instant instant) const;
+
+    // The wall time as the zone shows it: unchanged unless it lies in a gap.
+    LocalDateTime resolve(LocalDateTime wall) const;
+
+    // A wall time built from calendar fields (overflow rolls over), resolved.
+    LocalDateTime dateTime(qint64 year, qint64 month, qint64 day, qint64 hour = 0, qint64 minute = 0, qint64 second = 0,
+                           qint64 microsecond = 0) const;
+
+    // Adds an exact duration (not calendar time): across a change of offset the
+    // wall-clock result differs from the plain sum.
+    LocalDateTime addDuration(LocalDateTime wall, Microseconds duration) const;
+
+private:
+    QTimeZone zone_;
+};
+
+}  // namespace zivo

@@ -1,0 +1,38 @@
+#include "app/reminders/model/quiet_hours.h"
+
+#include "app/reminders/model/recurrence.h"
+#include "app/settings/buddy_settings.h"
+
+namespace zivo {
+
+QuietHours QuietHours::fromSettings(const BuddySettings& settings) {
+    return QuietHours{settings.quietHoursEnabled(), settings.quietStart(), settings.quietEnd()};
+}
+
+bool QuietHours::isActive() const {
+    return enabled_ && start_ != end_;
+}
+
+bool QuietHours::contains(LocalDateTime t) const {
+    if (!isActive()) return false;
+    const int s = start_.minutesOfDay();
+    const int e = end_.minutesOfDay();
+    const int m = ClockTime::fromDateTime(t).minutesOfDay();
+    if (s >= e) return m >= s || m < e;
+    return s <= m && m < e;
+}
+
+LocalDateTime QuietHours::endOfPeriod(LocalDateTime t, const LocalZone& zone) const {
+    const int s = start_.minutesOfDay();
+    const int e = end_.minutesOfDay();
+    const int m = ClockTime::fromDateTime(t).minutesOfDay();
+    const LocalDateTime day = (s >= e && m >= e) ? addDays(t, 1, zone) : t;
+    return end_.on(day, zone);
+}
+
+LocalDateTime QuietHours::adjust(LocalDateTime t, bool ignoreQuietHours, const LocalZone& zone) const {
+    if (ignoreQuietHours || !contains(t)) return t;
+    return endOfPeriod(t, zone);
+}
+
+}  // namespace zivo

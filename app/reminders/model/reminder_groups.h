@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/base/local_date_time.h"
+#include "app/base/local_zone.h"
+#include "app/reminders/model/reminder.h"
+
+#include <QList>
+
+namespace zivo {
+
+// The sections of the reminders list.
+struct ReminderGroups {
+    QList<Reminder> today;
+    QList<Reminder> upcoming;
+    QList<Reminder> done;
+    bool isEmpty() const { return today.isEmpty() && upcoming.isEmpty() && done.isEmpty(); }
+};
+
+// Completed reminders go to `done` (latest completion first). Open ones go to
+// `today` when their effective time is before tomorrow's midnight (overdue
+// ones included), else to `upcoming`; both by effective time, then title.
+ReminderGroups groupReminders(const QList<Reminder>& reminders, LocalDateTime now,
+                              const LocalZone& zone = LocalZone::system());
+
+}  // namespace zivo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/base/clock_time.h"
+
+#include <QStringView>
+
+#include <optional>
+
+namespace zivo {
+
+// A part of the day named in a reminder sentence, which sets the hour when no
+// clock time is given and turns "at 7" into the evening.
+enum class DayPart { morning, afternoon, evening, night, tonight };
+
+// morning 09:00, afternoon 15:00, evening 19:00, night and tonight 20:00.
+ClockTime defaultClockOf(DayPart part);
+
+// "morning", "afternoon", "evening" or "night".
+std::optional<DayPart> dayPartFromWord(QStringView word);
+
+}  // namespace zivo

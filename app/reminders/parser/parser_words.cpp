@@ -1,0 +1,73 @@
+#include "app/reminders/parser/parser_words.h"
+
+#include "app/reminders/parser/parser_pattern.h"
+
+#include <QString>
+
+#include <array>
+#include <utility>
+
+namespace zivo {
+namespace {
+
+QString collapseSpaces(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    bool inSpace = false;
+    for (const QChar c : text) {
+        if (isParserSpace(c)) {
+            if (!inSpace) {
+                out += u' ';
+            }
+            inSpace = true;
+        } else {
+            out += c;
+            inSpace = false;
+        }
+    }
+    return out;
+}
+
+template <std::size_t N>
+std::optional<int> lookUpPrefix(QStringView word, const std::array<QStringView, N>& prefixes) {
+    const QStringView head = word.left(3);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (head == prefixes[i]) {
+            return int(i) + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> relativeNumberWord(QStringView words) {
+    static constexpr std::array<std::pair<QStringView, double>, 29> kWords{{
+        {u"a", 1},           {u"an", 1},           {u"one", 1},          {u"two", 2},     {u"three", 3},
+        {u"four", 4},        {u"five", 5},         {u"six", 6},          {u"seven", 7},   {u"eight", 8},
+        {u"nine", 9},        {u"ten", 10},         {u"eleven", 11},      {u"twelve", 12}, {u"fifteen", 15},
+        {u"twenty", 20},     {u"twenty five", 25}, {u"twenty-five", 25}, {u"thirty", 30}, {u"forty", 40},
+        {u"forty five", 45}, {u"forty-five", 45},  {u"fifty", 50},       {u"sixty", 60},  {u"ninety", 90},
+        {u"a couple of", 2}, {u"couple of", 2},    {u"a few", 3},        {u"few", 3},
+    }};
+    const QString key = collapseSpaces(words);
+    for (const auto& [word, value] : kWords) {
+        if (key == word) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> weekdayOf(QStringView dayWord) {
+    static constexpr std::array<QStringView, 7> kDays{u"mon", u"tue", u"wed", u"thu", u"fri", u"sat", u"sun"};
+    return lookUpPrefix(dayWord, kDays);
+}
+
+std::optional<int> monthOf(QStringView monthWord) {
+    static constexpr std::array<QStringView, 12> kMonths{u"jan", u"feb", u"mar", u"apr", u"may", u"jun",
+                                                         u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"};
+    return lookUpPrefix(monthWord, kMonths);
+}
+
+}  // namespace zivo

@@ -1,0 +1,211 @@
+#include "app/reminders/parser/reminder_parser.h"
+
+#include "app/reminders/model/recurrence.h"
+#include "app/reminders/parser/date_recogniser.h"
+#include "app/reminders/parser/day_part_recogniser.h"
+#include "app/reminders/parser/parse_buffer.h"
+#include "app/reminders/parser/parser_pattern.h"
+#include "app/reminders/parser/relative_recogniser.h"
+#include "app/reminders/parser/repeat_recogniser.h"
+#include "app/reminders/parser/time_recogniser.h"
+#include "app/reminders/parser/title_builder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace zivo {
+namespace {
+
+// Phrases that only ask for a reminder; they never reach the title.
+const std::array<QRegularExpression, 8>& fillerPatterns() {
+    static const std::array<QRegularExpression, 8> patterns{
+        parserPattern(R"(^\s*reminder\s*[:\-]\s*)"),
+        parserPattern(R"(\b(?:please\s+)?(?:can|could|would|will)\s+you\s+(?:please\s+)?(?=remind|set|make|add))"),
+        parserPattern(R"(\b(?:please\s+)?remind\s+me\s+(?:to|that|about|of)\b)"),
+        parserPattern(R"(\b(?:please\s+)?remind\s+me\b)"),
+        parserPattern(
+            R"(\b(?:set|make|add|create)\s+(?:me\s+)?(?:a\s+|an\s+)?(?:reminder|alarm)\s*(?:to|for|that)?\b)"),
+        parserPattern(R"(\bdon'?t\s+(?:let\s+me\s+)?forget\s+(?:to\s+)?)"),
+        parserPattern(R"(^\s*(?:i\s+(?:need|have|want)\s+to|remember\s+to|i\s+must)\b)"),
+        parserPattern(R"(\bplease\b)"),
+    };
+    return patterns;
+}
+
+// Assumptions in the order made, each once.
+class Assumptions {
+public:
+    void add(ParseAssumption assumption) {
+        if (!list_.contains(assumption)) {
+            list_.append(assumption);
+        }
+    }
+    bool has(ParseAssumption assumption) const { return list_.contains(assumption); }
+    const QList<ParseAssumption>& list() const { return list_; }
+
+private:
+    QList<ParseAssumption> list_;
+};
+
+struct Recognised {
+    std::optional<RelativeTime> relative;
+    RepeatResult repeat;
+    std::optional<DayPart> dayPart;
+    std::optional<ClockReading> time;
+    std::optional<SpokenDate> date;
+};
+
+struct DueTime {
+    std::optional<LocalDateTime> when;
+    Repeat repeat;
+};
+
+LocalDateTime midnightOf(LocalDateTime t) {
+    return LocalDateTime::fromFields(t.year(), t.month(), t.day());
+}
+
+DueTime dueTimeOf(const Recognised& r, LocalDateTime now, ClockTime defaultTime, const LocalZone& zone,
+                  Assumptions& assumptions) {
+    Repeat repeat = r.repeat.repeat;
+    if (r.relative && !r.relative->inDays) {
+        return {zone.addDuration(now, r.relative->duration).withoutFraction(), repeat};
+    }
+
+    std::optional<ClockTime> clock;
+    if (r.time) {
+        clock = r.time->clock;
+    } else if (r.dayPart) {
+        clock = defaultClockOf(*r.dayPart);
+    }
+    const ClockTime effective = clock.value_or(defaultTime);
+    const LocalDateTime today = midnightOf(now);
+
+    std::optional<LocalDateTime> date;
+    if (r.relative) {
+        date = LocalDateTime::fromFields(today.year(), today.month(), today.day() + r.relative->days);
+    } else if (r.date) {
+        date = r.date->resolve(
+            now, effective, repeat.kind() == RepeatKind::monthly,
+            [&] { assumptions.add(ParseAssumption::rolledToNextYear); }, zone);
+    } else if (r.repeat.weekday) {
+        date = SpokenDate::ofWeekday(*r.repeat.weekday, false).resolve(now, effective, false, {}, zone);
+    } else if (clock || repeat.kind() != RepeatKind::none) {
+        date = today;
+    }
+    if (!date) {
+        return {std::nullopt, repeat};
+    }
+
+    if (!clock) {
+        assumptions.add(ParseAssumption::defaultTime);
+    }
+    const LocalDateTime t = effective.on(*date, zone);
+
+    if (repeat.kind() == RepeatKind::none) {
+        if (t > now) {
+            return {t, repeat};
+        }
+        if (r.date || r.relative) {
+            // A date the user named is kept even when it has passed.
+            assumptions.add(ParseAssumption::dateInPast);
+            return {t, repeat};
+        }
+        // Rolled from the date rather than from t: on the day the clocks go
+        // forward, t may have been moved out of the skipped hour, and
+        // tomorrow has that hour again.
+        assumptions.add(ParseAssumption::rolledToTomorrow);
+        return {effective.on(LocalDateTime::fromFields(date->year(), date->month(), date->day() + 1), zone), repeat};
+    }
+
+    if (repeat.kind() == RepeatKind::monthly) {
+        const std::optional<int> named = r.date ? r.date->dayOfMonth() : std::nullopt;
+        repeat = Repeat::monthly(named.value_or(t.day()));
+    } else if (repeat.kind() == RepeatKind::yearly) {
+        repeat = Repeat::yearly(t.day());
+    }
+    const LocalDateTime from = t > now ? t : LocalDateTime(now.wall() + std::chrono::seconds{1});
+    return {occurrenceOnOrAfter(repeat, t, from, zone).value_or(t), repeat};
+}
+
+double confidenceOf(const Recognised& r, const DueTime& due, bool hasDate, bool titleEmpty,
+                    const Assumptions& assumptions) {
+    double value = 0;
+    if (!due.when) {
+        value = 0.3;
+    } else if (r.relative && !r.relative->inDays) {
+        value = 0.95;
+    } else if (!r.time) {
+        value = (hasDate || r.dayPart) ? 0.8 : 0.7;
+    } else {
+        value = (!hasDate && due.repeat.kind() == RepeatKind::none) ? 0.9 : 0.95;
+    }
+    if (assumptions.has(ParseAssumption::assumedPm)) {
+        value -= 0.05;
+    }
+    if (assumptions.has(ParseAssumption::dateInPast)) {
+        value -= 0.3;
+    }
+    if (titleEmpty) {
+        value = due.when ? std::clamp(value, 0.0, 0.3) : 0.0;
+    }
+    return std::round(std::clamp(value, 0.0, 1.0) * 100) / 100;
+}
+
+}  // namespace
+
+ReminderParser::ReminderParser(ClockTime defaultTime) : defaultTime_(defaultTime) {}
+
+ParsedReminder ReminderParser::parse(const QString& text, LocalDateTime now, const LocalZone& zone) const {
+    static const QRegularExpression alarm = parserPattern(R"(\balarms?\b)");
+
+    ParseBuffer buffer(text);
+    const bool isAlarm = alarm.match(buffer.working()).hasMatch();
+
+    for (const QRegularExpression& filler : fillerPatterns()) {
+        for (const QRegularExpressionMatch& m : buffer.matches(filler)) {
+            buffer.take(m, ParsedPartKind::filler);
+        }
+    }
+
+    Recognised r;
+    r.relative = parseRelative(buffer);
+    const QString beforeRepeat = buffer.working();
+    r.repeat = parseRepeat(buffer);
+    r.dayPart = r.repeat.dayPart ? r.repeat.dayPart : parseDayPart(buffer, beforeRepeat);
+    r.time = parseTime(buffer, r.dayPart);
+    r.date = parseDate(buffer);
+    if (!r.date && r.dayPart == DayPart::tonight) {
+        r.date = SpokenDate::ofOffset(0);
+    }
+
+    Assumptions assumptions;
+    if (r.time && r.time->assumedPm) {
+        assumptions.add(ParseAssumption::assumedPm);
+    }
+    const DueTime due = dueTimeOf(r, now, defaultTime_, zone, assumptions);
+    if (!due.when) {
+        assumptions.add(ParseAssumption::noDateOrTime);
+    }
+
+    QString title = buildTitle(text, buffer.parts());
+    if (title.isEmpty() && isAlarm) {
+        title = QStringLiteral("Alarm");
+    }
+    const bool hasDate = r.date.has_value() || r.relative.has_value() || r.repeat.weekday.has_value();
+    const double confidence = confidenceOf(r, due, hasDate, title.isEmpty(), assumptions);
+
+    QList<ParsedPart> parts(buffer.parts().begin(), buffer.parts().end());
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const ParsedPart& a, const ParsedPart& b) { return a.start < b.start; });
+
+    return ParsedReminder(text, title, due.when, due.repeat, confidence, std::move(parts), assumptions.list(), hasDate,
+                          isAlarm);
+}
+
+ParsedReminder parseReminder(const QString& text, LocalDateTime now, const LocalZone& zone) {
+    static const ReminderParser shared{ClockTime(9, 0)};
+    return shared.parse(text, now, zone);
+}
+
+}  // namespace zivo

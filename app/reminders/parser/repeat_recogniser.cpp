@@ -1,0 +1,128 @@
+#include "app/reminders/parser/repeat_recogniser.h"
+
+#include "app/reminders/parser/parser_pattern.h"
+#include "app/reminders/parser/parser_words.h"
+
+#include <algorithm>
+
+namespace zivo {
+namespace {
+
+// Weekdays of the day words in `words`, each once, in order of appearance;
+// `count` is the number of day words, repeats included.
+QList<int> weekdaysIn(const QString& words, int& count) {
+    static const QRegularExpression dayWord = parserPattern(
+        R"((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun)\b)");
+    QList<int> days;
+    count = 0;
+    QRegularExpressionMatchIterator it = dayWord.globalMatch(words);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        ++count;
+        if (const std::optional<int> day = weekdayOf(m.capturedView()); day && !days.contains(*day)) {
+            days.append(*day);
+        }
+    }
+    return days;
+}
+
+std::optional<RepeatResult> weekdayRange(ParseBuffer& buffer) {
+    static const QRegularExpression range = parserPattern(
+        R"(\b(?:(?:every|each|on|from)\s+)?((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\s*(?:-|–|to|through|thru|until)\s*((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b)");
+    const auto days = [](const QRegularExpressionMatch& m) -> std::optional<RepeatResult> {
+        const std::optional<int> from = weekdayOf(m.capturedView(1));
+        const std::optional<int> to = weekdayOf(m.capturedView(2));
+        if (!from || !to || *from == *to) {
+            return std::nullopt;  // a range of one day says no recurrence
+        }
+        QList<int> inRange;
+        for (int day = *from;; day = day % 7 + 1) {
+            inRange.append(day);
+            if (day == *to) {
+                break;
+            }
+        }
+        return RepeatResult{repeatForDays(inRange), std::nullopt, std::nullopt};
+    };
+    return buffer.takeFirstAccepted(range, ParsedPartKind::repeat, days);
+}
+
+std::optional<RepeatResult> weekdayList(ParseBuffer& buffer) {
+    static const QRegularExpression list = parserPattern(
+        R"(\b(?:(every|each|on)\s+)?((?:(?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b(?:(?:\s*,\s*(?:and\s+)?|\s*,?\s+and\s+|\s*&\s*|\s*/\s*|\s+)(?:(?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b)*))");
+    const auto days = [](const QRegularExpressionMatch& m) -> std::optional<RepeatResult> {
+        int count = 0;
+        const QString words = m.captured(2);
+        const QList<int> listed = weekdaysIn(words, count);
+        if (count >= 2 && listed.size() >= 2) {
+            return RepeatResult{repeatForDays(listed), std::nullopt, std::nullopt};
+        }
+        const QStringView every = m.capturedView(1);
+        if (count == 1 && listed.size() == 1 && (every == u"every" || every == u"each" || words.endsWith(u"days"))) {
+            return RepeatResult{Repeat::weekly(), listed.front(), std::nullopt};
+        }
+        return std::nullopt;
+    };
+    return buffer.takeFirstAccepted(list, ParsedPartKind::repeat, days);
+}
+
+}  // namespace
+
+Repeat repeatForDays(const QList<int>& days) {
+    if (days.size() == 7) {
+        return Repeat::daily();
+    }
+    if (days.size() == 5 && std::all_of(days.begin(), days.end(), [](int d) { return d >= 1 && d <= 5; })) {
+        return Repeat::weekdays();
+    }
+    return Repeat::customDays(days);
+}
+
+RepeatResult parseRepeat(ParseBuffer& buffer) {
+    static const QRegularExpression weekdaysRule =
+        parserPattern(R"(\b(?:(?:every|each)\s+(?:single\s+)?(?:week\s*days?)|(?:on\s+)?weekdays)\b)");
+    static const QRegularExpression weekendsRule =
+        parserPattern(R"(\b(?:(?:every|each)\s+weekend|(?:on\s+)?weekends)\b)");
+    static const QRegularExpression dailyRule = parserPattern(
+        R"(\b(?:(?:every|each)\s+(?:single\s+)?day|everyday|daily|nightly|(?:every|each)\s+(morning|afternoon|evening|night))\b)");
+    static const QRegularExpression weeklyRule =
+        parserPattern(R"(\b(?:(?:every|each)\s+week|weekly|once\s+a\s+week)\b)");
+    static const QRegularExpression monthlyRule =
+        parserPattern(R"(\b(?:(?:of\s+)?(?:every|each)\s+month|monthly|once\s+a\s+month)\b)");
+    static const QRegularExpression yearlyRule =
+        parserPattern(R"(\b(?:(?:every|each)\s+year|yearly|annually|once\s+a\s+year)\b)");
+
+    if (const auto m = buffer.first(weekdaysRule)) {
+        buffer.take(*m, ParsedPartKind::repeat);
+        return {Repeat::weekdays(), std::nullopt, std::nullopt};
+    }
+    if (const auto m = buffer.first(weekendsRule)) {
+        buffer.take(*m, ParsedPartKind::repeat);
+        return {Repeat::customDays({6, 7}), std::nullopt, std::nullopt};
+    }
+    if (std::optional<RepeatResult> range = weekdayRange(buffer)) {
+        return *range;
+    }
+    if (std::optional<RepeatResult> list = weekdayList(buffer)) {
+        return *list;
+    }
+    if (const auto m = buffer.first(dailyRule)) {
+        buffer.take(*m, ParsedPartKind::repeat);
+        return {Repeat::daily(), std::nullopt, dayPartFromWord(m->capturedView(1))};
+    }
+    if (const auto m = buffer.first(weeklyRule)) {
+        buffer.take(*m, ParsedPartKind::repeat);
+        return {Repeat::weekly(), std::nullopt, std::nullopt};
+    }
+    if (const auto m = buffer.first(monthlyRule)) {
+        buffer.take(*m, ParsedPartKind::repeat);
+        return {Repeat::monthly(), std::nullopt, std::nullopt};
+    }
+    if (const auto m = buffer.first(yearlyRule)) {
+        buffer.take(*m, ParsedPartKind::repeat);
+        return {Repeat::yearly(), std::nullopt, std::nullopt};
+    }
+    return {Repeat::none(), std::nullopt, std::nullopt};
+}
+
+}  // namespace zivo

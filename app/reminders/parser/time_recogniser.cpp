@@ -1,0 +1,96 @@
+#include "app/reminders/parser/time_recogniser.h"
+
+#include "app/reminders/parser/parser_pattern.h"
+
+namespace zivo {
+namespace {
+
+// Digits of a \d{1,2} group.
+int smallNumber(QStringView digits) {
+    return digits.toInt();
+}
+
+}  // namespace
+
+std::optional<ClockReading> makeTime(int hour, int minute, QStringView suffix, std::optional<DayPart> dayPart) {
+    if (minute > 59) {
+        return std::nullopt;
+    }
+    if (!suffix.isEmpty()) {
+        if (hour < 1 || hour > 12) {
+            return std::nullopt;
+        }
+        if (suffix.startsWith(u'p') && hour < 12) {
+            hour += 12;
+        } else if (suffix.startsWith(u'a') && hour == 12) {
+            hour = 0;
+        }
+        return ClockReading{ClockTime(hour, minute), false};
+    }
+    if (hour > 23) {
+        return std::nullopt;
+    }
+    if (dayPart && *dayPart != DayPart::morning && hour <= 11) {
+        return ClockReading{ClockTime(hour + 12, minute), false};
+    }
+    if (dayPart == DayPart::morning && hour == 12) {
+        return ClockReading{ClockTime(0, minute), false};
+    }
+    if (!dayPart && hour >= 1 && hour <= 6) {
+        return ClockReading{ClockTime(hour + 12, minute), true};
+    }
+    return ClockReading{ClockTime(hour, minute), false};
+}
+
+std::optional<ClockReading> parseTime(ParseBuffer& buffer, std::optional<DayPart> dayPart) {
+    static const QRegularExpression hourMinute =
+        parserPattern(R"(\b(?:at\s+|@\s*|by\s+)?(\d{1,2}):(\d{2})\s*(a\.?m\.?|p\.?m\.?)?(?!\w))");
+    static const QRegularExpression hourSuffix =
+        parserPattern(R"(\b(?:at\s+|@\s*|by\s+)?(\d{1,2})\s*(a\.?m\.?|p\.?m\.?)(?!\w))");
+    static const QRegularExpression noonOrMidnight =
+        parserPattern(R"((?:\b(?:at|by)\s+|@\s*|\b)(noon|midday|midnight)\b)");
+    static const QRegularExpression halfOrQuarter =
+        parserPattern(R"(\b(?:at\s+)?(half|quarter)\s+(past|to)\s+(\d{1,2})\b)");
+    static const QRegularExpression oClock = parserPattern(R"(\b(?:at\s+)?(\d{1,2})\s*o'?\s?clock\b)");
+    static const QRegularExpression atHour = parserPattern(
+        R"((?:\b(?:at|by)\s+|@\s*)(\d{1,2})\b(?!\s*(?:st|nd|rd|th|minutes?|mins?|hours?|hrs?|days?|weeks?|months?|years?|of\b|/|-|\.\d|(?:january|jan|february|feb|march|mar|april|apr|may|june|jun|july|jul|august|aug|september|sept|sep|october|oct|november|nov|december|dec)\b)))");
+
+    if (auto reading = buffer.takeFirstAccepted(hourMinute, ParsedPartKind::time, [&](const auto& m) {
+            return makeTime(smallNumber(m.capturedView(1)), smallNumber(m.capturedView(2)), m.capturedView(3), dayPart);
+        })) {
+        return reading;
+    }
+    if (auto reading = buffer.takeFirstAccepted(hourSuffix, ParsedPartKind::time, [&](const auto& m) {
+            return makeTime(smallNumber(m.capturedView(1)), 0, m.capturedView(2), dayPart);
+        })) {
+        return reading;
+    }
+    if (const auto m = buffer.first(noonOrMidnight)) {
+        buffer.take(*m, ParsedPartKind::time);
+        const ClockTime clock = m->capturedView(1) == u"midnight" ? ClockTime(0, 0) : ClockTime(12, 0);
+        return ClockReading{clock, false};
+    }
+    const auto halfOrQuarterHour = [&](const QRegularExpressionMatch& m) -> std::optional<ClockReading> {
+        const int n = smallNumber(m.capturedView(3));
+        if (n < 1 || n > 12) {
+            return std::nullopt;
+        }
+        const bool half = m.capturedView(1) == u"half";
+        if (m.capturedView(2) == u"past") {
+            return makeTime(n, half ? 30 : 15, {}, dayPart);
+        }
+        return makeTime(n == 1 ? 12 : n - 1, half ? 30 : 45, {}, dayPart);
+    };
+    if (auto reading = buffer.takeFirstAccepted(halfOrQuarter, ParsedPartKind::time, halfOrQuarterHour)) {
+        return reading;
+    }
+    const auto bareHour = [&](const QRegularExpressionMatch& m) {
+        return makeTime(smallNumber(m.capturedView(1)), 0, {}, dayPart);
+    };
+    if (auto reading = buffer.takeFirstAccepted(oClock, ParsedPartKind::time, bareHour)) {
+        return reading;
+    }
+    return buffer.takeFirstAccepted(atHour, ParsedPartKind::time, bareHour);
+}
+
+}  // namespace zivo

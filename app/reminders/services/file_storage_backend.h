@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/reminders/services/storage_backend.h"
+
+#include <memory>
+
+namespace zivo {
+
+// The reminders document as one file. A write goes to "<path>.tmp" first,
+// flushed to disk, then renamed over the document, so a failed write leaves
+// the previous document whole. The files are readable by their owner only:
+// they hold the user's name and birthday.
+class FileStorageBackend final : public StorageBackend {
+public:
+    static inline const QString kDefaultFileName = QStringLiteral("zivo_data.json");
+
+    explicit FileStorageBackend(QString path);
+
+    // The file in the user's documents folder.
+    static std::unique_ptr<FileStorageBackend> inDocuments(const QString& fileName = kDefaultFileName);
+
+    const QString& path() const { return path_; }
+
+    QCoro::Task<std::optional<QString>> read() override;
+    QCoro::Task<void> write(QString text) override;
+    // Copies the document to "<path>.corrupt" (replacing an older copy).
+    QCoro::Task<void> keepUnreadable() override;
+
+private:
+    QString path_;
+};
+
+// The reminders document in the app's application-data folder.
+std::unique_ptr<FileStorageBackend> zivoReminderFile(const QString& fileName = FileStorageBackend::kDefaultFileName);
+
+}  // namespace zivo

@@ -1,0 +1,146 @@
+#include "app/reminders/services/local_notifications_gateway.h"
+#include "app/reminders/plan/notification_slots.h"
+#include "testing/qt/qt_test_support.h"
+
+#include "platform/notifications/in_memory_notifications_plugin.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace zivo::testing {
+namespace {
+
+using platform::InMemoryNotificationsPlugin;
+
+QCoro::Task<std::optional<QString>> snapshotAt(std::optional<QString> path) {
+    co_return path;
+}
+
+PlannedNotification planned(bool isAlarm = false) {
+    return PlannedNotification{123456,
+                               QStringLiteral("r1"),
+                               NotificationKind::main,
+                               *LocalDateTime::parse(u"2026-06-17T09:00:00"),
+                               RepeatMatch::time,
+                               QStringLiteral("Tea"),
+                               QStringLiteral("Psst! Tea!"),
+                               0,
+                               isAlarm};
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 0777;
+}
+
+class Gateway : public ::testing::Test {
+protected:
+    void SetUp() override { ensureQtApp(); }
+
+    platform::ScheduleRequest scheduleWith(LocalNotificationsGateway::Options options, const BuddySettings& settings,
+                                           bool isAlarm = false) {
+        LocalNotificationsGateway gateway(plugin, std::move(options));
+        runTask(gateway.schedule(planned(isAlarm), settings));
+        return plugin.scheduled().back();
+    }
+
+    LocalNotificationsGateway::Options options() {
+        LocalNotificationsGateway::Options o;
+        o.attachmentFolder = dir.path() + QStringLiteral("/pictures");
+        return o;
+    }
+
+    InMemoryNotificationsPlugin plugin{[] { return QDateTime::currentDateTime(); }};
+    QTemporaryDir dir;
+};
+
+TEST_F(Gateway, InitializeRegistersTheReminderCategoryAndAsksNoPermission) {
+    LocalNotificationsGateway gateway(plugin, options());
+    std::vector<NotificationResponseData> responses;
+    EXPECT_EQ(runTask(gateway.initialize([&](const NotificationResponseData& r) { responses.push_back(r); })),
+              std::nullopt);
+    const auto& settings = *plugin.initializedWith();
+    EXPECT_FALSE(settings.requestAlertPermission || settings.requestSoundPermission || settings.requestBadgePermission);
+    ASSERT_EQ(settings.categories.size(), 1u);
+    const auto& category = settings.categories.front();
+    EXPECT_EQ(category.id, QStringLiteral("zivo_reminder"));
+    ASSERT_EQ(category.actions.size(), 3u);
+    EXPECT_EQ(category.actions[1].id, QStringLiteral("snooze"));
+    EXPECT_EQ(category.actions[1].title, QStringLiteral("Snooze 10 min"));
+    EXPECT_TRUE(category.actions[2].destructive);
+
+    plugin.respond({QStringLiteral("dismiss"), QStringLiteral("{}")});
+    EXPECT_EQ(responses, (std::vector<NotificationResponseData>{{QStringLiteral("dismiss"), QStringLiteral("{}")}}));
+}
+
+TEST_F(Gateway, SchedulesInTheLocalZoneAndFallsBackToUtcForAnUnknownOne) {
+    auto tokyo = options();
+    tokyo.timeZoneId = [] { return QByteArray("Asia/Tokyo"); };
+    const auto inTokyo = scheduleWith(tokyo, BuddySettings{});
+    EXPECT_EQ(inTokyo.at, QDateTime(QDate(2026, 6, 17), QTime(9, 0), QTimeZone("Asia/Tokyo")));
+    EXPECT_EQ(inTokyo.repeat, platform::DateTimeComponents::time);
+    EXPECT_EQ(inTokyo.payload, QStringLiteral(R"({"reminderId":"r1","nudgeLevel":0,"kind":"main"})"));
+
+    LogCapture log;
+    auto unknown = options();
+    unknown.timeZoneId = [] { return QByteArray("Mars/Olympus_Mons"); };
+    const auto inUtc = scheduleWith(unknown, BuddySettings{});
+    EXPECT_EQ(inUtc.at, QDateTime(QDate(2026, 6, 17), QTime(9, 0), QTimeZone::utc()));
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("Timezone lookup failed, using UTC: ")), 1);
+}
+
+TEST_F(Gateway, AlarmsUseTheAlarmChannelAndSoundFollowsTheSettings) {
+    BuddySettings::Fields fields;
+    fields.soundsOn = false;
+    fields.vibrationPattern = VibrationPatternKind::gentle;
+    const auto ordinary = scheduleWith(options(), BuddySettings(fields));
+    EXPECT_FALSE(ordinary.details.sound.has_value());
+    EXPECT_FALSE(ordinary.details.presentSound);
+    EXPECT_EQ(ordinary.details.channelId, QStringLiteral("zivo_reminders_gentle"));
+    EXPECT_EQ(ordinary.details.channelName, QStringLiteral("Reminders (Gentle vibration)"));
+
+    const auto alarm = scheduleWith(options(), BuddySettings{}, true);
+    EXPECT_EQ(alarm.details.sound, QStringLiteral("zivo_voice.caf"));
+    EXPECT_EQ(alarm.details.channelId, QStringLiteral("zivo_reminders_alarm"));
+    EXPECT_EQ(alarm.details.channelDescription, QStringLiteral("Zivo reminders with the Alarm vibration"));
+    EXPECT_EQ(alarm.details.vibrationPatternMs, (std::vector<qint64>{0, 1000, 500, 1000, 500, 1000, 500, 1000}));
+    EXPECT_EQ(alarm.details.interruptionLevel, platform::InterruptionLevel::timeSensitive);
+}
+
+TEST_F(Gateway, PicturesAreCopiedIntoAPrivateFolderPerNotification) {
+    const QString picture = dir.path() + QStringLiteral("/buddy.png");
+    {
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("png bytes");
+    }
+    auto withPicture = options();
+    ASSERT_TRUE(QDir().mkpath(withPicture.attachmentFolder));
+    QFile::setPermissions(withPicture.attachmentFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                            QFileDevice::ExeOther);
+    withPicture.snapshotFor = [picture](QString) { return snapshotAt(picture); };
+    const auto request = scheduleWith(withPicture, BuddySettings{});
+
+    const QString copy = withPicture.attachmentFolder + QStringLiteral("/zivo_attach_123456.png");
+    EXPECT_EQ(request.details.attachmentPath, copy);
+    EXPECT_EQ(modeOf(withPicture.attachmentFolder), mode_t(0700));
+    QFile copied(copy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray("png bytes"));
+
+    auto missing = options();
+    missing.snapshotFor = [this](QString) { return snapshotAt(dir.path() + QStringLiteral("/none.png")); };
+    EXPECT_FALSE(scheduleWith(missing, BuddySettings{}).details.attachmentPath.has_value());
+    auto none = options();
+    none.snapshotFor = [](QString) { return snapshotAt(std::nullopt); };
+    EXPECT_FALSE(scheduleWith(none, BuddySettings{}).details.attachmentPath.has_value());
+}
+
+}  // namespace
+}  // namespace zivo::testing
