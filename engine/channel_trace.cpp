@@ -4,7 +4,7 @@ namespace zivo::engine {
 
 Q_LOGGING_CATEGORY(zivoChannelLog, "zivo.channel")
 
-namespace channelTrace {
+namespace channel_trace {
 
 bool enabled() {
     // Read on every use so tests (and a debugger) can switch it at run time.
@@ -25,5 +25,5 @@ void answer(const QString& channel, const QString& method, const char* from, con
     }
 }
 
-}  // namespace channelTrace
+}  // namespace channel_trace
 }  // namespace zivo::engine

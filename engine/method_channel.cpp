@@ -118,12 +118,12 @@ bool MethodChannel::invokeMethod(const QString& method, const EncodableValue& ar
         }
         return false;
     }
-    channelTrace::call(name_, method, from, to);
+    channel_trace::call(name_, method, from, to);
     BinaryReplyCallback callback;
-    if (onAnswer || channelTrace::enabled()) {
+    if (onAnswer || channel_trace::enabled()) {
         callback = [channel = name_, method, from, to, onAnswer = std::move(onAnswer)](const QByteArray& envelope) {
             const MethodResponse response = decodeAnswer(envelope);
-            channelTrace::answer(channel, method, from, to, response.kind());
+            channel_trace::answer(channel, method, from, to, response.kind());
             if (onAnswer) {
                 onAnswer(response);
             }

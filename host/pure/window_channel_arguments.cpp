@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zivo::host::windowArguments {
+namespace zivo::host::window_arguments {
 
 using engine::EncodableMap;
 using engine::EncodableValue;
@@ -83,4 +83,4 @@ bool readAlwaysOnTop(const EncodableValue& argument) {
     return false;
 }
 
-}  // namespace zivo::host::windowArguments
+}  // namespace zivo::host::window_arguments

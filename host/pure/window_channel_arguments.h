@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace zivo::host::windowArguments {
+namespace zivo::host::window_arguments {
 
 inline constexpr double defaultInset = 2;
 inline constexpr double maxInset = 40;
@@ -34,4 +34,4 @@ std::optional<CanvasSize> readCanvasSize(const engine::EncodableValue& arguments
 // A Boolean, or a number that is true when non-zero; anything else is false.
 bool readAlwaysOnTop(const engine::EncodableValue& argument);
 
-}  // namespace zivo::host::windowArguments
+}  // namespace zivo::host::window_arguments

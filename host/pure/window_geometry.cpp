@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zivo::host::windowGeometry {
+namespace zivo::host::window_geometry {
 
 std::vector<ScreenPoint> points(const std::vector<double>& values) {
     std::vector<ScreenPoint> result;
@@ -84,4 +84,4 @@ ScreenRect initialFrame(const std::optional<ScreenPoint>& savedCentre, const std
     return centredOn(v.centreX(), v.centreY(), v);
 }
 
-}  // namespace zivo::host::windowGeometry
+}  // namespace zivo::host::window_geometry

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace zivo::host::windowGeometry {
+namespace zivo::host::window_geometry {
 
 // Consecutive pairs become points; a pair with a non-finite member is
 // dropped and a trailing odd value ignored.
@@ -48,4 +48,4 @@ inline constexpr ScreenRect fallbackVisibleFrame{0, 0, 1440, 900};
 ScreenRect initialFrame(const std::optional<ScreenPoint>& savedCentre, const std::vector<ScreenRect>& visibleFrames,
                         const std::optional<ScreenRect>& mainVisibleFrame);
 
-}  // namespace zivo::host::windowGeometry
+}  // namespace zivo::host::window_geometry

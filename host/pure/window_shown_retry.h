@@ -2,7 +2,7 @@
 
 #include "engine/method_response.h"
 
-namespace zivo::host::windowShownRetry {
+namespace zivo::host::window_shown_retry {
 
 inline constexpr int delayMs = 250;
 inline constexpr int lastAttempt = 40;  // attempts 0..40: at most 41 sends
@@ -18,4 +18,4 @@ inline bool resendStillWanted(bool windowVisible, bool closing, bool channelExis
     return windowVisible && !closing && channelExists;
 }
 
-}  // namespace zivo::host::windowShownRetry
+}  // namespace zivo::host::window_shown_retry

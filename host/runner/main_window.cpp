@@ -20,7 +20,7 @@
 
 namespace zivo::host {
 
-namespace geo = windowGeometry;
+namespace geo = window_geometry;
 
 MainWindow::MainWindow(MainWindowServices services, engine::AppEntry appEntry, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), appEntry_(std::move(appEntry)) {
@@ -187,24 +187,24 @@ void MainWindow::announceShown(int attempt) {
         return;
     }
     QPointer<MainWindow> self(this);
-    windowChannel_->invokeMethod(QStringLiteral("windowShown"), {},
-                                 [self, attempt](const engine::MethodResponse& answer) {
-                                     if (!self || !windowShownRetry::shouldResend(answer.kind(), attempt)) {
-                                         return;
-                                     }
-                                     const int resend = self->nextWindowShownResend_++;
-                                     self->windowShownResends_[resend] = self->services_.timers->start(
-                                         std::chrono::milliseconds(windowShownRetry::delayMs), [self, attempt, resend] {
-                                             if (!self) {
-                                                 return;
-                                             }
-                                             self->windowShownResends_.erase(resend);
-                                             if (windowShownRetry::resendStillWanted(self->isVisible(), self->closing(),
-                                                                                     self->windowChannel_ != nullptr)) {
-                                                 self->announceShown(attempt + 1);
-                                             }
-                                         });
-                                 });
+    windowChannel_->invokeMethod(
+        QStringLiteral("windowShown"), {}, [self, attempt](const engine::MethodResponse& answer) {
+            if (!self || !window_shown_retry::shouldResend(answer.kind(), attempt)) {
+                return;
+            }
+            const int resend = self->nextWindowShownResend_++;
+            self->windowShownResends_[resend] = self->services_.timers->start(
+                std::chrono::milliseconds(window_shown_retry::delayMs), [self, attempt, resend] {
+                    if (!self) {
+                        return;
+                    }
+                    self->windowShownResends_.erase(resend);
+                    if (window_shown_retry::resendStillWanted(self->isVisible(), self->closing(),
+                                                              self->windowChannel_ != nullptr)) {
+                        self->announceShown(attempt + 1);
+                    }
+                });
+        });
 }
 
 void MainWindow::setWantsFloating(bool wants) {

@@ -17,21 +17,21 @@ namespace {
 void handle(MainWindow& window, const MethodCall& call, MethodResult& result) {
     const QString& method = call.method;
     if (method == QLatin1String("setShape")) {
-        const windowArguments::Shape shape = windowArguments::readShape(call.arguments);
-        window.setShape(windowGeometry::points(shape.values), shape.inset);
+        const window_arguments::Shape shape = window_arguments::readShape(call.arguments);
+        window.setShape(window_geometry::points(shape.values), shape.inset);
         result.success();
     } else if (method == QLatin1String("startDrag")) {
         window.startDrag();
         result.success();
     } else if (method == QLatin1String("setCanvasSize")) {
-        const auto size = windowArguments::readCanvasSize(call.arguments);
+        const auto size = window_arguments::readCanvasSize(call.arguments);
         if (!size) {
-            result.error(windowArguments::badArgsCode, windowArguments::badCanvasSizeMessage);
+            result.error(window_arguments::badArgsCode, window_arguments::badCanvasSizeMessage);
             return;
         }
         const ScreenRect current = window.frameRect();
         const ScreenRect visible = window.visibleFrameFor(current);
-        const auto canvas = windowGeometry::canvasFrame(current, size->width, size->height, visible);
+        const auto canvas = window_geometry::canvasFrame(current, size->width, size->height, visible);
         // The outline stays where it is on screen until the app sends the next one.
         if (window.shapePoints() && !window.shapePoints()->empty()) {
             window.moveShape(current.x - canvas.frame.x, current.y - canvas.frame.y);
@@ -39,7 +39,7 @@ void handle(MainWindow& window, const MethodCall& call, MethodResult& result) {
         window.setFrameRect(canvas.frame);
         result.success(EncodableMap{{"dx", canvas.dx}, {"dy", canvas.dy}});
     } else if (method == QLatin1String("setAlwaysOnTop")) {
-        window.setWantsFloating(windowArguments::readAlwaysOnTop(call.arguments));
+        window.setWantsFloating(window_arguments::readAlwaysOnTop(call.arguments));
         result.success();
     } else if (method == QLatin1String("closing")) {
         window.beginClosing();

@@ -33,17 +33,17 @@ TEST(WindowShownRetry, OnlyNotImplementedResendsAndAtMost41Sends) {
     int sends = 0;
     for (int attempt = 0;; ++attempt) {
         ++sends;
-        if (!windowShownRetry::shouldResend(Kind::NotImplemented, attempt)) {
+        if (!window_shown_retry::shouldResend(Kind::NotImplemented, attempt)) {
             break;
         }
     }
     EXPECT_EQ(sends, 41);
-    EXPECT_FALSE(windowShownRetry::shouldResend(Kind::Success, 0));
-    EXPECT_FALSE(windowShownRetry::shouldResend(Kind::Error, 0));
-    EXPECT_TRUE(windowShownRetry::resendStillWanted(true, false, true));
-    EXPECT_FALSE(windowShownRetry::resendStillWanted(false, false, true));
-    EXPECT_FALSE(windowShownRetry::resendStillWanted(true, true, true));
-    EXPECT_FALSE(windowShownRetry::resendStillWanted(true, false, false));
+    EXPECT_FALSE(window_shown_retry::shouldResend(Kind::Success, 0));
+    EXPECT_FALSE(window_shown_retry::shouldResend(Kind::Error, 0));
+    EXPECT_TRUE(window_shown_retry::resendStillWanted(true, false, true));
+    EXPECT_FALSE(window_shown_retry::resendStillWanted(false, false, true));
+    EXPECT_FALSE(window_shown_retry::resendStillWanted(true, true, true));
+    EXPECT_FALSE(window_shown_retry::resendStillWanted(true, false, false));
 }
 
 TEST(WindowLevel, FloatingOnlyWhenWantedNoStepAsideAndHostActive) {

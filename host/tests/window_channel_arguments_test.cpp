@@ -5,7 +5,7 @@
 #include <limits>
 
 using namespace zivo::engine;
-namespace args = zivo::host::windowArguments;
+namespace args = zivo::host::window_arguments;
 
 TEST(WindowChannelArguments, ShapeOutlineAcceptsFloat64ListsAndNumberListsOnly) {
     const struct {

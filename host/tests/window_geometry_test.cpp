@@ -5,7 +5,7 @@
 #include <limits>
 
 using namespace zivo::host;
-namespace geo = zivo::host::windowGeometry;
+namespace geo = zivo::host::window_geometry;
 
 TEST(WindowGeometry, FirstLaunchIsCentredOnTheMainScreenBySizeRule) {
     const struct {

@@ -3,7 +3,7 @@
 #include "app/reminders/model/recurrence.h"
 #include "app/settings/buddy_settings.h"
 
-namespace zivo {
+namespace zivo::reminders {
 
 QuietHours QuietHours::fromSettings(const BuddySettings& settings) {
     return QuietHours{settings.quietHoursEnabled(), settings.quietStart(), settings.quietEnd()};
@@ -35,4 +35,4 @@ LocalDateTime QuietHours::adjust(LocalDateTime t, bool ignoreQuietHours, const L
     return endOfPeriod(t, zone);
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -5,8 +5,10 @@
 #include "app/base/local_zone.h"
 
 namespace zivo {
-
 class BuddySettings;
+}
+
+namespace zivo::reminders {
 
 // The nightly period in which ordinary reminders are held back. Minutes of the
 // day decide; seconds are ignored. The start minute is inside, the end minute
@@ -40,4 +42,4 @@ private:
     ClockTime end_{7, 0};
 };
 
-}  // namespace zivo
+}  // namespace zivo::reminders

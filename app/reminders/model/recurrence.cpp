@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace zivo {
+namespace zivo::reminders {
 
 namespace {
 
@@ -119,4 +119,4 @@ LocalDateTime addDays(LocalDateTime t, qint64 days, const LocalZone& zone) {
     return zone.dateTime(t.year(), t.month(), t.day() + days, t.hour(), t.minute(), t.second());
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // Calendar arithmetic for reminders. Nothing here reads a clock: the caller
 // passes the current time. Wall times built from calendar fields go through
@@ -38,4 +38,4 @@ qint64 calendarDaysBetween(LocalDateTime a, LocalDateTime b);
 // second is dropped.
 LocalDateTime addDays(LocalDateTime t, qint64 days, const LocalZone& zone = LocalZone::system());
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -3,7 +3,7 @@
 #include <QHashFunctions>
 #include <QRandomGenerator>
 
-namespace zivo {
+namespace zivo::reminders {
 
 namespace {
 
@@ -194,4 +194,4 @@ size_t qHash(const Reminder& value, size_t seed) noexcept {
                       qHashRange(value.notificationIds().begin(), value.notificationIds().end()), value.isAlarm());
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // One reminder. Immutable: a change is a copy (copyWith).
 class Reminder {
@@ -94,4 +94,4 @@ private:
 
 size_t qHash(const Reminder& value, size_t seed = 0) noexcept;
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zivo {
+namespace zivo::reminders {
 
 ReminderGroups groupReminders(const QList<Reminder>& reminders, LocalDateTime now, const LocalZone& zone) {
     const LocalDateTime startOfTomorrow = zone.dateTime(now.year(), now.month(), now.day() + 1);
@@ -26,4 +26,4 @@ ReminderGroups groupReminders(const QList<Reminder>& reminders, LocalDateTime no
     return groups;
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

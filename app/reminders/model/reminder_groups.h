@@ -6,7 +6,7 @@
 
 #include <QList>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // The sections of the reminders list.
 struct ReminderGroups {
@@ -22,4 +22,4 @@ struct ReminderGroups {
 ReminderGroups groupReminders(const QList<Reminder>& reminders, LocalDateTime now,
                               const LocalZone& zone = LocalZone::system());
 
-}  // namespace zivo
+}  // namespace zivo::reminders

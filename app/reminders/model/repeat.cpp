@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 
-namespace zivo {
+namespace zivo::reminders {
 
 namespace {
 
@@ -157,4 +157,4 @@ size_t qHash(const Repeat& value, size_t seed) noexcept {
                       daysHash);
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // Stored by member name; the order is the stored order of the kinds.
 enum class RepeatKind { none, daily, weekdays, customDays, weekly, monthly, yearly };
@@ -63,4 +63,4 @@ private:
 
 size_t qHash(const Repeat& value, size_t seed = 0) noexcept;
 
-}  // namespace zivo
+}  // namespace zivo::reminders

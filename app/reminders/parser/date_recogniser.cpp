@@ -4,7 +4,7 @@
 #include "app/reminders/parser/parser_pattern.h"
 #include "app/reminders/parser/parser_words.h"
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 std::optional<SpokenDate> absoluteDate(int year, int month, int day) {
@@ -126,4 +126,4 @@ std::optional<SpokenDate> parseDate(ParseBuffer& buffer) {
     return buffer.takeFirstAccepted(weekdayWord, ParsedPartKind::date, namedWeekday);
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

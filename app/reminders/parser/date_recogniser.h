@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // A month and day with an optional year: with a year, a full date that must
 // exist; without one, a day that February may have in a leap year at most.
@@ -17,4 +17,4 @@ std::optional<SpokenDate> monthDay(int month, int day, std::optional<int> year);
 // a weekday ("fri") is not taken as a date.
 std::optional<SpokenDate> parseDate(ParseBuffer& buffer);
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -1,6 +1,6 @@
 #include "app/reminders/parser/day_part.h"
 
-namespace zivo {
+namespace zivo::reminders {
 
 ClockTime defaultClockOf(DayPart part) {
     switch (part) {
@@ -33,4 +33,4 @@ std::optional<DayPart> dayPartFromWord(QStringView word) {
     return std::nullopt;
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // A part of the day named in a reminder sentence, which sets the hour when no
 // clock time is given and turns "at 7" into the evening.
@@ -18,4 +18,4 @@ ClockTime defaultClockOf(DayPart part);
 // "morning", "afternoon", "evening" or "night".
 std::optional<DayPart> dayPartFromWord(QStringView word);
 
-}  // namespace zivo
+}  // namespace zivo::reminders

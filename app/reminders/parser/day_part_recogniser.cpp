@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 bool isAsciiWordChar(QChar c) {
@@ -84,4 +84,4 @@ std::optional<DayPart> parseDayPart(ParseBuffer& buffer, QStringView textBeforeR
     return std::nullopt;
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

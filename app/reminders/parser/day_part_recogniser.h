@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // "tonight", "in the morning", "at night", "tomorrow evening": takes the first
 // as a `time` part. A bare part-of-day word counts only right after today,
@@ -18,4 +18,4 @@ namespace zivo {
 // tuesday evening" keeps its evening although "every tuesday" is gone by now.
 std::optional<DayPart> parseDayPart(ParseBuffer& buffer, QStringView textBeforeRepeat);
 
-}  // namespace zivo
+}  // namespace zivo::reminders

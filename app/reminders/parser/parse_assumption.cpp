@@ -1,6 +1,6 @@
 #include "app/reminders/parser/parse_assumption.h"
 
-namespace zivo {
+namespace zivo::reminders {
 
 QString parseAssumptionName(ParseAssumption assumption) {
     switch (assumption) {
@@ -20,4 +20,4 @@ QString parseAssumptionName(ParseAssumption assumption) {
     return QString();
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

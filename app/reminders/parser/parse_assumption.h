@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // What the parser guessed on the way to a proposal, shown as chips so the user
 // can check it.
@@ -17,4 +17,4 @@ enum class ParseAssumption {
 
 QString parseAssumptionName(ParseAssumption assumption);
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 QString foldForMatching(const QString& input) {
@@ -67,4 +67,4 @@ void ParseBuffer::take(qsizetype start, qsizetype end, ParsedPartKind kind) {
     }
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

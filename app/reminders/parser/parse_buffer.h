@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // The text of one parse. The working text is the input folded for matching
 // (ASCII capitals to small letters, typographic apostrophes to "'") with no
@@ -54,4 +54,4 @@ private:
     std::vector<ParsedPart> parts_;
 };
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -1,6 +1,6 @@
 #include "app/reminders/parser/parsed_part.h"
 
-namespace zivo {
+namespace zivo::reminders {
 
 QString parsedPartKindName(ParsedPartKind kind) {
     switch (kind) {
@@ -24,4 +24,4 @@ QString ParsedPart::toString() const {
            QString::number(start) + QLatin1Char('-') + QString::number(end) + QLatin1Char(')');
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // What a recognised span of a reminder sentence was understood as. A part of
 // the day (tonight, in the morning) counts as `time`.
@@ -24,4 +24,4 @@ struct ParsedPart {
     friend bool operator==(const ParsedPart&, const ParsedPart&) = default;
 };
 
-}  // namespace zivo
+}  // namespace zivo::reminders

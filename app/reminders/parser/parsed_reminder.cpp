@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace zivo {
+namespace zivo::reminders {
 
 ParsedReminder::ParsedReminder(QString text, QString title, std::optional<LocalDateTime> when, Repeat repeat,
                                double confidence, QList<ParsedPart> parts, QList<ParseAssumption> assumptions,
@@ -43,4 +43,4 @@ QString ParsedReminder::toString() const {
            assumptionNames.join(QLatin1String(", ")) + QLatin1String("])");
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

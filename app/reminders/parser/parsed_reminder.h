@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // The parser's proposal for one sentence: what the add-reminder screen shows
 // and what a voice reminder is made from. Immutable.
@@ -49,4 +49,4 @@ private:
     bool isAlarm_ = false;
 };
 
-}  // namespace zivo
+}  // namespace zivo::reminders

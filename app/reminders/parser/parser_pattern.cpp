@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 // PCRE2's own \s plus the Unicode white space it leaves out without Unicode
@@ -78,4 +78,4 @@ bool isParserSpace(QChar c) {
     }
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QStringView>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // The reminder parser's patterns are written in the dialect where \b, \w and \d
 // are ASCII-only but \s is any Unicode white space (so a no-break space between
@@ -16,4 +16,4 @@ QRegularExpression parserPattern(const char* utf8Pattern, bool ignoreCase = fals
 // The same white space that \s matches in parserPattern.
 bool isParserSpace(QChar c);
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -7,7 +7,7 @@
 #include <array>
 #include <utility>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 QString collapseSpaces(QStringView text) {
@@ -70,4 +70,4 @@ std::optional<int> monthOf(QStringView monthWord) {
     return lookUpPrefix(monthWord, kMonths);
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // Word tables of the reminder parser. Every lookup takes the folded (lower
 // case) text that a pattern matched.
@@ -19,4 +19,4 @@ std::optional<int> weekdayOf(QStringView dayWord);
 // January = 1 ... December = 12, from the first three letters of a month word.
 std::optional<int> monthOf(QStringView monthWord);
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 constexpr double kMaxMinutes = 10080;  // a week
@@ -72,4 +72,4 @@ std::optional<RelativeTime> parseRelative(ParseBuffer& buffer) {
     });
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // "in 20 minutes", "in 2 weeks", "3 hours from now". A phrase in days or weeks
 // counts calendar days (`inDays`); anything shorter is an exact duration.
@@ -27,4 +27,4 @@ std::optional<RelativeTime> relativeFrom(QStringView number, QStringView unit);
 // Takes the first usable relative time as a `relative` part.
 std::optional<RelativeTime> parseRelative(ParseBuffer& buffer);
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -14,7 +14,7 @@
 #include <array>
 #include <cmath>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 // Phrases that only ask for a reminder; they never reach the title.
@@ -208,4 +208,4 @@ ParsedReminder parseReminder(const QString& text, LocalDateTime now, const Local
     return shared.parse(text, now, zone);
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

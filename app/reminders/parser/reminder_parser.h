@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // Turns one everyday English sentence ("remind me to call mum tomorrow at 6")
 // into a reminder proposal. Never fails on user text: what it cannot place
@@ -30,4 +30,4 @@ private:
 // Parses with the shared parser, whose default time is 09:00.
 ParsedReminder parseReminder(const QString& text, LocalDateTime now, const LocalZone& zone = LocalZone::system());
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 // Weekdays of the day words in `words`, each once, in order of appearance;
@@ -125,4 +125,4 @@ RepeatResult parseRepeat(ParseBuffer& buffer) {
     return {Repeat::none(), std::nullopt, std::nullopt};
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // What a recurrence phrase said: the rule, the single weekday of a weekly
 // phrase ("every tuesday") and the part of the day of a daily one ("every
@@ -26,4 +26,4 @@ Repeat repeatForDays(const QList<int>& days);
 // when there is none. A lone weekday ("on monday") is left for the date.
 RepeatResult parseRepeat(ParseBuffer& buffer);
 
-}  // namespace zivo
+}  // namespace zivo::reminders

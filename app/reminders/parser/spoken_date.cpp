@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace zivo {
+namespace zivo::reminders {
 
 std::optional<int> SpokenDate::dayOfMonth() const {
     return kind == DateKind::dayOfMonth ? day : std::nullopt;
@@ -71,4 +71,4 @@ LocalDateTime SpokenDate::resolve(LocalDateTime now, ClockTime clock, bool month
     return today;
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // How a recognised date is given: today plus days, a full date, a month and
 // day whose year is still to find, a day of the month, a weekday, or "next
@@ -45,4 +45,4 @@ struct SpokenDate {
     friend bool operator==(const SpokenDate&, const SpokenDate&) = default;
 };
 
-}  // namespace zivo
+}  // namespace zivo::reminders

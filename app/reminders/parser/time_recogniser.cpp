@@ -2,7 +2,7 @@
 
 #include "app/reminders/parser/parser_pattern.h"
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 // Digits of a \d{1,2} group.
@@ -93,4 +93,4 @@ std::optional<ClockReading> parseTime(ParseBuffer& buffer, std::optional<DayPart
     return buffer.takeFirstAccepted(atHour, ParsedPartKind::time, bareHour);
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // A clock time read from a sentence; `assumedPm` tells that a bare hour from 1
 // to 6 was read as the afternoon.
@@ -26,4 +26,4 @@ std::optional<ClockReading> makeTime(int hour, int minute, QStringView suffix, s
 // Takes the first usable clock time as a `time` part.
 std::optional<ClockReading> parseTime(ParseBuffer& buffer, std::optional<DayPart> dayPart);
 
-}  // namespace zivo
+}  // namespace zivo::reminders

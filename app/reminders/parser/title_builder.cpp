@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 QString trimmed(const QString& text) {
@@ -75,4 +75,4 @@ QString buildTitle(const QString& input, const std::vector<ParsedPart>& parts) {
     return capitalised(trimmed(title));
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // The reminder's title: the input with every recognised span blanked, the
 // white space tidied and leftover joining words ("to", "at", "every") and
@@ -14,4 +14,4 @@ namespace zivo {
 // rest keeps the input's case. May be empty.
 QString buildTitle(const QString& input, const std::vector<ParsedPart>& parts);
 
-}  // namespace zivo
+}  // namespace zivo::reminders

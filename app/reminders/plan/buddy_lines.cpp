@@ -4,7 +4,7 @@
 #include <memory>
 #include <random>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 const QString kName = QStringLiteral("{name}");
@@ -149,4 +149,4 @@ QString BuddyLines::dismissed() {
     return pick(dismissedLines());
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

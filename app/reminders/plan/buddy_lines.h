@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // What the buddy says: the bodies of reminder notifications and its on-screen
 // reactions. Each owner keeps its own BuddyLines with its own random source.
@@ -49,4 +49,4 @@ private:
     RandomIndex random_;
 };
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -1,6 +1,6 @@
 #include "app/reminders/plan/notification_kind.h"
 
-namespace zivo {
+namespace zivo::reminders {
 
 QString notificationKindName(NotificationKind kind) {
     switch (kind) {
@@ -37,4 +37,4 @@ QString repeatMatchName(RepeatMatch match) {
     return QStringLiteral("none");
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

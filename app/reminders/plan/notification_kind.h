@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // Which of a reminder's system notifications this is; stored by name in the
 // notification payload.
@@ -24,4 +24,4 @@ enum class RepeatMatch {
 
 QString repeatMatchName(RepeatMatch match);
 
-}  // namespace zivo
+}  // namespace zivo::reminders

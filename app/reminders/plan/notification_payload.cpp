@@ -2,7 +2,7 @@
 
 #include "app/base/json_value.h"
 
-namespace zivo {
+namespace zivo::reminders {
 
 QString NotificationPayload::encode() const {
     Json json = Json::object();
@@ -36,4 +36,4 @@ std::optional<NotificationPayload> NotificationPayload::decode(const std::option
     return payload;
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

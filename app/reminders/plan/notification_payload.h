@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // The text attached to each scheduled notification so that a tapped or
 // actioned notification leads back to its reminder.
@@ -28,4 +28,4 @@ struct NotificationPayload {
     friend bool operator==(const NotificationPayload&, const NotificationPayload&) = default;
 };
 
-}  // namespace zivo
+}  // namespace zivo::reminders

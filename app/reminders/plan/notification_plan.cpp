@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 // A day of the month that some months lack cannot be repeated by the system;
@@ -79,7 +79,7 @@ QList<PlannedNotification> planNotifications(const Reminder& reminder, BuddyLine
     const bool repeating = reminder.repeat().kind() != RepeatKind::none;
     const std::optional<LocalDateTime> snoozedUntil =
         reminder.snoozedUntil() && *reminder.snoozedUntil() > now ? reminder.snoozedUntil() : std::nullopt;
-    const int base = NotificationSlots::baseFor(reminder.id());
+    const int base = notification_slots::baseFor(reminder.id());
 
     const auto planned = [&](NotificationKind kind, int slot, LocalDateTime time, RepeatMatch match, int level,
                              QString body) {
@@ -89,7 +89,7 @@ QList<PlannedNotification> planNotifications(const Reminder& reminder, BuddyLine
     const auto spoken = [&] { return lines.reminderSpeech(reminder.title(), settings.userName()); };
 
     if (snoozedUntil) {
-        plan.append(planned(NotificationKind::snooze, NotificationSlots::kSnoozeSlot, *snoozedUntil, RepeatMatch::none,
+        plan.append(planned(NotificationKind::snooze, notification_slots::kSnoozeSlot, *snoozedUntil, RepeatMatch::none,
                             0, spoken()));
     }
 
@@ -114,7 +114,7 @@ QList<PlannedNotification> planNotifications(const Reminder& reminder, BuddyLine
     if (nudges.isEmpty() && !snoozedUntil && repeating && firstMain)
         nudges = nudgeTimes(*firstMain, alarm, now, quiet, zone);
     for (const NudgeTime& n : nudges) {
-        plan.append(planned(NotificationKind::nudge, NotificationSlots::kSnoozeSlot + n.level, n.at, RepeatMatch::none,
+        plan.append(planned(NotificationKind::nudge, notification_slots::kSnoozeSlot + n.level, n.at, RepeatMatch::none,
                             n.level, lines.nudge(n.level, reminder.title())));
     }
 
@@ -123,4 +123,4 @@ QList<PlannedNotification> planNotifications(const Reminder& reminder, BuddyLine
     return plan;
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -10,7 +10,7 @@
 
 #include <QList>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // The system notifications one reminder needs at `now`: its snooze, its main
 // notification(s) at the due time or the next occurrences, and the follow-up
@@ -37,4 +37,4 @@ struct RepeatingMain {
 QList<RepeatingMain> repeatingMains(const Reminder& reminder, LocalDateTime reference, const QuietHours& quietHours,
                                     const LocalZone& zone = LocalZone::system());
 
-}  // namespace zivo
+}  // namespace zivo::reminders

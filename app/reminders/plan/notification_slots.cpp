@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace zivo::NotificationSlots {
+namespace zivo::reminders::notification_slots {
 
 int baseFor(const QString& reminderId) {
     std::uint32_t hash = 2166136261u;
@@ -27,4 +27,4 @@ QList<int> followUpIds(const QString& reminderId) {
     return ids;
 }
 
-}  // namespace zivo::NotificationSlots
+}  // namespace zivo::reminders::notification_slots

@@ -3,13 +3,13 @@
 #include <QList>
 #include <QString>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // The system notification identifiers a reminder owns: eleven consecutive
 // numbers from a base derived from its id. Slots 0..6 are main notifications
 // (one per weekday for weekday rules, else slot 0), 7 the snooze, 8..10 the
 // nudges of level 1..3.
-namespace NotificationSlots {
+namespace notification_slots {
 
 constexpr int kSlotCount = 11;
 constexpr int kSnoozeSlot = 7;
@@ -23,5 +23,5 @@ QList<int> allIds(const QString& reminderId);
 // The snooze and nudge ids, base + 7 ... base + 10, ascending.
 QList<int> followUpIds(const QString& reminderId);
 
-}  // namespace NotificationSlots
-}  // namespace zivo
+}  // namespace notification_slots
+}  // namespace zivo::reminders

@@ -1,6 +1,6 @@
 #include "app/reminders/plan/nudge_times.h"
 
-namespace zivo {
+namespace zivo::reminders {
 
 QList<NudgeTime> nudgeTimes(LocalDateTime base, bool ignoreQuietHours, LocalDateTime now, const QuietHours& quietHours,
                             const LocalZone& zone) {
@@ -18,4 +18,4 @@ QList<NudgeTime> nudgeTimes(LocalDateTime base, bool ignoreQuietHours, LocalDate
     return result;
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

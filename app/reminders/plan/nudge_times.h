@@ -6,7 +6,7 @@
 
 #include <QList>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // One follow-up nudge: when, and how insistent (1, 2 or 3).
 struct NudgeTime {
@@ -21,4 +21,4 @@ struct NudgeTime {
 QList<NudgeTime> nudgeTimes(LocalDateTime base, bool ignoreQuietHours, LocalDateTime now, const QuietHours& quietHours,
                             const LocalZone& zone = LocalZone::system());
 
-}  // namespace zivo
+}  // namespace zivo::reminders

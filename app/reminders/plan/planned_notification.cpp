@@ -1,6 +1,6 @@
 #include "app/reminders/plan/planned_notification.h"
 
-namespace zivo {
+namespace zivo::reminders {
 
 QString PlannedNotification::toString() const {
     QString text = QStringLiteral("Planned(") + notificationKindName(kind);
@@ -9,4 +9,4 @@ QString PlannedNotification::toString() const {
     return text;
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

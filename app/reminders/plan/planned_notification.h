@@ -6,11 +6,11 @@
 
 #include <QString>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // One system notification a reminder needs right now.
 struct PlannedNotification {
-    int id = 0;  // system notification identifier (NotificationSlots)
+    int id = 0;  // system notification identifier (notification_slots)
     QString reminderId;
     NotificationKind kind = NotificationKind::main;
     LocalDateTime time;  // when it fires (the first time, for a repeating one)
@@ -29,4 +29,4 @@ struct PlannedNotification {
     friend bool operator==(const PlannedNotification&, const PlannedNotification&) = default;
 };
 
-}  // namespace zivo
+}  // namespace zivo::reminders

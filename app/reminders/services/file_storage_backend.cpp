@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 void replaceFile(const QString& target, const QByteArray& bytes) {
@@ -50,4 +50,4 @@ QCoro::Task<void> FileStorageBackend::keepUnreadable() {
     replaceFile(path_ + QStringLiteral(".corrupt"), bytes);
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // The reminders document as one file. A write goes to "<path>.tmp" first,
 // flushed to disk, then renamed over the document, so a failed write leaves
@@ -33,4 +33,4 @@ private:
 // The reminders document in the app's application-data folder.
 std::unique_ptr<FileStorageBackend> zivoReminderFile(const QString& fileName = FileStorageBackend::kDefaultFileName);
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 using platform::DateTimeComponents;
@@ -210,4 +210,4 @@ QCoro::Task<void> LocalNotificationsGateway::cancel(int id) {
     co_await plugin_.cancel(id);
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

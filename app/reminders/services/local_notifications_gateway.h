@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // The scheduler's adapter to the local-notification service: the reminder
 // category with its three actions, the local zone, and per-notification
@@ -62,4 +62,4 @@ private:
     bool timezoneReady_ = false;
 };
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // What the scheduler needs of the system's notifications.
 class NotificationGateway {
@@ -26,4 +26,4 @@ public:
     virtual QCoro::Task<void> cancel(int id) = 0;
 };
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -1,6 +1,6 @@
 #include "app/reminders/services/reminder_event.h"
 
-namespace zivo {
+namespace zivo::reminders {
 
 QString reminderActionName(ReminderAction action) {
     switch (action) {
@@ -29,4 +29,4 @@ QString ReminderEvent::toString() const {
         .arg(fromLaunch ? QStringLiteral(", launch") : QString());
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

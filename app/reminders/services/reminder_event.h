@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // What the user (or the foreground timer) did with a reminder.
 enum class ReminderAction { open, done, snooze, dismiss, fired };
@@ -35,4 +35,4 @@ struct NotificationResponseData {
     friend bool operator==(const NotificationResponseData&, const NotificationResponseData&) = default;
 };
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace zivo {
+namespace zivo::reminders {
 
 ReminderStore::ReminderStore(ZivoStore& owner) : owner_(owner) {}
 
@@ -60,4 +60,4 @@ QCoro::Task<void> ReminderStore::clearDone() {
     return owner_.save();
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 class ZivoStore;
 
@@ -40,4 +40,4 @@ private:
     Listenable<QList<Reminder>> listenable_{QList<Reminder>{}};
 };
 
-}  // namespace zivo
+}  // namespace zivo::reminders

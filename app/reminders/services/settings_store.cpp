@@ -2,7 +2,7 @@
 
 #include "app/reminders/services/zivo_store.h"
 
-namespace zivo {
+namespace zivo::reminders {
 
 SettingsStore::SettingsStore(ZivoStore& owner) : owner_(owner) {}
 
@@ -21,4 +21,4 @@ QCoro::Task<void> SettingsStore::update(const std::function<BuddySettings(const 
     return set(change(value()));
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 class ZivoStore;
 
@@ -34,4 +34,4 @@ private:
     Broadcast<BuddySettings> changes_;
 };
 
-}  // namespace zivo
+}  // namespace zivo::reminders

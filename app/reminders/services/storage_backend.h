@@ -6,7 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // A failed read or write of the reminders document, with the file system's reason.
 class StorageError : public std::runtime_error {
@@ -27,4 +27,4 @@ public:
     virtual QCoro::Task<void> keepUnreadable() = 0;
 };
 
-}  // namespace zivo
+}  // namespace zivo::reminders

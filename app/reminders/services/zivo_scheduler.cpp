@@ -8,7 +8,7 @@
 
 #include <QDebug>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 using namespace std::chrono_literals;
@@ -124,7 +124,7 @@ QCoro::Task<std::optional<Reminder>> ZivoScheduler::dismiss(QString id) {
     const LocalDateTime current = now();
     if (reminder->effectiveTime() > current) {
         // Not due yet: only the follow-ups go; the main notification stays.
-        co_await cancelIds(NotificationSlots::followUpIds(id));
+        co_await cancelIds(notification_slots::followUpIds(id));
         co_return reminder;
     }
     const std::optional<Reminder> advanced =
@@ -145,7 +145,7 @@ QCoro::Task<std::optional<Reminder>> ZivoScheduler::reopen(QString id) {
 
 QCoro::Task<void> ZivoScheduler::remove(QString id) {
     auto turn = co_await queue_.acquire();
-    co_await cancelIds(NotificationSlots::allIds(id));
+    co_await cancelIds(notification_slots::allIds(id));
     co_await store_.reminders().remove(id);
     armForegroundTimer();
 }
@@ -180,7 +180,7 @@ std::optional<Reminder> ZivoScheduler::advance(const Reminder& reminder, LocalDa
 }
 
 QCoro::Task<Reminder> ZivoScheduler::scheduleReminder(Reminder reminder) {
-    co_await cancelIds(NotificationSlots::allIds(reminder.id()));
+    co_await cancelIds(notification_slots::allIds(reminder.id()));
     const BuddySettings settings = store_.settings().value();
     QList<qint64> ids;
     for (const PlannedNotification& notification : plan(reminder)) {
@@ -273,4 +273,4 @@ void ZivoScheduler::armForegroundTimer() {
     });
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // The only component that schedules or cancels system notifications for
 // reminders, and the only one that changes a reminder's due state in answer
@@ -88,4 +88,4 @@ private:
     int settingsSubscription_ = 0;
 };
 
-}  // namespace zivo
+}  // namespace zivo::reminders

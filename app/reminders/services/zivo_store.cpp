@@ -4,7 +4,7 @@
 
 #include <QDebug>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 std::shared_ptr<AsyncLatch> openedLatch() {
@@ -123,4 +123,4 @@ QCoro::Task<void> ZivoStore::write(std::shared_ptr<AsyncLatch> previous, std::sh
     if (failure) std::rethrow_exception(failure);
 }
 
-}  // namespace zivo
+}  // namespace zivo::reminders

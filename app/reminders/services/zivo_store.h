@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace zivo {
+namespace zivo::reminders {
 
 // The single owner of the reminders and the buddy settings, kept together in
 // the reminders document. Every change publishes first and then writes the
@@ -60,4 +60,4 @@ private:
     bool keepUnreadable_ = false;
 };
 
-}  // namespace zivo
+}  // namespace zivo::reminders

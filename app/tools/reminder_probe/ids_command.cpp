@@ -1,16 +1,16 @@
 #include "app/reminders/plan/notification_slots.h"
 #include "app/tools/reminder_probe/probe_command.h"
 
-namespace zivo::probe {
+namespace zivo::reminders::probe {
 namespace {
 
 int runIds(const ProbeArgs& args) {
     if (args.positional.size() != 1) return fail(QStringLiteral("usage: reminder-probe ids REMINDER-ID"));
     const QString& id = args.positional.first();
     Json out = Json::object();
-    out["base"] = NotificationSlots::baseFor(id);
+    out["base"] = notification_slots::baseFor(id);
     Json ids = Json::array();
-    for (const int value : NotificationSlots::allIds(id)) ids.push_back(value);
+    for (const int value : notification_slots::allIds(id)) ids.push_back(value);
     out["ids"] = ids;
     printJson(out);
     return 0;
@@ -19,4 +19,4 @@ int runIds(const ProbeArgs& args) {
 [[maybe_unused]] const bool registered = registerProbeCommand("ids", &runIds);
 
 }  // namespace
-}  // namespace zivo::probe
+}  // namespace zivo::reminders::probe

@@ -4,8 +4,8 @@
 
 int main(int argc, char** argv) {
     try {
-        return zivo::probe::runProbe(argc, argv);
+        return zivo::reminders::probe::runProbe(argc, argv);
     } catch (const std::exception& e) {
-        return zivo::probe::fail(QString::fromUtf8(e.what()));
+        return zivo::reminders::probe::fail(QString::fromUtf8(e.what()));
     }
 }

@@ -1,7 +1,7 @@
 #include "app/reminders/model/reminder.h"
 #include "app/tools/reminder_probe/probe_command.h"
 
-namespace zivo::probe {
+namespace zivo::reminders::probe {
 namespace {
 
 int runNewId(const ProbeArgs& args) {
@@ -15,4 +15,4 @@ int runNewId(const ProbeArgs& args) {
 [[maybe_unused]] const bool registered = registerProbeCommand("newid", &runNewId);
 
 }  // namespace
-}  // namespace zivo::probe
+}  // namespace zivo::reminders::probe

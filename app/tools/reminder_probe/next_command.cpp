@@ -2,7 +2,7 @@
 #include "app/reminders/model/reminder.h"
 #include "app/tools/reminder_probe/probe_command.h"
 
-namespace zivo::probe {
+namespace zivo::reminders::probe {
 namespace {
 
 int runNext(const ProbeArgs& args) {
@@ -21,4 +21,4 @@ int runNext(const ProbeArgs& args) {
 [[maybe_unused]] const bool registered = registerProbeCommand("next", &runNext, {"--now"});
 
 }  // namespace
-}  // namespace zivo::probe
+}  // namespace zivo::reminders::probe

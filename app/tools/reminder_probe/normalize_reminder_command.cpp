@@ -1,6 +1,6 @@
 #include "app/tools/reminder_probe/probe_command.h"
 
-namespace zivo::probe {
+namespace zivo::reminders::probe {
 namespace {
 
 int runNormalizeReminder(const ProbeArgs& args) {
@@ -15,4 +15,4 @@ int runNormalizeReminder(const ProbeArgs& args) {
 [[maybe_unused]] const bool registered = registerProbeCommand("normalize-reminder", &runNormalizeReminder, {"--now"});
 
 }  // namespace
-}  // namespace zivo::probe
+}  // namespace zivo::reminders::probe

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-namespace zivo::probe {
+namespace zivo::reminders::probe {
 namespace {
 
 Json toJson(const ParsedReminder& parsed) {
@@ -56,4 +56,4 @@ int runParse(const ProbeArgs& args) {
 [[maybe_unused]] const bool registered = registerProbeCommand("parse", &runParse, {"--now"});
 
 }  // namespace
-}  // namespace zivo::probe
+}  // namespace zivo::reminders::probe

@@ -3,7 +3,7 @@
 #include "app/settings/buddy_settings.h"
 #include "app/tools/reminder_probe/probe_command.h"
 
-namespace zivo::probe {
+namespace zivo::reminders::probe {
 namespace {
 
 int runPlan(const ProbeArgs& args) {
@@ -45,4 +45,4 @@ int runPlan(const ProbeArgs& args) {
 [[maybe_unused]] const bool registered = registerProbeCommand("plan", &runPlan, {"--now", "--settings"});
 
 }  // namespace
-}  // namespace zivo::probe
+}  // namespace zivo::reminders::probe

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-namespace zivo::probe {
+namespace zivo::reminders::probe {
 
 namespace {
 
@@ -132,4 +132,4 @@ int runProbe(int argc, char** argv) {
     return command->second.run(args);
 }
 
-}  // namespace zivo::probe
+}  // namespace zivo::reminders::probe

@@ -16,7 +16,7 @@
 #include <initializer_list>
 #include <optional>
 
-namespace zivo::probe {
+namespace zivo::reminders::probe {
 
 struct ProbeArgs {
     QStringList positional;
@@ -61,4 +61,4 @@ struct ReminderArgument {
 std::optional<ReminderArgument> readReminderArgument(const ProbeArgs& args, const QString& usage, QString* error,
                                                      const QString& reminderLabel = {});
 
-}  // namespace zivo::probe
+}  // namespace zivo::reminders::probe

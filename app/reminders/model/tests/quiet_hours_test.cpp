@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 TEST(QuietHours, TakenFromTheSettingsAfterTheirCopyIsClamped) {
@@ -63,4 +63,4 @@ TEST(QuietHours, AdjustMovesToTheEndOfThePeriod) {
 }
 
 }  // namespace
-}  // namespace zivo
+}  // namespace zivo::reminders

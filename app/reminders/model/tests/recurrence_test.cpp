@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 struct OccurrenceCase {
@@ -112,4 +112,4 @@ TEST(Recurrence, CalendarDaysAndAddDays) {
 }
 
 }  // namespace
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 Reminder reminder(const char* title, const char* due) {
@@ -56,4 +56,4 @@ TEST(ReminderGroups, TiesSortByUtf16CodeUnits) {
 }
 
 }  // namespace
-}  // namespace zivo
+}  // namespace zivo::reminders

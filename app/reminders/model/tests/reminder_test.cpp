@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 const LocalDateTime kNow = wall("2026-06-17T12:34:56.789");
@@ -223,4 +223,4 @@ TEST(Reminder, NewIdIsBase36MicrosecondsThenEightSecureRandomDigits) {
 }
 
 }  // namespace
-}  // namespace zivo
+}  // namespace zivo::reminders

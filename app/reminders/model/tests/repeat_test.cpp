@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 Repeat decode(const char* text) {
@@ -92,4 +92,4 @@ TEST(Repeat, TextForms) {
 }
 
 }  // namespace
-}  // namespace zivo
+}  // namespace zivo::reminders

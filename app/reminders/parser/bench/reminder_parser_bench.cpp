@@ -40,7 +40,7 @@ void BM_ParseReminderSentences(benchmark::State& state) {
     const zivo::LocalDateTime now = zivo::LocalDateTime::fromFields(2026, 6, 17, 14, 20, 30, 250000);
     for (auto _ : state) {
         for (const QString& text : list) {
-            benchmark::DoNotOptimize(zivo::parseReminder(text, now));
+            benchmark::DoNotOptimize(zivo::reminders::parseReminder(text, now));
         }
     }
     state.counters["sentences_per_second"] =

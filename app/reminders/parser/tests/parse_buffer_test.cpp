@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 TEST(ParseBuffer, FoldsOnlyAsciiCapitalsAndTypographicApostrophes) {
@@ -28,4 +28,4 @@ TEST(ParseBuffer, TakeTrimsTheSpanAndNeverTakesBlankedTextAgain) {
 }
 
 }  // namespace
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 // Wednesday 17 June 2026, mid-afternoon.
@@ -311,4 +311,4 @@ TEST(ReminderParser, TextFormShowsTheProposal) {
 }
 
 }  // namespace
-}  // namespace zivo
+}  // namespace zivo::reminders

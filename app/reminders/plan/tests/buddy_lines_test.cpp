@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 using std::chrono::minutes;
@@ -96,4 +96,4 @@ TEST(BuddyLines, DoneAndDismissedPickFromTheirTables) {
 }
 
 }  // namespace
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 TEST(DstPolicy, WallTimesToInstants) {
@@ -106,4 +106,4 @@ TEST(LocalZone, UnknownZoneFallsBackToUtc) {
 }
 
 }  // namespace
-}  // namespace zivo
+}  // namespace zivo::reminders

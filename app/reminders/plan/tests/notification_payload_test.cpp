@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 TEST(NotificationPayload, EncodesCompactJsonWithKeysInOrder) {
@@ -49,4 +49,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
-}  // namespace zivo
+}  // namespace zivo::reminders

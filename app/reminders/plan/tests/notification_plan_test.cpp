@@ -6,12 +6,12 @@
 
 #include <QStringList>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 // One planned notification in a line: kind, slot, time, match, level.
 QString describe(const PlannedNotification& p) {
-    const int slot = p.id - NotificationSlots::baseFor(p.reminderId);
+    const int slot = p.id - notification_slots::baseFor(p.reminderId);
     return QStringLiteral("%1 %2 %3 %4 %5")
         .arg(notificationKindName(p.kind))
         .arg(slot)
@@ -234,4 +234,4 @@ TEST(NotificationPlanTexts, TitlesStayAsStoredBodiesAreTheBuddysAndPayloadsTrace
 }
 
 }  // namespace
-}  // namespace zivo
+}  // namespace zivo::reminders

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 struct SlotCase {
@@ -10,25 +10,25 @@ struct SlotCase {
     int base;
 };
 
-class NotificationSlotsBase : public ::testing::TestWithParam<SlotCase> {};
+class notification_slotsBase : public ::testing::TestWithParam<SlotCase> {};
 
 // FNV-1a over UTF-16 code units: a character outside the basic plane counts as
 // its two surrogates, and a code unit above 0xFF is XORed in whole.
-TEST_P(NotificationSlotsBase, HashesTheIdsCodeUnits) {
-    EXPECT_EQ(NotificationSlots::baseFor(QString::fromUtf16(GetParam().id)), GetParam().base);
+TEST_P(notification_slotsBase, HashesTheIdsCodeUnits) {
+    EXPECT_EQ(notification_slots::baseFor(QString::fromUtf16(GetParam().id)), GetParam().base);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ids, NotificationSlotsBase,
+INSTANTIATE_TEST_SUITE_P(Ids, notification_slotsBase,
                          ::testing::Values(SlotCase{u"abc", 654725296}, SlotCase{u"", 1058180176},
                                            SlotCase{u"a\U0001F600", 1265926032}, SlotCase{u"\u00e9", 203007040}));
 
-TEST(NotificationSlots, ElevenConsecutiveIdsWithTheFollowUpsLast) {
+TEST(notification_slots, ElevenConsecutiveIdsWithTheFollowUpsLast) {
     const QString id = QStringLiteral("abc");
     QList<int> all;
     for (int i = 0; i <= 10; ++i) all.append(654725296 + i);
-    EXPECT_EQ(NotificationSlots::allIds(id), all);
-    EXPECT_EQ(NotificationSlots::followUpIds(id), all.mid(7));
+    EXPECT_EQ(notification_slots::allIds(id), all);
+    EXPECT_EQ(notification_slots::followUpIds(id), all.mid(7));
 }
 
 }  // namespace
-}  // namespace zivo
+}  // namespace zivo::reminders

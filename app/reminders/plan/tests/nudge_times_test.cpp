@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 TEST(NudgeTimes, FiveMinuteStepsAfterNowAndOutsideQuietHours) {
@@ -29,4 +29,4 @@ TEST(NudgeTimes, FiveMinuteStepsAfterNowAndOutsideQuietHours) {
 }
 
 }  // namespace
-}  // namespace zivo
+}  // namespace zivo::reminders

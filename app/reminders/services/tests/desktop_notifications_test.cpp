@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 
 namespace zivo::testing {
+
+using namespace zivo::reminders;
 namespace {
 
 using namespace std::chrono_literals;

@@ -9,6 +9,8 @@
 
 namespace zivo::testing {
 
+using namespace zivo::reminders;
+
 // The reminders document in memory. Writes can be held until the test lets
 // them finish, or made to fail, to show how the store orders them.
 class FakeStorageBackend final : public StorageBackend {

@@ -10,7 +10,7 @@
 
 #include <sys/stat.h>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 using zivo::testing::runTask;
@@ -73,4 +73,4 @@ TEST_F(FileBackend, TheStoreKeepsAnUnreadableDocumentBesideTheNewOne) {
 }
 
 }  // namespace
-}  // namespace zivo
+}  // namespace zivo::reminders

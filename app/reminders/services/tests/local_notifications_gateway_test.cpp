@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 
 namespace zivo::testing {
+
+using namespace zivo::reminders;
 namespace {
 
 using platform::InMemoryNotificationsPlugin;

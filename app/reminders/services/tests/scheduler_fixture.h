@@ -15,6 +15,8 @@
 
 namespace zivo::testing {
 
+using namespace zivo::reminders;
+
 inline LocalDateTime at(const char* text) {
     return *LocalDateTime::parse(QString::fromLatin1(text));
 }
@@ -61,7 +63,7 @@ protected:
 
     Reminder stored(const char* id) const { return *store->reminders().byId(QString::fromLatin1(id)); }
 
-    static int base(const char* id) { return NotificationSlots::baseFor(QString::fromLatin1(id)); }
+    static int base(const char* id) { return notification_slots::baseFor(QString::fromLatin1(id)); }
 
     // Slots (id - base) of the notifications pending in the service for `id`.
     std::vector<int> pendingSlots(const char* id) const {

@@ -4,6 +4,8 @@
 #include <QSet>
 
 namespace zivo::testing {
+
+using namespace zivo::reminders;
 namespace {
 
 using namespace std::chrono_literals;

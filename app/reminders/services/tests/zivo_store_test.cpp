@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-namespace zivo {
+namespace zivo::reminders {
 namespace {
 
 using testing::FakeStorageBackend;
@@ -243,4 +243,4 @@ TEST_F(StoreTest, AReadableDocumentIsNotKeptAside) {
 }
 
 }  // namespace
-}  // namespace zivo
+}  // namespace zivo::reminders
