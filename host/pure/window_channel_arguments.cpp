@@ -1,4 +1,5 @@
 #include "host/pure/window_channel_arguments.h"
+#include "channels/window_channel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,11 +45,11 @@ std::vector<double> readOutline(const EncodableValue* points) {
 Shape readShape(const EncodableValue& arguments) {
     const EncodableMap& map = mapOrEmpty(arguments);
     Shape shape;
-    shape.values = readOutline(map.find(QStringLiteral("points")));
+    shape.values = readOutline(map.find(QLatin1String(channels::window::key::kPoints)));
     if (shape.values.size() > maxOutlineValues) {
         shape.values.resize(maxOutlineValues);
     }
-    if (const EncodableValue* inset = map.find(QStringLiteral("inset"))) {
+    if (const EncodableValue* inset = map.find(QLatin1String(channels::window::key::kInset))) {
         const auto number = inset->asNumber();
         if (number && std::isfinite(*number)) {
             shape.inset = std::clamp(*number, 0.0, maxInset);
@@ -59,8 +60,8 @@ Shape readShape(const EncodableValue& arguments) {
 
 std::optional<CanvasSize> readCanvasSize(const EncodableValue& arguments) {
     const EncodableMap& map = mapOrEmpty(arguments);
-    const EncodableValue* w = map.find(QStringLiteral("width"));
-    const EncodableValue* h = map.find(QStringLiteral("height"));
+    const EncodableValue* w = map.find(QLatin1String(channels::window::key::kWidth));
+    const EncodableValue* h = map.find(QLatin1String(channels::window::key::kHeight));
     if (w == nullptr || h == nullptr) {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/window_channel.h"
 #include "engine/encodable_value.h"
 
 #include <QString>
@@ -12,7 +13,7 @@ namespace zivo::host::window_arguments {
 inline constexpr double defaultInset = 2;
 inline constexpr double maxInset = 40;
 inline constexpr std::size_t maxOutlineValues = 8000;  // 4000 points
-inline const QString badArgsCode = QStringLiteral("bad-args");
+inline const QString badArgsCode = QString::fromLatin1(channels::window::kBadArgsCode);
 inline const QString badCanvasSizeMessage = QStringLiteral("setCanvasSize needs positive width and height");
 
 struct Shape {

@@ -1,4 +1,5 @@
 #include "host/runner/main_window.h"
+#include "channels/window_channel.h"
 
 #include "host/pure/close_shortcut.h"
 #include "host/pure/window_geometry.h"
@@ -149,11 +150,12 @@ void MainWindow::requestClose() {
         return;
     }
     QPointer<MainWindow> self(this);
-    windowChannel_->invokeMethod(QStringLiteral("closeRequested"), {}, [self](const engine::MethodResponse& answer) {
-        if (self && CloseFlow::answerHides(answer.kind())) {
-            self->hideNow();
-        }
-    });
+    windowChannel_->invokeMethod(QString::fromLatin1(channels::window::app_method::kCloseRequested), {},
+                                 [self](const engine::MethodResponse& answer) {
+                                     if (self && CloseFlow::answerHides(answer.kind())) {
+                                         self->hideNow();
+                                     }
+                                 });
 }
 
 void MainWindow::beginClosing() {
@@ -188,7 +190,8 @@ void MainWindow::announceShown(int attempt) {
     }
     QPointer<MainWindow> self(this);
     windowChannel_->invokeMethod(
-        QStringLiteral("windowShown"), {}, [self, attempt](const engine::MethodResponse& answer) {
+        QString::fromLatin1(channels::window::app_method::kWindowShown), {},
+        [self, attempt](const engine::MethodResponse& answer) {
             if (!self || !window_shown_retry::shouldResend(answer.kind(), attempt)) {
                 return;
             }

@@ -1,4 +1,5 @@
 #include "host/runner/placeholder_app.h"
+#include "channels/window_channel.h"
 
 #include "engine/method_channel.h"
 
@@ -15,7 +16,7 @@ namespace {
 class PlaceholderView : public QWidget {
 public:
     PlaceholderView(engine::MessengerEnd& messenger, QWidget* parent)
-        : QWidget(parent), window_(messenger, QStringLiteral("zivo/window")) {
+        : QWidget(parent), window_(messenger, QString::fromLatin1(channels::window::kName)) {
         auto* layout = new QVBoxLayout(this);
         auto* label = new QLabel(QStringLiteral("Zivo"), this);
         label->setAlignment(Qt::AlignCenter);
@@ -26,12 +27,12 @@ public:
 
         window_.setMethodCallHandler(
             [this](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
-                if (call.method == QLatin1String("windowShown")) {
+                if (call.method == QLatin1String(channels::window::app_method::kWindowShown)) {
                     result->success();
-                } else if (call.method == QLatin1String("closeRequested")) {
+                } else if (call.method == QLatin1String(channels::window::app_method::kCloseRequested)) {
                     // No closing animation here: hide at once.
                     result->success();
-                    window_.invokeMethod(QStringLiteral("hideWindow"));
+                    window_.invokeMethod(QString::fromLatin1(channels::window::host_method::kHideWindow));
                 } else {
                     result->notImplemented();
                 }
@@ -50,7 +51,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override {
         // The frameless window is moved by dragging the panel.
         if (event->button() == Qt::LeftButton) {
-            window_.invokeMethod(QStringLiteral("startDrag"));
+            window_.invokeMethod(QString::fromLatin1(channels::window::host_method::kStartDrag));
         }
     }
 

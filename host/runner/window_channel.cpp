@@ -1,4 +1,5 @@
 #include "host/runner/window_channel.h"
+#include "channels/window_channel.h"
 
 #include "host/pure/window_channel_arguments.h"
 #include "host/pure/window_geometry.h"
@@ -11,19 +12,21 @@ namespace zivo::host {
 using engine::EncodableMap;
 using engine::MethodCall;
 using engine::MethodResult;
+namespace method = channels::window::host_method;
+namespace key = channels::window::key;
 
 namespace {
 
 void handle(MainWindow& window, const MethodCall& call, MethodResult& result) {
     const QString& method = call.method;
-    if (method == QLatin1String("setShape")) {
+    if (method == QLatin1String(method::kSetShape)) {
         const window_arguments::Shape shape = window_arguments::readShape(call.arguments);
         window.setShape(window_geometry::points(shape.values), shape.inset);
         result.success();
-    } else if (method == QLatin1String("startDrag")) {
+    } else if (method == QLatin1String(method::kStartDrag)) {
         window.startDrag();
         result.success();
-    } else if (method == QLatin1String("setCanvasSize")) {
+    } else if (method == QLatin1String(method::kSetCanvasSize)) {
         const auto size = window_arguments::readCanvasSize(call.arguments);
         if (!size) {
             result.error(window_arguments::badArgsCode, window_arguments::badCanvasSizeMessage);
@@ -37,26 +40,26 @@ void handle(MainWindow& window, const MethodCall& call, MethodResult& result) {
             window.moveShape(current.x - canvas.frame.x, current.y - canvas.frame.y);
         }
         window.setFrameRect(canvas.frame);
-        result.success(EncodableMap{{"dx", canvas.dx}, {"dy", canvas.dy}});
-    } else if (method == QLatin1String("setAlwaysOnTop")) {
+        result.success(EncodableMap{{key::kDx, canvas.dx}, {key::kDy, canvas.dy}});
+    } else if (method == QLatin1String(method::kSetAlwaysOnTop)) {
         window.setWantsFloating(window_arguments::readAlwaysOnTop(call.arguments));
         result.success();
-    } else if (method == QLatin1String("closing")) {
+    } else if (method == QLatin1String(method::kClosing)) {
         window.beginClosing();
         result.success();
-    } else if (method == QLatin1String("hideWindow")) {
+    } else if (method == QLatin1String(method::kHideWindow)) {
         if (window.closing()) {
             window.hideNow();
         }
         result.success();
-    } else if (method == QLatin1String("windowInfo")) {
+    } else if (method == QLatin1String(method::kWindowInfo)) {
         const ScreenRect frame = window.frameRect();
         const ScreenRect visible = window.visibleFrameFor(frame);
-        result.success(EncodableMap{{"width", frame.width},
-                                    {"height", frame.height},
-                                    {"alwaysOnTop", window.wantsFloating()},
-                                    {"visibleWidth", visible.width},
-                                    {"visibleHeight", visible.height}});
+        result.success(EncodableMap{{key::kWidth, frame.width},
+                                    {key::kHeight, frame.height},
+                                    {key::kAlwaysOnTop, window.wantsFloating()},
+                                    {key::kVisibleWidth, visible.width},
+                                    {key::kVisibleHeight, visible.height}});
     } else {
         result.notImplemented();
     }
@@ -65,7 +68,7 @@ void handle(MainWindow& window, const MethodCall& call, MethodResult& result) {
 }  // namespace
 
 std::unique_ptr<engine::MethodChannel> setUpWindowChannel(MainWindow& window, engine::MessengerEnd& messenger) {
-    auto channel = std::make_unique<engine::MethodChannel>(messenger, QStringLiteral("zivo/window"));
+    auto channel = std::make_unique<engine::MethodChannel>(messenger, QString::fromLatin1(channels::window::kName));
     QPointer<MainWindow> weak(&window);
     channel->setMethodCallHandler([weak](const MethodCall& call, std::unique_ptr<MethodResult> result) {
         if (!weak) {
