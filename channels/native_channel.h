@@ -1,0 +1,113 @@
+#pragma once
+
+// The `zivo/native` channel: the app drives everything on the desktop outside
+// the main window through it (panels, the buddy's home, displays, menus, the
+// login item, a small speaker), and the host sends three events back. Both
+// ends use these names, so the two sides cannot drift apart.
+namespace zivo::channels::native {
+
+inline constexpr const char* kName = "zivo/native";
+
+// Methods the host answers.
+namespace host_method {
+inline constexpr const char* kReady = "ready";
+inline constexpr const char* kAttachDesktopViews = "attachDesktopViews";
+inline constexpr const char* kSetBuddyVisible = "setBuddyVisible";
+inline constexpr const char* kGetBuddyVisible = "getBuddyVisible";
+inline constexpr const char* kSetBuddyHitRect = "setBuddyHitRect";
+inline constexpr const char* kSetPopupHitRects = "setPopupHitRects";
+inline constexpr const char* kShowReminderPopup = "showReminderPopup";
+inline constexpr const char* kHidePopup = "hidePopup";
+inline constexpr const char* kShowEntranceOverlay = "showEntranceOverlay";
+inline constexpr const char* kHideEntranceOverlay = "hideEntranceOverlay";
+inline constexpr const char* kShowBuddyOverlay = "showBuddyOverlay";
+inline constexpr const char* kSetBuddyDragging = "setBuddyDragging";
+inline constexpr const char* kGetDisplays = "getDisplays";
+inline constexpr const char* kGetBuddyHome = "getBuddyHome";
+inline constexpr const char* kSetBuddyHome = "setBuddyHome";
+inline constexpr const char* kBuddyLog = "buddyLog";
+inline constexpr const char* kSetBuddyPanel = "setBuddyPanel";
+inline constexpr const char* kShowContextMenu = "showContextMenu";
+inline constexpr const char* kSetMenuReminders = "setMenuReminders";
+inline constexpr const char* kSetDockIcon = "setDockIcon";
+inline constexpr const char* kGetDockIcon = "getDockIcon";
+inline constexpr const char* kGetLaunchAtLogin = "getLaunchAtLogin";
+inline constexpr const char* kSetLaunchAtLogin = "setLaunchAtLogin";
+inline constexpr const char* kSpeak = "speak";
+inline constexpr const char* kStopSpeaking = "stopSpeaking";
+inline constexpr const char* kShowMainWindow = "showMainWindow";
+// Phone features a desktop host answers with false, null or "notSupported".
+inline constexpr const char* kCanUseFullScreenIntent = "canUseFullScreenIntent";
+inline constexpr const char* kCanDrawOverlays = "canDrawOverlays";
+inline constexpr const char* kCanScheduleExactAlarms = "canScheduleExactAlarms";
+inline constexpr const char* kOpenFullScreenIntentSettings = "openFullScreenIntentSettings";
+inline constexpr const char* kOpenOverlaySettings = "openOverlaySettings";
+inline constexpr const char* kOpenExactAlarmSettings = "openExactAlarmSettings";
+inline constexpr const char* kShowOverlay = "showOverlay";
+inline constexpr const char* kHideOverlay = "hideOverlay";
+inline constexpr const char* kStartLiveActivity = "startLiveActivity";
+inline constexpr const char* kUpdateLiveActivity = "updateLiveActivity";
+inline constexpr const char* kEndLiveActivity = "endLiveActivity";
+inline constexpr const char* kTimeSensitiveStatus = "timeSensitiveStatus";
+inline constexpr const char* kTimeSensitiveSetting = "timeSensitiveSetting";
+}  // namespace host_method
+
+// Events the host sends; the app answers nothing the host reads.
+namespace app_method {
+inline constexpr const char* kMenuAction = "menuAction";
+inline constexpr const char* kOpenReminder = "openReminder";
+inline constexpr const char* kDisplaysChanged = "displaysChanged";
+}  // namespace app_method
+
+namespace key {
+// A queued event in the answer of ready.
+inline constexpr const char* kMethod = "method";
+inline constexpr const char* kArgs = "args";
+// attachDesktopViews.
+inline constexpr const char* kStripViewId = "stripViewId";
+inline constexpr const char* kPopupViewId = "popupViewId";
+inline constexpr const char* kEntranceViewId = "entranceViewId";
+inline constexpr const char* kStripHeight = "stripHeight";
+// Rectangles: points from the top-left.
+inline constexpr const char* kX = "x";
+inline constexpr const char* kY = "y";
+inline constexpr const char* kW = "w";
+inline constexpr const char* kH = "h";
+inline constexpr const char* kRects = "rects";
+inline constexpr const char* kVisible = "visible";
+inline constexpr const char* kAnchor = "anchor";
+inline constexpr const char* kSeconds = "seconds";
+inline constexpr const char* kDragging = "dragging";
+inline constexpr const char* kHome = "home";
+inline constexpr const char* kMessage = "message";
+inline constexpr const char* kDisplayId = "displayId";
+inline constexpr const char* kItems = "items";
+// setMenuReminders: {id, title, due in milliseconds since the epoch}.
+inline constexpr const char* kReminders = "reminders";
+inline constexpr const char* kId = "id";
+inline constexpr const char* kTitle = "title";
+inline constexpr const char* kDue = "due";
+inline constexpr const char* kEnabled = "enabled";
+// speak.
+inline constexpr const char* kText = "text";
+inline constexpr const char* kPitch = "pitch";
+inline constexpr const char* kRate = "rate";
+inline constexpr const char* kLanguage = "language";
+// Events.
+inline constexpr const char* kAction = "action";
+inline constexpr const char* kReminderId = "reminderId";
+inline constexpr const char* kSource = "source";
+}  // namespace key
+
+// menuAction's action texts.
+namespace action {
+inline constexpr const char* kAddReminder = "addReminder";
+inline constexpr const char* kToggleBuddy = "toggleBuddy";
+inline constexpr const char* kMyBuddy = "myBuddy";
+inline constexpr const char* kOpenReminder = "openReminder";
+}  // namespace action
+
+// The error code of a failed setLaunchAtLogin.
+inline constexpr const char* kLaunchAtLoginError = "launch_at_login";
+
+}  // namespace zivo::channels::native
