@@ -2,7 +2,7 @@
 
 #include "backend/assistant/assistant_routes.h"
 #include "backend/server/store.h"
-#include "backend/server/tests/temporary_folder.h"
+#include "testing/backend/temporary_folder.h"
 
 namespace zivo::assistant {
 namespace {

@@ -6,9 +6,9 @@
 #include "backend/server/devices.h"
 #include "backend/server/notes.h"
 #include "backend/server/store.h"
-#include "backend/server/tests/temporary_folder.h"
 #include "backend/skills/skills_module.h"
 #include "backend/text/case_mapping.h"
+#include "testing/backend/temporary_folder.h"
 
 namespace zivo::assistant::testing {
 namespace {

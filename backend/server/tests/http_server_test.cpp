@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "backend/server/tests/backend_process.h"
+#include "testing/backend/backend_process.h"
 
 namespace zivo::server {
 namespace {

@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 #include <fstream>
 
-#include "backend/server/tests/backend_process.h"
+#include "testing/backend/backend_process.h"
 
 namespace zivo::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "backend/server/failures.h"
-#include "backend/server/tests/backend_process.h"
+#include "testing/backend/backend_process.h"
 
 namespace zivo::server {
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <map>
 
-#include "backend/server/tests/backend_process.h"
+#include "testing/backend/backend_process.h"
 
 namespace zivo::server {
 namespace {

@@ -7,7 +7,7 @@
 #include "backend/server/notes.h"
 #include "backend/server/snapshot.h"
 #include "backend/server/store.h"
-#include "backend/server/tests/backend_process.h"
+#include "testing/backend/backend_process.h"
 
 namespace zivo::server {
 namespace {

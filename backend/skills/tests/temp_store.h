@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/server/store.h"
-#include "backend/server/tests/temporary_folder.h"
+#include "testing/backend/temporary_folder.h"
 
 #include <filesystem>
 #include <optional>

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "backend/server/tests/temporary_folder.h"
+#include "testing/backend/temporary_folder.h"
 
 namespace zivo::tasks {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "backend/server/tests/temporary_folder.h"
+#include "testing/backend/temporary_folder.h"
 
 namespace zivo::testing {
 

@@ -1,4 +1,4 @@
-#include "backend/server/tests/temporary_folder.h"
+#include "testing/backend/temporary_folder.h"
 
 #include <cstdlib>
 #include <stdexcept>
