@@ -12,7 +12,7 @@ zivo::server::BackendModule backendModule() {
     module.addRoutes = [](zivo::server::BackendContext& context, zivo::server::RouteTable& routes) {
         addAssistantRoutes(context, routes);
         // The skill editor refuses steps the rules could not run on their own.
-        zivo::skills::setStepCheck([](std::string_view step, zivo::server::Database& db) {
+        zivo::skills::setStepCheck([](std::string_view step, zivo::store::Database& db) {
             return stepProblem(step, std::string("Safari"), {}, &db);
         });
     };

@@ -49,7 +49,7 @@ Reply streamTurn(BackendContext& context, const Json& body) {
             auto db = context.connect();
             const Json result = assist(db, request, turnServices(context));
             line = zivo::server::withSnapshot(db, result);
-        } catch (const zivo::server::StorageError&) {
+        } catch (const zivo::store::StorageError&) {
             line = unfinished();
         } catch (const zivo::server::InvalidRequest&) {
             line = unfinished();

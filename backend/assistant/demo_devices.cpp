@@ -16,7 +16,7 @@ bool isLight(const std::string& name) {
     return l.find("light") != std::string::npos || l.find("lamp") != std::string::npos;
 }
 
-std::vector<server::Device> named(server::Database& db, const std::string& words) {
+std::vector<server::Device> named(store::Database& db, const std::string& words) {
     std::vector<server::Device> out;
     const bool all = namesAllLights(words);
     for (auto& d : server::devicesInOrder(db))
@@ -46,14 +46,14 @@ bool namesAllLights(std::string_view words) {
     return words == "all lights" || words == "all the lights";
 }
 
-bool namesADevice(server::Database& db, std::string_view words) {
+bool namesADevice(store::Database& db, std::string_view words) {
     if (namesAllLights(words)) return true;
     for (const auto& d : server::devicesInOrder(db))
         if (text::equalIgnoringCase(d.name, words)) return true;
     return false;
 }
 
-Json switchDevices(server::Database& db, const DeviceSwitch& s, bool devicesOff) {
+Json switchDevices(store::Database& db, const DeviceSwitch& s, bool devicesOff) {
     const auto devices = named(db, s.words);
     if (devices.empty()) {
         std::string names;
@@ -69,7 +69,7 @@ Json switchDevices(server::Database& db, const DeviceSwitch& s, bool devicesOff)
     return Json{{"reply", names + " turned " + (s.on ? "on" : "off") + " in the demo."}, {"action", "devices"}};
 }
 
-Json deviceStatus(server::Database& db) {
+Json deviceStatus(store::Database& db) {
     std::string out = "Demo devices: ";
     bool first = true;
     for (const auto& d : server::devicesInOrder(db)) {

@@ -37,7 +37,7 @@ bool mentionsNote(std::string_view lowerText) {
 
 }  // namespace
 
-Json saveNote(server::Database& db, std::string_view content) {
+Json saveNote(store::Database& db, std::string_view content) {
     const std::string text(content);
     const auto lineEnd = text.find('\n');
     std::string title = text::cut(text.substr(0, lineEnd), 80);
@@ -47,7 +47,7 @@ Json saveNote(server::Database& db, std::string_view content) {
     return Json{{"reply", "I’ve saved your note."}, {"action", "created"}};
 }
 
-Json listNotes(server::Database& db) {
+Json listNotes(store::Database& db) {
     const auto notes = server::notesNewestFirst(db);
     Json r{{"action", "search"}, {"query", ""}};
     if (notes.empty()) {
@@ -60,7 +60,7 @@ Json listNotes(server::Database& db) {
     return r;
 }
 
-std::optional<Json> searchNotes(server::Database& db, std::string_view text, std::string_view lowerText) {
+std::optional<Json> searchNotes(store::Database& db, std::string_view text, std::string_view lowerText) {
     static const text::Regex p(
         R"(^(?:find|search\s+for|search|show)\s+(?:(?:my\s+)?notes?\s+)?(?:(?:about|for|containing)\s+)?(.+)$)",
         text::Regex::Phrase);
@@ -80,7 +80,7 @@ std::optional<Json> searchNotes(server::Database& db, std::string_view text, std
     return r;
 }
 
-std::optional<Json> readNote(server::Database& db, std::string_view text, std::string_view lowerText) {
+std::optional<Json> readNote(store::Database& db, std::string_view text, std::string_view lowerText) {
     static const text::Regex p(R"(^read\s+(?:out\s+)?(?:(?:my|the)\s+)?(?:notes?\s+)?(?:(?:about|called)\s+)?(.+)$)",
                                text::Regex::Phrase);
     auto m = p.fullMatch(text);

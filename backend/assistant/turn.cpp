@@ -5,7 +5,7 @@
 #include "backend/assistant/cleaning.h"
 #include "backend/assistant/phrases.h"
 #include "backend/assistant/rules.h"
-#include "backend/server/preferences.h"
+#include "backend/store/preferences.h"
 
 namespace zivo::assistant {
 namespace {
@@ -51,8 +51,8 @@ Json localHelpers(const Json& result) {
     return Json::array();
 }
 
-Json assist(server::Database& db, const AssistRequest& request, const TurnServices& services) {
-    const skills::OffSet disabled = server::disabledSkills(services.readPreferences());
+Json assist(store::Database& db, const AssistRequest& request, const TurnServices& services) {
+    const skills::OffSet disabled = store::disabledSkills(services.readPreferences());
     const bool useAi = request.smart && request.pending.is_null() && !disabled.count("ai") && plannerReady(services);
     const std::string cleaned = clean(request.text);
 
@@ -85,7 +85,7 @@ Json assist(server::Database& db, const AssistRequest& request, const TurnServic
             result["reply"] = statusSentence(services, true);
     }
     if (actionOf(result) == "helpers")
-        result["reply"] = describeHelpers(services, zivo::server::aiEnabled(services.readPreferences()));
+        result["reply"] = describeHelpers(services, zivo::store::aiEnabled(services.readPreferences()));
 
     const std::string action = actionOf(result);
     result["private_reply"] = action == "search" || action == "read" || action == "tasks";

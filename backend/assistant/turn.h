@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "backend/assistant/result.h"
-#include "backend/server/database.h"
 #include "backend/skills/builtin_skills.h"
+#include "backend/store/database.h"
 
 namespace zivo::assistant {
 
@@ -41,10 +41,10 @@ struct TurnServices {
     // The model planner.
     std::function<bool()> plannerReady;
     std::function<bool(std::string_view cleaned)> needsPlanner;
-    std::function<Json(server::Database&, const AssistRequest&, const skills::OffSet& disabled)> plannerStart;
+    std::function<Json(store::Database&, const AssistRequest&, const skills::OffSet& disabled)> plannerStart;
 };
 
-Json assist(server::Database& db, const AssistRequest& request, const TurnServices& services);
+Json assist(store::Database& db, const AssistRequest& request, const TurnServices& services);
 
 // The helpers that worked on a local answer.
 Json localHelpers(const Json& result);

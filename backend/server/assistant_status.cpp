@@ -35,7 +35,7 @@ nlohmann::json plannerStatusWithoutClient(bool aiEnabled, const std::string& mod
 
 namespace {
 
-nlohmann::json sums(Statement& query) {
+nlohmann::json sums(store::Statement& query) {
     nlohmann::json totals = {{"requests", 0},      {"input_tokens", 0}, {"cached_tokens", 0},
                              {"output_tokens", 0}, {"web_searches", 0}, {"cost", 0}};
     if (query.step()) {
@@ -49,7 +49,7 @@ nlohmann::json sums(Statement& query) {
 
 }  // namespace
 
-nlohmann::json usageSummaryFromTable(Database& db) {
+nlohmann::json usageSummaryFromTable(store::Database& db) {
     static constexpr const char* kSums =
         "SELECT COALESCE(SUM(requests), 0) AS requests, "
         "COALESCE(SUM(input_tokens), 0) AS input_tokens, "

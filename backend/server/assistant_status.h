@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "backend/server/database.h"
+#include "backend/store/database.h"
 
 namespace zivo::server {
 
@@ -18,6 +18,6 @@ nlohmann::json plannerStatusWithoutClient(bool aiEnabled, const std::string& mod
 
 // Sums of the usage table for today (local date) and for all days. Without the
 // planner's price list no model counts as priced.
-nlohmann::json usageSummaryFromTable(Database& db);
+nlohmann::json usageSummaryFromTable(store::Database& db);
 
 }  // namespace zivo::server

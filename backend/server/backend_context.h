@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "backend/server/database.h"
-#include "backend/server/preferences.h"
-#include "backend/server/secrets.h"
-#include "backend/server/store.h"
+#include "backend/store/database.h"
+#include "backend/store/preferences.h"
+#include "backend/store/secrets.h"
+#include "backend/store/store.h"
 
 namespace zivo::server {
 
@@ -21,9 +21,9 @@ struct AssistantStatusSources {
     // {ai_configured, ai_enabled, ai_active, model, helpers, status} for the switch.
     std::function<nlohmann::json(bool aiEnabled)> plannerStatus;
     // {today, total, priced}.
-    std::function<nlohmann::json(Database&)> usageSummary;
+    std::function<nlohmann::json(store::Database&)> usageSummary;
     // {today, cap}: model sortings of mail today and the daily cap.
-    std::function<nlohmann::json(Database&)> mailAiUsage;
+    std::function<nlohmann::json(store::Database&)> mailAiUsage;
 };
 
 // The process-wide state every route shares. Everything here is either fixed
@@ -31,7 +31,8 @@ struct AssistantStatusSources {
 class BackendContext {
 public:
     BackendContext(std::filesystem::path dataDir, std::filesystem::path programDir, bool packaged, int port,
-                   SchemaRegistry schema, SecretReader::Environment environment = SecretReader::processEnvironment);
+                   store::SchemaRegistry schema,
+                   store::SecretReader::Environment environment = store::SecretReader::processEnvironment);
     BackendContext(const BackendContext&) = delete;
     BackendContext& operator=(const BackendContext&) = delete;
 
@@ -40,22 +41,22 @@ public:
     bool packaged() const { return packaged_; }
     int port() const { return port_; }
 
-    Preferences& preferences() { return preferences_; }
-    const SecretReader& secrets() const { return secrets_; }
+    store::Preferences& preferences() { return preferences_; }
+    const store::SecretReader& secrets() const { return secrets_; }
     std::optional<std::string> secret(const std::string& name) const { return secrets_.secret(name); }
     // The switched-off built-in skills for the current preferences.
-    std::set<std::string> disabledSkills() const { return server::disabledSkills(preferences_.read()); }
+    std::set<std::string> disabledSkills() const { return store::disabledSkills(preferences_.read()); }
 
     // A connection of the request's own (operation `connect`).
-    Database connect() const { return store_.connect(); }
-    const Store& store() const { return store_; }
+    store::Database connect() const { return store_.connect(); }
+    const store::Store& store() const { return store_; }
 
     // OPENAI_MODEL as read at start, else the planner's default model.
     const std::string& plannerModel() const { return plannerModel_; }
 
     AssistantStatusSources& statusSources() { return statusSources_; }
     // The whole /assistant/status answer for the current `ai_enabled`.
-    nlohmann::json assistantStatus(Database& db) const;
+    nlohmann::json assistantStatus(store::Database& db) const;
     // The sentence of the start line.
     std::string plannerStatusText() const;
 
@@ -64,9 +65,9 @@ private:
     std::filesystem::path programDir_;
     bool packaged_;
     int port_;
-    mutable Preferences preferences_;
-    SecretReader secrets_;
-    Store store_;
+    mutable store::Preferences preferences_;
+    store::SecretReader secrets_;
+    store::Store store_;
     std::string plannerModel_;
     AssistantStatusSources statusSources_;
 };

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "backend/server/data_folder.h"
 #include "backend/server/http_server.h"
 #include "backend/server/request_handler.h"
 #include "backend/server/server_routes.h"
 #include "backend/server/version.h"
+#include "backend/store/data_folder.h"
 
 namespace zivo::server {
 namespace {
@@ -66,22 +66,22 @@ int runBackend(int argc, char** argv, const std::vector<BackendModule>& modules)
     }
 
     const bool packaged = isPackagedBuild();
-    const std::filesystem::path programDir = programFolder();
-    const std::filesystem::path dataDir = resolveDataFolder(
+    const std::filesystem::path programDir = store::programFolder();
+    const std::filesystem::path dataDir = store::resolveDataFolder(
         {environment("ZIVO_DATA_DIR"), environment("XDG_DATA_HOME"), environment("HOME"), packaged, programDir});
 
-    SchemaRegistry schema;
-    addServerTables(schema);
+    store::SchemaRegistry schema;
+    store::addServerTables(schema);
     for (const auto& module : modules) {
         if (module.addTables) module.addTables(schema);
     }
 
     std::unique_ptr<BackendContext> context;
     try {
-        createDataFolder(dataDir);
+        store::createDataFolder(dataDir);
         context = std::make_unique<BackendContext>(dataDir, programDir, packaged, port, std::move(schema));
-        Database db = context->connect();
-        Transaction startUp(db);
+        store::Database db = context->connect();
+        store::Transaction startUp(db);
         for (const auto& module : modules) {
             if (module.atStart) module.atStart(db);
         }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "backend/server/backend_context.h"
-#include "backend/server/database.h"
 #include "backend/server/route_table.h"
-#include "backend/server/store.h"
+#include "backend/store/database.h"
+#include "backend/store/store.h"
 
 namespace zivo::server {
 
@@ -20,9 +20,9 @@ struct BackendModule {
     std::string name;
     // Adds the module's CREATE TABLE IF NOT EXISTS steps; they run inside every
     // `connect`, after the shell's own tables.
-    std::function<void(SchemaRegistry&)> addTables;
+    std::function<void(store::SchemaRegistry&)> addTables;
     // Runs once at start inside the start-up transaction (clean-ups).
-    std::function<void(Database&)> atStart;
+    std::function<void(store::Database&)> atStart;
     // Makes the module's process-wide objects and adds its routes; may replace
     // the context's status sources.
     std::function<void(BackendContext&, RouteTable&)> addRoutes;

@@ -6,24 +6,24 @@
 
 namespace zivo::server {
 
-std::vector<Device> devicesInOrder(Database& db) {
+std::vector<Device> devicesInOrder(store::Database& db) {
     std::vector<Device> devices;
     auto rows = db.prepare("SELECT name, active FROM devices ORDER BY rowid");
     while (rows.step()) devices.push_back(Device{rows.text("name"), rows.integer("active") != 0});
     return devices;
 }
 
-bool setDeviceActive(Database& db, const std::string& name, bool active) {
+bool setDeviceActive(store::Database& db, const std::string& name, bool active) {
     db.run("UPDATE devices SET active = ?1 WHERE name = ?2", active, name);
     return db.changes() > 0;
 }
 
-void setDevice(Database& db, const nlohmann::json& request) {
+void setDevice(store::Database& db, const nlohmann::json& request) {
     const RequestError refused(400, "Unknown device or invalid state");
     const auto name = text::stringMember(request, "name");
     const nlohmann::json active = memberOrNull(request, "active");
     if (!name || !active.is_boolean()) throw refused;
-    Transaction transaction(db);
+    store::Transaction transaction(db);
     if (!setDeviceActive(db, *name, active.get<bool>())) throw refused;
     transaction.commit();
 }

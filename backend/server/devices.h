@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/server/database.h"
+#include "backend/store/database.h"
 
 namespace zivo::server {
 
@@ -15,14 +15,14 @@ struct Device {
 };
 
 // Every device, in the order they were added.
-std::vector<Device> devicesInOrder(Database& db);
+std::vector<Device> devicesInOrder(store::Database& db);
 
 // Switches the device of that name; answers false when there is none.
-bool setDeviceActive(Database& db, const std::string& name, bool active);
+bool setDeviceActive(store::Database& db, const std::string& name, bool active);
 
 // /devices/set: switches a (simulated) device by `name` to `active`. An unknown
 // name or a state that is not a boolean throws RequestError 400
 // "Unknown device or invalid state".
-void setDevice(Database& db, const nlohmann::json& request);
+void setDevice(store::Database& db, const nlohmann::json& request);
 
 }  // namespace zivo::server

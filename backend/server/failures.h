@@ -23,13 +23,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A store that could not be read or written (database, preferences file);
-// answered as 500 "Could not save changes".
-class StorageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 inline constexpr const char* kNotFound = "Not found";
 inline constexpr const char* kInvalidRequest = "Invalid request";
 inline constexpr const char* kCouldNotSave = "Could not save changes";

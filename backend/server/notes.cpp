@@ -28,14 +28,14 @@ std::optional<NoteDraft> draftFrom(const nlohmann::json& object) {
 
 }  // namespace
 
-std::vector<Note> notesNewestFirst(Database& db) {
+std::vector<Note> notesNewestFirst(store::Database& db) {
     std::vector<Note> notes;
     auto rows = db.prepare("SELECT id, title, body FROM notes ORDER BY id DESC");
     while (rows.step()) notes.push_back(Note{rows.integer("id"), rows.text("title"), rows.text("body")});
     return notes;
 }
 
-std::int64_t insertNote(Database& db, const std::string& title, const std::string& body) {
+std::int64_t insertNote(store::Database& db, const std::string& title, const std::string& body) {
     db.run("INSERT INTO notes (title, body) VALUES (?1, ?2)", title, body);
     return db.lastInsertId();
 }
@@ -52,8 +52,8 @@ NoteDraft readNoteDraft(const nlohmann::json& request) {
     return *draft;
 }
 
-void saveNote(Database& db, const NoteDraft& note) {
-    Transaction transaction(db);
+void saveNote(store::Database& db, const NoteDraft& note) {
+    store::Transaction transaction(db);
     if (note.id) {
         db.run("UPDATE notes SET title = ?1, body = ?2 WHERE id = ?3", note.title, note.body, *note.id);
         if (db.changes() == 0) throw RequestError(404, kNotFound);
@@ -71,13 +71,13 @@ std::int64_t readNoteId(const nlohmann::json& request) {
     return it->get<std::int64_t>();
 }
 
-void deleteNote(Database& db, std::int64_t id) {
-    Transaction transaction(db);
+void deleteNote(store::Database& db, std::int64_t id) {
+    store::Transaction transaction(db);
     db.run("DELETE FROM notes WHERE id = ?1", id);
     transaction.commit();
 }
 
-bool importNotesOnce(Database& db, const nlohmann::json& request) {
+bool importNotesOnce(store::Database& db, const nlohmann::json& request) {
     std::vector<NoteDraft> drafts;
     if (auto it = request.find("notes"); it != request.end() && !it->is_null()) {
         if (!it->is_array()) throw InvalidRequest("notes is not a list");
@@ -85,7 +85,7 @@ bool importNotesOnce(Database& db, const nlohmann::json& request) {
             if (auto draft = draftFrom(item)) drafts.push_back(std::move(*draft));
         }
     }
-    Transaction transaction(db);
+    store::Transaction transaction(db);
     auto marker = db.prepare("SELECT 1 AS found FROM settings WHERE key = 'imported'");
     if (marker.step()) return false;
     for (const auto& draft : drafts) insertNote(db, draft.title, draft.body);

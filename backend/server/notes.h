@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/server/database.h"
+#include "backend/store/database.h"
 
 namespace zivo::server {
 
@@ -20,10 +20,10 @@ struct Note {
 };
 
 // Every note, newest (highest id) first.
-std::vector<Note> notesNewestFirst(Database& db);
+std::vector<Note> notesNewestFirst(store::Database& db);
 
 // Stores a new note as given and answers its id.
-std::int64_t insertNote(Database& db, const std::string& title, const std::string& body);
+std::int64_t insertNote(store::Database& db, const std::string& title, const std::string& body);
 
 // A note as the app sends it to /notes/save, already checked.
 struct NoteDraft {
@@ -40,17 +40,17 @@ NoteDraft readNoteDraft(const nlohmann::json& request);
 // Inserts the note or updates the note of its id. Updating a note that no
 // longer exists throws RequestError 404 "Not found", so a lost edit is never
 // reported as saved.
-void saveNote(Database& db, const NoteDraft& note);
+void saveNote(store::Database& db, const NoteDraft& note);
 
 // The `id` of a /notes/delete request; InvalidRequest unless an integer.
 std::int64_t readNoteId(const nlohmann::json& request);
 // Deletes that note; a missing note is no error.
-void deleteNote(Database& db, std::int64_t id);
+void deleteNote(store::Database& db, std::int64_t id);
 
 // /bootstrap: imports `notes` ({title, body} each, checked like /notes/save;
 // entries with nothing written are skipped) once per database, together with
 // the marker `imported` in one transaction. Answers whether it imported.
 // Throws InvalidRequest for a malformed list; nothing is stored then.
-bool importNotesOnce(Database& db, const nlohmann::json& request);
+bool importNotesOnce(store::Database& db, const nlohmann::json& request);
 
 }  // namespace zivo::server

@@ -5,6 +5,7 @@
 
 #include "backend/server/failures.h"
 #include "backend/server/request_gate.h"
+#include "backend/store/storage_error.h"
 
 namespace zivo::server {
 
@@ -57,7 +58,7 @@ Reply Handler::call(const RouteHandler& handler, const RouteRequest& request, bo
         // The message of a JSON error may quote the text it read; only its id
         // is written.
         failure = "JSON error " + std::to_string(error.id);
-    } catch (const StorageError& error) {
+    } catch (const store::StorageError& error) {
         if (isPost) return Reply::error(500, kCouldNotSave);
         failure = error.what();
     } catch (const std::exception& error) {

@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
-#include "backend/server/data_folder.h"
 #include "backend/server/devices.h"
 #include "backend/server/failures.h"
 #include "backend/server/notes.h"
 #include "backend/server/request_fields.h"
 #include "backend/server/snapshot.h"
 #include "backend/server/version.h"
+#include "backend/store/data_folder.h"
 
 namespace zivo::server {
 namespace {
@@ -39,12 +39,12 @@ void addServerRoutes(BackendContext& context, RouteTable& routes) {
     routes.addGet("/version", [ctx](const RouteRequest&) { return Reply::ofJson(versionAnswer(*ctx)); });
 
     routes.addGet("/state", [ctx](const RouteRequest&) {
-        Database db = ctx->connect();
+        store::Database db = ctx->connect();
         return Reply::ofJson(snapshot(db));
     });
 
     routes.addGet("/speech/settings", [ctx](const RouteRequest&) {
-        return Reply::ofJson({{"allow_private_speech", allowPrivateSpeech(ctx->preferences().read())}});
+        return Reply::ofJson({{"allow_private_speech", store::allowPrivateSpeech(ctx->preferences().read())}});
     });
 
     routes.addPost("/speech/settings", [ctx](const RouteRequest& request) {
@@ -55,39 +55,39 @@ void addServerRoutes(BackendContext& context, RouteTable& routes) {
     });
 
     routes.addGet("/assistant/status", [ctx](const RouteRequest&) {
-        Database db = ctx->connect();
+        store::Database db = ctx->connect();
         return Reply::ofJson(ctx->assistantStatus(db));
     });
 
     routes.addPost("/assistant/settings", [ctx](const RouteRequest& request) {
         const bool on = requireBoolean(request.body, "ai_enabled", "Choose whether AI helpers are on.");
         ctx->preferences().update([on](nlohmann::json& prefs) { prefs["ai_enabled"] = on; });
-        Database db = ctx->connect();
+        store::Database db = ctx->connect();
         return Reply::ofJson(ctx->assistantStatus(db));
     });
 
     routes.addPost("/bootstrap", [ctx](const RouteRequest& request) {
-        Database db = ctx->connect();
+        store::Database db = ctx->connect();
         importNotesOnce(db, request.body);
         return Reply::ofJson(snapshot(db));
     });
 
     routes.addPost("/notes/save", [ctx](const RouteRequest& request) {
         const NoteDraft note = readNoteDraft(request.body);
-        Database db = ctx->connect();
+        store::Database db = ctx->connect();
         saveNote(db, note);
         return Reply::ofJson(snapshot(db));
     });
 
     routes.addPost("/notes/delete", [ctx](const RouteRequest& request) {
         const auto id = readNoteId(request.body);
-        Database db = ctx->connect();
+        store::Database db = ctx->connect();
         deleteNote(db, id);
         return Reply::ofJson(snapshot(db));
     });
 
     routes.addPost("/devices/set", [ctx](const RouteRequest& request) {
-        Database db = ctx->connect();
+        store::Database db = ctx->connect();
         setDevice(db, request.body);
         return Reply::ofJson(snapshot(db));
     });

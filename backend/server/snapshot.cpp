@@ -5,7 +5,7 @@
 
 namespace zivo::server {
 
-nlohmann::json snapshot(Database& db) {
+nlohmann::json snapshot(store::Database& db) {
     nlohmann::json notes = nlohmann::json::array();
     for (const auto& note : notesNewestFirst(db)) {
         notes.push_back({{"id", note.id}, {"title", note.title}, {"body", note.body}});
@@ -15,7 +15,7 @@ nlohmann::json snapshot(Database& db) {
     return {{"notes", std::move(notes)}, {"devices", std::move(devices)}};
 }
 
-nlohmann::json withSnapshot(Database& db, const nlohmann::json& result) {
+nlohmann::json withSnapshot(store::Database& db, const nlohmann::json& result) {
     nlohmann::json answer = snapshot(db);
     for (const auto& [key, value] : result.items()) answer[key] = value;
     return answer;

@@ -2,16 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/server/database.h"
+#include "backend/store/database.h"
 
 namespace zivo::server {
 
 // {notes: every note as {id, title, body}, newest (highest id) first;
 //  devices: device name -> on}.
-nlohmann::json snapshot(Database& db);
+nlohmann::json snapshot(store::Database& db);
 
 // The snapshot with `result` merged over it: the answer of the notes, devices
 // and assistant paths.
-nlohmann::json withSnapshot(Database& db, const nlohmann::json& result = nlohmann::json::object());
+nlohmann::json withSnapshot(store::Database& db, const nlohmann::json& result = nlohmann::json::object());
 
 }  // namespace zivo::server

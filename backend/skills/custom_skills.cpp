@@ -47,7 +47,7 @@ nlohmann::json CustomSkill::toJson() const {
     return {{"id", id}, {"name", name}, {"phrases", phrases}, {"steps", steps}, {"enabled", enabled}};
 }
 
-void createSkillsTable(server::Database& db) {
+void createSkillsTable(store::Database& db) {
     db.execute(
         "CREATE TABLE IF NOT EXISTS skills ("
         "id INTEGER PRIMARY KEY, "
@@ -57,7 +57,7 @@ void createSkillsTable(server::Database& db) {
         "enabled INTEGER NOT NULL DEFAULT 1)");
 }
 
-std::vector<CustomSkill> custom(server::Database& db) {
+std::vector<CustomSkill> custom(store::Database& db) {
     std::vector<CustomSkill> skills;
     auto rows = db.prepare("SELECT id, name, phrases, steps, enabled FROM skills");
     while (rows.step()) {
@@ -80,7 +80,7 @@ std::vector<CustomSkill> custom(server::Database& db) {
     return skills;
 }
 
-void save(server::Database& db, const nlohmann::json& request, const StepCheck& check) {
+void save(store::Database& db, const nlohmann::json& request, const StepCheck& check) {
     const auto member = [&](const char* key) { return server::memberOrNull(request, key); };
 
     const std::string name = text::strip(text::stringMember(request, "name").value_or(std::string()));
@@ -106,7 +106,7 @@ void save(server::Database& db, const nlohmann::json& request, const StepCheck& 
 
     // The name check and the write hold the write lock together, so two editors
     // cannot both save the same name.
-    server::Transaction transaction(db);
+    store::Transaction transaction(db);
     const std::string folded = text::lower(name);
     auto others = db.prepare("SELECT id, name FROM skills");
     while (others.step()) {
@@ -124,15 +124,15 @@ void save(server::Database& db, const nlohmann::json& request, const StepCheck& 
     transaction.commit();
 }
 
-void deleteSkill(server::Database& db, std::int64_t id) {
+void deleteSkill(store::Database& db, std::int64_t id) {
     db.run("DELETE FROM skills WHERE id = ?1", id);
 }
 
-void setEnabled(server::Database& db, std::int64_t id, bool on) {
+void setEnabled(store::Database& db, std::int64_t id, bool on) {
     db.run("UPDATE skills SET enabled = ?1 WHERE id = ?2", on, id);
 }
 
-nlohmann::json summary(server::Database& db, const OffSet& off) {
+nlohmann::json summary(store::Database& db, const OffSet& off) {
     nlohmann::json builtin = nlohmann::json::array();
     for (const auto& skill : BUILTIN) {
         nlohmann::json examples = nlohmann::json::array();

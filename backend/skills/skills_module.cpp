@@ -1,10 +1,10 @@
 #include "backend/skills/skills_module.h"
 
 #include "backend/server/failures.h"
-#include "backend/server/preferences.h"
 #include "backend/server/request_fields.h"
 #include "backend/skills/custom_skills.h"
 #include "backend/skills/step_check.h"
+#include "backend/store/preferences.h"
 
 namespace zivo::skills {
 namespace {
@@ -13,7 +13,7 @@ using server::BackendContext;
 using server::Reply;
 using server::RouteRequest;
 
-Reply summaryReply(BackendContext& context, server::Database& db) {
+Reply summaryReply(BackendContext& context, store::Database& db) {
     return Reply::ofJson(summary(db, context.disabledSkills()));
 }
 
@@ -25,7 +25,7 @@ Reply toggle(BackendContext& context, const nlohmann::json& body) {
         const auto customId = server::integerValue(id);
         if (!customId) throw server::InvalidRequest("skill id must be an integer");
         // A custom id that does not exist changes nothing and is not reported.
-        server::Database db = context.connect();
+        store::Database db = context.connect();
         setEnabled(db, *customId, enabled);
         return summaryReply(context, db);
     }
@@ -34,7 +34,7 @@ Reply toggle(BackendContext& context, const nlohmann::json& body) {
         context.preferences().update([&](nlohmann::json& prefs) { prefs["ai_enabled"] = enabled; });
     } else if (builtinSkill(builtin) && !LOCKED.contains(builtin)) {
         context.preferences().update([&](nlohmann::json& prefs) {
-            OffSet stored = server::disabledSkills(prefs);
+            OffSet stored = store::disabledSkills(prefs);
             stored.erase("ai");  // kept by ai_enabled, never in the list
             if (enabled)
                 stored.erase(builtin);
@@ -45,7 +45,7 @@ Reply toggle(BackendContext& context, const nlohmann::json& body) {
     } else {
         throw server::RequestError(400, "That skill can’t be turned off.");
     }
-    server::Database db = context.connect();
+    store::Database db = context.connect();
     return summaryReply(context, db);
 }
 
@@ -53,12 +53,12 @@ void addRoutes(BackendContext& context, server::RouteTable& routes) {
     BackendContext* ctx = &context;
 
     routes.addGet("/skills", [ctx](const RouteRequest&) {
-        server::Database db = ctx->connect();
+        store::Database db = ctx->connect();
         return summaryReply(*ctx, db);
     });
 
     routes.addPost("/skills/save", [ctx](const RouteRequest& request) {
-        server::Database db = ctx->connect();
+        store::Database db = ctx->connect();
         save(db, request.body, stepCheck());
         return summaryReply(*ctx, db);
     });
@@ -66,7 +66,7 @@ void addRoutes(BackendContext& context, server::RouteTable& routes) {
     routes.addPost("/skills/delete", [ctx](const RouteRequest& request) {
         const auto id = server::integerValue(server::memberOrNull(request.body, "id"));
         if (!id) throw server::InvalidRequest("skill id must be an integer");
-        server::Database db = ctx->connect();
+        store::Database db = ctx->connect();
         deleteSkill(db, *id);
         return summaryReply(*ctx, db);
     });
@@ -79,7 +79,7 @@ void addRoutes(BackendContext& context, server::RouteTable& routes) {
 server::BackendModule backendModule() {
     server::BackendModule module;
     module.name = "skills";
-    module.addTables = [](server::SchemaRegistry& schema) { schema.add("skills", createSkillsTable); };
+    module.addTables = [](store::SchemaRegistry& schema) { schema.add("skills", createSkillsTable); };
     module.addRoutes = addRoutes;
     return module;
 }

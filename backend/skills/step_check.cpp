@@ -19,7 +19,7 @@ StepCheck& installed() {
 
 }  // namespace
 
-std::optional<std::string> deviceStepProblem(std::string_view step, server::Database& db) {
+std::optional<std::string> deviceStepProblem(std::string_view step, store::Database& db) {
     // "turn on the desk lamp", "switch the desk lamp off", with an optional
     // "please" and end punctuation. Words ending in "skill" switch a skill.
     static const text::Regex deviceSwitch(

@@ -7,11 +7,11 @@ namespace zivo::tasks {
 server::BackendModule backendModule() {
     server::BackendModule module;
     module.name = "tasks";
-    module.addTables = [](server::SchemaRegistry& schema) { schema.add("tasks", createTasksTable); };
+    module.addTables = [](store::SchemaRegistry& schema) { schema.add("tasks", createTasksTable); };
     module.addRoutes = [](server::BackendContext& context, server::RouteTable& routes) {
         server::BackendContext* ctx = &context;
         routes.addGet("/tasks", [ctx](const server::RouteRequest&) {
-            server::Database db = ctx->connect();
+            store::Database db = ctx->connect();
             return server::Reply::ofJson({{"tasks", listing(db)}});
         });
     };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/assistant/assistant_routes.h"
-#include "backend/server/store.h"
+#include "backend/store/store.h"
 #include "testing/backend/temporary_folder.h"
 
 namespace zivo::assistant {
@@ -20,8 +20,8 @@ public:
 TEST(AssistStream, DatabaseFailureEndsWithTheUnfinishedLine) {
     const auto dir = zivo::testing::makeTemporaryFolder("zivo-assistant-stream");
     std::filesystem::create_directories(dir / "zivo.sqlite3");
-    zivo::server::SchemaRegistry schema;
-    zivo::server::addServerTables(schema);
+    zivo::store::SchemaRegistry schema;
+    zivo::store::addServerTables(schema);
     zivo::server::BackendContext context(dir, dir, false, 0, std::move(schema),
                                          [](const std::string&) { return std::optional<std::string>(); });
     zivo::server::RouteTable routes;

@@ -5,8 +5,8 @@
 #include "backend/server/assistant_status.h"
 #include "backend/server/devices.h"
 #include "backend/server/notes.h"
-#include "backend/server/store.h"
 #include "backend/skills/skills_module.h"
+#include "backend/store/store.h"
 #include "backend/text/case_mapping.h"
 #include "testing/backend/temporary_folder.h"
 
@@ -36,11 +36,11 @@ void useFixtureApps() {
 TurnFixture::TurnFixture() {
     useFixtureApps();
     folder_ = zivo::testing::makeTemporaryFolder("zivo-assistant");
-    zivo::server::SchemaRegistry schema;
-    zivo::server::addServerTables(schema);
+    zivo::store::SchemaRegistry schema;
+    zivo::store::addServerTables(schema);
     if (auto tables = zivo::skills::backendModule().addTables) tables(schema);
-    zivo::server::Store store(folder_ / "zivo.sqlite3", std::move(schema));
-    db_ = std::make_unique<server::Database>(store.connect());
+    zivo::store::Store store(folder_ / "zivo.sqlite3", std::move(schema));
+    db_ = std::make_unique<store::Database>(store.connect());
 
     services.readPreferences = [this] { return preferences; };
     services.storePreferences = [this](const Json& change) { preferences.update(change); };

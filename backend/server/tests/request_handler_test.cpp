@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/server/database.h"
 #include "backend/server/failures.h"
+#include "backend/store/database.h"
 
 namespace zivo::server {
 namespace {
@@ -19,9 +19,10 @@ protected:
             return Reply::ofJson({{"id", r.body.at("id").get<int>()}});
         });
         routes_.addPost("/invalid", [](const RouteRequest&) -> Reply { throw InvalidRequest("x"); });
-        routes_.addPost("/store-fails", [](const RouteRequest&) -> Reply { throw DatabaseError("disk full"); });
+        routes_.addPost("/store-fails", [](const RouteRequest&) -> Reply { throw store::DatabaseError("disk full"); });
         routes_.addPost("/crash", [](const RouteRequest&) -> Reply { throw std::runtime_error("boom"); });
-        routes_.addGet("/get-store-fails", [](const RouteRequest&) -> Reply { throw DatabaseError("disk full"); });
+        routes_.addGet("/get-store-fails",
+                       [](const RouteRequest&) -> Reply { throw store::DatabaseError("disk full"); });
     }
 
     static RequestHead head(std::string method, std::string target) {

@@ -6,7 +6,7 @@
 #include "backend/server/failures.h"
 #include "backend/server/notes.h"
 #include "backend/server/snapshot.h"
-#include "backend/server/store.h"
+#include "backend/store/store.h"
 #include "testing/backend/backend_process.h"
 
 namespace zivo::server {
@@ -16,20 +16,21 @@ using nlohmann::json;
 
 class StoreTest : public ::testing::Test {
 protected:
-    StoreTest() : store_(folder_ / kDatabaseFileName, schema()) {}
+    StoreTest() : store_(folder_ / store::kDatabaseFileName, schema()) {}
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    static SchemaRegistry schema() {
-        SchemaRegistry registry;
-        addServerTables(registry);
+    static store::SchemaRegistry schema() {
+        store::SchemaRegistry registry;
+        store::addServerTables(registry);
         // A later module's table, as a module adds it.
-        registry.add("extra",
-                     [](Database& db) { db.execute("CREATE TABLE IF NOT EXISTS extra (id INTEGER PRIMARY KEY)"); });
+        registry.add("extra", [](store::Database& db) {
+            db.execute("CREATE TABLE IF NOT EXISTS extra (id INTEGER PRIMARY KEY)");
+        });
         return registry;
     }
 
     std::vector<std::string> titles() {
-        Database db = store_.connect();
+        store::Database db = store_.connect();
         std::vector<std::string> result;
         const json state = snapshot(db);
         for (const auto& note : state["notes"]) result.push_back(note["title"]);
@@ -37,11 +38,11 @@ protected:
     }
 
     std::filesystem::path folder_ = testing::makeTemporaryFolder("zivo-store");
-    Store store_;
+    store::Store store_;
 };
 
 TEST_F(StoreTest, ConnectCreatesTablesAndDemoDevicesOwnerOnly) {
-    Database db = store_.connect();
+    store::Database db = store_.connect();
     EXPECT_EQ(snapshot(db),
               json({{"notes", json::array()},
                     {"devices", {{"Desk lamp", false}, {"Living room lights", false}, {"Bedroom speaker", false}}}}));
@@ -57,17 +58,17 @@ TEST_F(StoreTest, ConnectCreatesTablesAndDemoDevicesOwnerOnly) {
 
 TEST_F(StoreTest, DemoDevicesAreSeededOnlyWhenMissing) {
     {
-        Database db = store_.connect();
+        store::Database db = store_.connect();
         setDevice(db, {{"name", "Desk lamp"}, {"active", true}});
         db.run("DELETE FROM devices WHERE name = ?1", "Bedroom speaker");
     }
-    Database db = store_.connect();
+    store::Database db = store_.connect();
     EXPECT_EQ(snapshot(db)["devices"],
               json({{"Desk lamp", true}, {"Living room lights", false}, {"Bedroom speaker", false}}));
 }
 
 TEST_F(StoreTest, NoteRowsNewestFirst) {
-    Database db = store_.connect();
+    store::Database db = store_.connect();
     const auto first = insertNote(db, "First", "");
     const auto second = insertNote(db, "Second", "with a body");
     const auto notes = notesNewestFirst(db);
@@ -79,7 +80,7 @@ TEST_F(StoreTest, NoteRowsNewestFirst) {
 }
 
 TEST_F(StoreTest, DeviceRowsInOrderAndSwitched) {
-    Database db = store_.connect();
+    store::Database db = store_.connect();
     EXPECT_TRUE(setDeviceActive(db, "Living room lights", true));
     EXPECT_FALSE(setDeviceActive(db, "Toaster", true));
     std::vector<std::pair<std::string, bool>> rows;
@@ -89,7 +90,7 @@ TEST_F(StoreTest, DeviceRowsInOrderAndSwitched) {
 }
 
 TEST_F(StoreTest, DeviceSwitchRefusals) {
-    Database db = store_.connect();
+    store::Database db = store_.connect();
     for (const json& request : {json{{"name", "Toaster"}, {"active", true}}, json{{"name", "Desk lamp"}, {"active", 1}},
                                 json{{"name", "Desk lamp"}}, json{{"name", 3}, {"active", true}}}) {
         try {
@@ -134,7 +135,7 @@ TEST_F(StoreTest, NoteDraftRules) {
 }
 
 TEST_F(StoreTest, NotesSaveUpdateAndDelete) {
-    Database db = store_.connect();
+    store::Database db = store_.connect();
     saveNote(db, {std::nullopt, "First", "a"});
     saveNote(db, {std::nullopt, "Second", "b"});
     EXPECT_EQ(titles(), (std::vector<std::string>{"Second", "First"}));
@@ -160,7 +161,7 @@ TEST_F(StoreTest, NotesSaveUpdateAndDelete) {
 }
 
 TEST_F(StoreTest, BootstrapImportsOnce) {
-    Database db = store_.connect();
+    store::Database db = store_.connect();
     const json request = {{"notes",
                            {{{"title", "Old one"}, {"body", "x"}},
                             {{"title", ""}, {"body", "only body"}},
@@ -171,7 +172,7 @@ TEST_F(StoreTest, BootstrapImportsOnce) {
 }
 
 TEST_F(StoreTest, MalformedBootstrapStoresNothingAndCanBeRetried) {
-    Database db = store_.connect();
+    store::Database db = store_.connect();
     EXPECT_THROW(importNotesOnce(db, {{"notes", {{{"title", "ok"}}, 7}}}), InvalidRequest);
     EXPECT_THROW(importNotesOnce(db, {{"notes", "not a list"}}), InvalidRequest);
     EXPECT_TRUE(titles().empty());
@@ -185,7 +186,7 @@ TEST_F(StoreTest, ConcurrentBootstrapsImportOnce) {
     std::atomic<int> imported{0};
     for (int i = 0; i < 6; ++i) {
         threads.emplace_back([&] {
-            Database db = store_.connect();
+            store::Database db = store_.connect();
             if (importNotesOnce(db, request)) ++imported;
         });
     }
@@ -195,14 +196,14 @@ TEST_F(StoreTest, ConcurrentBootstrapsImportOnce) {
 }
 
 TEST_F(StoreTest, FailedTransactionKeepsEarlierData) {
-    Database db = store_.connect();
+    store::Database db = store_.connect();
     saveNote(db, {std::nullopt, "Kept", ""});
     {
-        Transaction transaction(db);
+        store::Transaction transaction(db);
         db.run("INSERT INTO notes (title, body) VALUES (?1, ?2)", "Not committed", "");
     }
     EXPECT_EQ(titles(), std::vector<std::string>{"Kept"});
-    EXPECT_THROW(db.run("INSERT INTO notes (title) VALUES (?1)", "no body"), DatabaseError);
+    EXPECT_THROW(db.run("INSERT INTO notes (title) VALUES (?1)", "no body"), store::DatabaseError);
 }
 
 }  // namespace

@@ -11,14 +11,14 @@ namespace {
 
 using nlohmann::json;
 
-std::optional<std::string> anyStep(std::string_view, server::Database&) {
+std::optional<std::string> anyStep(std::string_view, store::Database&) {
     return std::nullopt;
 }
 
 class CustomSkillsTest : public ::testing::Test {
 protected:
     testing::TempStore store{createSkillsTable};
-    server::Database db = store.connect();
+    store::Database db = store.connect();
 
     void saveOk(const json& request, const StepCheck& check = anyStep) { save(db, request, check); }
 
@@ -84,7 +84,7 @@ TEST_F(CustomSkillsTest, RefusesBadFieldsWithTheirSentences) {
 
 TEST_F(CustomSkillsTest, ChecksEveryStepInOrderAndNamesTheFirstThatFails) {
     std::vector<std::string> seen;
-    const StepCheck check = [&](std::string_view step, server::Database&) -> std::optional<std::string> {
+    const StepCheck check = [&](std::string_view step, store::Database&) -> std::optional<std::string> {
         seen.emplace_back(step);
         if (step == "fly away") return "I can’t fly.";
         return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backend/server/store.h"
+#include "backend/store/store.h"
 #include "testing/backend/temporary_folder.h"
 
 #include <filesystem>
@@ -11,12 +11,12 @@ namespace zivo::skills::testing {
 // A database file of the test's own, with the shell's tables and the module's.
 class TempStore {
 public:
-    explicit TempStore(void (*addTables)(server::Database&)) {
+    explicit TempStore(void (*addTables)(store::Database&)) {
         folder_ = zivo::testing::makeTemporaryFolder("zivo-skills");
-        server::SchemaRegistry schema;
-        server::addServerTables(schema);
+        store::SchemaRegistry schema;
+        store::addServerTables(schema);
         schema.add("module", addTables);
-        store_.emplace(folder_ / server::kDatabaseFileName, std::move(schema));
+        store_.emplace(folder_ / store::kDatabaseFileName, std::move(schema));
     }
     ~TempStore() {
         std::error_code ignored;
@@ -25,11 +25,11 @@ public:
     TempStore(const TempStore&) = delete;
     TempStore& operator=(const TempStore&) = delete;
 
-    server::Database connect() const { return store_->connect(); }
+    store::Database connect() const { return store_->connect(); }
 
 private:
     std::filesystem::path folder_;
-    std::optional<server::Store> store_;
+    std::optional<store::Store> store_;
 };
 
 }  // namespace zivo::skills::testing

@@ -1,12 +1,12 @@
-#include "backend/server/preferences.h"
+#include "backend/store/preferences.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "backend/server/owner_only_file.h"
+#include "backend/store/owner_only_file.h"
 #include "backend/text/json.h"
 
-namespace zivo::server {
+namespace zivo::store {
 
 const std::set<std::string>& switchableSkillIds() {
     static const std::set<std::string> ids = {"notes", "tasks",  "apps",      "mac",     "mail",
@@ -67,4 +67,4 @@ void Preferences::write(const nlohmann::json& preferences) const {
     writeOwnerOnlyFile(file_, text::dumpJson(preferences));
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::store

@@ -1,4 +1,4 @@
-#include "backend/server/owner_only_file.h"
+#include "backend/store/owner_only_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "backend/server/failures.h"
+#include "backend/store/storage_error.h"
 
-namespace zivo::server {
+namespace zivo::store {
 
 void writeOwnerOnlyFile(const std::filesystem::path& file, std::string_view content) {
     static std::atomic<unsigned> counter{0};
@@ -45,4 +45,4 @@ void writeOwnerOnlyFile(const std::filesystem::path& file, std::string_view cont
     ::chmod(file.c_str(), 0600);
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::store

@@ -1,11 +1,11 @@
-#include "backend/server/database.h"
+#include "backend/store/database.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
 
-namespace zivo::server {
+namespace zivo::store {
 
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
@@ -162,4 +162,4 @@ void Transaction::commit() {
     open_ = false;
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::store

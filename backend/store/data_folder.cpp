@@ -1,4 +1,4 @@
-#include "backend/server/data_folder.h"
+#include "backend/store/data_folder.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace zivo::server {
+namespace zivo::store {
 
 std::filesystem::path resolveDataFolder(const DataFolderInputs& inputs) {
     if (inputs.zivoDataDir && !inputs.zivoDataDir->empty()) return *inputs.zivoDataDir;
@@ -44,4 +44,4 @@ std::filesystem::path programFolder() {
     return exe.parent_path();
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::store

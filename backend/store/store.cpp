@@ -1,8 +1,8 @@
-#include "backend/server/store.h"
+#include "backend/store/store.h"
 
 #include <array>
 
-namespace zivo::server {
+namespace zivo::store {
 
 void SchemaRegistry::add(std::string owner, TableSetup setup) {
     entries_.push_back({std::move(owner), std::move(setup)});
@@ -43,4 +43,4 @@ Database Store::connect() const {
     return db;
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::store

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace zivo::server {
+namespace zivo::store {
 
 // Writes `content` to `file` through a temporary file in the same folder that
 // is flushed and renamed over it, so readers see the old or the new file,
@@ -11,4 +11,4 @@ namespace zivo::server {
 // Throws StorageError on failure; the old file then stays as it was.
 void writeOwnerOnlyFile(const std::filesystem::path& file, std::string_view content);
 
-}  // namespace zivo::server
+}  // namespace zivo::store

@@ -1,4 +1,4 @@
-#include "backend/server/preferences.h"
+#include "backend/store/preferences.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,10 +6,10 @@
 #include <fstream>
 #include <thread>
 
-#include "backend/server/failures.h"
+#include "backend/store/storage_error.h"
 #include "testing/backend/backend_process.h"
 
-namespace zivo::server {
+namespace zivo::store {
 namespace {
 
 using nlohmann::json;
@@ -91,4 +91,4 @@ TEST_F(PreferencesFile, ConcurrentChangesDoNotLoseEachOther) {
 }
 
 }  // namespace
-}  // namespace zivo::server
+}  // namespace zivo::store

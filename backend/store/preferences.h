@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace zivo::server {
+namespace zivo::store {
 
 // Built-in skills that the user may switch off (every built-in skill but the
 // locked `settings`). `disabled_skills` holds only these.
@@ -47,4 +47,4 @@ private:
     std::mutex changeLock_;
 };
 
-}  // namespace zivo::server
+}  // namespace zivo::store

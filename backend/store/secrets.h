@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zivo::server {
+namespace zivo::store {
 
 // The value that one `.env` file gives for `name`: the first line that starts
 // exactly with the name and "=", its text after the first "=", trimmed and
@@ -38,4 +38,4 @@ private:
     Environment environment_;
 };
 
-}  // namespace zivo::server
+}  // namespace zivo::store

@@ -1,4 +1,4 @@
-#include "backend/server/secrets.h"
+#include "backend/store/secrets.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -6,7 +6,7 @@
 
 #include "backend/text/string_ops.h"
 
-namespace zivo::server {
+namespace zivo::store {
 
 std::optional<std::string> envFileValue(std::string_view content, std::string_view name) {
     if (name.empty()) return std::nullopt;
@@ -60,4 +60,4 @@ std::optional<std::string> SecretReader::secret(const std::string& name) const {
     return std::nullopt;
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::store

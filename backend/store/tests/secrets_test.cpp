@@ -1,4 +1,4 @@
-#include "backend/server/secrets.h"
+#include "backend/store/secrets.h"
 
 #include <gtest/gtest.h>
 #include <fstream>
@@ -6,7 +6,7 @@
 
 #include "testing/backend/backend_process.h"
 
-namespace zivo::server {
+namespace zivo::store {
 namespace {
 
 TEST(EnvFile, LineRules) {
@@ -88,4 +88,4 @@ TEST_F(SecretReaderTest, KeyWrittenLaterIsFoundAtNextUse) {
 }
 
 }  // namespace
-}  // namespace zivo::server
+}  // namespace zivo::store

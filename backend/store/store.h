@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "backend/server/database.h"
+#include "backend/store/database.h"
 
-namespace zivo::server {
+namespace zivo::store {
 
 // Creates a module's missing tables (CREATE TABLE IF NOT EXISTS ...) and seeds
 // rows it needs. Runs inside the transaction of every `connect`.
@@ -50,4 +50,4 @@ private:
     SchemaRegistry schema_;
 };
 
-}  // namespace zivo::server
+}  // namespace zivo::store

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "backend/server/failures.h"
+#include "backend/store/storage_error.h"
 
-namespace zivo::server {
+namespace zivo::store {
 
 // Any failure of SQLite; the handler answers it as 500 "Could not save changes".
 class DatabaseError : public StorageError {
@@ -118,4 +118,4 @@ private:
     bool open_ = true;
 };
 
-}  // namespace zivo::server
+}  // namespace zivo::store

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace zivo::server {
+namespace zivo::store {
 
 struct DataFolderInputs {
     std::optional<std::string> zivoDataDir;  // ZIVO_DATA_DIR
@@ -26,4 +26,4 @@ void createDataFolder(const std::filesystem::path& folder);
 // The folder that holds the running program.
 std::filesystem::path programFolder();
 
-}  // namespace zivo::server
+}  // namespace zivo::store

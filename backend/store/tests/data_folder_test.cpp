@@ -1,11 +1,11 @@
-#include "backend/server/data_folder.h"
+#include "backend/store/data_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "testing/backend/backend_process.h"
 
-namespace zivo::server {
+namespace zivo::store {
 namespace {
 
 TEST(DataFolder, Resolution) {
@@ -39,4 +39,4 @@ TEST(DataFolder, CreatedOwnerOnlyWithParents) {
 }
 
 }  // namespace
-}  // namespace zivo::server
+}  // namespace zivo::store
