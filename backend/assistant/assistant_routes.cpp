@@ -5,7 +5,6 @@
 
 #include "backend/assistant/assist_request.h"
 #include "backend/server/failures.h"
-#include "backend/server/snapshot.h"
 #include "backend/text/json.h"
 
 namespace zivo::assistant {
@@ -29,7 +28,7 @@ Reply answerTurn(BackendContext& context, const Json& body, bool commandPath) {
     const auto started = Clock::now();
     auto db = context.connect();
     const Json result = assist(db, request, turnServices(context));
-    Json answer = zivo::server::withSnapshot(db, result);
+    Json answer = context.snapshot().with(db, result);
     answer["timing_ms"] = elapsedMs(started);
     return Reply::ofJson(std::move(answer));
 }
@@ -48,7 +47,7 @@ Reply streamTurn(BackendContext& context, const Json& body) {
         try {
             auto db = context.connect();
             const Json result = assist(db, request, turnServices(context));
-            line = zivo::server::withSnapshot(db, result);
+            line = context.snapshot().with(db, result);
         } catch (const zivo::store::StorageError&) {
             line = unfinished();
         } catch (const zivo::server::InvalidRequest&) {

@@ -6,6 +6,15 @@
 
 namespace zivo::server {
 
+void createUsageTable(store::Database& db) {
+    db.execute(
+        "CREATE TABLE IF NOT EXISTS usage ("
+        "day TEXT NOT NULL, model TEXT NOT NULL, requests INTEGER NOT NULL, "
+        "input_tokens INTEGER NOT NULL, cached_tokens INTEGER NOT NULL, "
+        "output_tokens INTEGER NOT NULL, web_searches INTEGER NOT NULL, "
+        "cost REAL NOT NULL, PRIMARY KEY (day, model))");
+}
+
 nlohmann::json plannerHelpers() {
     return nlohmann::json::array({
         {{"name", "Planner"}, {"role", "Understands your request and splits it into steps."}},

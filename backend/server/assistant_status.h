@@ -10,6 +10,9 @@ namespace zivo::server {
 // The planner's default model, used when OPENAI_MODEL is not set.
 inline constexpr const char* kDefaultPlannerModel = "gpt-5-nano";
 
+// The `usage` table: the planner's requests, tokens and cost per day and model.
+void createUsageTable(store::Database& db);
+
 // The five helpers as {name, role}, in their fixed order.
 nlohmann::json plannerHelpers();
 

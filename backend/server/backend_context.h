@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "backend/server/snapshot.h"
 #include "backend/store/database.h"
 #include "backend/store/preferences.h"
 #include "backend/store/secrets.h"
@@ -54,6 +55,10 @@ public:
     // OPENAI_MODEL as read at start, else the planner's default model.
     const std::string& plannerModel() const { return plannerModel_; }
 
+    // Modules add their parts at start; read-only once serving.
+    Snapshot& snapshot() { return snapshot_; }
+    const Snapshot& snapshot() const { return snapshot_; }
+
     AssistantStatusSources& statusSources() { return statusSources_; }
     // The whole /assistant/status answer for the current `ai_enabled`.
     nlohmann::json assistantStatus(store::Database& db) const;
@@ -70,6 +75,7 @@ private:
     store::Store store_;
     std::string plannerModel_;
     AssistantStatusSources statusSources_;
+    Snapshot snapshot_;
 };
 
 }  // namespace zivo::server

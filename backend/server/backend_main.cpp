@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "backend/server/assistant_status.h"
 #include "backend/server/http_server.h"
 #include "backend/server/request_handler.h"
 #include "backend/server/server_routes.h"
@@ -71,7 +72,7 @@ int runBackend(int argc, char** argv, const std::vector<BackendModule>& modules)
         {environment("ZIVO_DATA_DIR"), environment("XDG_DATA_HOME"), environment("HOME"), packaged, programDir});
 
     store::SchemaRegistry schema;
-    store::addServerTables(schema);
+    schema.add("usage", createUsageTable);
     for (const auto& module : modules) {
         if (module.addTables) module.addTables(schema);
     }

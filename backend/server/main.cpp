@@ -1,4 +1,6 @@
 // zivo-backend: the shell plus every backend module this build has.
+#include "backend/devices/devices_module.h"
+#include "backend/notes/notes_module.h"
 #include "backend/server/backend_main.h"
 
 // Each ZIVO_WITH_<MODULE> is 1 when the target zivo_backend_<module> exists.
@@ -13,7 +15,7 @@
 #endif
 
 int main(int argc, char** argv) {
-    std::vector<zivo::server::BackendModule> modules;
+    std::vector<zivo::server::BackendModule> modules{zivo::notes::backendModule(), zivo::devices::backendModule()};
 #if ZIVO_WITH_SKILLS
     modules.push_back(zivo::skills::backendModule());
 #endif

@@ -2,13 +2,9 @@
 
 #include <unistd.h>
 
-#include "backend/server/devices.h"
 #include "backend/server/failures.h"
-#include "backend/server/notes.h"
 #include "backend/server/request_fields.h"
-#include "backend/server/snapshot.h"
 #include "backend/server/version.h"
-#include "backend/store/data_folder.h"
 
 namespace zivo::server {
 namespace {
@@ -40,7 +36,7 @@ void addServerRoutes(BackendContext& context, RouteTable& routes) {
 
     routes.addGet("/state", [ctx](const RouteRequest&) {
         store::Database db = ctx->connect();
-        return Reply::ofJson(snapshot(db));
+        return Reply::ofJson(ctx->snapshot().of(db));
     });
 
     routes.addGet("/speech/settings", [ctx](const RouteRequest&) {
@@ -64,32 +60,6 @@ void addServerRoutes(BackendContext& context, RouteTable& routes) {
         ctx->preferences().update([on](nlohmann::json& prefs) { prefs["ai_enabled"] = on; });
         store::Database db = ctx->connect();
         return Reply::ofJson(ctx->assistantStatus(db));
-    });
-
-    routes.addPost("/bootstrap", [ctx](const RouteRequest& request) {
-        store::Database db = ctx->connect();
-        importNotesOnce(db, request.body);
-        return Reply::ofJson(snapshot(db));
-    });
-
-    routes.addPost("/notes/save", [ctx](const RouteRequest& request) {
-        const NoteDraft note = readNoteDraft(request.body);
-        store::Database db = ctx->connect();
-        saveNote(db, note);
-        return Reply::ofJson(snapshot(db));
-    });
-
-    routes.addPost("/notes/delete", [ctx](const RouteRequest& request) {
-        const auto id = readNoteId(request.body);
-        store::Database db = ctx->connect();
-        deleteNote(db, id);
-        return Reply::ofJson(snapshot(db));
-    });
-
-    routes.addPost("/devices/set", [ctx](const RouteRequest& request) {
-        store::Database db = ctx->connect();
-        setDevice(db, request.body);
-        return Reply::ofJson(snapshot(db));
     });
 }
 

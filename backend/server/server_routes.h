@@ -6,8 +6,7 @@
 namespace zivo::server {
 
 // The shell's own rows: /version, /state, /speech/settings (GET and POST),
-// /assistant/status, /assistant/settings, /bootstrap, /notes/save,
-// /notes/delete and /devices/set.
+// /assistant/status and /assistant/settings.
 void addServerRoutes(BackendContext& context, RouteTable& routes);
 
 }  // namespace zivo::server

@@ -1,22 +1,21 @@
 #include "backend/server/snapshot.h"
 
-#include "backend/server/devices.h"
-#include "backend/server/notes.h"
+#include <stdexcept>
 
 namespace zivo::server {
 
-nlohmann::json snapshot(store::Database& db) {
-    nlohmann::json notes = nlohmann::json::array();
-    for (const auto& note : notesNewestFirst(db)) {
-        notes.push_back({{"id", note.id}, {"title", note.title}, {"body", note.body}});
-    }
-    nlohmann::json devices = nlohmann::json::object();
-    for (const auto& device : devicesInOrder(db)) devices[device.name] = device.active;
-    return {{"notes", std::move(notes)}, {"devices", std::move(devices)}};
+void Snapshot::addPart(const std::string& key, Part part) {
+    if (!parts_.emplace(key, std::move(part)).second) throw std::logic_error("snapshot part added twice: " + key);
 }
 
-nlohmann::json withSnapshot(store::Database& db, const nlohmann::json& result) {
-    nlohmann::json answer = snapshot(db);
+nlohmann::json Snapshot::of(store::Database& db) const {
+    nlohmann::json answer = nlohmann::json::object();
+    for (const auto& [key, part] : parts_) answer[key] = part(db);
+    return answer;
+}
+
+nlohmann::json Snapshot::with(store::Database& db, const nlohmann::json& result) const {
+    nlohmann::json answer = of(db);
     for (const auto& [key, value] : result.items()) answer[key] = value;
     return answer;
 }

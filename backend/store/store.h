@@ -28,10 +28,6 @@ private:
     std::vector<Entry> entries_;
 };
 
-// The tables owned by the shell: notes, devices (with the three demo devices),
-// settings (markers) and usage.
-void addServerTables(SchemaRegistry& schema);
-
 inline constexpr const char* kDatabaseFileName = "zivo.sqlite3";
 
 // The database file of the data folder.
@@ -40,7 +36,7 @@ public:
     Store(std::filesystem::path file, SchemaRegistry schema);
 
     // Opens a connection of its own for one request: creates every missing
-    // table, inserts missing demo devices, and commits.
+    // table and seeds its rows, and commits.
     Database connect() const;
 
     const std::filesystem::path& file() const { return file_; }

@@ -21,7 +21,6 @@ TEST(AssistStream, DatabaseFailureEndsWithTheUnfinishedLine) {
     const auto dir = zivo::testing::makeTemporaryFolder("zivo-assistant-stream");
     std::filesystem::create_directories(dir / "zivo.sqlite3");
     zivo::store::SchemaRegistry schema;
-    zivo::store::addServerTables(schema);
     zivo::server::BackendContext context(dir, dir, false, 0, std::move(schema),
                                          [](const std::string&) { return std::optional<std::string>(); });
     zivo::server::RouteTable routes;

@@ -1,10 +1,10 @@
 #include "backend/assistant/tests/turn_fixture.h"
 
 #include "backend/assistant/assist_request.h"
+#include "backend/devices/devices.h"
 #include "backend/mac_actions/installed_apps.h"
+#include "backend/notes/notes.h"
 #include "backend/server/assistant_status.h"
-#include "backend/server/devices.h"
-#include "backend/server/notes.h"
 #include "backend/skills/skills_module.h"
 #include "backend/store/store.h"
 #include "backend/text/case_mapping.h"
@@ -37,7 +37,8 @@ TurnFixture::TurnFixture() {
     useFixtureApps();
     folder_ = zivo::testing::makeTemporaryFolder("zivo-assistant");
     zivo::store::SchemaRegistry schema;
-    zivo::store::addServerTables(schema);
+    schema.add("notes", zivo::notes::createNotesTables);
+    schema.add("devices", zivo::devices::createDevicesTable);
     if (auto tables = zivo::skills::backendModule().addTables) tables(schema);
     zivo::store::Store store(folder_ / "zivo.sqlite3", std::move(schema));
     db_ = std::make_unique<store::Database>(store.connect());
@@ -73,11 +74,11 @@ void TurnFixture::switchOff(const std::string& skillId) {
 }
 
 std::int64_t TurnFixture::addNote(const std::string& title, const std::string& body) {
-    return server::insertNote(*db_, title, body);
+    return notes::insertNote(*db_, title, body);
 }
 
 bool TurnFixture::deviceOn(const std::string& name) {
-    for (const auto& device : server::devicesInOrder(*db_))
+    for (const auto& device : devices::devicesInOrder(*db_))
         if (device.name == name) return device.active;
     return false;
 }

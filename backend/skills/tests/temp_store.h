@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/devices/devices.h"
 #include "backend/store/store.h"
 #include "testing/backend/temporary_folder.h"
 
@@ -8,13 +9,13 @@
 
 namespace zivo::skills::testing {
 
-// A database file of the test's own, with the shell's tables and the module's.
+// A database file of the test's own, with the devices table (steps switch devices) and the module's.
 class TempStore {
 public:
     explicit TempStore(void (*addTables)(store::Database&)) {
         folder_ = zivo::testing::makeTemporaryFolder("zivo-skills");
         store::SchemaRegistry schema;
-        store::addServerTables(schema);
+        schema.add("devices", devices::createDevicesTable);
         schema.add("module", addTables);
         store_.emplace(folder_ / store::kDatabaseFileName, std::move(schema));
     }

@@ -1,23 +1,23 @@
-#include "backend/server/notes.h"
+#include "backend/notes/notes.h"
 
 #include <vector>
 
 #include "backend/server/failures.h"
 #include "backend/text/string_ops.h"
 
-namespace zivo::server {
+namespace zivo::notes {
 namespace {
 
 std::string textField(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) return {};
-    if (!it->is_string()) throw InvalidRequest(std::string(key) + " is not text");
+    if (!it->is_string()) throw server::InvalidRequest(std::string(key) + " is not text");
     return it->get<std::string>();
 }
 
 // Answers none when there is nothing to store (empty title, blank body).
 std::optional<NoteDraft> draftFrom(const nlohmann::json& object) {
-    if (!object.is_object()) throw InvalidRequest("note is not an object");
+    if (!object.is_object()) throw server::InvalidRequest("note is not an object");
     NoteDraft draft;
     draft.title = text::strip(textField(object, "title"));
     draft.body = textField(object, "body");
@@ -28,10 +28,25 @@ std::optional<NoteDraft> draftFrom(const nlohmann::json& object) {
 
 }  // namespace
 
+void createNotesTables(store::Database& db) {
+    db.execute(
+        "CREATE TABLE IF NOT EXISTS notes ("
+        "id INTEGER PRIMARY KEY, title TEXT NOT NULL, body TEXT NOT NULL)");
+    db.execute("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY)");
+}
+
 std::vector<Note> notesNewestFirst(store::Database& db) {
     std::vector<Note> notes;
     auto rows = db.prepare("SELECT id, title, body FROM notes ORDER BY id DESC");
     while (rows.step()) notes.push_back(Note{rows.integer("id"), rows.text("title"), rows.text("body")});
+    return notes;
+}
+
+nlohmann::json notesSnapshot(store::Database& db) {
+    nlohmann::json notes = nlohmann::json::array();
+    for (const auto& note : notesNewestFirst(db)) {
+        notes.push_back({{"id", note.id}, {"title", note.title}, {"body", note.body}});
+    }
     return notes;
 }
 
@@ -43,11 +58,11 @@ std::int64_t insertNote(store::Database& db, const std::string& title, const std
 NoteDraft readNoteDraft(const nlohmann::json& request) {
     std::optional<std::int64_t> id;
     if (auto it = request.find("id"); it != request.end() && !it->is_null()) {
-        if (!it->is_number_integer()) throw InvalidRequest("note id is not an integer");
+        if (!it->is_number_integer()) throw server::InvalidRequest("note id is not an integer");
         id = it->get<std::int64_t>();
     }
     auto draft = draftFrom(request);
-    if (!draft) throw RequestError(400, "Write something first");
+    if (!draft) throw server::RequestError(400, "Write something first");
     draft->id = id;
     return *draft;
 }
@@ -56,7 +71,7 @@ void saveNote(store::Database& db, const NoteDraft& note) {
     store::Transaction transaction(db);
     if (note.id) {
         db.run("UPDATE notes SET title = ?1, body = ?2 WHERE id = ?3", note.title, note.body, *note.id);
-        if (db.changes() == 0) throw RequestError(404, kNotFound);
+        if (db.changes() == 0) throw server::RequestError(404, server::kNotFound);
     } else {
         insertNote(db, note.title, note.body);
     }
@@ -66,7 +81,7 @@ void saveNote(store::Database& db, const NoteDraft& note) {
 std::int64_t readNoteId(const nlohmann::json& request) {
     auto it = request.find("id");
     if (it == request.end() || !it->is_number_integer()) {
-        throw InvalidRequest("note id is not an integer");
+        throw server::InvalidRequest("note id is not an integer");
     }
     return it->get<std::int64_t>();
 }
@@ -80,7 +95,7 @@ void deleteNote(store::Database& db, std::int64_t id) {
 bool importNotesOnce(store::Database& db, const nlohmann::json& request) {
     std::vector<NoteDraft> drafts;
     if (auto it = request.find("notes"); it != request.end() && !it->is_null()) {
-        if (!it->is_array()) throw InvalidRequest("notes is not a list");
+        if (!it->is_array()) throw server::InvalidRequest("notes is not a list");
         for (const auto& item : *it) {
             if (auto draft = draftFrom(item)) drafts.push_back(std::move(*draft));
         }
@@ -94,4 +109,4 @@ bool importNotesOnce(store::Database& db, const nlohmann::json& request) {
     return true;
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::notes

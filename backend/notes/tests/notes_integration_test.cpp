@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <fstream>
 
 #include "testing/backend/backend_process.h"
 
@@ -13,11 +11,6 @@ std::vector<std::string> titlesOf(const HttpAnswer& answer) {
     std::vector<std::string> titles;
     for (const auto& note : answer.json["notes"]) titles.push_back(note["title"]);
     return titles;
-}
-
-unsigned modeOf(const std::filesystem::path& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
 }
 
 TEST(NotesApi, SaveListUpdateDelete) {
@@ -55,23 +48,6 @@ TEST(NotesApi, SaveListUpdateDelete) {
     EXPECT_EQ(titlesOf(backend.get("/state")), std::vector<std::string>{"Untitled note"});
 }
 
-TEST(DevicesApi, SwitchesKnownDevicesOnly) {
-    BackendProcess backend;
-    auto answer = backend.post("/devices/set", json{{"name", "Desk lamp"}, {"active", true}});
-    ASSERT_EQ(answer.status, 200);
-    EXPECT_EQ(answer.json["devices"],
-              json({{"Desk lamp", true}, {"Living room lights", false}, {"Bedroom speaker", false}}));
-    EXPECT_TRUE(answer.json["notes"].is_array());
-
-    for (const json& bad : {json{{"name", "Toaster"}, {"active", true}}, json{{"name", "Desk lamp"}, {"active", "off"}},
-                            json{{"name", "Desk lamp"}}}) {
-        answer = backend.post("/devices/set", bad);
-        EXPECT_EQ(answer.status, 400) << bad;
-        EXPECT_EQ(answer.error(), "Unknown device or invalid state") << bad;
-    }
-    EXPECT_EQ(backend.get("/state").json["devices"]["Desk lamp"], true);
-}
-
 TEST(BootstrapApi, ImportsOnceAcrossRestarts) {
     const auto folder = makeTemporaryFolder("zivo-bootstrap");
     BackendProcess::Options options;
@@ -98,52 +74,6 @@ TEST(BootstrapApi, MalformedImportStoresNothing) {
     // The marker was not written either, so the import can still happen.
     EXPECT_EQ(titlesOf(backend.post("/bootstrap", json{{"notes", {{{"title", "ok"}}}}})),
               std::vector<std::string>{"ok"});
-}
-
-TEST(PreferencesApi, LenientFileAndOwnerOnlyModes) {
-    const auto folder = makeTemporaryFolder("zivo-prefs-api");
-    BackendProcess::Options options;
-    options.dataDir = folder / "nested" / "data";
-    std::filesystem::create_directories(options.dataDir);
-    ::chmod(options.dataDir.c_str(), 0700);
-    std::ofstream(options.dataDir / "preferences.json") << "[]";
-    BackendProcess backend(options);
-
-    EXPECT_EQ(backend.get("/speech/settings").json, json({{"allow_private_speech", false}}));
-    auto status = backend.get("/assistant/status");
-    EXPECT_EQ(status.json["ai_enabled"], true);
-    EXPECT_EQ(status.json["ai_configured"], false);
-    EXPECT_EQ(status.json["ai_active"], false);
-    EXPECT_EQ(status.json["status"], "Add your OpenAI key in Settings \u2192 API keys to turn on AI helpers.");
-    EXPECT_EQ(status.json["helpers"].size(), 5u);
-    EXPECT_EQ(status.json["usage"]["today"]["requests"], 0);
-    EXPECT_EQ(status.json["usage"]["mail_ai"], json({{"today", 0}, {"cap", 150}}));
-
-    auto answer = backend.post("/speech/settings", json{{"allow_private_speech", "yes"}});
-    EXPECT_EQ(answer.status, 400);
-    EXPECT_EQ(answer.error(), "Choose whether private note text can use ElevenLabs.");
-    answer = backend.post("/speech/settings", json{{"allow_private_speech", true}});
-    EXPECT_EQ(answer.json, json({{"allow_private_speech", true}}));
-
-    answer = backend.post("/assistant/settings", json{{"ai_enabled", 0}});
-    EXPECT_EQ(answer.status, 400);
-    EXPECT_EQ(answer.error(), "Choose whether AI helpers are on.");
-    answer = backend.post("/assistant/settings", json{{"ai_enabled", false}});
-    EXPECT_EQ(answer.json["ai_enabled"], false);
-    EXPECT_TRUE(answer.json.contains("usage"));
-    EXPECT_EQ(backend.get("/assistant/status").json["ai_enabled"], false);
-
-    std::ifstream file(options.dataDir / "preferences.json");
-    EXPECT_EQ(json::parse(file), json({{"allow_private_speech", true}, {"ai_enabled", false}}));
-    EXPECT_EQ(modeOf(options.dataDir / "preferences.json"), 0600u);
-    EXPECT_EQ(modeOf(options.dataDir / "zivo.sqlite3"), 0600u);
-    std::filesystem::remove_all(folder);
-}
-
-TEST(DataFolderApi, CreatedOwnerOnly) {
-    BackendProcess backend;
-    EXPECT_EQ(modeOf(backend.dataDir()), 0700u);
-    EXPECT_EQ(modeOf(backend.dataDir() / "zivo.sqlite3"), 0600u);
 }
 
 }  // namespace

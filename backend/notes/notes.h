@@ -8,9 +8,13 @@
 
 #include "backend/store/database.h"
 
-namespace zivo::server {
+namespace zivo::notes {
 
 inline constexpr const char* kUntitledNote = "Untitled note";
+
+// The `notes` table, and `settings`, whose marker rows record one-time steps
+// such as the import.
+void createNotesTables(store::Database& db);
 
 // A stored note.
 struct Note {
@@ -21,6 +25,10 @@ struct Note {
 
 // Every note, newest (highest id) first.
 std::vector<Note> notesNewestFirst(store::Database& db);
+
+// The notes' part of the app's snapshot: every note as {id, title, body},
+// newest first.
+nlohmann::json notesSnapshot(store::Database& db);
 
 // Stores a new note as given and answers its id.
 std::int64_t insertNote(store::Database& db, const std::string& title, const std::string& body);
@@ -53,4 +61,4 @@ void deleteNote(store::Database& db, std::int64_t id);
 // Throws InvalidRequest for a malformed list; nothing is stored then.
 bool importNotesOnce(store::Database& db, const nlohmann::json& request);
 
-}  // namespace zivo::server
+}  // namespace zivo::notes

@@ -6,7 +6,7 @@
 
 #include "backend/store/database.h"
 
-namespace zivo::server {
+namespace zivo::devices {
 
 // A simulated device and whether it is on.
 struct Device {
@@ -14,8 +14,14 @@ struct Device {
     bool active = false;
 };
 
+// The `devices` table, with the three demo devices added when missing.
+void createDevicesTable(store::Database& db);
+
 // Every device, in the order they were added.
 std::vector<Device> devicesInOrder(store::Database& db);
+
+// The devices' part of the app's snapshot: device name -> on.
+nlohmann::json devicesSnapshot(store::Database& db);
 
 // Switches the device of that name; answers false when there is none.
 bool setDeviceActive(store::Database& db, const std::string& name, bool active);
@@ -25,4 +31,4 @@ bool setDeviceActive(store::Database& db, const std::string& name, bool active);
 // "Unknown device or invalid state".
 void setDevice(store::Database& db, const nlohmann::json& request);
 
-}  // namespace zivo::server
+}  // namespace zivo::devices
