@@ -1,6 +1,7 @@
 #include "backend/assistant/assistant_module.h"
 
 #include "backend/assistant/assistant_routes.h"
+#include "backend/assistant/assistant_status.h"
 #include "backend/assistant/rules.h"
 #include "backend/skills/step_check.h"
 
@@ -9,7 +10,9 @@ namespace zivo::assistant {
 zivo::server::BackendModule backendModule() {
     zivo::server::BackendModule module;
     module.name = "assistant";
+    module.addTables = [](zivo::store::SchemaRegistry& schema) { schema.add("usage", createUsageTable); };
     module.addRoutes = [](zivo::server::BackendContext& context, zivo::server::RouteTable& routes) {
+        installStandInSources(context);
         addAssistantRoutes(context, routes);
         // The skill editor refuses steps the rules could not run on their own.
         zivo::skills::setStepCheck([](std::string_view step, zivo::store::Database& db) {

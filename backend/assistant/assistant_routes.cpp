@@ -4,7 +4,9 @@
 #include <iostream>
 
 #include "backend/assistant/assist_request.h"
+#include "backend/assistant/assistant_status.h"
 #include "backend/server/failures.h"
+#include "backend/server/request_fields.h"
 #include "backend/text/json.h"
 
 namespace zivo::assistant {
@@ -85,6 +87,17 @@ void addAssistantRoutes(BackendContext& context, zivo::server::RouteTable& route
     routes.addPost("/assist/stream", [&context](const RouteRequest& r) { return streamTurn(context, r.body); });
     routes.addPost("/assistant", [&context](const RouteRequest& r) { return answerTurn(context, r.body, false); });
     routes.addPost("/command", [&context](const RouteRequest& r) { return answerTurn(context, r.body, true); });
+
+    routes.addGet("/assistant/status", [&context](const RouteRequest&) {
+        auto db = context.connect();
+        return Reply::ofJson(assistantStatus(context, db));
+    });
+    routes.addPost("/assistant/settings", [&context](const RouteRequest& request) {
+        const bool on = zivo::server::requireBoolean(request.body, "ai_enabled", "Choose whether AI helpers are on.");
+        context.preferences().update([on](Json& prefs) { prefs["ai_enabled"] = on; });
+        auto db = context.connect();
+        return Reply::ofJson(assistantStatus(context, db));
+    });
 }
 
 }  // namespace zivo::assistant

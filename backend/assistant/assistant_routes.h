@@ -1,4 +1,5 @@
-// POST /assistant, /command and /assist/stream.
+// POST /assistant, /command and /assist/stream; the AI switch's
+// /assistant/status and /assistant/settings.
 #pragma once
 
 #include "backend/assistant/turn.h"

@@ -14,10 +14,11 @@
 
 namespace zivo::server {
 
-// Where /assistant/status and the start line get their parts. The shell fills
-// in stand-ins (no planner: the "no key" status; usage straight from the usage
-// table; no mail sorting yet); the planner and mail modules replace them in
-// their `addRoutes`.
+// Where /assistant/status and the start line get their parts. They live here,
+// not in the assistant module, because the planner and mail modules fill them
+// in without depending on the assistant. The assistant module installs
+// stand-ins for any that are still empty (no planner: the "no key" status;
+// usage straight from the usage table; no mail sorting yet).
 struct AssistantStatusSources {
     // {ai_configured, ai_enabled, ai_active, model, helpers, status} for the switch.
     std::function<nlohmann::json(bool aiEnabled)> plannerStatus;
@@ -42,7 +43,8 @@ public:
     bool packaged() const { return packaged_; }
     int port() const { return port_; }
 
-    store::Preferences& preferences() { return preferences_; }
+    // Preferences guard their own changes, so even a const context hands them out.
+    store::Preferences& preferences() const { return preferences_; }
     const store::SecretReader& secrets() const { return secrets_; }
     std::optional<std::string> secret(const std::string& name) const { return secrets_.secret(name); }
     // The switched-off built-in skills for the current preferences.
@@ -52,18 +54,12 @@ public:
     store::Database connect() const { return store_.connect(); }
     const store::Store& store() const { return store_; }
 
-    // OPENAI_MODEL as read at start, else the planner's default model.
-    const std::string& plannerModel() const { return plannerModel_; }
-
     // Modules add their parts at start; read-only once serving.
     Snapshot& snapshot() { return snapshot_; }
     const Snapshot& snapshot() const { return snapshot_; }
 
     AssistantStatusSources& statusSources() { return statusSources_; }
-    // The whole /assistant/status answer for the current `ai_enabled`.
-    nlohmann::json assistantStatus(store::Database& db) const;
-    // The sentence of the start line.
-    std::string plannerStatusText() const;
+    const AssistantStatusSources& statusSources() const { return statusSources_; }
 
 private:
     std::filesystem::path dataDir_;
@@ -73,7 +69,6 @@ private:
     mutable store::Preferences preferences_;
     store::SecretReader secrets_;
     store::Store store_;
-    std::string plannerModel_;
     AssistantStatusSources statusSources_;
     Snapshot snapshot_;
 };

@@ -1,10 +1,10 @@
 #include "backend/assistant/tests/turn_fixture.h"
 
 #include "backend/assistant/assist_request.h"
+#include "backend/assistant/assistant_status.h"
 #include "backend/devices/devices.h"
 #include "backend/mac_actions/installed_apps.h"
 #include "backend/notes/notes.h"
-#include "backend/server/assistant_status.h"
 #include "backend/skills/skills_module.h"
 #include "backend/store/store.h"
 #include "backend/text/case_mapping.h"
@@ -45,7 +45,7 @@ TurnFixture::TurnFixture() {
 
     services.readPreferences = [this] { return preferences; };
     services.storePreferences = [this](const Json& change) { preferences.update(change); };
-    services.plannerStatus = [](bool on) { return zivo::server::plannerStatusWithoutClient(on, "gpt-5-nano"); };
+    services.plannerStatus = [](bool on) { return plannerStatusWithoutClient(on, "gpt-5-nano"); };
 }
 
 TurnFixture::~TurnFixture() {

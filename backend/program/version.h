@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace zivo::server {
+namespace zivo::program {
 
 // Changed by hand when the API changes.
 inline constexpr const char* kVersion = "1.2.0";
@@ -15,4 +15,4 @@ std::string fullVersion();
 // True in the packaged program (`frozen` in /version).
 bool isPackagedBuild();
 
-}  // namespace zivo::server
+}  // namespace zivo::program

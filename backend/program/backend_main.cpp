@@ -1,4 +1,4 @@
-#include "backend/server/backend_main.h"
+#include "backend/program/backend_main.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -7,14 +7,16 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "backend/server/assistant_status.h"
+#include "backend/assistant/assistant_status.h"
+#include "backend/program/program_routes.h"
+#include "backend/program/version.h"
 #include "backend/server/http_server.h"
 #include "backend/server/request_handler.h"
-#include "backend/server/server_routes.h"
-#include "backend/server/version.h"
 #include "backend/store/data_folder.h"
 
-namespace zivo::server {
+namespace zivo::program {
+
+using server::HttpServer;
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
@@ -50,7 +52,7 @@ std::optional<int> portFromEnvironment(const char* value) {
     return port;
 }
 
-int runBackend(int argc, char** argv, const std::vector<BackendModule>& modules) {
+int runBackend(int argc, char** argv, const std::vector<server::BackendModule>& modules) {
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
         std::cout << fullVersion() << '\n';
         return 0;
@@ -72,15 +74,14 @@ int runBackend(int argc, char** argv, const std::vector<BackendModule>& modules)
         {environment("ZIVO_DATA_DIR"), environment("XDG_DATA_HOME"), environment("HOME"), packaged, programDir});
 
     store::SchemaRegistry schema;
-    schema.add("usage", createUsageTable);
     for (const auto& module : modules) {
         if (module.addTables) module.addTables(schema);
     }
 
-    std::unique_ptr<BackendContext> context;
+    std::unique_ptr<server::BackendContext> context;
     try {
         store::createDataFolder(dataDir);
-        context = std::make_unique<BackendContext>(dataDir, programDir, packaged, port, std::move(schema));
+        context = std::make_unique<server::BackendContext>(dataDir, programDir, packaged, port, std::move(schema));
         store::Database db = context->connect();
         store::Transaction startUp(db);
         for (const auto& module : modules) {
@@ -92,13 +93,13 @@ int runBackend(int argc, char** argv, const std::vector<BackendModule>& modules)
         return 1;
     }
 
-    RouteTable routes;
-    addServerRoutes(*context, routes);
+    server::RouteTable routes;
+    addProgramRoutes(*context, routes);
     for (const auto& module : modules) {
         if (module.addRoutes) module.addRoutes(*context, routes);
     }
 
-    Handler handler(routes, port, logLine);
+    server::Handler handler(routes, port, logLine);
     HttpServer server(handler, logLine, logLine);
     switch (server.bind(kHost, port)) {
         case HttpServer::BindResult::Bound:
@@ -113,9 +114,9 @@ int runBackend(int argc, char** argv, const std::vector<BackendModule>& modules)
     }
 
     std::cout << "Zivo backend " << fullVersion() << " on http://" << kHost << ":" << port << " \u00b7 "
-              << context->plannerStatusText() << std::endl;
+              << assistant::plannerStatusText(*context) << std::endl;
 
     return server.serve() ? 0 : 1;
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::program

@@ -1,16 +1,17 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "backend/server/backend_module.h"
 
-namespace zivo::server {
+namespace zivo::program {
 
 // The whole program: `--version`, the data folder, the start-up database pass,
-// the routes of the shell and of `modules` (in the given order), binding
+// the program's own routes and those of `modules` (in the given order), binding
 // 127.0.0.1 on ZIVO_PORT (default 8766), the start line, and serving until the
 // process ends. Answers the exit status.
-int runBackend(int argc, char** argv, const std::vector<BackendModule>& modules);
+int runBackend(int argc, char** argv, const std::vector<server::BackendModule>& modules);
 
 inline constexpr int kDefaultPort = 8766;
 
@@ -18,4 +19,4 @@ inline constexpr int kDefaultPort = 8766;
 // throws std::invalid_argument when it is not a port number.
 std::optional<int> portFromEnvironment(const char* value);
 
-}  // namespace zivo::server
+}  // namespace zivo::program

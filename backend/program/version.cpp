@@ -1,4 +1,4 @@
-#include "backend/server/version.h"
+#include "backend/program/version.h"
 
 #ifndef ZIVO_BACKEND_BUILD
 #define ZIVO_BACKEND_BUILD "dev"
@@ -7,7 +7,7 @@
 #define ZIVO_BACKEND_PACKAGED 0
 #endif
 
-namespace zivo::server {
+namespace zivo::program {
 
 std::string buildId() {
     return ZIVO_BACKEND_BUILD;
@@ -21,4 +21,4 @@ bool isPackagedBuild() {
     return ZIVO_BACKEND_PACKAGED != 0;
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::program

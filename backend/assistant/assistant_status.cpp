@@ -1,10 +1,11 @@
-#include "backend/server/assistant_status.h"
+#include "backend/assistant/assistant_status.h"
 
 #include <cmath>
 
 #include "backend/server/local_clock.h"
+#include "backend/store/preferences.h"
 
-namespace zivo::server {
+namespace zivo::assistant {
 
 void createUsageTable(store::Database& db) {
     db.execute(
@@ -67,11 +68,39 @@ nlohmann::json usageSummaryFromTable(store::Database& db) {
         "COALESCE(SUM(web_searches), 0) AS web_searches, "
         "COALESCE(SUM(cost), 0.0) AS cost FROM usage";
     auto today = db.prepare(std::string(kSums) + " WHERE day = ?1");
-    today.bindAll(localDay());
+    today.bindAll(server::localDay());
     auto total = db.prepare(kSums);
     auto rows = db.prepare("SELECT COUNT(*) AS n FROM usage");
     rows.step();
     return {{"today", sums(today)}, {"total", sums(total)}, {"priced", rows.integer("n") == 0}};
 }
 
-}  // namespace zivo::server
+void installStandInSources(server::BackendContext& context) {
+    auto& sources = context.statusSources();
+    if (!sources.plannerStatus) {
+        const std::string model = context.secret("OPENAI_MODEL").value_or(kDefaultPlannerModel);
+        sources.plannerStatus = [model](bool on) { return plannerStatusWithoutClient(on, model); };
+    }
+    if (!sources.usageSummary) sources.usageSummary = usageSummaryFromTable;
+    // Mail sorting has not run before the mail module exists; 150 is the mail
+    // settings' default daily cap.
+    if (!sources.mailAiUsage) {
+        sources.mailAiUsage = [](store::Database&) { return nlohmann::json{{"today", 0}, {"cap", 150}}; };
+    }
+}
+
+nlohmann::json assistantStatus(const server::BackendContext& context, store::Database& db) {
+    const auto& sources = context.statusSources();
+    nlohmann::json status = sources.plannerStatus(store::aiEnabled(context.preferences().read()));
+    nlohmann::json usage = sources.usageSummary(db);
+    usage["mail_ai"] = sources.mailAiUsage(db);
+    status["usage"] = std::move(usage);
+    return status;
+}
+
+std::string plannerStatusText(const server::BackendContext& context) {
+    const nlohmann::json status = context.statusSources().plannerStatus(store::aiEnabled(context.preferences().read()));
+    return status.value("status", std::string());
+}
+
+}  // namespace zivo::assistant
