@@ -33,7 +33,6 @@ AssistRequest assistArgs(const Json& body) {
     if (!server::isAbsent(body, "history")) {
         const Json& h = body["history"];
         if (!h.is_array() || h.size() > 20) refuse("Invalid conversation history");
-        r.history = h;
     }
     if (!server::isAbsent(body, "reminders")) {
         const Json& list = body["reminders"];
@@ -47,11 +46,8 @@ AssistRequest assistArgs(const Json& body) {
     }
     if (!server::isAbsent(body, "mail_context")) {
         if (!body["mail_context"].is_object()) refuse("Invalid mail context");
-        r.mailContext = body["mail_context"];
     }
     r.pending = body.value("pending", Json());
-    r.settings = body.value("settings", Json());
-    r.spoken = body.value("spoken", Json()).is_boolean() && body["spoken"].get<bool>();
     r.control = text::stringMember(body, "mode") == "control";
     return r;
 }

@@ -24,7 +24,6 @@ long long elapsedMs(Clock::time_point since) {
 Reply answerTurn(BackendContext& context, const Json& body, bool commandPath) {
     AssistRequest request = assistArgs(body);
     if (commandPath) {
-        request.smart = false;
         request.pending = nullptr;
     }
     const auto started = Clock::now();

@@ -60,7 +60,6 @@ Json TurnFixture::turn(const Json& body) {
 
 Json TurnFixture::command(const Json& body) {
     AssistRequest request = assistArgs(body);
-    request.smart = false;
     request.pending = nullptr;
     return assist(*db_, request, services);
 }
