@@ -7,11 +7,11 @@
 
 namespace zivo::assistant {
 
-zivo::server::BackendModule backendModule() {
-    zivo::server::BackendModule module;
+zivo::shell::BackendModule backendModule() {
+    zivo::shell::BackendModule module;
     module.name = "assistant";
     module.addTables = [](zivo::store::SchemaRegistry& schema) { schema.add("usage", createUsageTable); };
-    module.addRoutes = [](zivo::server::BackendContext& context, zivo::server::RouteTable& routes) {
+    module.addRoutes = [](zivo::shell::BackendContext& context, zivo::shell::RouteTable& routes) {
         installStandInSources(context);
         addAssistantRoutes(context, routes);
         // The skill editor refuses steps the rules could not run on their own.

@@ -5,16 +5,16 @@
 
 #include "backend/assistant/assist_request.h"
 #include "backend/assistant/assistant_status.h"
-#include "backend/server/failures.h"
-#include "backend/server/request_fields.h"
+#include "backend/shell/failures.h"
+#include "backend/shell/request_fields.h"
 #include "backend/text/json.h"
 
 namespace zivo::assistant {
 namespace {
 
-using zivo::server::BackendContext;
-using zivo::server::Reply;
-using zivo::server::RouteRequest;
+using zivo::shell::BackendContext;
+using zivo::shell::Reply;
+using zivo::shell::RouteRequest;
 using Clock = std::chrono::steady_clock;
 
 long long elapsedMs(Clock::time_point since) {
@@ -42,7 +42,7 @@ Json unfinished() {
 
 Reply streamTurn(BackendContext& context, const Json& body) {
     AssistRequest request = assistArgs(body);
-    auto producer = [&context, request = std::move(request)](zivo::server::StreamSink& sink) {
+    auto producer = [&context, request = std::move(request)](zivo::shell::StreamSink& sink) {
         const auto started = Clock::now();
         Json line;
         try {
@@ -51,9 +51,9 @@ Reply streamTurn(BackendContext& context, const Json& body) {
             line = context.snapshot().with(db, result);
         } catch (const zivo::store::StorageError&) {
             line = unfinished();
-        } catch (const zivo::server::InvalidRequest&) {
+        } catch (const zivo::shell::InvalidRequest&) {
             line = unfinished();
-        } catch (const zivo::server::RequestError&) {
+        } catch (const zivo::shell::RequestError&) {
             line = unfinished();
         } catch (const nlohmann::json::exception&) {
             line = unfinished();
@@ -82,7 +82,7 @@ TurnServices turnServices(BackendContext& context) {
     return s;
 }
 
-void addAssistantRoutes(BackendContext& context, zivo::server::RouteTable& routes) {
+void addAssistantRoutes(BackendContext& context, zivo::shell::RouteTable& routes) {
     routes.addPost("/assist/stream", [&context](const RouteRequest& r) { return streamTurn(context, r.body); });
     routes.addPost("/assistant", [&context](const RouteRequest& r) { return answerTurn(context, r.body, false); });
     routes.addPost("/command", [&context](const RouteRequest& r) { return answerTurn(context, r.body, true); });
@@ -92,7 +92,7 @@ void addAssistantRoutes(BackendContext& context, zivo::server::RouteTable& route
         return Reply::ofJson(assistantStatus(context, db));
     });
     routes.addPost("/assistant/settings", [&context](const RouteRequest& request) {
-        const bool on = zivo::server::requireBoolean(request.body, "ai_enabled", "Choose whether AI helpers are on.");
+        const bool on = zivo::shell::requireBoolean(request.body, "ai_enabled", "Choose whether AI helpers are on.");
         context.preferences().update([on](Json& prefs) { prefs["ai_enabled"] = on; });
         auto db = context.connect();
         return Reply::ofJson(assistantStatus(context, db));

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "backend/server/local_clock.h"
+#include "backend/shell/local_clock.h"
 #include "backend/store/preferences.h"
 
 namespace zivo::assistant {
@@ -68,14 +68,14 @@ nlohmann::json usageSummaryFromTable(store::Database& db) {
         "COALESCE(SUM(web_searches), 0) AS web_searches, "
         "COALESCE(SUM(cost), 0.0) AS cost FROM usage";
     auto today = db.prepare(std::string(kSums) + " WHERE day = ?1");
-    today.bindAll(server::localDay());
+    today.bindAll(shell::localDay());
     auto total = db.prepare(kSums);
     auto rows = db.prepare("SELECT COUNT(*) AS n FROM usage");
     rows.step();
     return {{"today", sums(today)}, {"total", sums(total)}, {"priced", rows.integer("n") == 0}};
 }
 
-void installStandInSources(server::BackendContext& context) {
+void installStandInSources(shell::BackendContext& context) {
     auto& sources = context.statusSources();
     if (!sources.plannerStatus) {
         const std::string model = context.secret("OPENAI_MODEL").value_or(kDefaultPlannerModel);
@@ -89,7 +89,7 @@ void installStandInSources(server::BackendContext& context) {
     }
 }
 
-nlohmann::json assistantStatus(const server::BackendContext& context, store::Database& db) {
+nlohmann::json assistantStatus(const shell::BackendContext& context, store::Database& db) {
     const auto& sources = context.statusSources();
     nlohmann::json status = sources.plannerStatus(store::aiEnabled(context.preferences().read()));
     nlohmann::json usage = sources.usageSummary(db);
@@ -98,7 +98,7 @@ nlohmann::json assistantStatus(const server::BackendContext& context, store::Dat
     return status;
 }
 
-std::string plannerStatusText(const server::BackendContext& context) {
+std::string plannerStatusText(const shell::BackendContext& context) {
     const nlohmann::json status = context.statusSources().plannerStatus(store::aiEnabled(context.preferences().read()));
     return status.value("status", std::string());
 }

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "backend/server/backend_context.h"
+#include "backend/shell/backend_context.h"
 #include "backend/store/database.h"
 
 namespace zivo::assistant {
@@ -22,13 +22,13 @@ nlohmann::json plannerStatusWithoutClient(bool aiEnabled, const std::string& mod
 
 // Fills each of the context's status sources that no module has set with its
 // stand-in. OPENAI_MODEL is read here, once at start.
-void installStandInSources(server::BackendContext& context);
+void installStandInSources(shell::BackendContext& context);
 
 // The whole /assistant/status answer for the current `ai_enabled`.
-nlohmann::json assistantStatus(const server::BackendContext& context, store::Database& db);
+nlohmann::json assistantStatus(const shell::BackendContext& context, store::Database& db);
 
 // The planner's status sentence, for the start line.
-std::string plannerStatusText(const server::BackendContext& context);
+std::string plannerStatusText(const shell::BackendContext& context);
 
 // Sums of the usage table for today (local date) and for all days. Without the
 // planner's price list no model counts as priced.

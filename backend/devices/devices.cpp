@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "backend/server/failures.h"
-#include "backend/server/request_fields.h"
+#include "backend/shell/failures.h"
+#include "backend/shell/request_fields.h"
 #include "backend/text/json.h"
 
 namespace zivo::devices {
@@ -39,9 +39,9 @@ bool setDeviceActive(store::Database& db, const std::string& name, bool active) 
 }
 
 void setDevice(store::Database& db, const nlohmann::json& request) {
-    const server::RequestError refused(400, "Unknown device or invalid state");
+    const shell::RequestError refused(400, "Unknown device or invalid state");
     const auto name = text::stringMember(request, "name");
-    const nlohmann::json active = server::memberOrNull(request, "active");
+    const nlohmann::json active = shell::memberOrNull(request, "active");
     if (!name || !active.is_boolean()) throw refused;
     store::Transaction transaction(db);
     if (!setDeviceActive(db, *name, active.get<bool>())) throw refused;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "backend/server/failures.h"
+#include "backend/shell/failures.h"
 #include "backend/text/string_ops.h"
 
 namespace zivo::notes {
@@ -11,13 +11,13 @@ namespace {
 std::string textField(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) return {};
-    if (!it->is_string()) throw server::InvalidRequest(std::string(key) + " is not text");
+    if (!it->is_string()) throw shell::InvalidRequest(std::string(key) + " is not text");
     return it->get<std::string>();
 }
 
 // Answers none when there is nothing to store (empty title, blank body).
 std::optional<NoteDraft> draftFrom(const nlohmann::json& object) {
-    if (!object.is_object()) throw server::InvalidRequest("note is not an object");
+    if (!object.is_object()) throw shell::InvalidRequest("note is not an object");
     NoteDraft draft;
     draft.title = text::strip(textField(object, "title"));
     draft.body = textField(object, "body");
@@ -58,11 +58,11 @@ std::int64_t insertNote(store::Database& db, const std::string& title, const std
 NoteDraft readNoteDraft(const nlohmann::json& request) {
     std::optional<std::int64_t> id;
     if (auto it = request.find("id"); it != request.end() && !it->is_null()) {
-        if (!it->is_number_integer()) throw server::InvalidRequest("note id is not an integer");
+        if (!it->is_number_integer()) throw shell::InvalidRequest("note id is not an integer");
         id = it->get<std::int64_t>();
     }
     auto draft = draftFrom(request);
-    if (!draft) throw server::RequestError(400, "Write something first");
+    if (!draft) throw shell::RequestError(400, "Write something first");
     draft->id = id;
     return *draft;
 }
@@ -71,7 +71,7 @@ void saveNote(store::Database& db, const NoteDraft& note) {
     store::Transaction transaction(db);
     if (note.id) {
         db.run("UPDATE notes SET title = ?1, body = ?2 WHERE id = ?3", note.title, note.body, *note.id);
-        if (db.changes() == 0) throw server::RequestError(404, server::kNotFound);
+        if (db.changes() == 0) throw shell::RequestError(404, shell::kNotFound);
     } else {
         insertNote(db, note.title, note.body);
     }
@@ -81,7 +81,7 @@ void saveNote(store::Database& db, const NoteDraft& note) {
 std::int64_t readNoteId(const nlohmann::json& request) {
     auto it = request.find("id");
     if (it == request.end() || !it->is_number_integer()) {
-        throw server::InvalidRequest("note id is not an integer");
+        throw shell::InvalidRequest("note id is not an integer");
     }
     return it->get<std::int64_t>();
 }
@@ -95,7 +95,7 @@ void deleteNote(store::Database& db, std::int64_t id) {
 bool importNotesOnce(store::Database& db, const nlohmann::json& request) {
     std::vector<NoteDraft> drafts;
     if (auto it = request.find("notes"); it != request.end() && !it->is_null()) {
-        if (!it->is_array()) throw server::InvalidRequest("notes is not a list");
+        if (!it->is_array()) throw shell::InvalidRequest("notes is not a list");
         for (const auto& item : *it) {
             if (auto draft = draftFrom(item)) drafts.push_back(std::move(*draft));
         }

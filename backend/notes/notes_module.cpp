@@ -5,11 +5,11 @@
 namespace zivo::notes {
 namespace {
 
-using server::BackendContext;
-using server::Reply;
-using server::RouteRequest;
+using shell::BackendContext;
+using shell::Reply;
+using shell::RouteRequest;
 
-void addRoutes(BackendContext& context, server::RouteTable& routes) {
+void addRoutes(BackendContext& context, shell::RouteTable& routes) {
     BackendContext* ctx = &context;
     context.snapshot().addPart("notes", notesSnapshot);
 
@@ -36,8 +36,8 @@ void addRoutes(BackendContext& context, server::RouteTable& routes) {
 
 }  // namespace
 
-server::BackendModule backendModule() {
-    server::BackendModule module;
+shell::BackendModule backendModule() {
+    shell::BackendModule module;
     module.name = "notes";
     module.addTables = [](store::SchemaRegistry& schema) { schema.add("notes", createNotesTables); };
     module.addRoutes = addRoutes;

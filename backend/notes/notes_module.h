@@ -1,11 +1,11 @@
 #pragma once
 
-#include "backend/server/backend_module.h"
+#include "backend/shell/backend_module.h"
 
 namespace zivo::notes {
 
 // The user's notes: their table, their part of the snapshot, and /bootstrap,
 // /notes/save and /notes/delete.
-server::BackendModule backendModule();
+shell::BackendModule backendModule();
 
 }  // namespace zivo::notes

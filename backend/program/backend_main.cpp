@@ -10,13 +10,13 @@
 #include "backend/assistant/assistant_status.h"
 #include "backend/program/program_routes.h"
 #include "backend/program/version.h"
-#include "backend/server/http_server.h"
-#include "backend/server/request_handler.h"
+#include "backend/shell/http_server.h"
+#include "backend/shell/request_handler.h"
 #include "backend/store/data_folder.h"
 
 namespace zivo::program {
 
-using server::HttpServer;
+using shell::HttpServer;
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
@@ -52,7 +52,7 @@ std::optional<int> portFromEnvironment(const char* value) {
     return port;
 }
 
-int runBackend(int argc, char** argv, const std::vector<server::BackendModule>& modules) {
+int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& modules) {
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
         std::cout << fullVersion() << '\n';
         return 0;
@@ -78,10 +78,10 @@ int runBackend(int argc, char** argv, const std::vector<server::BackendModule>& 
         if (module.addTables) module.addTables(schema);
     }
 
-    std::unique_ptr<server::BackendContext> context;
+    std::unique_ptr<shell::BackendContext> context;
     try {
         store::createDataFolder(dataDir);
-        context = std::make_unique<server::BackendContext>(dataDir, programDir, packaged, port, std::move(schema));
+        context = std::make_unique<shell::BackendContext>(dataDir, programDir, packaged, port, std::move(schema));
         store::Database db = context->connect();
         store::Transaction startUp(db);
         for (const auto& module : modules) {
@@ -93,13 +93,13 @@ int runBackend(int argc, char** argv, const std::vector<server::BackendModule>& 
         return 1;
     }
 
-    server::RouteTable routes;
+    shell::RouteTable routes;
     addProgramRoutes(*context, routes);
     for (const auto& module : modules) {
         if (module.addRoutes) module.addRoutes(*context, routes);
     }
 
-    server::Handler handler(routes, port, logLine);
+    shell::Handler handler(routes, port, logLine);
     HttpServer server(handler, logLine, logLine);
     switch (server.bind(kHost, port)) {
         case HttpServer::BindResult::Bound:

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "backend/server/backend_module.h"
+#include "backend/shell/backend_module.h"
 
 namespace zivo::program {
 
@@ -11,7 +11,7 @@ namespace zivo::program {
 // the program's own routes and those of `modules` (in the given order), binding
 // 127.0.0.1 on ZIVO_PORT (default 8766), the start line, and serving until the
 // process ends. Answers the exit status.
-int runBackend(int argc, char** argv, const std::vector<server::BackendModule>& modules);
+int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& modules);
 
 inline constexpr int kDefaultPort = 8766;
 

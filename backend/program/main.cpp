@@ -8,7 +8,7 @@
 #include "backend/tasks/tasks_module.h"
 
 int main(int argc, char** argv) {
-    const std::vector<zivo::server::BackendModule> modules{
+    const std::vector<zivo::shell::BackendModule> modules{
         zivo::notes::backendModule(),  zivo::devices::backendModule(), zivo::speech::backendModule(),
         zivo::skills::backendModule(), zivo::tasks::backendModule(),   zivo::assistant::backendModule(),
     };

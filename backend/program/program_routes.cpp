@@ -6,9 +6,9 @@
 
 namespace zivo::program {
 
-using server::BackendContext;
-using server::Reply;
-using server::RouteRequest;
+using shell::BackendContext;
+using shell::Reply;
+using shell::RouteRequest;
 
 namespace {
 
@@ -32,7 +32,7 @@ nlohmann::json versionAnswer(const BackendContext& context) {
 
 }  // namespace
 
-void addProgramRoutes(BackendContext& context, server::RouteTable& routes) {
+void addProgramRoutes(BackendContext& context, shell::RouteTable& routes) {
     BackendContext* ctx = &context;
 
     routes.addGet("/version", [ctx](const RouteRequest&) { return Reply::ofJson(versionAnswer(*ctx)); });

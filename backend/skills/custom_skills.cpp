@@ -1,7 +1,7 @@
 #include "backend/skills/custom_skills.h"
 
-#include "backend/server/failures.h"
-#include "backend/server/request_fields.h"
+#include "backend/shell/failures.h"
+#include "backend/shell/request_fields.h"
 #include "backend/skills/text_list.h"
 #include "backend/text/case_mapping.h"
 #include "backend/text/json.h"
@@ -33,11 +33,11 @@ std::string storedText(const std::vector<std::string>& items) {
 
 // The request's `id`: nothing for a new skill.
 std::optional<std::int64_t> requestId(const nlohmann::json& request) {
-    const nlohmann::json value = server::memberOrNull(request, "id");
+    const nlohmann::json value = shell::memberOrNull(request, "id");
     if (value.is_null()) return std::nullopt;
-    if (!value.is_number_integer()) throw server::InvalidRequest("skill id must be an integer");
-    const auto id = server::integerValue(value);
-    if (!id) throw server::InvalidRequest("skill id out of range");
+    if (!value.is_number_integer()) throw shell::InvalidRequest("skill id must be an integer");
+    const auto id = shell::integerValue(value);
+    if (!id) throw shell::InvalidRequest("skill id out of range");
     return id;
 }
 
@@ -81,12 +81,12 @@ std::vector<CustomSkill> custom(store::Database& db) {
 }
 
 void save(store::Database& db, const nlohmann::json& request, const StepCheck& check) {
-    const auto member = [&](const char* key) { return server::memberOrNull(request, key); };
+    const auto member = [&](const char* key) { return shell::memberOrNull(request, key); };
 
     const std::string name = text::strip(text::stringMember(request, "name").value_or(std::string()));
     const std::size_t nameLength = text::length(name);
     if (nameLength < 1 || nameLength > kLongestName)
-        throw server::RequestError(400, "Give the skill a name of 1 to 40 characters.");
+        throw shell::RequestError(400, "Give the skill a name of 1 to 40 characters.");
 
     nlohmann::json phraseValue = member("phrases");
     if (phraseValue.is_null() || (phraseValue.is_array() && phraseValue.empty()))
@@ -96,8 +96,8 @@ void save(store::Database& db, const nlohmann::json& request, const StepCheck& c
 
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (const auto reason = check(steps[i], db)) {
-            throw server::RequestError(400, "Step " + std::to_string(i + 1) + " isn’t a command Zivo understands: “" +
-                                                steps[i] + "”. " + *reason);
+            throw shell::RequestError(400, "Step " + std::to_string(i + 1) + " isn’t a command Zivo understands: “" +
+                                               steps[i] + "”. " + *reason);
         }
     }
 
@@ -112,7 +112,7 @@ void save(store::Database& db, const nlohmann::json& request, const StepCheck& c
     while (others.step()) {
         if (id && others.integer("id") == *id) continue;
         if (text::lower(others.text("name")) == folded)
-            throw server::RequestError(400, "You already have a skill with that name.");
+            throw shell::RequestError(400, "You already have a skill with that name.");
     }
     if (id) {
         db.run("UPDATE skills SET name = ?1, phrases = ?2, steps = ?3, enabled = ?4 WHERE id = ?5", name,

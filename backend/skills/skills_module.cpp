@@ -1,7 +1,7 @@
 #include "backend/skills/skills_module.h"
 
-#include "backend/server/failures.h"
-#include "backend/server/request_fields.h"
+#include "backend/shell/failures.h"
+#include "backend/shell/request_fields.h"
 #include "backend/skills/custom_skills.h"
 #include "backend/skills/step_check.h"
 #include "backend/store/preferences.h"
@@ -9,21 +9,21 @@
 namespace zivo::skills {
 namespace {
 
-using server::BackendContext;
-using server::Reply;
-using server::RouteRequest;
+using shell::BackendContext;
+using shell::Reply;
+using shell::RouteRequest;
 
 Reply summaryReply(BackendContext& context, store::Database& db) {
     return Reply::ofJson(summary(db, context.disabledSkills()));
 }
 
 Reply toggle(BackendContext& context, const nlohmann::json& body) {
-    const bool enabled = server::requireBoolean(body, "enabled", "Choose on or off.");
-    const nlohmann::json id = server::memberOrNull(body, "id");
+    const bool enabled = shell::requireBoolean(body, "enabled", "Choose on or off.");
+    const nlohmann::json id = shell::memberOrNull(body, "id");
 
     if (id.is_number()) {
-        const auto customId = server::integerValue(id);
-        if (!customId) throw server::InvalidRequest("skill id must be an integer");
+        const auto customId = shell::integerValue(id);
+        if (!customId) throw shell::InvalidRequest("skill id must be an integer");
         // A custom id that does not exist changes nothing and is not reported.
         store::Database db = context.connect();
         setEnabled(db, *customId, enabled);
@@ -43,13 +43,13 @@ Reply toggle(BackendContext& context, const nlohmann::json& body) {
             prefs["disabled_skills"] = std::vector<std::string>(stored.begin(), stored.end());
         });
     } else {
-        throw server::RequestError(400, "That skill can’t be turned off.");
+        throw shell::RequestError(400, "That skill can’t be turned off.");
     }
     store::Database db = context.connect();
     return summaryReply(context, db);
 }
 
-void addRoutes(BackendContext& context, server::RouteTable& routes) {
+void addRoutes(BackendContext& context, shell::RouteTable& routes) {
     BackendContext* ctx = &context;
 
     routes.addGet("/skills", [ctx](const RouteRequest&) {
@@ -64,8 +64,8 @@ void addRoutes(BackendContext& context, server::RouteTable& routes) {
     });
 
     routes.addPost("/skills/delete", [ctx](const RouteRequest& request) {
-        const auto id = server::integerValue(server::memberOrNull(request.body, "id"));
-        if (!id) throw server::InvalidRequest("skill id must be an integer");
+        const auto id = shell::integerValue(shell::memberOrNull(request.body, "id"));
+        if (!id) throw shell::InvalidRequest("skill id must be an integer");
         store::Database db = ctx->connect();
         deleteSkill(db, *id);
         return summaryReply(*ctx, db);
@@ -76,8 +76,8 @@ void addRoutes(BackendContext& context, server::RouteTable& routes) {
 
 }  // namespace
 
-server::BackendModule backendModule() {
-    server::BackendModule module;
+shell::BackendModule backendModule() {
+    shell::BackendModule module;
     module.name = "skills";
     module.addTables = [](store::SchemaRegistry& schema) { schema.add("skills", createSkillsTable); };
     module.addRoutes = addRoutes;

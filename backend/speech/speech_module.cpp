@@ -1,16 +1,16 @@
 #include "backend/speech/speech_module.h"
 
-#include "backend/server/request_fields.h"
+#include "backend/shell/request_fields.h"
 #include "backend/store/preferences.h"
 
 namespace zivo::speech {
 namespace {
 
-using server::BackendContext;
-using server::Reply;
-using server::RouteRequest;
+using shell::BackendContext;
+using shell::Reply;
+using shell::RouteRequest;
 
-void addRoutes(BackendContext& context, server::RouteTable& routes) {
+void addRoutes(BackendContext& context, shell::RouteTable& routes) {
     BackendContext* ctx = &context;
 
     routes.addGet("/speech/settings", [ctx](const RouteRequest&) {
@@ -18,8 +18,8 @@ void addRoutes(BackendContext& context, server::RouteTable& routes) {
     });
 
     routes.addPost("/speech/settings", [ctx](const RouteRequest& request) {
-        const bool allow = server::requireBoolean(request.body, "allow_private_speech",
-                                                  "Choose whether private note text can use ElevenLabs.");
+        const bool allow = shell::requireBoolean(request.body, "allow_private_speech",
+                                                 "Choose whether private note text can use ElevenLabs.");
         ctx->preferences().update([allow](nlohmann::json& prefs) { prefs["allow_private_speech"] = allow; });
         return Reply::ofJson({{"allow_private_speech", allow}});
     });
@@ -27,8 +27,8 @@ void addRoutes(BackendContext& context, server::RouteTable& routes) {
 
 }  // namespace
 
-server::BackendModule backendModule() {
-    server::BackendModule module;
+shell::BackendModule backendModule() {
+    shell::BackendModule module;
     module.name = "speech";
     module.addRoutes = addRoutes;
     return module;

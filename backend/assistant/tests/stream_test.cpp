@@ -7,7 +7,7 @@
 namespace zivo::assistant {
 namespace {
 
-class Collected : public zivo::server::StreamSink {
+class Collected : public zivo::shell::StreamSink {
 public:
     bool write(std::string_view chunk) override {
         text += chunk;
@@ -21,16 +21,16 @@ TEST(AssistStream, DatabaseFailureEndsWithTheUnfinishedLine) {
     const auto dir = zivo::testing::makeTemporaryFolder("zivo-assistant-stream");
     std::filesystem::create_directories(dir / "zivo.sqlite3");
     zivo::store::SchemaRegistry schema;
-    zivo::server::BackendContext context(dir, dir, false, 0, std::move(schema),
-                                         [](const std::string&) { return std::optional<std::string>(); });
-    zivo::server::RouteTable routes;
+    zivo::shell::BackendContext context(dir, dir, false, 0, std::move(schema),
+                                        [](const std::string&) { return std::optional<std::string>(); });
+    zivo::shell::RouteTable routes;
     addAssistantRoutes(context, routes);
 
-    const auto* handler = routes.find(zivo::server::RouteTable::Method::Post, "/assist/stream");
+    const auto* handler = routes.find(zivo::shell::RouteTable::Method::Post, "/assist/stream");
     ASSERT_NE(handler, nullptr);
-    const zivo::server::Reply reply =
-        (*handler)(zivo::server::RouteRequest{"/assist/stream", Json{{"text", "make a note buy milk"}}});
-    ASSERT_EQ(reply.kind, zivo::server::Reply::Kind::Stream);
+    const zivo::shell::Reply reply =
+        (*handler)(zivo::shell::RouteRequest{"/assist/stream", Json{{"text", "make a note buy milk"}}});
+    ASSERT_EQ(reply.kind, zivo::shell::Reply::Kind::Stream);
     EXPECT_EQ(reply.contentType, "application/x-ndjson");
     Collected sink;
     reply.producer(sink);

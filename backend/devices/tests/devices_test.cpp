@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/server/failures.h"
+#include "backend/shell/failures.h"
 #include "backend/store/store.h"
 #include "testing/backend/temporary_folder.h"
 
@@ -56,7 +56,7 @@ TEST_F(DevicesTest, DeviceSwitchRefusals) {
         try {
             setDevice(db, request);
             ADD_FAILURE() << request;
-        } catch (const server::RequestError& error) {
+        } catch (const shell::RequestError& error) {
             EXPECT_EQ(error.status(), 400);
             EXPECT_STREQ(error.what(), "Unknown device or invalid state");
         }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "backend/server/failures.h"
+#include "backend/shell/failures.h"
 #include "backend/store/store.h"
 #include "testing/backend/temporary_folder.h"
 
@@ -61,18 +61,18 @@ TEST_F(NotesTest, NoteDraftRules) {
             {
                 try {
                     readNoteDraft(blank);
-                } catch (const server::RequestError& error) {
+                } catch (const shell::RequestError& error) {
                     EXPECT_STREQ(error.what(), "Write something first");
                     throw;
                 }
             },
-            server::RequestError)
+            shell::RequestError)
             << blank;
     }
     for (const json& wrong :
          {json{{"title", 5}}, json{{"title", "T"}, {"body", json::array()}}, json{{"id", "3"}, {"title", "T"}},
           json{{"id", true}, {"title", "T"}}, json{{"id", 2.5}, {"title", "T"}}}) {
-        EXPECT_THROW(readNoteDraft(wrong), server::InvalidRequest) << wrong;
+        EXPECT_THROW(readNoteDraft(wrong), shell::InvalidRequest) << wrong;
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(NotesTest, NotesSaveUpdateAndDelete) {
     try {
         saveNote(db, {firstId, "Lost edit", "x"});
         ADD_FAILURE() << "saving a deleted note succeeded";
-    } catch (const server::RequestError& error) {
+    } catch (const shell::RequestError& error) {
         EXPECT_EQ(error.status(), 404);
         EXPECT_STREQ(error.what(), "Not found");
     }
@@ -115,8 +115,8 @@ TEST_F(NotesTest, BootstrapImportsOnce) {
 
 TEST_F(NotesTest, MalformedBootstrapStoresNothingAndCanBeRetried) {
     store::Database db = store_.connect();
-    EXPECT_THROW(importNotesOnce(db, {{"notes", {{{"title", "ok"}}, 7}}}), server::InvalidRequest);
-    EXPECT_THROW(importNotesOnce(db, {{"notes", "not a list"}}), server::InvalidRequest);
+    EXPECT_THROW(importNotesOnce(db, {{"notes", {{{"title", "ok"}}, 7}}}), shell::InvalidRequest);
+    EXPECT_THROW(importNotesOnce(db, {{"notes", "not a list"}}), shell::InvalidRequest);
     EXPECT_TRUE(titles().empty());
     EXPECT_TRUE(importNotesOnce(db, {{"notes", {{{"title", "ok"}}}}}));
     EXPECT_EQ(titles(), std::vector<std::string>{"ok"});

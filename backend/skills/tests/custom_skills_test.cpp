@@ -1,6 +1,6 @@
 #include "backend/skills/custom_skills.h"
 
-#include "backend/server/failures.h"
+#include "backend/shell/failures.h"
 #include "backend/skills/step_check.h"
 #include "backend/skills/tests/temp_store.h"
 
@@ -25,7 +25,7 @@ protected:
     std::string refusal(const json& request, const StepCheck& check = anyStep) {
         try {
             save(db, request, check);
-        } catch (const server::RequestError& error) {
+        } catch (const shell::RequestError& error) {
             EXPECT_EQ(error.status(), 400);
             return error.what();
         }
@@ -113,8 +113,7 @@ TEST_F(CustomSkillsTest, NamesAreUniqueIgnoringCase) {
 
 TEST_F(CustomSkillsTest, AnIdMustBeAnInteger) {
     for (const json& id : {json("1"), json(true), json(1.5)}) {
-        EXPECT_THROW(save(db, {{"id", id}, {"name", "Go"}, {"steps", {"mute"}}}, anyStep), server::InvalidRequest)
-            << id;
+        EXPECT_THROW(save(db, {{"id", id}, {"name", "Go"}, {"steps", {"mute"}}}, anyStep), shell::InvalidRequest) << id;
     }
     saveOk({{"id", nullptr}, {"name", "Go"}, {"steps", {"mute"}}});
     EXPECT_EQ(names(), (std::vector<std::string>{"Go"}));

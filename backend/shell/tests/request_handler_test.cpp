@@ -1,11 +1,11 @@
-#include "backend/server/request_handler.h"
+#include "backend/shell/request_handler.h"
 
 #include <gtest/gtest.h>
 
-#include "backend/server/failures.h"
+#include "backend/shell/failures.h"
 #include "backend/store/database.h"
 
-namespace zivo::server {
+namespace zivo::shell {
 namespace {
 
 class HandlerTest : public ::testing::Test {
@@ -117,4 +117,4 @@ TEST(RouteTableRules, APathCanBeTakenOnlyOnce) {
 }
 
 }  // namespace
-}  // namespace zivo::server
+}  // namespace zivo::shell

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "backend/server/request_handler.h"
+#include "backend/shell/request_handler.h"
 
 namespace httplib {
 class Server;
 }
 
-namespace zivo::server {
+namespace zivo::shell {
 
 // cpp-httplib set up for this backend: loopback only, no SO_REUSEPORT (a second
 // instance must fail to bind instead of sharing the port), one thread per
@@ -51,4 +51,4 @@ private:
 std::string accessLogLine(const std::string& client, const std::string& requestLine, int status,
                           const std::string& size);
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

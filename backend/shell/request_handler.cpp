@@ -1,13 +1,13 @@
-#include "backend/server/request_handler.h"
+#include "backend/shell/request_handler.h"
 
 #include <nlohmann/json.hpp>
 #include <typeinfo>
 
-#include "backend/server/failures.h"
-#include "backend/server/request_gate.h"
+#include "backend/shell/failures.h"
+#include "backend/shell/request_gate.h"
 #include "backend/store/storage_error.h"
 
-namespace zivo::server {
+namespace zivo::shell {
 
 Handler::Handler(const RouteTable& routes, int port, TraceLog traceLog)
     : routes_(routes), port_(port), traceLog_(std::move(traceLog)) {}
@@ -70,4 +70,4 @@ Reply Handler::call(const RouteHandler& handler, const RouteRequest& request, bo
     return Reply::bare(500);
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

@@ -1,6 +1,6 @@
-#include "backend/server/reply.h"
+#include "backend/shell/reply.h"
 
-namespace zivo::server {
+namespace zivo::shell {
 
 Reply Reply::ofJson(nlohmann::json body, int status) {
     Reply reply;
@@ -39,4 +39,4 @@ Reply Reply::bare(int status) {
     return reply;
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

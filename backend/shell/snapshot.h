@@ -7,7 +7,7 @@
 
 #include "backend/store/database.h"
 
-namespace zivo::server {
+namespace zivo::shell {
 
 // The app's picture of the stored state: what /state answers and what every
 // path that changes it answers besides its own result. Each module that owns
@@ -30,4 +30,4 @@ private:
     std::map<std::string, Part> parts_;
 };
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

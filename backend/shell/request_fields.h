@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace zivo::server {
+namespace zivo::shell {
 
 // The member `key`, or null when the body has none.
 nlohmann::json memberOrNull(const nlohmann::json& body, std::string_view key);
@@ -22,4 +22,4 @@ bool requireBoolean(const nlohmann::json& body, std::string_view key, std::strin
 // a numeric text; nothing otherwise.
 std::optional<std::int64_t> integerValue(const nlohmann::json& value);
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "backend/server/reply.h"
+#include "backend/shell/reply.h"
 
-namespace zivo::server {
+namespace zivo::shell {
 
 // What a route sees of its request: the raw target it was matched on and, for
 // POST, the body that passed the gate (always a JSON object; empty for GET).
@@ -40,4 +40,4 @@ private:
     std::map<std::string, RouteHandler> post_;
 };
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

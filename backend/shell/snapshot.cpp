@@ -1,8 +1,8 @@
-#include "backend/server/snapshot.h"
+#include "backend/shell/snapshot.h"
 
 #include <stdexcept>
 
-namespace zivo::server {
+namespace zivo::shell {
 
 void Snapshot::addPart(const std::string& key, Part part) {
     if (!parts_.emplace(key, std::move(part)).second) throw std::logic_error("snapshot part added twice: " + key);
@@ -20,4 +20,4 @@ nlohmann::json Snapshot::with(store::Database& db, const nlohmann::json& result)
     return answer;
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

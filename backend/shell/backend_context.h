@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "backend/server/snapshot.h"
+#include "backend/shell/snapshot.h"
 #include "backend/store/database.h"
 #include "backend/store/preferences.h"
 #include "backend/store/secrets.h"
 #include "backend/store/store.h"
 
-namespace zivo::server {
+namespace zivo::shell {
 
 // Where /assistant/status and the start line get their parts. They live here,
 // not in the assistant module, because the planner and mail modules fill them
@@ -73,4 +73,4 @@ private:
     Snapshot snapshot_;
 };
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

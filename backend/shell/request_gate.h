@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-namespace zivo::server {
+namespace zivo::shell {
 
 inline constexpr std::size_t kMaxBodyBytes = 1048576;
 
@@ -29,4 +29,4 @@ std::optional<GateRefusal> checkPostHeaders(const std::optional<std::string>& co
 // Step 3: the body must be a JSON object.
 std::variant<nlohmann::json, GateRefusal> parsePostBody(std::string_view body);
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

@@ -1,10 +1,10 @@
-#include "backend/server/request_fields.h"
+#include "backend/shell/request_fields.h"
 
 #include <gtest/gtest.h>
 
-#include "backend/server/failures.h"
+#include "backend/shell/failures.h"
 
-namespace zivo::server {
+namespace zivo::shell {
 namespace {
 
 using nlohmann::json;
@@ -43,4 +43,4 @@ TEST(RequestFields, IntegerIdsFitSixtyFourBitsSigned) {
 }
 
 }  // namespace
-}  // namespace zivo::server
+}  // namespace zivo::shell

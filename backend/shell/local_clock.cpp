@@ -1,6 +1,6 @@
-#include "backend/server/local_clock.h"
+#include "backend/shell/local_clock.h"
 
-namespace zivo::server {
+namespace zivo::shell {
 
 std::tm localClockNow() {
     const std::time_t now = std::time(nullptr);
@@ -21,4 +21,4 @@ std::string localLogTime() {
     return std::string(text, std::strftime(text, sizeof text, "%d/%b/%Y %H:%M:%S", &local));
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

@@ -1,6 +1,6 @@
-#include "backend/server/backend_context.h"
+#include "backend/shell/backend_context.h"
 
-namespace zivo::server {
+namespace zivo::shell {
 
 BackendContext::BackendContext(std::filesystem::path dataDir, std::filesystem::path programDir, bool packaged, int port,
                                store::SchemaRegistry schema, store::SecretReader::Environment environment)
@@ -12,4 +12,4 @@ BackendContext::BackendContext(std::filesystem::path dataDir, std::filesystem::p
       secrets_(store::envFilesFor(dataDir_, programDir_, packaged_), std::move(environment)),
       store_(dataDir_ / store::kDatabaseFileName, std::move(schema)) {}
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

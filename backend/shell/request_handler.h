@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "backend/server/reply.h"
-#include "backend/server/route_table.h"
+#include "backend/shell/reply.h"
+#include "backend/shell/route_table.h"
 
-namespace zivo::server {
+namespace zivo::shell {
 
 // The parts of a request that are known before its body is read.
 struct RequestHead {
@@ -47,4 +47,4 @@ private:
     TraceLog traceLog_;
 };
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <string>
 
-namespace zivo::server {
+namespace zivo::shell {
 
 // Now on the local wall clock, broken down.
 std::tm localClockNow();
@@ -16,4 +16,4 @@ std::string localDay();
 // Now as the access log writes it: "14/Oct/2026 10:00:00".
 std::string localLogTime();
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

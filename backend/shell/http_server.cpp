@@ -1,4 +1,4 @@
-#include "backend/server/http_server.h"
+#include "backend/shell/http_server.h"
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -12,11 +12,11 @@
 #include <mutex>
 #include <thread>
 
-#include "backend/server/local_clock.h"
-#include "backend/server/request_gate.h"
+#include "backend/shell/local_clock.h"
+#include "backend/shell/request_gate.h"
 #include "backend/text/json.h"
 
-namespace zivo::server {
+namespace zivo::shell {
 namespace {
 
 constexpr time_t kWriteTimeoutSeconds = 60;
@@ -224,4 +224,4 @@ void HttpServer::stop() {
     }
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

@@ -1,9 +1,9 @@
-#include "backend/server/request_gate.h"
+#include "backend/shell/request_gate.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace zivo::server {
+namespace zivo::shell {
 namespace {
 
 std::string_view trimmed(std::string_view text) {
@@ -78,4 +78,4 @@ std::variant<nlohmann::json, GateRefusal> parsePostBody(std::string_view body) {
     return value;
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

@@ -1,8 +1,8 @@
-#include "backend/server/route_table.h"
+#include "backend/shell/route_table.h"
 
 #include <stdexcept>
 
-namespace zivo::server {
+namespace zivo::shell {
 
 void RouteTable::addGet(const std::string& path, RouteHandler handler) {
     add(get_, path, std::move(handler));
@@ -27,4 +27,4 @@ const RouteHandler* RouteTable::find(Method method, const std::string& target) c
     return it == rows.end() ? nullptr : &it->second;
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace zivo::server {
+namespace zivo::shell {
 
 // A refusal whose sentence is meant for the user: the handler answers it as
 // {"error": sentence} with the given status.
@@ -27,4 +27,4 @@ inline constexpr const char* kNotFound = "Not found";
 inline constexpr const char* kInvalidRequest = "Invalid request";
 inline constexpr const char* kCouldNotSave = "Could not save changes";
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

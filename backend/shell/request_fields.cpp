@@ -1,10 +1,10 @@
-#include "backend/server/request_fields.h"
+#include "backend/shell/request_fields.h"
 
 #include <string>
 
-#include "backend/server/failures.h"
+#include "backend/shell/failures.h"
 
-namespace zivo::server {
+namespace zivo::shell {
 
 nlohmann::json memberOrNull(const nlohmann::json& body, std::string_view key) {
     if (!body.is_object()) return nullptr;
@@ -28,4 +28,4 @@ std::optional<std::int64_t> integerValue(const nlohmann::json& value) {
     return value.get<std::int64_t>();
 }
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

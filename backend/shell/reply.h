@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace zivo::server {
+namespace zivo::shell {
 
 // Receives the chunks of a streamed answer. `write` sends one chunk at once and
 // answers false when the client has gone away (later chunks are dropped).
@@ -42,4 +42,4 @@ struct Reply {
     static Reply bare(int status);
 };
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

@@ -3,17 +3,17 @@
 #include <functional>
 #include <string>
 
-#include "backend/server/backend_context.h"
-#include "backend/server/route_table.h"
+#include "backend/shell/backend_context.h"
+#include "backend/shell/route_table.h"
 #include "backend/store/database.h"
 #include "backend/store/store.h"
 
-namespace zivo::server {
+namespace zivo::shell {
 
 // What a backend module plugs into the shell. Each member is optional.
 //
 // A module `xyz` provides, in its header "xyz/xyz_module.h", the function
-//     zivo::server::BackendModule zivo::xyz::backendModule();
+//     zivo::shell::BackendModule zivo::xyz::backendModule();
 // and its CMake target `zivo_backend_xyz`; the program links every such target
 // that exists and runs the modules in a fixed order at start.
 struct BackendModule {
@@ -28,4 +28,4 @@ struct BackendModule {
     std::function<void(BackendContext&, RouteTable&)> addRoutes;
 };
 
-}  // namespace zivo::server
+}  // namespace zivo::shell

@@ -1,4 +1,4 @@
-#include "backend/server/http_server.h"
+#include "backend/shell/http_server.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 #include "testing/backend/backend_process.h"
 
-namespace zivo::server {
+namespace zivo::shell {
 namespace {
 
 // The server in this process with a few rows of each answer kind, for what
@@ -174,4 +174,4 @@ TEST_F(HttpServerTest, ASecondServerCannotShareThePort) {
 }
 
 }  // namespace
-}  // namespace zivo::server
+}  // namespace zivo::shell

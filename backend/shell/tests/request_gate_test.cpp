@@ -1,8 +1,8 @@
-#include "backend/server/request_gate.h"
+#include "backend/shell/request_gate.h"
 
 #include <gtest/gtest.h>
 
-namespace zivo::server {
+namespace zivo::shell {
 namespace {
 
 using Header = std::optional<std::string>;
@@ -70,4 +70,4 @@ TEST(CallerCheck, OnlyLoopbackHostsWithoutOrigin) {
 }
 
 }  // namespace
-}  // namespace zivo::server
+}  // namespace zivo::shell
