@@ -1,7 +1,7 @@
 #include "backend/assistant/assist_request.h"
 
-#include "backend/server/failures.h"
-#include "backend/server/request_fields.h"
+#include "backend/shell/failures.h"
+#include "backend/shell/request_fields.h"
 #include "backend/text/json.h"
 #include "backend/text/string_ops.h"
 #include "backend/text/utf8.h"
@@ -10,14 +10,14 @@ namespace zivo::assistant {
 namespace {
 
 [[noreturn]] void refuse(const char* sentence) {
-    throw zivo::server::RequestError(400, sentence);
+    throw zivo::shell::RequestError(400, sentence);
 }
 
 }  // namespace
 
 AssistRequest assistArgs(const Json& body) {
     AssistRequest r;
-    if (!server::isAbsent(body, "context_app")) {
+    if (!shell::isAbsent(body, "context_app")) {
         const Json& app = body["context_app"];
         if (!app.is_string() || text::length(app.get<std::string>()) > 80) refuse("Invalid app context");
         r.contextApp = app.get<std::string>();
@@ -30,12 +30,11 @@ AssistRequest assistArgs(const Json& body) {
         if (n < 1 || n > 4000) refuse("Command must contain 1 to 4000 characters");
         r.text = text;
     }
-    if (!server::isAbsent(body, "history")) {
+    if (!shell::isAbsent(body, "history")) {
         const Json& h = body["history"];
         if (!h.is_array() || h.size() > 20) refuse("Invalid conversation history");
-        r.history = h;
     }
-    if (!server::isAbsent(body, "reminders")) {
+    if (!shell::isAbsent(body, "reminders")) {
         const Json& list = body["reminders"];
         if (!list.is_array() || list.size() > 200) refuse("Invalid reminders");
         std::vector<std::string> titles;
@@ -45,13 +44,10 @@ AssistRequest assistArgs(const Json& body) {
         }
         r.reminders = std::move(titles);
     }
-    if (!server::isAbsent(body, "mail_context")) {
+    if (!shell::isAbsent(body, "mail_context")) {
         if (!body["mail_context"].is_object()) refuse("Invalid mail context");
-        r.mailContext = body["mail_context"];
     }
     r.pending = body.value("pending", Json());
-    r.settings = body.value("settings", Json());
-    r.spoken = body.value("spoken", Json()).is_boolean() && body["spoken"].get<bool>();
     r.control = text::stringMember(body, "mode") == "control";
     return r;
 }

@@ -6,7 +6,7 @@
 
 namespace zivo::assistant {
 
-// Throws zivo::server::RequestError (400) with the first failing check's sentence.
+// Throws zivo::shell::RequestError (400) with the first failing check's sentence.
 AssistRequest assistArgs(const Json& body);
 
 }  // namespace zivo::assistant

@@ -1,18 +1,21 @@
 #include "backend/assistant/assistant_module.h"
 
 #include "backend/assistant/assistant_routes.h"
+#include "backend/assistant/assistant_status.h"
 #include "backend/assistant/rules.h"
 #include "backend/skills/step_check.h"
 
 namespace zivo::assistant {
 
-zivo::server::BackendModule backendModule() {
-    zivo::server::BackendModule module;
+zivo::shell::BackendModule backendModule() {
+    zivo::shell::BackendModule module;
     module.name = "assistant";
-    module.addRoutes = [](zivo::server::BackendContext& context, zivo::server::RouteTable& routes) {
+    module.addTables = [](zivo::store::SchemaRegistry& schema) { schema.add("usage", createUsageTable); };
+    module.addRoutes = [](zivo::shell::BackendContext& context, zivo::shell::RouteTable& routes) {
+        installStandInSources(context);
         addAssistantRoutes(context, routes);
         // The skill editor refuses steps the rules could not run on their own.
-        zivo::skills::setStepCheck([](std::string_view step, zivo::server::Database& db) {
+        zivo::skills::setStepCheck([](std::string_view step, zivo::store::Database& db) {
             return stepProblem(step, std::string("Safari"), {}, &db);
         });
     };

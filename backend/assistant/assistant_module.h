@@ -2,10 +2,10 @@
 // plugs them in: the assistant paths.
 #pragma once
 
-#include "backend/server/backend_module.h"
+#include "backend/shell/backend_module.h"
 
 namespace zivo::assistant {
 
-zivo::server::BackendModule backendModule();
+zivo::shell::BackendModule backendModule();
 
 }  // namespace zivo::assistant

@@ -4,16 +4,17 @@
 #include <iostream>
 
 #include "backend/assistant/assist_request.h"
-#include "backend/server/failures.h"
-#include "backend/server/snapshot.h"
+#include "backend/assistant/assistant_status.h"
+#include "backend/shell/failures.h"
+#include "backend/shell/request_fields.h"
 #include "backend/text/json.h"
 
 namespace zivo::assistant {
 namespace {
 
-using zivo::server::BackendContext;
-using zivo::server::Reply;
-using zivo::server::RouteRequest;
+using zivo::shell::BackendContext;
+using zivo::shell::Reply;
+using zivo::shell::RouteRequest;
 using Clock = std::chrono::steady_clock;
 
 long long elapsedMs(Clock::time_point since) {
@@ -23,13 +24,12 @@ long long elapsedMs(Clock::time_point since) {
 Reply answerTurn(BackendContext& context, const Json& body, bool commandPath) {
     AssistRequest request = assistArgs(body);
     if (commandPath) {
-        request.smart = false;
         request.pending = nullptr;
     }
     const auto started = Clock::now();
     auto db = context.connect();
     const Json result = assist(db, request, turnServices(context));
-    Json answer = zivo::server::withSnapshot(db, result);
+    Json answer = context.snapshot().with(db, result);
     answer["timing_ms"] = elapsedMs(started);
     return Reply::ofJson(std::move(answer));
 }
@@ -42,18 +42,18 @@ Json unfinished() {
 
 Reply streamTurn(BackendContext& context, const Json& body) {
     AssistRequest request = assistArgs(body);
-    auto producer = [&context, request = std::move(request)](zivo::server::StreamSink& sink) {
+    auto producer = [&context, request = std::move(request)](zivo::shell::StreamSink& sink) {
         const auto started = Clock::now();
         Json line;
         try {
             auto db = context.connect();
             const Json result = assist(db, request, turnServices(context));
-            line = zivo::server::withSnapshot(db, result);
-        } catch (const zivo::server::StorageError&) {
+            line = context.snapshot().with(db, result);
+        } catch (const zivo::store::StorageError&) {
             line = unfinished();
-        } catch (const zivo::server::InvalidRequest&) {
+        } catch (const zivo::shell::InvalidRequest&) {
             line = unfinished();
-        } catch (const zivo::server::RequestError&) {
+        } catch (const zivo::shell::RequestError&) {
             line = unfinished();
         } catch (const nlohmann::json::exception&) {
             line = unfinished();
@@ -82,10 +82,21 @@ TurnServices turnServices(BackendContext& context) {
     return s;
 }
 
-void addAssistantRoutes(BackendContext& context, zivo::server::RouteTable& routes) {
+void addAssistantRoutes(BackendContext& context, zivo::shell::RouteTable& routes) {
     routes.addPost("/assist/stream", [&context](const RouteRequest& r) { return streamTurn(context, r.body); });
     routes.addPost("/assistant", [&context](const RouteRequest& r) { return answerTurn(context, r.body, false); });
     routes.addPost("/command", [&context](const RouteRequest& r) { return answerTurn(context, r.body, true); });
+
+    routes.addGet("/assistant/status", [&context](const RouteRequest&) {
+        auto db = context.connect();
+        return Reply::ofJson(assistantStatus(context, db));
+    });
+    routes.addPost("/assistant/settings", [&context](const RouteRequest& request) {
+        const bool on = zivo::shell::requireBoolean(request.body, "ai_enabled", "Choose whether AI helpers are on.");
+        context.preferences().update([on](Json& prefs) { prefs["ai_enabled"] = on; });
+        auto db = context.connect();
+        return Reply::ofJson(assistantStatus(context, db));
+    });
 }
 
 }  // namespace zivo::assistant

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "backend/server/devices.h"
+#include "backend/devices/devices.h"
 #include "backend/skills/skill_commands.h"
 #include "backend/text/case_mapping.h"
 #include "backend/text/regex.h"
@@ -16,10 +16,10 @@ bool isLight(const std::string& name) {
     return l.find("light") != std::string::npos || l.find("lamp") != std::string::npos;
 }
 
-std::vector<server::Device> named(server::Database& db, const std::string& words) {
-    std::vector<server::Device> out;
+std::vector<devices::Device> named(store::Database& db, const std::string& words) {
+    std::vector<devices::Device> out;
     const bool all = namesAllLights(words);
-    for (auto& d : server::devicesInOrder(db))
+    for (auto& d : devices::devicesInOrder(db))
         if (all ? isLight(d.name) : text::equalIgnoringCase(d.name, words)) out.push_back(std::move(d));
     return out;
 }
@@ -46,33 +46,33 @@ bool namesAllLights(std::string_view words) {
     return words == "all lights" || words == "all the lights";
 }
 
-bool namesADevice(server::Database& db, std::string_view words) {
+bool namesADevice(store::Database& db, std::string_view words) {
     if (namesAllLights(words)) return true;
-    for (const auto& d : server::devicesInOrder(db))
+    for (const auto& d : devices::devicesInOrder(db))
         if (text::equalIgnoringCase(d.name, words)) return true;
     return false;
 }
 
-Json switchDevices(server::Database& db, const DeviceSwitch& s, bool devicesOff) {
+Json switchDevices(store::Database& db, const DeviceSwitch& s, bool devicesOff) {
     const auto devices = named(db, s.words);
     if (devices.empty()) {
         std::string names;
-        for (const auto& d : server::devicesInOrder(db)) names += (names.empty() ? "" : ", ") + d.name;
+        for (const auto& d : devices::devicesInOrder(db)) names += (names.empty() ? "" : ", ") + d.name;
         return unknownReply("I can control these demo devices: " + names + ". Which one?");
     }
     if (devicesOff) return skills::offReply("devices");
     std::string names;
     for (const auto& d : devices) {
-        server::setDeviceActive(db, d.name, s.on);
+        devices::setDeviceActive(db, d.name, s.on);
         names += (names.empty() ? "" : ", ") + d.name;
     }
     return Json{{"reply", names + " turned " + (s.on ? "on" : "off") + " in the demo."}, {"action", "devices"}};
 }
 
-Json deviceStatus(server::Database& db) {
+Json deviceStatus(store::Database& db) {
     std::string out = "Demo devices: ";
     bool first = true;
-    for (const auto& d : server::devicesInOrder(db)) {
+    for (const auto& d : devices::devicesInOrder(db)) {
         if (!first) out += ". ";
         first = false;
         out += d.name + (d.active ? " is on" : " is off");

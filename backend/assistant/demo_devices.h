@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "backend/assistant/result.h"
-#include "backend/server/database.h"
+#include "backend/store/database.h"
 
 namespace zivo::assistant {
 
@@ -17,10 +17,10 @@ struct DeviceSwitch {
 
 std::optional<DeviceSwitch> deviceSwitch(std::string_view text);
 bool namesAllLights(std::string_view words);
-bool namesADevice(server::Database& db, std::string_view words);
+bool namesADevice(store::Database& db, std::string_view words);
 
 // Switches the named devices; `devices_off` is whether that skill is switched off.
-Json switchDevices(server::Database& db, const DeviceSwitch& s, bool devicesOff);
-Json deviceStatus(server::Database& db);
+Json switchDevices(store::Database& db, const DeviceSwitch& s, bool devicesOff);
+Json deviceStatus(store::Database& db);
 
 }  // namespace zivo::assistant

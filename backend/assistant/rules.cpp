@@ -81,7 +81,7 @@ Json macCommand(const Json& parsedIn, bool inSkill) {
 
 }  // namespace
 
-Json handle(server::Database& db, std::string_view input, const Json& pending, const ContextApp& context,
+Json handle(store::Database& db, std::string_view input, const Json& pending, const ContextApp& context,
             const skills::OffSet& disabled, bool inSkill, const Reminders& reminders) {
     const std::string raw = text::lower(text::stripRightSpacesAnd(stripWake(input), "?.!"));
     const std::string text = clean(input);
@@ -152,7 +152,7 @@ Json handle(server::Database& db, std::string_view input, const Json& pending, c
     return unknownReply("Sorry, which app?");
 }
 
-std::optional<Json> runSteps(server::Database& db, const std::vector<std::string>& parts, const ContextApp& context,
+std::optional<Json> runSteps(store::Database& db, const std::vector<std::string>& parts, const ContextApp& context,
                              const skills::OffSet& disabled) {
     std::vector<ContextApp> contexts;
     ContextApp app = context;
@@ -176,7 +176,7 @@ std::optional<Json> runSteps(server::Database& db, const std::vector<std::string
                            prefs);
 }
 
-Json runSkill(server::Database& db, const skills::CustomSkill& skill, const skills::OffSet& disabled,
+Json runSkill(store::Database& db, const skills::CustomSkill& skill, const skills::OffSet& disabled,
               const ContextApp& context) {
     ContextApp app = context;
     Json prefs = Json::object();
@@ -202,7 +202,7 @@ Json runSkill(server::Database& db, const skills::CustomSkill& skill, const skil
 }
 
 std::optional<std::string> stepProblem(std::string_view step, const ContextApp& context, const skills::OffSet& disabled,
-                                       server::Database* db) {
+                                       store::Database* db) {
     static const text::Regex skillSwitch(
         R"(^(?:(?:turn|switch)\s+(?:on|off)\s+.*\bskill|(?:enable|disable)\s+.*\bskill|(?:turn|switch)\s+.*\bskill\s+(?:on|off))$)",
         text::Regex::Phrase);

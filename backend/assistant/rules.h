@@ -7,24 +7,24 @@
 #include <vector>
 
 #include "backend/assistant/result.h"
-#include "backend/server/database.h"
 #include "backend/skills/builtin_skills.h"
 #include "backend/skills/custom_skills.h"
+#include "backend/store/database.h"
 
 namespace zivo::assistant {
 
-Json handle(server::Database& db, std::string_view text, const Json& pending, const ContextApp& context,
+Json handle(store::Database& db, std::string_view text, const Json& pending, const ContextApp& context,
             const skills::OffSet& disabled, bool inSkill = false, const Reminders& reminders = std::nullopt);
 
 // Several commands of one sentence: each part is checked before any runs.
-std::optional<Json> runSteps(server::Database& db, const std::vector<std::string>& parts, const ContextApp& context,
+std::optional<Json> runSteps(store::Database& db, const std::vector<std::string>& parts, const ContextApp& context,
                              const skills::OffSet& disabled);
-Json runSkill(server::Database& db, const skills::CustomSkill& skill, const skills::OffSet& disabled,
+Json runSkill(store::Database& db, const skills::CustomSkill& skill, const skills::OffSet& disabled,
               const ContextApp& context);
 
 // Why a step could not run as one command of a list, or none when it can.
 // Runs nothing and changes nothing.
 std::optional<std::string> stepProblem(std::string_view step, const ContextApp& context = std::string("Safari"),
-                                       const skills::OffSet& disabled = {}, server::Database* db = nullptr);
+                                       const skills::OffSet& disabled = {}, store::Database* db = nullptr);
 
 }  // namespace zivo::assistant

@@ -2,10 +2,8 @@
 
 #include "backend/assistant/action_steps.h"
 #include "backend/assistant/app_names.h"
-#include "backend/assistant/cleaning.h"
-#include "backend/assistant/phrases.h"
 #include "backend/assistant/rules.h"
-#include "backend/server/preferences.h"
+#include "backend/store/preferences.h"
 
 namespace zivo::assistant {
 namespace {
@@ -32,10 +30,6 @@ std::string describeHelpers(const TurnServices& services, bool on) {
     return "My AI helpers are not active. " + status.value("status", std::string());
 }
 
-bool plannerReady(const TurnServices& services) {
-    return services.plannerReady && services.plannerReady();
-}
-
 }  // namespace
 
 Json localHelpers(const Json& result) {
@@ -51,27 +45,11 @@ Json localHelpers(const Json& result) {
     return Json::array();
 }
 
-Json assist(server::Database& db, const AssistRequest& request, const TurnServices& services) {
-    const skills::OffSet disabled = server::disabledSkills(services.readPreferences());
-    const bool useAi = request.smart && request.pending.is_null() && !disabled.count("ai") && plannerReady(services);
-    const std::string cleaned = clean(request.text);
-
-    if (services.mailCommand && !disabled.count("mail") && request.pending.is_null()) {
-        if (auto command = services.mailCommand(cleaned, request.mailContext)) {
-            Json answer = *command;
-            answer["action"] = "mail";
-            answer["agents"] = Json::array({"Notes"});
-            answer["private_reply"] = false;
-            return answer;
-        }
-    }
-    if (useAi && opensAsNoteOrReminder(cleaned) && services.needsPlanner && services.needsPlanner(cleaned))
-        return services.plannerStart(db, request, disabled);
-
+Json assist(store::Database& db, const AssistRequest& request, const TurnServices& services) {
+    const skills::OffSet disabled = store::disabledSkills(services.readPreferences());
     Json result = handle(db, request.text, request.pending, request.contextApp, disabled, false, request.reminders);
     const bool unknown = isUnknown(result);
     result.erase("unknown");
-    if (unknown && useAi) return services.plannerStart(db, request, disabled);
     const Json asProduced = result;
 
     if (unknown || actionOf(result) == "skill_off") result["understood"] = false;
@@ -80,12 +58,12 @@ Json assist(server::Database& db, const AssistRequest& request, const TurnServic
     const Json change = take(result, "set_preference");
     if (change.is_object() && !change.empty()) {
         services.storePreferences(change);
-        if (change.value("ai_enabled", Json()).is_boolean() && change["ai_enabled"].get<bool>() &&
-            !plannerReady(services))
+        // Without a planner, switching the helpers on tells what is still missing.
+        if (change.value("ai_enabled", Json()).is_boolean() && change["ai_enabled"].get<bool>())
             result["reply"] = statusSentence(services, true);
     }
     if (actionOf(result) == "helpers")
-        result["reply"] = describeHelpers(services, zivo::server::aiEnabled(services.readPreferences()));
+        result["reply"] = describeHelpers(services, zivo::store::aiEnabled(services.readPreferences()));
 
     const std::string action = actionOf(result);
     result["private_reply"] = action == "search" || action == "read" || action == "tasks";

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <utility>
+#include <variant>
 
 #include "backend/text/json.h"
 
@@ -30,11 +31,6 @@ constexpr std::array<std::pair<MacActionKind, std::string_view>, kMacActionKindC
     {MacActionKind::Focus, "focus"},
 }};
 
-template <typename T>
-void put(nlohmann::json& out, const char* key, const std::optional<T>& value) {
-    if (value) out[key] = *value;
-}
-
 void take(const nlohmann::json& in, const char* key, std::optional<std::string>& into) {
     if (auto value = text::stringMember(in, key)) into = std::move(value);
 }
@@ -50,6 +46,27 @@ void take(const nlohmann::json& in, const char* key, std::optional<int>& into) {
     const double number = it->get<double>();
     if (number >= -1e9 && number <= 1e9) into = static_cast<int>(number);
 }
+
+// One member of the record: its JSON name and where it lives. Both directions
+// walk this one list, so a new member cannot be written but never read back.
+using Member = std::variant<std::optional<std::string> MacAction::*, std::optional<bool> MacAction::*,
+                            std::optional<int> MacAction::*>;
+
+constexpr std::array<std::pair<const char*, Member>, 13> kMembers{{
+    {"app", &MacAction::app},
+    {"app_name", &MacAction::appName},
+    {"folder", &MacAction::folder},
+    {"text", &MacAction::text},
+    {"key", &MacAction::key},
+    {"name", &MacAction::name},
+    {"query", &MacAction::query},
+    {"url", &MacAction::url},
+    {"in_current_tab", &MacAction::inCurrentTab},
+    {"action", &MacAction::action},
+    {"level", &MacAction::level},
+    {"direction", &MacAction::direction},
+    {"on", &MacAction::on},
+}};
 
 }  // namespace
 
@@ -70,19 +87,13 @@ std::optional<MacActionKind> kindFromName(std::string_view name) {
 nlohmann::json MacAction::toJson() const {
     nlohmann::json out = nlohmann::json::object();
     out["kind"] = std::string(kindName(kind));
-    put(out, "app", app);
-    put(out, "app_name", appName);
-    put(out, "folder", folder);
-    put(out, "text", text);
-    put(out, "key", key);
-    put(out, "name", name);
-    put(out, "query", query);
-    put(out, "url", url);
-    put(out, "in_current_tab", inCurrentTab);
-    put(out, "action", action);
-    put(out, "level", level);
-    put(out, "direction", direction);
-    put(out, "on", on);
+    for (const auto& [key, member] : kMembers) {
+        std::visit(
+            [&](auto pointer) {
+                if (const auto& value = this->*pointer) out[key] = *value;
+            },
+            member);
+    }
     return out;
 }
 
@@ -94,19 +105,9 @@ std::optional<MacAction> MacAction::fromJson(const nlohmann::json& value) {
     if (!kind) return std::nullopt;
     MacAction action;
     action.kind = *kind;
-    take(value, "app", action.app);
-    take(value, "app_name", action.appName);
-    take(value, "folder", action.folder);
-    take(value, "text", action.text);
-    take(value, "key", action.key);
-    take(value, "name", action.name);
-    take(value, "query", action.query);
-    take(value, "url", action.url);
-    take(value, "in_current_tab", action.inCurrentTab);
-    take(value, "action", action.action);
-    take(value, "level", action.level);
-    take(value, "direction", action.direction);
-    take(value, "on", action.on);
+    for (const auto& [key, member] : kMembers) {
+        std::visit([&](auto pointer) { take(value, key, action.*pointer); }, member);
+    }
     return action;
 }
 

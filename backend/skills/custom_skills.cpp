@@ -1,7 +1,7 @@
 #include "backend/skills/custom_skills.h"
 
-#include "backend/server/failures.h"
-#include "backend/server/request_fields.h"
+#include "backend/shell/failures.h"
+#include "backend/shell/request_fields.h"
 #include "backend/skills/text_list.h"
 #include "backend/text/case_mapping.h"
 #include "backend/text/json.h"
@@ -33,11 +33,11 @@ std::string storedText(const std::vector<std::string>& items) {
 
 // The request's `id`: nothing for a new skill.
 std::optional<std::int64_t> requestId(const nlohmann::json& request) {
-    const nlohmann::json value = server::memberOrNull(request, "id");
+    const nlohmann::json value = shell::memberOrNull(request, "id");
     if (value.is_null()) return std::nullopt;
-    if (!value.is_number_integer()) throw server::InvalidRequest("skill id must be an integer");
-    const auto id = server::integerValue(value);
-    if (!id) throw server::InvalidRequest("skill id out of range");
+    if (!value.is_number_integer()) throw shell::InvalidRequest("skill id must be an integer");
+    const auto id = shell::integerValue(value);
+    if (!id) throw shell::InvalidRequest("skill id out of range");
     return id;
 }
 
@@ -47,7 +47,7 @@ nlohmann::json CustomSkill::toJson() const {
     return {{"id", id}, {"name", name}, {"phrases", phrases}, {"steps", steps}, {"enabled", enabled}};
 }
 
-void createSkillsTable(server::Database& db) {
+void createSkillsTable(store::Database& db) {
     db.execute(
         "CREATE TABLE IF NOT EXISTS skills ("
         "id INTEGER PRIMARY KEY, "
@@ -57,7 +57,7 @@ void createSkillsTable(server::Database& db) {
         "enabled INTEGER NOT NULL DEFAULT 1)");
 }
 
-std::vector<CustomSkill> custom(server::Database& db) {
+std::vector<CustomSkill> custom(store::Database& db) {
     std::vector<CustomSkill> skills;
     auto rows = db.prepare("SELECT id, name, phrases, steps, enabled FROM skills");
     while (rows.step()) {
@@ -80,13 +80,13 @@ std::vector<CustomSkill> custom(server::Database& db) {
     return skills;
 }
 
-void save(server::Database& db, const nlohmann::json& request, const StepCheck& check) {
-    const auto member = [&](const char* key) { return server::memberOrNull(request, key); };
+void save(store::Database& db, const nlohmann::json& request, const StepCheck& check) {
+    const auto member = [&](const char* key) { return shell::memberOrNull(request, key); };
 
     const std::string name = text::strip(text::stringMember(request, "name").value_or(std::string()));
     const std::size_t nameLength = text::length(name);
     if (nameLength < 1 || nameLength > kLongestName)
-        throw server::RequestError(400, "Give the skill a name of 1 to 40 characters.");
+        throw shell::RequestError(400, "Give the skill a name of 1 to 40 characters.");
 
     nlohmann::json phraseValue = member("phrases");
     if (phraseValue.is_null() || (phraseValue.is_array() && phraseValue.empty()))
@@ -96,8 +96,8 @@ void save(server::Database& db, const nlohmann::json& request, const StepCheck& 
 
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (const auto reason = check(steps[i], db)) {
-            throw server::RequestError(400, "Step " + std::to_string(i + 1) + " isn’t a command Zivo understands: “" +
-                                                steps[i] + "”. " + *reason);
+            throw shell::RequestError(400, "Step " + std::to_string(i + 1) + " isn’t a command Zivo understands: “" +
+                                               steps[i] + "”. " + *reason);
         }
     }
 
@@ -106,13 +106,13 @@ void save(server::Database& db, const nlohmann::json& request, const StepCheck& 
 
     // The name check and the write hold the write lock together, so two editors
     // cannot both save the same name.
-    server::Transaction transaction(db);
+    store::Transaction transaction(db);
     const std::string folded = text::lower(name);
     auto others = db.prepare("SELECT id, name FROM skills");
     while (others.step()) {
         if (id && others.integer("id") == *id) continue;
         if (text::lower(others.text("name")) == folded)
-            throw server::RequestError(400, "You already have a skill with that name.");
+            throw shell::RequestError(400, "You already have a skill with that name.");
     }
     if (id) {
         db.run("UPDATE skills SET name = ?1, phrases = ?2, steps = ?3, enabled = ?4 WHERE id = ?5", name,
@@ -124,15 +124,15 @@ void save(server::Database& db, const nlohmann::json& request, const StepCheck& 
     transaction.commit();
 }
 
-void deleteSkill(server::Database& db, std::int64_t id) {
+void deleteSkill(store::Database& db, std::int64_t id) {
     db.run("DELETE FROM skills WHERE id = ?1", id);
 }
 
-void setEnabled(server::Database& db, std::int64_t id, bool on) {
+void setEnabled(store::Database& db, std::int64_t id, bool on) {
     db.run("UPDATE skills SET enabled = ?1 WHERE id = ?2", on, id);
 }
 
-nlohmann::json summary(server::Database& db, const OffSet& off) {
+nlohmann::json summary(store::Database& db, const OffSet& off) {
     nlohmann::json builtin = nlohmann::json::array();
     for (const auto& skill : BUILTIN) {
         nlohmann::json examples = nlohmann::json::array();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "backend/server/database.h"
 #include "backend/skills/builtin_skills.h"
 #include "backend/skills/step_check.h"
+#include "backend/store/database.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -23,22 +23,22 @@ struct CustomSkill {
 };
 
 // CREATE TABLE IF NOT EXISTS for the `skills` table.
-void createSkillsTable(server::Database& db);
+void createSkillsTable(store::Database& db);
 
 // Every custom skill, in name order ignoring case.
-std::vector<CustomSkill> custom(server::Database& db);
+std::vector<CustomSkill> custom(store::Database& db);
 
 // Validates a skill from the skill editor and stores it (inserted without an
 // `id`, else that row updated). Each step must pass `check`. A refusal raises
 // RequestError (400) with the sentence the user sees; an `id` that is not an
 // integer raises InvalidRequest.
-void save(server::Database& db, const nlohmann::json& request, const StepCheck& check);
+void save(store::Database& db, const nlohmann::json& request, const StepCheck& check);
 
-void deleteSkill(server::Database& db, std::int64_t id);
-void setEnabled(server::Database& db, std::int64_t id, bool on);
+void deleteSkill(store::Database& db, std::int64_t id);
+void setEnabled(store::Database& db, std::int64_t id, bool on);
 
 // {"builtin": every built-in skill with `locked` and `enabled`, "custom": the
 // custom skills}; the answer of every skills path.
-nlohmann::json summary(server::Database& db, const OffSet& off);
+nlohmann::json summary(store::Database& db, const OffSet& off);
 
 }  // namespace zivo::skills

@@ -31,7 +31,7 @@ const char* onOff(bool on) {
     return on ? "on" : "off";
 }
 
-nlohmann::json listReply(server::Database& db, const OffSet& off) {
+nlohmann::json listReply(store::Database& db, const OffSet& off) {
     const auto skills = custom(db);
     std::string reply;
     if (skills.empty()) {
@@ -95,7 +95,7 @@ std::vector<std::string> matchCandidates(std::string_view lower) {
     return candidates;
 }
 
-std::optional<CustomSkill> match(server::Database& db, std::string_view lower) {
+std::optional<CustomSkill> match(store::Database& db, std::string_view lower) {
     const auto candidates = matchCandidates(lower);
     const auto named = [&](const std::string& text) {
         return std::find(candidates.begin(), candidates.end(), text::lower(text)) != candidates.end();
@@ -107,7 +107,7 @@ std::optional<CustomSkill> match(server::Database& db, std::string_view lower) {
     return std::nullopt;
 }
 
-std::optional<nlohmann::json> handle(server::Database& db, std::string_view lower, const OffSet& off) {
+std::optional<nlohmann::json> handle(store::Database& db, std::string_view lower, const OffSet& off) {
     const std::string said = text::collapseSpaces(lower);
     if (std::find(LIST.begin(), LIST.end(), said) != LIST.end()) return listReply(db, off);
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "backend/server/database.h"
 #include "backend/skills/builtin_skills.h"
 #include "backend/skills/custom_skills.h"
+#include "backend/store/database.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -27,12 +27,12 @@ std::optional<SkillSwitch> parseSwitch(std::string_view lower);
 std::vector<std::string> matchCandidates(std::string_view lower);
 
 // The custom skill the request starts, or nothing.
-std::optional<CustomSkill> match(server::Database& db, std::string_view lower);
+std::optional<CustomSkill> match(store::Database& db, std::string_view lower);
 
 // Answers a skills command (listing, switching a skill on or off) as a result
 // record, or nothing. A built-in switch comes back as the internal member
 // `set_preference` for the caller to store; a custom switch is stored at once.
-std::optional<nlohmann::json> handle(server::Database& db, std::string_view lower, const OffSet& off);
+std::optional<nlohmann::json> handle(store::Database& db, std::string_view lower, const OffSet& off);
 
 // The answer to a request whose skill is switched off.
 nlohmann::json offReply(std::string_view skillId);

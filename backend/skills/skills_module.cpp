@@ -1,31 +1,31 @@
 #include "backend/skills/skills_module.h"
 
-#include "backend/server/failures.h"
-#include "backend/server/preferences.h"
-#include "backend/server/request_fields.h"
+#include "backend/shell/failures.h"
+#include "backend/shell/request_fields.h"
 #include "backend/skills/custom_skills.h"
 #include "backend/skills/step_check.h"
+#include "backend/store/preferences.h"
 
 namespace zivo::skills {
 namespace {
 
-using server::BackendContext;
-using server::Reply;
-using server::RouteRequest;
+using shell::BackendContext;
+using shell::Reply;
+using shell::RouteRequest;
 
-Reply summaryReply(BackendContext& context, server::Database& db) {
+Reply summaryReply(BackendContext& context, store::Database& db) {
     return Reply::ofJson(summary(db, context.disabledSkills()));
 }
 
 Reply toggle(BackendContext& context, const nlohmann::json& body) {
-    const bool enabled = server::requireBoolean(body, "enabled", "Choose on or off.");
-    const nlohmann::json id = server::memberOrNull(body, "id");
+    const bool enabled = shell::requireBoolean(body, "enabled", "Choose on or off.");
+    const nlohmann::json id = shell::memberOrNull(body, "id");
 
     if (id.is_number()) {
-        const auto customId = server::integerValue(id);
-        if (!customId) throw server::InvalidRequest("skill id must be an integer");
+        const auto customId = shell::integerValue(id);
+        if (!customId) throw shell::InvalidRequest("skill id must be an integer");
         // A custom id that does not exist changes nothing and is not reported.
-        server::Database db = context.connect();
+        store::Database db = context.connect();
         setEnabled(db, *customId, enabled);
         return summaryReply(context, db);
     }
@@ -34,7 +34,7 @@ Reply toggle(BackendContext& context, const nlohmann::json& body) {
         context.preferences().update([&](nlohmann::json& prefs) { prefs["ai_enabled"] = enabled; });
     } else if (builtinSkill(builtin) && !LOCKED.contains(builtin)) {
         context.preferences().update([&](nlohmann::json& prefs) {
-            OffSet stored = server::disabledSkills(prefs);
+            OffSet stored = store::disabledSkills(prefs);
             stored.erase("ai");  // kept by ai_enabled, never in the list
             if (enabled)
                 stored.erase(builtin);
@@ -43,30 +43,30 @@ Reply toggle(BackendContext& context, const nlohmann::json& body) {
             prefs["disabled_skills"] = std::vector<std::string>(stored.begin(), stored.end());
         });
     } else {
-        throw server::RequestError(400, "That skill can’t be turned off.");
+        throw shell::RequestError(400, "That skill can’t be turned off.");
     }
-    server::Database db = context.connect();
+    store::Database db = context.connect();
     return summaryReply(context, db);
 }
 
-void addRoutes(BackendContext& context, server::RouteTable& routes) {
+void addRoutes(BackendContext& context, shell::RouteTable& routes) {
     BackendContext* ctx = &context;
 
     routes.addGet("/skills", [ctx](const RouteRequest&) {
-        server::Database db = ctx->connect();
+        store::Database db = ctx->connect();
         return summaryReply(*ctx, db);
     });
 
     routes.addPost("/skills/save", [ctx](const RouteRequest& request) {
-        server::Database db = ctx->connect();
+        store::Database db = ctx->connect();
         save(db, request.body, stepCheck());
         return summaryReply(*ctx, db);
     });
 
     routes.addPost("/skills/delete", [ctx](const RouteRequest& request) {
-        const auto id = server::integerValue(server::memberOrNull(request.body, "id"));
-        if (!id) throw server::InvalidRequest("skill id must be an integer");
-        server::Database db = ctx->connect();
+        const auto id = shell::integerValue(shell::memberOrNull(request.body, "id"));
+        if (!id) throw shell::InvalidRequest("skill id must be an integer");
+        store::Database db = ctx->connect();
         deleteSkill(db, *id);
         return summaryReply(*ctx, db);
     });
@@ -76,10 +76,10 @@ void addRoutes(BackendContext& context, server::RouteTable& routes) {
 
 }  // namespace
 
-server::BackendModule backendModule() {
-    server::BackendModule module;
+shell::BackendModule backendModule() {
+    shell::BackendModule module;
     module.name = "skills";
-    module.addTables = [](server::SchemaRegistry& schema) { schema.add("skills", createSkillsTable); };
+    module.addTables = [](store::SchemaRegistry& schema) { schema.add("skills", createSkillsTable); };
     module.addRoutes = addRoutes;
     return module;
 }

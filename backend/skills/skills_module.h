@@ -1,11 +1,11 @@
 #pragma once
 
-#include "backend/server/backend_module.h"
+#include "backend/shell/backend_module.h"
 
 namespace zivo::skills {
 
 // The `skills` table and the paths GET /skills, POST /skills/save,
 // /skills/delete and /skills/toggle.
-server::BackendModule backendModule();
+shell::BackendModule backendModule();
 
 }  // namespace zivo::skills

@@ -1,6 +1,6 @@
 #include "backend/skills/step_check.h"
 
-#include "backend/server/devices.h"
+#include "backend/devices/devices.h"
 #include "backend/text/case_mapping.h"
 #include "backend/text/regex.h"
 #include "backend/text/string_ops.h"
@@ -19,7 +19,7 @@ StepCheck& installed() {
 
 }  // namespace
 
-std::optional<std::string> deviceStepProblem(std::string_view step, server::Database& db) {
+std::optional<std::string> deviceStepProblem(std::string_view step, store::Database& db) {
     // "turn on the desk lamp", "switch the desk lamp off", with an optional
     // "please" and end punctuation. Words ending in "skill" switch a skill.
     static const text::Regex deviceSwitch(
@@ -31,7 +31,7 @@ std::optional<std::string> deviceStepProblem(std::string_view step, server::Data
     const std::string words = text::strip(leadingThe.substitute(said, "", 1));
     if (words.ends_with("skill")) return std::nullopt;
     if (words == "all lights" || words == "all the lights") return std::nullopt;
-    for (const auto& device : server::devicesInOrder(db)) {
+    for (const auto& device : devices::devicesInOrder(db)) {
         if (text::lower(device.name) == words) return std::nullopt;
     }
     return "I don’t know that device.";

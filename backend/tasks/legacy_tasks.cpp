@@ -3,12 +3,12 @@
 namespace zivo::tasks {
 namespace {
 
-bool hasTasksTable(server::Database& db) {
+bool hasTasksTable(store::Database& db) {
     auto table = db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'tasks'");
     return table.step();
 }
 
-void appendRows(server::Statement& rows, nlohmann::json& out) {
+void appendRows(store::Statement& rows, nlohmann::json& out) {
     while (rows.step()) {
         out.push_back({{"id", rows.integer("id")},
                        {"title", rows.text("title")},
@@ -21,7 +21,7 @@ void appendRows(server::Statement& rows, nlohmann::json& out) {
 
 }  // namespace
 
-void createTasksTable(server::Database& db) {
+void createTasksTable(store::Database& db) {
     db.execute(
         "CREATE TABLE IF NOT EXISTS tasks ("
         "id INTEGER PRIMARY KEY, "
@@ -32,7 +32,7 @@ void createTasksTable(server::Database& db) {
         "reminded INTEGER NOT NULL DEFAULT 0)");
 }
 
-nlohmann::json listing(server::Database& db) {
+nlohmann::json listing(store::Database& db) {
     nlohmann::json tasks = nlohmann::json::array();
     if (!hasTasksTable(db)) return tasks;
     auto open = db.prepare(

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "backend/server/local_clock.h"
+#include "backend/shell/local_clock.h"
 
 namespace zivo::tasks {
 
@@ -25,7 +25,7 @@ std::string formatDue(LocalTime when) {
 }
 
 LocalTime localNow() {
-    const std::tm parts = server::localClockNow();
+    const std::tm parts = shell::localClockNow();
     return makeLocalTime(parts.tm_year + 1900, static_cast<unsigned>(parts.tm_mon + 1),
                          static_cast<unsigned>(parts.tm_mday), parts.tm_hour, parts.tm_min, parts.tm_sec);
 }

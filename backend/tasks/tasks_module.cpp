@@ -4,15 +4,15 @@
 
 namespace zivo::tasks {
 
-server::BackendModule backendModule() {
-    server::BackendModule module;
+shell::BackendModule backendModule() {
+    shell::BackendModule module;
     module.name = "tasks";
-    module.addTables = [](server::SchemaRegistry& schema) { schema.add("tasks", createTasksTable); };
-    module.addRoutes = [](server::BackendContext& context, server::RouteTable& routes) {
-        server::BackendContext* ctx = &context;
-        routes.addGet("/tasks", [ctx](const server::RouteRequest&) {
-            server::Database db = ctx->connect();
-            return server::Reply::ofJson({{"tasks", listing(db)}});
+    module.addTables = [](store::SchemaRegistry& schema) { schema.add("tasks", createTasksTable); };
+    module.addRoutes = [](shell::BackendContext& context, shell::RouteTable& routes) {
+        shell::BackendContext* ctx = &context;
+        routes.addGet("/tasks", [ctx](const shell::RouteRequest&) {
+            store::Database db = ctx->connect();
+            return shell::Reply::ofJson({{"tasks", listing(db)}});
         });
     };
     return module;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "backend/server/backend_module.h"
+#include "backend/shell/backend_module.h"
 
 namespace zivo::tasks {
 
 // The legacy `tasks` table and GET /tasks, from which the app imports once.
-server::BackendModule backendModule();
+shell::BackendModule backendModule();
 
 }  // namespace zivo::tasks

@@ -1,6 +1,6 @@
 #include "backend/tasks/valid_due.h"
 
-#include "backend/server/failures.h"
+#include "backend/shell/failures.h"
 #include "backend/tasks/local_time.h"
 
 #include <cctype>
@@ -78,11 +78,11 @@ std::optional<LocalTime> parseLocal(std::string_view text) {
 
 std::optional<std::string> validDue(const nlohmann::json& value) {
     if (value.is_null()) return std::nullopt;
-    if (!value.is_string()) throw server::RequestError(400, kNotText);
+    if (!value.is_string()) throw shell::RequestError(400, kNotText);
     const std::string_view text = trimmed(value.get_ref<const std::string&>());
     if (text.empty()) return std::nullopt;
     const auto when = parseLocal(text);
-    if (!when) throw server::RequestError(400, kBadForm);
+    if (!when) throw shell::RequestError(400, kBadForm);
     return formatDue(*when);
 }
 

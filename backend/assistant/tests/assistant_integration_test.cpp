@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "backend/server/tests/backend_process.h"
+#include "testing/backend/backend_process.h"
 
 namespace {
 

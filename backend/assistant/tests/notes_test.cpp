@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/assistant/tests/turn_fixture.h"
-#include "backend/server/notes.h"
+#include "backend/notes/notes.h"
 
 namespace zivo::assistant {
 namespace {
@@ -19,7 +19,7 @@ TEST(Notes, PendingNoteTakesTheNextUtterance) {
     EXPECT_EQ(r["reply"], "I’ve saved your note.");
     EXPECT_EQ(r["action"], "created");
     EXPECT_EQ(r["agents"], Json::array({"Notes"}));
-    const auto notes = server::notesNewestFirst(f.db());
+    const auto notes = notes::notesNewestFirst(f.db());
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].title, "buy milk");
     EXPECT_EQ(notes[0].body, "");
@@ -31,13 +31,13 @@ TEST(Notes, CancelEndsAWaitingNote) {
     EXPECT_EQ(r["reply"], "Okay, cancelled.");
     EXPECT_TRUE(r.contains("pending"));
     EXPECT_TRUE(r["pending"].is_null());
-    EXPECT_TRUE(server::notesNewestFirst(f.db()).empty());
+    EXPECT_TRUE(notes::notesNewestFirst(f.db()).empty());
 }
 
 TEST(Notes, CommandPathIgnoresPending) {
     TurnFixture f;
     const Json r = f.command(Json{{"text", "buy milk"}, {"pending", "note_content"}});
-    EXPECT_TRUE(server::notesNewestFirst(f.db()).empty());
+    EXPECT_TRUE(notes::notesNewestFirst(f.db()).empty());
     EXPECT_EQ(r["understood"], false);
 }
 
@@ -53,7 +53,7 @@ TEST_P(SavedNote, StoresTitleAndBody) {
     TurnFixture f;
     const Json r = f.turn(GetParam().said);
     EXPECT_EQ(r["reply"], "I’ve saved your note.") << r.dump();
-    const auto notes = server::notesNewestFirst(f.db());
+    const auto notes = notes::notesNewestFirst(f.db());
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].title, GetParam().title);
     EXPECT_EQ(notes[0].body, GetParam().body);
@@ -123,7 +123,7 @@ TEST(Notes, SearchTurnedOffSkillIsNoSearch) {
     const Json made = f.turn("make a note buy milk");
     EXPECT_EQ(made["action"], "skill_off");
     EXPECT_EQ(made["understood"], false);
-    EXPECT_EQ(server::notesNewestFirst(f.db()).size(), 1u);
+    EXPECT_EQ(notes::notesNewestFirst(f.db()).size(), 1u);
 }
 
 TEST(Notes, ReadsTheLatestNoteCutTo500) {

@@ -2,7 +2,7 @@
 
 #include "backend/assistant/splitting.h"
 #include "backend/assistant/tests/turn_fixture.h"
-#include "backend/server/notes.h"
+#include "backend/notes/notes.h"
 
 namespace zivo::assistant {
 namespace {
@@ -79,8 +79,8 @@ TEST(Steps, BackendPartsTakeEffectAndSettingsOnlyAnswerSettings) {
     EXPECT_EQ(r["reply"], "Done.");
     EXPECT_EQ(r["actions"], Json::array());
     EXPECT_EQ(r["agents"], Json::array({"Settings"}));
-    ASSERT_EQ(server::notesNewestFirst(f.db()).size(), 1u);
-    EXPECT_EQ(server::notesNewestFirst(f.db())[0].title, "water the plants");
+    ASSERT_EQ(notes::notesNewestFirst(f.db()).size(), 1u);
+    EXPECT_EQ(notes::notesNewestFirst(f.db())[0].title, "water the plants");
 
     r = f.turn("use eric's voice and then turn off ai");
     EXPECT_EQ(r["actions"][0], (Json{{"id", "step-1"},

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "backend/assistant/assistant_routes.h"
-#include "backend/server/store.h"
-#include "backend/server/tests/temporary_folder.h"
+#include "backend/store/store.h"
+#include "testing/backend/temporary_folder.h"
 
 namespace zivo::assistant {
 namespace {
 
-class Collected : public zivo::server::StreamSink {
+class Collected : public zivo::shell::StreamSink {
 public:
     bool write(std::string_view chunk) override {
         text += chunk;
@@ -20,18 +20,17 @@ public:
 TEST(AssistStream, DatabaseFailureEndsWithTheUnfinishedLine) {
     const auto dir = zivo::testing::makeTemporaryFolder("zivo-assistant-stream");
     std::filesystem::create_directories(dir / "zivo.sqlite3");
-    zivo::server::SchemaRegistry schema;
-    zivo::server::addServerTables(schema);
-    zivo::server::BackendContext context(dir, dir, false, 0, std::move(schema),
-                                         [](const std::string&) { return std::optional<std::string>(); });
-    zivo::server::RouteTable routes;
+    zivo::store::SchemaRegistry schema;
+    zivo::shell::BackendContext context(dir, dir, false, 0, std::move(schema),
+                                        [](const std::string&) { return std::optional<std::string>(); });
+    zivo::shell::RouteTable routes;
     addAssistantRoutes(context, routes);
 
-    const auto* handler = routes.find(zivo::server::RouteTable::Method::Post, "/assist/stream");
+    const auto* handler = routes.find(zivo::shell::RouteTable::Method::Post, "/assist/stream");
     ASSERT_NE(handler, nullptr);
-    const zivo::server::Reply reply =
-        (*handler)(zivo::server::RouteRequest{"/assist/stream", Json{{"text", "make a note buy milk"}}});
-    ASSERT_EQ(reply.kind, zivo::server::Reply::Kind::Stream);
+    const zivo::shell::Reply reply =
+        (*handler)(zivo::shell::RouteRequest{"/assist/stream", Json{{"text", "make a note buy milk"}}});
+    ASSERT_EQ(reply.kind, zivo::shell::Reply::Kind::Stream);
     EXPECT_EQ(reply.contentType, "application/x-ndjson");
     Collected sink;
     reply.producer(sink);

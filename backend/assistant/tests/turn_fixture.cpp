@@ -1,14 +1,14 @@
 #include "backend/assistant/tests/turn_fixture.h"
 
 #include "backend/assistant/assist_request.h"
+#include "backend/assistant/assistant_status.h"
+#include "backend/devices/devices.h"
 #include "backend/mac_actions/installed_apps.h"
-#include "backend/server/assistant_status.h"
-#include "backend/server/devices.h"
-#include "backend/server/notes.h"
-#include "backend/server/store.h"
-#include "backend/server/tests/temporary_folder.h"
+#include "backend/notes/notes.h"
 #include "backend/skills/skills_module.h"
+#include "backend/store/store.h"
 #include "backend/text/case_mapping.h"
+#include "testing/backend/temporary_folder.h"
 
 namespace zivo::assistant::testing {
 namespace {
@@ -36,15 +36,16 @@ void useFixtureApps() {
 TurnFixture::TurnFixture() {
     useFixtureApps();
     folder_ = zivo::testing::makeTemporaryFolder("zivo-assistant");
-    zivo::server::SchemaRegistry schema;
-    zivo::server::addServerTables(schema);
+    zivo::store::SchemaRegistry schema;
+    schema.add("notes", zivo::notes::createNotesTables);
+    schema.add("devices", zivo::devices::createDevicesTable);
     if (auto tables = zivo::skills::backendModule().addTables) tables(schema);
-    zivo::server::Store store(folder_ / "zivo.sqlite3", std::move(schema));
-    db_ = std::make_unique<server::Database>(store.connect());
+    zivo::store::Store store(folder_ / "zivo.sqlite3", std::move(schema));
+    db_ = std::make_unique<store::Database>(store.connect());
 
     services.readPreferences = [this] { return preferences; };
     services.storePreferences = [this](const Json& change) { preferences.update(change); };
-    services.plannerStatus = [](bool on) { return zivo::server::plannerStatusWithoutClient(on, "gpt-5-nano"); };
+    services.plannerStatus = [](bool on) { return plannerStatusWithoutClient(on, "gpt-5-nano"); };
 }
 
 TurnFixture::~TurnFixture() {
@@ -59,7 +60,6 @@ Json TurnFixture::turn(const Json& body) {
 
 Json TurnFixture::command(const Json& body) {
     AssistRequest request = assistArgs(body);
-    request.smart = false;
     request.pending = nullptr;
     return assist(*db_, request, services);
 }
@@ -73,11 +73,11 @@ void TurnFixture::switchOff(const std::string& skillId) {
 }
 
 std::int64_t TurnFixture::addNote(const std::string& title, const std::string& body) {
-    return server::insertNote(*db_, title, body);
+    return notes::insertNote(*db_, title, body);
 }
 
 bool TurnFixture::deviceOn(const std::string& name) {
-    for (const auto& device : server::devicesInOrder(*db_))
+    for (const auto& device : devices::devicesInOrder(*db_))
         if (device.name == name) return device.active;
     return false;
 }

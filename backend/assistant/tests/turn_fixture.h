@@ -9,7 +9,7 @@
 
 #include "backend/assistant/result.h"
 #include "backend/assistant/turn.h"
-#include "backend/server/database.h"
+#include "backend/store/database.h"
 
 namespace zivo::assistant::testing {
 
@@ -30,7 +30,7 @@ public:
     // The plain command path: no planner, `pending` ignored.
     Json command(const Json& body);
 
-    server::Database& db() { return *db_; }
+    store::Database& db() { return *db_; }
     Json preferences = Json::object();
     TurnServices services;
 
@@ -41,7 +41,7 @@ public:
 
 private:
     std::filesystem::path folder_;
-    std::unique_ptr<server::Database> db_;
+    std::unique_ptr<store::Database> db_;
 };
 
 }  // namespace zivo::assistant::testing

@@ -40,6 +40,33 @@ TEST(MacAction, JsonRoundTrip) {
     EXPECT_EQ(MacAction::fromJson(volume.toJson()), volume);
 }
 
+// Every member travels under its own name, so a member missing from the
+// table or named wrongly shows here.
+TEST(MacAction, EveryMemberHasItsJsonName) {
+    MacAction full;
+    full.kind = MacActionKind::OpenUrl;
+    full.app = "safari";
+    full.appName = "Safari";
+    full.folder = "~/Documents";
+    full.text = "hello";
+    full.key = "command shift z";
+    full.name = "Morning";
+    full.query = "otters";
+    full.url = "https://example.com";
+    full.inCurrentTab = false;
+    full.action = "set";
+    full.level = 40;
+    full.direction = "up";
+    full.on = true;
+    const nlohmann::json expected = {{"kind", "open_url"},      {"app", "safari"},   {"app_name", "Safari"},
+                                     {"folder", "~/Documents"}, {"text", "hello"},   {"key", "command shift z"},
+                                     {"name", "Morning"},       {"query", "otters"}, {"url", "https://example.com"},
+                                     {"in_current_tab", false}, {"action", "set"},   {"level", 40},
+                                     {"direction", "up"},       {"on", true}};
+    EXPECT_EQ(full.toJson(), expected);
+    EXPECT_EQ(MacAction::fromJson(expected), full);
+}
+
 TEST(MacAction, FromJsonRefusesWhatIsNoRecord) {
     EXPECT_FALSE(MacAction::fromJson(nlohmann::json::array()));
     EXPECT_FALSE(MacAction::fromJson(nlohmann::json{{"app", "photos"}}));

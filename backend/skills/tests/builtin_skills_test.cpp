@@ -2,7 +2,7 @@
 #include "backend/skills/skill_commands.h"
 #include "backend/skills/text_list.h"
 
-#include "backend/server/failures.h"
+#include "backend/shell/failures.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST(TextList, RefusesWithTheListSentence) {
         try {
             textList(value, 2, 3, "Steps");
             ADD_FAILURE() << "accepted " << value;
-        } catch (const server::RequestError& error) {
+        } catch (const shell::RequestError& error) {
             EXPECT_EQ(error.status(), 400);
             EXPECT_STREQ(error.what(), "Steps: use 1 to 2 items of 1 to 3 characters.");
         }

@@ -1,6 +1,6 @@
 #include "backend/skills/custom_skills.h"
 
-#include "backend/server/failures.h"
+#include "backend/shell/failures.h"
 #include "backend/skills/step_check.h"
 #include "backend/skills/tests/temp_store.h"
 
@@ -11,21 +11,21 @@ namespace {
 
 using nlohmann::json;
 
-std::optional<std::string> anyStep(std::string_view, server::Database&) {
+std::optional<std::string> anyStep(std::string_view, store::Database&) {
     return std::nullopt;
 }
 
 class CustomSkillsTest : public ::testing::Test {
 protected:
     testing::TempStore store{createSkillsTable};
-    server::Database db = store.connect();
+    store::Database db = store.connect();
 
     void saveOk(const json& request, const StepCheck& check = anyStep) { save(db, request, check); }
 
     std::string refusal(const json& request, const StepCheck& check = anyStep) {
         try {
             save(db, request, check);
-        } catch (const server::RequestError& error) {
+        } catch (const shell::RequestError& error) {
             EXPECT_EQ(error.status(), 400);
             return error.what();
         }
@@ -84,7 +84,7 @@ TEST_F(CustomSkillsTest, RefusesBadFieldsWithTheirSentences) {
 
 TEST_F(CustomSkillsTest, ChecksEveryStepInOrderAndNamesTheFirstThatFails) {
     std::vector<std::string> seen;
-    const StepCheck check = [&](std::string_view step, server::Database&) -> std::optional<std::string> {
+    const StepCheck check = [&](std::string_view step, store::Database&) -> std::optional<std::string> {
         seen.emplace_back(step);
         if (step == "fly away") return "I can’t fly.";
         return std::nullopt;
@@ -113,8 +113,7 @@ TEST_F(CustomSkillsTest, NamesAreUniqueIgnoringCase) {
 
 TEST_F(CustomSkillsTest, AnIdMustBeAnInteger) {
     for (const json& id : {json("1"), json(true), json(1.5)}) {
-        EXPECT_THROW(save(db, {{"id", id}, {"name", "Go"}, {"steps", {"mute"}}}, anyStep), server::InvalidRequest)
-            << id;
+        EXPECT_THROW(save(db, {{"id", id}, {"name", "Go"}, {"steps", {"mute"}}}, anyStep), shell::InvalidRequest) << id;
     }
     saveOk({{"id", nullptr}, {"name", "Go"}, {"steps", {"mute"}}});
     EXPECT_EQ(names(), (std::vector<std::string>{"Go"}));

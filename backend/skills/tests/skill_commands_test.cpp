@@ -9,14 +9,14 @@ namespace {
 
 using nlohmann::json;
 
-std::optional<std::string> anyStep(std::string_view, server::Database&) {
+std::optional<std::string> anyStep(std::string_view, store::Database&) {
     return std::nullopt;
 }
 
 class SkillCommandsTest : public ::testing::Test {
 protected:
     testing::TempStore store{createSkillsTable};
-    server::Database db = store.connect();
+    store::Database db = store.connect();
 
     void add(const char* name, json phrases = json::array(), bool enabled = true) {
         save(db, {{"name", name}, {"phrases", phrases}, {"steps", {"open Safari"}}, {"enabled", enabled}}, anyStep);

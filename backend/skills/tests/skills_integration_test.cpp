@@ -1,4 +1,4 @@
-#include "backend/server/tests/backend_process.h"
+#include "testing/backend/backend_process.h"
 
 #include <gtest/gtest.h>
 

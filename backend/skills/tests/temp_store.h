@@ -1,22 +1,23 @@
 #pragma once
 
-#include "backend/server/store.h"
-#include "backend/server/tests/temporary_folder.h"
+#include "backend/devices/devices.h"
+#include "backend/store/store.h"
+#include "testing/backend/temporary_folder.h"
 
 #include <filesystem>
 #include <optional>
 
 namespace zivo::skills::testing {
 
-// A database file of the test's own, with the shell's tables and the module's.
+// A database file of the test's own, with the devices table (steps switch devices) and the module's.
 class TempStore {
 public:
-    explicit TempStore(void (*addTables)(server::Database&)) {
+    explicit TempStore(void (*addTables)(store::Database&)) {
         folder_ = zivo::testing::makeTemporaryFolder("zivo-skills");
-        server::SchemaRegistry schema;
-        server::addServerTables(schema);
+        store::SchemaRegistry schema;
+        schema.add("devices", devices::createDevicesTable);
         schema.add("module", addTables);
-        store_.emplace(folder_ / server::kDatabaseFileName, std::move(schema));
+        store_.emplace(folder_ / store::kDatabaseFileName, std::move(schema));
     }
     ~TempStore() {
         std::error_code ignored;
@@ -25,11 +26,11 @@ public:
     TempStore(const TempStore&) = delete;
     TempStore& operator=(const TempStore&) = delete;
 
-    server::Database connect() const { return store_->connect(); }
+    store::Database connect() const { return store_->connect(); }
 
 private:
     std::filesystem::path folder_;
-    std::optional<server::Store> store_;
+    std::optional<store::Store> store_;
 };
 
 }  // namespace zivo::skills::testing

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "backend/server/tests/temporary_folder.h"
+#include "testing/backend/temporary_folder.h"
 
 namespace zivo::tasks {
 namespace {
@@ -19,7 +19,7 @@ protected:
     }
 
     std::filesystem::path folder = zivo::testing::makeTemporaryFolder("zivo-tasks");
-    server::Database db = server::Database::open(folder / "zivo.sqlite3");
+    store::Database db = store::Database::open(folder / "zivo.sqlite3");
 };
 
 TEST_F(LegacyTasksTest, ADatabaseWithoutTheTableHasNoTasks) {

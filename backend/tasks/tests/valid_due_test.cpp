@@ -1,6 +1,6 @@
 #include "backend/tasks/valid_due.h"
 
-#include "backend/server/failures.h"
+#include "backend/shell/failures.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(ValidDue, RefusesOtherValuesWithTheirSentence) {
         try {
             validDue(value);
             ADD_FAILURE() << "accepted " << value;
-        } catch (const server::RequestError& error) {
+        } catch (const shell::RequestError& error) {
             EXPECT_EQ(error.status(), 400);
             EXPECT_STREQ(error.what(), sentence) << value;
         }

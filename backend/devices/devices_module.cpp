@@ -1,0 +1,33 @@
+#include "backend/devices/devices_module.h"
+
+#include "backend/devices/devices.h"
+
+namespace zivo::devices {
+namespace {
+
+using shell::BackendContext;
+using shell::Reply;
+using shell::RouteRequest;
+
+void addRoutes(BackendContext& context, shell::RouteTable& routes) {
+    BackendContext* ctx = &context;
+    context.snapshot().addPart("devices", devicesSnapshot);
+
+    routes.addPost("/devices/set", [ctx](const RouteRequest& request) {
+        store::Database db = ctx->connect();
+        setDevice(db, request.body);
+        return Reply::ofJson(ctx->snapshot().of(db));
+    });
+}
+
+}  // namespace
+
+shell::BackendModule backendModule() {
+    shell::BackendModule module;
+    module.name = "devices";
+    module.addTables = [](store::SchemaRegistry& schema) { schema.add("devices", createDevicesTable); };
+    module.addRoutes = addRoutes;
+    return module;
+}
+
+}  // namespace zivo::devices

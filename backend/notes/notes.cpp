@@ -1,0 +1,112 @@
+#include "backend/notes/notes.h"
+
+#include <vector>
+
+#include "backend/shell/failures.h"
+#include "backend/text/string_ops.h"
+
+namespace zivo::notes {
+namespace {
+
+std::string textField(const nlohmann::json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return {};
+    if (!it->is_string()) throw shell::InvalidRequest(std::string(key) + " is not text");
+    return it->get<std::string>();
+}
+
+// Answers none when there is nothing to store (empty title, blank body).
+std::optional<NoteDraft> draftFrom(const nlohmann::json& object) {
+    if (!object.is_object()) throw shell::InvalidRequest("note is not an object");
+    NoteDraft draft;
+    draft.title = text::strip(textField(object, "title"));
+    draft.body = textField(object, "body");
+    if (draft.title.empty() && text::strip(draft.body).empty()) return std::nullopt;
+    if (draft.title.empty()) draft.title = kUntitledNote;
+    return draft;
+}
+
+}  // namespace
+
+void createNotesTables(store::Database& db) {
+    db.execute(
+        "CREATE TABLE IF NOT EXISTS notes ("
+        "id INTEGER PRIMARY KEY, title TEXT NOT NULL, body TEXT NOT NULL)");
+    db.execute("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY)");
+}
+
+std::vector<Note> notesNewestFirst(store::Database& db) {
+    std::vector<Note> notes;
+    auto rows = db.prepare("SELECT id, title, body FROM notes ORDER BY id DESC");
+    while (rows.step()) notes.push_back(Note{rows.integer("id"), rows.text("title"), rows.text("body")});
+    return notes;
+}
+
+nlohmann::json notesSnapshot(store::Database& db) {
+    nlohmann::json notes = nlohmann::json::array();
+    for (const auto& note : notesNewestFirst(db)) {
+        notes.push_back({{"id", note.id}, {"title", note.title}, {"body", note.body}});
+    }
+    return notes;
+}
+
+std::int64_t insertNote(store::Database& db, const std::string& title, const std::string& body) {
+    db.run("INSERT INTO notes (title, body) VALUES (?1, ?2)", title, body);
+    return db.lastInsertId();
+}
+
+NoteDraft readNoteDraft(const nlohmann::json& request) {
+    std::optional<std::int64_t> id;
+    if (auto it = request.find("id"); it != request.end() && !it->is_null()) {
+        if (!it->is_number_integer()) throw shell::InvalidRequest("note id is not an integer");
+        id = it->get<std::int64_t>();
+    }
+    auto draft = draftFrom(request);
+    if (!draft) throw shell::RequestError(400, "Write something first");
+    draft->id = id;
+    return *draft;
+}
+
+void saveNote(store::Database& db, const NoteDraft& note) {
+    store::Transaction transaction(db);
+    if (note.id) {
+        db.run("UPDATE notes SET title = ?1, body = ?2 WHERE id = ?3", note.title, note.body, *note.id);
+        if (db.changes() == 0) throw shell::RequestError(404, shell::kNotFound);
+    } else {
+        insertNote(db, note.title, note.body);
+    }
+    transaction.commit();
+}
+
+std::int64_t readNoteId(const nlohmann::json& request) {
+    auto it = request.find("id");
+    if (it == request.end() || !it->is_number_integer()) {
+        throw shell::InvalidRequest("note id is not an integer");
+    }
+    return it->get<std::int64_t>();
+}
+
+void deleteNote(store::Database& db, std::int64_t id) {
+    store::Transaction transaction(db);
+    db.run("DELETE FROM notes WHERE id = ?1", id);
+    transaction.commit();
+}
+
+bool importNotesOnce(store::Database& db, const nlohmann::json& request) {
+    std::vector<NoteDraft> drafts;
+    if (auto it = request.find("notes"); it != request.end() && !it->is_null()) {
+        if (!it->is_array()) throw shell::InvalidRequest("notes is not a list");
+        for (const auto& item : *it) {
+            if (auto draft = draftFrom(item)) drafts.push_back(std::move(*draft));
+        }
+    }
+    store::Transaction transaction(db);
+    auto marker = db.prepare("SELECT 1 AS found FROM settings WHERE key = 'imported'");
+    if (marker.step()) return false;
+    for (const auto& draft : drafts) insertNote(db, draft.title, draft.body);
+    db.run("INSERT INTO settings (key) VALUES ('imported')");
+    transaction.commit();
+    return true;
+}
+
+}  // namespace zivo::notes

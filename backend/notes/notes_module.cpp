@@ -1,0 +1,47 @@
+#include "backend/notes/notes_module.h"
+
+#include "backend/notes/notes.h"
+
+namespace zivo::notes {
+namespace {
+
+using shell::BackendContext;
+using shell::Reply;
+using shell::RouteRequest;
+
+void addRoutes(BackendContext& context, shell::RouteTable& routes) {
+    BackendContext* ctx = &context;
+    context.snapshot().addPart("notes", notesSnapshot);
+
+    routes.addPost("/bootstrap", [ctx](const RouteRequest& request) {
+        store::Database db = ctx->connect();
+        importNotesOnce(db, request.body);
+        return Reply::ofJson(ctx->snapshot().of(db));
+    });
+
+    routes.addPost("/notes/save", [ctx](const RouteRequest& request) {
+        const NoteDraft note = readNoteDraft(request.body);
+        store::Database db = ctx->connect();
+        saveNote(db, note);
+        return Reply::ofJson(ctx->snapshot().of(db));
+    });
+
+    routes.addPost("/notes/delete", [ctx](const RouteRequest& request) {
+        const auto id = readNoteId(request.body);
+        store::Database db = ctx->connect();
+        deleteNote(db, id);
+        return Reply::ofJson(ctx->snapshot().of(db));
+    });
+}
+
+}  // namespace
+
+shell::BackendModule backendModule() {
+    shell::BackendModule module;
+    module.name = "notes";
+    module.addTables = [](store::SchemaRegistry& schema) { schema.add("notes", createNotesTables); };
+    module.addRoutes = addRoutes;
+    return module;
+}
+
+}  // namespace zivo::notes

@@ -1,0 +1,122 @@
+#include "backend/program/backend_main.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <stdexcept>
+#include <string_view>
+
+#include "backend/assistant/assistant_status.h"
+#include "backend/program/program_routes.h"
+#include "backend/program/version.h"
+#include "backend/shell/http_server.h"
+#include "backend/shell/request_handler.h"
+#include "backend/store/data_folder.h"
+
+namespace zivo::program {
+
+using shell::HttpServer;
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";
+
+std::optional<std::string> environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// Log lines come from many request threads; keep each one whole.
+void logLine(const std::string& line) {
+    static std::mutex lock;
+    std::lock_guard guard(lock);
+    std::cerr << line << std::endl;
+}
+
+}  // namespace
+
+std::optional<int> portFromEnvironment(const char* value) {
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    std::string_view text(value);
+    std::size_t used = 0;
+    int port = 0;
+    try {
+        port = std::stoi(std::string(text), &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    while (used < text.size() && (text[used] == ' ' || text[used] == '\t')) ++used;
+    if (used == 0 || used != text.size() || port < 1 || port > 65535) {
+        throw std::invalid_argument("ZIVO_PORT must be a port number from 1 to 65535");
+    }
+    return port;
+}
+
+int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& modules) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << fullVersion() << '\n';
+        return 0;
+    }
+    // A client that goes away mid-answer must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    int port = kDefaultPort;
+    try {
+        port = portFromEnvironment(std::getenv("ZIVO_PORT")).value_or(kDefaultPort);
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "zivo-backend: " << error.what() << std::endl;
+        return 1;
+    }
+
+    const bool packaged = isPackagedBuild();
+    const std::filesystem::path programDir = store::programFolder();
+    const std::filesystem::path dataDir = store::resolveDataFolder(
+        {environment("ZIVO_DATA_DIR"), environment("XDG_DATA_HOME"), environment("HOME"), packaged, programDir});
+
+    store::SchemaRegistry schema;
+    for (const auto& module : modules) {
+        if (module.addTables) module.addTables(schema);
+    }
+
+    std::unique_ptr<shell::BackendContext> context;
+    try {
+        store::createDataFolder(dataDir);
+        context = std::make_unique<shell::BackendContext>(dataDir, programDir, packaged, port, std::move(schema));
+        store::Database db = context->connect();
+        store::Transaction startUp(db);
+        for (const auto& module : modules) {
+            if (module.atStart) module.atStart(db);
+        }
+        startUp.commit();
+    } catch (const std::exception& error) {
+        std::cerr << "zivo-backend: cannot open the data folder " << dataDir << ": " << error.what() << std::endl;
+        return 1;
+    }
+
+    shell::RouteTable routes;
+    addProgramRoutes(*context, routes);
+    for (const auto& module : modules) {
+        if (module.addRoutes) module.addRoutes(*context, routes);
+    }
+
+    shell::Handler handler(routes, port, logLine);
+    HttpServer server(handler, logLine, logLine);
+    switch (server.bind(kHost, port)) {
+        case HttpServer::BindResult::Bound:
+            break;
+        case HttpServer::BindResult::AddressInUse:
+            std::cerr << "Zivo backend is already running on " << kHost << ":" << port
+                      << ". See its status with: systemctl --user status zivo-backend" << std::endl;
+            return 1;
+        case HttpServer::BindResult::Failed:
+            std::cerr << "zivo-backend: cannot listen on " << kHost << ":" << port << std::endl;
+            return 1;
+    }
+
+    std::cout << "Zivo backend " << fullVersion() << " on http://" << kHost << ":" << port << " \u00b7 "
+              << assistant::plannerStatusText(*context) << std::endl;
+
+    return server.serve() ? 0 : 1;
+}
+
+}  // namespace zivo::program

@@ -1,0 +1,46 @@
+#include "backend/program/program_routes.h"
+
+#include <unistd.h>
+
+#include "backend/program/version.h"
+
+namespace zivo::program {
+
+using shell::BackendContext;
+using shell::Reply;
+using shell::RouteRequest;
+
+namespace {
+
+nlohmann::json versionAnswer(const BackendContext& context) {
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return {
+        {"version", kVersion},
+        {"build", buildId()},
+        {"full", fullVersion()},
+        {"frozen", isPackagedBuild()},
+        {"executable", executable.string()},
+        {"pid", static_cast<long long>(::getpid())},
+        {"data_dir", context.dataDir().string()},
+        // Only whether each key is set; a key itself is never answered.
+        {"keys",
+         {{"openai", context.secret("OPENAI_API_KEY").has_value()},
+          {"elevenlabs", context.secret("ELEVENLABS_API_KEY").has_value()}}},
+    };
+}
+
+}  // namespace
+
+void addProgramRoutes(BackendContext& context, shell::RouteTable& routes) {
+    BackendContext* ctx = &context;
+
+    routes.addGet("/version", [ctx](const RouteRequest&) { return Reply::ofJson(versionAnswer(*ctx)); });
+
+    routes.addGet("/state", [ctx](const RouteRequest&) {
+        store::Database db = ctx->connect();
+        return Reply::ofJson(ctx->snapshot().of(db));
+    });
+}
+
+}  // namespace zivo::program

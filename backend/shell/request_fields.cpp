@@ -1,0 +1,31 @@
+#include "backend/shell/request_fields.h"
+
+#include <string>
+
+#include "backend/shell/failures.h"
+
+namespace zivo::shell {
+
+nlohmann::json memberOrNull(const nlohmann::json& body, std::string_view key) {
+    if (!body.is_object()) return nullptr;
+    const auto it = body.find(key);
+    return it == body.end() ? nlohmann::json() : *it;
+}
+
+bool isAbsent(const nlohmann::json& body, std::string_view key) {
+    return memberOrNull(body, key).is_null();
+}
+
+bool requireBoolean(const nlohmann::json& body, std::string_view key, std::string_view sentence) {
+    const nlohmann::json value = memberOrNull(body, key);
+    if (!value.is_boolean()) throw RequestError(400, std::string(sentence));
+    return value.get<bool>();
+}
+
+std::optional<std::int64_t> integerValue(const nlohmann::json& value) {
+    if (!value.is_number_integer()) return std::nullopt;
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX) return std::nullopt;
+    return value.get<std::int64_t>();
+}
+
+}  // namespace zivo::shell

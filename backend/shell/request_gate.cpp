@@ -1,0 +1,81 @@
+#include "backend/shell/request_gate.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zivo::shell {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    auto isBlank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+enum class LengthKind { NotInteger, OutOfRange, Fine };
+
+// Reads the header as a whole integer (optional sign, blanks around it). A
+// number too long to hold is still an integer, only out of range.
+LengthKind classifyLength(std::string_view raw) {
+    std::string_view text = trimmed(raw);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return LengthKind::NotInteger;
+    }
+    while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
+    if (negative || text.size() > 8) return LengthKind::OutOfRange;
+    const std::size_t value = std::stoul(std::string(text));
+    return value >= 1 && value <= kMaxBodyBytes ? LengthKind::Fine : LengthKind::OutOfRange;
+}
+
+}  // namespace
+
+std::optional<GateRefusal> checkCaller(const std::optional<std::string>& host, bool hasOrigin, int port) {
+    const GateRefusal forbidden{403, "Forbidden"};
+    if (hasOrigin || !host) return forbidden;
+    const std::string suffix = ":" + std::to_string(port);
+    const std::string_view value = trimmed(*host);
+    if (equalsIgnoringCase(value, "127.0.0.1" + suffix) || equalsIgnoringCase(value, "localhost" + suffix)) {
+        return std::nullopt;
+    }
+    return forbidden;
+}
+
+std::optional<GateRefusal> checkPostHeaders(const std::optional<std::string>& contentType,
+                                            const std::optional<std::string>& contentLength) {
+    std::string_view type = contentType ? std::string_view(*contentType) : std::string_view();
+    type = trimmed(type.substr(0, type.find(';')));
+    if (type != "application/json") return GateRefusal{415, "Use application/json"};
+
+    switch (classifyLength(contentLength.value_or("0"))) {
+        case LengthKind::NotInteger:
+            return GateRefusal{400, "Invalid request"};
+        case LengthKind::OutOfRange:
+            return GateRefusal{400, "Invalid request size"};
+        case LengthKind::Fine:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::variant<nlohmann::json, GateRefusal> parsePostBody(std::string_view body) {
+    // Parsed without exceptions: the parser's message may quote request text,
+    // which must never reach the log.
+    nlohmann::json value = nlohmann::json::parse(body, nullptr, false);
+    if (value.is_discarded()) return GateRefusal{400, "Invalid request"};
+    if (!value.is_object()) return GateRefusal{400, "Use a JSON object"};
+    return value;
+}
+
+}  // namespace zivo::shell

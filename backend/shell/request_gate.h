@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace zivo::shell {
+
+inline constexpr std::size_t kMaxBodyBytes = 1048576;
+
+struct GateRefusal {
+    int status;
+    std::string sentence;
+    bool operator==(const GateRefusal&) const = default;
+};
+
+// Only the app and the host on this machine may call the backend. A web page
+// can point its own name at 127.0.0.1 (DNS rebinding), so the Host header must
+// name the loopback address and port, and no browser Origin may be present.
+std::optional<GateRefusal> checkCaller(const std::optional<std::string>& host, bool hasOrigin, int port);
+
+// Steps 1 and 2 of the POST gate; they run before the body is read.
+std::optional<GateRefusal> checkPostHeaders(const std::optional<std::string>& contentType,
+                                            const std::optional<std::string>& contentLength);
+
+// Step 3: the body must be a JSON object.
+std::variant<nlohmann::json, GateRefusal> parsePostBody(std::string_view body);
+
+}  // namespace zivo::shell

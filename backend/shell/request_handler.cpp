@@ -1,0 +1,73 @@
+#include "backend/shell/request_handler.h"
+
+#include <nlohmann/json.hpp>
+#include <typeinfo>
+
+#include "backend/shell/failures.h"
+#include "backend/shell/request_gate.h"
+#include "backend/store/storage_error.h"
+
+namespace zivo::shell {
+
+Handler::Handler(const RouteTable& routes, int port, TraceLog traceLog)
+    : routes_(routes), port_(port), traceLog_(std::move(traceLog)) {}
+
+std::optional<Reply> Handler::screen(const RequestHead& head) const {
+    if (auto refusal = checkCaller(head.host, head.hasOrigin, port_)) {
+        return Reply::error(refusal->status, refusal->sentence);
+    }
+    if (head.method != "GET" && head.method != "POST") return Reply::error(404, kNotFound);
+    if (head.method == "POST") {
+        if (auto refusal = checkPostHeaders(head.contentType, head.contentLength)) {
+            return Reply::error(refusal->status, refusal->sentence);
+        }
+    }
+    return std::nullopt;
+}
+
+Reply Handler::answer(const RequestHead& head, std::string_view body) const {
+    if (auto refusal = screen(head)) return *refusal;
+    RouteRequest request;
+    request.target = head.target;
+    const bool isPost = head.method == "POST";
+    if (isPost) {
+        auto parsed = parsePostBody(body);
+        if (auto* refusal = std::get_if<GateRefusal>(&parsed)) {
+            return Reply::error(refusal->status, refusal->sentence);
+        }
+        request.body = std::move(std::get<nlohmann::json>(parsed));
+    }
+    const RouteHandler* handler =
+        routes_.find(isPost ? RouteTable::Method::Post : RouteTable::Method::Get, head.target);
+    if (handler == nullptr) return Reply::error(404, kNotFound);
+    return call(*handler, request, isPost, head);
+}
+
+Reply Handler::call(const RouteHandler& handler, const RouteRequest& request, bool isPost,
+                    const RequestHead& head) const {
+    std::string failure;
+    try {
+        return handler(request);
+    } catch (const RequestError& error) {
+        return Reply::error(error.status(), error.what());
+    } catch (const InvalidRequest&) {
+        if (isPost) return Reply::error(400, kInvalidRequest);
+        failure = "invalid request";
+    } catch (const nlohmann::json::exception& error) {
+        if (isPost) return Reply::error(400, kInvalidRequest);
+        // The message of a JSON error may quote the text it read; only its id
+        // is written.
+        failure = "JSON error " + std::to_string(error.id);
+    } catch (const store::StorageError& error) {
+        if (isPost) return Reply::error(500, kCouldNotSave);
+        failure = error.what();
+    } catch (const std::exception& error) {
+        failure = std::string(typeid(error).name()) + ": " + error.what();
+    } catch (...) {
+        failure = "unknown exception";
+    }
+    if (traceLog_) traceLog_("request " + head.method + " " + head.target + " failed: " + failure);
+    return Reply::bare(500);
+}
+
+}  // namespace zivo::shell

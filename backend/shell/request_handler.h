@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "backend/shell/reply.h"
+#include "backend/shell/route_table.h"
+
+namespace zivo::shell {
+
+// The parts of a request that are known before its body is read.
+struct RequestHead {
+    std::string method;
+    std::string target;  // raw, as on the request line
+    std::optional<std::string> host;
+    bool hasOrigin = false;
+    std::optional<std::string> contentType;
+    std::optional<std::string> contentLength;
+};
+
+// `Handler`: the caller check, the POST gate, routing and the failure mapping,
+// free of any HTTP library so it can be tested directly.
+class Handler {
+public:
+    using TraceLog = std::function<void(const std::string&)>;
+
+    Handler(const RouteTable& routes, int port, TraceLog traceLog);
+
+    // Runs before the body is read: a foreign caller, a method other than GET
+    // or POST, and POST gate steps 1 and 2. Answers the refusal, or none when
+    // the request may go on.
+    std::optional<Reply> screen(const RequestHead& head) const;
+
+    // Routes a request that passed `screen`. Route failures become their
+    // sentences: RequestError its own, a bad field 400 "Invalid request", a
+    // store failure 500 "Could not save changes" (on POST); anything else is
+    // written to the trace log and answered with a bare 500.
+    Reply answer(const RequestHead& head, std::string_view body) const;
+
+private:
+    Reply call(const RouteHandler& handler, const RouteRequest& request, bool isPost, const RequestHead& head) const;
+
+    const RouteTable& routes_;
+    int port_;
+    TraceLog traceLog_;
+};
+
+}  // namespace zivo::shell

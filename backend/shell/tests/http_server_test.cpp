@@ -1,0 +1,177 @@
+#include "backend/shell/http_server.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <mutex>
+#include <thread>
+
+#include "testing/backend/backend_process.h"
+
+namespace zivo::shell {
+namespace {
+
+// The server in this process with a few rows of each answer kind, for what
+// only the wire shows: headers, streaming, gate before the body, logging.
+class HttpServerTest : public ::testing::Test {
+protected:
+    HttpServerTest()
+        : port_(testing::freeLoopbackPort()),
+          handler_(routes_, port_, [this](const std::string& line) { remember(trace_, line); }),
+          server_(
+              handler_, [this](const std::string& line) { remember(access_, line); },
+              [this](const std::string& line) { remember(trace_, line); }) {}
+
+    void SetUp() override {
+        routes_.addGet("/json", [](const RouteRequest&) { return Reply::ofJson({{"ok", true}}); });
+        routes_.addPost("/bytes", [](const RouteRequest&) {
+            return Reply::ofBytes("audio/pcm", std::string("\x01\x00\x02", 3), {{"X-Zivo-Sample-Rate", "24000"}});
+        });
+        routes_.addPost("/stream", [](const RouteRequest& request) {
+            const int lines = request.body.value("lines", 3);
+            return Reply::ofStream("application/x-ndjson", {{"Cache-Control", "no-cache"}}, [lines](StreamSink& sink) {
+                for (int i = 0; i < lines; ++i) {
+                    sink.write(nlohmann::json{{"n", i}}.dump() + "\n");
+                }
+            });
+        });
+        routes_.addPost("/endless", [this](const RouteRequest&) {
+            return Reply::ofStream("application/x-ndjson", {}, [this](StreamSink& sink) {
+                int refusedAt = -1;
+                for (int i = 0; i < 400 && refusedAt < 0; ++i) {
+                    if (!sink.write(std::string(4096, 'x') + "\n")) refusedAt = i;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+                // Once refused, later chunks are dropped without error.
+                const bool laterDropped = !sink.write("late\n");
+                std::lock_guard lock(mutex_);
+                streamEnd_ = refusedAt >= 0 && laterDropped ? "client gone" : "never noticed";
+            });
+        });
+        ASSERT_EQ(server_.bind("127.0.0.1", port_), HttpServer::BindResult::Bound);
+        thread_ = std::thread([this] { server_.serve(); });
+    }
+
+    void TearDown() override {
+        server_.stop();
+        thread_.join();
+    }
+
+    void remember(std::string& into, const std::string& line) {
+        std::lock_guard lock(mutex_);
+        into += line + "\n";
+    }
+
+    std::string accessLog() {
+        std::lock_guard lock(mutex_);
+        return access_;
+    }
+
+    int port_;
+    RouteTable routes_;
+    std::mutex mutex_;
+    std::string trace_;
+    std::string access_;
+    std::string streamEnd_;
+    Handler handler_;
+    HttpServer server_;
+    std::thread thread_;
+
+    testing::HttpAnswer raw(const std::string& request) { return testing::rawHttp(port_, request); }
+
+    std::string hostLine() const { return "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n"; }
+
+    // A well-formed JSON POST of `body` to `target`.
+    std::string jsonPost(const std::string& target, const std::string& body) const {
+        return "POST " + target + " HTTP/1.1\r\n" + hostLine() +
+               "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    }
+};
+
+TEST_F(HttpServerTest, EveryAnswerClosesTheConnection) {
+    auto answer = raw("GET /json HTTP/1.1\r\n" + hostLine() + "\r\n");
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.header("connection"), "close");
+    EXPECT_EQ(answer.header("content-type"), "application/json");
+    EXPECT_EQ(answer.header("content-length"), std::to_string(answer.body.size()));
+    EXPECT_EQ(answer.json, nlohmann::json({{"ok", true}}));
+}
+
+TEST_F(HttpServerTest, BytesKeepTheirTypeAndHeaders) {
+    auto answer = raw(jsonPost("/bytes", "{}"));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.header("content-type"), "audio/pcm");
+    EXPECT_EQ(answer.header("x-zivo-sample-rate"), "24000");
+    EXPECT_EQ(answer.body, std::string("\x01\x00\x02", 3));
+}
+
+TEST_F(HttpServerTest, StreamsLinesWithoutALength) {
+    auto answer = raw(jsonPost("/stream", R"({"lines":3})"));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.header("content-type"), "application/x-ndjson");
+    EXPECT_EQ(answer.header("cache-control"), "no-cache");
+    EXPECT_EQ(answer.header("connection"), "close");
+    EXPECT_FALSE(answer.header("content-length"));
+    EXPECT_FALSE(answer.header("transfer-encoding"));
+    EXPECT_EQ(answer.body, "{\"n\":0}\n{\"n\":1}\n{\"n\":2}\n");
+}
+
+TEST_F(HttpServerTest, GateAnswersBeforeALargeBodyIsRead) {
+    // The declared body is never sent: the answer must come from the headers alone.
+    const std::string host = hostLine();
+    auto tooLarge =
+        raw("POST /stream HTTP/1.1\r\n" + host + "Content-Type: application/json\r\nContent-Length: 5000000\r\n\r\n");
+    EXPECT_EQ(tooLarge.status, 400);
+    EXPECT_EQ(tooLarge.error(), "Invalid request size");
+    auto wrongType =
+        raw("POST /stream HTTP/1.1\r\n" + host + "Content-Type: text/plain\r\nContent-Length: 900000\r\n\r\n");
+    EXPECT_EQ(wrongType.status, 415);
+    EXPECT_EQ(wrongType.error(), "Use application/json");
+}
+
+TEST_F(HttpServerTest, RefusalsAreLoggedWithoutBodies) {
+    raw(jsonPost("/json?secret=1", R"({"note":"private text"})"));
+    raw("GET /json HTTP/1.1\r\n" + hostLine() + "\r\n");  // 200: not logged
+    raw("GET /json HTTP/1.1\r\nHost: evil.example\r\n\r\n");
+    const std::string log = accessLog();
+    EXPECT_NE(log.find("\"POST /json?secret=1 HTTP/1.1\" 404 "), std::string::npos) << log;
+    EXPECT_NE(log.find("\"GET /json HTTP/1.1\" 403 21"), std::string::npos) << log;
+    EXPECT_EQ(log.find("private text"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+}
+
+TEST_F(HttpServerTest, AStreamNoticesWhenTheClientGoesAway) {
+    const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string request = jsonPost("/endless", "{}");
+    ASSERT_EQ(::send(sock, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    char buffer[512];
+    ASSERT_GT(::recv(sock, buffer, sizeof buffer, 0), 0);
+    ::close(sock);
+
+    for (int i = 0; i < 500; ++i) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!streamEnd_.empty()) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::lock_guard lock(mutex_);
+    EXPECT_EQ(streamEnd_, "client gone");
+}
+
+TEST_F(HttpServerTest, ASecondServerCannotShareThePort) {
+    RouteTable routes;
+    Handler handler(routes, port_, nullptr);
+    HttpServer second(handler, nullptr, nullptr);
+    EXPECT_EQ(second.bind("127.0.0.1", port_), HttpServer::BindResult::AddressInUse);
+}
+
+}  // namespace
+}  // namespace zivo::shell

@@ -1,0 +1,165 @@
+#include "backend/store/database.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+namespace zivo::store {
+
+namespace {
+constexpr int kBusyTimeoutMs = 5000;
+}
+
+Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+        fail("prepare");
+    }
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), columns_(std::move(other.columns_)) {
+    other.stmt_ = nullptr;
+}
+
+void Statement::fail(const char* what) const {
+    throw DatabaseError(std::string("database ") + what + " failed: " + sqlite3_errmsg(db_));
+}
+
+Statement& Statement::bindOne(int index, std::int64_t value) {
+    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) fail("bind");
+    return *this;
+}
+
+Statement& Statement::bindOne(int index, double value) {
+    if (sqlite3_bind_double(stmt_, index, value) != SQLITE_OK) fail("bind");
+    return *this;
+}
+
+Statement& Statement::bindOne(int index, std::string_view value) {
+    if (sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) {
+        fail("bind");
+    }
+    return *this;
+}
+
+Statement& Statement::bindOne(int index, std::nullptr_t) {
+    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) fail("bind");
+    return *this;
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail("step");
+}
+
+void Statement::run() {
+    while (step()) {
+    }
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::columnIndex(std::string_view column) const {
+    if (columns_.empty()) {
+        const int count = sqlite3_column_count(stmt_);
+        for (int i = 0; i < count; ++i) columns_.emplace(sqlite3_column_name(stmt_, i), i);
+    }
+    auto it = columns_.find(std::string(column));
+    if (it == columns_.end()) {
+        throw DatabaseError("database row has no column " + std::string(column));
+    }
+    return it->second;
+}
+
+bool Statement::isNull(std::string_view column) const {
+    return sqlite3_column_type(stmt_, columnIndex(column)) == SQLITE_NULL;
+}
+
+std::int64_t Statement::integer(std::string_view column) const {
+    return sqlite3_column_int64(stmt_, columnIndex(column));
+}
+
+double Statement::real(std::string_view column) const {
+    return sqlite3_column_double(stmt_, columnIndex(column));
+}
+
+std::string Statement::text(std::string_view column) const {
+    const int index = columnIndex(column);
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+    if (data == nullptr) return {};
+    return std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
+}
+
+Database Database::open(const std::filesystem::path& file) {
+    // SQLite would create the file world-readable; create it owner-only first.
+    // Its journal files take the database file's permissions.
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        throw DatabaseError("cannot open database file: " + std::string(std::strerror(errno)));
+    }
+    ::close(fd);
+
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        throw DatabaseError("cannot open database: " + message);
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return Database(db);
+}
+
+Database::~Database() {
+    if (db_ != nullptr) sqlite3_close_v2(db_);
+}
+
+Database::Database(Database&& other) noexcept : db_(other.db_) {
+    other.db_ = nullptr;
+}
+
+Statement Database::prepare(std::string_view sql) {
+    return Statement(db_, sql);
+}
+
+void Database::execute(const char* constantSql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, constantSql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw DatabaseError("database statement failed: " + message);
+    }
+}
+
+std::int64_t Database::lastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+
+int Database::changes() const {
+    return sqlite3_changes(db_);
+}
+
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.execute("BEGIN IMMEDIATE");
+}
+
+Transaction::~Transaction() {
+    if (open_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+    db_.execute("COMMIT");
+    open_ = false;
+}
+
+}  // namespace zivo::store

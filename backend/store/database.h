@@ -1,0 +1,121 @@
+#pragma once
+
+#include <sqlite3.h>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "backend/store/storage_error.h"
+
+namespace zivo::store {
+
+// Any failure of SQLite; the handler answers it as 500 "Could not save changes".
+class DatabaseError : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
+class Database;
+
+// A prepared statement. Values are only ever bound, never spliced into SQL.
+// Rows are read by column name.
+class Statement {
+public:
+    Statement(sqlite3* db, std::string_view sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+
+    // Binds the values to ?1, ?2, ... in order.
+    template <typename... Values>
+    Statement& bindAll(const Values&... values) {
+        int index = 0;
+        (bindOne(++index, values), ...);
+        return *this;
+    }
+
+    Statement& bindOne(int index, std::int64_t value);
+    Statement& bindOne(int index, int value) { return bindOne(index, std::int64_t{value}); }
+    Statement& bindOne(int index, bool value) { return bindOne(index, std::int64_t{value ? 1 : 0}); }
+    Statement& bindOne(int index, double value);
+    Statement& bindOne(int index, std::string_view value);
+    Statement& bindOne(int index, const std::string& value) { return bindOne(index, std::string_view(value)); }
+    Statement& bindOne(int index, const char* value) { return bindOne(index, std::string_view(value)); }
+    Statement& bindOne(int index, std::nullptr_t);
+    template <typename T>
+    Statement& bindOne(int index, const std::optional<T>& value) {
+        return value ? bindOne(index, *value) : bindOne(index, nullptr);
+    }
+
+    // Advances to the next row; false when the statement is done.
+    bool step();
+    // Runs a statement that answers no rows.
+    void run();
+    void reset();
+
+    bool isNull(std::string_view column) const;
+    std::int64_t integer(std::string_view column) const;
+    double real(std::string_view column) const;
+    std::string text(std::string_view column) const;
+
+private:
+    int columnIndex(std::string_view column) const;
+    [[noreturn]] void fail(const char* what) const;
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    mutable std::unordered_map<std::string, int> columns_;
+};
+
+// One connection, opened per request.
+class Database {
+public:
+    // Opens (creating when missing, mode 0600) and waits up to 5 seconds for a
+    // locked database.
+    static Database open(const std::filesystem::path& file);
+
+    ~Database();
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&&) = delete;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    Statement prepare(std::string_view sql);
+    // Runs one statement with bound values and no rows.
+    template <typename... Values>
+    void run(std::string_view sql, const Values&... values) {
+        prepare(sql).bindAll(values...).run();
+    }
+    // Runs constant SQL (schema); never for anything built from input.
+    void execute(const char* constantSql);
+
+    std::int64_t lastInsertId() const;
+    int changes() const;
+    sqlite3* handle() const { return db_; }
+
+private:
+    explicit Database(sqlite3* db) : db_(db) {}
+    sqlite3* db_;
+};
+
+// Holds the write lock from the start (BEGIN IMMEDIATE), so a read-then-write
+// cannot interleave with another request. Rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool open_ = true;
+};
+
+}  // namespace zivo::store

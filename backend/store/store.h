@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "backend/store/database.h"
+
+namespace zivo::store {
+
+// Creates a module's missing tables (CREATE TABLE IF NOT EXISTS ...) and seeds
+// rows it needs. Runs inside the transaction of every `connect`.
+using TableSetup = std::function<void(Database&)>;
+
+// The tables of every module, in the order they were added.
+class SchemaRegistry {
+public:
+    void add(std::string owner, TableSetup setup);
+
+    struct Entry {
+        std::string owner;
+        TableSetup setup;
+    };
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+inline constexpr const char* kDatabaseFileName = "zivo.sqlite3";
+
+// The database file of the data folder.
+class Store {
+public:
+    Store(std::filesystem::path file, SchemaRegistry schema);
+
+    // Opens a connection of its own for one request: creates every missing
+    // table and seeds its rows, and commits.
+    Database connect() const;
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+    SchemaRegistry schema_;
+};
+
+}  // namespace zivo::store

@@ -1,0 +1,91 @@
+#include "backend/store/secrets.h"
+
+#include <gtest/gtest.h>
+#include <fstream>
+#include <map>
+
+#include "testing/backend/backend_process.h"
+
+namespace zivo::store {
+namespace {
+
+TEST(EnvFile, LineRules) {
+    struct Case {
+        const char* content;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"OPENAI_API_KEY=sk-1", "sk-1"},
+        {"OPENAI_API_KEY=\"sk-2\"", "sk-2"},
+        {"OPENAI_API_KEY='sk-3'\r\n", "sk-3"},
+        {"OPENAI_API_KEY=  sk-4  ", "sk-4"},
+        {"OPENAI_API_KEY=a=b", "a=b"},
+        {" OPENAI_API_KEY=leading-blank", std::nullopt},
+        {"OPENAI_API_KEY =blank-before-equals", std::nullopt},
+        {"OPENAI_API_KEY_OLD=other-name", std::nullopt},
+        {"export OPENAI_API_KEY=exported", std::nullopt},
+        {"OPENAI_API_KEY=\nOPENAI_API_KEY=\"\"\nOPENAI_API_KEY=second", "second"},
+        {"OPENAI_API_KEY=first\nOPENAI_API_KEY=second", "first"},
+        {"ELEVENLABS_API_KEY=x", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(envFileValue(c.content, "OPENAI_API_KEY"), c.expected) << c.content;
+    }
+}
+
+TEST(EnvFile, FilesSearched) {
+    EXPECT_EQ(envFilesFor("/data", "/program", true), std::vector<std::filesystem::path>{"/data/.env"});
+    EXPECT_EQ(envFilesFor("/data", "/program", false),
+              (std::vector<std::filesystem::path>{"/data/.env", "/program/.env"}));
+    EXPECT_EQ(envFilesFor("/program/", "/program", false), std::vector<std::filesystem::path>{"/program/.env"});
+}
+
+class SecretReaderTest : public ::testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    void write(const std::string& name, const std::string& content) {
+        std::filesystem::create_directories((folder_ / name).parent_path());
+        std::ofstream(folder_ / name) << content;
+    }
+
+    SecretReader reader() {
+        return SecretReader({folder_ / "data/.env", folder_ / "program/.env"},
+                            [this](const std::string& name) -> std::optional<std::string> {
+                                auto it = env_.find(name);
+                                if (it == env_.end()) return std::nullopt;
+                                return it->second;
+                            });
+    }
+
+    std::filesystem::path folder_ = testing::makeTemporaryFolder("zivo-secrets");
+    std::map<std::string, std::string> env_;
+};
+
+TEST_F(SecretReaderTest, EnvironmentThenDataFolderThenProgramFolder) {
+    write("program/.env", "OPENAI_API_KEY=from-program\nOPENAI_MODEL=gpt-x\n");
+    EXPECT_EQ(reader().secret("OPENAI_API_KEY"), "from-program");
+
+    write("data/.env", "OPENAI_API_KEY=from-data\n");
+    EXPECT_EQ(reader().secret("OPENAI_API_KEY"), "from-data");
+    // A name the first file lacks is still found in the second.
+    EXPECT_EQ(reader().secret("OPENAI_MODEL"), "gpt-x");
+
+    env_["OPENAI_API_KEY"] = "  from-env \n";
+    EXPECT_EQ(reader().secret("OPENAI_API_KEY"), "from-env");
+
+    env_["OPENAI_API_KEY"] = "   ";
+    EXPECT_EQ(reader().secret("OPENAI_API_KEY"), "from-data");
+    EXPECT_EQ(reader().secret("ELEVENLABS_API_KEY"), std::nullopt);
+}
+
+TEST_F(SecretReaderTest, KeyWrittenLaterIsFoundAtNextUse) {
+    const SecretReader keys = reader();
+    EXPECT_EQ(keys.secret("ELEVENLABS_API_KEY"), std::nullopt);
+    write("data/.env", "ELEVENLABS_API_KEY=late\n");
+    EXPECT_EQ(keys.secret("ELEVENLABS_API_KEY"), "late");
+}
+
+}  // namespace
+}  // namespace zivo::store
