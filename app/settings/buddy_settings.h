@@ -32,7 +32,9 @@ public:
     static constexpr double kMinVoiceRate = 0.0, kMaxVoiceRate = 1.0;
     static constexpr double kMinVolume = 0.0, kMaxVolume = 1.0;
 
-    // Every field with its default; the constructor clamps the reals.
+    // Every field with its default; the constructor clamps the reals. A new
+    // field also needs a row in the table in buddy_settings.cpp (a compile-time
+    // check insists), which gives it its key and its place in the document.
     struct Fields {
         BuddyCharacter character = BuddyCharacter::boy;
         QString name = QStringLiteral("Zivo");

@@ -151,5 +151,77 @@ TEST(BuddySettings, RoundTripsThroughJson) {
     EXPECT_EQ(toString(VibrationPatternKind::heartbeat), u"VibrationPatternKind.heartbeat");
 }
 
+// Every field set away from its default, so that a field written under one
+// rule and read under another cannot hide behind its default.
+BuddySettings::Fields everyFieldChanged() {
+    using namespace std::chrono;
+    return {.character = BuddyCharacter::girl,
+            .name = QStringLiteral("Pip"),
+            .showRunner = false,
+            .runSpeed = 1.75,
+            .mischiefEverySeconds = 90,
+            .voiceOn = false,
+            .soundsOn = false,
+            .voiceId = QStringLiteral("g1"),
+            .voiceIds = {{QStringLiteral("boy"), QStringLiteral("b1")}},
+            .voicePitch = 0.75,
+            .voiceRate = 0.25,
+            .volume = 0.5,
+            .popUpOverApps = true,
+            .quietHoursEnabled = true,
+            .quietStart = ClockTime(21, 30),
+            .quietEnd = ClockTime(6, 15),
+            .vibrationPattern = VibrationPatternKind::alarm,
+            .outfit = BuddyOutfit(QStringLiteral("crown"), QStringLiteral("cape"), QStringLiteral("wand"),
+                                  QStringLiteral("royal")),
+            .hasSeenIntro = true,
+            .reactsToVoice = false,
+            .userName = QStringLiteral("Ann"),
+            .birthday = year{1990} / 4 / 7};
+}
+
+TEST(BuddySettings, EveryFieldSurvivesTheDocument) {
+    const BuddySettings changed{everyFieldChanged()};
+    const Json written = changed.toJson();
+    const Json defaults = BuddySettings{}.toJson();
+    for (const auto& [key, value] : defaults.items()) EXPECT_NE(written[key], value) << key;
+
+    EXPECT_EQ(decode(written.dump().c_str()).toJson(), written);
+}
+
+TEST(BuddySettings, EachChangeReachesOnlyItsOwnField) {
+    const BuddySettings::Fields f = everyFieldChanged();
+    const Json changed = BuddySettings{f}.toJson();
+    const Json defaults = BuddySettings{}.toJson();
+    // The voice is left out: it also moves voiceIds, as the character test shows.
+    const struct {
+        const char* key;
+        BuddySettings::Changes change;
+    } cases[] = {
+        {"character", {.character = f.character}},
+        {"name", {.name = f.name}},
+        {"showRunner", {.showRunner = f.showRunner}},
+        {"runSpeed", {.runSpeed = f.runSpeed}},
+        {"mischiefEverySeconds", {.mischiefEverySeconds = f.mischiefEverySeconds}},
+        {"voiceOn", {.voiceOn = f.voiceOn}},
+        {"soundsOn", {.soundsOn = f.soundsOn}},
+        {"volume", {.volume = f.volume}},
+        {"popUpOverApps", {.popUpOverApps = f.popUpOverApps}},
+        {"quietHoursEnabled", {.quietHoursEnabled = f.quietHoursEnabled}},
+        {"quietStart", {.quietStart = f.quietStart}},
+        {"quietEnd", {.quietEnd = f.quietEnd}},
+        {"vibrationPattern", {.vibrationPattern = f.vibrationPattern}},
+        {"outfit", {.outfit = f.outfit}},
+        {"hasSeenIntro", {.hasSeenIntro = f.hasSeenIntro}},
+        {"reactsToVoice", {.reactsToVoice = f.reactsToVoice}},
+        {"birthday", {.birthday = f.birthday}},
+    };
+    for (const auto& c : cases) {
+        const Json copy = BuddySettings{}.copyWith(c.change).toJson();
+        for (const auto& [key, value] : defaults.items())
+            EXPECT_EQ(copy[key], key == c.key ? changed[key] : value) << "changing " << c.key << ", key " << key;
+    }
+}
+
 }  // namespace
 }  // namespace zivo
