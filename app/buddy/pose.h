@@ -73,6 +73,27 @@ struct Pose {
 
     // Back to the neutral pose, except the reach results.
     void reset();
+
+    // Cross-fades from `other` (the pose being left) to this pose; `t` is this
+    // pose's weight. Numbers are interpolated, except the ones that must show
+    // or vanish at once (blush, dizzy stars, the slapped note) and the
+    // continuous phases and clock, which keep this pose's values. The face,
+    // hands and bubble switch at t = 0.5; `running` is always this pose's.
+    // At t = 1 or more (or t not a number) nothing changes; below 0 counts as 0.
+    void blendFrom(const Pose& other, double t);
+
+    // Places the front hand at (x, y) by solving the front arm; (elbowX,
+    // elbowY) is the direction the elbow prefers. A point out of reach is
+    // reached for as far as the arm goes.
+    void reachFront(double x, double y, double elbowX, double elbowY = 0);
+    // The same for the back hand, the elbow preferring -x.
+    void reachBack(double x, double y, double elbowY = 0);
+
+    // The smoothstep x * x * (3 - 2x); callers clamp x to 0..1.
+    static constexpr double smooth(double x) { return x * x * (3 - 2 * x); }
+
+private:
+    void reach(double shoulderX, double x, double y, double elbowX, double elbowY);
 };
 
 }  // namespace zivo::buddy

@@ -73,3 +73,32 @@ TEST(MascotProbe, PrintsWhatTheModelComputes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MascotProbe, PosePrintsEveryFieldAfterTheCrossFade) {
+    // The delivery facing left has turned by 2.55 s and holds the sign half up.
+    const ProbeRun delivery =
+        runProbe({"pose", "--state", "reminderDelivery", "--state-time", "2.55", "--facing", "-1"});
+    EXPECT_EQ(delivery.exitCode, 0);
+    EXPECT_TRUE(delivery.out.startsWith(QStringLiteral("{\"bodyX\": 0.0, \"bodyY\": 0.0,")))
+        << delivery.out.toStdString();
+    EXPECT_TRUE(delivery.out.contains(QStringLiteral("\"facing\": 1.0,")));
+    EXPECT_TRUE(delivery.out.contains(QStringLiteral("\"sign\": 0.5,")));
+    EXPECT_TRUE(delivery.out.contains(QStringLiteral("\"mouth\": \"grin\",")));
+    EXPECT_TRUE(delivery.out.endsWith(QStringLiteral("\"running\": false}\n")));
+
+    // Half way from celebrate (confetti 1) to idle (none): 0.5.
+    const ProbeRun blend = runProbe({"pose", "--state", "idle", "--previous", "celebrate", "--previous-time", "0.375",
+                                     "--blend", "0.5", "--state-time", "1", "--clock", "1"});
+    EXPECT_TRUE(blend.out.contains(QStringLiteral("\"confetti\": 0.5,"))) << blend.out.toStdString();
+
+    const ProbeRun sign = runProbe({"pose", "--state", "staticPose", "--holds-sign"});
+    EXPECT_TRUE(sign.out.contains(QStringLiteral("\"sign\": 1.0,"))) << sign.out.toStdString();
+
+    const ProbeRun bad = runProbe({"pose", "--outfit", "santa,jumper,scarf"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.out, QStringLiteral("{\"error\": \"--outfit does not read: santa,jumper,scarf\"}\n"));
+}
+
+}  // namespace
