@@ -1,0 +1,104 @@
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProbeRun {
+    int exitCode = -1;
+    QString out;
+};
+
+ProbeRun runProbe(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(MASCOT_PROBE_PATH), args);
+    process.waitForFinished(10000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+struct Row {
+    QStringList args;
+    int exitCode;
+    const char* out;  // empty: any error
+};
+
+// The forms of the test-tools note, each with a case computed by hand.
+TEST(MascotProbe, PrintsWhatTheModelComputes) {
+    const Row rows[] = {
+        {{"lipsync", "--text", "hi.", "--at", "0.2", "--at", "0.1", "--time-of-char", "5"},
+         0,
+         R"({"total": 0.48, "keys": 3, "at": [{"t": 0.2, "viseme": "rest", "openness": 0.0}, )"
+         R"({"t": 0.1, "viseme": "wide", "openness": 0.6}], "timeOfChar": [{"index": 5, "t": 0.13333333333333333}]})"},
+        {{"lipsync", "--alignment", R"({"characters": ["a"], "character_start_times_seconds": [0],
+            "character_end_times_seconds": []})"},
+         0,
+         R"({"timeline": null})"},
+        {{"lipsync", "--alignment",
+          R"({"characters":["a"],"character_start_times_seconds":[0.5],"character_end_times_seconds":[0.7]})", "--at",
+          "0.6"},
+         0,
+         R"({"total": 0.7, "keys": 1, "at": [{"t": 0.6, "viseme": "open", "openness": 1.0}], "timeOfChar": []})"},
+        {{"viseme", "t", "h"}, 0, R"({"viseme": "lth", "weight": 0.45})"},
+        {{"viseme", "!"}, 0, R"({"viseme": null})"},
+        {{"chars-per-second", "0.1"}, 0, R"({"charsPerSecond": 6.0})"},
+        {{"wardrobe", "--date", "2026-12-01", "santa", "witch", "cape"},
+         0,
+         R"({"unlocked": {"santa": true, "witch": false, "cape": false}})"},
+        {{"wardrobe", "--date", "2026-02-27", "--birthday", "2000-02-29", "crown"},
+         0,
+         R"({"unlocked": {"crown": true}})"},
+        {{"sanitize", "--date", "2026-03-01", "--outfit", "witch,pumpkin,wand"},
+         0,
+         R"({"hat": "none", "top": "tshirt", "accessory": "wand"})"},
+        {{"wardrobe", "--date", "2026-13-01", "santa"},
+         1,
+         R"({"error": "--date is not a date YYYY-MM-DD: 2026-13-01"})"},
+        {{"sanitize", "--date", "2026-03-01", "--outfit", "witch,pumpkin"}, 1, ""},
+        {{"lipsync", "--text", "a", "--at", "soon"}, 1, R"({"error": "--at is not a number: soon"})"},
+        {{"lipsync", "--text", "a", "--speed", "2"}, 1, R"({"error": "unknown option --speed"})"},
+    };
+    for (const Row& row : rows) {
+        const ProbeRun run = runProbe(row.args);
+        const QString command = row.args.join(QLatin1Char(' '));
+        EXPECT_EQ(run.exitCode, row.exitCode) << command.toStdString();
+        if (*row.out == '\0') {
+            EXPECT_TRUE(run.out.startsWith(QStringLiteral("{\"error\": "))) << command.toStdString() << "\n"
+                                                                            << run.out.toStdString();
+        } else {
+            EXPECT_EQ(run.out, QString::fromUtf8(row.out) + QLatin1Char('\n')) << command.toStdString();
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MascotProbe, PosePrintsEveryFieldAfterTheCrossFade) {
+    // The delivery facing left has turned by 2.55 s and holds the sign half up.
+    const ProbeRun delivery =
+        runProbe({"pose", "--state", "reminderDelivery", "--state-time", "2.55", "--facing", "-1"});
+    EXPECT_EQ(delivery.exitCode, 0);
+    EXPECT_TRUE(delivery.out.startsWith(QStringLiteral("{\"bodyX\": 0.0, \"bodyY\": 0.0,")))
+        << delivery.out.toStdString();
+    EXPECT_TRUE(delivery.out.contains(QStringLiteral("\"facing\": 1.0,")));
+    EXPECT_TRUE(delivery.out.contains(QStringLiteral("\"sign\": 0.5,")));
+    EXPECT_TRUE(delivery.out.contains(QStringLiteral("\"mouth\": \"grin\",")));
+    EXPECT_TRUE(delivery.out.endsWith(QStringLiteral("\"running\": false}\n")));
+
+    // Half way from celebrate (confetti 1) to idle (none): 0.5.
+    const ProbeRun blend = runProbe({"pose", "--state", "idle", "--previous", "celebrate", "--previous-time", "0.375",
+                                     "--blend", "0.5", "--state-time", "1", "--clock", "1"});
+    EXPECT_TRUE(blend.out.contains(QStringLiteral("\"confetti\": 0.5,"))) << blend.out.toStdString();
+
+    const ProbeRun sign = runProbe({"pose", "--state", "staticPose", "--holds-sign"});
+    EXPECT_TRUE(sign.out.contains(QStringLiteral("\"sign\": 1.0,"))) << sign.out.toStdString();
+
+    const ProbeRun bad = runProbe({"pose", "--outfit", "santa,jumper,scarf"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.out, QStringLiteral("{\"error\": \"--outfit does not read: santa,jumper,scarf\"}\n"));
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/base/local_date_time.h"
+#include "app/buddy/wardrobe.h"
+#include "app/tools/mascot_probe/probe_command.h"
+
+#include <optional>
+
+namespace zivo::probe {
+
+// The day of --date (at midnight) and the optional --birthday of the wardrobe
+// sub-commands.
+struct WardrobeDay {
+    LocalDateTime now;
+    buddy::Birthday birthday;
+};
+
+// Nothing, with the reason, when a date is missing or unreadable.
+std::optional<WardrobeDay> readWardrobeDay(const ProbeArgs& args, QString* error);
+
+}  // namespace zivo::probe
