@@ -88,6 +88,21 @@ inline constexpr const char* kId = "id";
 inline constexpr const char* kTitle = "title";
 inline constexpr const char* kDue = "due";
 inline constexpr const char* kEnabled = "enabled";
+// getDisplays: one map per display, sizes in points.
+inline constexpr const char* kVx = "vx";
+inline constexpr const char* kVy = "vy";
+inline constexpr const char* kVw = "vw";
+inline constexpr const char* kVh = "vh";
+inline constexpr const char* kMain = "main";
+inline constexpr const char* kMmWidth = "mmWidth";
+// The entrance geometry; `visible` and `displayId` as above.
+inline constexpr const char* kWidth = "width";
+inline constexpr const char* kHeight = "height";
+inline constexpr const char* kNotch = "notch";
+inline constexpr const char* kNotched = "notched";
+inline constexpr const char* kPopup = "popup";
+inline constexpr const char* kPopupLeft = "popupLeft";
+inline constexpr const char* kStrip = "strip";
 // speak.
 inline constexpr const char* kText = "text";
 inline constexpr const char* kPitch = "pitch";

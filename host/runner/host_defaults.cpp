@@ -39,6 +39,15 @@ bool HostDefaults::setValue(const QString& key, const QJsonValue& value) {
     return !unsaved_;
 }
 
+bool HostDefaults::remove(const QString& key) {
+    if (!unsaved_ && !values_.contains(key)) {
+        return true;
+    }
+    values_.remove(key);
+    unsaved_ = !write();
+    return !unsaved_;
+}
+
 bool HostDefaults::write() const {
     const QByteArray bytes = QJsonDocument(values_).toJson(QJsonDocument::Indented);
     if (const auto error = platform::replaceFileAtomically(path_, bytes)) {

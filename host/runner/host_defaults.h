@@ -20,6 +20,7 @@ public:
     // next write.
     QJsonValue value(const QString& key) const { return values_.value(key); }
     bool setValue(const QString& key, const QJsonValue& value);
+    bool remove(const QString& key);
     const QString& path() const { return path_; }
 
 private:

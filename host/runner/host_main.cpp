@@ -1,5 +1,9 @@
 #include "host/runner/host_main.h"
 
+#include "host/desktop/context_menu.h"
+#include "host/desktop/login_item.h"
+#include "host/panels/qt_display_source.h"
+#include "host/panels/x11_desktop.h"
 #include "host/runner/host_defaults.h"
 #include "host/runner/main_window.h"
 #include "host/runner/placeholder_app.h"
@@ -76,6 +80,17 @@ int runHost(int argc, char** argv) {
     services.timers = &timers;
     // No platform plug-in is built yet; they are registered here in their order.
     services.registerPlugins = [](engine::PluginRegistry&) {};
+
+    panels::QtDisplaySource displays;
+    panels::X11WindowSystem windowSystem;
+    panels::X11Pointer pointer;
+    panels::X11AppWatcher apps;
+    desktop::LoginItem loginItem(desktop::LoginItem::standardEntryPath(), QCoreApplication::applicationFilePath());
+    desktop::QtContextMenu contextMenu;
+    services.desktop.system = {&displays, &windowSystem, &pointer, &apps, &timers, QCoreApplication::applicationPid()};
+    services.desktop.defaults = &defaults;
+    services.desktop.loginItem = &loginItem;
+    services.desktop.contextMenu = &contextMenu;
 
     MainWindow window(services, [](engine::Engine& engine) { runPlaceholderApp(engine); });
     QObject::connect(&instance, &SingleInstance::presentRequested, &window, &MainWindow::present);

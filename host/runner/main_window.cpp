@@ -1,6 +1,7 @@
 #include "host/runner/main_window.h"
 #include "channels/window_channel.h"
 
+#include "host/pure/click_through.h"
 #include "host/pure/close_shortcut.h"
 #include "host/pure/window_geometry.h"
 #include "host/pure/window_shown_retry.h"
@@ -12,6 +13,8 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -23,10 +26,24 @@ namespace zivo::host {
 
 namespace geo = window_geometry;
 
+namespace {
+
+constexpr std::chrono::microseconds pointerInterval{1000000 / 15};
+
+double steadyUptime() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
 MainWindow::MainWindow(MainWindowServices services, engine::AppEntry appEntry, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), appEntry_(std::move(appEntry)) {
     if (!services_.hostIsActive) {
         services_.hostIsActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    }
+    if (!services_.uptime) {
+        services_.uptime = steadyUptime;
     }
 }
 
@@ -59,6 +76,17 @@ void MainWindow::startUp() {
     layout->setSpacing(0);
     layout->addWidget(view);
 
+    // No compositor blur is at hand: a translucent pane stands for the backdrop.
+    glass_ = new QWidget(view);
+    glass_->setObjectName(QStringLiteral("glass"));
+    glass_->setAutoFillBackground(true);
+    QPalette palette = glass_->palette();
+    palette.setColor(QPalette::Window, QColor(246, 244, 250, 200));
+    glass_->setPalette(palette);
+    glass_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    glass_->hide();
+    glass_->lower();
+
     setWindowTitle(QStringLiteral("Zivo"));
     setMouseTracking(true);
     setMinimumSize(1, 1);
@@ -68,6 +96,15 @@ void MainWindow::startUp() {
     if (services_.registerPlugins) {
         services_.registerPlugins(engine_.plugins());
     }
+
+    desktop_ = std::make_unique<desktop::ZivoDesktop>(services_.desktop);
+    desktop_->attach(engine_, *this);
+    QPointer<MainWindow> weakSelf(this);
+    desktop_->showMainWindowHandler = [weakSelf] {
+        if (weakSelf) {
+            weakSelf->present();
+        }
+    };
 
     engine::MessengerEnd& messenger = engine_.hostMessenger();
     voice_ = std::make_unique<ZivoVoice>(messenger);
@@ -79,6 +116,7 @@ void MainWindow::startUp() {
     // The level rule depends on whether the host is the active application.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { applyLevelRule(); });
     qApp->installEventFilter(this);
+    watchPointer();
 
     // The app is told the window is shown only once it really is.
     show();
@@ -136,6 +174,7 @@ void MainWindow::present() {
     }
     raise();
     activateWindow();
+    refreshMouseThrough();
     // Every present starts a windowShown sequence of its own.
     announceShown(0);
 }
@@ -182,6 +221,8 @@ void MainWindow::hideNow() {
     closeFlow_.hidden();
     saveCentre();
     hide();
+    // Clickable when it is next shown, until the next evaluation.
+    setIgnoresMouseEvents(false);
 }
 
 void MainWindow::announceShown(int attempt) {
@@ -232,6 +273,7 @@ void MainWindow::applyLevelRule() {
 void MainWindow::setShape(std::vector<ScreenPoint> points, double inset) {
     shapePoints_ = std::move(points);
     shapeInset_ = inset;
+    rebuildShape();
 }
 
 void MainWindow::moveShape(double dx, double dy) {
@@ -242,15 +284,161 @@ void MainWindow::moveShape(double dx, double dy) {
         p.x += dx;
         p.y += dy;
     }
+    rebuildShape();
+}
+
+void MainWindow::rebuildShape() {
+    hitPath_ = shapePoints_ ? hit_path::make(*shapePoints_) : std::nullopt;
+    scheduleMask();
+    refreshMouseThrough();
+}
+
+void MainWindow::setIgnoresMouseEvents(bool ignore) {
+    if (ignore == ignoresMouse_) {
+        return;
+    }
+    ignoresMouse_ = ignore;
+    services_.desktop.system.windows->setIgnoresMouseEvents(*this, ignore);
+}
+
+void MainWindow::refreshMouseThrough() {
+    if (!isVisible()) {
+        return;
+    }
+    const ScreenPoint pointer = services_.desktop.system.pointer->position();
+    const ScreenRect frame = frameRect();
+    click_through::Situation situation;
+    situation.windowVisible = isVisible();
+    situation.ignoresMouse = ignoresMouse_;
+    situation.anyButtonPressed = services_.desktop.system.pointer->buttons() != Qt::NoButton;
+    situation.hasOutline = shapePoints_.has_value();
+    situation.path = &hitPath_;
+    situation.inset = shapeInset_;
+    situation.pointer = {pointer.x - frame.x, pointer.y - frame.y};
+    if (const auto wanted = click_through::wanted(situation)) {
+        setIgnoresMouseEvents(*wanted);
+    }
+}
+
+void MainWindow::scheduleMask() {
+    if (glass_ == nullptr) {
+        return;
+    }
+    const auto decision = maskThrottle_.schedule(services_.uptime(), glass_->size() != maskSize_);
+    switch (decision.kind) {
+        case MaskThrottle::Decision::Kind::ApplyNow:
+            applyMask();
+            break;
+        case MaskThrottle::Decision::Kind::Defer: {
+            QPointer<MainWindow> self(this);
+            maskTimer_ = services_.timers->start(
+                std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(decision.delay * 1e6))), [self] {
+                    if (self) {
+                        self->applyMask();
+                    }
+                });
+            break;
+        }
+        case MaskThrottle::Decision::Kind::Nothing:
+            break;
+    }
+}
+
+void MainWindow::applyMask() {
+    maskTimer_.reset();
+    maskThrottle_.applied(services_.uptime());
+    maskSize_ = glass_->size();
+    if (!hitPath_ || maskSize_.width() <= 0 || maskSize_.height() <= 0) {
+        glass_->clearMask();
+        glass_->hide();
+        return;
+    }
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    QPolygonF polygon;
+    for (const ScreenPoint& p : hitPath_->polygon) {
+        polygon << QPointF(p.x, p.y);
+    }
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    glass_->setMask(QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill));
+    glass_->show();
+    glass_->lower();
+}
+
+void MainWindow::watchPointer() {
+    QPointer<MainWindow> self(this);
+    pointerTimer_ = std::make_unique<platform::RepeatingTimer>(*services_.timers, pointerInterval, [self] {
+        if (self) {
+            self->pointerTick();
+        }
+    });
+}
+
+void MainWindow::pointerTick() {
+    if (dragAwaitingUp_ && !(services_.desktop.system.pointer->buttons() & Qt::LeftButton)) {
+        dragAwaitingUp_ = false;
+        fallbackDrag_.reset();
+        sendSyntheticMouseUp();
+    }
+    refreshMouseThrough();
+}
+
+void MainWindow::sendSyntheticMouseUp() {
+    QWindow* window = windowHandle();
+    if (window == nullptr) {
+        return;
+    }
+    const ScreenPoint p = services_.desktop.system.pointer->position();
+    const QPointF global(p.x, p.y);
+    QMouseEvent up(QEvent::MouseButtonRelease, window->mapFromGlobal(global), global, Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &up);
 }
 
 void MainWindow::startDrag() {
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+    if (!(services_.desktop.system.pointer->buttons() & Qt::LeftButton) || !lastMouseDown_) {
         return;
     }
-    if (QWindow* window = windowHandle()) {
-        window->startSystemMove();
+    setIgnoresMouseEvents(false);
+    dragAwaitingUp_ = true;
+    QWindow* window = windowHandle();
+    if (window == nullptr || !window->startSystemMove()) {
+        // Without a window manager's move the window follows the pointer itself.
+        fallbackDrag_ = *lastMouseDown_ - pos();
     }
+}
+
+void MainWindow::watchMouseEvent(QObject* watched, QEvent* event) {
+    // Each pointer event reaches its window once; widgets see it again as it propagates.
+    if (!watched->isWindowType()) {
+        return;
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && watched == windowHandle()) {
+                lastMouseDown_ = mouse->globalPosition().toPoint();
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                dragAwaitingUp_ = false;
+                fallbackDrag_.reset();
+            }
+            break;
+        case QEvent::MouseMove:
+            if (fallbackDrag_ && watched == windowHandle()) {
+                move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - *fallbackDrag_);
+            }
+            break;
+        case QEvent::Wheel:
+            break;
+        default:
+            return;
+    }
+    refreshMouseThrough();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -275,14 +463,20 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     saveCentre();
+    refreshMouseThrough();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (glass_ != nullptr) {
+        glass_->setGeometry(0, 0, width(), height());
+        rebuildShape();
+    }
     saveCentre();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    watchMouseEvent(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);

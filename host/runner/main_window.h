@@ -2,7 +2,10 @@
 
 #include "engine/engine.h"
 #include "engine/method_channel.h"
+#include "host/desktop/zivo_desktop.h"
 #include "host/pure/close_flow.h"
+#include "host/pure/hit_path.h"
+#include "host/pure/mask_throttle.h"
 #include "host/pure/screen_rect.h"
 #include "host/pure/window_level.h"
 #include "host/runner/host_defaults.h"
@@ -11,6 +14,7 @@
 #include "host/runner/zivo_permissions.h"
 #include "host/runner/zivo_voice.h"
 #include "platform/timers/one_shot_timer.h"
+#include "platform/timers/repeating_timer.h"
 
 #include <QWidget>
 
@@ -31,6 +35,11 @@ struct MainWindowServices {
     std::function<bool()> hostIsActive;
     // Registers the platform plug-ins with the engine, in their fixed order.
     std::function<void(engine::PluginRegistry&)> registerPlugins;
+    // The desktop bridge's services; its pointer and window system also serve
+    // the main window's click-through.
+    desktop::DesktopServices desktop;
+    // System uptime in seconds.
+    std::function<double()> uptime;
 };
 
 // The host's one main window: frameless and translucent, it holds the
@@ -71,11 +80,19 @@ public:
     void moveShape(double dx, double dy);
     void startDrag();
 
+    void rebuildShape();
+    void refreshMouseThrough();
+    bool ignoresMouseEvents() const { return ignoresMouse_; }
+    // The blurred backdrop, shown only inside the outline.
+    QWidget* glass() const { return glass_; }
+    bool dragAwaitingUp() const { return dragAwaitingUp_; }
+
     engine::Engine& engine() { return engine_; }
     engine::MethodChannel* windowChannel() const { return windowChannel_.get(); }
     ZivoVoice* voice() const { return voice_.get(); }
     ZivoPermissions* permissions() const { return permissions_.get(); }
     ZivoMail* mail() const { return mail_.get(); }
+    desktop::ZivoDesktop* desktop() const { return desktop_.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,12 +107,20 @@ private:
     void armCloseFallback();
     void cancelCloseFallback();
     void announceShown(int attempt);
+    void setIgnoresMouseEvents(bool ignore);
+    void scheduleMask();
+    void applyMask();
+    void watchPointer();
+    void pointerTick();
+    void sendSyntheticMouseUp();
+    void watchMouseEvent(QObject* watched, QEvent* event);
 
     // Declared first so that every channel below is gone before the messenger.
     engine::Engine engine_;
     MainWindowServices services_;
     engine::AppEntry appEntry_;
 
+    std::unique_ptr<desktop::ZivoDesktop> desktop_;
     std::unique_ptr<ZivoVoice> voice_;
     std::unique_ptr<ZivoPermissions> permissions_;
     std::unique_ptr<ZivoMail> mail_;
@@ -103,6 +128,19 @@ private:
     bool hideAfterFullScreen_ = false;
     std::optional<std::vector<ScreenPoint>> shapePoints_;
     double shapeInset_ = 2;
+    std::optional<hit_path::HitPath> hitPath_;
+    bool ignoresMouse_ = false;
+    QWidget* glass_ = nullptr;
+    MaskThrottle maskThrottle_;
+    QSize maskSize_;
+    std::unique_ptr<platform::OneShotTimer> maskTimer_;
+    std::unique_ptr<platform::RepeatingTimer> pointerTimer_;
+    // Where the last left press on this window was, in global coordinates.
+    std::optional<QPoint> lastMouseDown_;
+    bool dragAwaitingUp_ = false;
+    // Moving the window by hand when the window manager offers no move;
+    // holds the pointer's offset from the window's origin.
+    std::optional<QPoint> fallbackDrag_;
     CloseFlow closeFlow_;
     std::unique_ptr<platform::OneShotTimer> closeFallback_;
     // Every present starts a windowShown sequence of its own, so several

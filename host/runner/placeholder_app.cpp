@@ -1,4 +1,5 @@
 #include "host/runner/placeholder_app.h"
+#include "channels/native_channel.h"
 #include "channels/window_channel.h"
 
 #include "engine/method_channel.h"
@@ -13,10 +14,37 @@ namespace zivo::host {
 
 namespace {
 
+namespace native = channels::native;
+
+// A round stand-in for the buddy in the strip.
+class BuddyMarker : public QWidget {
+public:
+    static constexpr QRect area{40, 30, 100, 100};
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(138, 114, 248));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(area);
+    }
+};
+
+QPainterPath panelOutline(const QRect& r) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(r).adjusted(8, 8, -8, -8), 28, 28);
+    return path;
+}
+
 class PlaceholderView : public QWidget {
 public:
-    PlaceholderView(engine::MessengerEnd& messenger, QWidget* parent)
-        : QWidget(parent), window_(messenger, QString::fromLatin1(channels::window::kName)) {
+    PlaceholderView(engine::Engine& engine, QWidget* parent)
+        : QWidget(parent),
+          engine_(engine),
+          window_(engine.appMessenger(), QString::fromLatin1(channels::window::kName)),
+          native_(engine.appMessenger(), QString::fromLatin1(native::kName)) {
         auto* layout = new QVBoxLayout(this);
         auto* label = new QLabel(QStringLiteral("Zivo"), this);
         label->setAlignment(Qt::AlignCenter);
@@ -37,15 +65,30 @@ public:
                     result->notImplemented();
                 }
             });
+        native_.setMethodCallHandler(
+            [](const engine::MethodCall&, std::unique_ptr<engine::MethodResult> result) { result->success(); });
+        native_.invokeMethod(QString::fromLatin1(native::host_method::kReady));
+        native_.invokeMethod(QString::fromLatin1(native::host_method::kAttachDesktopViews), {},
+                             [this](const engine::MethodResponse& answer) { fillStrip(answer); });
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(8, 8, -8, -8), 28, 28);
-        painter.fillPath(path, QColor(250, 246, 238, 235));
+        painter.fillPath(panelOutline(rect()), QColor(250, 246, 238, 235));
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        // Clicks outside the panel reach the windows beneath.
+        std::vector<double> outline;
+        for (const QPointF& p : panelOutline(rect()).toFillPolygon()) {
+            outline.push_back(p.x());
+            outline.push_back(p.y());
+        }
+        window_.invokeMethod(QString::fromLatin1(channels::window::host_method::kSetShape),
+                             engine::EncodableMap{{channels::window::key::kPoints, outline}});
     }
 
     void mousePressEvent(QMouseEvent* event) override {
@@ -56,7 +99,29 @@ protected:
     }
 
 private:
+    void fillStrip(const engine::MethodResponse& answer) {
+        const engine::EncodableMap* ids = answer.value().asMap();
+        const engine::EncodableValue* stripId =
+            ids != nullptr ? ids->find(QString::fromLatin1(native::key::kStripViewId)) : nullptr;
+        const auto id = stripId != nullptr ? stripId->asNumber() : std::nullopt;
+        QWidget* strip = id ? engine_.view(static_cast<engine::ViewId>(*id)) : nullptr;
+        if (strip == nullptr) {
+            return;
+        }
+        auto* layout = new QVBoxLayout(strip);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new BuddyMarker(strip));
+        const QRect hit = BuddyMarker::area;
+        native_.invokeMethod(QString::fromLatin1(native::host_method::kSetBuddyHitRect),
+                             engine::EncodableMap{{native::key::kX, hit.x()},
+                                                  {native::key::kY, hit.y()},
+                                                  {native::key::kW, hit.width()},
+                                                  {native::key::kH, hit.height()}});
+    }
+
+    engine::Engine& engine_;
     engine::MethodChannel window_;
+    engine::MethodChannel native_;
 };
 
 }  // namespace
@@ -68,7 +133,7 @@ void runPlaceholderApp(engine::Engine& engine) {
     }
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new PlaceholderView(engine.appMessenger(), view));
+    layout->addWidget(new PlaceholderView(engine, view));
 }
 
 }  // namespace zivo::host

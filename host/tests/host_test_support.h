@@ -2,8 +2,10 @@
 
 #include "engine/engine.h"
 #include "engine/method_channel.h"
+#include "host/desktop/login_item.h"
 #include "host/runner/main_window.h"
 #include "host/runner/screen_source.h"
+#include "host/tests/fake_desktop.h"
 #include "testing/qt/fake_timer_source.h"
 
 #include "testing/qt/qt_test_support.h"
@@ -96,12 +98,14 @@ public:
     engine::MessengerEnd* messenger = nullptr;
 };
 
-// A main window on fake screens, fake timers and a defaults file of its own.
+// A main window on fake screens, fake timers, a fake desktop and a defaults
+// file of its own.
 class HostFixture {
 public:
     HostFixture() {
         screens.frames = {{0, 0, 1920, 1080}};
         screens.main = screens.frames.front();
+        displays.list = {{7, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 520.0}};
     }
 
     ~HostFixture() { app.window.reset(); }
@@ -113,6 +117,12 @@ public:
         services.defaults = defaults.get();
         services.timers = &timers;
         services.hostIsActive = [this] { return hostActive; };
+        services.uptime = [this] { return std::chrono::duration<double>(now).count(); };
+        loginItem = std::make_unique<desktop::LoginItem>(autostartPath(), QStringLiteral("/opt/Zivo App/bin/Zivo"));
+        services.desktop.system = {&displays, &windowSystem, &pointer, &apps, &timers, ownPid};
+        services.desktop.defaults = defaults.get();
+        services.desktop.loginItem = loginItem.get();
+        services.desktop.contextMenu = &contextMenu;
         window = std::make_unique<MainWindow>(services, [this](engine::Engine& e) { app.start(e); });
         app.host = window.get();
         window->startUp();
@@ -135,10 +145,20 @@ public:
     }
 
     QString defaultsPath() const { return directory.filePath(QStringLiteral("Zivo/defaults.json")); }
+    QString autostartPath() const { return directory.filePath(QStringLiteral("autostart/zivo.desktop")); }
 
+    static constexpr std::int64_t ownPid = 4242;
     QTemporaryDir directory;
     FakeScreens screens;
-    platform::FakeTimerSource timers;
+    platform::FakeTimerSource::Duration now{0};
+    platform::FakeTimerSource timers{
+        {[this] { return now; }, [this](platform::FakeTimerSource::Duration t) { now = t; }}};
+    FakeDisplays displays;
+    FakePointer pointer;
+    FakeWindowSystem windowSystem;
+    FakeApps apps;
+    FakeContextMenu contextMenu;
+    std::unique_ptr<desktop::LoginItem> loginItem;
     std::unique_ptr<HostDefaults> defaults;
     bool hostActive = true;
     std::unique_ptr<MainWindow> window;

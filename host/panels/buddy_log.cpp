@@ -1,0 +1,7 @@
+#include "host/panels/buddy_log.h"
+
+namespace zivo::host::panels {
+
+Q_LOGGING_CATEGORY(zivoBuddyLog, "buddy")
+
+}  // namespace zivo::host::panels

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace zivo::host::panels {
+
+// The desktop bridge and the panels log under "buddy".
+Q_DECLARE_LOGGING_CATEGORY(zivoBuddyLog)
+
+}  // namespace zivo::host::panels

@@ -1,0 +1,204 @@
+#include "host/panels/buddy_strip_controller.h"
+
+#include "host/panels/buddy_log.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include <cmath>
+
+namespace zivo::host::panels {
+
+namespace geo = panel_geometry;
+
+namespace {
+
+const char* flag(bool value) {
+    return value ? "true" : "false";
+}
+
+bool isStripButton(Qt::MouseButton button) {
+    return button == Qt::LeftButton || button == Qt::RightButton;
+}
+
+}  // namespace
+
+std::unique_ptr<BuddyStripController> BuddyStripController::make(engine::Engine& engine, DesktopSystem system) {
+    auto panel = std::make_unique<PanelWindow>(*system.windows, QStringLiteral("Zivo Buddy"), QSize(800, 160), true);
+    const auto id = panel->attachTo(engine);
+    if (!id) {
+        return nullptr;
+    }
+    return std::make_unique<BuddyStripController>(system, *id, std::move(panel));
+}
+
+BuddyStripController::BuddyStripController(DesktopSystem system, engine::ViewId viewId,
+                                           std::unique_ptr<PanelWindow> panel)
+    : system_(system), viewId_(viewId), panel_(std::move(panel)) {
+    relayout(true);
+    connect(system_.displays, &DisplaySource::changed, this, &BuddyStripController::screensChanged);
+    connect(system_.apps, &AppWatcher::activeAppChanged, this, &BuddyStripController::screensChanged);
+    layoutTimer_ =
+        std::make_unique<platform::RepeatingTimer>(*system_.timers, layoutInterval, [this] { relayout(false); });
+    qApp->installEventFilter(this);
+    // X11 reports no pointer events of other clients, so the hit timer also
+    // watches the buttons for what a global monitor would see.
+    hitTimer_ = std::make_unique<platform::RepeatingTimer>(*system_.timers, hitInterval, [this] { pointerTick(); });
+}
+
+std::optional<geo::Display> BuddyStripController::targetScreen(const DisplaySource& displays) {
+    const auto list = displays.displays();
+    if (const auto index = geo::targetDisplay(list)) {
+        return list[*index];
+    }
+    return displays.mainDisplay();
+}
+
+bool BuddyStripController::otherAppIsFullScreen(const geo::Display& display) const {
+    const auto front = system_.apps->frontmostPid();
+    if (!front || *front == system_.ownPid) {
+        return false;
+    }
+    return full_screen::otherAppIsFullScreen(front, system_.ownPid, system_.windows->onScreenWindows(), display.frame);
+}
+
+std::optional<geo::Display> BuddyStripController::currentScreen() const {
+    const ScreenRect f = panel_->frame();
+    for (const auto& d : system_.displays->displays()) {
+        if (geo::containsPoint(d.frame, {f.centreX(), f.centreY()})) {
+            return d;
+        }
+    }
+    return std::nullopt;
+}
+
+void BuddyStripController::relayout(bool force) {
+    std::optional<geo::Display> display;
+    ScreenRect frame;
+    if (home_) {
+        const auto list = system_.displays->displays();
+        if (const auto index = geo::displayWithId(list, home_->displayId)) {
+            display = list[*index];
+            frame = geo::stripAtHome(display->frame, home_->frame);
+        }
+    }
+    if (!display) {
+        display = targetScreen(*system_.displays);
+        if (!display) {
+            return;
+        }
+        frame = geo::stripAboveDock(display->visible);
+    }
+    const QString key = QString::asprintf("%g %g %g %g", frame.x, frame.y, frame.width, frame.height);
+    if (force || key != lastLayoutKey_) {
+        lastLayoutKey_ = key;
+        panel_->setFrame(frame);
+    }
+    if (isVisible && !otherAppIsFullScreen(*display)) {
+        if (!panel_->onScreen()) {
+            panel_->orderFront();
+        }
+    } else if (panel_->onScreen()) {
+        panel_->orderOut();
+    }
+}
+
+ScreenPoint BuddyStripController::localPointer() const {
+    return geo::toLocal(system_.pointer->position(), panel_->frame());
+}
+
+void BuddyStripController::updateMousePassThrough() {
+    if (pressHeld_ && system_.pointer->buttons() == Qt::NoButton) {
+        pressHeld_ = false;
+    }
+    const bool hidden = !isVisible || !panel_->onScreen();
+    const bool ignore = geo::stripIgnoresMouse(hidden, isDragging_, pressHeld_, hitRect, localPointer());
+    if (panel_->setIgnoresMouseEvents(ignore)) {
+        qCDebug(zivoBuddyLog, "strip ignoresMouseEvents=%s", flag(ignore));
+    }
+}
+
+void BuddyStripController::setDragging(bool dragging) {
+    isDragging_ = dragging;
+    qCInfo(zivoBuddyLog, "drag %s (pressHeld=%s)", dragging ? "started: the strip takes every mouse event" : "ended",
+           flag(pressHeld_));
+    updateMousePassThrough();
+}
+
+void BuddyStripController::setHome(std::optional<geo::Home> home) {
+    home_ = home;
+    relayout(true);
+    const QString where = home ? QStringLiteral("at his home on display %1 (local %2)")
+                                     .arg(home->displayId)
+                                     .arg(geo::rectText(home->frame))
+                               : QStringLiteral("above the Dock");
+    qCInfo(zivoBuddyLog, "strip window %s: frame=%s", qUtf8Printable(where),
+           qUtf8Printable(geo::rectText(panel_->frame())));
+}
+
+void BuddyStripController::logMouseDown(bool passedThrough) {
+    const ScreenPoint p = localPointer();
+    const long x = static_cast<long>(std::trunc(p.x));
+    const long y = static_cast<long>(std::trunc(p.y));
+    const QByteArray hit = geo::rectText(hitRect).toUtf8();
+    const QByteArray frame = geo::rectText(panel_->frame()).toUtf8();
+    const char* on = flag(geo::onHitRect(hitRect, p));
+    if (passedThrough) {
+        qCInfo(zivoBuddyLog,
+               "mouse-down near him went to another app: at (%ld,%ld) hitRect=%s onHitRect=%s "
+               "ignoresMouseEvents=%s frame=%s",
+               x, y, hit.constData(), on, flag(panel_->ignoresMouseEvents()), frame.constData());
+    } else {
+        qCInfo(zivoBuddyLog, "strip mouse-down at (%ld,%ld) hitRect=%s onHitRect=%s frame=%s dragging=%s", x, y,
+               hit.constData(), on, frame.constData(), flag(isDragging_));
+    }
+}
+
+void BuddyStripController::pointerTick() {
+    const Qt::MouseButtons buttons = system_.pointer->buttons();
+    const Qt::MouseButtons pressed = buttons & ~lastButtons_;
+    lastButtons_ = buttons;
+    // A press the strip let through went to another application.
+    if ((pressed & Qt::LeftButton) && panel_->ignoresMouseEvents() && isVisible && panel_->onScreen() &&
+        geo::onHitRect(hitRect, localPointer(), geo::stripDiagnosticGrowth)) {
+        logMouseDown(true);
+    }
+    updateMousePassThrough();
+}
+
+bool BuddyStripController::eventFilter(QObject* watched, QEvent* event) {
+    // Each pointer event reaches its window once; widgets see it again as it propagates.
+    if (!watched->isWindowType()) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (isStripButton(mouse->button()) && watched == panel_->windowHandle()) {
+                pressHeld_ = true;
+                logMouseDown(false);
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (isStripButton(mouse->button())) {
+                if (pressHeld_) {
+                    qCInfo(zivoBuddyLog, "strip mouse-up (dragging=%s)", flag(isDragging_));
+                }
+                pressHeld_ = false;
+            }
+            break;
+        }
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            break;
+        default:
+            return false;
+    }
+    updateMousePassThrough();
+    return false;
+}
+
+}  // namespace zivo::host::panels

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/engine.h"
+#include "host/panels/desktop_system.h"
+#include "host/panels/panel_window.h"
+#include "host/pure/panel_geometry.h"
+#include "platform/timers/repeating_timer.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace zivo::host::panels {
+
+// The band along the bottom of a display in which the buddy runs. It lets
+// the mouse through except over the buddy, and keeps out of the way of
+// another application shown full screen on its display.
+class BuddyStripController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds layoutInterval{1500};
+    static constexpr std::chrono::microseconds hitInterval{1000000 / 30};
+
+    BuddyStripController(DesktopSystem system, engine::ViewId viewId, std::unique_ptr<PanelWindow> panel);
+    // Nothing when the engine refuses another view.
+    static std::unique_ptr<BuddyStripController> make(engine::Engine& engine, DesktopSystem system);
+
+    engine::ViewId viewId() const { return viewId_; }
+    PanelWindow& panel() { return *panel_; }
+
+    void relayout(bool force);
+    void updateMousePassThrough();
+    void setDragging(bool dragging);
+    void setHome(std::optional<panel_geometry::Home> home);
+    void screensChanged() { relayout(true); }
+
+    // The display the strip uses when it has no home.
+    static std::optional<panel_geometry::Display> targetScreen(const DisplaySource& displays);
+    bool otherAppIsFullScreen(const panel_geometry::Display& display) const;
+    // The display the panel currently stands on.
+    std::optional<panel_geometry::Display> currentScreen() const;
+
+    std::optional<ScreenRect> hitRect;
+    bool isVisible = false;
+    bool isDragging() const { return isDragging_; }
+    bool pressHeld() const { return pressHeld_; }
+    const std::optional<panel_geometry::Home>& home() const { return home_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void pointerTick();
+    ScreenPoint localPointer() const;
+    void logMouseDown(bool passedThrough);
+
+    DesktopSystem system_;
+    engine::ViewId viewId_;
+    std::unique_ptr<PanelWindow> panel_;
+    QString lastLayoutKey_;
+    bool pressHeld_ = false;
+    bool isDragging_ = false;
+    std::optional<panel_geometry::Home> home_;
+    Qt::MouseButtons lastButtons_;
+    std::unique_ptr<platform::RepeatingTimer> layoutTimer_;
+    std::unique_ptr<platform::RepeatingTimer> hitTimer_;
+};
+
+}  // namespace zivo::host::panels

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "host/pure/full_screen.h"
+#include "host/pure/panel_geometry.h"
+#include "host/pure/screen_rect.h"
+#include "platform/timers/one_shot_timer.h"
+
+#include <QObject>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zivo::host::panels {
+
+// The attached displays, the display with the menu bar (the primary one) first.
+class DisplaySource : public QObject {
+    Q_OBJECT
+public:
+    virtual std::vector<panel_geometry::Display> displays() const = 0;
+    virtual std::optional<panel_geometry::Display> mainDisplay() const = 0;
+
+Q_SIGNALS:
+    // A display came, went, moved, or its usable area changed.
+    void changed();
+};
+
+// The pointer anywhere on the desktop, not only over the host's windows.
+class Pointer {
+public:
+    virtual ~Pointer() = default;
+    virtual ScreenPoint position() const = 0;
+    virtual Qt::MouseButtons buttons() const = 0;
+};
+
+// What the window system does for the host's windows beyond Qt's reach.
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+    // The whole window lets every mouse event through to what lies beneath.
+    virtual void setIgnoresMouseEvents(QWidget& window, bool ignore) = 0;
+    virtual void setOnAllDesktops(QWidget& window) = 0;
+    virtual void setSkipTaskbar(QWidget& window, bool skip) = 0;
+    // The windows on screen, or nothing when the list cannot be read.
+    virtual std::optional<std::vector<full_screen::WindowEntry>> onScreenWindows() const = 0;
+};
+
+// Which application is in front.
+class AppWatcher : public QObject {
+    Q_OBJECT
+public:
+    virtual std::optional<std::int64_t> frontmostPid() const = 0;
+
+Q_SIGNALS:
+    void activeAppChanged();
+};
+
+// Everything the panels reach outside themselves, so tests can swap each part.
+struct DesktopSystem {
+    DisplaySource* displays = nullptr;
+    WindowSystem* windows = nullptr;
+    Pointer* pointer = nullptr;
+    AppWatcher* apps = nullptr;
+    platform::TimerSource* timers = nullptr;
+    std::int64_t ownPid = 0;
+};
+
+}  // namespace zivo::host::panels

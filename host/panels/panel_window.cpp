@@ -1,0 +1,64 @@
+#include "host/panels/panel_window.h"
+
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace zivo::host::panels {
+
+PanelWindow::PanelWindow(WindowSystem& windows, const QString& title, QSize size, bool tracksMouse)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::NoDropShadowWindowHint),
+      windows_(windows),
+      content_(new QWidget(this)) {
+    setWindowTitle(title);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::NoFocus);
+    resize(size);
+    content_->setAttribute(Qt::WA_TranslucentBackground);
+    content_->setMouseTracking(tracksMouse);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content_);
+    windows_.setOnAllDesktops(*this);
+    windows_.setIgnoresMouseEvents(*this, true);
+}
+
+std::optional<engine::ViewId> PanelWindow::attachTo(engine::Engine& engine) {
+    return engine.addView(content_);
+}
+
+ScreenRect PanelWindow::frame() const {
+    const QRect g = geometry();
+    return {static_cast<double>(g.x()), static_cast<double>(g.y()), static_cast<double>(g.width()),
+            static_cast<double>(g.height())};
+}
+
+void PanelWindow::setFrame(const ScreenRect& frame) {
+    setGeometry(static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
+                static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
+    update();
+}
+
+void PanelWindow::orderFront() {
+    show();
+    raise();
+}
+
+void PanelWindow::orderOut() {
+    hide();
+}
+
+bool PanelWindow::setIgnoresMouseEvents(bool ignore) {
+    if (ignore == ignoresMouse_) {
+        return false;
+    }
+    ignoresMouse_ = ignore;
+    windows_.setIgnoresMouseEvents(*this, ignore);
+    return true;
+}
+
+}  // namespace zivo::host::panels

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/engine.h"
+#include "host/panels/desktop_system.h"
+#include "host/pure/screen_rect.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace zivo::host::panels {
+
+// A borderless desktop panel that floats above other windows on every
+// desktop, never takes the keyboard focus and starts letting the mouse
+// through. Its content is one more view of the engine.
+class PanelWindow : public QWidget {
+    Q_OBJECT
+public:
+    PanelWindow(WindowSystem& windows, const QString& title, QSize size, bool tracksMouse);
+
+    // Adds the content to the engine; nothing when the engine refuses it.
+    std::optional<engine::ViewId> attachTo(engine::Engine& engine);
+    QWidget* content() const { return content_; }
+
+    ScreenRect frame() const;
+    void setFrame(const ScreenRect& frame);
+    bool onScreen() const { return isVisible(); }
+    void orderFront();
+    void orderOut();
+
+    bool ignoresMouseEvents() const { return ignoresMouse_; }
+    // Written to the window system only when it changes.
+    bool setIgnoresMouseEvents(bool ignore);
+
+private:
+    WindowSystem& windows_;
+    QWidget* content_;
+    bool ignoresMouse_ = true;
+};
+
+}  // namespace zivo::host::panels

@@ -1,0 +1,83 @@
+#include "host/panels/reminder_popup_controller.h"
+
+#include <QApplication>
+
+namespace zivo::host::panels {
+
+namespace geo = panel_geometry;
+
+std::unique_ptr<ReminderPopupController> ReminderPopupController::make(engine::Engine& engine, DesktopSystem system) {
+    auto panel = std::make_unique<PanelWindow>(
+        *system.windows, QStringLiteral("Zivo Reminder"),
+        QSize(static_cast<int>(geo::popupWidth), static_cast<int>(geo::popupHeight)), true);
+    const auto id = panel->attachTo(engine);
+    if (!id) {
+        return nullptr;
+    }
+    return std::make_unique<ReminderPopupController>(system, *id, std::move(panel));
+}
+
+ReminderPopupController::ReminderPopupController(DesktopSystem system, engine::ViewId viewId,
+                                                 std::unique_ptr<PanelWindow> panel)
+    : system_(system), viewId_(viewId), panel_(std::move(panel)) {
+    qApp->installEventFilter(this);
+}
+
+void ReminderPopupController::show(std::optional<geo::Display> display, geo::Anchor anchor) {
+    if (!display) {
+        const auto list = system_.displays->displays();
+        const ScreenPoint pointer = system_.pointer->position();
+        for (const auto& d : list) {
+            if (geo::containsPoint(d.frame, pointer)) {
+                display = d;
+                break;
+            }
+        }
+        if (!display) {
+            display = system_.displays->mainDisplay();
+        }
+        if (!display && !list.empty()) {
+            display = list.front();
+        }
+    }
+    screen_ = display;
+    if (display) {
+        panel_->setFrame(geo::popupFrame(display->visible, anchor));
+    }
+    panel_->orderFront();
+    if (!pointerTimer_) {
+        pointerTimer_ = std::make_unique<platform::RepeatingTimer>(*system_.timers, pointerInterval,
+                                                                   [this] { updateMousePassThrough(); });
+    }
+    updateMousePassThrough();
+}
+
+void ReminderPopupController::hide() {
+    pointerTimer_.reset();
+    panel_->orderOut();
+    hitRects.clear();
+    panel_->setIgnoresMouseEvents(true);
+}
+
+void ReminderPopupController::updateMousePassThrough() {
+    const ScreenPoint local = geo::toLocal(system_.pointer->position(), panel_->frame());
+    panel_->setIgnoresMouseEvents(geo::popupIgnoresMouse(panel_->onScreen(), hitRects, local));
+}
+
+bool ReminderPopupController::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWindowType()) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            updateMousePassThrough();
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+}  // namespace zivo::host::panels

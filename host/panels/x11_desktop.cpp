@@ -1,0 +1,231 @@
+#include "host/panels/x11_desktop.h"
+
+#include <QtGui/qguiapplication_platform.h>
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace zivo::host::panels {
+
+namespace {
+
+xcb_connection_t* connection() {
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootOf(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> own(T* reply) {
+    return Reply<T>(reply, &std::free);
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    auto reply =
+        own(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(name)), name), nullptr));
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// The 32-bit values of a window property, empty when it is absent.
+std::vector<std::uint32_t> property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+    auto reply = own(xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 4096), nullptr));
+    if (!reply || reply->format != 32) {
+        return {};
+    }
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return {values, values + count};
+}
+
+std::optional<std::int64_t> pidOf(xcb_connection_t* c, xcb_window_t window) {
+    const auto pid = property32(c, window, atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
+    if (pid.empty()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(pid.front());
+}
+
+// Asks the window manager to change a mapped window's state; an unmapped
+// window carries the property itself until it is mapped.
+void sendRootMessage(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    event.data.data32[0] = d0;
+    event.data.data32[1] = d1;
+    event.data.data32[3] = 1;  // from a normal application
+    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+}
+
+}  // namespace
+
+ScreenPoint X11Pointer::position() const {
+    const QPoint p = QCursor::pos();
+    return {static_cast<double>(p.x()), static_cast<double>(p.y())};
+}
+
+Qt::MouseButtons X11Pointer::buttons() const {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return QGuiApplication::mouseButtons();
+    }
+    auto reply = own(xcb_query_pointer_reply(c, xcb_query_pointer(c, rootOf(c)), nullptr));
+    if (!reply) {
+        return QGuiApplication::mouseButtons();
+    }
+    Qt::MouseButtons buttons;
+    buttons.setFlag(Qt::LeftButton, reply->mask & XCB_KEY_BUT_MASK_BUTTON_1);
+    buttons.setFlag(Qt::MiddleButton, reply->mask & XCB_KEY_BUT_MASK_BUTTON_2);
+    buttons.setFlag(Qt::RightButton, reply->mask & XCB_KEY_BUT_MASK_BUTTON_3);
+    return buttons;
+}
+
+void X11WindowSystem::setIgnoresMouseEvents(QWidget& window, bool ignore) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (ignore) {
+        // An empty input shape: the server hands every pointer event to the window beneath.
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, 0, nullptr);
+    } else {
+        // No input shape: the input area follows the window, whatever its size.
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, id, 0, 0, XCB_NONE);
+    }
+    xcb_flush(c);
+}
+
+void X11WindowSystem::setOnAllDesktops(QWidget& window) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t desktop = atom(c, "_NET_WM_DESKTOP");
+    const std::uint32_t all = 0xFFFFFFFFu;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
+    sendRootMessage(c, id, desktop, all, 0);
+    xcb_flush(c);
+}
+
+void X11WindowSystem::setSkipTaskbar(QWidget& window, bool skip) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    auto atoms = property32(c, id, state, XCB_ATOM_ATOM);
+    std::erase(atoms, skipTaskbar);
+    if (skip) {
+        atoms.push_back(skipTaskbar);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(atoms.size()), atoms.data());
+    sendRootMessage(c, id, state, skip ? 1 : 0, skipTaskbar);
+    xcb_flush(c);
+}
+
+std::optional<std::vector<full_screen::WindowEntry>> X11WindowSystem::onScreenWindows() const {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return std::nullopt;
+    }
+    const xcb_window_t root = rootOf(c);
+    auto list = own(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 4096), nullptr));
+    if (!list || list->format != 32) {
+        return std::nullopt;
+    }
+    const xcb_atom_t type = atom(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t normal = atom(c, "_NET_WM_WINDOW_TYPE_NORMAL");
+    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
+    const int count = xcb_get_property_value_length(list.get()) / 4;
+    std::vector<full_screen::WindowEntry> entries;
+    // The stacking list runs bottom to top; the answer lists the front first.
+    for (int i = count - 1; i >= 0; --i) {
+        const xcb_window_t w = windows[i];
+        auto attributes = own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
+            continue;
+        }
+        full_screen::WindowEntry entry;
+        entry.ownerPid = pidOf(c, w);
+        const auto types = property32(c, w, type, XCB_ATOM_ATOM);
+        entry.layer = (types.empty() || types.front() == normal) ? 0 : 1;
+        auto geometry = own(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+        auto origin = own(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr));
+        if (geometry && origin) {
+            entry.bounds = ScreenRect{static_cast<double>(origin->dst_x), static_cast<double>(origin->dst_y),
+                                      static_cast<double>(geometry->width), static_cast<double>(geometry->height)};
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+X11AppWatcher::X11AppWatcher() {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return;
+    }
+    activeWindowAtom_ = atom(c, "_NET_ACTIVE_WINDOW");
+    // Add property changes of the root window to what this client already hears.
+    const xcb_window_t root = rootOf(c);
+    auto attributes = own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr));
+    const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    qApp->installNativeEventFilter(this);
+}
+
+X11AppWatcher::~X11AppWatcher() {
+    if (qApp != nullptr) {
+        qApp->removeNativeEventFilter(this);
+    }
+}
+
+std::optional<std::int64_t> X11AppWatcher::frontmostPid() const {
+    xcb_connection_t* c = connection();
+    if (c == nullptr || activeWindowAtom_ == 0) {
+        return std::nullopt;
+    }
+    const auto active = property32(c, rootOf(c), activeWindowAtom_, XCB_ATOM_WINDOW);
+    if (active.empty() || active.front() == XCB_NONE) {
+        return std::nullopt;
+    }
+    return pidOf(c, active.front());
+}
+
+bool X11AppWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t" || activeWindowAtom_ == 0) {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+        if (property->atom == activeWindowAtom_) {
+            Q_EMIT activeAppChanged();
+        }
+    }
+    return false;
+}
+
+}  // namespace zivo::host::panels

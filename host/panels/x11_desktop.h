@@ -1,0 +1,39 @@
+#pragma once
+
+#include "host/panels/desktop_system.h"
+
+#include <QAbstractNativeEventFilter>
+
+namespace zivo::host::panels {
+
+// The pointer from the X server, so buttons pressed over other clients count.
+// Off X11 it answers what Qt knows.
+class X11Pointer final : public Pointer {
+public:
+    ScreenPoint position() const override;
+    Qt::MouseButtons buttons() const override;
+};
+
+// Input shapes, desktop hints and the client list of an X11 window manager.
+// Off X11 every operation does nothing and the window list is unreadable.
+class X11WindowSystem final : public WindowSystem {
+public:
+    void setIgnoresMouseEvents(QWidget& window, bool ignore) override;
+    void setOnAllDesktops(QWidget& window) override;
+    void setSkipTaskbar(QWidget& window, bool skip) override;
+    std::optional<std::vector<full_screen::WindowEntry>> onScreenWindows() const override;
+};
+
+// The window manager's active window and the process that owns it.
+class X11AppWatcher final : public AppWatcher, public QAbstractNativeEventFilter {
+public:
+    X11AppWatcher();
+    ~X11AppWatcher() override;
+    std::optional<std::int64_t> frontmostPid() const override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    std::uint32_t activeWindowAtom_ = 0;
+};
+
+}  // namespace zivo::host::panels

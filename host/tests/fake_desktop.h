@@ -1,0 +1,66 @@
+#pragma once
+
+#include "host/desktop/context_menu.h"
+#include "host/panels/desktop_system.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace zivo::host::testing {
+
+class FakeDisplays : public panels::DisplaySource {
+public:
+    std::vector<panel_geometry::Display> list;
+    std::vector<panel_geometry::Display> displays() const override { return list; }
+    std::optional<panel_geometry::Display> mainDisplay() const override {
+        return list.empty() ? std::nullopt : std::optional(list.front());
+    }
+    void announceChange() { Q_EMIT changed(); }
+};
+
+class FakePointer : public panels::Pointer {
+public:
+    ScreenPoint at{-1000, -1000};
+    Qt::MouseButtons pressed;
+    ScreenPoint position() const override { return at; }
+    Qt::MouseButtons buttons() const override { return pressed; }
+};
+
+class FakeWindowSystem : public panels::WindowSystem {
+public:
+    std::map<const QWidget*, bool> ignoring;
+    std::map<const QWidget*, bool> skipTaskbar;
+    std::optional<std::vector<full_screen::WindowEntry>> windows = std::vector<full_screen::WindowEntry>{};
+    int ignoreWrites = 0;
+
+    void setIgnoresMouseEvents(QWidget& window, bool ignore) override {
+        ignoring[&window] = ignore;
+        ++ignoreWrites;
+    }
+    void setOnAllDesktops(QWidget&) override {}
+    void setSkipTaskbar(QWidget& window, bool skip) override { skipTaskbar[&window] = skip; }
+    std::optional<std::vector<full_screen::WindowEntry>> onScreenWindows() const override { return windows; }
+};
+
+class FakeApps : public panels::AppWatcher {
+public:
+    std::optional<std::int64_t> front;
+    std::optional<std::int64_t> frontmostPid() const override { return front; }
+    void activate(std::optional<std::int64_t> pid) {
+        front = pid;
+        Q_EMIT activeAppChanged();
+    }
+};
+
+class FakeContextMenu : public desktop::ContextMenu {
+public:
+    std::vector<QString> shown;
+    std::optional<int> pick;
+    void pop(const std::vector<QString>& titles, std::function<void(std::optional<int>)> done) override {
+        shown = titles;
+        done(titles.empty() ? std::nullopt : pick);
+    }
+};
+
+}  // namespace zivo::host::testing
