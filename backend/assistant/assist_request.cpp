@@ -10,7 +10,7 @@ namespace zivo::assistant {
 namespace {
 
 [[noreturn]] void refuse(const char* sentence) {
-    throw zivo::shell::RequestError(400, sentence);
+    throw zivo::shell::Refusal::unacceptable(sentence);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace zivo::assistant {
 
-// Throws zivo::shell::RequestError (400) with the first failing check's sentence.
+// Throws an unacceptable zivo::shell::Refusal with the first failing check's sentence.
 AssistRequest assistArgs(const Json& body);
 
 }  // namespace zivo::assistant

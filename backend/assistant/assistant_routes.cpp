@@ -53,7 +53,7 @@ Reply streamTurn(BackendContext& context, const Json& body) {
             line = unfinished();
         } catch (const zivo::shell::InvalidRequest&) {
             line = unfinished();
-        } catch (const zivo::shell::RequestError&) {
+        } catch (const zivo::shell::Refusal&) {
             line = unfinished();
         } catch (const nlohmann::json::exception&) {
             line = unfinished();

@@ -39,7 +39,7 @@ bool setDeviceActive(store::Database& db, const std::string& name, bool active) 
 }
 
 void setDevice(store::Database& db, const nlohmann::json& request) {
-    const shell::RequestError refused(400, "Unknown device or invalid state");
+    const shell::Refusal refused = shell::Refusal::unacceptable("Unknown device or invalid state");
     const auto name = text::stringMember(request, "name");
     const nlohmann::json active = shell::memberOrNull(request, "active");
     if (!name || !active.is_boolean()) throw refused;

@@ -27,7 +27,7 @@ nlohmann::json devicesSnapshot(store::Database& db);
 bool setDeviceActive(store::Database& db, const std::string& name, bool active);
 
 // /devices/set: switches a (simulated) device by `name` to `active`. An unknown
-// name or a state that is not a boolean throws RequestError 400
+// name or a state that is not a boolean throws an unacceptable Refusal
 // "Unknown device or invalid state".
 void setDevice(store::Database& db, const nlohmann::json& request);
 

@@ -62,7 +62,7 @@ NoteDraft readNoteDraft(const nlohmann::json& request) {
         id = it->get<std::int64_t>();
     }
     auto draft = draftFrom(request);
-    if (!draft) throw shell::RequestError(400, "Write something first");
+    if (!draft) throw shell::Refusal::unacceptable("Write something first");
     draft->id = id;
     return *draft;
 }
@@ -71,7 +71,7 @@ void saveNote(store::Database& db, const NoteDraft& note) {
     store::Transaction transaction(db);
     if (note.id) {
         db.run("UPDATE notes SET title = ?1, body = ?2 WHERE id = ?3", note.title, note.body, *note.id);
-        if (db.changes() == 0) throw shell::RequestError(404, shell::kNotFound);
+        if (db.changes() == 0) throw shell::Refusal::notFound();
     } else {
         insertNote(db, note.title, note.body);
     }

@@ -40,13 +40,13 @@ struct NoteDraft {
     std::string body;                // as sent
 };
 
-// Reads a /notes/save request. Throws RequestError 400 "Write something first"
+// Reads a /notes/save request. Throws an unacceptable Refusal "Write something first"
 // for an empty title with a blank body, InvalidRequest for fields of the wrong
 // type.
 NoteDraft readNoteDraft(const nlohmann::json& request);
 
 // Inserts the note or updates the note of its id. Updating a note that no
-// longer exists throws RequestError 404 "Not found", so a lost edit is never
+// longer exists throws a not-found Refusal, so a lost edit is never
 // reported as saved.
 void saveNote(store::Database& db, const NoteDraft& note);
 

@@ -5,15 +5,27 @@
 
 namespace zivo::shell {
 
+inline constexpr const char* kNotFound = "Not found";
+
+// Why a feature refuses a request, in the feature's own terms; only the shell
+// turns a kind into an HTTP status, so no feature speaks HTTP.
+enum class RefusalKind {
+    unacceptable,  // the request cannot be carried out as asked
+    notFound,      // what the request names does not exist (any more)
+};
+
 // A refusal whose sentence is meant for the user: the handler answers it as
-// {"error": sentence} with the given status.
-class RequestError : public std::runtime_error {
+// {"error": sentence} with the status of its kind.
+class Refusal : public std::runtime_error {
 public:
-    RequestError(int status, const std::string& sentence) : std::runtime_error(sentence), status_(status) {}
-    int status() const { return status_; }
+    static Refusal unacceptable(const std::string& sentence) { return {RefusalKind::unacceptable, sentence}; }
+    static Refusal notFound() { return {RefusalKind::notFound, kNotFound}; }
+
+    RefusalKind kind() const { return kind_; }
 
 private:
-    int status_;
+    Refusal(RefusalKind kind, const std::string& sentence) : std::runtime_error(sentence), kind_(kind) {}
+    RefusalKind kind_;
 };
 
 // A request whose fields have the wrong type or value and that no path turns
@@ -23,7 +35,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-inline constexpr const char* kNotFound = "Not found";
 inline constexpr const char* kInvalidRequest = "Invalid request";
 inline constexpr const char* kCouldNotSave = "Could not save changes";
 

@@ -18,7 +18,7 @@ bool isAbsent(const nlohmann::json& body, std::string_view key) {
 
 bool requireBoolean(const nlohmann::json& body, std::string_view key, std::string_view sentence) {
     const nlohmann::json value = memberOrNull(body, key);
-    if (!value.is_boolean()) throw RequestError(400, std::string(sentence));
+    if (!value.is_boolean()) throw Refusal::unacceptable(std::string(sentence));
     return value.get<bool>();
 }
 

@@ -14,7 +14,7 @@ nlohmann::json memberOrNull(const nlohmann::json& body, std::string_view key);
 // Whether the body has no member `key` or holds null there.
 bool isAbsent(const nlohmann::json& body, std::string_view key);
 
-// The boolean member `key`. Throws RequestError 400 `sentence` when it is
+// The boolean member `key`. Throws an unacceptable Refusal `sentence` when it is
 // missing or of another type.
 bool requireBoolean(const nlohmann::json& body, std::string_view key, std::string_view sentence);
 

@@ -8,6 +8,19 @@
 #include "backend/store/storage_error.h"
 
 namespace zivo::shell {
+namespace {
+
+int statusFor(RefusalKind kind) {
+    switch (kind) {
+        case RefusalKind::notFound:
+            return 404;
+        case RefusalKind::unacceptable:
+            break;
+    }
+    return 400;
+}
+
+}  // namespace
 
 Handler::Handler(const RouteTable& routes, int port, TraceLog traceLog)
     : routes_(routes), port_(port), traceLog_(std::move(traceLog)) {}
@@ -48,8 +61,8 @@ Reply Handler::call(const RouteHandler& handler, const RouteRequest& request, bo
     std::string failure;
     try {
         return handler(request);
-    } catch (const RequestError& error) {
-        return Reply::error(error.status(), error.what());
+    } catch (const Refusal& error) {
+        return Reply::error(statusFor(error.kind()), error.what());
     } catch (const InvalidRequest&) {
         if (isPost) return Reply::error(400, kInvalidRequest);
         failure = "invalid request";

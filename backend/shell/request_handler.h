@@ -34,7 +34,7 @@ public:
     std::optional<Reply> screen(const RequestHead& head) const;
 
     // Routes a request that passed `screen`. Route failures become their
-    // sentences: RequestError its own, a bad field 400 "Invalid request", a
+    // sentences: a refusal its own with the status of its kind, a bad field 400 "Invalid request", a
     // store failure 500 "Could not save changes" (on POST); anything else is
     // written to the trace log and answered with a bare 500.
     Reply answer(const RequestHead& head, std::string_view body) const;

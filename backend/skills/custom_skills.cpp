@@ -86,7 +86,7 @@ void save(store::Database& db, const nlohmann::json& request, const StepCheck& c
     const std::string name = text::strip(text::stringMember(request, "name").value_or(std::string()));
     const std::size_t nameLength = text::length(name);
     if (nameLength < 1 || nameLength > kLongestName)
-        throw shell::RequestError(400, "Give the skill a name of 1 to 40 characters.");
+        throw shell::Refusal::unacceptable("Give the skill a name of 1 to 40 characters.");
 
     nlohmann::json phraseValue = member("phrases");
     if (phraseValue.is_null() || (phraseValue.is_array() && phraseValue.empty()))
@@ -96,8 +96,8 @@ void save(store::Database& db, const nlohmann::json& request, const StepCheck& c
 
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (const auto reason = check(steps[i], db)) {
-            throw shell::RequestError(400, "Step " + std::to_string(i + 1) + " isn’t a command Zivo understands: “" +
-                                               steps[i] + "”. " + *reason);
+            throw shell::Refusal::unacceptable("Step " + std::to_string(i + 1) +
+                                               " isn’t a command Zivo understands: “" + steps[i] + "”. " + *reason);
         }
     }
 
@@ -112,7 +112,7 @@ void save(store::Database& db, const nlohmann::json& request, const StepCheck& c
     while (others.step()) {
         if (id && others.integer("id") == *id) continue;
         if (text::lower(others.text("name")) == folded)
-            throw shell::RequestError(400, "You already have a skill with that name.");
+            throw shell::Refusal::unacceptable("You already have a skill with that name.");
     }
     if (id) {
         db.run("UPDATE skills SET name = ?1, phrases = ?2, steps = ?3, enabled = ?4 WHERE id = ?5", name,

@@ -30,7 +30,7 @@ std::vector<CustomSkill> custom(store::Database& db);
 
 // Validates a skill from the skill editor and stores it (inserted without an
 // `id`, else that row updated). Each step must pass `check`. A refusal raises
-// RequestError (400) with the sentence the user sees; an `id` that is not an
+// an unacceptable Refusal with the sentence the user sees; an `id` that is not an
 // integer raises InvalidRequest.
 void save(store::Database& db, const nlohmann::json& request, const StepCheck& check);
 

@@ -43,7 +43,7 @@ Reply toggle(BackendContext& context, const nlohmann::json& body) {
             prefs["disabled_skills"] = std::vector<std::string>(stored.begin(), stored.end());
         });
     } else {
-        throw shell::RequestError(400, "That skill can’t be turned off.");
+        throw shell::Refusal::unacceptable("That skill can’t be turned off.");
     }
     store::Database db = context.connect();
     return summaryReply(context, db);

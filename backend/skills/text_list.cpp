@@ -9,8 +9,8 @@ namespace zivo::skills {
 std::vector<std::string> textList(const nlohmann::json& value, std::size_t most, std::size_t longest,
                                   std::string_view label) {
     const auto refuse = [&] {
-        throw shell::RequestError(400, std::string(label) + ": use 1 to " + std::to_string(most) + " items of 1 to " +
-                                           std::to_string(longest) + " characters.");
+        throw shell::Refusal::unacceptable(std::string(label) + ": use 1 to " + std::to_string(most) +
+                                           " items of 1 to " + std::to_string(longest) + " characters.");
     };
     if (!value.is_array() || value.empty() || value.size() > most) refuse();
     std::vector<std::string> items;

@@ -10,7 +10,7 @@ namespace zivo::skills {
 
 // The items of a list of texts, each trimmed. The list must hold 1 to `most`
 // texts of 1 to `longest` characters each (after trimming); anything else
-// raises RequestError (400): label + ": use 1 to <most> items of 1 to
+// raises an unacceptable Refusal: label + ": use 1 to <most> items of 1 to
 // <longest> characters."
 std::vector<std::string> textList(const nlohmann::json& value, std::size_t most, std::size_t longest,
                                   std::string_view label);

@@ -78,11 +78,11 @@ std::optional<LocalTime> parseLocal(std::string_view text) {
 
 std::optional<std::string> validDue(const nlohmann::json& value) {
     if (value.is_null()) return std::nullopt;
-    if (!value.is_string()) throw shell::RequestError(400, kNotText);
+    if (!value.is_string()) throw shell::Refusal::unacceptable(kNotText);
     const std::string_view text = trimmed(value.get_ref<const std::string&>());
     if (text.empty()) return std::nullopt;
     const auto when = parseLocal(text);
-    if (!when) throw shell::RequestError(400, kBadForm);
+    if (!when) throw shell::Refusal::unacceptable(kBadForm);
     return formatDue(*when);
 }
 

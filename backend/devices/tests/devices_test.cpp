@@ -56,8 +56,8 @@ TEST_F(DevicesTest, DeviceSwitchRefusals) {
         try {
             setDevice(db, request);
             ADD_FAILURE() << request;
-        } catch (const shell::RequestError& error) {
-            EXPECT_EQ(error.status(), 400);
+        } catch (const shell::Refusal& error) {
+            EXPECT_EQ(error.kind(), shell::RefusalKind::unacceptable);
             EXPECT_STREQ(error.what(), "Unknown device or invalid state");
         }
     }

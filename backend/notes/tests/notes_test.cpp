@@ -61,12 +61,12 @@ TEST_F(NotesTest, NoteDraftRules) {
             {
                 try {
                     readNoteDraft(blank);
-                } catch (const shell::RequestError& error) {
+                } catch (const shell::Refusal& error) {
                     EXPECT_STREQ(error.what(), "Write something first");
                     throw;
                 }
             },
-            shell::RequestError)
+            shell::Refusal)
             << blank;
     }
     for (const json& wrong :
@@ -95,8 +95,8 @@ TEST_F(NotesTest, NotesSaveUpdateAndDelete) {
     try {
         saveNote(db, {firstId, "Lost edit", "x"});
         ADD_FAILURE() << "saving a deleted note succeeded";
-    } catch (const shell::RequestError& error) {
-        EXPECT_EQ(error.status(), 404);
+    } catch (const shell::Refusal& error) {
+        EXPECT_EQ(error.kind(), shell::RefusalKind::notFound);
         EXPECT_STREQ(error.what(), "Not found");
     }
     EXPECT_EQ(titles(), (std::vector<std::string>{"Second"}));

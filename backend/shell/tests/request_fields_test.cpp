@@ -26,8 +26,8 @@ TEST(RequestFields, RequiredBooleanRefusesOtherTypesWithTheSentence) {
         try {
             requireBoolean(body, "on", "Choose on or off.");
             ADD_FAILURE() << body;
-        } catch (const RequestError& error) {
-            EXPECT_EQ(error.status(), 400);
+        } catch (const Refusal& error) {
+            EXPECT_EQ(error.kind(), shell::RefusalKind::unacceptable);
             EXPECT_STREQ(error.what(), "Choose on or off.");
         }
     }

@@ -14,7 +14,7 @@ protected:
         routes_.addGet("/state", [](const RouteRequest&) { return Reply::ofJson({{"ok", true}}); });
         routes_.addPost("/echo", [](const RouteRequest& r) { return Reply::ofJson(r.body); });
         routes_.addPost("/refuse",
-                        [](const RouteRequest&) -> Reply { throw RequestError(400, "Write something first"); });
+                        [](const RouteRequest&) -> Reply { throw Refusal::unacceptable("Write something first"); });
         routes_.addPost("/bad-field", [](const RouteRequest& r) -> Reply {
             return Reply::ofJson({{"id", r.body.at("id").get<int>()}});
         });

@@ -75,8 +75,8 @@ TEST(TextList, RefusesWithTheListSentence) {
         try {
             textList(value, 2, 3, "Steps");
             ADD_FAILURE() << "accepted " << value;
-        } catch (const shell::RequestError& error) {
-            EXPECT_EQ(error.status(), 400);
+        } catch (const shell::Refusal& error) {
+            EXPECT_EQ(error.kind(), shell::RefusalKind::unacceptable);
             EXPECT_STREQ(error.what(), "Steps: use 1 to 2 items of 1 to 3 characters.");
         }
     }

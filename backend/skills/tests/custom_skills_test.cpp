@@ -25,8 +25,8 @@ protected:
     std::string refusal(const json& request, const StepCheck& check = anyStep) {
         try {
             save(db, request, check);
-        } catch (const shell::RequestError& error) {
-            EXPECT_EQ(error.status(), 400);
+        } catch (const shell::Refusal& error) {
+            EXPECT_EQ(error.kind(), shell::RefusalKind::unacceptable);
             return error.what();
         }
         return "saved";

@@ -38,8 +38,8 @@ TEST(ValidDue, RefusesOtherValuesWithTheirSentence) {
         try {
             validDue(value);
             ADD_FAILURE() << "accepted " << value;
-        } catch (const shell::RequestError& error) {
-            EXPECT_EQ(error.status(), 400);
+        } catch (const shell::Refusal& error) {
+            EXPECT_EQ(error.kind(), shell::RefusalKind::unacceptable);
             EXPECT_STREQ(error.what(), sentence) << value;
         }
     }
