@@ -38,6 +38,6 @@ void RecogniserRealTimeFactor(benchmark::State& state) {
     state.counters["rtf"] = benchmark::Counter(audioSeconds * double(state.iterations()),
                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(RecogniserRealTimeFactor)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(RecogniserRealTimeFactor)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(3.0);
 
 }  // namespace
