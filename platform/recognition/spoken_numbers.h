@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace zivo::platform {
+
+// Number words of a transcription become digits, so that spoken times read
+// like typed ones: "six" -> "6", "twenty five" -> "25", an hour word followed
+// by its minutes -> "6:30" ("six thirty"), "7:05" ("seven oh five").
+// Other words, and the blanks between words, stay as they are.
+QString spokenNumbersToDigits(const QString& words);
+
+}  // namespace zivo::platform
