@@ -18,6 +18,9 @@ namespace native = channels::native;
 namespace method = channels::native::host_method;
 namespace key = channels::native::key;
 
+// Argument maps are built in statements of their own, never braced inside an
+// awaited call: GCC 12 rejects an initializer list that spans a co_await.
+
 namespace {
 
 const char* const kBackToTheDock = "Back to the Dock";
