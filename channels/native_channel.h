@@ -57,6 +57,9 @@ namespace app_method {
 inline constexpr const char* kMenuAction = "menuAction";
 inline constexpr const char* kOpenReminder = "openReminder";
 inline constexpr const char* kDisplaysChanged = "displaysChanged";
+// Not sent by the desktop host; the app still understands them.
+inline constexpr const char* kPopupAction = "popupAction";
+inline constexpr const char* kOverlayAction = "overlayAction";
 }  // namespace app_method
 
 namespace key {
@@ -76,26 +79,13 @@ inline constexpr const char* kH = "h";
 inline constexpr const char* kRects = "rects";
 inline constexpr const char* kVisible = "visible";
 inline constexpr const char* kAnchor = "anchor";
+inline constexpr const char* kLine = "line";
 inline constexpr const char* kSeconds = "seconds";
 inline constexpr const char* kDragging = "dragging";
 inline constexpr const char* kHome = "home";
 inline constexpr const char* kMessage = "message";
 inline constexpr const char* kDisplayId = "displayId";
-inline constexpr const char* kItems = "items";
-// setMenuReminders: {id, title, due in milliseconds since the epoch}.
-inline constexpr const char* kReminders = "reminders";
-inline constexpr const char* kId = "id";
-inline constexpr const char* kTitle = "title";
-inline constexpr const char* kDue = "due";
-inline constexpr const char* kEnabled = "enabled";
-// getDisplays: one map per display, sizes in points.
-inline constexpr const char* kVx = "vx";
-inline constexpr const char* kVy = "vy";
-inline constexpr const char* kVw = "vw";
-inline constexpr const char* kVh = "vh";
-inline constexpr const char* kMain = "main";
-inline constexpr const char* kMmWidth = "mmWidth";
-// The entrance geometry; `visible` and `displayId` as above.
+// The entrance geometry: the display's size and rectangles on it.
 inline constexpr const char* kWidth = "width";
 inline constexpr const char* kHeight = "height";
 inline constexpr const char* kNotch = "notch";
@@ -103,6 +93,23 @@ inline constexpr const char* kNotched = "notched";
 inline constexpr const char* kPopup = "popup";
 inline constexpr const char* kPopupLeft = "popupLeft";
 inline constexpr const char* kStrip = "strip";
+// The saved home: feet as fractions of the display's size.
+inline constexpr const char* kFx = "fx";
+inline constexpr const char* kFy = "fy";
+// A display: its visible area and physical width.
+inline constexpr const char* kVx = "vx";
+inline constexpr const char* kVy = "vy";
+inline constexpr const char* kVw = "vw";
+inline constexpr const char* kVh = "vh";
+inline constexpr const char* kMain = "main";
+inline constexpr const char* kMmWidth = "mmWidth";
+inline constexpr const char* kItems = "items";
+// setMenuReminders: {id, title, due in milliseconds since the epoch}.
+inline constexpr const char* kReminders = "reminders";
+inline constexpr const char* kId = "id";
+inline constexpr const char* kTitle = "title";
+inline constexpr const char* kDue = "due";
+inline constexpr const char* kEnabled = "enabled";
 // speak.
 inline constexpr const char* kText = "text";
 inline constexpr const char* kPitch = "pitch";
@@ -112,7 +119,21 @@ inline constexpr const char* kLanguage = "language";
 inline constexpr const char* kAction = "action";
 inline constexpr const char* kReminderId = "reminderId";
 inline constexpr const char* kSource = "source";
+inline constexpr const char* kMinutes = "minutes";
+inline constexpr const char* kNotificationId = "notificationId";
+// Phone-only methods.
+inline constexpr const char* kCharacter = "character";
+inline constexpr const char* kOutfitJson = "outfitJson";
+inline constexpr const char* kImagePng = "imagePng";
+inline constexpr const char* kNudgeLevel = "nudgeLevel";
+inline constexpr const char* kDueIso = "dueIso";
 }  // namespace key
+
+// showReminderPopup's anchor: only the exact "left" anchors on the left.
+namespace anchor {
+inline constexpr const char* kLeft = "left";
+inline constexpr const char* kRight = "right";
+}  // namespace anchor
 
 // menuAction's action texts.
 namespace action {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/encodable_value.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace zivo::desktop {
+
+// Where the user left the buddy: a display and the feet as fractions of that
+// display's full size, so the spot survives a change of resolution.
+struct BuddyHome {
+    std::int64_t displayId = 0;
+    double fx = 0;  // 0..1 of the width
+    double fy = 0;  // 0..1 of the height
+
+    // {displayId (integer), fx, fy (reals)}: what the host keeps for the app.
+    engine::EncodableMap toMap() const;
+    // All three must be numbers (`displayId` truncated) and the fractions finite.
+    static std::optional<BuddyHome> fromMap(const engine::EncodableValue& value);
+
+    QString toString() const;  // "BuddyHome(2, 0.25, 1.0)"
+    bool operator==(const BuddyHome&) const = default;
+};
+
+}  // namespace zivo::desktop

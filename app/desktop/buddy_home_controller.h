@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/base/listenable.h"
+#include "app/desktop/buddy_display.h"
+#include "app/desktop/buddy_home.h"
+#include "app/desktop/buddy_home_layout.h"
+#include "app/desktop/entrance_geometry.h"
+#include "app/desktop/native_bridge.h"
+
+#include <QCoroTask>
+#include <QPointF>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zivo::desktop {
+
+// Keeps the buddy's home: reads the saved home at start, places the strip
+// window for it on the current displays (again whenever they change), saves a
+// new home when the buddy is dropped and forgets it on "Back to the Dock".
+// Every placement sent to the host is told to the buddy log.
+class BuddyHomeController {
+public:
+    explicit BuddyHomeController(NativeBridge& bridge);
+    ~BuddyHomeController();
+    BuddyHomeController(const BuddyHomeController&) = delete;
+    BuddyHomeController& operator=(const BuddyHomeController&) = delete;
+
+    // Completes after the first placement.
+    QCoro::Task<void> start();
+    QCoro::Task<void> refresh();
+    // The drop point is in the overlay's (the display's) coordinates; answers
+    // the new placement.
+    QCoro::Task<std::optional<BuddyHomeLayout>> setFromDrop(QPointF point, EntranceGeometry geometry);
+    // Completes once the strip is back above the Dock.
+    QCoro::Task<void> clear();
+    // Stops following display changes.
+    void dispose();
+
+    // None: the strip sits above the Dock. Told only when it changes.
+    Listenable<std::optional<BuddyHomeLayout>>& placement() { return placement_; }
+    const std::optional<BuddyHome>& savedHome() const { return savedHome_; }
+    const std::vector<BuddyDisplay>& displays() const { return displays_; }
+
+private:
+    QCoro::Task<void> apply();
+
+    NativeBridge& bridge_;
+    Listenable<std::optional<BuddyHomeLayout>> placement_{std::nullopt};
+    std::optional<BuddyHome> savedHome_;
+    std::vector<BuddyDisplay> displays_;
+    std::optional<int> displaysSubscription_;
+    // Work in flight checks it after every wait, so a display change that
+    // outlives the controller touches nothing.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace zivo::desktop
