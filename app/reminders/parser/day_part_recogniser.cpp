@@ -7,11 +7,6 @@
 namespace zivo::reminders {
 namespace {
 
-bool isAsciiWordChar(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
-}
-
 // Whether `text` just before `at` reads \b(?:today|tomorrow|tmrw|<weekday>)\s+.
 // The white space before `at` must be one unbroken run and the day word must
 // end where it starts, so checking that run and the word before it decides
@@ -53,11 +48,17 @@ std::optional<DayPart> parseDayPart(ParseBuffer& buffer, QStringView textBeforeR
     static const QRegularExpression named = parserPattern(
         R"(\b(?:in\s+the\s+|this\s+)(morning|afternoon|evening)\b|\bat\s+(night)\b|(morning|afternoon|evening|night)\b)");
 
-    if (const auto m = buffer.first(tonight)) {
-        buffer.take(*m, ParsedPartKind::time);
-        return DayPart::tonight;
-    }
     const QString& working = buffer.working();
+    const TextCues& cues = buffer.cues();
+    if (cues.mayHold(u"toni")) {
+        if (const auto m = buffer.first(tonight)) {
+            buffer.take(*m, ParsedPartKind::time);
+            return DayPart::tonight;
+        }
+    }
+    if (!cues.mayHoldAny({u"morning", u"afternoon", u"evening", u"night"})) {
+        return std::nullopt;
+    }
     qsizetype from = 0;
     while (from <= working.size()) {
         const QRegularExpressionMatch m = named.match(working, from);

@@ -2,8 +2,6 @@
 
 #include "app/reminders/parser/parser_pattern.h"
 
-#include <QRegularExpressionMatchIterator>
-
 #include <algorithm>
 
 namespace zivo::reminders {
@@ -24,7 +22,8 @@ QString foldForMatching(const QString& input) {
 
 }  // namespace
 
-ParseBuffer::ParseBuffer(QString input) : input_(std::move(input)), working_(foldForMatching(input_)) {}
+ParseBuffer::ParseBuffer(QString input)
+    : input_(std::move(input)), working_(foldForMatching(input_)), cues_(working_) {}
 
 std::optional<QRegularExpressionMatch> ParseBuffer::first(const QRegularExpression& pattern) const {
     QRegularExpressionMatch match = pattern.match(working_);
@@ -34,13 +33,11 @@ std::optional<QRegularExpressionMatch> ParseBuffer::first(const QRegularExpressi
     return match;
 }
 
-std::vector<QRegularExpressionMatch> ParseBuffer::matches(const QRegularExpression& pattern) const {
-    std::vector<QRegularExpressionMatch> all;
+void ParseBuffer::takeAll(const QRegularExpression& pattern, ParsedPartKind kind) {
     QRegularExpressionMatchIterator it = pattern.globalMatch(working_);
     while (it.hasNext()) {
-        all.push_back(it.next());
+        take(it.next(), kind);
     }
-    return all;
 }
 
 void ParseBuffer::take(const QRegularExpressionMatch& match, ParsedPartKind kind) {

@@ -16,4 +16,7 @@ QRegularExpression parserPattern(const char* utf8Pattern, bool ignoreCase = fals
 // The same white space that \s matches in parserPattern.
 bool isParserSpace(QChar c);
 
+// Whether `c` is a character \w and \b count as part of a word (ASCII only).
+bool isAsciiWordChar(QChar c);
+
 }  // namespace zivo::reminders

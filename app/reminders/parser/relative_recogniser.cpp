@@ -64,8 +64,14 @@ std::optional<RelativeTime> parseRelative(ParseBuffer& buffer) {
         }
         return relativeFrom(m.capturedView(3), m.capturedView(4));
     };
-    if (auto found = buffer.takeFirstAccepted(inOrAfter, ParsedPartKind::relative, amount)) {
-        return found;
+    const TextCues& cues = buffer.cues();
+    if (cues.mayHoldWordStart(u"in") || cues.mayHoldWordStart(u"after")) {
+        if (auto found = buffer.takeFirstAccepted(inOrAfter, ParsedPartKind::relative, amount)) {
+            return found;
+        }
+    }
+    if (!cues.mayHold(u"from") || !cues.mayHold(u"now")) {
+        return std::nullopt;
     }
     return buffer.takeFirstAccepted(fromNow, ParsedPartKind::relative, [](const QRegularExpressionMatch& m) {
         return relativeFrom(m.capturedView(1), m.capturedView(2));

@@ -92,35 +92,49 @@ RepeatResult parseRepeat(ParseBuffer& buffer) {
     static const QRegularExpression yearlyRule =
         parserPattern(R"(\b(?:(?:every|each)\s+year|yearly|annually|once\s+a\s+year)\b)");
 
-    if (const auto m = buffer.first(weekdaysRule)) {
-        buffer.take(*m, ParsedPartKind::repeat);
-        return {Repeat::weekdays(), std::nullopt, std::nullopt};
+    const TextCues& cues = buffer.cues();
+    const bool week = cues.mayHold(u"week");
+    if (week) {
+        if (const auto m = buffer.first(weekdaysRule)) {
+            buffer.take(*m, ParsedPartKind::repeat);
+            return {Repeat::weekdays(), std::nullopt, std::nullopt};
+        }
+        if (const auto m = buffer.first(weekendsRule)) {
+            buffer.take(*m, ParsedPartKind::repeat);
+            return {Repeat::customDays({6, 7}), std::nullopt, std::nullopt};
+        }
     }
-    if (const auto m = buffer.first(weekendsRule)) {
-        buffer.take(*m, ParsedPartKind::repeat);
-        return {Repeat::customDays({6, 7}), std::nullopt, std::nullopt};
+    if (mayHoldDayWord(cues)) {
+        if (std::optional<RepeatResult> range = weekdayRange(buffer)) {
+            return *range;
+        }
+        if (std::optional<RepeatResult> list = weekdayList(buffer)) {
+            return *list;
+        }
     }
-    if (std::optional<RepeatResult> range = weekdayRange(buffer)) {
-        return *range;
+    if (cues.mayHoldAny({u"every", u"each", u"daily", u"nightly"})) {
+        if (const auto m = buffer.first(dailyRule)) {
+            buffer.take(*m, ParsedPartKind::repeat);
+            return {Repeat::daily(), std::nullopt, dayPartFromWord(m->capturedView(1))};
+        }
     }
-    if (std::optional<RepeatResult> list = weekdayList(buffer)) {
-        return *list;
+    if (week) {
+        if (const auto m = buffer.first(weeklyRule)) {
+            buffer.take(*m, ParsedPartKind::repeat);
+            return {Repeat::weekly(), std::nullopt, std::nullopt};
+        }
     }
-    if (const auto m = buffer.first(dailyRule)) {
-        buffer.take(*m, ParsedPartKind::repeat);
-        return {Repeat::daily(), std::nullopt, dayPartFromWord(m->capturedView(1))};
+    if (cues.mayHold(u"month")) {
+        if (const auto m = buffer.first(monthlyRule)) {
+            buffer.take(*m, ParsedPartKind::repeat);
+            return {Repeat::monthly(), std::nullopt, std::nullopt};
+        }
     }
-    if (const auto m = buffer.first(weeklyRule)) {
-        buffer.take(*m, ParsedPartKind::repeat);
-        return {Repeat::weekly(), std::nullopt, std::nullopt};
-    }
-    if (const auto m = buffer.first(monthlyRule)) {
-        buffer.take(*m, ParsedPartKind::repeat);
-        return {Repeat::monthly(), std::nullopt, std::nullopt};
-    }
-    if (const auto m = buffer.first(yearlyRule)) {
-        buffer.take(*m, ParsedPartKind::repeat);
-        return {Repeat::yearly(), std::nullopt, std::nullopt};
+    if (cues.mayHoldAny({u"year", u"annually"})) {
+        if (const auto m = buffer.first(yearlyRule)) {
+            buffer.take(*m, ParsedPartKind::repeat);
+            return {Repeat::yearly(), std::nullopt, std::nullopt};
+        }
     }
     return {Repeat::none(), std::nullopt, std::nullopt};
 }

@@ -4,6 +4,10 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 namespace zivo::reminders {
 namespace {
 
@@ -27,6 +31,53 @@ void removeFirst(QString& text, const QRegularExpression& pattern) {
     }
 }
 
+bool isStop(QChar c) {
+    return c == u',' || c == u'.' || c == u'!' || c == u'?';
+}
+
+QString blankedParts(const QString& input, const std::vector<ParsedPart>& parts) {
+    QString blanked = input;
+    for (const ParsedPart& part : parts) {
+        for (qsizetype i = std::max<qsizetype>(part.start, 0); i < part.end && i < blanked.size(); ++i) {
+            blanked[i] = QChar(u' ');
+        }
+    }
+    return blanked;
+}
+
+// Every run of white space made one blank, no white space before ",", ".",
+// "!" or "?", and trimmed.
+QString tidied(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    bool spaceBefore = false;
+    for (const QChar c : text) {
+        if (isParserSpace(c)) {
+            spaceBefore = !out.isEmpty();
+            continue;
+        }
+        if (spaceBefore && !isStop(c)) {
+            out += u' ';
+        }
+        spaceBefore = false;
+        out += c;
+    }
+    return out;
+}
+
+// Whether the junk patterns could match at the start or at the end of `text`.
+// Both ignore case, and a character outside ASCII may fold to a letter of a
+// junk word, so only an ASCII character that neither is a separator nor
+// (in either case) ends or begins a junk word rules a match out.
+bool mayBeJunk(QChar c, const char* separators, const char* letters) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80 || isParserSpace(c)) {
+        return true;
+    }
+    const char lower = char(u >= u'A' && u <= u'Z' ? u - u'A' + u'a' : u);
+    return std::strchr(separators, lower) != nullptr || std::strchr(letters, lower) != nullptr;
+}
+
 QString capitalised(const QString& text) {
     if (text.isEmpty()) {
         return text;
@@ -38,8 +89,6 @@ QString capitalised(const QString& text) {
 }  // namespace
 
 QString buildTitle(const QString& input, const std::vector<ParsedPart>& parts) {
-    static const QRegularExpression spaceRun = parserPattern(R"(\s+)");
-    static const QRegularExpression spaceBeforeStop = parserPattern(R"(\s+(?=[,.!?]))");
     static const QRegularExpression leadingJunk =
         parserPattern(R"(^(?:[\s,.;:!\-–—]+|(?:to|and|then|at|on|in|by|that|about|for|of)\b)+)", true);
     // The run of separators is possessive: what follows a run is a letter or
@@ -47,32 +96,38 @@ QString buildTitle(const QString& input, const std::vector<ParsedPart>& parts) {
     // without it a long run of commas before a word takes exponential time.
     static const QRegularExpression trailingJunk = parserPattern(
         R"((?:[\s,;:\-–—]++|\b(?:at|on|in|by|and|to|every|each|from|of|for|the|starting|until|then)\b)+$)", true);
-    static const QRegularExpression leadingStops = parserPattern(R"(^[,.;:]+)");
-    static const QRegularExpression trailingStops = parserPattern(R"([,;:]+$)");
 
-    QString title = input;
-    for (const ParsedPart& part : parts) {
-        for (qsizetype i = std::max<qsizetype>(part.start, 0); i < part.end && i < title.size(); ++i) {
-            title[i] = QChar(u' ');
-        }
+    // One pass of tidying and cutting junk is enough: the tidied text has no
+    // run of white space and none before a stop, and cutting at its ends adds
+    // none; the leading cut is greedy, so what follows it is no junk; the
+    // trailing cut starts as early as it can, so what precedes it is no junk
+    // and no white space. A second pass would change nothing.
+    const QString blanked = blankedParts(input, parts);
+    if (!QStringView(blanked).isValidUtf16()) {
+        // No pattern matches anywhere in text that is not valid UTF-16 (a lone
+        // surrogate), so none of the tidying below happens: only the trim.
+        return capitalised(trimmed(blanked));
     }
-
-    for (;;) {
-        const QString before = title;
-        title.replace(spaceRun, QStringLiteral(" "));
-        title.replace(spaceBeforeStop, QString());
-        title = trimmed(title);
+    QString title = tidied(blanked);
+    if (!title.isEmpty() && mayBeJunk(title.front(), ",.;:!-", "taoibf")) {
         removeFirst(title, leadingJunk);
-        removeFirst(title, trailingJunk);
-        title = trimmed(title);
-        if (title == before) {
-            break;
-        }
     }
+    if (!title.isEmpty() && mayBeJunk(title.back(), ",;:-", "tnydohmfregl")) {
+        removeFirst(title, trailingJunk);
+    }
+    title = trimmed(title);
 
-    removeFirst(title, leadingStops);
-    removeFirst(title, trailingStops);
-    return capitalised(trimmed(title));
+    // A leading run of ",", ".", ";", ":" and a trailing run of ",", ";", ":"
+    // go; a final "." stays.
+    qsizetype start = 0;
+    while (start < title.size() && QStringView(u",.;:").contains(title[start])) {
+        ++start;
+    }
+    qsizetype end = title.size();
+    while (end > start && QStringView(u",;:").contains(title[end - 1])) {
+        --end;
+    }
+    return capitalised(trimmed(title.mid(start, end - start)));
 }
 
 }  // namespace zivo::reminders
