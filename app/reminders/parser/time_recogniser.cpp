@@ -70,8 +70,11 @@ std::optional<ClockReading> parseTime(ParseBuffer& buffer, std::optional<DayPart
     static const QRegularExpression halfOrQuarter =
         parserPattern(R"(\b(?:at\s+)?(half|quarter)\s+(past|to)\s+(\d{1,2})\b)");
     static const QRegularExpression oClock = parserPattern(R"(\b(?:at\s+)?(\d{1,2})\s*o'?\s?clock\b)");
+    // A bare hour is refused before an ordinal ending or a unit ("at 5 th",
+    // "at 5 minutes"), each a whole word, so a word that merely begins like
+    // one ("at 3 thursday", "at 5 then") keeps its hour.
     static const QRegularExpression atHour = parserPattern(
-        R"((?:\b(?:at|by)\s+|@\s*)(\d{1,2})\b(?!\s*(?:st|nd|rd|th|minutes?|mins?|hours?|hrs?|days?|weeks?|months?|years?|of\b|/|-|\.\d|(?:january|jan|february|feb|march|mar|april|apr|may|june|jun|july|jul|august|aug|september|sept|sep|october|oct|november|nov|december|dec)\b)))");
+        R"((?:\b(?:at|by)\s+|@\s*)(\d{1,2})\b(?!\s*(?:(?:st|nd|rd|th|minutes?|mins?|hours?|hrs?|days?|weeks?|months?|years?|of)\b|/|-|\.\d|(?:january|jan|february|feb|march|mar|april|apr|may|june|jun|july|jul|august|aug|september|sept|sep|october|oct|november|nov|december|dec)\b)))");
 
     const QString& working = buffer.working();
     const TextCues& cues = buffer.cues();
