@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cstring>
+#include <initializer_list>
 #include <utility>
 
 namespace zivo::reminders {
@@ -65,17 +65,55 @@ QString tidied(const QString& text) {
     return out;
 }
 
-// Whether the junk patterns could match at the start or at the end of `text`.
-// Both ignore case, and a character outside ASCII may fold to a letter of a
-// junk word, so only an ASCII character that neither is a separator nor
-// (in either case) ends or begins a junk word rules a match out.
-bool mayBeJunk(QChar c, const char* separators, const char* letters) {
+bool isAsciiLetter(QChar c) {
     const char16_t u = c.unicode();
-    if (u >= 0x80 || isParserSpace(c)) {
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+
+bool isJunkWord(QStringView word, std::initializer_list<QStringView> junk) {
+    for (const QStringView candidate : junk) {
+        if (word.compare(candidate, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a junk pattern could match at one end of `text` (not empty): the
+// end character is a separator, or the run of ASCII letters there is a junk
+// word, since a junk word must end (or begin) at a word boundary. Both
+// patterns ignore case, and a character outside ASCII may fold to a letter of
+// a junk word, so one at the end or next to the run keeps the pattern in play.
+bool mayBeJunkAtStart(QStringView text) {
+    const QChar first = text.front();
+    if (first.unicode() >= 0x80 || isParserSpace(first) || QStringView(u",.;:!-").contains(first)) {
         return true;
     }
-    const char lower = char(u >= u'A' && u <= u'Z' ? u - u'A' + u'a' : u);
-    return std::strchr(separators, lower) != nullptr || std::strchr(letters, lower) != nullptr;
+    qsizetype end = 0;
+    while (end < text.size() && isAsciiLetter(text[end])) {
+        ++end;
+    }
+    if (end < text.size() && text[end].unicode() >= 0x80) {
+        return true;
+    }
+    return isJunkWord(text.first(end),
+                      {u"to", u"and", u"then", u"at", u"on", u"in", u"by", u"that", u"about", u"for", u"of"});
+}
+
+bool mayBeJunkAtEnd(QStringView text) {
+    const QChar last = text.back();
+    if (last.unicode() >= 0x80 || isParserSpace(last) || QStringView(u",;:-").contains(last)) {
+        return true;
+    }
+    qsizetype start = text.size();
+    while (start > 0 && isAsciiLetter(text[start - 1])) {
+        --start;
+    }
+    if (start > 0 && text[start - 1].unicode() >= 0x80) {
+        return true;
+    }
+    return isJunkWord(text.sliced(start), {u"at", u"on", u"in", u"by", u"and", u"to", u"every", u"each", u"from", u"of",
+                                           u"for", u"the", u"starting", u"until", u"then"});
 }
 
 QString capitalised(const QString& text) {
@@ -109,10 +147,10 @@ QString buildTitle(const QString& input, const std::vector<ParsedPart>& parts) {
         return capitalised(trimmed(blanked));
     }
     QString title = tidied(blanked);
-    if (!title.isEmpty() && mayBeJunk(title.front(), ",.;:!-", "taoibf")) {
+    if (!title.isEmpty() && mayBeJunkAtStart(title)) {
         removeFirst(title, leadingJunk);
     }
-    if (!title.isEmpty() && mayBeJunk(title.back(), ",;:-", "tnydohmfregl")) {
+    if (!title.isEmpty() && mayBeJunkAtEnd(title)) {
         removeFirst(title, trailingJunk);
     }
     title = trimmed(title);
