@@ -48,21 +48,37 @@ QString blankedParts(const QString& input, const std::vector<ParsedPart>& parts)
 // Every run of white space made one blank, no white space before ",", ".",
 // "!" or "?", and trimmed.
 QString tidied(const QString& text) {
-    QString out;
-    out.reserve(text.size());
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* const begin = out.data();
+    QChar* next = begin;
     bool spaceBefore = false;
     for (const QChar c : text) {
         if (isParserSpace(c)) {
-            spaceBefore = !out.isEmpty();
+            spaceBefore = next != begin;
             continue;
         }
         if (spaceBefore && !isStop(c)) {
-            out += u' ';
+            *next++ = QChar(u' ');
         }
         spaceBefore = false;
-        out += c;
+        *next++ = c;
     }
+    out.truncate(next - begin);
     return out;
+}
+
+// Whether every surrogate in `text` is one half of a pair.
+bool isValidUtf16(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isSurrogate()) {
+            continue;
+        }
+        if (!text[i].isHighSurrogate() || i + 1 == text.size() || !text[i + 1].isLowSurrogate()) {
+            return false;
+        }
+        ++i;
+    }
+    return true;
 }
 
 bool isAsciiLetter(QChar c) {
@@ -141,7 +157,7 @@ QString buildTitle(const QString& input, const std::vector<ParsedPart>& parts) {
     // trailing cut starts as early as it can, so what precedes it is no junk
     // and no white space. A second pass would change nothing.
     const QString blanked = blankedParts(input, parts);
-    if (!QStringView(blanked).isValidUtf16()) {
+    if (!isValidUtf16(blanked)) {
         // No pattern matches anywhere in text that is not valid UTF-16 (a lone
         // surrogate), so none of the tidying below happens: only the trim.
         return capitalised(trimmed(blanked));
@@ -158,11 +174,13 @@ QString buildTitle(const QString& input, const std::vector<ParsedPart>& parts) {
     // A leading run of ",", ".", ";", ":" and a trailing run of ",", ";", ":"
     // go; a final "." stays.
     qsizetype start = 0;
-    while (start < title.size() && QStringView(u",.;:").contains(title[start])) {
+    const auto isLeadingStop = [](QChar c) { return c == u',' || c == u'.' || c == u';' || c == u':'; };
+    const auto isTrailingStop = [](QChar c) { return c == u',' || c == u';' || c == u':'; };
+    while (start < title.size() && isLeadingStop(title[start])) {
         ++start;
     }
     qsizetype end = title.size();
-    while (end > start && QStringView(u",;:").contains(title[end - 1])) {
+    while (end > start && isTrailingStop(title[end - 1])) {
         --end;
     }
     return capitalised(trimmed(title.mid(start, end - start)));
