@@ -41,11 +41,11 @@ bool followsDayWord(QStringView text, qsizetype at) {
 }  // namespace
 
 std::optional<DayPart> parseDayPart(ParseBuffer& buffer, QStringView textBeforeRepeat) {
-    static const QRegularExpression tonight = parserPattern(R"(\b(?:tonight|tonite)\b)");
+    static const ParserPattern tonight(R"(\b(?:tonight|tonite)\b)");
     // The third alternative stands for
     // (?<=\b(?:today|tomorrow|tmrw|monday|tuesday|wednesday|thursday|friday|saturday|sunday)\s+)(morning|afternoon|evening|night)\b
     // with its look-behind checked by followsDayWord.
-    static const QRegularExpression named = parserPattern(
+    static const ParserPattern named(
         R"(\b(?:in\s+the\s+|this\s+)(morning|afternoon|evening)\b|\bat\s+(night)\b|(morning|afternoon|evening|night)\b)");
 
     const QString& working = buffer.working();
@@ -61,7 +61,7 @@ std::optional<DayPart> parseDayPart(ParseBuffer& buffer, QStringView textBeforeR
     }
     qsizetype from = 0;
     while (from <= working.size()) {
-        const QRegularExpressionMatch m = named.match(working, from);
+        const PatternMatch m = buffer.matchFrom(named, from);
         if (!m.hasMatch()) {
             return std::nullopt;
         }

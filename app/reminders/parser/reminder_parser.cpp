@@ -31,29 +31,29 @@ bool startsWithIOrR(const TextCues&, QStringView working) {
 // `mayMatch` asks for a word every match holds, so most sentences skip most
 // fillers without running them.
 struct Filler {
-    QRegularExpression pattern;
+    ParserPattern pattern;
     bool (*mayMatch)(const TextCues& cues, QStringView working);
 };
 
 const std::array<Filler, 8>& fillers() {
     static const std::array<Filler, 8> patterns{{
-        {parserPattern(R"(^\s*reminder\s*[:\-]\s*)"),
+        {ParserPattern(R"(^\s*reminder\s*[:\-]\s*)"),
          [](const TextCues& c, QStringView) { return c.mayHold(u"reminder"); }},
-        {parserPattern(R"(\b(?:please\s+)?(?:can|could|would|will)\s+you\s+(?:please\s+)?(?=remind|set|make|add))"),
+        {ParserPattern(R"(\b(?:please\s+)?(?:can|could|would|will)\s+you\s+(?:please\s+)?(?=remind|set|make|add))"),
          [](const TextCues& c, QStringView) { return c.mayHold(u"you"); }},
-        {parserPattern(R"(\b(?:please\s+)?remind\s+me\s+(?:to|that|about|of)\b)"),
+        {ParserPattern(R"(\b(?:please\s+)?remind\s+me\s+(?:to|that|about|of)\b)"),
          [](const TextCues& c, QStringView) { return c.mayHold(u"remind"); }},
-        {parserPattern(R"(\b(?:please\s+)?remind\s+me\b)"),
+        {ParserPattern(R"(\b(?:please\s+)?remind\s+me\b)"),
          [](const TextCues& c, QStringView) { return c.mayHold(u"remind"); }},
-        {parserPattern(
+        {ParserPattern(
              R"(\b(?:set|make|add|create)\s+(?:me\s+)?(?:a\s+|an\s+)?(?:reminder|alarm)\s*(?:to|for|that)?\b)"),
          [](const TextCues& c, QStringView) {
              return c.mayHoldAny({u"reminder", u"alarm"});
          }},
-        {parserPattern(R"(\bdon'?t\s+(?:let\s+me\s+)?forget\s+(?:to\s+)?)"),
+        {ParserPattern(R"(\bdon'?t\s+(?:let\s+me\s+)?forget\s+(?:to\s+)?)"),
          [](const TextCues& c, QStringView) { return c.mayHold(u"forget"); }},
-        {parserPattern(R"(^\s*(?:i\s+(?:need|have|want)\s+to|remember\s+to|i\s+must)\b)"), &startsWithIOrR},
-        {parserPattern(R"(\bplease\b)"), [](const TextCues& c, QStringView) { return c.mayHold(u"please"); }},
+        {ParserPattern(R"(^\s*(?:i\s+(?:need|have|want)\s+to|remember\s+to|i\s+must)\b)"), &startsWithIOrR},
+        {ParserPattern(R"(\bplease\b)"), [](const TextCues& c, QStringView) { return c.mayHold(u"please"); }},
     }};
     return patterns;
 }
@@ -182,10 +182,10 @@ double confidenceOf(const Recognised& r, const DueTime& due, bool hasDate, bool 
 ReminderParser::ReminderParser(ClockTime defaultTime) : defaultTime_(defaultTime) {}
 
 ParsedReminder ReminderParser::parse(const QString& text, LocalDateTime now, const LocalZone& zone) const {
-    static const QRegularExpression alarm = parserPattern(R"(\balarms?\b)");
+    static const ParserPattern alarm(R"(\balarms?\b)");
 
     ParseBuffer buffer(text);
-    const bool isAlarm = buffer.cues().mayHold(u"alarm") && alarm.match(buffer.working()).hasMatch();
+    const bool isAlarm = buffer.cues().mayHold(u"alarm") && buffer.first(alarm).has_value();
 
     for (const Filler& filler : fillers()) {
         if (filler.mayMatch(buffer.cues(), buffer.working())) {

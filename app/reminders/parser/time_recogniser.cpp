@@ -61,19 +61,15 @@ std::optional<ClockReading> makeTime(int hour, int minute, QStringView suffix, s
 }
 
 std::optional<ClockReading> parseTime(ParseBuffer& buffer, std::optional<DayPart> dayPart) {
-    static const QRegularExpression hourMinute =
-        parserPattern(R"(\b(?:at\s+|@\s*|by\s+)?(\d{1,2}):(\d{2})\s*(a\.?m\.?|p\.?m\.?)?(?!\w))");
-    static const QRegularExpression hourSuffix =
-        parserPattern(R"(\b(?:at\s+|@\s*|by\s+)?(\d{1,2})\s*(a\.?m\.?|p\.?m\.?)(?!\w))");
-    static const QRegularExpression noonOrMidnight =
-        parserPattern(R"((?:\b(?:at|by)\s+|@\s*|\b)(noon|midday|midnight)\b)");
-    static const QRegularExpression halfOrQuarter =
-        parserPattern(R"(\b(?:at\s+)?(half|quarter)\s+(past|to)\s+(\d{1,2})\b)");
-    static const QRegularExpression oClock = parserPattern(R"(\b(?:at\s+)?(\d{1,2})\s*o'?\s?clock\b)");
+    static const ParserPattern hourMinute(R"(\b(?:at\s+|@\s*|by\s+)?(\d{1,2}):(\d{2})\s*(a\.?m\.?|p\.?m\.?)?(?!\w))");
+    static const ParserPattern hourSuffix(R"(\b(?:at\s+|@\s*|by\s+)?(\d{1,2})\s*(a\.?m\.?|p\.?m\.?)(?!\w))");
+    static const ParserPattern noonOrMidnight(R"((?:\b(?:at|by)\s+|@\s*|\b)(noon|midday|midnight)\b)");
+    static const ParserPattern halfOrQuarter(R"(\b(?:at\s+)?(half|quarter)\s+(past|to)\s+(\d{1,2})\b)");
+    static const ParserPattern oClock(R"(\b(?:at\s+)?(\d{1,2})\s*o'?\s?clock\b)");
     // A bare hour is refused before an ordinal ending or a unit ("at 5 th",
     // "at 5 minutes"), each a whole word, so a word that merely begins like
     // one ("at 3 thursday", "at 5 then") keeps its hour.
-    static const QRegularExpression atHour = parserPattern(
+    static const ParserPattern atHour(
         R"((?:\b(?:at|by)\s+|@\s*)(\d{1,2})\b(?!\s*(?:(?:st|nd|rd|th|minutes?|mins?|hours?|hrs?|days?|weeks?|months?|years?|of)\b|/|-|\.\d|(?:january|jan|february|feb|march|mar|april|apr|may|june|jun|july|jul|august|aug|september|sept|sep|october|oct|november|nov|december|dec)\b)))");
 
     const QString& working = buffer.working();
@@ -106,7 +102,7 @@ std::optional<ClockReading> parseTime(ParseBuffer& buffer, std::optional<DayPart
     if (!cues.holdsDigit()) {
         return std::nullopt;
     }
-    const auto halfOrQuarterHour = [&](const QRegularExpressionMatch& m) -> std::optional<ClockReading> {
+    const auto halfOrQuarterHour = [&](const PatternMatch& m) -> std::optional<ClockReading> {
         const int n = smallNumber(m.capturedView(3));
         if (n < 1 || n > 12) {
             return std::nullopt;
@@ -122,7 +118,7 @@ std::optional<ClockReading> parseTime(ParseBuffer& buffer, std::optional<DayPart
             return reading;
         }
     }
-    const auto bareHour = [&](const QRegularExpressionMatch& m) {
+    const auto bareHour = [&](const PatternMatch& m) {
         return makeTime(smallNumber(m.capturedView(1)), 0, {}, dayPart);
     };
     if (cues.mayHold(u"clock")) {

@@ -2,8 +2,6 @@
 
 #include "app/reminders/parser/parser_pattern.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
@@ -23,9 +21,9 @@ QString trimmed(const QString& text) {
     return (start == 0 && end == text.size()) ? text : text.mid(start, end - start);
 }
 
-// Removes the first match of `pattern`.
-void removeFirst(QString& text, const QRegularExpression& pattern) {
-    const QRegularExpressionMatch m = pattern.match(text);
+// Removes the first match of `pattern` in `text`, known to be valid UTF-16.
+void removeFirst(QString& text, const ParserPattern& pattern) {
+    const PatternMatch m = pattern.match(text, 0, ParserPattern::Subject::knownValid);
     if (m.hasMatch() && m.capturedLength() > 0) {
         text.remove(m.capturedStart(), m.capturedLength());
     }
@@ -87,8 +85,11 @@ bool isAsciiLetter(QChar c) {
 }
 
 bool isJunkWord(QStringView word, std::initializer_list<QStringView> junk) {
+    const auto lower = [](char16_t u) { return u >= u'A' && u <= u'Z' ? char16_t(u - u'A' + u'a') : u; };
     for (const QStringView candidate : junk) {
-        if (word.compare(candidate, Qt::CaseInsensitive) == 0) {
+        if (candidate.size() == word.size() &&
+            std::equal(word.begin(), word.end(), candidate.begin(),
+                       [&](QChar a, QChar b) { return lower(a.unicode()) == b.unicode(); })) {
             return true;
         }
     }
@@ -143,12 +144,12 @@ QString capitalised(const QString& text) {
 }  // namespace
 
 QString buildTitle(const QString& input, const std::vector<ParsedPart>& parts) {
-    static const QRegularExpression leadingJunk =
-        parserPattern(R"(^(?:[\s,.;:!\-–—]+|(?:to|and|then|at|on|in|by|that|about|for|of)\b)+)", true);
+    static const ParserPattern leadingJunk(R"(^(?:[\s,.;:!\-–—]+|(?:to|and|then|at|on|in|by|that|about|for|of)\b)+)",
+                                           true);
     // The run of separators is possessive: what follows a run is a letter or
     // the end, so giving characters back can never help the match, and
     // without it a long run of commas before a word takes exponential time.
-    static const QRegularExpression trailingJunk = parserPattern(
+    static const ParserPattern trailingJunk(
         R"((?:[\s,;:\-–—]++|\b(?:at|on|in|by|and|to|every|each|from|of|for|the|starting|until|then)\b)+$)", true);
 
     // One pass of tidying and cutting junk is enough: the tidied text has no
