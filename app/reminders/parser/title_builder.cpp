@@ -133,8 +133,15 @@ bool mayBeJunkAtEnd(QStringView text) {
                                            u"for", u"the", u"starting", u"until", u"then"});
 }
 
-QString capitalised(const QString& text) {
+QString capitalised(QString text) {
     if (text.isEmpty()) {
+        return text;
+    }
+    if (const char16_t first = text[0].unicode(); first < 0x80) {
+        // Upper-casing an ASCII character changes only a small letter, in place.
+        if (first >= u'a' && first <= u'z') {
+            text[0] = QChar(char16_t(first - u'a' + u'A'));
+        }
         return text;
     }
     const qsizetype head = (text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate()) ? 2 : 1;
