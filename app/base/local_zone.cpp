@@ -16,9 +16,19 @@ LocalZone LocalZone::utc() {
     return LocalZone{QTimeZone::utc()};
 }
 
-LocalZone::LocalZone(const QTimeZone& zone) : zone_(zone.isValid() ? zone : QTimeZone::utc()) {}
+LocalZone::LocalZone(const QTimeZone& zone) : zone_(zone.isValid() ? zone : QTimeZone::utc()) {
+    // No transition from the first year on: one offset for every time a wall
+    // clock here can show.
+    const QDateTime start(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    if (!zone_.nextTransition(start).atUtc.isValid()) {
+        fixedOffset_ = seconds{zone_.offsetFromUtc(start)};
+    }
+}
 
 seconds LocalZone::offsetAt(Instant instant) const {
+    if (fixedOffset_) {
+        return *fixedOffset_;
+    }
     const qint64 secs = floor<seconds>(instant).time_since_epoch().count();
     return seconds{zone_.offsetFromUtc(QDateTime::fromSecsSinceEpoch(secs, Qt::UTC))};
 }
