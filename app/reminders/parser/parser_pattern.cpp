@@ -143,9 +143,4 @@ bool isParserSpace(QChar c) {
     }
 }
 
-bool isAsciiWordChar(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
-}
-
 }  // namespace zivo::reminders

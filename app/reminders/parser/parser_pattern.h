@@ -90,6 +90,9 @@ private:
 bool isParserSpace(QChar c);
 
 // Whether `c` is a character \w and \b count as part of a word (ASCII only).
-bool isAsciiWordChar(QChar c);
+inline bool isAsciiWordChar(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
 
 }  // namespace zivo::reminders

@@ -26,15 +26,15 @@ TextCues::TextCues(QStringView text) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
-            chars_.set(u);
+            set(chars_, u);
         }
         digit_ = digit_ || (u >= u'0' && u <= u'9');
         const int symbol = symbolOf(u);
         if (previous != kNone && symbol != kNone) {
             const std::size_t pair = std::size_t(previous * kSymbols + symbol);
-            pairs_.set(pair);
+            set(pairs_, pair);
             if (previousStartsWord) {
-                startPairs_.set(pair);
+                set(startPairs_, pair);
             }
         }
         previousStartsWord = !previousIsWordChar;
@@ -47,7 +47,7 @@ bool TextCues::mayHold(QStringView word) const {
     for (qsizetype i = 1; i < word.size(); ++i) {
         const int first = symbolOf(word[i - 1].unicode());
         const int second = symbolOf(word[i].unicode());
-        if (first != kNone && second != kNone && !pairs_.test(std::size_t(first * kSymbols + second))) {
+        if (first != kNone && second != kNone && !test(pairs_, std::size_t(first * kSymbols + second))) {
             return false;
         }
     }
@@ -69,7 +69,7 @@ bool TextCues::mayHoldWordStart(QStringView word) const {
     }
     const int first = symbolOf(word[0].unicode());
     const int second = symbolOf(word[1].unicode());
-    if (first != kNone && second != kNone && !startPairs_.test(std::size_t(first * kSymbols + second))) {
+    if (first != kNone && second != kNone && !test(startPairs_, std::size_t(first * kSymbols + second))) {
         return false;
     }
     return mayHold(word);

@@ -3,7 +3,9 @@
 #include <QChar>
 #include <QStringView>
 
-#include <bitset>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 
 namespace zivo::reminders {
@@ -28,14 +30,27 @@ public:
 
     bool holdsDigit() const { return digit_; }
     // An ASCII character anywhere in the text.
-    bool holds(char c) const { return chars_[static_cast<unsigned char>(c) & 0x7F]; }
+    bool holds(char c) const { return test(chars_, std::size_t(static_cast<unsigned char>(c) & 0x7F)); }
 
 private:
     static constexpr int kSymbols = 36;  // a-z, 0-9
 
-    std::bitset<kSymbols * kSymbols> pairs_;
-    std::bitset<kSymbols * kSymbols> startPairs_;
-    std::bitset<128> chars_;
+    // Plain bit sets: these are read and written for every character of every
+    // sentence, without the range checks of std::bitset.
+    template <std::size_t Bits>
+    using Bits64 = std::array<std::uint64_t, (Bits + 63) / 64>;
+    template <std::size_t N>
+    static void set(std::array<std::uint64_t, N>& bits, std::size_t at) {
+        bits[at / 64] |= std::uint64_t{1} << (at % 64);
+    }
+    template <std::size_t N>
+    static bool test(const std::array<std::uint64_t, N>& bits, std::size_t at) {
+        return (bits[at / 64] >> (at % 64)) & 1U;
+    }
+
+    Bits64<kSymbols * kSymbols> pairs_{};
+    Bits64<kSymbols * kSymbols> startPairs_{};
+    Bits64<128> chars_{};
     bool digit_ = false;
 };
 
