@@ -1,8 +1,10 @@
 #include "app/base/local_zone.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <algorithm>
+#include <mutex>
 
 namespace zivo {
 
@@ -16,9 +18,38 @@ LocalZone LocalZone::utc() {
     return LocalZone{QTimeZone::utc()};
 }
 
-LocalZone::LocalZone(const QTimeZone& zone) : zone_(zone.isValid() ? zone : QTimeZone::utc()) {}
+namespace {
+
+// The one offset of a zone without any transition from the first year on,
+// else nothing. Asking the database costs as much as many offset look-ups,
+// and zones are made often (one per call that takes the system's), so the
+// answer is kept for each zone id.
+std::optional<seconds> fixedOffsetOf(const QTimeZone& zone) {
+    static std::mutex mutex;
+    static QHash<QByteArray, std::optional<seconds>> known;
+    const QByteArray id = zone.id();
+    const std::lock_guard lock(mutex);
+    if (const auto it = known.constFind(id); it != known.cend()) {
+        return *it;
+    }
+    const QDateTime start(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    std::optional<seconds> offset;
+    if (!zone.nextTransition(start).atUtc.isValid()) {
+        offset = seconds{zone.offsetFromUtc(start)};
+    }
+    known.insert(id, offset);
+    return offset;
+}
+
+}  // namespace
+
+LocalZone::LocalZone(const QTimeZone& zone)
+    : zone_(zone.isValid() ? zone : QTimeZone::utc()), fixedOffset_(fixedOffsetOf(zone_)) {}
 
 seconds LocalZone::offsetAt(Instant instant) const {
+    if (fixedOffset_) {
+        return *fixedOffset_;
+    }
     const qint64 secs = floor<seconds>(instant).time_since_epoch().count();
     return seconds{zone_.offsetFromUtc(QDateTime::fromSecsSinceEpoch(secs, Qt::UTC))};
 }

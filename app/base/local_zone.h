@@ -6,6 +6,7 @@
 #include <QTimeZone>
 
 #include <chrono>
+#include <optional>
 
 namespace zivo {
 
@@ -50,6 +51,9 @@ public:
 
 private:
     QTimeZone zone_;
+    // The one offset of a zone that never changes offset (UTC and its kin),
+    // so that its arithmetic skips the time-zone database.
+    std::optional<std::chrono::seconds> fixedOffset_;
 };
 
 }  // namespace zivo

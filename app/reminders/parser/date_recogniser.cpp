@@ -23,6 +23,60 @@ std::optional<SpokenDate> monthWordDay(QStringView monthWord, QStringView dayDig
                     yearText.isEmpty() ? std::nullopt : std::optional<int>(yearText.toInt()));
 }
 
+// The rules whose dates are written with digits, in their order (rules 3 to 7).
+std::optional<SpokenDate> numberedDate(ParseBuffer& buffer) {
+    static const ParserPattern isoDate(R"(\b(?:on\s+)?(\d{4})-(\d{1,2})-(\d{1,2})\b)");
+    static const ParserPattern dayMonth(
+        R"(\b(?:on\s+)?(?:the\s+)?(\d{1,2})(?:st|nd|rd|th)?\s+(?:of\s+)?((?:january|jan|february|feb|march|mar|april|apr|may|june|jun|july|jul|august|aug|september|sept|sep|october|oct|november|nov|december|dec))\b\.?(?:,?\s+(\d{4})\b)?)");
+    static const ParserPattern monthDayWords(
+        R"(\b(?:on\s+)?((?:january|jan|february|feb|march|mar|april|apr|may|june|jun|july|jul|august|aug|september|sept|sep|october|oct|november|nov|december|dec))\.?\s+(?:the\s+)?(\d{1,2})(?:st|nd|rd|th)?\b(?:,?\s+(\d{4})\b)?)");
+    static const ParserPattern slashDate(R"(\b(?:on\s+)?(\d{1,2})/(\d{1,2})(?:/(\d{4}|\d{2}))?\b)");
+    static const ParserPattern ordinalDay(
+        R"(\b(?:on\s+)?(?:the\s+)?(\d{1,2})(?:st|nd|rd|th)\b|\bon\s+the\s+(\d{1,2})\b)");
+
+    const TextCues& cues = buffer.cues();
+    if (cues.holds('-')) {
+        if (auto found = buffer.takeFirstAccepted(isoDate, ParsedPartKind::date, [](const PatternMatch& m) {
+                return absoluteDate(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
+            })) {
+            return found;
+        }
+    }
+    if (mayHoldMonthWord(cues)) {
+        if (auto found = buffer.takeFirstAccepted(dayMonth, ParsedPartKind::date, [](const PatternMatch& m) {
+                return monthWordDay(m.capturedView(2), m.capturedView(1), m.capturedView(3));
+            })) {
+            return found;
+        }
+        if (auto found = buffer.takeFirstAccepted(monthDayWords, ParsedPartKind::date, [](const PatternMatch& m) {
+                return monthWordDay(m.capturedView(1), m.capturedView(2), m.capturedView(3));
+            })) {
+            return found;
+        }
+    }
+    if (cues.holds('/')) {
+        if (auto found = buffer.takeFirstAccepted(slashDate, ParsedPartKind::date, [](const PatternMatch& m) {
+                // A two-digit year is one of this century ("26" is 2026).
+                const QStringView year = m.capturedView(3);
+                const std::optional<int> fullYear =
+                    year.isEmpty() ? std::nullopt
+                                   : std::optional<int>(year.size() == 2 ? 2000 + year.toInt() : year.toInt());
+                return monthDay(m.capturedView(2).toInt(), m.capturedView(1).toInt(), fullYear);
+            })) {
+            return found;
+        }
+    }
+    const auto dayOfMonth = [](const PatternMatch& m) -> std::optional<SpokenDate> {
+        const QStringView digits = m.capturedLength(1) > 0 ? m.capturedView(1) : m.capturedView(2);
+        const int day = digits.toInt();
+        if (day < 1 || day > 31) {
+            return std::nullopt;
+        }
+        return SpokenDate{DateKind::dayOfMonth, 0, std::nullopt, std::nullopt, day, std::nullopt, false};
+    };
+    return buffer.takeFirstAccepted(ordinalDay, ParsedPartKind::date, dayOfMonth);
+}
+
 }  // namespace
 
 std::optional<SpokenDate> monthDay(int month, int day, std::optional<int> year) {
@@ -39,81 +93,47 @@ std::optional<SpokenDate> monthDay(int month, int day, std::optional<int> year) 
 }
 
 std::optional<SpokenDate> parseDate(ParseBuffer& buffer) {
-    static const QRegularExpression dayAfterTomorrow =
-        parserPattern(R"(\b(?:on\s+)?(?:the\s+)?day\s+after\s+tomorrow\b)");
-    static const QRegularExpression todayOrTomorrow =
-        parserPattern(R"(\b(?:on\s+|for\s+)?(today|tomorrow|tmrw|tmr|tomoz|2moro)\b)");
-    static const QRegularExpression isoDate = parserPattern(R"(\b(?:on\s+)?(\d{4})-(\d{1,2})-(\d{1,2})\b)");
-    static const QRegularExpression dayMonth = parserPattern(
-        R"(\b(?:on\s+)?(?:the\s+)?(\d{1,2})(?:st|nd|rd|th)?\s+(?:of\s+)?((?:january|jan|february|feb|march|mar|april|apr|may|june|jun|july|jul|august|aug|september|sept|sep|october|oct|november|nov|december|dec))\b\.?(?:,?\s+(\d{4})\b)?)");
-    static const QRegularExpression monthDayWords = parserPattern(
-        R"(\b(?:on\s+)?((?:january|jan|february|feb|march|mar|april|apr|may|june|jun|july|jul|august|aug|september|sept|sep|october|oct|november|nov|december|dec))\.?\s+(?:the\s+)?(\d{1,2})(?:st|nd|rd|th)?\b(?:,?\s+(\d{4})\b)?)");
-    static const QRegularExpression slashDate =
-        parserPattern(R"(\b(?:on\s+)?(\d{1,2})/(\d{1,2})(?:/(\d{4}|\d{2}))?\b)");
-    static const QRegularExpression ordinalDay =
-        parserPattern(R"(\b(?:on\s+)?(?:the\s+)?(\d{1,2})(?:st|nd|rd|th)\b|\bon\s+the\s+(\d{1,2})\b)");
-    static const QRegularExpression nextWeekOrMonth = parserPattern(R"(\bnext\s+(week|month)\b)");
-    static const QRegularExpression weekend = parserPattern(R"(\b(?:this|at\s+the|on\s+the|next)\s+weekend\b)");
-    static const QRegularExpression weekdayWord = parserPattern(
+    static const ParserPattern dayAfterTomorrow(R"(\b(?:on\s+)?(?:the\s+)?day\s+after\s+tomorrow\b)");
+    static const ParserPattern todayOrTomorrow(R"(\b(?:on\s+|for\s+)?(today|tomorrow|tmrw|tmr|tomoz|2moro)\b)");
+    static const ParserPattern nextWeekOrMonth(R"(\bnext\s+(week|month)\b)");
+    static const ParserPattern weekend(R"(\b(?:this|at\s+the|on\s+the|next)\s+weekend\b)");
+    static const ParserPattern weekdayWord(
         R"(\b(?:(on|by|this|next|coming|this\s+coming|on\s+next|on\s+this|next\s+week\s+on)\s+)?((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b)");
 
-    if (const auto m = buffer.first(dayAfterTomorrow)) {
-        buffer.take(*m, ParsedPartKind::date);
-        return SpokenDate::ofOffset(2);
-    }
-    if (const auto m = buffer.first(todayOrTomorrow)) {
-        buffer.take(*m, ParsedPartKind::date);
-        return SpokenDate::ofOffset(m->capturedView(1) == u"today" ? 0 : 1);
-    }
-    if (auto found = buffer.takeFirstAccepted(isoDate, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
-            return absoluteDate(m.capturedView(1).toInt(), m.capturedView(2).toInt(), m.capturedView(3).toInt());
-        })) {
-        return found;
-    }
-    if (auto found = buffer.takeFirstAccepted(dayMonth, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
-            return monthWordDay(m.capturedView(2), m.capturedView(1), m.capturedView(3));
-        })) {
-        return found;
-    }
-    if (auto found =
-            buffer.takeFirstAccepted(monthDayWords, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
-                return monthWordDay(m.capturedView(1), m.capturedView(2), m.capturedView(3));
-            })) {
-        return found;
-    }
-    if (auto found = buffer.takeFirstAccepted(slashDate, ParsedPartKind::date, [](const QRegularExpressionMatch& m) {
-            // A two-digit year is one of this century ("26" is 2026).
-            const QStringView year = m.capturedView(3);
-            const std::optional<int> fullYear =
-                year.isEmpty() ? std::nullopt
-                               : std::optional<int>(year.size() == 2 ? 2000 + year.toInt() : year.toInt());
-            return monthDay(m.capturedView(2).toInt(), m.capturedView(1).toInt(), fullYear);
-        })) {
-        return found;
-    }
-    const auto dayOfMonth = [](const QRegularExpressionMatch& m) -> std::optional<SpokenDate> {
-        const QStringView digits = m.capturedLength(1) > 0 ? m.capturedView(1) : m.capturedView(2);
-        const int day = digits.toInt();
-        if (day < 1 || day > 31) {
-            return std::nullopt;
+    const TextCues& cues = buffer.cues();
+    if (cues.mayHold(u"tomorrow")) {
+        if (const auto m = buffer.first(dayAfterTomorrow)) {
+            buffer.take(*m, ParsedPartKind::date);
+            return SpokenDate::ofOffset(2);
         }
-        return SpokenDate{DateKind::dayOfMonth, 0, std::nullopt, std::nullopt, day, std::nullopt, false};
-    };
-    if (auto found = buffer.takeFirstAccepted(ordinalDay, ParsedPartKind::date, dayOfMonth)) {
-        return found;
     }
-    if (const auto m = buffer.first(nextWeekOrMonth)) {
-        buffer.take(*m, ParsedPartKind::date);
-        if (m->capturedView(1) == u"week") {
-            return SpokenDate::ofOffset(7);
+    if (cues.mayHoldAny({u"tod", u"tom", u"tmr", u"2moro"})) {
+        if (const auto m = buffer.first(todayOrTomorrow)) {
+            buffer.take(*m, ParsedPartKind::date);
+            return SpokenDate::ofOffset(m->capturedView(1) == u"today" ? 0 : 1);
         }
-        return SpokenDate{DateKind::nextMonth, 0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false};
     }
-    if (const auto m = buffer.first(weekend)) {
-        buffer.take(*m, ParsedPartKind::date);
-        return SpokenDate::ofWeekday(6, m->capturedView().startsWith(u"next"));
+    if (cues.holdsDigit()) {
+        if (std::optional<SpokenDate> found = numberedDate(buffer)) {
+            return found;
+        }
     }
-    const auto namedWeekday = [](const QRegularExpressionMatch& m) -> std::optional<SpokenDate> {
+    if (cues.mayHold(u"next")) {
+        if (const auto m = buffer.first(nextWeekOrMonth)) {
+            buffer.take(*m, ParsedPartKind::date);
+            if (m->capturedView(1) == u"week") {
+                return SpokenDate::ofOffset(7);
+            }
+            return SpokenDate{DateKind::nextMonth, 0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false};
+        }
+    }
+    if (cues.mayHold(u"weekend")) {
+        if (const auto m = buffer.first(weekend)) {
+            buffer.take(*m, ParsedPartKind::date);
+            return SpokenDate::ofWeekday(6, m->capturedView().startsWith(u"next"));
+        }
+    }
+    const auto namedWeekday = [](const PatternMatch& m) -> std::optional<SpokenDate> {
         const QStringView lead = m.capturedView(1);
         const QStringView word = m.capturedView(2);
         const bool fullName = word.size() >= 6 && word.contains(u"day");
@@ -123,6 +143,9 @@ std::optional<SpokenDate> parseDate(ParseBuffer& buffer) {
         }
         return SpokenDate::ofWeekday(*weekday, lead.contains(u"next"));
     };
+    if (!mayHoldDayWord(cues)) {
+        return std::nullopt;
+    }
     return buffer.takeFirstAccepted(weekdayWord, ParsedPartKind::date, namedWeekday);
 }
 

@@ -7,11 +7,6 @@
 namespace zivo::reminders {
 namespace {
 
-bool isAsciiWordChar(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
-}
-
 // Whether `text` just before `at` reads \b(?:today|tomorrow|tmrw|<weekday>)\s+.
 // The white space before `at` must be one unbroken run and the day word must
 // end where it starts, so checking that run and the word before it decides
@@ -46,21 +41,27 @@ bool followsDayWord(QStringView text, qsizetype at) {
 }  // namespace
 
 std::optional<DayPart> parseDayPart(ParseBuffer& buffer, QStringView textBeforeRepeat) {
-    static const QRegularExpression tonight = parserPattern(R"(\b(?:tonight|tonite)\b)");
+    static const ParserPattern tonight(R"(\b(?:tonight|tonite)\b)");
     // The third alternative stands for
     // (?<=\b(?:today|tomorrow|tmrw|monday|tuesday|wednesday|thursday|friday|saturday|sunday)\s+)(morning|afternoon|evening|night)\b
     // with its look-behind checked by followsDayWord.
-    static const QRegularExpression named = parserPattern(
+    static const ParserPattern named(
         R"(\b(?:in\s+the\s+|this\s+)(morning|afternoon|evening)\b|\bat\s+(night)\b|(morning|afternoon|evening|night)\b)");
 
-    if (const auto m = buffer.first(tonight)) {
-        buffer.take(*m, ParsedPartKind::time);
-        return DayPart::tonight;
-    }
     const QString& working = buffer.working();
+    const TextCues& cues = buffer.cues();
+    if (cues.mayHold(u"toni")) {
+        if (const auto m = buffer.first(tonight)) {
+            buffer.take(*m, ParsedPartKind::time);
+            return DayPart::tonight;
+        }
+    }
+    if (!cues.mayHoldAny({u"morning", u"afternoon", u"evening", u"night"})) {
+        return std::nullopt;
+    }
     qsizetype from = 0;
     while (from <= working.size()) {
-        const QRegularExpressionMatch m = named.match(working, from);
+        const PatternMatch m = buffer.matchFrom(named, from);
         if (!m.hasMatch()) {
             return std::nullopt;
         }

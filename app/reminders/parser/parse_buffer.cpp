@@ -2,8 +2,6 @@
 
 #include "app/reminders/parser/parser_pattern.h"
 
-#include <QRegularExpressionMatchIterator>
-
 #include <algorithm>
 
 namespace zivo::reminders {
@@ -24,26 +22,38 @@ QString foldForMatching(const QString& input) {
 
 }  // namespace
 
-ParseBuffer::ParseBuffer(QString input) : input_(std::move(input)), working_(foldForMatching(input_)) {}
+ParseBuffer::ParseBuffer(QString input)
+    : input_(std::move(input)),
+      working_(foldForMatching(input_)),
+      cues_(working_),
+      valid_(QStringView(working_).isValidUtf16()) {}
 
-std::optional<QRegularExpressionMatch> ParseBuffer::first(const QRegularExpression& pattern) const {
-    QRegularExpressionMatch match = pattern.match(working_);
+std::optional<PatternMatch> ParseBuffer::first(const ParserPattern& pattern) const {
+    PatternMatch match = matchFrom(pattern, 0);
     if (!match.hasMatch()) {
         return std::nullopt;
     }
     return match;
 }
 
-std::vector<QRegularExpressionMatch> ParseBuffer::matches(const QRegularExpression& pattern) const {
-    std::vector<QRegularExpressionMatch> all;
-    QRegularExpressionMatchIterator it = pattern.globalMatch(working_);
-    while (it.hasNext()) {
-        all.push_back(it.next());
+PatternMatch ParseBuffer::matchFrom(const ParserPattern& pattern, qsizetype from) const {
+    if (!valid_) {
+        return {};
     }
-    return all;
+    return pattern.match(working_, from, ParserPattern::Subject::knownValid);
 }
 
-void ParseBuffer::take(const QRegularExpressionMatch& match, ParsedPartKind kind) {
+void ParseBuffer::takeAll(const ParserPattern& pattern, ParsedPartKind kind) {
+    if (!valid_) {
+        return;
+    }
+    ParserPattern::Matches it = pattern.globalMatch(working_, ParserPattern::Subject::knownValid);
+    for (PatternMatch m = it.next(); m.hasMatch(); m = it.next()) {
+        take(m, kind);
+    }
+}
+
+void ParseBuffer::take(const PatternMatch& match, ParsedPartKind kind) {
     take(match.capturedStart(), match.capturedEnd(), kind);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/reminders/parser/parsed_part.h"
+#include "app/reminders/parser/text_cues.h"
 
-#include <QRegularExpression>
-#include <QRegularExpressionMatch>
 #include <QString>
+#include "app/reminders/parser/parser_pattern.h"
 
 #include <optional>
 #include <type_traits>
@@ -23,23 +23,33 @@ public:
     const QString& input() const { return input_; }
     const QString& working() const { return working_; }
     const std::vector<ParsedPart>& parts() const { return parts_; }
+    // What the working text held before any take: enough to rule patterns out.
+    const TextCues& cues() const { return cues_; }
 
-    std::optional<QRegularExpressionMatch> first(const QRegularExpression& pattern) const;
+    std::optional<PatternMatch> first(const ParserPattern& pattern) const;
+    // The first match that starts at or after `from`, or one without a match.
+    PatternMatch matchFrom(const ParserPattern& pattern, qsizetype from) const;
 
-    // All non-overlapping matches against the working text as it is now; a take
-    // made while walking them does not change the list.
-    std::vector<QRegularExpressionMatch> matches(const QRegularExpression& pattern) const;
+    // Takes every non-overlapping match of `pattern` as a part of `kind`. The
+    // matches are those of the working text as it was before the first take:
+    // the walk reads a snapshot, so blanking one match cannot change the next.
+    void takeAll(const ParserPattern& pattern, ParsedPartKind kind);
 
     // Records the whole match as a part of `kind` and blanks it.
-    void take(const QRegularExpressionMatch& match, ParsedPartKind kind);
+    void take(const PatternMatch& match, ParsedPartKind kind);
     void take(qsizetype start, qsizetype end, ParsedPartKind kind);
 
     // Walks the matches of `pattern` and takes, as a part of `kind`, the first
-    // that `read` accepts (answers a value for); that value, or nothing.
+    // that `read` accepts (answers a value for); that value, or nothing. The
+    // walk stops there, so later matches are never looked for.
     template <typename Read>
-    auto takeFirstAccepted(const QRegularExpression& pattern, ParsedPartKind kind, Read read)
-        -> std::invoke_result_t<Read&, const QRegularExpressionMatch&> {
-        for (const QRegularExpressionMatch& m : matches(pattern)) {
+    auto takeFirstAccepted(const ParserPattern& pattern, ParsedPartKind kind, Read read)
+        -> std::invoke_result_t<Read&, const PatternMatch&> {
+        if (!valid_) {
+            return std::nullopt;
+        }
+        ParserPattern::Matches it = pattern.globalMatch(working_, ParserPattern::Subject::knownValid);
+        for (PatternMatch m = it.next(); m.hasMatch(); m = it.next()) {
             if (auto value = read(m)) {
                 take(m, kind);
                 return value;
@@ -51,6 +61,11 @@ public:
 private:
     QString input_;
     QString working_;
+    TextCues cues_;
+    // Whether the working text is valid UTF-16. Blanking whole matches keeps
+    // it so, and in text that is not (a lone surrogate) no pattern matches,
+    // so this is decided once rather than on every match.
+    bool valid_;
     std::vector<ParsedPart> parts_;
 };
 

@@ -43,4 +43,31 @@ QString ParsedReminder::toString() const {
            assumptionNames.join(QLatin1String(", ")) + QLatin1String("])");
 }
 
+Json ParsedReminder::toJson() const {
+    Json parts = Json::array();
+    for (const ParsedPart& part : parts_) {
+        Json item = Json::object();
+        item["kind"] = json::fromQString(parsedPartKindName(part.kind));
+        item["start"] = part.start;
+        item["end"] = part.end;
+        item["text"] = json::fromQString(part.text);
+        parts.push_back(item);
+    }
+    Json assumptions = Json::array();
+    for (const ParseAssumption assumption : assumptions_) {
+        assumptions.push_back(json::fromQString(parseAssumptionName(assumption)));
+    }
+    Json out = Json::object();
+    out["text"] = json::fromQString(text_);
+    out["title"] = json::fromQString(title_);
+    out["when"] = when_ ? json::fromQString(when_->toString()) : Json(nullptr);
+    out["repeat"] = repeat_.toJson();
+    out["confidence"] = confidence_;
+    out["parts"] = parts;
+    out["assumptions"] = assumptions;
+    out["hasDate"] = hasDate_;
+    out["isAlarm"] = isAlarm_;
+    return out;
+}
+
 }  // namespace zivo::reminders

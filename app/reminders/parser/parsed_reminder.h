@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/base/json_value.h"
 #include "app/base/local_date_time.h"
 #include "app/reminders/model/repeat.h"
 #include "app/reminders/parser/parse_assumption.h"
@@ -36,6 +37,9 @@ public:
 
     // For logs.
     QString toString() const;
+
+    // The form the test tools print and the recorded parser answers hold.
+    Json toJson() const;
 
 private:
     QString text_;

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
 namespace zivo::reminders {
 namespace {
 
@@ -45,15 +48,77 @@ QString widenSpaces(const QString& pattern) {
 
 }  // namespace
 
-QRegularExpression parserPattern(const char* utf8Pattern, bool ignoreCase) {
-    QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption;
-    if (ignoreCase) {
-        options |= QRegularExpression::CaseInsensitiveOption;
+QStringView PatternMatch::capturedView(int group) const {
+    const Span& span = spans_[std::size_t(group)];
+    if (span.start < 0) {
+        return {};
     }
-    QRegularExpression re(widenSpaces(QString::fromUtf8(utf8Pattern)), options);
-    Q_ASSERT_X(re.isValid(), "parserPattern", qPrintable(re.errorString()));
-    re.optimize();
-    return re;
+    return QStringView(subject_).sliced(span.start, span.end - span.start);
+}
+
+ParserPattern::ParserPattern(const char* utf8Pattern, bool ignoreCase) {
+    const QString pattern = widenSpaces(QString::fromUtf8(utf8Pattern));
+    uint32_t options = PCRE2_UTF;
+    if (ignoreCase) {
+        options |= PCRE2_CASELESS;
+    }
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), PCRE2_SIZE(pattern.size()), options,
+                                     &error, &errorOffset, nullptr);
+    Q_ASSERT_X(code != nullptr, "ParserPattern", utf8Pattern);
+    uint32_t groups = 0;
+    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
+    Q_ASSERT_X(groups <= uint32_t(PatternMatch::kMaxGroups), "ParserPattern", "too many groups");
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    code_.reset(code);
+}
+
+void ParserPattern::CodeDeleter::operator()(void* code) const {
+    pcre2_code_free(static_cast<pcre2_code*>(code));
+}
+
+PatternMatch ParserPattern::match(const QString& subject, qsizetype from, Subject subjectIs) const {
+    struct MatchDataDeleter {
+        void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
+    };
+    thread_local const std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
+        pcre2_match_data_create(PatternMatch::kMaxGroups + 1, nullptr));
+
+    PatternMatch result;
+    if (from < 0 || from > subject.size()) {
+        return result;
+    }
+    // A null QString has no storage; PCRE2 takes an empty subject by address.
+    static const char16_t kEmpty[1] = {0};
+    const char16_t* text = subject.isNull() ? kEmpty : reinterpret_cast<const char16_t*>(subject.utf16());
+    const int count = pcre2_match(static_cast<const pcre2_code*>(code_.get()), reinterpret_cast<PCRE2_SPTR>(text),
+                                  PCRE2_SIZE(subject.size()), PCRE2_SIZE(from),
+                                  subjectIs == Subject::knownValid ? PCRE2_NO_UTF_CHECK : 0, data.get(), nullptr);
+    if (count <= 0) {
+        return result;  // no match, or a subject that is not valid UTF-16
+    }
+    const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(data.get());
+    for (int group = 0; group < count && group <= PatternMatch::kMaxGroups; ++group) {
+        if (offsets[2 * group] != PCRE2_UNSET) {
+            result.spans_[std::size_t(group)] = {qsizetype(offsets[2 * group]), qsizetype(offsets[2 * group + 1])};
+        }
+    }
+    result.subject_ = subject;
+    result.matched_ = true;
+    return result;
+}
+
+PatternMatch ParserPattern::Matches::next() {
+    PatternMatch m = pattern_.match(subject_, from_, subjectIs_);
+    if (!m.hasMatch()) {
+        from_ = subject_.size() + 1;
+        return m;
+    }
+    // The parser's patterns never match empty text; should one, the walk
+    // steps past it rather than finding it again.
+    from_ = m.capturedEnd() > m.capturedStart() ? m.capturedEnd() : m.capturedEnd() + 1;
+    return m;
 }
 
 bool isParserSpace(QChar c) {

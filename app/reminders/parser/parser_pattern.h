@@ -1,19 +1,98 @@
 #pragma once
 
 #include <QChar>
-#include <QRegularExpression>
+#include <QString>
 #include <QStringView>
 
+#include <array>
+#include <memory>
+
 namespace zivo::reminders {
+
+// One match of a ParserPattern: the spans of the whole match (group 0) and of
+// its groups in the subject, which it keeps (a shared copy, so a later change
+// to the subject leaves the match as it was). A group that took no part has
+// start -1 and an empty text.
+class PatternMatch {
+public:
+    static constexpr int kMaxGroups = 8;
+
+    bool hasMatch() const { return matched_; }
+    qsizetype capturedStart(int group = 0) const { return spans_[std::size_t(group)].start; }
+    qsizetype capturedEnd(int group = 0) const { return spans_[std::size_t(group)].end; }
+    qsizetype capturedLength(int group = 0) const { return capturedEnd(group) - capturedStart(group); }
+    QStringView capturedView(int group = 0) const;
+    QString captured(int group = 0) const { return capturedView(group).toString(); }
+
+private:
+    friend class ParserPattern;
+    struct Span {
+        qsizetype start = -1;
+        qsizetype end = -1;
+    };
+
+    QString subject_;
+    std::array<Span, kMaxGroups + 1> spans_{};
+    bool matched_ = false;
+};
 
 // The reminder parser's patterns are written in the dialect where \b, \w and \d
 // are ASCII-only but \s is any Unicode white space (so a no-break space between
 // words still separates them). PCRE2 without Unicode properties gives the
-// first three; this compiles a pattern with \s widened to the full set.
-// Compile once per pattern (keep the result in a function-local static).
-QRegularExpression parserPattern(const char* utf8Pattern, bool ignoreCase = false);
+// first three; a ParserPattern is compiled with \s widened to the full set.
+// Compile once per pattern (keep it in a function-local static) and share it:
+// matching is safe from any thread.
+//
+// PCRE2 is used directly rather than through QRegularExpression, whose every
+// match allocates its own match data and result objects; here one match data
+// block per thread is reused. The options are the same (UTF, just-in-time
+// compiled, the subject checked for valid UTF-16 on each match), so the matches
+// are the same.
+class ParserPattern {
+public:
+    explicit ParserPattern(const char* utf8Pattern, bool ignoreCase = false);
 
-// The same white space that \s matches in parserPattern.
+    // Whether the subject is to be checked for valid UTF-16 (nothing matches in
+    // one that is not), or the caller knows it is valid and spares the check.
+    enum class Subject { check, knownValid };
+
+    // The first match at or after `from`.
+    PatternMatch match(const QString& subject, qsizetype from = 0, Subject subjectIs = Subject::check) const;
+
+    // Walks the non-overlapping matches of a subject, left to right. It keeps
+    // its own copy of the subject, so a change to the subject while walking
+    // leaves the walk as it was.
+    class Matches {
+    public:
+        Matches(const ParserPattern& pattern, QString subject, Subject subjectIs)
+            : pattern_(pattern), subject_(std::move(subject)), subjectIs_(subjectIs) {}
+        // The next match; one without a match when there are no more.
+        PatternMatch next();
+
+    private:
+        const ParserPattern& pattern_;
+        QString subject_;
+        Subject subjectIs_;
+        qsizetype from_ = 0;
+    };
+    Matches globalMatch(const QString& subject, Subject subjectIs = Subject::check) const {
+        return Matches(*this, subject, subjectIs);
+    }
+
+private:
+    struct CodeDeleter {
+        void operator()(void* code) const;
+    };
+    std::unique_ptr<void, CodeDeleter> code_;
+};
+
+// The same white space that \s matches in a ParserPattern.
 bool isParserSpace(QChar c);
+
+// Whether `c` is a character \w and \b count as part of a word (ASCII only).
+inline bool isAsciiWordChar(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
 
 }  // namespace zivo::reminders

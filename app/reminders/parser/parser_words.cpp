@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -27,6 +28,10 @@ QString collapseSpaces(QStringView text) {
     }
     return out;
 }
+
+constexpr std::array<QStringView, 7> kDays{u"mon", u"tue", u"wed", u"thu", u"fri", u"sat", u"sun"};
+constexpr std::array<QStringView, 12> kMonths{u"jan", u"feb", u"mar", u"apr", u"may", u"jun",
+                                              u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"};
 
 template <std::size_t N>
 std::optional<int> lookUpPrefix(QStringView word, const std::array<QStringView, N>& prefixes) {
@@ -60,14 +65,19 @@ std::optional<double> relativeNumberWord(QStringView words) {
 }
 
 std::optional<int> weekdayOf(QStringView dayWord) {
-    static constexpr std::array<QStringView, 7> kDays{u"mon", u"tue", u"wed", u"thu", u"fri", u"sat", u"sun"};
     return lookUpPrefix(dayWord, kDays);
 }
 
 std::optional<int> monthOf(QStringView monthWord) {
-    static constexpr std::array<QStringView, 12> kMonths{u"jan", u"feb", u"mar", u"apr", u"may", u"jun",
-                                                         u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"};
     return lookUpPrefix(monthWord, kMonths);
+}
+
+bool mayHoldDayWord(const TextCues& cues) {
+    return std::any_of(kDays.begin(), kDays.end(), [&](QStringView day) { return cues.mayHold(day); });
+}
+
+bool mayHoldMonthWord(const TextCues& cues) {
+    return std::any_of(kMonths.begin(), kMonths.end(), [&](QStringView month) { return cues.mayHold(month); });
 }
 
 }  // namespace zivo::reminders

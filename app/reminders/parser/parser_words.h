@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/reminders/parser/text_cues.h"
+
 #include <QStringView>
 
 #include <optional>
@@ -18,5 +20,11 @@ std::optional<int> weekdayOf(QStringView dayWord);
 
 // January = 1 ... December = 12, from the first three letters of a month word.
 std::optional<int> monthOf(QStringView monthWord);
+
+// Whether the text may hold the first three letters of a day word, or of a
+// month word. Every day or month word a pattern knows begins with them, so
+// without them such a pattern cannot match.
+bool mayHoldDayWord(const TextCues& cues);
+bool mayHoldMonthWord(const TextCues& cues);
 
 }  // namespace zivo::reminders

@@ -50,12 +50,12 @@ std::optional<RelativeTime> relativeFrom(QStringView number, QStringView unit) {
 }
 
 std::optional<RelativeTime> parseRelative(ParseBuffer& buffer) {
-    static const QRegularExpression inOrAfter = parserPattern(
+    static const ParserPattern inOrAfter(
         R"(\b(?:in|after)\s+(?:(half\s+an?\s+hour)|(an?\s+hour\s+and\s+a\s+half)|(\d+(?:\.\d+)?|an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|fifteen|twenty[\s-]five|twenty|thirty|forty[\s-]five|forty|fifty|sixty|ninety|a\s+couple\s+of|couple\s+of|a\s+few|few)\s*(minutes?|mins?|m|hours?|hrs?|hr|h|days?|d|weeks?|wks?|w))\b)");
-    static const QRegularExpression fromNow =
-        parserPattern(R"(\b(\d+(?:\.\d+)?)\s*(minutes?|mins?|hours?|hrs?|days?|weeks?)\s+from\s+now\b)");
+    static const ParserPattern fromNow(
+        R"(\b(\d+(?:\.\d+)?)\s*(minutes?|mins?|hours?|hrs?|days?|weeks?)\s+from\s+now\b)");
 
-    const auto amount = [](const QRegularExpressionMatch& m) -> std::optional<RelativeTime> {
+    const auto amount = [](const PatternMatch& m) -> std::optional<RelativeTime> {
         if (m.capturedLength(1) > 0) {
             return RelativeTime{0, std::chrono::minutes{30}, false};
         }
@@ -64,10 +64,16 @@ std::optional<RelativeTime> parseRelative(ParseBuffer& buffer) {
         }
         return relativeFrom(m.capturedView(3), m.capturedView(4));
     };
-    if (auto found = buffer.takeFirstAccepted(inOrAfter, ParsedPartKind::relative, amount)) {
-        return found;
+    const TextCues& cues = buffer.cues();
+    if (cues.mayHoldWordStart(u"in") || cues.mayHoldWordStart(u"after")) {
+        if (auto found = buffer.takeFirstAccepted(inOrAfter, ParsedPartKind::relative, amount)) {
+            return found;
+        }
     }
-    return buffer.takeFirstAccepted(fromNow, ParsedPartKind::relative, [](const QRegularExpressionMatch& m) {
+    if (!cues.mayHold(u"from") || !cues.mayHold(u"now")) {
+        return std::nullopt;
+    }
+    return buffer.takeFirstAccepted(fromNow, ParsedPartKind::relative, [](const PatternMatch& m) {
         return relativeFrom(m.capturedView(1), m.capturedView(2));
     });
 }

@@ -17,19 +17,44 @@
 namespace zivo::reminders {
 namespace {
 
-// Phrases that only ask for a reminder; they never reach the title.
-const std::array<QRegularExpression, 8>& fillerPatterns() {
-    static const std::array<QRegularExpression, 8> patterns{
-        parserPattern(R"(^\s*reminder\s*[:\-]\s*)"),
-        parserPattern(R"(\b(?:please\s+)?(?:can|could|would|will)\s+you\s+(?:please\s+)?(?=remind|set|make|add))"),
-        parserPattern(R"(\b(?:please\s+)?remind\s+me\s+(?:to|that|about|of)\b)"),
-        parserPattern(R"(\b(?:please\s+)?remind\s+me\b)"),
-        parserPattern(
-            R"(\b(?:set|make|add|create)\s+(?:me\s+)?(?:a\s+|an\s+)?(?:reminder|alarm)\s*(?:to|for|that)?\b)"),
-        parserPattern(R"(\bdon'?t\s+(?:let\s+me\s+)?forget\s+(?:to\s+)?)"),
-        parserPattern(R"(^\s*(?:i\s+(?:need|have|want)\s+to|remember\s+to|i\s+must)\b)"),
-        parserPattern(R"(\bplease\b)"),
-    };
+// The seventh filler begins, after any white space, with "i" or "remember".
+bool startsWithIOrR(const TextCues&, QStringView working) {
+    for (const QChar c : working) {
+        if (!isParserSpace(c)) {
+            return c == u'i' || c == u'r';
+        }
+    }
+    return false;
+}
+
+// A phrase that only asks for a reminder; it never reaches the title.
+// `mayMatch` asks for a word every match holds, so most sentences skip most
+// fillers without running them.
+struct Filler {
+    ParserPattern pattern;
+    bool (*mayMatch)(const TextCues& cues, QStringView working);
+};
+
+const std::array<Filler, 8>& fillers() {
+    static const std::array<Filler, 8> patterns{{
+        {ParserPattern(R"(^\s*reminder\s*[:\-]\s*)"),
+         [](const TextCues& c, QStringView) { return c.mayHold(u"reminder"); }},
+        {ParserPattern(R"(\b(?:please\s+)?(?:can|could|would|will)\s+you\s+(?:please\s+)?(?=remind|set|make|add))"),
+         [](const TextCues& c, QStringView) { return c.mayHold(u"you"); }},
+        {ParserPattern(R"(\b(?:please\s+)?remind\s+me\s+(?:to|that|about|of)\b)"),
+         [](const TextCues& c, QStringView) { return c.mayHold(u"remind"); }},
+        {ParserPattern(R"(\b(?:please\s+)?remind\s+me\b)"),
+         [](const TextCues& c, QStringView) { return c.mayHold(u"remind"); }},
+        {ParserPattern(
+             R"(\b(?:set|make|add|create)\s+(?:me\s+)?(?:a\s+|an\s+)?(?:reminder|alarm)\s*(?:to|for|that)?\b)"),
+         [](const TextCues& c, QStringView) {
+             return c.mayHoldAny({u"reminder", u"alarm"});
+         }},
+        {ParserPattern(R"(\bdon'?t\s+(?:let\s+me\s+)?forget\s+(?:to\s+)?)"),
+         [](const TextCues& c, QStringView) { return c.mayHold(u"forget"); }},
+        {ParserPattern(R"(^\s*(?:i\s+(?:need|have|want)\s+to|remember\s+to|i\s+must)\b)"), &startsWithIOrR},
+        {ParserPattern(R"(\bplease\b)"), [](const TextCues& c, QStringView) { return c.mayHold(u"please"); }},
+    }};
     return patterns;
 }
 
@@ -157,14 +182,14 @@ double confidenceOf(const Recognised& r, const DueTime& due, bool hasDate, bool 
 ReminderParser::ReminderParser(ClockTime defaultTime) : defaultTime_(defaultTime) {}
 
 ParsedReminder ReminderParser::parse(const QString& text, LocalDateTime now, const LocalZone& zone) const {
-    static const QRegularExpression alarm = parserPattern(R"(\balarms?\b)");
+    static const ParserPattern alarm(R"(\balarms?\b)");
 
     ParseBuffer buffer(text);
-    const bool isAlarm = alarm.match(buffer.working()).hasMatch();
+    const bool isAlarm = buffer.cues().mayHold(u"alarm") && buffer.first(alarm).has_value();
 
-    for (const QRegularExpression& filler : fillerPatterns()) {
-        for (const QRegularExpressionMatch& m : buffer.matches(filler)) {
-            buffer.take(m, ParsedPartKind::filler);
+    for (const Filler& filler : fillers()) {
+        if (filler.mayMatch(buffer.cues(), buffer.working())) {
+            buffer.takeAll(filler.pattern, ParsedPartKind::filler);
         }
     }
 

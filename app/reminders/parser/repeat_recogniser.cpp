@@ -11,13 +11,13 @@ namespace {
 // Weekdays of the day words in `words`, each once, in order of appearance;
 // `count` is the number of day words, repeats included.
 QList<int> weekdaysIn(const QString& words, int& count) {
-    static const QRegularExpression dayWord = parserPattern(
+    static const ParserPattern dayWord(
         R"((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun)\b)");
     QList<int> days;
     count = 0;
-    QRegularExpressionMatchIterator it = dayWord.globalMatch(words);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
+    // A part of a working text that patterns matched, so valid UTF-16.
+    ParserPattern::Matches it = dayWord.globalMatch(words, ParserPattern::Subject::knownValid);
+    for (PatternMatch m = it.next(); m.hasMatch(); m = it.next()) {
         ++count;
         if (const std::optional<int> day = weekdayOf(m.capturedView()); day && !days.contains(*day)) {
             days.append(*day);
@@ -27,9 +27,9 @@ QList<int> weekdaysIn(const QString& words, int& count) {
 }
 
 std::optional<RepeatResult> weekdayRange(ParseBuffer& buffer) {
-    static const QRegularExpression range = parserPattern(
+    static const ParserPattern range(
         R"(\b(?:(?:every|each|on|from)\s+)?((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\s*(?:-|–|to|through|thru|until)\s*((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b)");
-    const auto days = [](const QRegularExpressionMatch& m) -> std::optional<RepeatResult> {
+    const auto days = [](const PatternMatch& m) -> std::optional<RepeatResult> {
         const std::optional<int> from = weekdayOf(m.capturedView(1));
         const std::optional<int> to = weekdayOf(m.capturedView(2));
         if (!from || !to || *from == *to) {
@@ -48,9 +48,9 @@ std::optional<RepeatResult> weekdayRange(ParseBuffer& buffer) {
 }
 
 std::optional<RepeatResult> weekdayList(ParseBuffer& buffer) {
-    static const QRegularExpression list = parserPattern(
+    static const ParserPattern list(
         R"(\b(?:(every|each|on)\s+)?((?:(?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b(?:(?:\s*,\s*(?:and\s+)?|\s*,?\s+and\s+|\s*&\s*|\s*/\s*|\s+)(?:(?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b)*))");
-    const auto days = [](const QRegularExpressionMatch& m) -> std::optional<RepeatResult> {
+    const auto days = [](const PatternMatch& m) -> std::optional<RepeatResult> {
         int count = 0;
         const QString words = m.captured(2);
         const QList<int> listed = weekdaysIn(words, count);
@@ -79,48 +79,58 @@ Repeat repeatForDays(const QList<int>& days) {
 }
 
 RepeatResult parseRepeat(ParseBuffer& buffer) {
-    static const QRegularExpression weekdaysRule =
-        parserPattern(R"(\b(?:(?:every|each)\s+(?:single\s+)?(?:week\s*days?)|(?:on\s+)?weekdays)\b)");
-    static const QRegularExpression weekendsRule =
-        parserPattern(R"(\b(?:(?:every|each)\s+weekend|(?:on\s+)?weekends)\b)");
-    static const QRegularExpression dailyRule = parserPattern(
+    static const ParserPattern weekdaysRule(
+        R"(\b(?:(?:every|each)\s+(?:single\s+)?(?:week\s*days?)|(?:on\s+)?weekdays)\b)");
+    static const ParserPattern weekendsRule(R"(\b(?:(?:every|each)\s+weekend|(?:on\s+)?weekends)\b)");
+    static const ParserPattern dailyRule(
         R"(\b(?:(?:every|each)\s+(?:single\s+)?day|everyday|daily|nightly|(?:every|each)\s+(morning|afternoon|evening|night))\b)");
-    static const QRegularExpression weeklyRule =
-        parserPattern(R"(\b(?:(?:every|each)\s+week|weekly|once\s+a\s+week)\b)");
-    static const QRegularExpression monthlyRule =
-        parserPattern(R"(\b(?:(?:of\s+)?(?:every|each)\s+month|monthly|once\s+a\s+month)\b)");
-    static const QRegularExpression yearlyRule =
-        parserPattern(R"(\b(?:(?:every|each)\s+year|yearly|annually|once\s+a\s+year)\b)");
+    static const ParserPattern weeklyRule(R"(\b(?:(?:every|each)\s+week|weekly|once\s+a\s+week)\b)");
+    static const ParserPattern monthlyRule(R"(\b(?:(?:of\s+)?(?:every|each)\s+month|monthly|once\s+a\s+month)\b)");
+    static const ParserPattern yearlyRule(R"(\b(?:(?:every|each)\s+year|yearly|annually|once\s+a\s+year)\b)");
 
-    if (const auto m = buffer.first(weekdaysRule)) {
-        buffer.take(*m, ParsedPartKind::repeat);
-        return {Repeat::weekdays(), std::nullopt, std::nullopt};
+    const TextCues& cues = buffer.cues();
+    const bool week = cues.mayHold(u"week");
+    if (week) {
+        if (const auto m = buffer.first(weekdaysRule)) {
+            buffer.take(*m, ParsedPartKind::repeat);
+            return {Repeat::weekdays(), std::nullopt, std::nullopt};
+        }
+        if (const auto m = buffer.first(weekendsRule)) {
+            buffer.take(*m, ParsedPartKind::repeat);
+            return {Repeat::customDays({6, 7}), std::nullopt, std::nullopt};
+        }
     }
-    if (const auto m = buffer.first(weekendsRule)) {
-        buffer.take(*m, ParsedPartKind::repeat);
-        return {Repeat::customDays({6, 7}), std::nullopt, std::nullopt};
+    if (mayHoldDayWord(cues)) {
+        if (std::optional<RepeatResult> range = weekdayRange(buffer)) {
+            return *range;
+        }
+        if (std::optional<RepeatResult> list = weekdayList(buffer)) {
+            return *list;
+        }
     }
-    if (std::optional<RepeatResult> range = weekdayRange(buffer)) {
-        return *range;
+    if (cues.mayHoldAny({u"every", u"each", u"daily", u"nightly"})) {
+        if (const auto m = buffer.first(dailyRule)) {
+            buffer.take(*m, ParsedPartKind::repeat);
+            return {Repeat::daily(), std::nullopt, dayPartFromWord(m->capturedView(1))};
+        }
     }
-    if (std::optional<RepeatResult> list = weekdayList(buffer)) {
-        return *list;
+    if (week) {
+        if (const auto m = buffer.first(weeklyRule)) {
+            buffer.take(*m, ParsedPartKind::repeat);
+            return {Repeat::weekly(), std::nullopt, std::nullopt};
+        }
     }
-    if (const auto m = buffer.first(dailyRule)) {
-        buffer.take(*m, ParsedPartKind::repeat);
-        return {Repeat::daily(), std::nullopt, dayPartFromWord(m->capturedView(1))};
+    if (cues.mayHold(u"month")) {
+        if (const auto m = buffer.first(monthlyRule)) {
+            buffer.take(*m, ParsedPartKind::repeat);
+            return {Repeat::monthly(), std::nullopt, std::nullopt};
+        }
     }
-    if (const auto m = buffer.first(weeklyRule)) {
-        buffer.take(*m, ParsedPartKind::repeat);
-        return {Repeat::weekly(), std::nullopt, std::nullopt};
-    }
-    if (const auto m = buffer.first(monthlyRule)) {
-        buffer.take(*m, ParsedPartKind::repeat);
-        return {Repeat::monthly(), std::nullopt, std::nullopt};
-    }
-    if (const auto m = buffer.first(yearlyRule)) {
-        buffer.take(*m, ParsedPartKind::repeat);
-        return {Repeat::yearly(), std::nullopt, std::nullopt};
+    if (cues.mayHoldAny({u"year", u"annually"})) {
+        if (const auto m = buffer.first(yearlyRule)) {
+            buffer.take(*m, ParsedPartKind::repeat);
+            return {Repeat::yearly(), std::nullopt, std::nullopt};
+        }
     }
     return {Repeat::none(), std::nullopt, std::nullopt};
 }

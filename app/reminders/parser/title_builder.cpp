@@ -2,7 +2,9 @@
 
 #include "app/reminders/parser/parser_pattern.h"
 
-#include <QRegularExpression>
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace zivo::reminders {
 namespace {
@@ -19,16 +21,127 @@ QString trimmed(const QString& text) {
     return (start == 0 && end == text.size()) ? text : text.mid(start, end - start);
 }
 
-// Removes the first match of `pattern`.
-void removeFirst(QString& text, const QRegularExpression& pattern) {
-    const QRegularExpressionMatch m = pattern.match(text);
+// Removes the first match of `pattern` in `text`, known to be valid UTF-16.
+void removeFirst(QString& text, const ParserPattern& pattern) {
+    const PatternMatch m = pattern.match(text, 0, ParserPattern::Subject::knownValid);
     if (m.hasMatch() && m.capturedLength() > 0) {
         text.remove(m.capturedStart(), m.capturedLength());
     }
 }
 
-QString capitalised(const QString& text) {
+bool isStop(QChar c) {
+    return c == u',' || c == u'.' || c == u'!' || c == u'?';
+}
+
+QString blankedParts(const QString& input, const std::vector<ParsedPart>& parts) {
+    QString blanked = input;
+    for (const ParsedPart& part : parts) {
+        for (qsizetype i = std::max<qsizetype>(part.start, 0); i < part.end && i < blanked.size(); ++i) {
+            blanked[i] = QChar(u' ');
+        }
+    }
+    return blanked;
+}
+
+// Every run of white space made one blank, no white space before ",", ".",
+// "!" or "?", and trimmed.
+QString tidied(const QString& text) {
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* const begin = out.data();
+    QChar* next = begin;
+    bool spaceBefore = false;
+    for (const QChar c : text) {
+        if (isParserSpace(c)) {
+            spaceBefore = next != begin;
+            continue;
+        }
+        if (spaceBefore && !isStop(c)) {
+            *next++ = QChar(u' ');
+        }
+        spaceBefore = false;
+        *next++ = c;
+    }
+    out.truncate(next - begin);
+    return out;
+}
+
+// Whether every surrogate in `text` is one half of a pair.
+bool isValidUtf16(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isSurrogate()) {
+            continue;
+        }
+        if (!text[i].isHighSurrogate() || i + 1 == text.size() || !text[i + 1].isLowSurrogate()) {
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
+bool isAsciiLetter(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+
+bool isJunkWord(QStringView word, std::initializer_list<QStringView> junk) {
+    const auto lower = [](char16_t u) { return u >= u'A' && u <= u'Z' ? char16_t(u - u'A' + u'a') : u; };
+    for (const QStringView candidate : junk) {
+        if (candidate.size() == word.size() &&
+            std::equal(word.begin(), word.end(), candidate.begin(),
+                       [&](QChar a, QChar b) { return lower(a.unicode()) == b.unicode(); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a junk pattern could match at one end of `text` (not empty): the
+// end character is a separator, or the run of ASCII letters there is a junk
+// word, since a junk word must end (or begin) at a word boundary. Both
+// patterns ignore case, and a character outside ASCII may fold to a letter of
+// a junk word, so one at the end or next to the run keeps the pattern in play.
+bool mayBeJunkAtStart(QStringView text) {
+    const QChar first = text.front();
+    if (first.unicode() >= 0x80 || isParserSpace(first) || QStringView(u",.;:!-").contains(first)) {
+        return true;
+    }
+    qsizetype end = 0;
+    while (end < text.size() && isAsciiLetter(text[end])) {
+        ++end;
+    }
+    if (end < text.size() && text[end].unicode() >= 0x80) {
+        return true;
+    }
+    return isJunkWord(text.first(end),
+                      {u"to", u"and", u"then", u"at", u"on", u"in", u"by", u"that", u"about", u"for", u"of"});
+}
+
+bool mayBeJunkAtEnd(QStringView text) {
+    const QChar last = text.back();
+    if (last.unicode() >= 0x80 || isParserSpace(last) || QStringView(u",;:-").contains(last)) {
+        return true;
+    }
+    qsizetype start = text.size();
+    while (start > 0 && isAsciiLetter(text[start - 1])) {
+        --start;
+    }
+    if (start > 0 && text[start - 1].unicode() >= 0x80) {
+        return true;
+    }
+    return isJunkWord(text.sliced(start), {u"at", u"on", u"in", u"by", u"and", u"to", u"every", u"each", u"from", u"of",
+                                           u"for", u"the", u"starting", u"until", u"then"});
+}
+
+QString capitalised(QString text) {
     if (text.isEmpty()) {
+        return text;
+    }
+    if (const char16_t first = text[0].unicode(); first < 0x80) {
+        // Upper-casing an ASCII character changes only a small letter, in place.
+        if (first >= u'a' && first <= u'z') {
+            text[0] = QChar(char16_t(first - u'a' + u'A'));
+        }
         return text;
     }
     const qsizetype head = (text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate()) ? 2 : 1;
@@ -38,41 +151,47 @@ QString capitalised(const QString& text) {
 }  // namespace
 
 QString buildTitle(const QString& input, const std::vector<ParsedPart>& parts) {
-    static const QRegularExpression spaceRun = parserPattern(R"(\s+)");
-    static const QRegularExpression spaceBeforeStop = parserPattern(R"(\s+(?=[,.!?]))");
-    static const QRegularExpression leadingJunk =
-        parserPattern(R"(^(?:[\s,.;:!\-–—]+|(?:to|and|then|at|on|in|by|that|about|for|of)\b)+)", true);
+    static const ParserPattern leadingJunk(R"(^(?:[\s,.;:!\-–—]+|(?:to|and|then|at|on|in|by|that|about|for|of)\b)+)",
+                                           true);
     // The run of separators is possessive: what follows a run is a letter or
     // the end, so giving characters back can never help the match, and
     // without it a long run of commas before a word takes exponential time.
-    static const QRegularExpression trailingJunk = parserPattern(
+    static const ParserPattern trailingJunk(
         R"((?:[\s,;:\-–—]++|\b(?:at|on|in|by|and|to|every|each|from|of|for|the|starting|until|then)\b)+$)", true);
-    static const QRegularExpression leadingStops = parserPattern(R"(^[,.;:]+)");
-    static const QRegularExpression trailingStops = parserPattern(R"([,;:]+$)");
 
-    QString title = input;
-    for (const ParsedPart& part : parts) {
-        for (qsizetype i = std::max<qsizetype>(part.start, 0); i < part.end && i < title.size(); ++i) {
-            title[i] = QChar(u' ');
-        }
+    // One pass of tidying and cutting junk is enough: the tidied text has no
+    // run of white space and none before a stop, and cutting at its ends adds
+    // none; the leading cut is greedy, so what follows it is no junk; the
+    // trailing cut starts as early as it can, so what precedes it is no junk
+    // and no white space. A second pass would change nothing.
+    const QString blanked = blankedParts(input, parts);
+    if (!isValidUtf16(blanked)) {
+        // No pattern matches anywhere in text that is not valid UTF-16 (a lone
+        // surrogate), so none of the tidying below happens: only the trim.
+        return capitalised(trimmed(blanked));
     }
-
-    for (;;) {
-        const QString before = title;
-        title.replace(spaceRun, QStringLiteral(" "));
-        title.replace(spaceBeforeStop, QString());
-        title = trimmed(title);
+    QString title = tidied(blanked);
+    if (!title.isEmpty() && mayBeJunkAtStart(title)) {
         removeFirst(title, leadingJunk);
-        removeFirst(title, trailingJunk);
-        title = trimmed(title);
-        if (title == before) {
-            break;
-        }
     }
+    if (!title.isEmpty() && mayBeJunkAtEnd(title)) {
+        removeFirst(title, trailingJunk);
+    }
+    title = trimmed(title);
 
-    removeFirst(title, leadingStops);
-    removeFirst(title, trailingStops);
-    return capitalised(trimmed(title));
+    // A leading run of ",", ".", ";", ":" and a trailing run of ",", ";", ":"
+    // go; a final "." stays.
+    qsizetype start = 0;
+    const auto isLeadingStop = [](QChar c) { return c == u',' || c == u'.' || c == u';' || c == u':'; };
+    const auto isTrailingStop = [](QChar c) { return c == u',' || c == u';' || c == u':'; };
+    while (start < title.size() && isLeadingStop(title[start])) {
+        ++start;
+    }
+    qsizetype end = title.size();
+    while (end > start && isTrailingStop(title[end - 1])) {
+        --end;
+    }
+    return capitalised(trimmed(title.mid(start, end - start)));
 }
 
 }  // namespace zivo::reminders

@@ -14,7 +14,7 @@ TEST(ParseBuffer, FoldsOnlyAsciiCapitalsAndTypographicApostrophes) {
 
 TEST(ParseBuffer, TakeTrimsTheSpanAndNeverTakesBlankedTextAgain) {
     ParseBuffer buffer(QStringLiteral("Call Mum  Tomorrow  at 6"));
-    const QRegularExpression tomorrow = parserPattern(R"(\s+tomorrow\s+)");
+    const ParserPattern tomorrow(R"(\s+tomorrow\s+)");
     const auto first = buffer.first(tomorrow);
     ASSERT_TRUE(first.has_value());
     buffer.take(*first, ParsedPartKind::date);

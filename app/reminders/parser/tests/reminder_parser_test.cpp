@@ -169,6 +169,17 @@ INSTANTIATE_TEST_SUITE_P(
         Example{"call at 7 o’clock", "Call", "2026-06-18T07:00:00.000", kOnce, 0.9, "rolledToTomorrow", false},
         Example{"call at 25", "Call at 25", nullptr, kOnce, 0.3, "noDateOrTime", false, ""},
         Example{"call at 5 minutes", "Call at 5 minutes", nullptr, kOnce, 0.3, "noDateOrTime", false, ""},
+        // A bare hour is refused only before a whole ordinal ending or unit;
+        // a word that merely begins like one leaves the hour a time.
+        Example{"call at 5 th", "Call at 5 th", nullptr, kOnce, 0.3, "noDateOrTime", false, ""},
+        Example{"call at 5 min", "Call at 5 min", nullptr, kOnce, 0.3, "noDateOrTime", false, ""},
+        Example{"meeting at 3 thursday", "Meeting", "2026-06-18T15:00:00.000", kOnce, 0.9, "assumedPm", true,
+                R"((time "at 3" 8-12) (date "thursday" 13-21))"},
+        Example{"call mum at 5 then cook dinner", "Call mum then cook dinner", "2026-06-17T17:00:00.000", kOnce, 0.85,
+                "assumedPm", false, R"((time "at 5" 9-13))"},
+        Example{"gym at 6 standup after", "Gym standup after", "2026-06-17T18:00:00.000", kOnce, 0.85, "assumedPm",
+                false},
+        Example{"pay at 4 daycare", "Pay daycare", "2026-06-17T16:00:00.000", kOnce, 0.85, "assumedPm", false},
         Example{"pay at 3rd", "Pay", "2026-07-03T09:00:00.000", kOnce, 0.8, "defaultTime", true,
                 R"((date "3rd" 7-10))"}));
 
