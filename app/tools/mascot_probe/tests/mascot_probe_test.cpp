@@ -96,6 +96,12 @@ TEST(MascotProbe, PosePrintsEveryFieldAfterTheCrossFade) {
     const ProbeRun sign = runProbe({"pose", "--state", "staticPose", "--holds-sign"});
     EXPECT_TRUE(sign.out.contains(QStringLiteral("\"sign\": 1.0,"))) << sign.out.toStdString();
 
+    // The mood is laid over the state's pose: a bored buddy at the peak of its yawn.
+    const ProbeRun bored = runProbe({"pose", "--emotion", "bored", "--emotion-time", "4.1"});
+    EXPECT_TRUE(bored.out.contains(QStringLiteral("\"eyes\": \"closed\", \"mouth\": \"shout\",")))
+        << bored.out.toStdString();
+    EXPECT_TRUE(bored.out.contains(QStringLiteral("\"mouthOpen\": 1.0,"))) << bored.out.toStdString();
+
     const ProbeRun bad = runProbe({"pose", "--outfit", "santa,jumper,scarf"});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out, QStringLiteral("{\"error\": \"--outfit does not read: santa,jumper,scarf\"}\n"));
