@@ -1,3 +1,6 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -105,6 +108,24 @@ TEST(MascotProbe, PosePrintsEveryFieldAfterTheCrossFade) {
     const ProbeRun bad = runProbe({"pose", "--outfit", "santa,jumper,scarf"});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out, QStringLiteral("{\"error\": \"--outfit does not read: santa,jumper,scarf\"}\n"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MascotProbe, SheetWritesALabelledPictureOfEveryCell) {
+    const QString out = QDir::temp().filePath(QStringLiteral("mascot-probe-sheet-test.png"));
+    QFile::remove(out);
+    const ProbeRun hats = runProbe({"sheet", "hats", "--out", out});
+    EXPECT_EQ(hats.exitCode, 0);
+    EXPECT_EQ(hats.out, QStringLiteral("{\"out\": \"%1\", \"cells\": 16}\n").arg(out));
+    const QImage image(out);
+    EXPECT_FALSE(image.isNull());
+    QFile::remove(out);
+
+    const ProbeRun unknown = runProbe({"sheet", "hands", "--out", out});
+    EXPECT_EQ(unknown.exitCode, 1);
 }
 
 }  // namespace
