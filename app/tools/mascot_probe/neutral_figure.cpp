@@ -101,11 +101,16 @@ void NeutralFigure::paint(QPainter& canvas, QSizeF size, const MascotFrame& fram
     canvas.setRenderHint(QPainter::Antialiasing);
     canvas.translate(ground);
     canvas.scale(s, s);
+    const MascotState state = frame.state;
+    if (state != MascotState::climb && state != MascotState::hang && state != MascotState::fall &&
+        state != MascotState::dangle)
+        overlays_.paintShadow(canvas, p);
     canvas.save();
     canvas.scale(p.facing, 1);
     canvas.translate(p.bodyX, p.bodyY);
     canvas.scale(p.scaleX, p.scaleY);
     if (p.tilt != 0) rotateAbout(canvas, {0, p.tiltPivotY}, p.tilt);
+    if (p.dust > 0.01) overlays_.paintDust(canvas, p);
     const auto lean = [&] {
         canvas.save();
         if (p.lean != 0) rotateAbout(canvas, {0, -38}, p.lean);
@@ -129,10 +134,13 @@ void NeutralFigure::paint(QPainter& canvas, QSizeF size, const MascotFrame& fram
     accessory.paintNeck(canvas, ink_, body_);
     paintHead(canvas, ink_, body_, {top, hat, accessory}, frame.emotion, frame.effectiveEmotionTime());
     if (p.backArmInFront) paintArm(canvas, ink_, look, body_.look, body_.backShoulder, body_.backElbow, body_.backHand);
+    if (p.sign > 0) overlays_.paintSign(canvas, p, body_.frontHand, frame.signText);
     paintArm(canvas, ink_, look, body_.look, body_.frontShoulder, body_.frontElbow, body_.frontHand);
     if (body_.heldSide > 0) accessory.paintHeld(canvas, ink_, body_);
     canvas.restore();
     canvas.restore();
+    overlays_.paintConfetti(canvas, p);
+    overlays_.paintBubble(canvas, p);
     canvas.restore();
 }
 

@@ -3,6 +3,7 @@
 #include "app/buddy/body_context.h"
 #include "app/buddy/mascot_frame.h"
 #include "app/buddy/paint/mascot_ink.h"
+#include "app/buddy/paint/mascot_overlays.h"
 
 #include <QSizeF>
 
@@ -20,6 +21,7 @@ public:
 
 private:
     buddy::paint::MascotInk ink_;
+    buddy::paint::MascotOverlays overlays_;
     buddy::Pose pose_;
     buddy::Pose scratch_;
     buddy::BodyContext body_;

@@ -190,6 +190,54 @@ SheetSpec emotionsSheet() {
     return spec;
 }
 
+SheetSpec signsSheet() {
+    SheetSpec spec{{300, 420}, 4, {}};
+    struct Sign {
+        QString label;
+        MascotFrame frame;
+    };
+    const auto still = [](const QString& text, MascotCharacter character = MascotCharacter::girl) {
+        return MascotFrame{
+            .state = MascotState::staticPose, .character = character, .layout = MascotLayout::scene, .signText = text};
+    };
+    std::vector<Sign> signs{
+        {QStringLiteral("short text, size 24"), still(QStringLiteral("Pay rent"))},
+        {QStringLiteral("two lines"), still(QStringLiteral("Call mum at five"), MascotCharacter::boy)},
+        {QStringLiteral("long text, fitted smaller"),
+         still(QStringLiteral("Remember to call the plumber about the kitchen sink before Friday afternoon"))},
+        {QStringLiteral("five lines: size 12, cut"), still(QStringLiteral("Milk\nEggs\nBread\nButter\nJam"))},
+        {QStringLiteral("far too long: cut with …"),
+         still(QStringLiteral("Renew the passport and the driving licence, book the dentist, water the plants, "
+                              "feed the cat, pay the gas bill, answer Sam's letter, return the library books and "
+                              "find the spare key"),
+               MascotCharacter::boy)},
+        {QStringLiteral("plain text, never markup"), still(QStringLiteral("<b>Rent</b> &amp; tax"))},
+        {QStringLiteral("empty board"), still(QString())},
+    };
+    MascotFrame surprised = still(QStringLiteral("Stand-up at 10"));
+    surprised.emotion = MascotEmotion::surprised;
+    signs.push_back({QStringLiteral("alarm 0.6: one badge"), surprised});
+    MascotFrame rising{.state = MascotState::reminderDelivery,
+                       .stateTime = 2.55,
+                       .character = MascotCharacter::boy,
+                       .layout = MascotLayout::scene,
+                       .signText = QStringLiteral("Half way up")};
+    signs.push_back({QStringLiteral("rising, sign 0.5"), rising});
+    MascotFrame left = still(QStringLiteral("Facing left"));
+    left.facing = -1;
+    signs.push_back({QStringLiteral("facing left"), left});
+    for (const MascotState nudge : {MascotState::nudge2, MascotState::nudge3}) {
+        MascotFrame frame{.state = nudge,
+                          .stateTime = 0.9,
+                          .clock = 0.9,
+                          .layout = MascotLayout::scene,
+                          .signText = QStringLiteral("Take the bins out")};
+        signs.push_back({mascotStateName(nudge), frame});
+    }
+    for (const Sign& sign : signs) spec.cells.push_back(figure(sign.label, sign.frame));
+    return spec;
+}
+
 int runSheet(const ProbeArgs& args) {
     const auto out = args.option(QStringLiteral("--out"));
     if (args.positional.size() != 1 || !out)
@@ -204,6 +252,8 @@ int runSheet(const ProbeArgs& args) {
         spec = headsSheet();
     else if (kind == QStringLiteral("emotions"))
         spec = emotionsSheet();
+    else if (kind == QStringLiteral("signs"))
+        spec = signsSheet();
     else
         return fail(QStringLiteral("no sheet of that kind yet: ") + kind);
     const QImage image = renderSheet(spec);
