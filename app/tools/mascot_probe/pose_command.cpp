@@ -1,3 +1,4 @@
+#include "app/buddy/emotion_model.h"
 #include "app/buddy/pose_fields.h"
 #include "app/buddy/pose_library.h"
 #include "app/tools/mascot_probe/frame_options.h"
@@ -30,9 +31,9 @@ Json fieldValue(const Pose& pose, const PoseField& field) {
         field.member);
 }
 
-// The pose of the frame after the pose library and the cross-fade. The mood
-// and the speaking mouth are laid over it by the renderer, which is not built
-// yet, so --emotion and --mouth are read but change nothing here.
+// The pose of the frame after the pose library, the cross-fade and the mood.
+// The speaking mouth is laid over it by the renderer, which is not built yet,
+// so --mouth is read but changes nothing here.
 int runPose(const ProbeArgs& args) {
     if (!args.positional.isEmpty())
         return fail(QStringLiteral("usage: mascot-probe pose [frame options] [--holds-sign]"));
@@ -43,6 +44,7 @@ int runPose(const ProbeArgs& args) {
 
     Pose pose, scratch;
     fillFramePose(pose, scratch, *frame);
+    applyEmotionToPose(pose, frame->emotion, frame->effectiveEmotionTime());
     Json out = Json::object();
     for (const PoseField& field : poseFields()) out[field.name] = fieldValue(pose, field);
     printJson(out);

@@ -1,3 +1,6 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -96,6 +99,12 @@ TEST(MascotProbe, PosePrintsEveryFieldAfterTheCrossFade) {
     const ProbeRun sign = runProbe({"pose", "--state", "staticPose", "--holds-sign"});
     EXPECT_TRUE(sign.out.contains(QStringLiteral("\"sign\": 1.0,"))) << sign.out.toStdString();
 
+    // The mood is laid over the state's pose: a bored buddy at the peak of its yawn.
+    const ProbeRun bored = runProbe({"pose", "--emotion", "bored", "--emotion-time", "4.1"});
+    EXPECT_TRUE(bored.out.contains(QStringLiteral("\"eyes\": \"closed\", \"mouth\": \"shout\",")))
+        << bored.out.toStdString();
+    EXPECT_TRUE(bored.out.contains(QStringLiteral("\"mouthOpen\": 1.0,"))) << bored.out.toStdString();
+
     const ProbeRun bad = runProbe({"pose", "--outfit", "santa,jumper,scarf"});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out, QStringLiteral("{\"error\": \"--outfit does not read: santa,jumper,scarf\"}\n"));
@@ -122,6 +131,24 @@ TEST(MascotProbeHome, RefusesWhatDoesNotRead) {
         EXPECT_EQ(run.exitCode, 1) << qPrintable(args.join(' '));
         EXPECT_TRUE(run.out.startsWith(u"{\"error\": ")) << qPrintable(run.out);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MascotProbe, SheetWritesALabelledPictureOfEveryCell) {
+    const QString out = QDir::temp().filePath(QStringLiteral("mascot-probe-sheet-test.png"));
+    QFile::remove(out);
+    const ProbeRun hats = runProbe({"sheet", "hats", "--out", out});
+    EXPECT_EQ(hats.exitCode, 0);
+    EXPECT_EQ(hats.out, QStringLiteral("{\"out\": \"%1\", \"cells\": 16}\n").arg(out));
+    const QImage image(out);
+    EXPECT_FALSE(image.isNull());
+    QFile::remove(out);
+
+    const ProbeRun unknown = runProbe({"sheet", "hands", "--out", out});
+    EXPECT_EQ(unknown.exitCode, 1);
 }
 
 }  // namespace
