@@ -25,15 +25,15 @@ shell::Reply pcmReply(const std::function<std::unique_ptr<PcmSequence>()>& open,
     const auto waited =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     const std::string rate = std::to_string(kStreamRate);
-    return shell::Reply::ofStream(
-        "audio/L16; rate=" + rate + "; channels=1",
-        {{"X-Zivo-Sample-Rate", rate}, {"X-Zivo-First-Chunk-Ms", std::to_string(waited)}, {"Connection", "close"}},
-        [audio, first = std::move(*first)](shell::StreamSink& sink) {
-            if (!sink.write(first)) return;
-            while (auto chunk = audio->next()) {
-                if (!sink.write(*chunk)) return;
-            }
-        });
+    // The shell answers one request per connection and already says "Connection: close".
+    return shell::Reply::ofStream("audio/L16; rate=" + rate + "; channels=1",
+                                  {{"X-Zivo-Sample-Rate", rate}, {"X-Zivo-First-Chunk-Ms", std::to_string(waited)}},
+                                  [audio, first = std::move(*first)](shell::StreamSink& sink) {
+                                      if (!sink.write(first)) return;
+                                      while (auto chunk = audio->next()) {
+                                          if (!sink.write(*chunk)) return;
+                                      }
+                                  });
 }
 
 }  // namespace zivo::speech

@@ -41,6 +41,7 @@ TEST_F(SpeechPaths, StreamsPcmWithItsHeadersAndServesARepeatFromTheCache) {
         EXPECT_EQ(answer.header("content-type"), "audio/L16; rate=24000; channels=1");
         EXPECT_EQ(answer.header("x-zivo-sample-rate"), "24000");
         EXPECT_TRUE(answer.header("x-zivo-first-chunk-ms"));
+        EXPECT_EQ(answer.headers.count("connection"), 1u);
         EXPECT_EQ(answer.header("connection"), "close");
         EXPECT_FALSE(answer.header("content-length"));
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -166,7 +167,7 @@ TEST_F(SpeechServiceTest, TheWarmUpCachesTheCommonRepliesOncePerVoice) {
     fake_.answer(Kind::pcm, echo);
     fake_.answer(Kind::other, {.contentType = "text/plain", .pieces = {"ok"}});
     auto speech = service("", true);
-    int plannerWarms = 0;
+    std::atomic<int> plannerWarms{0};
     speech->setPlannerWarm([&] { ++plannerWarms; });
     EXPECT_FALSE(speech->prewarm("robot"));
     ASSERT_TRUE(speech->prewarm("female"));
