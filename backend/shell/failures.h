@@ -10,8 +10,11 @@ inline constexpr const char* kNotFound = "Not found";
 // Why a feature refuses a request, in the feature's own terms; only the shell
 // turns a kind into an HTTP status, so no feature speaks HTTP.
 enum class RefusalKind {
-    unacceptable,  // the request cannot be carried out as asked
-    notFound,      // what the request names does not exist (any more)
+    unacceptable,   // the request cannot be carried out as asked
+    notFound,       // what the request names does not exist (any more)
+    notPermitted,   // the user's own settings forbid it
+    serviceFailed,  // a hosted service the request needs failed or answered nothing usable
+    notSaved,       // the request's result could not be kept in the data folder
 };
 
 // A refusal whose sentence is meant for the user: the handler answers it as
@@ -20,6 +23,10 @@ class Refusal : public std::runtime_error {
 public:
     static Refusal unacceptable(const std::string& sentence) { return {RefusalKind::unacceptable, sentence}; }
     static Refusal notFound() { return {RefusalKind::notFound, kNotFound}; }
+    static Refusal notFound(const std::string& sentence) { return {RefusalKind::notFound, sentence}; }
+    static Refusal notPermitted(const std::string& sentence) { return {RefusalKind::notPermitted, sentence}; }
+    static Refusal serviceFailed(const std::string& sentence) { return {RefusalKind::serviceFailed, sentence}; }
+    static Refusal notSaved(const std::string& sentence) { return {RefusalKind::notSaved, sentence}; }
 
     RefusalKind kind() const { return kind_; }
 

@@ -164,6 +164,8 @@ HttpServer::HttpServer(const Handler& handler, LogLine accessLog, LogLine traceL
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // Streamed answers go out chunk by chunk; none may wait for the previous one's acknowledgement.
+    server.set_tcp_nodelay(true);
     server.set_keep_alive_max_count(1);
     server.set_write_timeout(kWriteTimeoutSeconds, 0);
     server.set_payload_max_length(kMaxBodyBytes);

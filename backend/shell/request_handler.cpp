@@ -14,6 +14,12 @@ int statusFor(RefusalKind kind) {
     switch (kind) {
         case RefusalKind::notFound:
             return 404;
+        case RefusalKind::notPermitted:
+            return 403;
+        case RefusalKind::serviceFailed:
+            return 502;
+        case RefusalKind::notSaved:
+            return 500;
         case RefusalKind::unacceptable:
             break;
     }

@@ -1,6 +1,10 @@
 #include "backend/speech/speech_module.h"
 
+#include <mutex>
+
 #include "backend/shell/request_fields.h"
+#include "backend/speech/speech_routes.h"
+#include "backend/speech/voice_client.h"
 #include "backend/store/preferences.h"
 
 namespace zivo::speech {
@@ -9,6 +13,12 @@ namespace {
 using shell::BackendContext;
 using shell::Reply;
 using shell::RouteRequest;
+
+std::mutex runningLock;
+std::shared_ptr<SpeechService>& running() {
+    static std::shared_ptr<SpeechService> service;
+    return service;
+}
 
 void addRoutes(BackendContext& context, shell::RouteTable& routes) {
     BackendContext* ctx = &context;
@@ -23,6 +33,16 @@ void addRoutes(BackendContext& context, shell::RouteTable& routes) {
         ctx->preferences().update([allow](nlohmann::json& prefs) { prefs["allow_private_speech"] = allow; });
         return Reply::ofJson({{"allow_private_speech", allow}});
     });
+
+    auto service = std::make_shared<SpeechService>(SpeechService::Options{
+        .address = upstream::serviceAddress(kServiceBase, kServiceSwitch),
+        .key = [ctx] { return ctx->secret("ELEVENLABS_API_KEY"); },
+        .cacheFolder = ctx->dataDir() / "audio",
+        .aiEnabled = [ctx] { return store::aiEnabled(ctx->preferences().read()); },
+    });
+    addSpeechRoutes(context, service, routes);
+    std::lock_guard lock(runningLock);
+    running() = std::move(service);
 }
 
 }  // namespace
@@ -32,6 +52,11 @@ shell::BackendModule backendModule() {
     module.name = "speech";
     module.addRoutes = addRoutes;
     return module;
+}
+
+std::shared_ptr<SpeechService> runningSpeechService() {
+    std::lock_guard lock(runningLock);
+    return running();
 }
 
 }  // namespace zivo::speech

@@ -15,6 +15,11 @@ protected:
         routes_.addPost("/echo", [](const RouteRequest& r) { return Reply::ofJson(r.body); });
         routes_.addPost("/refuse",
                         [](const RouteRequest&) -> Reply { throw Refusal::unacceptable("Write something first"); });
+        routes_.addPost("/gone", [](const RouteRequest&) -> Reply { throw Refusal::notFound("No timings cached"); });
+        routes_.addPost("/private", [](const RouteRequest&) -> Reply { throw Refusal::notPermitted("Not shared"); });
+        routes_.addPost("/service",
+                        [](const RouteRequest&) -> Reply { throw Refusal::serviceFailed("Service is down"); });
+        routes_.addPost("/unsaved", [](const RouteRequest&) -> Reply { throw Refusal::notSaved("Could not cache"); });
         routes_.addPost("/bad-field", [](const RouteRequest& r) -> Reply {
             return Reply::ofJson({{"id", r.body.at("id").get<int>()}});
         });
@@ -81,6 +86,10 @@ TEST_F(HandlerTest, RouteFailuresBecomeTheirSentences) {
     };
     const Case cases[] = {
         {"/refuse", "{}", 400, "Write something first"},
+        {"/gone", "{}", 404, "No timings cached"},
+        {"/private", "{}", 403, "Not shared"},
+        {"/service", "{}", 502, "Service is down"},
+        {"/unsaved", "{}", 500, "Could not cache"},
         {"/bad-field", "{}", 400, "Invalid request"},
         {"/bad-field", R"({"id":"seven"})", 400, "Invalid request"},
         {"/invalid", "{}", 400, "Invalid request"},

@@ -1,0 +1,27 @@
+#include "backend/speech/replies.h"
+
+namespace zivo::speech {
+
+const std::vector<std::string>& commonReplies() {
+    static const std::vector<std::string> replies = [] {
+        std::vector<std::string> lines{"Yes?",
+                                       "Okay.",
+                                       "Done.",
+                                       "Typed.",
+                                       "Muted.",
+                                       "Folder open.",
+                                       "Okay, cancelled.",
+                                       "Hi, I\u2019m listening.",
+                                       "Voice control on.",
+                                       "Voice control off.",
+                                       "You\u2019re welcome! Happy to help."};
+        for (const char* app : {"Safari", "Finder", "Notes", "Calendar", "Music", "Mail", "Photos", "System Settings",
+                                "Calculator", "TextEdit", "Reminders", "Google Chrome"}) {
+            lines.push_back(std::string(app) + " is open.");
+        }
+        return lines;
+    }();
+    return replies;
+}
+
+}  // namespace zivo::speech
