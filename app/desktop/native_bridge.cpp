@@ -114,7 +114,8 @@ QCoro::Task<void> NativeBridge::hideEntranceOverlay() {
 }
 
 QCoro::Task<void> NativeBridge::setBuddyHitRect(std::optional<QRectF> rect) {
-    co_await invoke(method::kSetBuddyHitRect, rect ? channel_values::rectMap(*rect) : EncodableMap());
+    EncodableMap args = rect ? channel_values::rectMap(*rect) : EncodableMap();
+    co_await invoke(method::kSetBuddyHitRect, std::move(args));
 }
 
 QCoro::Task<void> NativeBridge::setPopupHitRects(std::vector<QRectF> rects) {

@@ -6,12 +6,14 @@
 #include "host/panels/x11_desktop.h"
 #include "host/runner/host_defaults.h"
 #include "host/runner/main_window.h"
-#include "host/runner/placeholder_app.h"
 #include "host/runner/screen_source.h"
 #include "host/runner/single_instance.h"
+#include "platform/notifications/freedesktop_notifications_plugin.h"
+#include "platform/notifications/local_notifications_engine_plugin.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +50,7 @@ void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 
 }  // namespace
 
-int runHost(int argc, char** argv) {
+int runHost(int argc, char** argv, engine::AppEntry appEntry) {
     if (!displayConfigured()) {
         std::fputs(noDisplayMessage, stderr);
         return 1;
@@ -78,8 +80,13 @@ int runHost(int argc, char** argv) {
     services.screens = &screens;
     services.defaults = &defaults;
     services.timers = &timers;
-    // No platform plug-in is built yet; they are registered here in their order.
-    services.registerPlugins = [](engine::PluginRegistry&) {};
+    // The platform plug-ins the app uses, in their order.
+    services.registerPlugins = [](engine::PluginRegistry& registry) {
+        registry.registerPlugin(
+            platform::LocalNotificationsEnginePlugin::kKey,
+            std::make_unique<platform::LocalNotificationsEnginePlugin>(
+                std::make_unique<platform::FreedesktopNotificationsPlugin>(QDBusConnection::sessionBus())));
+    };
 
     panels::QtDisplaySource displays;
     panels::X11WindowSystem windowSystem;
@@ -92,7 +99,7 @@ int runHost(int argc, char** argv) {
     services.desktop.loginItem = &loginItem;
     services.desktop.contextMenu = &contextMenu;
 
-    MainWindow window(services, [](engine::Engine& engine) { runPlaceholderApp(engine); });
+    MainWindow window(services, std::move(appEntry));
     QObject::connect(&instance, &SingleInstance::presentRequested, &window, &MainWindow::present);
     window.startUp();
     return QApplication::exec();

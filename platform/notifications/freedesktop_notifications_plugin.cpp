@@ -70,6 +70,20 @@ QDateTime FreedesktopNotificationsPlugin::now() const {
     return options_.now ? options_.now() : QDateTime::currentDateTime();
 }
 
+QCoro::Task<bool> FreedesktopNotificationsPlugin::requestPermission() {
+    if (!connection_.isConnected()) co_return false;
+    QDBusMessage ask =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    ask << kService;
+    const QDBusReply<bool> reply = co_await connection_.asyncCall(ask);
+    if (!reply.isValid()) {
+        logFailure(QStringLiteral("requestPermission"), reply.error().message());
+        co_return false;
+    }
+    co_return reply.value();
+}
+
 QCoro::Task<bool> FreedesktopNotificationsPlugin::initialize(InitializationSettings settings,
                                                              ResponseHandler onResponse) {
     settings_ = std::move(settings);

@@ -37,6 +37,11 @@ public:
     QCoro::Task<void> zonedSchedule(ScheduleRequest request) override;
     QCoro::Task<void> cancel(int id) override;
 
+    // A freedesktop server asks the user nothing before it shows a
+    // notification, so notifications count as allowed exactly when a server
+    // owns the service's name on the bus.
+    QCoro::Task<bool> requestPermission();
+
     // Number of notifications waiting for their time.
     std::size_t pendingCount() const { return table_.size(); }
 

@@ -255,6 +255,7 @@ TEST_F(NativeBridgeTest, ArgumentsAsTheHostReadsThem) {
     runTask(bridge.setBuddyPanel(std::pair<std::int64_t, QRectF>(3, QRectF(10, 20, 300, 160))));
     runTask(bridge.setBuddyPanel(std::nullopt));
     runTask(bridge.setBuddyHitRect(std::nullopt));
+    runTask(bridge.setBuddyHitRect(QRectF(40, 30, 100, 100)));
     runTask(bridge.setBuddyHome(std::nullopt));
     runTask(bridge.setPopupHitRects({QRectF(1, 2, 3, 4)}));
     runTask(bridge.setMenuReminders({MenuReminder{
@@ -264,6 +265,7 @@ TEST_F(NativeBridgeTest, ArgumentsAsTheHostReadsThem) {
         EncodableMap{{"displayId", std::int32_t(3)}, {"x", 10.0}, {"y", 20.0}, {"w", 300.0}, {"h", 160.0}},
         EncodableMap{},
         EncodableMap{},
+        EncodableMap{{"x", 40.0}, {"y", 30.0}, {"w", 100.0}, {"h", 100.0}},
         EncodableMap{{"home", EncodableValue()}},
         EncodableMap{{"rects", EncodableList{EncodableMap{{"x", 1.0}, {"y", 2.0}, {"w", 3.0}, {"h", 4.0}}}}},
         EncodableMap{{"reminders",

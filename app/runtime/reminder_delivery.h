@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/reminders/services/reminder_event.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+namespace zivo::runtime {
+
+// The on-screen delivery of due reminders, one at a time, as the runtime
+// drives it.
+class ReminderDelivery {
+public:
+    virtual ~ReminderDelivery() = default;
+    // Starts following the scheduler's and the host's events.
+    virtual void start() = 0;
+    virtual QCoro::Task<void> handleEvent(reminders::ReminderEvent event) = 0;
+    // Lets the buddy climb in shortly before the reminder is due; true when he
+    // started.
+    virtual QCoro::Task<bool> preRoll(QString reminderId) = 0;
+    // The app came back to the front.
+    virtual void onResumed() = 0;
+};
+
+}  // namespace zivo::runtime

@@ -1,0 +1,81 @@
+#include "app/runtime/reminder_runtime.h"
+
+#include "app/buddy/buddy_mouth.h"
+#include "app/buddy_stage/active_buddy.h"
+#include "app/runtime/zivo_scope.h"
+
+#include <QDebug>
+
+#include <exception>
+#include <stdexcept>
+
+namespace zivo::runtime {
+
+namespace {
+
+template <typename T>
+void setOnce(std::unique_ptr<T>& field, std::unique_ptr<T> value, const char* name) {
+    if (field) throw std::logic_error(std::string("ReminderRuntime.") + name + " is already set");
+    field = std::move(value);
+}
+
+}  // namespace
+
+QCoro::Task<std::unique_ptr<ReminderRuntime>> ReminderRuntime::open(AppPlatform platform,
+                                                                    desktop::NativeBridge& bridge) {
+    // One writer per reminders document: the host lets only one Zivo run per
+    // user, and this is the only place the app opens the document.
+    std::unique_ptr<reminders::ZivoStore> store =
+        co_await reminders::ZivoStore::open(std::move(platform.storage), platform.clock);
+    co_return std::unique_ptr<ReminderRuntime>(new ReminderRuntime(std::move(platform), bridge, std::move(store)));
+}
+
+ReminderRuntime::ReminderRuntime(AppPlatform platform, desktop::NativeBridge& bridge,
+                                 std::unique_ptr<reminders::ZivoStore> store)
+    : platform_(std::move(platform)),
+      bridge_(bridge),
+      ownTimers_(platform_.timers != nullptr ? nullptr : std::make_unique<platform::QtTimerSource>()),
+      timers_(platform_.timers != nullptr ? *platform_.timers : *ownTimers_),
+      store_(std::move(store)) {
+    // Notifications carry no picture of the buddy until his renderer lands.
+    gateway_ = std::make_unique<reminders::LocalNotificationsGateway>(*platform_.notifications,
+                                                                      reminders::LocalNotificationsGateway::Options{});
+    permissions_ = std::make_unique<DesktopPermissionGateway>(*platform_.notifications);
+    scheduler_ = std::make_unique<reminders::ZivoScheduler>(*store_, *gateway_, &timers_);
+    mouth_ = std::make_unique<BuddySpeechMouth>(buddy::BuddyMouth::instance());
+    voice_ = std::make_unique<voice::BuddyVoice>(std::move(platform_.textToSpeech), *mouth_);
+    tts_ = std::make_unique<voice::TtsSpeaker>(*voice_);
+}
+
+ReminderRuntime::~ReminderRuntime() = default;
+
+QCoro::Task<void> ReminderRuntime::start(bool desktop, voice::Dictation& dictation, voice::Speaker& speaker) {
+    setOnce(services_,
+            std::make_unique<ZivoServices>(*store_, *scheduler_, speaker, dictation, *permissions_, bridge_, desktop),
+            "services");
+    buddy_stage::ActiveBuddy::instance().setEnforceSingle(desktop);
+
+    setOnce(delivery_, platform_.makeDelivery(*services_), "delivery");
+    // Listening before the scheduler starts, so responses that arrive during
+    // start-up reach the delivery.
+    delivery_->start();
+    setOnce(preRoll_, std::make_unique<PreRollScheduler>(*services_, *delivery_, timers_), "preRoll");
+    preRoll_->start();
+    setOnce(glue_, std::make_unique<PlatformGlue>(*services_, *delivery_), "glue");
+    glue_->start();
+
+    try {
+        co_await scheduler_->init();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << QStringLiteral("Zivo: scheduler init failed: %1").arg(QString::fromUtf8(error.what()));
+    }
+    if (auto launch = scheduler_->takeLaunchEvent()) co_await delivery_->handleEvent(*launch);
+    tts_->init(store_->settings().value());
+}
+
+QWidget* ReminderRuntime::desktopView(QWidget* view) {
+    if (!services_) throw std::logic_error("ReminderRuntime.desktopView before start");
+    return new ZivoScope(*services_, view);
+}
+
+}  // namespace zivo::runtime

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/settings/buddy_settings.h"
+
+namespace zivo::voice {
+
+// The buddy's speaking voice as the reminder services hold it. Only what the
+// running app asks of it today; speaking, previews and the voice list join
+// when the screens that use them land.
+class Speaker {
+public:
+    virtual ~Speaker() = default;
+    // Takes the voice settings for the lines to come; says nothing.
+    virtual void apply(const BuddySettings& settings) = 0;
+};
+
+}  // namespace zivo::voice

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Zivo on a virtual display (Xvfb) with dunst as the session's notification
+# server: a reminder written into the reminders document before Zivo starts,
+# due a few seconds later, is shown by dunst. Runs on a private session bus
+# (dbus-run-session), so it never reaches the desktop's own services.
+#   zivo_shows_reminder.sh ZIVO [SCREENSHOT.png]
+set -euo pipefail
+
+zivo="$1"
+screenshot="${2:-}"
+title="Water the plants $$"
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_DATA_HOME/Zivo" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+
+dunst >"$work/dunst.log" 2>&1 &
+pids+=($!)
+# Only once dunst owns the name: an earlier call would have the bus start
+# another server, one without the display.
+owned() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q true
+}
+for _ in $(seq 1 100); do owned && break; sleep 0.1; done
+owned || { echo "dunst did not start" >&2; cat "$work/dunst.log" >&2; exit 1; }
+
+due="$(date -d '+8 seconds' '+%Y-%m-%dT%H:%M:%S.000')"
+now="$(date '+%Y-%m-%dT%H:%M:%S.000')"
+cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
+{
+  "schemaVersion": 1,
+  "savedAt": "$now",
+  "reminders": [
+    {"id": "xvfbcheck1", "title": "$title", "notes": "", "due": "$due", "repeat": {"kind": "none"},
+     "createdAt": "$now", "completedAt": null, "snoozedUntil": null, "nudgeCount": 0,
+     "notificationIds": [], "isAlarm": false}
+  ],
+  "settings": {}
+}
+JSON
+
+"$zivo" >"$work/zivo.log" 2>&1 &
+pids+=($!)
+
+shown=""
+for _ in $(seq 1 300); do
+  if [ "$(dunstctl count displayed 2>/dev/null || echo 0)" -gt 0 ]; then shown=yes; break; fi
+  sleep 0.1
+done
+if [ -z "$shown" ]; then
+  echo "dunst showed no notification within 30 s" >&2
+  echo "--- Zivo" >&2; cat "$work/zivo.log" >&2
+  echo "--- dunst" >&2; cat "$work/dunst.log" >&2
+  exit 1
+fi
+if [ -n "$screenshot" ]; then
+  import -display "$DISPLAY" -window root "$screenshot"
+fi
+
+# Shown notifications move to dunst's history when closed; there the text can
+# be read.
+dunstctl close-all
+sleep 0.3
+if ! dunstctl history | grep -qF "$title"; then
+  echo "dunst showed a notification, but not the reminder's" >&2
+  dunstctl history >&2
+  exit 1
+fi
+echo "dunst showed the reminder \"$title\""
