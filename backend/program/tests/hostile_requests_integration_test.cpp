@@ -48,5 +48,17 @@ TEST_F(HostileRequests, DeeplyNestedBodiesAreRefused) {
     }
 }
 
+TEST_F(HostileRequests, NoteIdsBeyond64BitsAreInvalid) {
+    ASSERT_EQ(backend_->post("/notes/save", nlohmann::json{{"title", "Keep"}, {"body", "me"}}).status, 200);
+    for (const char* body : {R"({"id":18446744073709551615})", R"({"id":9223372036854775808,"title":"t"})"}) {
+        for (const char* target : {"/notes/delete", "/notes/save"}) {
+            const auto answer = backend_->raw(jsonPost(target, body));
+            EXPECT_EQ(answer.status, 400) << target << " " << body;
+            EXPECT_EQ(answer.error(), "Invalid request") << target << " " << body;
+        }
+    }
+    EXPECT_EQ(backend_->get("/state").json["notes"].size(), 1u);
+}
+
 }  // namespace
 }  // namespace zivo::testing
