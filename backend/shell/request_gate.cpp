@@ -77,7 +77,7 @@ std::optional<GateRefusal> checkPostHeaders(const std::optional<std::string>& co
                                             const std::optional<std::string>& contentLength) {
     std::string_view type = contentType ? std::string_view(*contentType) : std::string_view();
     type = trimmed(type.substr(0, type.find(';')));
-    if (type != "application/json") return GateRefusal{415, "Use application/json"};
+    if (!equalsIgnoringCase(type, "application/json")) return GateRefusal{415, "Use application/json"};
 
     switch (classifyLength(contentLength.value_or("0"))) {
         case LengthKind::NotInteger:
