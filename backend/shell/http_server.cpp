@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -216,6 +217,9 @@ void HttpServer::serveConnection(int fd, const std::string& client) {
         connections_.insert(fd);
         if (stopRequested_) ::shutdown(fd, SHUT_RD);
     }
+    // Answers are written whole; waiting to fill a segment only adds latency.
+    int yes = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     Connection connection(fd, client);
     connection.stream.setReadDeadline(SocketStream::Clock::now() + limits_.requestTime);
     while (serveRequest(connection)) {

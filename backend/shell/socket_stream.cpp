@@ -51,11 +51,14 @@ std::size_t SocketStream::receive(void* into, std::size_t size, boost::system::e
     }
 }
 
-std::size_t SocketStream::send(const void* from, std::size_t size, boost::system::error_code& error) {
+std::size_t SocketStream::send(iovec* parts, std::size_t count, boost::system::error_code& error) {
     error = {};
-    if (size == 0) return 0;
+    if (count == 0) return 0;
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = count;
     for (;;) {
-        const ssize_t sent = ::send(fd_, from, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t sent = ::sendmsg(fd_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent >= 0) return static_cast<std::size_t>(sent);
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) {
@@ -72,7 +75,8 @@ std::size_t SocketStream::send(const void* from, std::size_t size, boost::system
 bool SocketStream::writeAll(const char* bytes, std::size_t size) {
     boost::system::error_code error;
     while (size > 0) {
-        const std::size_t sent = send(bytes, size, error);
+        iovec part{const_cast<char*>(bytes), size};
+        const std::size_t sent = send(&part, 1, error);
         if (error) return false;
         bytes += sent;
         size -= sent;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/uio.h>
 #include <boost/asio/buffer.hpp>
 #include <boost/system/error_code.hpp>
 #include <boost/system/system_error.hpp>
@@ -32,10 +33,18 @@ public:
         return orThrow([&](boost::system::error_code& error) { return read_some(buffers, error); });
     }
 
+    // Sends the buffers together, so an answer's head and body leave in one
+    // segment instead of waiting for each other's acknowledgement.
     template <typename ConstBuffers>
     std::size_t write_some(const ConstBuffers& buffers, boost::system::error_code& error) {
-        const boost::asio::const_buffer first = firstNonEmpty<boost::asio::const_buffer>(buffers);
-        return send(first.data(), first.size(), error);
+        iovec parts[kMaxParts];
+        std::size_t count = 0;
+        for (auto it = boost::asio::buffer_sequence_begin(buffers);
+             it != boost::asio::buffer_sequence_end(buffers) && count < kMaxParts; ++it) {
+            const boost::asio::const_buffer buffer(*it);
+            if (buffer.size() > 0) parts[count++] = {const_cast<void*>(buffer.data()), buffer.size()};
+        }
+        return send(parts, count, error);
     }
     template <typename ConstBuffers>
     std::size_t write_some(const ConstBuffers& buffers) {
@@ -65,7 +74,8 @@ private:
     }
 
     std::size_t receive(void* into, std::size_t size, boost::system::error_code& error);
-    std::size_t send(const void* from, std::size_t size, boost::system::error_code& error);
+    static constexpr std::size_t kMaxParts = 16;
+    std::size_t send(iovec* parts, std::size_t count, boost::system::error_code& error);
 
     int fd_;
     std::chrono::milliseconds writeTimeout_;
