@@ -41,7 +41,7 @@ bool setDeviceActive(store::Database& db, const std::string& name, bool active) 
 void setDevice(store::Database& db, const nlohmann::json& request) {
     const shell::Refusal refused = shell::Refusal::unacceptable("Unknown device or invalid state");
     const auto name = text::stringMember(request, "name");
-    const nlohmann::json active = shell::memberOrNull(request, "active");
+    const nlohmann::json& active = shell::memberOrNull(request, "active");
     if (!name || !active.is_boolean()) throw refused;
     store::Transaction transaction(db);
     if (!setDeviceActive(db, *name, active.get<bool>())) throw refused;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "backend/shell/failures.h"
+#include "backend/shell/request_fields.h"
 #include "backend/text/string_ops.h"
 
 namespace zivo::notes {
@@ -57,10 +58,7 @@ std::int64_t insertNote(store::Database& db, const std::string& title, const std
 
 NoteDraft readNoteDraft(const nlohmann::json& request) {
     std::optional<std::int64_t> id;
-    if (auto it = request.find("id"); it != request.end() && !it->is_null()) {
-        if (!it->is_number_integer()) throw shell::InvalidRequest("note id is not an integer");
-        id = it->get<std::int64_t>();
-    }
+    if (!shell::isAbsent(request, "id")) id = readNoteId(request);
     auto draft = draftFrom(request);
     if (!draft) throw shell::Refusal::unacceptable("Write something first");
     draft->id = id;
@@ -79,11 +77,9 @@ void saveNote(store::Database& db, const NoteDraft& note) {
 }
 
 std::int64_t readNoteId(const nlohmann::json& request) {
-    auto it = request.find("id");
-    if (it == request.end() || !it->is_number_integer()) {
-        throw shell::InvalidRequest("note id is not an integer");
-    }
-    return it->get<std::int64_t>();
+    const auto id = shell::integerValue(shell::memberOrNull(request, "id"));
+    if (!id) throw shell::InvalidRequest("note id is not a 64-bit integer");
+    return *id;
 }
 
 void deleteNote(store::Database& db, std::int64_t id) {

@@ -1,117 +1,89 @@
 #include "backend/shell/http_server.h"
 
 #include <arpa/inet.h>
-#include <httplib.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdio>
-#include <ctime>
-#include <mutex>
+#include <iterator>
+#include <limits>
+#include <sstream>
 #include <thread>
 
+#include "backend/shell/failures.h"
 #include "backend/shell/local_clock.h"
 #include "backend/shell/request_gate.h"
+#include "backend/shell/socket_stream.h"
+#include "backend/shell/worker_pool.h"
 #include "backend/text/json.h"
 
 namespace zivo::shell {
+namespace http = boost::beast::http;
+
 namespace {
 
-constexpr time_t kWriteTimeoutSeconds = 60;
+constexpr std::chrono::seconds kWriteTimeout{60};
+// Far more than any client of ours sends; they bound what one request may
+// make the server hold.
+constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
+constexpr std::ptrdiff_t kMaxHeaderFields = 100;
+constexpr const char* kBusy = "The backend is busy. Try again in a moment.";
+// After an answer that closes the connection, what the client still sends is
+// read and dropped for a while: closing with unread bytes would reset the
+// connection, and the client could lose the answer.
+constexpr std::chrono::seconds kLingerTime{1};
+constexpr std::size_t kLingerBytes = 4 * kMaxBodyBytes;
 
-// One detached thread per connection. `shutdown` waits for the running ones,
-// since the server frees the queue right after it.
-class ThreadPerConnection : public httplib::TaskQueue {
+using Request = http::request<http::string_body>;
+
+class SocketSink : public StreamSink {
 public:
-    void enqueue(std::function<void()> task) override {
-        {
-            std::lock_guard lock(mutex_);
-            ++running_;
-        }
-        try {
-            std::thread([this, task = std::move(task)] {
-                task();
-                finished();
-            }).detach();
-        } catch (const std::system_error&) {
-            // No thread to be had: serve this connection on the accept thread.
-            task();
-            finished();
-        }
-    }
-
-    void shutdown() override {
-        std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return running_ == 0; });
-    }
-
-private:
-    void finished() {
-        std::lock_guard lock(mutex_);
-        if (--running_ == 0) idle_.notify_all();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable idle_;
-    int running_ = 0;
-};
-
-class SinkAdapter : public StreamSink {
-public:
-    explicit SinkAdapter(httplib::DataSink& sink) : sink_(sink) {}
+    SocketSink(SocketStream& stream, bool open) : stream_(stream), gone_(!open) {}
     bool write(std::string_view chunk) override {
         if (gone_) return false;
         if (chunk.empty()) return true;
-        gone_ = !sink_.is_writable() || !sink_.write(chunk.data(), chunk.size());
+        gone_ = !stream_.writeAll(chunk.data(), chunk.size());
         return !gone_;
     }
 
 private:
-    httplib::DataSink& sink_;
-    bool gone_ = false;
+    SocketStream& stream_;
+    bool gone_;
 };
 
-std::optional<std::string> header(const httplib::Request& request, const char* name) {
-    if (!request.has_header(name)) return std::nullopt;
-    return request.get_header_value(name);
+std::optional<std::string> header(const Request& request, http::field name) {
+    const auto found = request.find(name);
+    if (found == request.end()) return std::nullopt;
+    return std::string(found->value());
 }
 
-RequestHead headOf(const httplib::Request& request) {
+RequestHead headOf(const Request& request) {
     RequestHead head;
-    head.method = request.method;
-    head.target = request.target;
-    head.host = header(request, "Host");
-    head.hasOrigin = request.has_header("Origin");
-    head.contentType = header(request, "Content-Type");
-    head.contentLength = header(request, "Content-Length");
+    head.method = std::string(request.method_string());
+    head.target = std::string(request.target());
+    head.host = header(request, http::field::host);
+    head.repeatedHost = request.count(http::field::host) > 1;
+    head.hasOrigin = request.count(http::field::origin) > 0;
+    head.contentType = header(request, http::field::content_type);
+    head.contentLength = header(request, http::field::content_length);
     return head;
 }
 
-void fill(httplib::Response& response, Reply reply) {
-    response.status = reply.status;
-    for (const auto& [name, value] : reply.headers) response.set_header(name, value);
-    switch (reply.kind) {
-        case Reply::Kind::Json:
-            response.set_content(text::dumpJson(reply.json), "application/json");
-            break;
-        case Reply::Kind::Bytes:
-            response.set_content(reply.bytes, reply.contentType);
-            break;
-        case Reply::Kind::Stream:
-            response.set_content_provider(reply.contentType,
-                                          [producer = std::move(reply.producer)](size_t, httplib::DataSink& sink) {
-                                              SinkAdapter adapter(sink);
-                                              producer(adapter);
-                                              sink.done();
-                                              return true;
-                                          });
-            break;
-        case Reply::Kind::Empty:
-            response.body.clear();
-            break;
-    }
+std::string requestLineOf(const Request& request) {
+    return std::string(request.method_string()) + " " + std::string(request.target()) + " HTTP/" +
+           std::to_string(request.version() / 10) + "." + std::to_string(request.version() % 10);
+}
+
+// A read that ended because the client went away or took too long; such a
+// connection is closed without an answer.
+bool clientGone(const boost::system::error_code& error) {
+    return error == http::error::end_of_stream || error == http::error::partial_message ||
+           error == boost::asio::error::eof || error == boost::asio::error::timed_out ||
+           error == boost::asio::error::connection_reset;
 }
 
 std::string escapedForLog(const std::string& text) {
@@ -128,23 +100,21 @@ std::string escapedForLog(const std::string& text) {
     return out;
 }
 
-// Whether another socket holds the address; used to tell a busy port from
-// other bind failures.
-bool addressInUse(const std::string& host, int port) {
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (probe < 0) return false;
-    int yes = 1;
-    ::setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    ::inet_pton(AF_INET, host.c_str(), &address.sin_addr);
-    const bool inUse = ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno == EADDRINUSE;
-    ::close(probe);
-    return inUse;
+std::string clientAddress(const sockaddr_in& address) {
+    char text[INET_ADDRSTRLEN] = "-";
+    ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+    return text;
 }
 
 }  // namespace
+
+struct HttpServer::Connection {
+    Connection(int fd, std::string address) : stream(fd, kWriteTimeout), client(std::move(address)) {}
+    SocketStream stream;
+    boost::beast::flat_buffer buffer;
+    std::string client;
+    bool closingAnswerSent = false;
+};
 
 std::string accessLogLine(const std::string& client, const std::string& requestLine, int status,
                           const std::string& size) {
@@ -152,78 +122,222 @@ std::string accessLogLine(const std::string& client, const std::string& requestL
     return client + " - - [" + when + "] \"" + escapedForLog(requestLine) + "\" " + std::to_string(status) + " " + size;
 }
 
-HttpServer::HttpServer(const Handler& handler, LogLine accessLog, LogLine traceLog)
+HttpServer::HttpServer(const Handler& handler, LogLine accessLog, LogLine traceLog, ServerLimits limits)
     : handler_(handler),
       accessLog_(std::move(accessLog)),
       traceLog_(std::move(traceLog)),
-      server_(std::make_unique<httplib::Server>()) {
-    auto& server = *server_;
-    server.new_task_queue = [] { return new ThreadPerConnection(); };
-    // Replaces the library default, which also sets SO_REUSEPORT.
-    server.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    // Streamed answers go out chunk by chunk; none may wait for the previous one's acknowledgement.
-    server.set_tcp_nodelay(true);
-    server.set_keep_alive_max_count(1);
-    server.set_write_timeout(kWriteTimeoutSeconds, 0);
-    server.set_payload_max_length(kMaxBodyBytes);
+      limits_(limits),
+      workers_(std::make_unique<WorkerPool>(limits.maxConnections)) {}
 
-    server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        if (auto refusal = handler_.screen(headOf(request))) {
-            fill(response, std::move(*refusal));
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-
-    const auto route = [this](const httplib::Request& request, httplib::Response& response) {
-        fill(response, handler_.answer(headOf(request), request.body));
-    };
-    // Every path reaches the handler, which matches on the raw target itself.
-    server.Get(R"([\s\S]*)", route);
-    server.Post(R"([\s\S]*)", route);
-
-    // By default the library copies the exception text into a header.
-    server.set_exception_handler(
-        [this](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
-            if (traceLog_) traceLog_("request " + request.method + " failed while answering");
-            response.status = 500;
-            response.headers.clear();
-            response.body.clear();
-        });
-
-    server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-        if (response.status < 400 || !accessLog_) return;
-        const std::string size = response.content_provider_ ? std::string("-") : std::to_string(response.body.size());
-        accessLog_(accessLogLine(request.remote_addr, request.method + " " + request.target + " " + request.version,
-                                 response.status, size));
-    });
+HttpServer::~HttpServer() {
+    workers_.reset();
+    if (listenFd_ >= 0) ::close(listenFd_);
 }
 
-HttpServer::~HttpServer() = default;
-
 HttpServer::BindResult HttpServer::bind(const std::string& host, int port) {
-    if (server_->bind_to_port(host, port)) return BindResult::Bound;
-    return addressInUse(host, port) ? BindResult::AddressInUse : BindResult::Failed;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return BindResult::Failed;
+    int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (::inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
+        ::close(fd);
+        return BindResult::Failed;
+    }
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        const bool inUse = errno == EADDRINUSE;
+        ::close(fd);
+        return inUse ? BindResult::AddressInUse : BindResult::Failed;
+    }
+    if (::listen(fd, SOMAXCONN) != 0) {
+        ::close(fd);
+        return BindResult::Failed;
+    }
+    listenFd_ = fd;
+    return BindResult::Bound;
 }
 
 bool HttpServer::serve() {
-    serving_ = true;
-    const bool ok = stopRequested_ || server_->listen_after_bind();
-    serving_ = false;
+    bool ok = listenFd_ >= 0;
+    while (ok && !stopRequested_) {
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (stopRequested_ || errno == EINTR || errno == ECONNABORTED) continue;
+            // Out of descriptors or memory: the connections being served free some.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            ok = false;
+            break;
+        }
+        const std::string client = clientAddress(address);
+        if (!workers_->tryRun([this, fd, client] { serveConnection(fd, client); })) refuseBusy(fd, client);
+    }
+    workers_->waitUntilIdle();
     return ok;
 }
 
 void HttpServer::stop() {
     stopRequested_ = true;
-    // The library ignores a stop that comes before its loop has started, so
-    // repeat it until the loop is gone.
-    while (serving_) {
-        server_->stop();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (listenFd_ >= 0) ::shutdown(listenFd_, SHUT_RDWR);
+    // Connections waiting for a request end; answers being written finish.
+    std::lock_guard lock(connectionsMutex_);
+    for (int fd : connections_) ::shutdown(fd, SHUT_RD);
+}
+
+void HttpServer::refuseBusy(int fd, const std::string& client) {
+    static const std::string answer = [] {
+        http::response<http::string_body> response{http::status::service_unavailable, 11};
+        response.set(http::field::content_type, "application/json");
+        response.body() = text::dumpJson(nlohmann::json{{"error", kBusy}});
+        response.keep_alive(false);
+        response.prepare_payload();
+        std::ostringstream out;
+        out << response;
+        return out.str();
+    }();
+    // Never waits: a client that cannot take these few bytes at once loses them.
+    ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::shutdown(fd, SHUT_WR);
+    char discard[4096];
+    while (::recv(fd, discard, sizeof discard, MSG_DONTWAIT) > 0) {
     }
+    ::close(fd);
+    log(client, "-", 503, std::to_string(answer.size()));
+}
+
+void HttpServer::serveConnection(int fd, const std::string& client) {
+    {
+        std::lock_guard lock(connectionsMutex_);
+        connections_.insert(fd);
+        if (stopRequested_) ::shutdown(fd, SHUT_RD);
+    }
+    // Answers are written whole; waiting to fill a segment only adds latency.
+    int yes = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    Connection connection(fd, client);
+    connection.stream.setReadDeadline(SocketStream::Clock::now() + limits_.requestTime);
+    while (serveRequest(connection)) {
+        if (connection.buffer.size() == 0 && !connection.stream.waitReadable(limits_.idleTime)) break;
+        connection.stream.setReadDeadline(SocketStream::Clock::now() + limits_.requestTime);
+    }
+    if (connection.closingAnswerSent) {
+        ::shutdown(fd, SHUT_WR);
+        connection.stream.setReadDeadline(SocketStream::Clock::now() + kLingerTime);
+        char scratch[16384];
+        boost::system::error_code error;
+        for (std::size_t read = 0; !error && read < kLingerBytes;) {
+            read += connection.stream.read_some(boost::asio::buffer(scratch), error);
+        }
+    }
+    {
+        std::lock_guard lock(connectionsMutex_);
+        connections_.erase(fd);
+    }
+    ::close(fd);
+}
+
+bool HttpServer::serveRequest(Connection& connection) {
+    http::request_parser<http::string_body> parser;
+    parser.header_limit(kMaxHeaderBytes);
+    // The gate judges the declared length first; the limit on the bytes read
+    // is set once it has passed. (No limit is the largest one: this Beast
+    // takes an absent limit for a limit of less than nothing.)
+    parser.body_limit(std::numeric_limits<std::uint64_t>::max());
+    boost::system::error_code error;
+    http::read_header(connection.stream, connection.buffer, parser, error);
+    if (error) {
+        if (!clientGone(error)) send(connection, Reply::error(400, kInvalidRequest), false, "-");
+        return false;
+    }
+    const Request& request = parser.get();
+    const std::string requestLine = requestLineOf(request);
+    if (std::distance(request.begin(), request.end()) > kMaxHeaderFields) {
+        send(connection, Reply::error(400, kInvalidRequest), false, requestLine);
+        return false;
+    }
+    const RequestHead head = headOf(request);
+    if (auto refusal = handler_.screen(head)) {
+        send(connection, std::move(*refusal), false, requestLine);
+        return false;
+    }
+    if (!parser.is_done()) {
+        parser.body_limit(kMaxBodyBytes);
+        if (const auto expect = request.find(http::field::expect);
+            expect != request.end() && boost::beast::iequals(expect->value(), "100-continue")) {
+            static const std::string goOn = "HTTP/1.1 100 Continue\r\n\r\n";
+            if (!connection.stream.writeAll(goOn.data(), goOn.size())) return false;
+        }
+        http::read(connection.stream, connection.buffer, parser, error);
+        if (error == http::error::body_limit) {
+            send(connection, Reply::error(400, "Invalid request size"), false, requestLine);
+            return false;
+        }
+        if (error) {
+            if (!clientGone(error)) send(connection, Reply::error(400, kInvalidRequest), false, requestLine);
+            return false;
+        }
+    }
+    const bool keepAlive = request.keep_alive();
+    Reply reply;
+    try {
+        reply = handler_.answer(head, request.body());
+    } catch (...) {
+        if (traceLog_) traceLog_("request " + head.method + " failed while answering");
+        send(connection, Reply::bare(500), false, requestLine);
+        return false;
+    }
+    const bool stream = reply.kind == Reply::Kind::Stream;
+    return send(connection, std::move(reply), keepAlive, requestLine) && keepAlive && !stream;
+}
+
+bool HttpServer::send(Connection& connection, Reply reply, bool keepAlive, const std::string& requestLine) {
+    boost::system::error_code error;
+    std::string size = "-";
+    if (reply.kind == Reply::Kind::Stream) {
+        http::response<http::empty_body> head{static_cast<http::status>(reply.status), 11};
+        head.set(http::field::content_type, reply.contentType);
+        for (const auto& [name, value] : reply.headers) head.set(name, value);
+        head.keep_alive(false);
+        http::response_serializer<http::empty_body> serializer{head};
+        http::write_header(connection.stream, serializer, error);
+        // The producer runs even for a client already gone: the turn it
+        // streams must still finish.
+        SocketSink sink(connection.stream, !error);
+        reply.producer(sink);
+    } else {
+        http::response<http::string_body> response{static_cast<http::status>(reply.status), 11};
+        for (const auto& [name, value] : reply.headers) response.set(name, value);
+        switch (reply.kind) {
+            case Reply::Kind::Json:
+                response.set(http::field::content_type, "application/json");
+                response.body() = text::dumpJson(reply.json);
+                break;
+            case Reply::Kind::Bytes:
+                response.set(http::field::content_type, reply.contentType);
+                response.body() = std::move(reply.bytes);
+                break;
+            case Reply::Kind::Stream:
+            case Reply::Kind::Empty:
+                break;
+        }
+        response.keep_alive(keepAlive);
+        response.prepare_payload();
+        size = std::to_string(response.body().size());
+        http::write(connection.stream, response, error);
+    }
+    log(connection.client, requestLine, reply.status, size);
+    connection.closingAnswerSent = !keepAlive || reply.kind == Reply::Kind::Stream;
+    return !error;
+}
+
+void HttpServer::log(const std::string& client, const std::string& requestLine, int status, const std::string& size) {
+    if (status >= 400 && accessLog_) accessLog_(accessLogLine(client, requestLine, status, size));
 }
 
 }  // namespace zivo::shell

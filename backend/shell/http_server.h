@@ -1,23 +1,35 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "backend/shell/request_handler.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace zivo::shell {
 
-// cpp-httplib set up for this backend: loopback only, no SO_REUSEPORT (a second
-// instance must fail to bind instead of sharing the port), one thread per
-// connection (long streams must not starve a fixed pool), one request per
-// connection with "Connection: close", the POST gate before the body is read,
-// routing on the raw target, and no exception text in any answer.
+class WorkerPool;
+
+struct ServerLimits {
+    // Connections served at once; one more is answered 503 and closed.
+    std::size_t maxConnections = 128;
+    // The whole time to read one request, headers and body.
+    std::chrono::milliseconds requestTime = std::chrono::seconds(10);
+    // How long a kept-alive connection may wait for its next request.
+    std::chrono::milliseconds idleTime = std::chrono::seconds(5);
+};
+
+// The HTTP server of this backend: loopback only, no SO_REUSEPORT (a second
+// instance must fail to bind instead of sharing the port), a bounded pool of
+// reused threads with one connection each (long streams must not starve a
+// fixed queue), kept-alive connections with a bounded idle time, the gate
+// before the body is read, routing on the raw target, every answer whole (no
+// ranges), and no exception text in any answer.
 class HttpServer {
 public:
     using LogLine = std::function<void(const std::string&)>;
@@ -26,7 +38,7 @@ public:
 
     // `accessLog` receives one line per answer with status 400 or more;
     // `traceLog` the trace of unexpected failures.
-    HttpServer(const Handler& handler, LogLine accessLog, LogLine traceLog);
+    HttpServer(const Handler& handler, LogLine accessLog, LogLine traceLog, ServerLimits limits = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -38,11 +50,24 @@ public:
     void stop();
 
 private:
+    struct Connection;
+
+    void serveConnection(int fd, const std::string& client);
+    // Reads and answers one request; false when the connection must close.
+    bool serveRequest(Connection& connection);
+    // Sends `reply`; false when the client is gone.
+    bool send(Connection& connection, Reply reply, bool keepAlive, const std::string& requestLine);
+    void refuseBusy(int fd, const std::string& client);
+    void log(const std::string& client, const std::string& requestLine, int status, const std::string& size);
+
     const Handler& handler_;
     LogLine accessLog_;
     LogLine traceLog_;
-    std::unique_ptr<httplib::Server> server_;
-    std::atomic<bool> serving_{false};
+    ServerLimits limits_;
+    int listenFd_ = -1;
+    std::unique_ptr<WorkerPool> workers_;
+    std::mutex connectionsMutex_;
+    std::set<int> connections_;
     std::atomic<bool> stopRequested_{false};
 };
 

@@ -6,10 +6,11 @@
 
 namespace zivo::shell {
 
-nlohmann::json memberOrNull(const nlohmann::json& body, std::string_view key) {
-    if (!body.is_object()) return nullptr;
+const nlohmann::json& memberOrNull(const nlohmann::json& body, std::string_view key) {
+    static const nlohmann::json null;
+    if (!body.is_object()) return null;
     const auto it = body.find(key);
-    return it == body.end() ? nlohmann::json() : *it;
+    return it == body.end() ? null : *it;
 }
 
 bool isAbsent(const nlohmann::json& body, std::string_view key) {
@@ -17,7 +18,7 @@ bool isAbsent(const nlohmann::json& body, std::string_view key) {
 }
 
 bool requireBoolean(const nlohmann::json& body, std::string_view key, std::string_view sentence) {
-    const nlohmann::json value = memberOrNull(body, key);
+    const nlohmann::json& value = memberOrNull(body, key);
     if (!value.is_boolean()) throw Refusal::unacceptable(std::string(sentence));
     return value.get<bool>();
 }

@@ -8,8 +8,9 @@
 
 namespace zivo::shell {
 
-// The member `key`, or null when the body has none.
-nlohmann::json memberOrNull(const nlohmann::json& body, std::string_view key);
+// The member `key`, or null when the body has none. Read in place: a copy
+// would cost as much as the member is big.
+const nlohmann::json& memberOrNull(const nlohmann::json& body, std::string_view key);
 
 // Whether the body has no member `key` or holds null there.
 bool isAbsent(const nlohmann::json& body, std::string_view key);

@@ -39,6 +39,27 @@ LengthKind classifyLength(std::string_view raw) {
     return value >= 1 && value <= kMaxBodyBytes ? LengthKind::Fine : LengthKind::OutOfRange;
 }
 
+// Reads the body without building it, only to measure how deep it nests.
+class DepthProbe : public nlohmann::json_sax<nlohmann::json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return ++depth_ < kMaxBodyDepth; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return --depth_, true; }
+    bool start_array(std::size_t) override { return ++depth_ < kMaxBodyDepth; }
+    bool end_array() override { return --depth_, true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    std::size_t depth_ = 0;
+};
+
 }  // namespace
 
 std::optional<GateRefusal> checkCaller(const std::optional<std::string>& host, bool hasOrigin, int port) {
@@ -56,7 +77,7 @@ std::optional<GateRefusal> checkPostHeaders(const std::optional<std::string>& co
                                             const std::optional<std::string>& contentLength) {
     std::string_view type = contentType ? std::string_view(*contentType) : std::string_view();
     type = trimmed(type.substr(0, type.find(';')));
-    if (type != "application/json") return GateRefusal{415, "Use application/json"};
+    if (!equalsIgnoringCase(type, "application/json")) return GateRefusal{415, "Use application/json"};
 
     switch (classifyLength(contentLength.value_or("0"))) {
         case LengthKind::NotInteger:
@@ -71,7 +92,12 @@ std::optional<GateRefusal> checkPostHeaders(const std::optional<std::string>& co
 
 std::variant<nlohmann::json, GateRefusal> parsePostBody(std::string_view body) {
     // Parsed without exceptions: the parser's message may quote request text,
-    // which must never reach the log.
+    // which must never reach the log. Too deep a body is refused before any
+    // value of it exists.
+    DepthProbe probe;
+    if (!nlohmann::json::sax_parse(body, &probe, nlohmann::json::input_format_t::json, false)) {
+        return GateRefusal{400, "Invalid request"};
+    }
     nlohmann::json value = nlohmann::json::parse(body, nullptr, false);
     if (value.is_discarded()) return GateRefusal{400, "Invalid request"};
     if (!value.is_object()) return GateRefusal{400, "Use a JSON object"};

@@ -10,6 +10,9 @@
 namespace zivo::shell {
 
 inline constexpr std::size_t kMaxBodyBytes = 1048576;
+// Requests nest a few levels; copying a value recurses once per level, so a
+// deeper body could overflow the stack.
+inline constexpr std::size_t kMaxBodyDepth = 64;
 
 struct GateRefusal {
     int status;
@@ -26,7 +29,7 @@ std::optional<GateRefusal> checkCaller(const std::optional<std::string>& host, b
 std::optional<GateRefusal> checkPostHeaders(const std::optional<std::string>& contentType,
                                             const std::optional<std::string>& contentLength);
 
-// Step 3: the body must be a JSON object.
+// Step 3: the body must be a JSON object nested less than kMaxBodyDepth deep.
 std::variant<nlohmann::json, GateRefusal> parsePostBody(std::string_view body);
 
 }  // namespace zivo::shell

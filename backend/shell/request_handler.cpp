@@ -32,6 +32,8 @@ Handler::Handler(const RouteTable& routes, int port, TraceLog traceLog)
     : routes_(routes), port_(port), traceLog_(std::move(traceLog)) {}
 
 std::optional<Reply> Handler::screen(const RequestHead& head) const {
+    // Which Host counts would be a guess.
+    if (head.repeatedHost) return Reply::error(400, kInvalidRequest);
     if (auto refusal = checkCaller(head.host, head.hasOrigin, port_)) {
         return Reply::error(refusal->status, refusal->sentence);
     }
@@ -45,7 +47,6 @@ std::optional<Reply> Handler::screen(const RequestHead& head) const {
 }
 
 Reply Handler::answer(const RequestHead& head, std::string_view body) const {
-    if (auto refusal = screen(head)) return *refusal;
     RouteRequest request;
     request.target = head.target;
     const bool isPost = head.method == "POST";

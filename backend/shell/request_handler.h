@@ -15,7 +15,8 @@ struct RequestHead {
     std::string method;
     std::string target;  // raw, as on the request line
     std::optional<std::string> host;
-    bool hasOrigin = false;
+    bool repeatedHost = false;  // more than one Host header
+    bool hasOrigin = false;     // an Origin header, even an empty one
     std::optional<std::string> contentType;
     std::optional<std::string> contentLength;
 };
@@ -28,12 +29,12 @@ public:
 
     Handler(const RouteTable& routes, int port, TraceLog traceLog);
 
-    // Runs before the body is read: a foreign caller, a method other than GET
-    // or POST, and POST gate steps 1 and 2. Answers the refusal, or none when
-    // the request may go on.
+    // Runs before the body is read: a repeated Host, a foreign caller, a
+    // method other than GET or POST, and POST gate steps 1 and 2. Answers the
+    // refusal, or none when the request may go on.
     std::optional<Reply> screen(const RequestHead& head) const;
 
-    // Routes a request that passed `screen`. Route failures become their
+    // Routes a request that passed `screen` (it is not screened again). Route failures become their
     // sentences: a refusal its own with the status of its kind, a bad field 400 "Invalid request", a
     // store failure 500 "Could not save changes" (on POST); anything else is
     // written to the trace log and answered with a bare 500.

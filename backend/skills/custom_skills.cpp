@@ -33,7 +33,7 @@ std::string storedText(const std::vector<std::string>& items) {
 
 // The request's `id`: nothing for a new skill.
 std::optional<std::int64_t> requestId(const nlohmann::json& request) {
-    const nlohmann::json value = shell::memberOrNull(request, "id");
+    const nlohmann::json& value = shell::memberOrNull(request, "id");
     if (value.is_null()) return std::nullopt;
     if (!value.is_number_integer()) throw shell::InvalidRequest("skill id must be an integer");
     const auto id = shell::integerValue(value);
@@ -81,7 +81,7 @@ std::vector<CustomSkill> custom(store::Database& db) {
 }
 
 void save(store::Database& db, const nlohmann::json& request, const StepCheck& check) {
-    const auto member = [&](const char* key) { return shell::memberOrNull(request, key); };
+    const auto member = [&](const char* key) -> const nlohmann::json& { return shell::memberOrNull(request, key); };
 
     const std::string name = text::strip(text::stringMember(request, "name").value_or(std::string()));
     const std::size_t nameLength = text::length(name);

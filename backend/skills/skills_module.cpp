@@ -19,7 +19,7 @@ Reply summaryReply(BackendContext& context, store::Database& db) {
 
 Reply toggle(BackendContext& context, const nlohmann::json& body) {
     const bool enabled = shell::requireBoolean(body, "enabled", "Choose on or off.");
-    const nlohmann::json id = shell::memberOrNull(body, "id");
+    const nlohmann::json& id = shell::memberOrNull(body, "id");
 
     if (id.is_number()) {
         const auto customId = shell::integerValue(id);

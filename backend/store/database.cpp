@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace zivo::store {
 
@@ -117,16 +118,33 @@ Database Database::open(const std::filesystem::path& file) {
         throw DatabaseError("cannot open database: " + message);
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    return Database(db);
+    Database opened(db);
+    // Kept in the file: set once, every later connection finds it.
+    opened.execute("PRAGMA journal_mode=WAL");
+    return opened;
+}
+
+Database Database::lent(sqlite3* db, GiveBack giveBack) {
+    return Database(db, std::move(giveBack));
+}
+
+sqlite3* Database::release() && {
+    return std::exchange(db_, nullptr);
 }
 
 Database::~Database() {
-    if (db_ != nullptr) sqlite3_close_v2(db_);
+    if (db_ == nullptr) return;
+    if (!giveBack_) {
+        sqlite3_close_v2(db_);
+        return;
+    }
+    // The next request must start from a clean connection.
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    giveBack_(db_);
 }
 
-Database::Database(Database&& other) noexcept : db_(other.db_) {
-    other.db_ = nullptr;
-}
+Database::Database(Database&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), giveBack_(std::move(other.giveBack_)) {}
 
 Statement Database::prepare(std::string_view sql) {
     return Statement(db_, sql);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,12 +73,20 @@ private:
     mutable std::unordered_map<std::string, int> columns_;
 };
 
-// One connection, opened per request.
+// One connection, used by one request at a time.
 class Database {
 public:
-    // Opens (creating when missing, mode 0600) and waits up to 5 seconds for a
+    // Receives a connection that is done with, with no transaction open.
+    using GiveBack = std::function<void(sqlite3*)>;
+
+    // Opens (creating when missing, mode 0600) in write-ahead-log mode, so
+    // readers never wait for a writer, and waits up to 5 seconds for a
     // locked database.
     static Database open(const std::filesystem::path& file);
+    // A connection opened by `open` that `giveBack` takes when this is done.
+    static Database lent(sqlite3* db, GiveBack giveBack);
+    // The connection itself, to be given to `lent` again.
+    sqlite3* release() &&;
 
     ~Database();
     Database(Database&& other) noexcept;
@@ -99,8 +108,9 @@ public:
     sqlite3* handle() const { return db_; }
 
 private:
-    explicit Database(sqlite3* db) : db_(db) {}
+    explicit Database(sqlite3* db, GiveBack giveBack = nullptr) : db_(db), giveBack_(std::move(giveBack)) {}
     sqlite3* db_;
+    GiveBack giveBack_;
 };
 
 // Holds the write lock from the start (BEGIN IMMEDIATE), so a read-then-write

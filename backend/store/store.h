@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@
 namespace zivo::store {
 
 // Creates a module's missing tables (CREATE TABLE IF NOT EXISTS ...) and seeds
-// rows it needs. Runs inside the transaction of every `connect`.
+// rows it needs. Runs inside the transaction of the first `connect`, and
+// again whenever the schema has changed since.
 using TableSetup = std::function<void(Database&)>;
 
 // The tables of every module, in the order they were added.
@@ -30,13 +32,17 @@ private:
 
 inline constexpr const char* kDatabaseFileName = "zivo.sqlite3";
 
+class ConnectionPool;
+
 // The database file of the data folder.
 class Store {
 public:
     Store(std::filesystem::path file, SchemaRegistry schema);
+    ~Store();
 
-    // Opens a connection of its own for one request: creates every missing
-    // table and seeds its rows, and commits.
+    // A connection of the request's own, kept open between requests: creates
+    // every missing table and seeds its rows, and commits, when the schema is
+    // not the one the last set-up left (a cheap read, no write lock).
     Database connect() const;
 
     const std::filesystem::path& file() const { return file_; }
@@ -44,6 +50,8 @@ public:
 private:
     std::filesystem::path file_;
     SchemaRegistry schema_;
+    // Shared with the connections lent out, which may outlive the store.
+    std::shared_ptr<ConnectionPool> pool_;
 };
 
 }  // namespace zivo::store

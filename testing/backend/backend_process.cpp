@@ -226,6 +226,20 @@ HttpAnswer BackendProcess::raw(const std::string& request) const {
     return rawHttp(port_, request);
 }
 
+namespace {
+
+// Whether `text` holds a whole answer of known length; an answer without a
+// length ends when the server closes the connection.
+bool answerComplete(const std::string& text) {
+    const auto headerEnd = text.find("\r\n\r\n");
+    if (headerEnd == std::string::npos) return false;
+    const HttpAnswer head = parseHttpAnswer(text.substr(0, headerEnd + 4));
+    const auto length = head.header("content-length");
+    return length && text.size() - headerEnd - 4 >= std::stoul(*length);
+}
+
+}  // namespace
+
 HttpAnswer rawHttp(int port, const std::string& request) {
     const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (sock < 0) return {};
@@ -244,7 +258,7 @@ HttpAnswer rawHttp(int port, const std::string& request) {
             sent += static_cast<std::size_t>(n);
         }
         char buffer[4096];
-        for (;;) {
+        while (!answerComplete(text)) {
             const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
             if (n <= 0) break;
             text.append(buffer, static_cast<std::size_t>(n));

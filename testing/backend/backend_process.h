@@ -74,7 +74,7 @@ public:
     HttpAnswer post(const std::string& target, const std::string& body, const std::string& contentType,
                     const std::vector<std::pair<std::string, std::string>>& headers = {}) const;
     // Sends `request` verbatim (for headers a normal client will not send) and
-    // reads the answer until the server closes the connection.
+    // reads its answer (see rawHttp).
     HttpAnswer raw(const std::string& request) const;
 
 private:
@@ -87,8 +87,9 @@ private:
     std::optional<int> exitStatus_;
 };
 
-// Sends `request` verbatim to 127.0.0.1:port and reads the answer until the
-// server closes the connection.
+// Sends `request` verbatim to 127.0.0.1:port and reads the answer: as many
+// bytes as its Content-Length tells, else until the server closes the
+// connection.
 HttpAnswer rawHttp(int port, const std::string& request);
 
 // Parses a whole HTTP/1.x answer.

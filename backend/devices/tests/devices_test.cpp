@@ -34,7 +34,9 @@ TEST_F(DevicesTest, DemoDevicesAreSeededOnlyWhenMissing) {
         setDevice(db, {{"name", "Desk lamp"}, {"active", true}});
         db.run("DELETE FROM devices WHERE name = ?1", "Bedroom speaker");
     }
-    store::Database db = store_.connect();
+    // The set-up runs again at the next start.
+    const store::Store restarted(folder_ / store::kDatabaseFileName, schema());
+    store::Database db = restarted.connect();
     EXPECT_EQ(devicesSnapshot(db),
               json({{"Desk lamp", true}, {"Living room lights", false}, {"Bedroom speaker", false}}));
 }

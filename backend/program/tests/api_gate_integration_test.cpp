@@ -48,7 +48,6 @@ TEST_F(ApiGate, PostGateStatusesAndSentences) {
         EXPECT_EQ(answer.status, c.status) << c.name;
         EXPECT_EQ(answer.error(), c.error) << c.name;
         EXPECT_EQ(answer.header("content-type"), "application/json") << c.name;
-        EXPECT_EQ(answer.header("connection"), "close") << c.name;
     }
 }
 

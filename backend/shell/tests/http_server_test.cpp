@@ -17,12 +17,12 @@ namespace {
 // only the wire shows: headers, streaming, gate before the body, logging.
 class HttpServerTest : public ::testing::Test {
 protected:
-    HttpServerTest()
+    explicit HttpServerTest(ServerLimits limits = {})
         : port_(testing::freeLoopbackPort()),
           handler_(routes_, port_, [this](const std::string& line) { remember(trace_, line); }),
           server_(
               handler_, [this](const std::string& line) { remember(access_, line); },
-              [this](const std::string& line) { remember(trace_, line); }) {}
+              [this](const std::string& line) { remember(trace_, line); }, limits) {}
 
     void SetUp() override {
         routes_.addGet("/json", [](const RouteRequest&) { return Reply::ofJson({{"ok", true}}); });
@@ -81,6 +81,29 @@ protected:
 
     testing::HttpAnswer raw(const std::string& request) { return testing::rawHttp(port_, request); }
 
+    // Everything the server sends until it closes the connection.
+    std::string rawText(const std::string& request) {
+        const int sock = connectToServer();
+        ::send(sock, request.data(), request.size(), MSG_NOSIGNAL);
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(sock, buffer, sizeof buffer, 0)) > 0;) text.append(buffer, std::size_t(n));
+        ::close(sock);
+        return text;
+    }
+
+    int connectToServer() const {
+        const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        timeval timeout{10, 0};
+        ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port_));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        return sock;
+    }
+
     std::string hostLine() const { return "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n"; }
 
     // A well-formed JSON POST of `body` to `target`.
@@ -90,13 +113,19 @@ protected:
     }
 };
 
-TEST_F(HttpServerTest, EveryAnswerClosesTheConnection) {
-    auto answer = raw("GET /json HTTP/1.1\r\n" + hostLine() + "\r\n");
-    EXPECT_EQ(answer.status, 200);
-    EXPECT_EQ(answer.header("connection"), "close");
-    EXPECT_EQ(answer.header("content-type"), "application/json");
-    EXPECT_EQ(answer.header("content-length"), std::to_string(answer.body.size()));
-    EXPECT_EQ(answer.json, nlohmann::json({{"ok", true}}));
+TEST_F(HttpServerTest, AConnectionServesRequestsUntilTheClientClosesIt) {
+    const std::string request = "GET /json HTTP/1.1\r\n" + hostLine();
+    const auto text = rawText(request + "\r\n" + request + "Connection: close\r\n\r\n");
+    const auto second = text.find("HTTP/1.1", 1);
+    ASSERT_NE(second, std::string::npos) << text;
+    const auto first = testing::parseHttpAnswer(text.substr(0, second));
+    EXPECT_EQ(first.status, 200);
+    EXPECT_EQ(first.header("content-type"), "application/json");
+    EXPECT_EQ(first.header("content-length"), std::to_string(first.body.size()));
+    EXPECT_EQ(first.json, nlohmann::json({{"ok", true}}));
+    const auto last = testing::parseHttpAnswer(text.substr(second));
+    EXPECT_EQ(last.status, 200);
+    EXPECT_EQ(last.header("connection"), "close");
 }
 
 TEST_F(HttpServerTest, BytesKeepTheirTypeAndHeaders) {
@@ -125,6 +154,8 @@ TEST_F(HttpServerTest, GateAnswersBeforeALargeBodyIsRead) {
         raw("POST /stream HTTP/1.1\r\n" + host + "Content-Type: application/json\r\nContent-Length: 5000000\r\n\r\n");
     EXPECT_EQ(tooLarge.status, 400);
     EXPECT_EQ(tooLarge.error(), "Invalid request size");
+    // The unread body cannot be told from a next request.
+    EXPECT_EQ(tooLarge.header("connection"), "close");
     auto wrongType =
         raw("POST /stream HTTP/1.1\r\n" + host + "Content-Type: text/plain\r\nContent-Length: 900000\r\n\r\n");
     EXPECT_EQ(wrongType.status, 415);
@@ -143,12 +174,7 @@ TEST_F(HttpServerTest, RefusalsAreLoggedWithoutBodies) {
 }
 
 TEST_F(HttpServerTest, AStreamNoticesWhenTheClientGoesAway) {
-    const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port_));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int sock = connectToServer();
     const std::string request = jsonPost("/endless", "{}");
     ASSERT_EQ(::send(sock, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
     char buffer[512];
@@ -171,6 +197,52 @@ TEST_F(HttpServerTest, ASecondServerCannotShareThePort) {
     Handler handler(routes, port_, nullptr);
     HttpServer second(handler, nullptr, nullptr);
     EXPECT_EQ(second.bind("127.0.0.1", port_), HttpServer::BindResult::AddressInUse);
+}
+
+// Two connections at most, and a second to read a request.
+class TightServerTest : public HttpServerTest {
+protected:
+    TightServerTest() : HttpServerTest({2, std::chrono::seconds(1), std::chrono::seconds(1)}) {}
+};
+
+TEST_F(TightServerTest, ASlowClientIsCutOffWhenItsRequestTimeRunsOut) {
+    const int sock = connectToServer();
+    const std::string request = "GET /json HTTP/1.1\r\n" + hostLine() + "X-Slow: abcdefghijklmnopqrstuvwxyz\r\n\r\n";
+    const auto start = std::chrono::steady_clock::now();
+    bool cutOff = false;
+    // One byte every 100 ms would take 8 s for the whole request.
+    for (char c : request) {
+        if (::send(sock, &c, 1, MSG_NOSIGNAL) != 1) {
+            cutOff = true;
+            break;
+        }
+        char byte;
+        if (::recv(sock, &byte, 1, MSG_DONTWAIT) == 0) {
+            cutOff = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ::close(sock);
+    EXPECT_TRUE(cutOff);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+}
+
+TEST_F(TightServerTest, ConnectionsBeyondTheCapAreAnswered503) {
+    const int first = connectToServer();
+    const int second = connectToServer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto refused = raw("GET /json HTTP/1.1\r\n" + hostLine() + "\r\n");
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_EQ(refused.error(), "The backend is busy. Try again in a moment.");
+    ::close(first);
+    ::close(second);
+    int status = 0;
+    for (int i = 0; i < 50 && status != 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        status = raw("GET /json HTTP/1.1\r\n" + hostLine() + "Connection: close\r\n\r\n").status;
+    }
+    EXPECT_EQ(status, 200);
 }
 
 }  // namespace

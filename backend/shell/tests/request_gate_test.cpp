@@ -55,6 +55,22 @@ TEST(PostGate, BodyMustBeAJsonObject) {
     }
 }
 
+TEST(PostGate, BodiesNestedTooDeeplyAreRefused) {
+    // An object holding lists `depth` levels deep in all.
+    const auto nested = [](std::size_t depth) {
+        return R"({"a":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+    };
+    EXPECT_TRUE(std::holds_alternative<nlohmann::json>(parsePostBody(nested(kMaxBodyDepth - 1))));
+    const GateRefusal invalid{400, "Invalid request"};
+    for (std::size_t depth : {kMaxBodyDepth, std::size_t{130000}}) {
+        auto result = parsePostBody(nested(depth));
+        ASSERT_TRUE(std::holds_alternative<GateRefusal>(result)) << depth;
+        EXPECT_EQ(std::get<GateRefusal>(result), invalid) << depth;
+    }
+    // Brackets inside a text do not nest.
+    EXPECT_TRUE(std::holds_alternative<nlohmann::json>(parsePostBody(R"({"a":")" + std::string(5000, '[') + "\"}")));
+}
+
 TEST(CallerCheck, OnlyLoopbackHostsWithoutOrigin) {
     const int port = 8766;
     EXPECT_EQ(checkCaller("127.0.0.1:8766", false, port), std::nullopt);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <future>
+
 #include "testing/backend/temporary_folder.h"
 
 namespace zivo::store {
@@ -61,6 +63,29 @@ TEST_F(StoreTest, FailedTransactionKeepsEarlierData) {
     }
     EXPECT_EQ(texts(db), std::vector<std::string>{"Kept"});
     EXPECT_THROW(db.run("INSERT INTO first (id) VALUES (?1)", 7), DatabaseError);
+}
+
+TEST_F(StoreTest, ConnectingNeverWaitsForAWriter) {
+    store_.connect();  // start-up: the tables exist
+    Database writer = store_.connect();
+    Transaction held(writer);
+    writer.run("INSERT INTO first (text) VALUES (?1)", "not yet committed");
+    auto reader = std::async(std::launch::async, [this] {
+        Database db = store_.connect();
+        return texts(db);
+    });
+    ASSERT_EQ(reader.wait_for(std::chrono::seconds(3)), std::future_status::ready)
+        << "connect waited for the write lock";
+    EXPECT_TRUE(reader.get().empty());
+}
+
+TEST_F(StoreTest, TablesDroppedWhileRunningAreCreatedAgain) {
+    {
+        Database db = store_.connect();
+        db.execute("DROP TABLE first");
+    }
+    Database db = store_.connect();
+    EXPECT_TRUE(texts(db).empty());
 }
 
 }  // namespace

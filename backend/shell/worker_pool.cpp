@@ -1,0 +1,52 @@
+#include "backend/shell/worker_pool.h"
+
+namespace zivo::shell {
+
+WorkerPool::WorkerPool(std::size_t maxWorkers) : maxWorkers_(maxWorkers) {}
+
+WorkerPool::~WorkerPool() {
+    waitUntilIdle();
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    wake_.notify_all();
+    for (auto& thread : threads_) thread.join();
+}
+
+bool WorkerPool::tryRun(std::function<void()> task) {
+    std::lock_guard lock(mutex_);
+    if (busy_ >= maxWorkers_) return false;
+    ++busy_;
+    tasks_.push_back(std::move(task));
+    if (waiting_ >= tasks_.size()) {
+        wake_.notify_one();
+    } else {
+        threads_.emplace_back([this] { work(); });
+    }
+    return true;
+}
+
+void WorkerPool::waitUntilIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return busy_ == 0; });
+}
+
+void WorkerPool::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        ++waiting_;
+        wake_.wait(lock, [this] { return !tasks_.empty() || ending_; });
+        --waiting_;
+        if (tasks_.empty()) return;
+        auto task = std::move(tasks_.front());
+        tasks_.pop_front();
+        lock.unlock();
+        task();
+        task = nullptr;
+        lock.lock();
+        if (--busy_ == 0) idle_.notify_all();
+    }
+}
+
+}  // namespace zivo::shell
