@@ -10,8 +10,13 @@ inline constexpr const char* kNotFound = "Not found";
 // Why a feature refuses a request, in the feature's own terms; only the shell
 // turns a kind into an HTTP status, so no feature speaks HTTP.
 enum class RefusalKind {
-    unacceptable,  // the request cannot be carried out as asked
-    notFound,      // what the request names does not exist (any more)
+    unacceptable,     // the request cannot be carried out as asked
+    notFound,         // what the request names does not exist (any more)
+    unauthorized,     // the caller has not shown who it is, or is no longer known
+    forbidden,        // the caller may not do this
+    conflict,         // the request clashes with the current state (a limit is full)
+    tooManyRequests,  // too much is waiting; the same request may work shortly
+    unavailable,      // something the request needs cannot be started now
 };
 
 // A refusal whose sentence is meant for the user: the handler answers it as
@@ -20,6 +25,11 @@ class Refusal : public std::runtime_error {
 public:
     static Refusal unacceptable(const std::string& sentence) { return {RefusalKind::unacceptable, sentence}; }
     static Refusal notFound() { return {RefusalKind::notFound, kNotFound}; }
+    static Refusal unauthorized(const std::string& sentence) { return {RefusalKind::unauthorized, sentence}; }
+    static Refusal forbidden(const std::string& sentence) { return {RefusalKind::forbidden, sentence}; }
+    static Refusal conflict(const std::string& sentence) { return {RefusalKind::conflict, sentence}; }
+    static Refusal tooManyRequests(const std::string& sentence) { return {RefusalKind::tooManyRequests, sentence}; }
+    static Refusal unavailable(const std::string& sentence) { return {RefusalKind::unavailable, sentence}; }
 
     RefusalKind kind() const { return kind_; }
 

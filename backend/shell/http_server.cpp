@@ -83,7 +83,8 @@ RequestHead headOf(const httplib::Request& request) {
     head.method = request.method;
     head.target = request.target;
     head.host = header(request, "Host");
-    head.hasOrigin = request.has_header("Origin");
+    head.origin = header(request, "Origin");
+    head.authorization = header(request, "Authorization");
     head.contentType = header(request, "Content-Type");
     head.contentLength = header(request, "Content-Length");
     return head;
@@ -152,7 +153,7 @@ std::string accessLogLine(const std::string& client, const std::string& requestL
     return client + " - - [" + when + "] \"" + escapedForLog(requestLine) + "\" " + std::to_string(status) + " " + size;
 }
 
-HttpServer::HttpServer(const Handler& handler, LogLine accessLog, LogLine traceLog)
+HttpServer::HttpServer(const RequestResponder& handler, LogLine accessLog, LogLine traceLog)
     : handler_(handler),
       accessLog_(std::move(accessLog)),
       traceLog_(std::move(traceLog)),

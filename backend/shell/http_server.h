@@ -26,7 +26,8 @@ public:
 
     // `accessLog` receives one line per answer with status 400 or more;
     // `traceLog` the trace of unexpected failures.
-    HttpServer(const Handler& handler, LogLine accessLog, LogLine traceLog);
+    // Empty log callbacks write nothing.
+    HttpServer(const RequestResponder& handler, LogLine accessLog, LogLine traceLog);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -38,7 +39,7 @@ public:
     void stop();
 
 private:
-    const Handler& handler_;
+    const RequestResponder& handler_;
     LogLine accessLog_;
     LogLine traceLog_;
     std::unique_ptr<httplib::Server> server_;

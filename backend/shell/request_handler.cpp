@@ -8,25 +8,32 @@
 #include "backend/store/storage_error.h"
 
 namespace zivo::shell {
-namespace {
 
 int statusFor(RefusalKind kind) {
     switch (kind) {
         case RefusalKind::notFound:
             return 404;
+        case RefusalKind::unauthorized:
+            return 401;
+        case RefusalKind::forbidden:
+            return 403;
+        case RefusalKind::conflict:
+            return 409;
+        case RefusalKind::tooManyRequests:
+            return 429;
+        case RefusalKind::unavailable:
+            return 503;
         case RefusalKind::unacceptable:
             break;
     }
     return 400;
 }
 
-}  // namespace
-
 Handler::Handler(const RouteTable& routes, int port, TraceLog traceLog)
     : routes_(routes), port_(port), traceLog_(std::move(traceLog)) {}
 
 std::optional<Reply> Handler::screen(const RequestHead& head) const {
-    if (auto refusal = checkCaller(head.host, head.hasOrigin, port_)) {
+    if (auto refusal = checkCaller(head.host, head.origin.has_value(), port_)) {
         return Reply::error(refusal->status, refusal->sentence);
     }
     if (head.method != "GET" && head.method != "POST") return Reply::error(404, kNotFound);
