@@ -1,16 +1,19 @@
 // zivo-backend: the shell plus every backend module, in the order they start.
 #include "backend/assistant/assistant_module.h"
 #include "backend/devices/devices_module.h"
+#include "backend/memory/memory_module.h"
 #include "backend/notes/notes_module.h"
 #include "backend/program/backend_main.h"
+#include "backend/remote/remote_module.h"
 #include "backend/skills/skills_module.h"
 #include "backend/speech/speech_module.h"
 #include "backend/tasks/tasks_module.h"
 
 int main(int argc, char** argv) {
     const std::vector<zivo::shell::BackendModule> modules{
-        zivo::notes::backendModule(),  zivo::devices::backendModule(), zivo::speech::backendModule(),
-        zivo::skills::backendModule(), zivo::tasks::backendModule(),   zivo::assistant::backendModule(),
+        zivo::notes::backendModule(),     zivo::devices::backendModule(), zivo::speech::backendModule(),
+        zivo::skills::backendModule(),    zivo::tasks::backendModule(),   zivo::memory::backendModule(),
+        zivo::assistant::backendModule(), zivo::remote::backendModule(),
     };
     return zivo::program::runBackend(argc, argv, modules);
 }

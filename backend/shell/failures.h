@@ -10,11 +10,16 @@ inline constexpr const char* kNotFound = "Not found";
 // Why a feature refuses a request, in the feature's own terms; only the shell
 // turns a kind into an HTTP status, so no feature speaks HTTP.
 enum class RefusalKind {
-    unacceptable,   // the request cannot be carried out as asked
-    notFound,       // what the request names does not exist (any more)
-    notPermitted,   // the user's own settings forbid it
-    serviceFailed,  // a hosted service the request needs failed or answered nothing usable
-    notSaved,       // the request's result could not be kept in the data folder
+    unacceptable,     // the request cannot be carried out as asked
+    notFound,         // what the request names does not exist (any more)
+    notPermitted,     // the user's own settings forbid it
+    serviceFailed,    // a hosted service the request needs failed or answered nothing usable
+    notSaved,         // the request's result could not be kept in the data folder
+    unauthorized,     // the caller has not shown who it is, or is no longer known
+    forbidden,        // the caller may not do this
+    conflict,         // the request clashes with the current state (a limit is full)
+    tooManyRequests,  // too much is waiting; the same request may work shortly
+    unavailable,      // something the request needs cannot be started now
 };
 
 // A refusal whose sentence is meant for the user: the handler answers it as
@@ -27,6 +32,11 @@ public:
     static Refusal notPermitted(const std::string& sentence) { return {RefusalKind::notPermitted, sentence}; }
     static Refusal serviceFailed(const std::string& sentence) { return {RefusalKind::serviceFailed, sentence}; }
     static Refusal notSaved(const std::string& sentence) { return {RefusalKind::notSaved, sentence}; }
+    static Refusal unauthorized(const std::string& sentence) { return {RefusalKind::unauthorized, sentence}; }
+    static Refusal forbidden(const std::string& sentence) { return {RefusalKind::forbidden, sentence}; }
+    static Refusal conflict(const std::string& sentence) { return {RefusalKind::conflict, sentence}; }
+    static Refusal tooManyRequests(const std::string& sentence) { return {RefusalKind::tooManyRequests, sentence}; }
+    static Refusal unavailable(const std::string& sentence) { return {RefusalKind::unavailable, sentence}; }
 
     RefusalKind kind() const { return kind_; }
 

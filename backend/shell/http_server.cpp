@@ -67,7 +67,8 @@ RequestHead headOf(const Request& request) {
     head.target = std::string(request.target());
     head.host = header(request, http::field::host);
     head.repeatedHost = request.count(http::field::host) > 1;
-    head.hasOrigin = request.count(http::field::origin) > 0;
+    head.origin = header(request, http::field::origin);
+    head.authorization = header(request, http::field::authorization);
     head.contentType = header(request, http::field::content_type);
     head.contentLength = header(request, http::field::content_length);
     return head;
@@ -122,7 +123,7 @@ std::string accessLogLine(const std::string& client, const std::string& requestL
     return client + " - - [" + when + "] \"" + escapedForLog(requestLine) + "\" " + std::to_string(status) + " " + size;
 }
 
-HttpServer::HttpServer(const Handler& handler, LogLine accessLog, LogLine traceLog, ServerLimits limits)
+HttpServer::HttpServer(const RequestResponder& handler, LogLine accessLog, LogLine traceLog, ServerLimits limits)
     : handler_(handler),
       accessLog_(std::move(accessLog)),
       traceLog_(std::move(traceLog)),

@@ -38,7 +38,8 @@ public:
 
     // `accessLog` receives one line per answer with status 400 or more;
     // `traceLog` the trace of unexpected failures.
-    HttpServer(const Handler& handler, LogLine accessLog, LogLine traceLog, ServerLimits limits = {});
+    // Empty log callbacks write nothing.
+    HttpServer(const RequestResponder& handler, LogLine accessLog, LogLine traceLog, ServerLimits limits = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -60,7 +61,7 @@ private:
     void refuseBusy(int fd, const std::string& client);
     void log(const std::string& client, const std::string& requestLine, int status, const std::string& size);
 
-    const Handler& handler_;
+    const RequestResponder& handler_;
     LogLine accessLog_;
     LogLine traceLog_;
     ServerLimits limits_;

@@ -23,7 +23,7 @@ enum class LengthKind { NotInteger, OutOfRange, Fine };
 
 // Reads the header as a whole integer (optional sign, blanks around it). A
 // number too long to hold is still an integer, only out of range.
-LengthKind classifyLength(std::string_view raw) {
+LengthKind classifyLength(std::string_view raw, std::size_t maxBytes) {
     std::string_view text = trimmed(raw);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -36,7 +36,7 @@ LengthKind classifyLength(std::string_view raw) {
     while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
     if (negative || text.size() > 8) return LengthKind::OutOfRange;
     const std::size_t value = std::stoul(std::string(text));
-    return value >= 1 && value <= kMaxBodyBytes ? LengthKind::Fine : LengthKind::OutOfRange;
+    return value >= 1 && value <= maxBytes ? LengthKind::Fine : LengthKind::OutOfRange;
 }
 
 // Reads the body without building it, only to measure how deep it nests.
@@ -62,15 +62,17 @@ private:
 
 }  // namespace
 
+bool hostIs(const std::optional<std::string>& host, std::string_view name, int port) {
+    return host && equalsIgnoringCase(trimmed(*host), std::string(name) + ":" + std::to_string(port));
+}
+
+bool contentLengthWithin(const std::optional<std::string>& contentLength, std::size_t maxBytes) {
+    return classifyLength(contentLength.value_or("0"), maxBytes) == LengthKind::Fine;
+}
+
 std::optional<GateRefusal> checkCaller(const std::optional<std::string>& host, bool hasOrigin, int port) {
-    const GateRefusal forbidden{403, "Forbidden"};
-    if (hasOrigin || !host) return forbidden;
-    const std::string suffix = ":" + std::to_string(port);
-    const std::string_view value = trimmed(*host);
-    if (equalsIgnoringCase(value, "127.0.0.1" + suffix) || equalsIgnoringCase(value, "localhost" + suffix)) {
-        return std::nullopt;
-    }
-    return forbidden;
+    if (!hasOrigin && (hostIs(host, "127.0.0.1", port) || hostIs(host, "localhost", port))) return std::nullopt;
+    return GateRefusal{403, "Forbidden"};
 }
 
 std::optional<GateRefusal> checkPostHeaders(const std::optional<std::string>& contentType,
@@ -79,7 +81,7 @@ std::optional<GateRefusal> checkPostHeaders(const std::optional<std::string>& co
     type = trimmed(type.substr(0, type.find(';')));
     if (!equalsIgnoringCase(type, "application/json")) return GateRefusal{415, "Use application/json"};
 
-    switch (classifyLength(contentLength.value_or("0"))) {
+    switch (classifyLength(contentLength.value_or("0"), kMaxBodyBytes)) {
         case LengthKind::NotInteger:
             return GateRefusal{400, "Invalid request"};
         case LengthKind::OutOfRange:

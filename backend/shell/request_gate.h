@@ -25,6 +25,13 @@ struct GateRefusal {
 // name the loopback address and port, and no browser Origin may be present.
 std::optional<GateRefusal> checkCaller(const std::optional<std::string>& host, bool hasOrigin, int port);
 
+// Whether the Host header names `name`:`port` (any case, blanks around it).
+bool hostIs(const std::optional<std::string>& host, std::string_view name, int port);
+
+// Whether Content-Length is a whole number from 1 to `maxBytes` (a missing
+// header counts as 0).
+bool contentLengthWithin(const std::optional<std::string>& contentLength, std::size_t maxBytes);
+
 // Steps 1 and 2 of the POST gate; they run before the body is read.
 std::optional<GateRefusal> checkPostHeaders(const std::optional<std::string>& contentType,
                                             const std::optional<std::string>& contentLength);

@@ -8,7 +8,6 @@
 #include "backend/store/storage_error.h"
 
 namespace zivo::shell {
-namespace {
 
 int statusFor(RefusalKind kind) {
     switch (kind) {
@@ -20,13 +19,21 @@ int statusFor(RefusalKind kind) {
             return 502;
         case RefusalKind::notSaved:
             return 500;
+        case RefusalKind::unauthorized:
+            return 401;
+        case RefusalKind::forbidden:
+            return 403;
+        case RefusalKind::conflict:
+            return 409;
+        case RefusalKind::tooManyRequests:
+            return 429;
+        case RefusalKind::unavailable:
+            return 503;
         case RefusalKind::unacceptable:
             break;
     }
     return 400;
 }
-
-}  // namespace
 
 Handler::Handler(const RouteTable& routes, int port, TraceLog traceLog)
     : routes_(routes), port_(port), traceLog_(std::move(traceLog)) {}
@@ -34,7 +41,7 @@ Handler::Handler(const RouteTable& routes, int port, TraceLog traceLog)
 std::optional<Reply> Handler::screen(const RequestHead& head) const {
     // Which Host counts would be a guess.
     if (head.repeatedHost) return Reply::error(400, kInvalidRequest);
-    if (auto refusal = checkCaller(head.host, head.hasOrigin, port_)) {
+    if (auto refusal = checkCaller(head.host, head.origin.has_value(), port_)) {
         return Reply::error(refusal->status, refusal->sentence);
     }
     if (head.method != "GET" && head.method != "POST") return Reply::error(404, kNotFound);

@@ -85,5 +85,16 @@ TEST(CallerCheck, OnlyLoopbackHostsWithoutOrigin) {
     EXPECT_EQ(checkCaller("127.0.0.1:8766", true, port), forbidden);
 }
 
+TEST(GatePieces, HostAndLengthForAnotherServer) {
+    EXPECT_TRUE(hostIs(std::string(" 192.168.1.20:8767 "), "192.168.1.20", 8767));
+    EXPECT_FALSE(hostIs(std::string("192.168.1.20"), "192.168.1.20", 8767));
+    EXPECT_FALSE(hostIs(std::string("rebound.example:8767"), "192.168.1.20", 8767));
+    EXPECT_FALSE(hostIs(std::nullopt, "192.168.1.20", 8767));
+    EXPECT_TRUE(contentLengthWithin(std::string("4096"), 4096));
+    EXPECT_FALSE(contentLengthWithin(std::string("4097"), 4096));
+    EXPECT_FALSE(contentLengthWithin(std::nullopt, 4096));
+    EXPECT_FALSE(contentLengthWithin(std::string("4k"), 4096));
+}
+
 }  // namespace
 }  // namespace zivo::shell

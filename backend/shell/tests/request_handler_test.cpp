@@ -105,6 +105,26 @@ TEST_F(HandlerTest, RouteFailuresBecomeTheirSentences) {
     EXPECT_TRUE(trace_.empty()) << "expected failures are not traced: " << trace_;
 }
 
+TEST_F(HandlerTest, EveryRefusalKindHasItsStatus) {
+    struct Case {
+        Refusal refusal;
+        int status;
+    };
+    const Case cases[] = {
+        {Refusal::unacceptable("No."), 400},  {Refusal::notFound(), 404},
+        {Refusal::unauthorized("Who?"), 401}, {Refusal::forbidden("Not you."), 403},
+        {Refusal::conflict("Full."), 409},    {Refusal::tooManyRequests("Later."), 429},
+        {Refusal::unavailable("Down."), 503},
+    };
+    for (const auto& c : cases) {
+        routes_.addPost("/kind" + std::to_string(c.status),
+                        [refusal = c.refusal](const RouteRequest&) -> Reply { throw refusal; });
+        const Reply reply = handler_.answer(head("POST", "/kind" + std::to_string(c.status)), "{}");
+        EXPECT_EQ(reply.status, c.status);
+        EXPECT_EQ(reply.json, nlohmann::json({{"error", c.refusal.what()}}));
+    }
+}
+
 TEST_F(HandlerTest, UnexpectedFailuresAreTracedAndAnswerNoBody) {
     const Reply reply = handler_.answer(head("POST", "/crash"), "{}");
     EXPECT_EQ(reply.status, 500);
