@@ -9,6 +9,7 @@
 #include "host/runner/placeholder_app.h"
 #include "host/runner/screen_source.h"
 #include "host/runner/single_instance.h"
+#include "platform/notifications/notification_centre.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QApplication>
@@ -91,6 +92,7 @@ int runHost(int argc, char** argv) {
     services.desktop.defaults = &defaults;
     services.desktop.loginItem = &loginItem;
     services.desktop.contextMenu = &contextMenu;
+    services.desktop.notifications = &platform::NotificationCentre::current();
 
     MainWindow window(services, [](engine::Engine& engine) { runPlaceholderApp(engine); });
     QObject::connect(&instance, &SingleInstance::presentRequested, &window, &MainWindow::present);
