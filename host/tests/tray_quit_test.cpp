@@ -152,9 +152,7 @@ struct Started {
 TEST(ZivoTray, TheStatusItemAppearsAndQuitEndsZivoWithStatusZero) {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString trayHost = QStandardPaths::findExecutable(QStringLiteral("trayer"));
-    if (xvfb.isEmpty() || trayHost.isEmpty()) {
-        GTEST_SKIP() << "needs Xvfb and trayer (scripts/packages.txt)";
-    }
+    ASSERT_FALSE(xvfb.isEmpty() || trayHost.isEmpty()) << "needs Xvfb and trayer: run scripts/install-deps";
     QTemporaryDir dir;
     Started server;
     server.process.start(
