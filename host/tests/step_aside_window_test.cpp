@@ -112,6 +112,7 @@ TEST_F(StepAsideTest, TheSettingsSchemeTargetsTheSettingsWhateverItsCase) {
 }
 
 TEST_F(StepAsideTest, AStripMadeWhileSteppedAsideStartsAtTheNormalLevel) {
+    app.window.reset();
     window.reset();
     start();
     ZivoFront::yieldTo(std::nullopt, std::nullopt);

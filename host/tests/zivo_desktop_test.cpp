@@ -369,7 +369,10 @@ TEST_F(ZivoDesktopTest, APlainTapOpensTheReminderAndEveryAnswerReachesThePlugin)
     EXPECT_EQ(handled, (std::vector<zivo::platform::NotificationResponse>{{QStringLiteral("snooze"), payload},
                                                                           {std::nullopt, payload}}));
 
-    // Gone with the bridge, the proxy leaves the plug-in in its place.
+    // Gone with the bridge, the proxy leaves the plug-in in its place. The
+    // app's channels go first, while their messenger is there.
+    events.reset();
+    app.window.reset();
     window.reset();
     EXPECT_EQ(notifications.delegate(), &plugin);
 }
