@@ -143,6 +143,9 @@ inline constexpr const char* kMyBuddy = "myBuddy";
 inline constexpr const char* kOpenReminder = "openReminder";
 }  // namespace action
 
+// openReminder's `source` when the user clicked a reminder's notification.
+inline constexpr const char* kNotificationSource = "notification";
+
 // The error code of a failed setLaunchAtLogin.
 inline constexpr const char* kLaunchAtLoginError = "launch_at_login";
 

@@ -36,4 +36,18 @@ std::optional<QString> LoginItem::setEnabled(bool enabled) {
     return std::nullopt;
 }
 
+LoginState LoginItem::state(const std::optional<QString>& override) const {
+    return LoginState::of(enabled(), override);
+}
+
+LoginState LoginItem::set(bool wanted) {
+    if (wanted == enabled()) {
+        return state();
+    }
+    if (const auto failure = setEnabled(wanted)) {
+        return state(LoginState::changeFailedPrefix + *failure);
+    }
+    return state();
+}
+
 }  // namespace zivo::host::desktop

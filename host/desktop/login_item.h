@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/pure/login_state.h"
+
 #include <QString>
 
 #include <optional>
@@ -18,6 +20,12 @@ public:
     // Writes the entry atomically or removes it; answers the reason when
     // that failed, nothing when it succeeded.
     std::optional<QString> setEnabled(bool enabled);
+
+    // The state the menu and the app show; `override` replaces the status.
+    LoginState state(const std::optional<QString>& override = std::nullopt) const;
+    // Turns the entry on or off when it is not already so; a failure shows
+    // in the status, after LoginState::changeFailedPrefix.
+    LoginState set(bool enabled);
 
     const QString& entryPath() const { return entryPath_; }
 

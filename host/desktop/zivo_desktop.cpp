@@ -90,7 +90,12 @@ const std::vector<ZivoDesktop::Row>& ZivoDesktop::table() {
 
 ZivoDesktop::ZivoDesktop(DesktopServices services) : services_(services) {}
 
-ZivoDesktop::~ZivoDesktop() = default;
+ZivoDesktop::~ZivoDesktop() {
+    // The centre must not be left holding a proxy that is gone.
+    if (notificationProxy_ && services_.notifications->delegate() == notificationProxy_.get()) {
+        services_.notifications->setDelegate(notificationProxy_->wrapped());
+    }
+}
 
 void ZivoDesktop::attach(engine::Engine& engine, QWidget& mainWindow) {
     engine_ = &engine;
@@ -104,6 +109,16 @@ void ZivoDesktop::attach(engine::Engine& engine, QWidget& mainWindow) {
             result->success();
         }
     });
+    if (services_.notifications != nullptr) {
+        notificationProxy_ = std::make_unique<ZivoNotificationProxy>(
+            services_.notifications->delegate(), [self](const QString& reminderId) {
+                if (self) {
+                    self->emitEvent(native::app_method::kOpenReminder,
+                                    {{key::kReminderId, reminderId}, {key::kSource, native::kNotificationSource}});
+                }
+            });
+        services_.notifications->setDelegate(notificationProxy_.get());
+    }
     connect(services_.system.displays, &panels::DisplaySource::changed, this,
             [this] { emitEvent(native::app_method::kDisplaysChanged, {}); });
 }
@@ -148,6 +163,13 @@ void ZivoDesktop::setBuddyVisible(bool visible) {
         strip_->relayout(true);
     } else {
         strip_->panel().orderOut();
+    }
+}
+
+void ZivoDesktop::setSteppingAside(bool stepping) {
+    steppingAside_ = stepping;
+    if (strip_) {
+        strip_->panel().setFloating(!stepping);
     }
 }
 
@@ -209,6 +231,7 @@ void ZivoDesktop::attachDesktopViews(const EncodableMap&, Result result) {
             return;
         }
         strip_->isVisible = buddyVisible();
+        strip_->panel().setFloating(!steppingAside_);
         if (strip_->isVisible) {
             strip_->relayout(true);
         } else {

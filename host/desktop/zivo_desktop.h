@@ -5,6 +5,7 @@
 #include "engine/method_channel.h"
 #include "host/desktop/context_menu.h"
 #include "host/desktop/login_item.h"
+#include "host/desktop/notification_proxy.h"
 #include "host/panels/buddy_strip_controller.h"
 #include "host/panels/desktop_system.h"
 #include "host/panels/entrance_overlay_controller.h"
@@ -29,6 +30,8 @@ struct DesktopServices {
     HostDefaults* defaults = nullptr;
     LoginItem* loginItem = nullptr;
     ContextMenu* contextMenu = nullptr;
+    // Where the answers to notifications arrive; the proxy goes in front of its delegate.
+    platform::NotificationCentre* notifications = nullptr;
 };
 
 // The host's end of `zivo/native`: the desktop outside the main window (the
@@ -54,7 +57,12 @@ public:
     // "openReminder" with the reminder's id.
     void menuAction(const QString& action, const std::optional<QString>& reminderId = std::nullopt);
     bool buddyVisible() const;
-    const std::vector<native_arguments::MenuReminder>& menuReminders() const { return menuReminders_; }
+
+    // While the main window steps aside the strip stays at the normal level,
+    // also one made meanwhile.
+    bool steppingAside() const { return steppingAside_; }
+    void setSteppingAside(bool stepping);
+    const std::vector<ZivoMenuReminder>& menuReminders() const { return menuReminders_; }
 
     // Sends an event to the app, or holds it until the app is ready. Always
     // on a later turn of the event loop.
@@ -63,6 +71,7 @@ public:
     panels::BuddyStripController* strip() const { return strip_.get(); }
     panels::ReminderPopupController* popup() const { return popup_.get(); }
     panels::EntranceOverlayController* entrance() const { return entrance_.get(); }
+    ZivoNotificationProxy* notificationProxy() const { return notificationProxy_.get(); }
 
 private:
     using Result = std::unique_ptr<engine::MethodResult>;
@@ -117,7 +126,9 @@ private:
     std::unique_ptr<panels::BuddyStripController> strip_;
     std::unique_ptr<panels::ReminderPopupController> popup_;
     std::unique_ptr<panels::EntranceOverlayController> entrance_;
-    std::vector<native_arguments::MenuReminder> menuReminders_;
+    std::unique_ptr<ZivoNotificationProxy> notificationProxy_;
+    std::vector<ZivoMenuReminder> menuReminders_;
+    bool steppingAside_ = false;
     bool regularPolicy_ = true;  // the main window has a taskbar entry
 };
 

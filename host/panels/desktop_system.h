@@ -46,14 +46,21 @@ public:
     virtual std::optional<std::vector<full_screen::WindowEntry>> onScreenWindows() const = 0;
 };
 
-// Which application is in front.
+// Which application is in front, and when one ends.
 class AppWatcher : public QObject {
     Q_OBJECT
 public:
     virtual std::optional<std::int64_t> frontmostPid() const = 0;
+    // The identifier of the application a process runs: its program's file
+    // name. None when the process cannot be read.
+    virtual std::optional<QString> appIdentifier(std::int64_t pid) const = 0;
+    // appTerminated follows once the process has ended (at once when it
+    // already has); a second watch of the same process adds nothing.
+    virtual void watchTermination(std::int64_t pid) = 0;
 
 Q_SIGNALS:
     void activeAppChanged();
+    void appTerminated(std::int64_t pid);
 };
 
 // Everything the panels reach outside themselves, so tests can swap each part.

@@ -52,6 +52,21 @@ void PanelWindow::orderOut() {
     hide();
 }
 
+void PanelWindow::setFloating(bool floating) {
+    if (floating == this->floating()) {
+        return;
+    }
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, floating);
+    // New flags may bring a new native window: its desktop hint and input
+    // shape must be set on it again.
+    windows_.setOnAllDesktops(*this);
+    windows_.setIgnoresMouseEvents(*this, ignoresMouse_);
+    if (wasVisible) {
+        show();
+    }
+}
+
 bool PanelWindow::setIgnoresMouseEvents(bool ignore) {
     if (ignore == ignoresMouse_) {
         return false;

@@ -27,6 +27,9 @@ public:
     bool onScreen() const { return isVisible(); }
     void orderFront();
     void orderOut();
+    // Above other windows (the default), or at the normal level.
+    void setFloating(bool floating);
+    bool floating() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
     bool ignoresMouseEvents() const { return ignoresMouse_; }
     // Written to the window system only when it changes.

@@ -4,6 +4,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <QFileInfo>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
@@ -200,6 +204,49 @@ X11AppWatcher::~X11AppWatcher() {
     if (qApp != nullptr) {
         qApp->removeNativeEventFilter(this);
     }
+    for (auto& [pid, notifier] : watched_) {
+        ::close(static_cast<int>(notifier->socket()));
+    }
+}
+
+std::optional<QString> X11AppWatcher::appIdentifier(std::int64_t pid) const {
+    QString program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    if (program.isEmpty()) {
+        return std::nullopt;
+    }
+    // The kernel marks a program replaced on disk while it runs.
+    program.remove(QLatin1String(" (deleted)"));
+    return QFileInfo(program).fileName();
+}
+
+void X11AppWatcher::watchTermination(std::int64_t pid) {
+    if (pid <= 0 || watched_.count(pid) != 0) {
+        return;
+    }
+    const long fd = ::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0);
+    if (fd < 0) {
+        // No such process any more: it has ended.
+        QMetaObject::invokeMethod(
+            this, [this, pid] { Q_EMIT appTerminated(pid); }, Qt::QueuedConnection);
+        return;
+    }
+    // A pidfd becomes readable when its process ends.
+    auto notifier = std::make_unique<QSocketNotifier>(static_cast<qintptr>(fd), QSocketNotifier::Read);
+    connect(notifier.get(), &QSocketNotifier::activated, this, [this, pid] { ended(pid); });
+    watched_[pid] = std::move(notifier);
+}
+
+void X11AppWatcher::ended(std::int64_t pid) {
+    const auto it = watched_.find(pid);
+    if (it == watched_.end()) {
+        return;
+    }
+    it->second->setEnabled(false);
+    ::close(static_cast<int>(it->second->socket()));
+    // The notifier is inside its own signal: let it go on the next turn.
+    it->second.release()->deleteLater();
+    watched_.erase(it);
+    Q_EMIT appTerminated(pid);
 }
 
 std::optional<std::int64_t> X11AppWatcher::frontmostPid() const {

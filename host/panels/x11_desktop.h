@@ -3,6 +3,10 @@
 #include "host/panels/desktop_system.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QSocketNotifier>
+
+#include <map>
+#include <memory>
 
 namespace zivo::host::panels {
 
@@ -24,16 +28,22 @@ public:
     std::optional<std::vector<full_screen::WindowEntry>> onScreenWindows() const override;
 };
 
-// The window manager's active window and the process that owns it.
+// The window manager's active window and the process that owns it; the
+// program a process runs, from /proc; the end of a process, from a pidfd.
 class X11AppWatcher final : public AppWatcher, public QAbstractNativeEventFilter {
 public:
     X11AppWatcher();
     ~X11AppWatcher() override;
     std::optional<std::int64_t> frontmostPid() const override;
+    std::optional<QString> appIdentifier(std::int64_t pid) const override;
+    void watchTermination(std::int64_t pid) override;
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    void ended(std::int64_t pid);
+
     std::uint32_t activeWindowAtom_ = 0;
+    std::map<std::int64_t, std::unique_ptr<QSocketNotifier>> watched_;
 };
 
 }  // namespace zivo::host::panels

@@ -13,6 +13,9 @@ namespace key = channels::native::key;
 
 namespace {
 
+// Milliseconds past which a date-time is out of range (well beyond year 9999).
+constexpr double maxDueMs = 253402300800000.0;
+
 const EncodableValue* find(const EncodableMap& map, const char* name) {
     return map.find(QLatin1String(name));
 }
@@ -99,8 +102,8 @@ panel_geometry::Anchor readAnchor(const EncodableMap& map) {
                                                              : panel_geometry::Anchor::Right;
 }
 
-std::vector<MenuReminder> readMenuReminders(const EncodableMap& map) {
-    std::vector<MenuReminder> reminders;
+std::vector<ZivoMenuReminder> readMenuReminders(const EncodableMap& map) {
+    std::vector<ZivoMenuReminder> reminders;
     for (const EncodableValue& item : listOrEmpty(find(map, key::kReminders))) {
         const EncodableMap* entry = item.asMap();
         if (entry == nullptr) {
@@ -112,9 +115,9 @@ std::vector<MenuReminder> readMenuReminders(const EncodableMap& map) {
         if (!idText || title == nullptr || title->asString() == nullptr) {
             continue;
         }
-        MenuReminder reminder{*idText, *title->asString(), std::nullopt};
-        if (const auto due = readNumber(*entry, key::kDue)) {
-            reminder.dueSeconds = *due / 1000;
+        ZivoMenuReminder reminder{*idText, *title->asString(), std::nullopt};
+        if (const auto due = readNumber(*entry, key::kDue); due && std::isfinite(*due) && std::abs(*due) < maxDueMs) {
+            reminder.due = QDateTime::fromMSecsSinceEpoch(std::llround(*due), QTimeZone::utc());
         }
         reminders.push_back(std::move(reminder));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/encodable_value.h"
+#include "host/pure/menu_reminder.h"
 #include "host/pure/panel_geometry.h"
 #include "host/pure/screen_rect.h"
 
@@ -31,15 +32,10 @@ std::optional<panel_geometry::Home> readPanelHome(const engine::EncodableMap& ma
 // "left" exactly anchors on the left; anything else on the right.
 panel_geometry::Anchor readAnchor(const engine::EncodableMap& map);
 
-struct MenuReminder {
-    QString id;
-    QString title;
-    std::optional<double> dueSeconds;  // since 1970-01-01 UTC
-    bool operator==(const MenuReminder&) const = default;
-};
 // Entries without an id or a text title are dropped; `id` is taken in its
-// text form, `due` is milliseconds since the epoch.
-std::vector<MenuReminder> readMenuReminders(const engine::EncodableMap& map);
+// text form, `due` is milliseconds since the epoch (a number no date can
+// hold counts as none).
+std::vector<ZivoMenuReminder> readMenuReminders(const engine::EncodableMap& map);
 
 // `items` as titles; an entry that is not text keeps its place with an empty
 // title, so the picked index still names the app's item.

@@ -10,6 +10,7 @@
 #include "host/runner/single_instance.h"
 #include "platform/notifications/freedesktop_notifications_plugin.h"
 #include "platform/notifications/local_notifications_engine_plugin.h"
+#include "platform/notifications/notification_centre.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QApplication>
@@ -98,6 +99,7 @@ int runHost(int argc, char** argv, engine::AppEntry appEntry) {
     services.desktop.defaults = &defaults;
     services.desktop.loginItem = &loginItem;
     services.desktop.contextMenu = &contextMenu;
+    services.desktop.notifications = &platform::NotificationCentre::current();
 
     MainWindow window(services, std::move(appEntry));
     QObject::connect(&instance, &SingleInstance::presentRequested, &window, &MainWindow::present);

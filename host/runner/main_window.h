@@ -7,10 +7,12 @@
 #include "host/pure/hit_path.h"
 #include "host/pure/mask_throttle.h"
 #include "host/pure/screen_rect.h"
+#include "host/pure/step_aside.h"
 #include "host/pure/window_level.h"
 #include "host/runner/host_defaults.h"
 #include "host/runner/screen_source.h"
 #include "host/runner/zivo_mail.h"
+#include "host/runner/zivo_menu_bar.h"
 #include "host/runner/zivo_permissions.h"
 #include "host/runner/zivo_voice.h"
 #include "platform/timers/one_shot_timer.h"
@@ -40,6 +42,9 @@ struct MainWindowServices {
     desktop::DesktopServices desktop;
     // System uptime in seconds.
     std::function<double()> uptime;
+    // The status item's clock, locale, alert and quit; its login item and
+    // uptime are the ones above.
+    MenuBarServices menuBar;
 };
 
 // The host's one main window: frameless and translucent, it holds the
@@ -73,6 +78,11 @@ public:
 
     bool closing() const { return closeFlow_.closing(); }
 
+    // Making way for another application (the handler behind ZivoFront).
+    void beginStepAside(const std::optional<QString>& target, const std::optional<QString>& permission);
+    void pollStepAside();
+    const ZivoStepAside& stepAside() const { return stepAside_; }
+
     // The outline the app reports; none until the first setShape.
     const std::optional<std::vector<ScreenPoint>>& shapePoints() const { return shapePoints_; }
     double shapeInset() const { return shapeInset_; }
@@ -93,6 +103,7 @@ public:
     ZivoPermissions* permissions() const { return permissions_.get(); }
     ZivoMail* mail() const { return mail_.get(); }
     desktop::ZivoDesktop* desktop() const { return desktop_.get(); }
+    ZivoMenuBar* menuBar() const { return menuBar_.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,6 +125,10 @@ private:
     void pointerTick();
     void sendSyntheticMouseUp();
     void watchMouseEvent(QObject* watched, QEvent* event);
+    void watchApps();
+    void frontmostChanged();
+    void appTerminated(std::int64_t pid);
+    void decide(ZivoStepAside::Decision decision);
 
     // Declared first so that every channel below is gone before the messenger.
     engine::Engine engine_;
@@ -124,6 +139,8 @@ private:
     std::unique_ptr<ZivoVoice> voice_;
     std::unique_ptr<ZivoPermissions> permissions_;
     std::unique_ptr<ZivoMail> mail_;
+    // After the voice service, so it is gone before the voice it listens to.
+    std::unique_ptr<ZivoMenuBar> menuBar_;
     std::unique_ptr<engine::MethodChannel> windowChannel_;
     bool hideAfterFullScreen_ = false;
     std::optional<std::vector<ScreenPoint>> shapePoints_;
@@ -148,7 +165,10 @@ private:
     std::map<int, std::unique_ptr<platform::OneShotTimer>> windowShownResends_;
     int nextWindowShownResend_ = 0;
     bool wantsFloating_ = false;
-    bool stepAsideActive_ = false;  // step-aside is not built yet
+    ZivoStepAside stepAside_;
+    std::unique_ptr<platform::RepeatingTimer> stepAsideTimer_;
+    // The programs of the processes whose end the step-aside waits for.
+    std::map<std::int64_t, std::optional<QString>> watchedApps_;
     WindowLevel level_ = WindowLevel::Normal;
     bool started_ = false;
 };

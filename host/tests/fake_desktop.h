@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace zivo::host::testing {
@@ -46,10 +47,22 @@ public:
 class FakeApps : public panels::AppWatcher {
 public:
     std::optional<std::int64_t> front;
+    std::map<std::int64_t, QString> programs;
+    std::set<std::int64_t> watched;
     std::optional<std::int64_t> frontmostPid() const override { return front; }
+    std::optional<QString> appIdentifier(std::int64_t pid) const override {
+        const auto it = programs.find(pid);
+        return it != programs.end() ? std::optional(it->second) : std::nullopt;
+    }
+    void watchTermination(std::int64_t pid) override { watched.insert(pid); }
     void activate(std::optional<std::int64_t> pid) {
         front = pid;
         Q_EMIT activeAppChanged();
+    }
+    void terminate(std::int64_t pid) {
+        if (watched.erase(pid) != 0) {
+            Q_EMIT appTerminated(pid);
+        }
     }
 };
 

@@ -123,6 +123,14 @@ public:
         services.desktop.defaults = defaults.get();
         services.desktop.loginItem = loginItem.get();
         services.desktop.contextMenu = &contextMenu;
+        services.desktop.notifications = &notifications;
+        services.menuBar.now = [this] { return wallNow; };
+        services.menuBar.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        services.menuBar.zone = QTimeZone::utc();
+        services.menuBar.alert = [this](const QString& title, const QString& text) {
+            alerts.push_back(title + ": " + text);
+        };
+        services.menuBar.quit = [this] { ++quits; };
         window = std::make_unique<MainWindow>(services, [this](engine::Engine& e) { app.start(e); });
         app.host = window.get();
         window->startUp();
@@ -158,6 +166,10 @@ public:
     FakeWindowSystem windowSystem;
     FakeApps apps;
     FakeContextMenu contextMenu;
+    platform::NotificationCentre notifications;
+    QDateTime wallNow{QDate(2025, 3, 14), QTime(9, 0), QTimeZone::utc()};
+    std::vector<QString> alerts;
+    int quits = 0;
     std::unique_ptr<desktop::LoginItem> loginItem;
     std::unique_ptr<HostDefaults> defaults;
     bool hostActive = true;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace zivo::host;
 using zivo::engine::EncodableList;
 using zivo::engine::EncodableMap;
@@ -52,7 +55,19 @@ TEST(NativeArguments, MenuRemindersTakeTheIdsTextAndDropUntitledEntries) {
         {"reminders", EncodableList{EncodableMap{{"id", 42}, {"title", "Tea"}, {"due", 1000}},
                                     EncodableMap{{"id", "a"}, {"title", 5}}, EncodableMap{{"id", "b"}},
                                     EncodableMap{{"title", "no id"}}, EncodableMap{{"id", "c"}, {"title", "Walk"}}}}};
-    EXPECT_EQ(args::readMenuReminders(map), (std::vector<args::MenuReminder>{{"42", "Tea", 1.0}, {"c", "Walk", {}}}));
+    const QDateTime oneSecond = QDateTime::fromMSecsSinceEpoch(1000, QTimeZone::utc());
+    EXPECT_EQ(args::readMenuReminders(map),
+              (std::vector<ZivoMenuReminder>{{"42", "Tea", oneSecond}, {"c", "Walk", {}}}));
+}
+
+TEST(NativeArguments, AMenuReminderDueThatNoDateCanHoldHasNoDueTime) {
+    for (const EncodableValue& due : {EncodableValue("soon"), EncodableValue(std::numeric_limits<double>::infinity()),
+                                      EncodableValue(std::nan("")), EncodableValue(1e300)}) {
+        const auto read = args::readMenuReminders(
+            EncodableMap{{"reminders", EncodableList{EncodableMap{{"id", "a"}, {"title", "Tea"}, {"due", due}}}}});
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_FALSE(read.front().due);
+    }
 }
 
 TEST(NativeArguments, MenuItemsKeepTheirPlaces) {

@@ -1,9 +1,13 @@
 #include "host/tests/host_test_support.h"
 
+#include "platform/notifications/in_memory_notifications_plugin.h"
+
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 
 using namespace zivo::host;
 using namespace zivo::host::testing;
@@ -346,4 +350,85 @@ TEST_F(ZivoDesktopTest, PhoneMethodsAndUnknownNames) {
     EXPECT_TRUE(call("speak", EncodableMap{{"text", "hello"}}).isNotImplemented());
     EXPECT_TRUE(call("Ready").isNotImplemented());
     EXPECT_TRUE(call("fly").isNotImplemented());
+}
+
+TEST_F(ZivoDesktopTest, APlainTapOpensTheReminderAndEveryAnswerReachesThePlugin) {
+    zivo::platform::InMemoryNotificationsPlugin plugin([] { return QDateTime::currentDateTime(); }, notifications);
+    std::vector<zivo::platform::NotificationResponse> handled;
+    zivo::testing::runTask(plugin.initialize({}, [&](const auto& response) { handled.push_back(response); }));
+    start();
+    listen();
+    value("ready");
+
+    const QString payload = QStringLiteral(R"({"reminderId":"r-7","nudgeLevel":0,"kind":"due"})");
+    plugin.respond({QStringLiteral("snooze"), payload});
+    plugin.respond({std::nullopt, payload});
+    zivo::testing::waitUntil([&] { return !received.empty(); });
+    settle();
+    EXPECT_EQ(received, (EncodableList{event("openReminder", {{"reminderId", "r-7"}, {"source", "notification"}})}));
+    EXPECT_EQ(handled, (std::vector<zivo::platform::NotificationResponse>{{QStringLiteral("snooze"), payload},
+                                                                          {std::nullopt, payload}}));
+
+    // Gone with the bridge, the proxy leaves the plug-in in its place. The
+    // app's channels go first, while their messenger is there.
+    events.reset();
+    app.window.reset();
+    window.reset();
+    EXPECT_EQ(notifications.delegate(), &plugin);
+}
+
+TEST(ZivoNotificationProxy, ReminderIdFromPayloads) {
+    using desktop::ZivoNotificationProxy;
+    const struct {
+        std::optional<QString> payload;
+        std::optional<QString> id;
+    } cases[] = {
+        {std::nullopt, std::nullopt},
+        {"", std::nullopt},
+        {" \n\t", std::nullopt},
+        {"  r-1 \n", "r-1"},
+        {R"({"reminderId":"r-2","nudgeLevel":1,"kind":"nudge"})", "r-2"},
+        {R"({"id":"r-3"})", "r-3"},
+        {R"({"id":"loser","reminderId":"winner"})", "winner"},
+        {R"({"reminderId":42})", "42"},
+        {R"({"kind":"due"})", std::nullopt},
+        {R"({not json)", "{not json"},
+        {R"( ["r-4"] )", R"(["r-4"])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload.value_or("(none)").toStdString());
+        EXPECT_EQ(ZivoNotificationProxy::reminderId(c.payload), c.id);
+    }
+}
+
+TEST(ZivoNotificationProxy, WithoutAWrappedDelegateItStillOpens) {
+    std::vector<QString> opened;
+    desktop::ZivoNotificationProxy proxy(nullptr, [&](const QString& id) { opened.push_back(id); });
+    proxy.didReceive({std::nullopt, QStringLiteral("r-9")});
+    proxy.didReceive({QStringLiteral("done"), QStringLiteral("r-9")});
+    EXPECT_EQ(opened, (std::vector<QString>{"r-9"}));
+}
+
+TEST(QtContextMenu, AnswersThePickedIndexAfterTheMenuClosesWithoutBlocking) {
+    zivo::testing::ensureQtApp();
+    desktop::QtContextMenu menu;
+    std::vector<std::optional<int>> answers;
+    const auto record = [&](std::optional<int> picked) { answers.push_back(picked); };
+
+    menu.pop({}, record);
+    ASSERT_EQ(answers, (std::vector<std::optional<int>>{std::nullopt}));
+
+    for (const bool choose : {true, false}) {
+        answers.clear();
+        menu.pop({"One", "Two", "Three"}, record);
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(answers.empty());  // pop returned with the menu still open
+        if (choose) {
+            shown->actions().at(2)->trigger();
+        }
+        shown->hide();
+        ASSERT_TRUE(zivo::testing::waitUntil([&] { return !answers.empty(); }));
+        EXPECT_EQ(answers.front(), choose ? std::optional(2) : std::nullopt);
+    }
 }

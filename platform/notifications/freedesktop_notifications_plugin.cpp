@@ -52,7 +52,11 @@ void logFailure(const QString& operation, const QString& error) {
 
 FreedesktopNotificationsPlugin::FreedesktopNotificationsPlugin(QDBusConnection connection, Options options,
                                                                QObject* parent)
-    : QObject(parent), connection_(std::move(connection)), options_(std::move(options)) {
+    : QObject(parent),
+      connection_(std::move(connection)),
+      options_(std::move(options)),
+      centre_(options_.centre != nullptr ? *options_.centre : NotificationCentre::current()) {
+    centre_.setDelegate(this);
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] {
@@ -64,7 +68,11 @@ FreedesktopNotificationsPlugin::FreedesktopNotificationsPlugin(QDBusConnection c
 FreedesktopNotificationsPlugin::FreedesktopNotificationsPlugin(QDBusConnection connection, QObject* parent)
     : FreedesktopNotificationsPlugin(std::move(connection), Options{}, parent) {}
 
-FreedesktopNotificationsPlugin::~FreedesktopNotificationsPlugin() = default;
+FreedesktopNotificationsPlugin::~FreedesktopNotificationsPlugin() {
+    if (centre_.delegate() == this) {
+        centre_.setDelegate(nullptr);
+    }
+}
 
 QDateTime FreedesktopNotificationsPlugin::now() const {
     return options_.now ? options_.now() : QDateTime::currentDateTime();
@@ -226,6 +234,10 @@ void FreedesktopNotificationsPlugin::onActionInvoked(uint serverId, const QStrin
     NotificationResponse response;
     if (actionKey != kDefaultAction) response.actionId = actionKey;
     response.payload = it->second.payload;
+    centre_.receive(response);
+}
+
+void FreedesktopNotificationsPlugin::didReceive(const NotificationResponse& response) {
     if (onResponse_) onResponse_(response);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/notifications/local_notifications_plugin.h"
+#include "platform/notifications/notification_centre.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -14,8 +15,11 @@ namespace zivo::platform {
 // Local notifications on a Linux desktop. The freedesktop notification service
 // only shows a notification at once, so this keeps its own table of scheduled
 // notifications and a wall-clock timer, and calls Notify when one falls due.
-// Action buttons come back as ActionInvoked signals and become responses.
-class FreedesktopNotificationsPlugin final : public QObject, public LocalNotificationsPlugin {
+// Action buttons come back as ActionInvoked signals and reach the plug-in,
+// as the notification centre's delegate, as responses.
+class FreedesktopNotificationsPlugin final : public QObject,
+                                             public LocalNotificationsPlugin,
+                                             public NotificationCentreDelegate {
     Q_OBJECT
 public:
     using Now = std::function<QDateTime()>;
@@ -26,6 +30,8 @@ public:
         // waits longer than this before it looks at the wall clock again.
         std::chrono::milliseconds maxStep = std::chrono::seconds(60);
         Now now;  // the wall clock; the system clock when not set
+        // Where the answers arrive; the process's centre when not set.
+        NotificationCentre* centre = nullptr;
     };
 
     explicit FreedesktopNotificationsPlugin(QDBusConnection connection, Options options, QObject* parent = nullptr);
@@ -36,6 +42,7 @@ public:
     QCoro::Task<LaunchDetails> launchDetails() override;
     QCoro::Task<void> zonedSchedule(ScheduleRequest request) override;
     QCoro::Task<void> cancel(int id) override;
+    void didReceive(const NotificationResponse& response) override;
 
     // A freedesktop server asks the user nothing before it shows a
     // notification, so notifications count as allowed exactly when a server
@@ -68,6 +75,7 @@ private:
 
     QDBusConnection connection_;
     Options options_;
+    NotificationCentre& centre_;
     InitializationSettings settings_;
     ResponseHandler onResponse_;
     std::map<int, Pending> table_;

@@ -6,7 +6,16 @@
 
 namespace zivo::platform {
 
-InMemoryNotificationsPlugin::InMemoryNotificationsPlugin(Now now) : now_(std::move(now)) {}
+InMemoryNotificationsPlugin::InMemoryNotificationsPlugin(Now now, NotificationCentre& centre)
+    : now_(std::move(now)), centre_(centre) {
+    centre_.setDelegate(this);
+}
+
+InMemoryNotificationsPlugin::~InMemoryNotificationsPlugin() {
+    if (centre_.delegate() == this) {
+        centre_.setDelegate(nullptr);
+    }
+}
 
 QCoro::Task<bool> InMemoryNotificationsPlugin::initialize(InitializationSettings settings, ResponseHandler onResponse) {
     settings_ = std::move(settings);
@@ -65,6 +74,10 @@ std::vector<ScheduleRequest> InMemoryNotificationsPlugin::fireDue() {
 }
 
 void InMemoryNotificationsPlugin::respond(const NotificationResponse& response) {
+    centre_.receive(response);
+}
+
+void InMemoryNotificationsPlugin::didReceive(const NotificationResponse& response) {
     if (onResponse_) onResponse_(response);
 }
 

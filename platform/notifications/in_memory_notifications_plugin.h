@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/notifications/local_notifications_plugin.h"
+#include "platform/notifications/notification_centre.h"
 
 #include <QDateTime>
 
@@ -13,8 +14,9 @@ namespace zivo::platform {
 
 // The notification service in tests: records every schedule and cancel call,
 // keeps the pending notifications, and lets the test fire the due ones on its
-// own clock and push the user's responses.
-class InMemoryNotificationsPlugin final : public LocalNotificationsPlugin {
+// own clock and push the user's responses through the notification centre,
+// whose delegate it becomes when it is made.
+class InMemoryNotificationsPlugin final : public LocalNotificationsPlugin, public NotificationCentreDelegate {
 public:
     using Now = std::function<QDateTime()>;
     // Decides whether a schedule call fails: the error to throw, or none.
@@ -31,12 +33,14 @@ public:
         QDateTime nextFire;
     };
 
-    explicit InMemoryNotificationsPlugin(Now now);
+    explicit InMemoryNotificationsPlugin(Now now, NotificationCentre& centre = NotificationCentre::current());
+    ~InMemoryNotificationsPlugin() override;
 
     QCoro::Task<bool> initialize(InitializationSettings settings, ResponseHandler onResponse) override;
     QCoro::Task<LaunchDetails> launchDetails() override;
     QCoro::Task<void> zonedSchedule(ScheduleRequest request) override;
     QCoro::Task<void> cancel(int id) override;
+    void didReceive(const NotificationResponse& response) override;
 
     // What the app did.
     const std::vector<Call>& calls() const { return calls_; }
@@ -54,11 +58,12 @@ public:
     // in time order; one-shot ones leave the table, repeating ones move to
     // their next matching time. Answers what was delivered.
     std::vector<ScheduleRequest> fireDue();
-    // Hands a response to the app as the service would while it runs.
+    // Hands a response to the centre as the service would while the app runs.
     void respond(const NotificationResponse& response);
 
 private:
     Now now_;
+    NotificationCentre& centre_;
     ResponseHandler onResponse_;
     std::optional<InitializationSettings> settings_;
     std::vector<Call> calls_;

@@ -1,0 +1,79 @@
+#include "host/pure/menu_reminder.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace zivo::host {
+
+namespace {
+
+constexpr qint64 graceMs = 60 * 1000;
+
+// Later than any due time a reminder can have.
+const QDateTime& distantFuture() {
+    static const QDateTime future(QDate(9999, 12, 31), QTime(23, 59, 59), QTimeZone::utc());
+    return future;
+}
+
+const QDateTime& effectiveDue(const ZivoMenuReminder& reminder) {
+    return reminder.due ? *reminder.due : distantFuture();
+}
+
+}  // namespace
+
+std::vector<ZivoMenuReminder> ZivoMenuReminder::upcoming(const std::vector<ZivoMenuReminder>& records,
+                                                         std::size_t count, const std::function<QDateTime()>& now) {
+    std::vector<ZivoMenuReminder> kept;
+    for (const ZivoMenuReminder& record : records) {
+        if (effectiveDue(record) > now().addMSecs(-graceMs)) {
+            kept.push_back(record);
+        }
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const ZivoMenuReminder& a, const ZivoMenuReminder& b) {
+        return effectiveDue(a) < effectiveDue(b);
+    });
+    if (kept.size() > count) {
+        kept.resize(count);
+    }
+    return kept;
+}
+
+QString ZivoMenuReminder::shortened(const QString& title) {
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, title);
+    int characters = 0;
+    qsizetype cut = 0;
+    while (graphemes.toNextBoundary() != -1) {
+        ++characters;
+        if (characters == titleLimit - 1) {
+            cut = graphemes.position();
+        }
+        if (characters > titleLimit) {
+            return title.left(cut) + QChar(0x2026);
+        }
+    }
+    return title;
+}
+
+QString ZivoMenuReminder::menuTitle(const QDateTime& now, const QLocale& locale, const QTimeZone& zone) const {
+    const QString shown = shortened(title);
+    if (!due) {
+        return shown;
+    }
+    const QDateTime local = due->toTimeZone(zone);
+    const QDate today = now.toTimeZone(zone).date();
+    const QString time = locale.toString(local.time(), QLocale::ShortFormat);
+    QString when;
+    if (local.date() == today) {
+        when = time;
+    } else if (local.date() == today.addDays(-1)) {
+        when = QStringLiteral("Yesterday, ") + time;
+    } else if (local.date() == today.addDays(1)) {
+        when = QStringLiteral("Tomorrow, ") + time;
+    } else {
+        when = locale.toString(local.date(), QLocale::ShortFormat) + QStringLiteral(", ") + time;
+    }
+    return when + QStringLiteral("  ") + shown;
+}
+
+}  // namespace zivo::host

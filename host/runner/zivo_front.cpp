@@ -1,0 +1,58 @@
+#include "host/runner/zivo_front.h"
+
+#include "host/runner/app_directory.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace zivo::host {
+
+namespace {
+
+// The settings' own URL scheme names its target without a lookup.
+const QString settingsScheme = QStringLiteral("x-apple.systempreferences");
+const QString settingsTarget = QStringLiteral("com.apple.systempreferences");
+
+void callHandler(const ZivoFront::Handler& handler, const std::optional<QString>& target,
+                 const std::optional<QString>& permission) {
+    if (handler) {
+        handler(target, permission);
+    }
+}
+
+}  // namespace
+
+ZivoFront::Handler& ZivoFront::handler() {
+    // Read and written on the main thread only.
+    static Handler installed;
+    return installed;
+}
+
+void ZivoFront::setHandler(Handler newHandler) {
+    handler() = std::move(newHandler);
+}
+
+void ZivoFront::yieldTo(const std::optional<QString>& target, const std::optional<QString>& permission) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) {
+        return;
+    }
+    if (QThread::currentThread() == app->thread()) {
+        callHandler(handler(), target, permission);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app, [target, permission] { callHandler(handler(), target, permission); }, Qt::QueuedConnection);
+}
+
+void ZivoFront::yieldOpening(const QUrl& url, const std::optional<QString>& permission) {
+    const auto target =
+        url.scheme().toLower() == settingsScheme ? std::optional(settingsTarget) : app_directory::identifierForUrl(url);
+    yieldTo(target, permission);
+}
+
+void ZivoFront::yieldApp(const QString& appPath) {
+    yieldTo(app_directory::identifierAt(appPath), std::nullopt);
+}
+
+}  // namespace zivo::host

@@ -1,0 +1,88 @@
+#include "host/pure/menu_reminder.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+using namespace zivo::host;
+
+namespace {
+
+const QTimeZone london("Europe/London");
+// 23:30 in London on a summer evening: 22:30 UTC, so London's and UTC's
+// days part an hour before midnight.
+const QDateTime now(QDate(2025, 7, 10), QTime(23, 30), london);
+
+ZivoMenuReminder dueAt(const char* id, QDateTime due) {
+    return {QString::fromLatin1(id), QString::fromLatin1(id), std::move(due)};
+}
+
+QStringList ids(const std::vector<ZivoMenuReminder>& records) {
+    QStringList out;
+    for (const auto& r : records) {
+        out << r.id;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(MenuReminder, UpcomingKeepsTheLastMinuteSortsStablyAndCuts) {
+    const std::vector<ZivoMenuReminder> records{
+        {"undated-1", "a", std::nullopt},      dueAt("in-an-hour", now.addSecs(3600)),
+        dueAt("30s-ago", now.addSecs(-30)),    dueAt("2min-ago", now.addSecs(-120)),
+        dueAt("tie-first", now.addSecs(600)),  {"undated-2", "b", std::nullopt},
+        dueAt("tie-second", now.addSecs(600)),
+    };
+    const auto clock = [] { return now; };
+    EXPECT_EQ(ids(ZivoMenuReminder::upcoming(records, 10, clock)),
+              (QStringList{"30s-ago", "tie-first", "tie-second", "in-an-hour", "undated-1", "undated-2"}));
+    EXPECT_EQ(ids(ZivoMenuReminder::upcoming(records, 3, clock)), (QStringList{"30s-ago", "tie-first", "tie-second"}));
+    EXPECT_TRUE(ZivoMenuReminder::upcoming({dueAt("old", now.addDays(-1))}, 3, clock).empty());
+    EXPECT_TRUE(ZivoMenuReminder::upcoming({}, 3, clock).empty());
+}
+
+TEST(MenuReminder, ShortenedCountsUserPerceivedCharacters) {
+    const QString forty = QString(40, QLatin1Char('a'));
+    EXPECT_EQ(ZivoMenuReminder::shortened(forty), forty);
+    EXPECT_EQ(ZivoMenuReminder::shortened(forty + "b"), QString(39, QLatin1Char('a')) + QStringLiteral("…"));
+
+    // Emoji outside the basic plane take two code units each; a flag is two
+    // code points; an e with a combining accent is two as well.
+    for (const QString& unit : {QStringLiteral("😀"), QStringLiteral("🇬🇧"), QStringLiteral("e\u0301")}) {
+        SCOPED_TRACE(unit.toStdString());
+        EXPECT_EQ(ZivoMenuReminder::shortened(unit.repeated(40)), unit.repeated(40));
+        EXPECT_EQ(ZivoMenuReminder::shortened(unit.repeated(41)), unit.repeated(39) + QStringLiteral("…"));
+    }
+}
+
+TEST(MenuReminder, MenuTitleUnderAFixedLocaleAndZone) {
+    const QLocale gb(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const auto at = [](int days, int hour, int minute) {
+        return QDateTime(now.date().addDays(days), QTime(hour, minute), london);
+    };
+    const struct {
+        const char* name;
+        std::optional<QDateTime> due;
+        QLocale locale;
+        const char* title;
+    } cases[] = {
+        {"later today", at(0, 23, 45), gb, "23:45  Tea"},
+        {"later today, 12-hour clock", at(0, 23, 45), us, "11:45 PM  Tea"},
+        {"tomorrow", at(1, 8, 5), gb, "Tomorrow, 08:05  Tea"},
+        {"yesterday", at(-1, 18, 0), gb, "Yesterday, 18:00  Tea"},
+        {"next week", at(7, 9, 30), gb, "17/07/2025, 09:30  Tea"},
+        {"next week, US date", at(7, 9, 30), us, "7/17/25, 9:30 AM  Tea"},
+        // 00:15 tomorrow in London is still today in UTC: the zone decides.
+        {"just past midnight", at(1, 0, 15), gb, "Tomorrow, 00:15  Tea"},
+        {"no due time", std::nullopt, gb, "Tea"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ZivoMenuReminder reminder{"r", "Tea", c.due ? std::optional(c.due->toUTC()) : std::nullopt};
+        EXPECT_EQ(reminder.menuTitle(now, c.locale, london), QString::fromUtf8(c.title));
+    }
+    const ZivoMenuReminder longOne{"r", QString(45, QLatin1Char('x')), at(0, 23, 45)};
+    EXPECT_EQ(longOne.menuTitle(now, gb, london), QStringLiteral("23:45  ") + QString(39, QLatin1Char('x')) + "…");
+}
