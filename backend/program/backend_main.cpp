@@ -95,8 +95,14 @@ int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& m
 
     shell::RouteTable routes;
     addProgramRoutes(*context, routes);
-    for (const auto& module : modules) {
-        if (module.addRoutes) module.addRoutes(*context, routes);
+    try {
+        for (const auto& module : modules) {
+            if (module.addRoutes) module.addRoutes(*context, routes);
+        }
+    } catch (const std::invalid_argument& error) {
+        // A refused test switch, such as a service address that is not loopback.
+        std::cerr << "zivo-backend: " << error.what() << std::endl;
+        return 1;
     }
 
     shell::Handler handler(routes, port, logLine);
