@@ -98,6 +98,8 @@ FakeModelServer::FakeModelServer() : server_(std::make_unique<httplib::Server>()
     server_->Get(".*", handle);
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // Stopping a server that has not started listening yet would not stop it.
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 FakeModelServer::~FakeModelServer() {

@@ -208,6 +208,22 @@ TEST(Planner, AStepWithoutAnOutcomeIsReportedAsNotRun) {
                                          }));
 }
 
+TEST(Planner, InVoiceControlAPageLoadsInTheBrowserTabInUse) {
+    PlannerFixture f;
+    f.request.control = true;
+    f.request.contextApp = "Safari";
+    f.model.script(ScriptedAnswer::response(json::array({functionCall("c1", "web_open_search", {{"query", "cats"}}),
+                                                         functionCall("c2", "web_open_search", {{"query", "dogs"}})})));
+
+    const json paused = f.start("search cats");
+
+    EXPECT_EQ(paused["actions"][0]["mac_action"],
+              (json{{"kind", "web_search"}, {"query", "cats"}, {"in_current_tab", true}, {"app_name", "Safari"}}));
+    EXPECT_EQ(f.model.requests().at(0).body["input"][0]["content"].get<std::string>().find(
+                  "<input>voice control</input>") != std::string::npos,
+              true);
+}
+
 TEST(Planner, AContinuationExpiresAfterTwoMinutesAndIsTakenOnce) {
     PlannerFixture f;
     const json opens =

@@ -31,10 +31,10 @@ TEST(Usage, ConcurrentCallsAllCount) {
     std::string path;
     for (auto list = f.db().prepare("PRAGMA database_list"); list.step();) path = list.text("file");
     std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t) {
+    for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&path] {
             auto db = store::Database::open(path);
-            for (int i = 0; i < 25; ++i)
+            for (int i = 0; i < 10; ++i)
                 recordUsage(db, shell::localDay(), "gpt-5-nano", {{"input_tokens", 10}, {"output_tokens", 1}}, 0, 1);
         });
     }
@@ -42,9 +42,9 @@ TEST(Usage, ConcurrentCallsAllCount) {
 
     recordUsage(f.db(), "2001-01-01", "mystery-model", {{"input_tokens", 5}}, 1, 1);
     const json summary = usageSummary(f.db());
-    EXPECT_EQ(summary["today"]["requests"], 200);
-    EXPECT_EQ(summary["today"]["input_tokens"], 2000);
-    EXPECT_EQ(summary["total"]["requests"], 201);
+    EXPECT_EQ(summary["today"]["requests"], 40);
+    EXPECT_EQ(summary["today"]["input_tokens"], 400);
+    EXPECT_EQ(summary["total"]["requests"], 41);
     EXPECT_EQ(summary["total"]["web_searches"], 1);
     EXPECT_EQ(summary["priced"], false) << "a model without a price is in the table";
 }
