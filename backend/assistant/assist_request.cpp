@@ -13,15 +13,31 @@ namespace {
     throw zivo::shell::Refusal::unacceptable(sentence);
 }
 
+ContextApp contextAppOf(const Json& body) {
+    if (shell::isAbsent(body, "context_app")) return std::nullopt;
+    const Json& app = body["context_app"];
+    if (!app.is_string() || text::length(app.get<std::string>()) > 80) refuse("Invalid app context");
+    return app.get<std::string>();
+}
+
 }  // namespace
+
+ContinueRequest continueArgs(const Json& body, bool streamed) {
+    ContinueRequest r;
+    if (streamed) r.contextApp = contextAppOf(body);
+    const auto token = text::stringMember(body, "continuation");
+    const auto results = body.find("results");
+    if (!token || text::length(*token) > 64 || results == body.end() || !results->is_array() || results->size() > 20)
+        refuse("Invalid continuation");
+    r.continuation = *token;
+    r.results = *results;
+    if (!streamed) r.contextApp = contextAppOf(body);
+    return r;
+}
 
 AssistRequest assistArgs(const Json& body) {
     AssistRequest r;
-    if (!shell::isAbsent(body, "context_app")) {
-        const Json& app = body["context_app"];
-        if (!app.is_string() || text::length(app.get<std::string>()) > 80) refuse("Invalid app context");
-        r.contextApp = app.get<std::string>();
-    }
+    r.contextApp = contextAppOf(body);
     {
         const auto said = text::stringMember(body, "text");
         if (!said) refuse("Command must contain 1 to 4000 characters");
@@ -33,6 +49,7 @@ AssistRequest assistArgs(const Json& body) {
     if (!shell::isAbsent(body, "history")) {
         const Json& h = body["history"];
         if (!h.is_array() || h.size() > 20) refuse("Invalid conversation history");
+        r.history = h;
     }
     if (!shell::isAbsent(body, "reminders")) {
         const Json& list = body["reminders"];
@@ -48,6 +65,8 @@ AssistRequest assistArgs(const Json& body) {
         if (!body["mail_context"].is_object()) refuse("Invalid mail context");
     }
     r.pending = body.value("pending", Json());
+    r.settings = body.value("settings", Json());
+    r.spoken = body.value("spoken", Json()) == Json(true);
     r.control = text::stringMember(body, "mode") == "control";
     return r;
 }

@@ -1,4 +1,5 @@
-// POST /assistant, /command and /assist/stream; the AI switch's
+// POST /assistant, /command, /assist/stream and the continuations of a paused
+// plan (/assistant/continue, /assist/continue/stream); the AI switch's
 // /assistant/status and /assistant/settings.
 #pragma once
 

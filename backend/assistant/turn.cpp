@@ -2,7 +2,10 @@
 
 #include "backend/assistant/action_steps.h"
 #include "backend/assistant/app_names.h"
+#include "backend/assistant/cleaning.h"
+#include "backend/assistant/phrases.h"
 #include "backend/assistant/rules.h"
+#include "backend/assistant/several_steps.h"
 #include "backend/store/preferences.h"
 
 namespace zivo::assistant {
@@ -45,11 +48,27 @@ Json localHelpers(const Json& result) {
     return Json::array();
 }
 
-Json assist(store::Database& db, const AssistRequest& request, const TurnServices& services) {
+Json assist(store::Database& db, const AssistRequest& request, const TurnServices& services,
+            const TextCallback& onText) {
     const skills::OffSet disabled = store::disabledSkills(services.readPreferences());
+    const bool useAi = request.smart && request.pending.is_null() && !disabled.contains("ai") && services.planner &&
+                       services.planner->ready();
+    // The planner's own answers are finished by the planner.
+    auto plan = [&] {
+        return services.planner->start(db,
+                                       PlannerStart{request.text, request.history, request.contextApp, request.settings,
+                                                    request.spoken, disabled, request.control},
+                                       onText);
+    };
+    if (useAi) {
+        const std::string cleaned = clean(request.text);
+        if (opensAsNoteOrReminder(cleaned) && needsPlanner(cleaned)) return plan();
+    }
+
     Json result = handle(db, request.text, request.pending, request.contextApp, disabled, false, request.reminders);
     const bool unknown = isUnknown(result);
     result.erase("unknown");
+    if (unknown && useAi) return plan();
     const Json asProduced = result;
 
     if (unknown || actionOf(result) == "skill_off") result["understood"] = false;

@@ -100,7 +100,7 @@ int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& m
             if (module.addRoutes) module.addRoutes(*context, routes);
         }
     } catch (const std::invalid_argument& error) {
-        // A test switch that points a hosted service off this machine.
+        // A refused test switch, such as a service address that is not loopback.
         std::cerr << "zivo-backend: " << error.what() << std::endl;
         return 1;
     }

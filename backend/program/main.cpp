@@ -3,7 +3,9 @@
 #include "backend/devices/devices_module.h"
 #include "backend/memory/memory_module.h"
 #include "backend/notes/notes_module.h"
+#include "backend/planner/planner_module.h"
 #include "backend/program/backend_main.h"
+#include "backend/program/memory_report_model.h"
 #include "backend/remote/remote_module.h"
 #include "backend/skills/skills_module.h"
 #include "backend/speech/speech_module.h"
@@ -11,9 +13,11 @@
 
 int main(int argc, char** argv) {
     const std::vector<zivo::shell::BackendModule> modules{
-        zivo::notes::backendModule(),     zivo::devices::backendModule(), zivo::speech::backendModule(),
-        zivo::skills::backendModule(),    zivo::tasks::backendModule(),   zivo::memory::backendModule(),
-        zivo::assistant::backendModule(), zivo::remote::backendModule(),
+        zivo::notes::backendModule(),     zivo::devices::backendModule(),
+        zivo::speech::backendModule(),    zivo::skills::backendModule(),
+        zivo::tasks::backendModule(),     zivo::memory::backendModule(zivo::program::memoryReportModel()),
+        zivo::assistant::backendModule(), zivo::planner::backendModule(),
+        zivo::remote::backendModule(),
     };
     return zivo::program::runBackend(argc, argv, modules);
 }

@@ -61,6 +61,7 @@ Json TurnFixture::turn(const Json& body) {
 Json TurnFixture::command(const Json& body) {
     AssistRequest request = assistArgs(body);
     request.pending = nullptr;
+    request.smart = false;
     return assist(*db_, request, services);
 }
 

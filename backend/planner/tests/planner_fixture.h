@@ -1,0 +1,38 @@
+// A Planner talking to a FakeModelServer, with a fresh database, fixed
+// installed apps and a clock the test moves.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "backend/planner/planner.h"
+#include "backend/planner/tests/fake_model_server.h"
+#include "backend/store/database.h"
+
+namespace zivo::planner::testing {
+
+class PlannerFixture {
+public:
+    PlannerFixture();
+    ~PlannerFixture();
+
+    // A typed request as the turn hands it over.
+    nlohmann::json start(const std::string& text, const assistant::TextCallback& onText = nullptr);
+    nlohmann::json resume(const std::string& token, const nlohmann::json& results,
+                          const assistant::TextCallback& onText = nullptr);
+
+    // The `input` the planner sent on its n-th model call.
+    nlohmann::json sentInput(std::size_t call) const;
+
+    store::Database& db() { return *db_; }
+    FakeModelServer model;
+    double now = 1'800'000'000;
+    assistant::PlannerStart request;
+    std::unique_ptr<Planner> planner;
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<store::Database> db_;
+};
+
+}  // namespace zivo::planner::testing
