@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "backend/planner/planner.h"
-#include "backend/planner/tests/fake_model_server.h"
 #include "backend/store/database.h"
+#include "testing/backend/fake_model_server.h"
 
 namespace zivo::planner::testing {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <future>
 
-#include "backend/planner/tests/fake_model_server.h"
 #include "testing/backend/backend_process.h"
+#include "testing/backend/fake_model_server.h"
 
 namespace zivo::planner::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <vector>
 
-#include "backend/speech/tests/fake_voice_service.h"
 #include "testing/backend/backend_process.h"
+#include "testing/backend/fake_voice_service.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "backend/shell/request_handler.h"
 #include "backend/speech/speech_routes.h"
 #include "backend/speech/spoken_turn.h"
-#include "backend/speech/tests/fake_voice_service.h"
+#include "testing/backend/fake_voice_service.h"
 #include "testing/backend/temporary_folder.h"
 
 namespace zivo::speech {

@@ -1,8 +1,8 @@
 // The speech paths of the real program, against a fake voice service.
 #include <gtest/gtest.h>
 
-#include "backend/speech/tests/fake_voice_service.h"
 #include "testing/backend/backend_process.h"
+#include "testing/backend/fake_voice_service.h"
 
 namespace zivo::speech {
 namespace {

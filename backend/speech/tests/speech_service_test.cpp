@@ -8,7 +8,7 @@
 
 #include "backend/speech/speech_error.h"
 #include "backend/speech/spoken_turn.h"
-#include "backend/speech/tests/fake_voice_service.h"
+#include "testing/backend/fake_voice_service.h"
 #include "testing/backend/temporary_folder.h"
 
 namespace zivo::speech {

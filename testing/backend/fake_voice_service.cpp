@@ -1,4 +1,4 @@
-#include "backend/speech/tests/fake_voice_service.h"
+#include "testing/backend/fake_voice_service.h"
 
 namespace zivo::speech::testing {
 

@@ -1,4 +1,4 @@
-#include "backend/planner/tests/fake_model_server.h"
+#include "testing/backend/fake_model_server.h"
 
 #include <httplib.h>
 
