@@ -81,6 +81,20 @@ Cell figure(const QString& label, MascotFrame frame) {
             }};
 }
 
+// The whole buddy drawn two units a point, framed on its face: the
+// speaking mouths are small at full length.
+Cell faceCloseUp(const QString& label, MascotFrame frame) {
+    auto renderer = std::make_shared<CodeMascotRenderer>();
+    return {label, [renderer, frame](QPainter& canvas, QSizeF size) {
+                constexpr double kScale = 2;
+                const QSizeF box = designSize(MascotLayout::character) * kScale;
+                // The head's centre, 114 units above the bottom of the box.
+                canvas.translate(size.width() / 2 - box.width() / 2,
+                                 size.height() / 2 + 12 - (box.height() - 114 * kScale));
+                renderer->paint(canvas, box, frame);
+            }};
+}
+
 // A close-up of the head alone, its centre in the middle of the cell.
 Cell head(const QString& label, MascotCharacter character, const std::function<void(Pose&)>& adjust,
           MascotEmotion emotion = MascotEmotion::none, double emotionTime = 0) {
@@ -269,15 +283,15 @@ SheetSpec outfitsSheet() {
     return spec;
 }
 
-// Every speaking mouth at three opennesses, on the talking girl and boy.
+// Every speaking mouth at three opennesses, on the idle girl and boy.
 SheetSpec mouthsSheet() {
-    SheetSpec spec{{170, 220}, 7, {}};
+    SheetSpec spec{{170, 170}, 7, {}};
     for (const MascotCharacter character : kBoth) {
         for (const double openness : {0.05, 0.5, 1.0}) {
             for (const Viseme viseme : kAllVisemes) {
-                MascotFrame frame{.state = MascotState::staticPose, .character = character};
+                MascotFrame frame{.character = character};
                 frame.mouth = MouthShape{viseme, openness};
-                spec.cells.push_back(figure(
+                spec.cells.push_back(faceCloseUp(
                     visemeName(viseme) + QStringLiteral(" %1 · ").arg(openness, 0, 'f', 2) + characterName(character),
                     frame));
             }
@@ -289,18 +303,18 @@ SheetSpec mouthsSheet() {
 // A sentence spoken by the talking girl, one cell every 70 ms of its
 // approximate timeline.
 SheetSpec lipsyncSheet() {
-    SheetSpec spec{{150, 200}, 8, {}};
+    SheetSpec spec{{170, 170}, 8, {}};
     static const QString kSentence = QStringLiteral("Hello! Time for your walk.");
     const LipSyncTimeline timeline = LipSyncTimeline::approximate(kSentence);
     for (double t = 0; t <= timeline.total() + 1e-9; t += 0.07) {
         const MouthShape mouth = timeline.at(t);
         MascotFrame frame{.state = MascotState::talk, .stateTime = t, .clock = t, .character = MascotCharacter::girl};
         frame.mouth = mouth;
-        spec.cells.push_back(figure(QStringLiteral("%1 s · %2 %3")
-                                        .arg(t, 0, 'f', 2)
-                                        .arg(visemeName(mouth.viseme))
-                                        .arg(mouth.openness, 0, 'f', 2),
-                                    frame));
+        spec.cells.push_back(faceCloseUp(QStringLiteral("%1 s · %2 %3")
+                                             .arg(t, 0, 'f', 2)
+                                             .arg(visemeName(mouth.viseme))
+                                             .arg(mouth.openness, 0, 'f', 2),
+                                         frame));
     }
     return spec;
 }
