@@ -261,6 +261,68 @@ protected:
     CodeMascotRenderer renderer;
 };
 
+TEST_F(RendererOps, ConfettiAndTheBubbleAreNeverMirrored) {
+    zivo::testing::registerDejaVuSans();
+    for (const MascotState state : {MascotState::celebrate, MascotState::giggle}) {
+        paintFrame(MascotFrame{.state = state, .stateTime = 0.6, .clock = 0.6, .facing = -1});
+        std::size_t lastMirrored = 0;
+        for (std::size_t i = 0; i < ops().size(); ++i)
+            if (ops()[i].transform.m11() < 0) lastMirrored = i;
+        ASSERT_GT(lastMirrored, 0u);
+        const std::size_t after = ops().size() - 1 - lastMirrored;
+        // celebrate: the confetti; giggle: the bubble with its word.
+        EXPECT_GT(after, 0u) << mascotStateName(state).toStdString();
+        bool text = false;
+        for (std::size_t i = lastMirrored + 1; i < ops().size(); ++i) {
+            EXPECT_GT(ops()[i].transform.m11(), 0);
+            text = text || ops()[i].kind == PaintOp::Kind::text;
+        }
+        EXPECT_EQ(text, state == MascotState::giggle);
+    }
+}
+
+TEST_F(RendererOps, TheGirlWearsTheSkirtWithoutShortsAndTheBoyTheShorts) {
+    // The shorts' ink rim is the only line 17.8 wide.
+    const auto shortsRims = [this] {
+        return opsWhere([](const PaintOp& op) {
+                   return op.stroked() && op.penColor() == palette::ink && near(op.pen.widthF(), 17.8);
+               })
+            .size();
+    };
+    MascotFrame frame;
+    frame.outfit = Outfit(MascotHat::none, MascotTop::party, MascotAccessory::none);
+    paintFrame(frame);
+    EXPECT_EQ(shortsRims(), 2u);
+    frame.character = MascotCharacter::girl;
+    paintFrame(frame);
+    EXPECT_EQ(shortsRims(), 0u);
+}
+
+TEST_F(RendererOps, TheStickyPadGoesToTheBackHandBehindTheBody) {
+    const Argb skin = CharacterLook::boy().skin;
+    const auto firstHand = [this, skin] {
+        for (std::size_t i = 0; i < ops().size(); ++i) {
+            const QRectF r = ops()[i].path.boundingRect();
+            if (ops()[i].filled() && ops()[i].fillColor() == skin && near(r.width(), 11.6, 0.01)) return i;
+        }
+        return ops().size();
+    };
+    MascotFrame frame;
+    paintFrame(frame);
+    const std::size_t bareCount = ops().size();
+    const std::size_t bareBackHand = firstHand();
+    const QRectF bareNext = ops()[bareBackHand + 2].deviceBounds();
+
+    frame.outfit = Outfit(MascotHat::none, MascotTop::tshirt, MascotAccessory::stickyPad);
+    paintFrame(frame);
+    ASSERT_GT(ops().size(), bareCount);
+    // Right after the back hand and its outline comes the pad, not the legs;
+    // nothing is drawn after the front hand.
+    ASSERT_EQ(firstHand(), bareBackHand);
+    EXPECT_NE(ops()[bareBackHand + 2].deviceBounds(), bareNext);
+    EXPECT_EQ(opsAfterLastHand(skin), 0u);
+}
+
 TEST_F(RendererOps, AnIdleBuddyHoldsTheWandOutAndAWalkingOneKeepsItsArm) {
     const Argb skin = CharacterLook::girl().skin;
     MascotFrame frame{.character = MascotCharacter::girl};
