@@ -299,8 +299,10 @@ bool HttpServer::serveRequest(Connection& connection) {
 
 bool HttpServer::send(Connection& connection, Reply reply, bool keepAlive, const std::string& requestLine) {
     boost::system::error_code error;
-    std::string size = "-";
+    // Each answer is logged before it is written, so a client that has the
+    // answer in hand can rely on the log line being there.
     if (reply.kind == Reply::Kind::Stream) {
+        log(connection.client, requestLine, reply.status, "-");
         http::response<http::empty_body> head{static_cast<http::status>(reply.status), 11};
         head.set(http::field::content_type, reply.contentType);
         for (const auto& [name, value] : reply.headers) head.set(name, value);
@@ -329,10 +331,9 @@ bool HttpServer::send(Connection& connection, Reply reply, bool keepAlive, const
         }
         response.keep_alive(keepAlive);
         response.prepare_payload();
-        size = std::to_string(response.body().size());
+        log(connection.client, requestLine, reply.status, std::to_string(response.body().size()));
         http::write(connection.stream, response, error);
     }
-    log(connection.client, requestLine, reply.status, size);
     connection.closingAnswerSent = !keepAlive || reply.kind == Reply::Kind::Stream;
     return !error;
 }

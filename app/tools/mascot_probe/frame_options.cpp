@@ -113,4 +113,10 @@ std::optional<MascotFrame> readFrame(const ProbeArgs& args, QString* error) {
     return frame;
 }
 
+std::vector<const char*> withFrameOptions(std::initializer_list<const char*> own) {
+    std::vector<const char*> options(kFrameOptions);
+    options.insert(options.end(), own);
+    return options;
+}
+
 }  // namespace zivo::probe

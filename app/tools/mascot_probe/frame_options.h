@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 namespace zivo::probe {
 
@@ -30,6 +31,9 @@ inline constexpr std::initializer_list<const char*> kFrameOptions{
     "--swing",
     "--squash",
 };
+
+// The frame options and the sub-command's own.
+std::vector<const char*> withFrameOptions(std::initializer_list<const char*> own);
 
 // The frame the options describe; unset fields keep their neutral values.
 // Nothing, with the reason, when a value does not read.

@@ -1,6 +1,5 @@
-#include "app/buddy/emotion_model.h"
+#include "app/buddy/paint/code_mascot_renderer.h"
 #include "app/buddy/pose_fields.h"
-#include "app/buddy/pose_library.h"
 #include "app/tools/mascot_probe/frame_options.h"
 #include "app/tools/mascot_probe/probe_command.h"
 
@@ -31,9 +30,8 @@ Json fieldValue(const Pose& pose, const PoseField& field) {
         field.member);
 }
 
-// The pose of the frame after the pose library, the cross-fade and the mood.
-// The speaking mouth is laid over it by the renderer, which is not built yet,
-// so --mouth is read but changes nothing here.
+// The pose of the frame after the pose library, the cross-fade, the mood and
+// the speaking mouth, as the code renderer computes it before drawing.
 int runPose(const ProbeArgs& args) {
     if (!args.positional.isEmpty())
         return fail(QStringLiteral("usage: mascot-probe pose [frame options] [--holds-sign]"));
@@ -43,8 +41,7 @@ int runPose(const ProbeArgs& args) {
     if (args.flag(QStringLiteral("--holds-sign")) && !frame->signText) frame->signText = QString();
 
     Pose pose, scratch;
-    fillFramePose(pose, scratch, *frame);
-    applyEmotionToPose(pose, frame->emotion, frame->effectiveEmotionTime());
+    paint::computeFramePose(pose, scratch, *frame);
     Json out = Json::object();
     for (const PoseField& field : poseFields()) out[field.name] = fieldValue(pose, field);
     printJson(out);

@@ -37,8 +37,8 @@ std::optional<QString> ProbeArgs::option(const QString& name) const {
     return it->last();
 }
 
-bool registerProbeCommand(const char* name, ProbeCommand run, std::initializer_list<const char*> options,
-                          std::initializer_list<const char*> flags) {
+bool registerProbeCommand(const char* name, ProbeCommand run, const std::vector<const char*>& options,
+                          const std::vector<const char*>& flags) {
     Registered command{run, {}, {}};
     for (const char* option : options) command.options.insert(QString::fromLatin1(option));
     for (const char* flag : flags) command.flags.insert(QString::fromLatin1(flag));

@@ -12,8 +12,8 @@
 #include <QStringList>
 
 #include <chrono>
-#include <initializer_list>
 #include <optional>
+#include <vector>
 
 namespace zivo::probe {
 
@@ -35,8 +35,8 @@ using ProbeCommand = int (*)(const ProbeArgs& args);
 // `options` lists the options with a value that the sub-command accepts (each
 // may be repeated), `flags` those without; any other option is refused before
 // the sub-command runs.
-bool registerProbeCommand(const char* name, ProbeCommand run, std::initializer_list<const char*> options = {},
-                          std::initializer_list<const char*> flags = {});
+bool registerProbeCommand(const char* name, ProbeCommand run, const std::vector<const char*>& options = {},
+                          const std::vector<const char*>& flags = {});
 
 // Runs the sub-command named by argv[1]; the exit status.
 int runProbe(int argc, char** argv);

@@ -1,15 +1,16 @@
+#include "app/buddy/lip_sync_timeline.h"
+#include "app/buddy/paint/code_mascot_renderer.h"
 #include "app/buddy/paint/head_painter.h"
 #include "app/buddy/paint/palette.h"
 #include "app/tools/mascot_probe/frame_options.h"
-#include "app/tools/mascot_probe/neutral_figure.h"
+#include "app/tools/mascot_probe/gui_app.h"
 #include "app/tools/mascot_probe/probe_command.h"
-#include "testing/qt/test_fonts.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,18 +36,6 @@ struct SheetSpec {
 
 constexpr int kLabelHeight = 26;
 constexpr int kGap = 10;
-
-// A QGuiApplication for fonts and painting, on the offscreen platform unless
-// the caller chose another. Never destroyed: the probe exits right after the
-// sheet, and tearing the platform down at exit would outlive its plug-in.
-void ensureGuiApp() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "mascot-probe";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
 
 QImage renderSheet(const SheetSpec& spec) {
     const int rows = (int(spec.cells.size()) + spec.columns - 1) / spec.columns;
@@ -83,12 +72,26 @@ QImage renderSheet(const SheetSpec& spec) {
 
 // A whole buddy standing in the cell.
 Cell figure(const QString& label, MascotFrame frame) {
-    auto renderer = std::make_shared<NeutralFigure>();
+    auto renderer = std::make_shared<CodeMascotRenderer>();
     // Headroom above the design box for tall hats, hearts and signs.
     return {label, [renderer, frame](QPainter& canvas, QSizeF size) {
                 constexpr double kHeadroom = 34;
                 canvas.translate(0, kHeadroom);
                 renderer->paint(canvas, QSizeF(size.width(), size.height() - kHeadroom), frame);
+            }};
+}
+
+// The whole buddy drawn two units a point, framed on its face: the
+// speaking mouths are small at full length.
+Cell faceCloseUp(const QString& label, MascotFrame frame) {
+    auto renderer = std::make_shared<CodeMascotRenderer>();
+    return {label, [renderer, frame](QPainter& canvas, QSizeF size) {
+                constexpr double kScale = 2;
+                const QSizeF box = designSize(MascotLayout::character) * kScale;
+                // The head's centre, 114 units above the bottom of the box.
+                canvas.translate(size.width() / 2 - box.width() / 2,
+                                 size.height() / 2 + 12 - (box.height() - 114 * kScale));
+                renderer->paint(canvas, box, frame);
             }};
 }
 
@@ -238,24 +241,107 @@ SheetSpec signsSheet() {
     return spec;
 }
 
+// Every state, a little way in, when its motion shows; the girl and the boy
+// take turns. States that hold the sign are given a text, and every state is
+// drawn in the scene layout, where the board fits.
+SheetSpec statesSheet() {
+    SheetSpec spec{{240, 320}, 6, {}};
+    int i = 0;
+    for (const MascotState state : kAllMascotStates) {
+        const MascotCharacter character = kBoth[i++ % 2];
+        const double t = state == MascotState::reminderDelivery ? 3.2 : 0.6;
+        MascotFrame frame{
+            .state = state, .stateTime = t, .clock = t, .character = character, .layout = MascotLayout::scene};
+        if (state == MascotState::reminderDelivery || state == MascotState::nudge1 || state == MascotState::nudge2 ||
+            state == MascotState::nudge3 || state == MascotState::snoozeReaction)
+            frame.signText = QStringLiteral("Pay rent");
+        if (state == MascotState::hang || state == MascotState::climb) frame.stateTime = 0.4;
+        spec.cells.push_back(figure(mascotStateName(state) + QStringLiteral(" · ") + characterName(character), frame));
+    }
+    return spec;
+}
+
+// Every top with no hat or accessory, then every accessory (in the idle
+// pose, where held items are carried out front) with the T-shirt.
+SheetSpec outfitsSheet() {
+    SheetSpec spec{{200, 260}, 8, {}};
+    for (const MascotTop top : kAllMascotTops) {
+        for (const MascotCharacter character : kBoth) {
+            MascotFrame frame{.state = MascotState::staticPose, .character = character};
+            frame.outfit = Outfit{MascotHat::none, top, MascotAccessory::none};
+            spec.cells.push_back(figure(mascotTopName(top) + QStringLiteral(" · ") + characterName(character), frame));
+        }
+    }
+    for (const MascotAccessory accessory : kAllMascotAccessories) {
+        for (const MascotCharacter character : kBoth) {
+            MascotFrame frame{.state = MascotState::idle, .stateTime = 0.6, .clock = 0.6, .character = character};
+            frame.outfit = Outfit{MascotHat::none, MascotTop::tshirt, accessory};
+            spec.cells.push_back(
+                figure(mascotAccessoryName(accessory) + QStringLiteral(" · ") + characterName(character), frame));
+        }
+    }
+    return spec;
+}
+
+// Every speaking mouth at three opennesses, on the idle girl and boy.
+SheetSpec mouthsSheet() {
+    SheetSpec spec{{170, 170}, 7, {}};
+    for (const MascotCharacter character : kBoth) {
+        for (const double openness : {0.05, 0.5, 1.0}) {
+            for (const Viseme viseme : kAllVisemes) {
+                MascotFrame frame{.character = character};
+                frame.mouth = MouthShape{viseme, openness};
+                spec.cells.push_back(faceCloseUp(
+                    visemeName(viseme) + QStringLiteral(" %1 · ").arg(openness, 0, 'f', 2) + characterName(character),
+                    frame));
+            }
+        }
+    }
+    return spec;
+}
+
+// A sentence spoken by the talking girl, one cell every 70 ms of its
+// approximate timeline.
+SheetSpec lipsyncSheet() {
+    SheetSpec spec{{170, 170}, 8, {}};
+    static const QString kSentence = QStringLiteral("Hello! Time for your walk.");
+    const LipSyncTimeline timeline = LipSyncTimeline::approximate(kSentence);
+    for (double t = 0; t <= timeline.total() + 1e-9; t += 0.07) {
+        const MouthShape mouth = timeline.at(t);
+        MascotFrame frame{.state = MascotState::talk, .stateTime = t, .clock = t, .character = MascotCharacter::girl};
+        frame.mouth = mouth;
+        spec.cells.push_back(faceCloseUp(QStringLiteral("%1 s · %2 %3")
+                                             .arg(t, 0, 'f', 2)
+                                             .arg(visemeName(mouth.viseme))
+                                             .arg(mouth.openness, 0, 'f', 2),
+                                         frame));
+    }
+    return spec;
+}
+
+struct Sheet {
+    const char* kind;
+    SheetSpec (*make)();
+};
+
+constexpr Sheet kSheets[] = {
+    {"states", &statesSheet}, {"emotions", &emotionsSheet}, {"outfits", &outfitsSheet}, {"hats", &hatsSheet},
+    {"heads", &headsSheet},   {"mouths", &mouthsSheet},     {"lipsync", &lipsyncSheet}, {"signs", &signsSheet},
+};
+
 int runSheet(const ProbeArgs& args) {
     const auto out = args.option(QStringLiteral("--out"));
+    QStringList kinds;
+    for (const Sheet& sheet : kSheets) kinds.push_back(QString::fromLatin1(sheet.kind));
     if (args.positional.size() != 1 || !out)
-        return fail(QStringLiteral("usage: mascot-probe sheet hats|heads|signs|emotions --out FILE.png"));
+        return fail(QStringLiteral("usage: mascot-probe sheet ") + kinds.join(QLatin1Char('|')) +
+                    QStringLiteral(" --out FILE.png"));
     const QString kind = args.positional.first();
     ensureGuiApp();
-    zivo::testing::registerDejaVuSans();
-    SheetSpec spec;
-    if (kind == QStringLiteral("hats"))
-        spec = hatsSheet();
-    else if (kind == QStringLiteral("heads"))
-        spec = headsSheet();
-    else if (kind == QStringLiteral("emotions"))
-        spec = emotionsSheet();
-    else if (kind == QStringLiteral("signs"))
-        spec = signsSheet();
-    else
-        return fail(QStringLiteral("no sheet of that kind yet: ") + kind);
+    const auto sheet = std::find_if(std::begin(kSheets), std::end(kSheets),
+                                    [&kind](const Sheet& s) { return kind == QLatin1String(s.kind); });
+    if (sheet == std::end(kSheets)) return fail(QStringLiteral("no sheet of that kind: ") + kind);
+    const SheetSpec spec = sheet->make();
     const QImage image = renderSheet(spec);
     if (!image.save(*out, "PNG")) return fail(QStringLiteral("could not write ") + *out);
     Json result = Json::object();

@@ -61,6 +61,13 @@ TEST(MascotProbe, PrintsWhatTheModelComputes) {
         {{"sanitize", "--date", "2026-03-01", "--outfit", "witch,pumpkin"}, 1, ""},
         {{"lipsync", "--text", "a", "--at", "soon"}, 1, R"({"error": "--at is not a number: soon"})"},
         {{"lipsync", "--text", "a", "--speed", "2"}, 1, R"({"error": "unknown option --speed"})"},
+        {{"mouth-to-pose", "open,1"}, 0, R"({"mouth": "shout", "mouthOpen": 1.15})"},
+        {{"mouth-to-pose", "round,0.05"}, 0, R"({"mouth": "smile", "mouthOpen": null})"},
+        {{"mouth-to-pose", "mbp,0.8"}, 0, R"({"mouth": "pout", "mouthOpen": null})"},
+        {{"mouth-to-pose", "wide"}, 1, R"({"error": "not VISEME,OPENNESS: wide"})"},
+        // 84 by 150 design units standing on the ground point, at scale 2.
+        {{"hit-bounds", "--size", "320,400", "--state", "run"}, 0, R"({"x": 76.0, "y": 80.0, "w": 168.0, "h": 300.0})"},
+        {{"hit-bounds", "--size", "320"}, 1, R"({"error": "--size is not W,H above 0: 320"})"},
     };
     for (const Row& row : rows) {
         const ProbeRun run = runProbe(row.args);
@@ -104,6 +111,11 @@ TEST(MascotProbe, PosePrintsEveryFieldAfterTheCrossFade) {
     EXPECT_TRUE(bored.out.contains(QStringLiteral("\"eyes\": \"closed\", \"mouth\": \"shout\",")))
         << bored.out.toStdString();
     EXPECT_TRUE(bored.out.contains(QStringLiteral("\"mouthOpen\": 1.0,"))) << bored.out.toStdString();
+
+    // The speaking mouth is laid over the mood's.
+    const ProbeRun speaking = runProbe({"pose", "--emotion", "bored", "--emotion-time", "4.1", "--mouth", "wide,0.5"});
+    EXPECT_TRUE(speaking.out.contains(QStringLiteral("\"mouth\": \"grin\",")));
+    EXPECT_TRUE(speaking.out.contains(QStringLiteral("\"mouthOpen\": 0.6,"))) << speaking.out.toStdString();
 
     const ProbeRun bad = runProbe({"pose", "--outfit", "santa,jumper,scarf"});
     EXPECT_EQ(bad.exitCode, 1);
@@ -149,6 +161,30 @@ TEST(MascotProbe, SheetWritesALabelledPictureOfEveryCell) {
 
     const ProbeRun unknown = runProbe({"sheet", "hands", "--out", out});
     EXPECT_EQ(unknown.exitCode, 1);
+}
+
+TEST(MascotProbe, RenderDrawsOneFrameOnATransparentImage) {
+    const QString out = QDir::temp().filePath(QStringLiteral("mascot-probe-render-test.png"));
+    QFile::remove(out);
+    // The desktop strip's buddy at device pixel ratio 2.
+    const ProbeRun run = runProbe({"render", "--state", "idle", "--size", "76.8,96", "--scale", "2", "--out", out,
+                                   "--outfit", "santa,christmasJumper,scarf"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QStringLiteral("{\"out\": \"%1\", \"width\": 154, \"height\": 192}\n").arg(out));
+    const QImage image(out);
+    ASSERT_EQ(image.size(), QSize(154, 192));
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(77, 120)), 255);
+    QFile::remove(out);
+
+    for (const QStringList& args : {QStringList{"render", "--size", "0,96", "--out", out},
+                                    QStringList{"render", "--size", "76.8,96", "--scale", "0", "--out", out},
+                                    QStringList{"render", "--size", "76.8,96"},
+                                    QStringList{"render", "--size", "76.8,96", "--out", out, "--state", "sleep"}}) {
+        const ProbeRun refused = runProbe(args);
+        EXPECT_EQ(refused.exitCode, 1) << qPrintable(args.join(' '));
+        EXPECT_FALSE(QFile::exists(out));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "app/buddy/outfit_items.h"
+#include "app/buddy/paint/code_mascot_renderer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace zivo::buddy;
+
+// Fonts for the bubble words and signs need a GUI application.
+void ensureGuiApp() {
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "code_mascot_renderer_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+// Frame i of a cycle through every state, mood and outfit part, with both
+// characters, 60 frames a second.
+MascotFrame cycleFrame(std::size_t i) {
+    const double t = double(i % 180) / 60;
+    MascotFrame frame{.state = kAllMascotStates[i % kAllMascotStates.size()],
+                      .stateTime = t,
+                      .clock = double(i) / 60,
+                      .character = i % 2 ? MascotCharacter::girl : MascotCharacter::boy,
+                      .facing = i % 3 ? 1.0 : -1.0};
+    frame.outfit = Outfit(kAllMascotHats[i % kAllMascotHats.size()], kAllMascotTops[i % kAllMascotTops.size()],
+                          kAllMascotAccessories[i % kAllMascotAccessories.size()]);
+    frame.emotion = kAllMascotEmotions[i % kAllMascotEmotions.size()];
+    if (frame.state == MascotState::reminderDelivery || frame.state == MascotState::staticPose)
+        frame.signText = QStringLiteral("Pay rent");
+    return frame;
+}
+
+// One repaint of a buddy view: clear the backing image, draw the frame.
+// Arguments: the height in points x 10 and the device pixel ratio.
+void BM_PaintFrame(benchmark::State& state) {
+    ensureGuiApp();
+    const double height = double(state.range(0)) / 10;
+    const double dpr = double(state.range(1));
+    const QSizeF size(height * aspectRatio(MascotLayout::character), height);
+    QImage image(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    paint::CodeMascotRenderer renderer;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter canvas(&image);
+        canvas.setRenderHint(QPainter::Antialiasing);
+        renderer.paint(canvas, size, cycleFrame(i++));
+        canvas.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(QStringLiteral("%1 x %2 pt at DPR %3").arg(size.width()).arg(height).arg(dpr).toStdString());
+}
+// The desktop strip's buddy (76.8 x 96 points at DPR 2), then 300 points tall.
+BENCHMARK(BM_PaintFrame)->Args({960, 2})->Args({3000, 1})->Args({3000, 2})->Unit(benchmark::kMillisecond);
+
+}  // namespace
