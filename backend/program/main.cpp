@@ -1,6 +1,7 @@
 // zivo-backend: the shell plus every backend module, in the order they start.
 #include "backend/assistant/assistant_module.h"
 #include "backend/devices/devices_module.h"
+#include "backend/mail/mail_module.h"
 #include "backend/notes/notes_module.h"
 #include "backend/program/backend_main.h"
 #include "backend/skills/skills_module.h"
@@ -9,8 +10,9 @@
 
 int main(int argc, char** argv) {
     const std::vector<zivo::shell::BackendModule> modules{
-        zivo::notes::backendModule(),  zivo::devices::backendModule(), zivo::speech::backendModule(),
-        zivo::skills::backendModule(), zivo::tasks::backendModule(),   zivo::assistant::backendModule(),
+        zivo::notes::backendModule(),     zivo::devices::backendModule(), zivo::speech::backendModule(),
+        zivo::skills::backendModule(),    zivo::tasks::backendModule(),   zivo::mail::backendModule(),
+        zivo::assistant::backendModule(),
     };
     return zivo::program::runBackend(argc, argv, modules);
 }
