@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "backend/mail/accounts.h"
 #include "backend/mail/ai_count.h"
 #include "backend/mail/mail_check.h"
 #include "backend/mail/mail_state.h"
@@ -59,6 +60,18 @@ void addRoutes(BackendContext& context, shell::RouteTable& routes) {
                                   {"fetched", result.fetched},
                                   {"problems", result.problems},
                                   {"state", stateNow(db)}});
+    });
+    routes.addPost("/mail/account", [ctx](const RouteRequest& request) {
+        store::Database db = ctx->connect();
+        setNickname(db, shell::memberOrNull(request.body, "account"), shell::memberOrNull(request.body, "nickname"));
+        return Reply::ofJson(stateNow(db));
+    });
+    routes.addPost("/mail/disconnect", [ctx](const RouteRequest& request) {
+        store::Database db = ctx->connect();
+        const bool revoked = disconnect(db, shell::memberOrNull(request.body, "account"));
+        json answer = stateNow(db);
+        answer["revoked"] = revoked;
+        return Reply::ofJson(answer);
     });
     routes.addPost("/mail/feedback", [ctx](const RouteRequest& request) {
         store::Database db = ctx->connect();

@@ -6,7 +6,8 @@ namespace zivo::mail {
 
 // Mail: its tables, the mail settings, the store of sorted mail with its
 // announcements and sender verdicts, the Mail room's state, Apple Mail items
-// from the host, and the mail count of the assistant status.
+// from the host, account nicknames and disconnecting, and the mail count of
+// the assistant status.
 shell::BackendModule backendModule();
 
 }  // namespace zivo::mail

@@ -15,7 +15,6 @@ StoredMessage readStoredMessage(const store::Statement& row) {
     StoredMessage message;
     message.key = row.text("key");
     message.account = row.text("account");
-    message.providerId = row.text("provider_id");
     message.fromName = textOrEmpty(row, "from_name");
     message.fromEmail = textOrEmpty(row, "from_email");
     message.subject = textOrEmpty(row, "subject");

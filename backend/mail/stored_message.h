@@ -12,7 +12,6 @@ namespace zivo::mail {
 struct StoredMessage {
     std::string key;
     std::string account;
-    std::string providerId;
     std::string fromName;
     std::string fromEmail;
     std::string subject;
@@ -31,7 +30,7 @@ struct StoredMessage {
 
 // The columns `readStoredMessage` needs, for SELECT lists.
 inline constexpr const char* kStoredMessageColumns =
-    "key, account, provider_id, from_name, from_email, subject, received, snippet, unread, label, reason, source, "
+    "key, account, from_name, from_email, subject, received, snippet, unread, label, reason, source, "
     "summary, reminder, link, notified, read_local";
 
 StoredMessage readStoredMessage(const store::Statement& row);

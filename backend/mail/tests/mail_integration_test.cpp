@@ -72,6 +72,19 @@ TEST(MailApi, AppleMailIsSortedAnnouncedOnceAndTaught) {
     EXPECT_EQ(answer.status, 400);
     EXPECT_EQ(answer.error(), "That email is no longer here.");
 
+    answer = backend.post("/mail/account", json{{"account", "apple:mail"}, {"nickname", "Home"}});
+    ASSERT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.json["accounts"][0]["nickname"], "Home");
+    answer = backend.post("/mail/account", json{{"account", "apple:mail"}, {"nickname", "a@b"}});
+    EXPECT_EQ(answer.status, 400);
+    EXPECT_EQ(answer.error(), "Use a short nickname, like Work or Personal.");
+
+    answer = backend.post("/mail/disconnect", json{{"account", "apple:mail"}});
+    ASSERT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.json["revoked"], false);
+    EXPECT_EQ(answer.json["accounts"], json::array());
+    EXPECT_EQ(answer.json["important"], json::array());
+
     answer = backend.post("/mail/check", json{{"apple", "m1"}});
     EXPECT_EQ(answer.status, 400);
     EXPECT_EQ(answer.error(), "Invalid Apple Mail messages");
