@@ -1,6 +1,7 @@
 // zivo-backend: the shell plus every backend module, in the order they start.
 #include "backend/assistant/assistant_module.h"
 #include "backend/devices/devices_module.h"
+#include "backend/mail/mail_module.h"
 #include "backend/memory/memory_module.h"
 #include "backend/notes/notes_module.h"
 #include "backend/planner/planner_module.h"
@@ -13,10 +14,15 @@
 
 int main(int argc, char** argv) {
     const std::vector<zivo::shell::BackendModule> modules{
-        zivo::notes::backendModule(),     zivo::devices::backendModule(),
-        zivo::speech::backendModule(),    zivo::skills::backendModule(),
-        zivo::tasks::backendModule(),     zivo::memory::backendModule(zivo::program::memoryReportModel()),
-        zivo::assistant::backendModule(), zivo::planner::backendModule(),
+        zivo::notes::backendModule(),
+        zivo::devices::backendModule(),
+        zivo::speech::backendModule(),
+        zivo::skills::backendModule(),
+        zivo::tasks::backendModule(),
+        zivo::mail::backendModule(),
+        zivo::memory::backendModule(zivo::program::memoryReportModel()),
+        zivo::assistant::backendModule(),
+        zivo::planner::backendModule(),
         zivo::remote::backendModule(),
     };
     return zivo::program::runBackend(argc, argv, modules);

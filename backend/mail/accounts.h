@@ -1,0 +1,24 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "backend/store/database.h"
+
+namespace zivo::mail {
+
+// The nickname as it is kept (white space runs collapsed, trimmed), or nothing
+// when it is too long or holds <, >, @ or a double quote.
+std::optional<std::string> normalNickname(const std::string& raw);
+
+// Names an account; an empty nickname clears it. Refuses (unacceptable
+// shell::Refusal) a bad nickname, an unknown account, or a nickname another
+// account already has.
+void setNickname(store::Database& db, const nlohmann::json& account, const nlohmann::json& nickname);
+
+// Removes the account and all of its stored mail; answers whether access was
+// revoked at the provider (never, for the accounts that exist so far).
+bool disconnect(store::Database& db, const nlohmann::json& account);
+
+}  // namespace zivo::mail

@@ -1,0 +1,11 @@
+#include "backend/mail/ai_count.h"
+
+namespace zivo::mail {
+
+int aiUsedOn(store::Database& db, const std::string& day) {
+    auto row = db.prepare("SELECT count FROM mail_ai WHERE day = ?");
+    row.bindAll(day);
+    return row.step() ? static_cast<int>(row.integer("count")) : 0;
+}
+
+}  // namespace zivo::mail

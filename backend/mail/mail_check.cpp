@@ -1,0 +1,76 @@
+#include "backend/mail/mail_check.h"
+
+#include <algorithm>
+#include <set>
+
+#include "backend/mail/announcement.h"
+#include "backend/mail/apple_mail.h"
+#include "backend/mail/message_store.h"
+#include "backend/mail/stored_message.h"
+
+namespace zivo::mail {
+namespace {
+
+constexpr std::size_t kAppleItemsPerCheck = 60;
+
+std::vector<std::string> neverFetchedAccounts(store::Database& db) {
+    auto rows = db.prepare("SELECT id FROM mail_accounts WHERE last_check IS NULL");
+    std::vector<std::string> accounts;
+    while (rows.step()) accounts.push_back(rows.text("id"));
+    return accounts;
+}
+
+bool accountExists(store::Database& db, const std::string& account) {
+    auto row = db.prepare("SELECT 1 AS found FROM mail_accounts WHERE id = ?");
+    row.bindAll(account);
+    return row.step();
+}
+
+std::vector<TakenMessage> takeAppleItems(store::Database& db, const nlohmann::json& items, double now) {
+    const std::vector<std::string> newest = newestProviderIds(db, kAppleAccount);
+    std::set<std::string> known(newest.begin(), newest.end());
+    std::vector<TakenMessage> taken;
+    const std::size_t count = std::min(items.size(), kAppleItemsPerCheck);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!items[i].is_object()) continue;
+        MessageRecord message = parseApple(items[i], now);
+        if (message.id.empty() || !known.insert(message.id).second) continue;
+        taken.push_back({kAppleAccount, std::move(message)});
+    }
+    db.run("UPDATE mail_accounts SET last_check = ?, status = 'ok', error = NULL WHERE id = ?", now, kAppleAccount);
+    return taken;
+}
+
+std::vector<StoredMessage> unannounced(store::Database& db) {
+    auto rows = db.prepare(std::string("SELECT ") + kStoredMessageColumns + " FROM mail_messages WHERE notified = 0");
+    std::vector<StoredMessage> messages;
+    while (rows.step()) messages.push_back(readStoredMessage(rows));
+    return messages;
+}
+
+}  // namespace
+
+CheckResult check(store::Database& db, const std::optional<nlohmann::json>& appleItems, double now) {
+    store::Transaction transaction(db);
+    std::vector<std::string> firstTime = neverFetchedAccounts(db);
+    std::vector<TakenMessage> taken;
+    if (appleItems) {
+        if (!accountExists(db, kAppleAccount)) {
+            db.run("INSERT INTO mail_accounts (id, kind, email) VALUES (?, 'apple', 'Apple Mail')", kAppleAccount);
+            firstTime.push_back(kAppleAccount);
+        }
+        taken = takeAppleItems(db, *appleItems, now);
+    }
+
+    storeMessages(db, taken, now);
+    for (const auto& account : firstTime) db.run("UPDATE mail_messages SET notified = 1 WHERE account = ?", account);
+
+    CheckResult result;
+    result.fetched = static_cast<int>(taken.size());
+    for (const auto& message : toAnnounce(unannounced(db), now)) result.newImportant.push_back(describe(message, true));
+    db.run("UPDATE mail_messages SET notified = 1 WHERE notified = 0");
+    transaction.commit();
+    return result;
+}
+
+}  // namespace zivo::mail

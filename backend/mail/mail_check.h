@@ -1,0 +1,25 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/store/database.h"
+
+namespace zivo::mail {
+
+struct CheckResult {
+    nlohmann::json newImportant = nlohmann::json::array();  // described, snippets included
+    int fetched = 0;
+    std::vector<std::string> problems;
+};
+
+// Takes in the host's Apple Mail items (a list, or nothing), stores them
+// sorted, and answers the important mail not announced before; afterwards
+// every stored message counts as announced. The first mail of an account
+// only fills the store. One transaction, so two overlapping checks cannot
+// announce a message twice.
+CheckResult check(store::Database& db, const std::optional<nlohmann::json>& appleItems, double now);
+
+}  // namespace zivo::mail

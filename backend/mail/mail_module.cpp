@@ -1,0 +1,94 @@
+#include "backend/mail/mail_module.h"
+
+#include <chrono>
+
+#include "backend/mail/accounts.h"
+#include "backend/mail/ai_count.h"
+#include "backend/mail/mail_check.h"
+#include "backend/mail/mail_state.h"
+#include "backend/mail/mail_tables.h"
+#include "backend/mail/sender_verdicts.h"
+#include "backend/mail/settings_store.h"
+#include "backend/shell/failures.h"
+#include "backend/shell/local_clock.h"
+#include "backend/shell/request_fields.h"
+
+namespace zivo::mail {
+namespace {
+
+using nlohmann::json;
+using shell::BackendContext;
+using shell::Reply;
+using shell::RouteRequest;
+
+double nowSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+json stateNow(store::Database& db) {
+    return mailState(db, nowSeconds(), shell::localDay());
+}
+
+std::optional<json> appleItems(const json& body) {
+    if (shell::isAbsent(body, "apple")) return std::nullopt;
+    json items = shell::memberOrNull(body, "apple");
+    if (!items.is_array()) throw shell::Refusal::unacceptable("Invalid Apple Mail messages");
+    return items;
+}
+
+void addRoutes(BackendContext& context, shell::RouteTable& routes) {
+    const BackendContext* ctx = &context;
+
+    context.statusSources().mailAiUsage = [](store::Database& db) {
+        return json{{"today", aiUsedOn(db, shell::localDay())}, {"cap", readSettings(db)["ai_daily_cap"]}};
+    };
+
+    routes.addGet("/mail/state", [ctx](const RouteRequest&) {
+        store::Database db = ctx->connect();
+        return Reply::ofJson(stateNow(db));
+    });
+    routes.addPost("/mail/settings", [ctx](const RouteRequest& request) {
+        store::Database db = ctx->connect();
+        saveSettings(db, request.body);
+        return Reply::ofJson(stateNow(db));
+    });
+    routes.addPost("/mail/check", [ctx](const RouteRequest& request) {
+        const std::optional<json> items = appleItems(request.body);
+        store::Database db = ctx->connect();
+        const CheckResult result = check(db, items, nowSeconds());
+        return Reply::ofJson(json{{"new_important", result.newImportant},
+                                  {"fetched", result.fetched},
+                                  {"problems", result.problems},
+                                  {"state", stateNow(db)}});
+    });
+    routes.addPost("/mail/account", [ctx](const RouteRequest& request) {
+        store::Database db = ctx->connect();
+        setNickname(db, shell::memberOrNull(request.body, "account"), shell::memberOrNull(request.body, "nickname"));
+        return Reply::ofJson(stateNow(db));
+    });
+    routes.addPost("/mail/disconnect", [ctx](const RouteRequest& request) {
+        store::Database db = ctx->connect();
+        const bool revoked = disconnect(db, shell::memberOrNull(request.body, "account"));
+        json answer = stateNow(db);
+        answer["revoked"] = revoked;
+        return Reply::ofJson(answer);
+    });
+    routes.addPost("/mail/feedback", [ctx](const RouteRequest& request) {
+        store::Database db = ctx->connect();
+        teachVerdict(db, shell::memberOrNull(request.body, "key"), shell::memberOrNull(request.body, "verdict"),
+                     nowSeconds());
+        return Reply::ofJson(stateNow(db));
+    });
+}
+
+}  // namespace
+
+shell::BackendModule backendModule() {
+    shell::BackendModule module;
+    module.name = "mail";
+    module.addTables = [](store::SchemaRegistry& schema) { schema.add("mail", createMailTables); };
+    module.addRoutes = addRoutes;
+    return module;
+}
+
+}  // namespace zivo::mail

@@ -1,0 +1,99 @@
+#include "backend/mail/mail_state.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "backend/mail/ai_count.h"
+#include "backend/mail/apple_mail.h"
+#include "backend/mail/mail_settings.h"
+#include "backend/mail/message_store.h"
+#include "backend/mail/rule_sorting.h"
+#include "backend/mail/settings_store.h"
+#include "backend/mail/stored_message.h"
+#include "backend/text/json.h"
+
+namespace zivo::mail {
+namespace {
+
+using nlohmann::json;
+
+constexpr double kRoomWindowSeconds = 259200;
+
+json accounts(store::Database& db) {
+    auto rows = db.prepare(
+        "SELECT id, kind, email, config, status, error, last_check FROM mail_accounts "
+        "ORDER BY kind, email");
+    json list = json::array();
+    while (rows.step()) {
+        const auto config = text::parseJson(rows.text("config"));
+        const auto nickname = config ? text::stringMember(*config, "nickname") : std::nullopt;
+        list.push_back(json{
+            {"id", rows.text("id")},
+            {"kind", rows.text("kind")},
+            {"email", rows.text("email")},
+            {"status", rows.text("status")},
+            {"error", rows.isNull("error") ? json() : json(rows.text("error"))},
+            {"last_check", rows.isNull("last_check") ? json() : json(rows.real("last_check"))},
+            {"nickname", nickname.value_or("")},
+        });
+    }
+    return list;
+}
+
+json newestWithLabel(store::Database& db, const char* label, double since, int limit, bool withSnippet) {
+    auto rows = db.prepare(std::string("SELECT ") + kStoredMessageColumns +
+                           " FROM mail_messages WHERE label = ? AND received >= ? ORDER BY received DESC, key "
+                           "LIMIT ?");
+    rows.bindAll(label, since, limit);
+    json list = json::array();
+    while (rows.step()) list.push_back(describe(readStoredMessage(rows), withSnippet));
+    return list;
+}
+
+int countWithLabel(store::Database& db, const char* label, double since) {
+    auto row = db.prepare("SELECT COUNT(*) AS n FROM mail_messages WHERE label = ? AND received >= ?");
+    row.bindAll(label, since);
+    row.step();
+    return static_cast<int>(row.integer("n"));
+}
+
+json appleKnown(store::Database& db) {
+    std::vector<std::string> ids = newestProviderIds(db, kAppleAccount);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+}  // namespace
+
+json mailState(store::Database& db, double now, const std::string& today) {
+    json settings = readSettings(db);
+    settings.erase(kGoogleClientSecret);
+    // No secret store exists yet, so no client secret can have been kept.
+    settings["google_client_secret_set"] = false;
+    const json& clientId = settings["google_client_id"];
+    const bool customClient = clientId.is_string() && !clientId.get<std::string>().empty();
+
+    const double since = now - kRoomWindowSeconds;
+    json hidden = newestWithLabel(db, kPromo, since, 60, false);
+    const std::size_t hiddenCount = hidden.size();
+    return json{
+        {"settings", settings},
+        {"accounts", accounts(db)},
+        {"important", newestWithLabel(db, kImportant, since, 40, true)},
+        {"hidden", std::move(hidden)},
+        {"google",
+         {{"builtin", false},
+          {"custom", customClient},
+          {"client", customClient ? json("custom") : json()},
+          {"readonly", kReadonlyLine},
+          {"unverified", kUnverifiedLine}}},
+        {"hidden_count", hiddenCount},
+        {"normal_count", countWithLabel(db, kNormal, since)},
+        {"oauth", json::object()},
+        {"ai", {{"today", aiUsedOn(db, today)}, {"cap", settings["ai_daily_cap"]}, {"ready", false}}},
+        {"privacy", kPrivacyLine},
+        {"apple_known", appleKnown(db)},
+    };
+}
+
+}  // namespace zivo::mail

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "backend/store/database.h"
+
+namespace zivo::mail {
+
+inline constexpr const char* kPrivacyLine =
+    "Zivo sends the sender, subject and first lines of new mail to OpenAI to sort it.";
+inline constexpr const char* kReadonlyLine = "Zivo can only read your mail. It can’t send or delete.";
+inline constexpr const char* kUnverifiedLine = "If Google says “app not verified”, tap Advanced → Go to Zivo.";
+
+// The Mail room's view of the store at `now`; `today` is the local day the
+// model's daily count is read for.
+nlohmann::json mailState(store::Database& db, double now, const std::string& today);
+
+}  // namespace zivo::mail

@@ -1,0 +1,35 @@
+#include "backend/mail/settings_store.h"
+
+#include <map>
+
+#include "backend/mail/mail_settings.h"
+#include "backend/shell/failures.h"
+#include "backend/text/json.h"
+
+namespace zivo::mail {
+
+nlohmann::json readSettings(store::Database& db) {
+    std::map<std::string, std::string> stored;
+    auto rows = db.prepare("SELECT key, value FROM mail_settings");
+    while (rows.step()) stored[rows.text("key")] = rows.text("value");
+    return overlaySettings(stored);
+}
+
+nlohmann::json saveSettings(store::Database& db, const nlohmann::json& changes) {
+    SettingsChange change = checkSettingsChange(changes);
+    if (change.refusal) throw shell::Refusal::unacceptable(*change.refusal);
+    if (change.accepted.contains(kGoogleClientSecret)) {
+        if (!change.accepted[kGoogleClientSecret].get<std::string>().empty()) {
+            throw shell::Refusal::serviceFailed("Could not save the password in your Keychain.");
+        }
+        change.accepted.erase(kGoogleClientSecret);
+    }
+    store::Transaction transaction(db);
+    for (const auto& [key, value] : change.accepted.items()) {
+        db.run("INSERT OR REPLACE INTO mail_settings (key, value) VALUES (?, ?)", key, text::dumpJson(value));
+    }
+    transaction.commit();
+    return readSettings(db);
+}
+
+}  // namespace zivo::mail

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "backend/mail/apple_mail.h"
+#include "backend/mail/mail_check.h"
+#include "backend/mail/mail_state.h"
+#include "backend/mail/mail_tables.h"
+#include "backend/mail/sender_verdicts.h"
+#include "backend/mail/settings_store.h"
+#include "backend/shell/failures.h"
+#include "backend/store/store.h"
+#include "testing/backend/temporary_folder.h"
+
+namespace zivo::mail {
+namespace {
+
+using nlohmann::json;
+
+constexpr double kDay = 86400;
+constexpr double kNow = 1'800'000'000;
+
+json appleItem(const std::string& id, const std::string& sender, const std::string& subject, double received,
+               bool read = false) {
+    return json{{"id", id},         {"sender", sender}, {"subject", subject},
+                {"date", received}, {"read", read},     {"snippet", "Body of " + subject}};
+}
+
+std::vector<std::string> keysOf(const json& described) {
+    std::vector<std::string> keys;
+    for (const auto& message : described) keys.push_back(message["key"]);
+    return keys;
+}
+
+class MailStore : public ::testing::Test {
+protected:
+    MailStore() : store_(folder_ / store::kDatabaseFileName, schema()), db_(store_.connect()) {}
+    ~MailStore() override { std::filesystem::remove_all(folder_); }
+
+    static store::SchemaRegistry schema() {
+        store::SchemaRegistry registry;
+        registry.add("mail", createMailTables);
+        return registry;
+    }
+
+    json state(double now = kNow) { return mailState(db_, now, "2027-01-15"); }
+
+    std::filesystem::path folder_ = zivo::testing::makeTemporaryFolder("zivo-mail");
+    store::Store store_;
+    store::Database db_;
+};
+
+TEST_F(MailStore, FirstCheckOnlyFillsTheStoreAndLaterMailIsAnnouncedOnce) {
+    const json first = json::array({appleItem("1", "Boss <boss@work.com>", "Invoice overdue", kNow - 60)});
+    CheckResult result = check(db_, first, kNow);
+    EXPECT_EQ(result.fetched, 1);
+    EXPECT_TRUE(result.newImportant.empty());
+    EXPECT_TRUE(result.problems.empty());
+
+    // The host sends the same item again with a new one: only the new one is taken in.
+    json second = first;
+    second.push_back(appleItem("2", "Bank <alerts@bank.com>", "Payment failed", kNow - 30));
+    second.push_back(appleItem("3", "Ann <ann@home.org>", "Your security code", kNow - 20, true));
+    second.push_back(appleItem("", "Ann <ann@home.org>", "No id", kNow - 20));
+    second.push_back("not an object");
+    result = check(db_, second, kNow + 10);
+    EXPECT_EQ(result.fetched, 2);
+    EXPECT_EQ(keysOf(result.newImportant), std::vector<std::string>{"apple:mail|2"});
+    EXPECT_EQ(result.newImportant[0]["snippet"], "Body of Payment failed");
+    EXPECT_EQ(result.newImportant[0]["source"], "rules");
+
+    result = check(db_, std::nullopt, kNow + 20);
+    EXPECT_EQ(result.fetched, 0);
+    EXPECT_TRUE(result.newImportant.empty());
+
+    const json accounts = state()["accounts"];
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(accounts[0]["id"], kAppleAccount);
+    EXPECT_EQ(accounts[0]["email"], "Apple Mail");
+    EXPECT_EQ(accounts[0]["status"], "ok");
+    EXPECT_EQ(accounts[0]["last_check"], kNow + 10);
+}
+
+TEST_F(MailStore, OnlyTheFirstSixtyItemsOfACheckAreRead) {
+    check(db_, json::array(), kNow);
+    json items = json::array();
+    for (int i = 0; i < 70; ++i) items.push_back(appleItem(std::to_string(i), "a@b.org", "Hi", kNow));
+    EXPECT_EQ(check(db_, items, kNow).fetched, 60);
+}
+
+TEST_F(MailStore, MailLeavesTheStoreFourteenDaysAfterItArrived) {
+    check(db_,
+          json::array({appleItem("kept", "a@b.org", "Hi", kNow - 13 * kDay),
+                       appleItem("gone", "a@b.org", "Hi", kNow - 15 * kDay)}),
+          kNow);
+    EXPECT_EQ(state(kNow - 13 * kDay)["normal_count"], 1);
+    EXPECT_EQ(state()["apple_known"], json({"kept"}));
+
+    check(db_, std::nullopt, kNow + 2 * kDay);
+    EXPECT_EQ(state()["apple_known"], json::array());
+}
+
+TEST_F(MailStore, RoomShowsThreeDaysWithPromoSnippetsBlank) {
+    check(db_,
+          json::array({appleItem("b", "Boss <boss@work.com>", "Meeting tomorrow", kNow - kDay),
+                       appleItem("a", "Boss <boss@work.com>", "Invoice", kNow - 2 * kDay),
+                       appleItem("old", "Boss <boss@work.com>", "Invoice", kNow - 4 * kDay),
+                       appleItem("p", "deals@em.shop.com", "Flash sale", kNow - kDay),
+                       appleItem("n", "ann@home.org", "Hello", kNow - kDay)}),
+          kNow);
+    const json room = state();
+    EXPECT_EQ(keysOf(room["important"]), (std::vector<std::string>{"apple:mail|b", "apple:mail|a"}));
+    EXPECT_EQ(room["important"][0]["snippet"], "Body of Meeting tomorrow");
+    EXPECT_EQ(room["important"][0]["kind"], "apple");
+    EXPECT_EQ(room["important"][0]["from_name"], "Boss");
+    EXPECT_EQ(room["important"][0]["link"], "message://%3cb%3e");
+    EXPECT_EQ(keysOf(room["hidden"]), std::vector<std::string>{"apple:mail|p"});
+    EXPECT_EQ(room["hidden"][0]["snippet"], "");
+    EXPECT_EQ(room["hidden"][0]["from_name"], "deals@em.shop.com");
+    EXPECT_EQ(room["hidden_count"], 1);
+    EXPECT_EQ(room["normal_count"], 1);
+    EXPECT_EQ(room["apple_known"], json({"a", "b", "n", "old", "p"}));
+}
+
+TEST_F(MailStore, VerdictRelabelsTheSendersStoredMailAndGuidesLaterMail) {
+    check(db_, json::array(), kNow);
+    check(db_,
+          json::array({appleItem("1", "Club <club@home.org>", "Flash sale", kNow),
+                       appleItem("2", "Club <club@home.org>", "Hello", kNow)}),
+          kNow);
+    teachVerdict(db_, "apple:mail|2", "important", kNow);
+    for (const auto& message : state()["important"]) {
+        EXPECT_EQ(message["reason"], "You marked this sender as important");
+        EXPECT_EQ(message["source"], "you");
+    }
+    EXPECT_EQ(state()["important"].size(), 2u);
+    auto known = db_.prepare("SELECT email FROM mail_known");
+    ASSERT_TRUE(known.step());
+    EXPECT_EQ(known.text("email"), "club@home.org");
+
+    teachVerdict(db_, "apple:mail|1", "not_important", kNow);
+    EXPECT_TRUE(state()["important"].empty());
+    EXPECT_EQ(state()["hidden"][0]["source"], "you");
+
+    // New mail from that sender is sorted by the rules from the verdict.
+    const CheckResult later = check(db_, json::array({appleItem("3", "club@home.org", "Urgent", kNow + 1)}), kNow);
+    EXPECT_TRUE(later.newImportant.empty());
+    const json hidden = state()["hidden"];
+    ASSERT_EQ(hidden.size(), 3u);
+    EXPECT_EQ(hidden[0]["source"], "rules");
+    EXPECT_EQ(hidden[0]["reason"], "You said this sender is not important");
+}
+
+TEST_F(MailStore, VerdictRefusals) {
+    check(db_, json::array({appleItem("1", "Nameless", "Hi", kNow)}), kNow);
+    const std::tuple<json, json, std::string> cases[] = {
+        {"apple:mail|1", "spam", "Choose important or not important."},
+        {"apple:mail|1", nullptr, "Choose important or not important."},
+        {"apple:mail|9", "important", "That email is no longer here."},
+        {7, "important", "That email is no longer here."},
+        {"apple:mail|1", "important", "That email is no longer here."},
+    };
+    for (const auto& [key, verdict, sentence] : cases) {
+        try {
+            teachVerdict(db_, key, verdict, kNow);
+            ADD_FAILURE() << key << " " << verdict;
+        } catch (const shell::Refusal& refusal) {
+            EXPECT_EQ(refusal.kind(), shell::RefusalKind::unacceptable);
+            EXPECT_EQ(std::string(refusal.what()), sentence);
+        }
+    }
+}
+
+TEST_F(MailStore, RefusedSettingsWriteNothing) {
+    EXPECT_THROW(saveSettings(db_, json{{"notify", false}, {"poll_minutes", 9}}), shell::Refusal);
+    EXPECT_EQ(readSettings(db_)["notify"], true);
+
+    const json saved = saveSettings(db_, json{{"notify", false}, {"google_client_id", " id.apps "}});
+    EXPECT_EQ(saved["notify"], false);
+    EXPECT_EQ(state()["google"]["client"], "custom");
+    EXPECT_EQ(state()["settings"]["google_client_id"], "id.apps");
+}
+
+TEST_F(MailStore, AClientSecretNeverReachesTheSettingsTable) {
+    try {
+        saveSettings(db_, json{{"google_client_secret", "s3cret"}, {"notify", false}});
+        ADD_FAILURE();
+    } catch (const shell::Refusal& refusal) {
+        EXPECT_EQ(refusal.kind(), shell::RefusalKind::serviceFailed);
+        EXPECT_EQ(std::string(refusal.what()), "Could not save the password in your Keychain.");
+    }
+    saveSettings(db_, json{{"google_client_secret", ""}});
+    auto rows = db_.prepare("SELECT key FROM mail_settings");
+    while (rows.step()) EXPECT_NE(rows.text("key"), "google_client_secret");
+    EXPECT_EQ(readSettings(db_)["notify"], true);
+    const json settings = state()["settings"];
+    EXPECT_FALSE(settings.contains("google_client_secret"));
+    EXPECT_EQ(settings["google_client_secret_set"], false);
+}
+
+}  // namespace
+}  // namespace zivo::mail
