@@ -1,5 +1,6 @@
 #include "app/buddy/lip_sync_timeline.h"
-#include "app/tools/mascot_probe/probe_command.h"
+#include "app/tools/mascot_probe/probe_values.h"
+#include "app/tools/probe/probe_command.h"
 
 namespace zivo::probe {
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/buddy/mascot_frame.h"
-#include "app/tools/mascot_probe/probe_command.h"
+#include "app/tools/mascot_probe/probe_values.h"
+#include "app/tools/probe/probe_command.h"
 
 #include <initializer_list>
 #include <optional>

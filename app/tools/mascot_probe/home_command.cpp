@@ -1,5 +1,6 @@
 #include "app/desktop/buddy_home_geometry.h"
-#include "app/tools/mascot_probe/probe_command.h"
+#include "app/tools/mascot_probe/probe_values.h"
+#include "app/tools/probe/probe_command.h"
 
 #include <cmath>
 #include <vector>

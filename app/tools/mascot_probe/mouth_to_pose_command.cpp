@@ -1,7 +1,8 @@
 #include "app/buddy/face_shapes.h"
 #include "app/buddy/paint/code_mascot_renderer.h"
 #include "app/buddy/viseme.h"
-#include "app/tools/mascot_probe/probe_command.h"
+#include "app/tools/mascot_probe/probe_values.h"
+#include "app/tools/probe/probe_command.h"
 
 namespace zivo::probe {
 namespace {

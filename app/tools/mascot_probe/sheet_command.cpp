@@ -4,7 +4,8 @@
 #include "app/buddy/paint/palette.h"
 #include "app/tools/mascot_probe/frame_options.h"
 #include "app/tools/mascot_probe/gui_app.h"
-#include "app/tools/mascot_probe/probe_command.h"
+#include "app/tools/mascot_probe/probe_values.h"
+#include "app/tools/probe/probe_command.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,6 +1,7 @@
 #include "app/buddy/wardrobe.h"
-#include "app/tools/mascot_probe/probe_command.h"
+#include "app/tools/mascot_probe/probe_values.h"
 #include "app/tools/mascot_probe/wardrobe_dates.h"
+#include "app/tools/probe/probe_command.h"
 
 namespace zivo::probe {
 namespace {

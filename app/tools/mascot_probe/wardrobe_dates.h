@@ -2,7 +2,8 @@
 
 #include "app/base/local_date_time.h"
 #include "app/buddy/wardrobe.h"
-#include "app/tools/mascot_probe/probe_command.h"
+#include "app/tools/mascot_probe/probe_values.h"
+#include "app/tools/probe/probe_command.h"
 
 #include <optional>
 

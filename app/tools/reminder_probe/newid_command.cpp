@@ -1,5 +1,5 @@
 #include "app/reminders/model/reminder.h"
-#include "app/tools/reminder_probe/probe_command.h"
+#include "app/tools/reminder_probe/reminder_arguments.h"
 
 namespace zivo::reminders::probe {
 namespace {

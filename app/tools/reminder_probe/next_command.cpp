@@ -1,6 +1,6 @@
 #include "app/reminders/model/recurrence.h"
 #include "app/reminders/model/reminder.h"
-#include "app/tools/reminder_probe/probe_command.h"
+#include "app/tools/reminder_probe/reminder_arguments.h"
 
 namespace zivo::reminders::probe {
 namespace {

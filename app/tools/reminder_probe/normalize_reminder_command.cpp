@@ -1,4 +1,4 @@
-#include "app/tools/reminder_probe/probe_command.h"
+#include "app/tools/reminder_probe/reminder_arguments.h"
 
 namespace zivo::reminders::probe {
 namespace {

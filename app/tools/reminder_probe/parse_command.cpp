@@ -1,5 +1,5 @@
 #include "app/reminders/parser/reminder_parser.h"
-#include "app/tools/reminder_probe/probe_command.h"
+#include "app/tools/reminder_probe/reminder_arguments.h"
 
 #include <iostream>
 #include <string>

@@ -1,7 +1,7 @@
 #include "app/reminders/plan/buddy_lines.h"
 #include "app/reminders/plan/notification_plan.h"
 #include "app/settings/buddy_settings.h"
-#include "app/tools/reminder_probe/probe_command.h"
+#include "app/tools/reminder_probe/reminder_arguments.h"
 
 namespace zivo::reminders::probe {
 namespace {

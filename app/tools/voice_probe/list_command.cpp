@@ -1,7 +1,7 @@
-#include "app/tools/voice_probe/voice_probe_command.h"
+#include "app/tools/probe/probe_command.h"
 #include "platform/speech/espeak_engine.h"
 
-namespace zivo::voice::probe {
+namespace zivo::probe {
 namespace {
 
 int runList(const ProbeArgs& args) {
@@ -16,7 +16,7 @@ int runList(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerVoiceCommand("list", &runList, {});
+[[maybe_unused]] const bool registered = registerProbeCommand("list", &runList);
 
 }  // namespace
-}  // namespace zivo::voice::probe
+}  // namespace zivo::probe

@@ -1,4 +1,4 @@
-#include "app/tools/voice_probe/voice_probe_command.h"
+#include "app/tools/probe/probe_command.h"
 #include "platform/speech/espeak_engine.h"
 
 #include <QFile>
@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace zivo::voice::probe {
+namespace zivo::probe {
 namespace {
 
 const QString kUsage =
@@ -79,7 +79,7 @@ int runSpeak(const ProbeArgs& args) {
 }
 
 [[maybe_unused]] const bool registered =
-    registerVoiceCommand("speak", &runSpeak, {"--voice", "--pitch", "--rate", "--volume", "--out"});
+    registerProbeCommand("speak", &runSpeak, {"--voice", "--pitch", "--rate", "--volume", "--out"});
 
 }  // namespace
-}  // namespace zivo::voice::probe
+}  // namespace zivo::probe

@@ -1,14 +1,11 @@
-#include "app/tools/mascot_probe/probe_command.h"
+#include "app/tools/probe/probe_command.h"
 
-#include <QDate>
-
-#include <cmath>
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <string>
 
 namespace zivo::probe {
-
 namespace {
 
 struct Registered {
@@ -29,54 +26,10 @@ QString commandList() {
     return names.join(QStringLiteral(", "));
 }
 
-}  // namespace
-
-std::optional<QString> ProbeArgs::option(const QString& name) const {
-    const auto it = options.constFind(name);
-    if (it == options.cend() || it->isEmpty()) return std::nullopt;
-    return it->last();
-}
-
-bool registerProbeCommand(const char* name, ProbeCommand run, const std::vector<const char*>& options,
-                          const std::vector<const char*>& flags) {
-    Registered command{run, {}, {}};
-    for (const char* option : options) command.options.insert(QString::fromLatin1(option));
-    for (const char* flag : flags) command.flags.insert(QString::fromLatin1(flag));
-    registry()[name] = command;
-    return true;
-}
-
-void printJson(const Json& value) {
-    const QByteArray line = json::oneLine(value).toUtf8();
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-int fail(const QString& why) {
-    Json error = Json::object();
-    error["error"] = json::fromQString(why);
-    printJson(error);
-    return 1;
-}
-
-std::optional<double> parseNumber(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-std::optional<std::chrono::year_month_day> parseDate(const QString& text) {
-    if (text.size() != 10) return std::nullopt;
-    const QDate date = QDate::fromString(text, Qt::ISODate);
-    if (!date.isValid()) return std::nullopt;
-    return std::chrono::year_month_day{std::chrono::year{date.year()}, std::chrono::month{unsigned(date.month())},
-                                       std::chrono::day{unsigned(date.day())}};
-}
-
-int runProbe(int argc, char** argv) {
-    if (argc < 2) return fail(QStringLiteral("usage: mascot-probe COMMAND [ARGS]; commands: ") + commandList());
+int run(const char* toolName, int argc, char** argv) {
+    if (argc < 2)
+        return fail(
+            QStringLiteral("usage: %1 COMMAND [ARGS]; commands: %2").arg(QString::fromUtf8(toolName), commandList()));
     const auto command = registry().find(argv[1]);
     if (command == registry().end())
         return fail(
@@ -110,6 +63,45 @@ int runProbe(int argc, char** argv) {
         }
     }
     return command->second.run(args);
+}
+
+}  // namespace
+
+std::optional<QString> ProbeArgs::option(const QString& name) const {
+    const auto it = options.constFind(name);
+    if (it == options.cend() || it->isEmpty()) return std::nullopt;
+    return it->last();
+}
+
+bool registerProbeCommand(const char* name, ProbeCommand run, const std::vector<const char*>& options,
+                          const std::vector<const char*>& flags) {
+    Registered command{run, {}, {}};
+    for (const char* option : options) command.options.insert(QString::fromLatin1(option));
+    for (const char* flag : flags) command.flags.insert(QString::fromLatin1(flag));
+    registry()[name] = command;
+    return true;
+}
+
+int runProbe(const char* toolName, int argc, char** argv) {
+    try {
+        return run(toolName, argc, argv);
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+}
+
+void printJson(const Json& value) {
+    const QByteArray line = json::oneLine(value).toUtf8();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int fail(const QString& why) {
+    Json error = Json::object();
+    error["error"] = json::fromQString(why);
+    printJson(error);
+    return 1;
 }
 
 }  // namespace zivo::probe

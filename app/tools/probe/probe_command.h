@@ -1,8 +1,8 @@
 #pragma once
 
-// The sub-command registry and the helpers every sub-command shares.
-// A sub-command lives in its own file and registers itself:
-//   static const bool registered = registerProbeCommand("viseme", &runViseme);
+// The sub-command registry every probe tool shares. A sub-command lives in a
+// file of its own and registers itself:
+//   static const bool registered = registerProbeCommand("viseme", &runViseme, {"--next"});
 
 #include "app/base/json_value.h"
 
@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -38,17 +37,13 @@ using ProbeCommand = int (*)(const ProbeArgs& args);
 bool registerProbeCommand(const char* name, ProbeCommand run, const std::vector<const char*>& options = {},
                           const std::vector<const char*>& flags = {});
 
-// Runs the sub-command named by argv[1]; the exit status.
-int runProbe(int argc, char** argv);
+// Runs the sub-command named by argv[1] of the tool `toolName`; the exit status.
+// A failure that escapes the sub-command is printed like any other.
+int runProbe(const char* toolName, int argc, char** argv);
 
 // Prints one JSON object on one line of standard output.
 void printJson(const Json& value);
 // Prints {"error": why} and answers exit status 1.
 int fail(const QString& why);
-
-// A finite number written in decimal; nothing for any other text.
-std::optional<double> parseNumber(const QString& text);
-// A calendar date written YYYY-MM-DD; nothing for any other text.
-std::optional<std::chrono::year_month_day> parseDate(const QString& text);
 
 }  // namespace zivo::probe

@@ -1,44 +1,25 @@
 #pragma once
 
-// The sub-command registry and the helpers every sub-command shares.
-// A sub-command lives in its own file and registers itself:
-//   static const bool registered = registerProbeCommand("newid", &runNewId);
+// What the reminder probe's sub-commands read from their arguments: the time
+// of --now and a reminder given as JSON.
 
 #include "app/base/json_value.h"
 #include "app/base/local_date_time.h"
 #include "app/base/local_zone.h"
 #include "app/reminders/model/reminder.h"
+#include "app/tools/probe/probe_command.h"
 
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
-#include <initializer_list>
 #include <optional>
 
 namespace zivo::reminders::probe {
 
-struct ProbeArgs {
-    QStringList positional;
-    // "--name value" or "--name=value", keyed by "--name".
-    QMap<QString, QString> options;
-
-    std::optional<QString> option(const QString& name) const;
-};
-
-using ProbeCommand = int (*)(const ProbeArgs& args);
-
-// `options` lists the options the sub-command accepts (e.g. "--now"); any other
-// option is refused before the sub-command runs.
-bool registerProbeCommand(const char* name, ProbeCommand run, std::initializer_list<const char*> options = {});
-
-// Runs the sub-command named by argv[1]; the exit status.
-int runProbe(int argc, char** argv);
-
-// Prints one JSON object on one line of standard output.
-void printJson(const Json& value);
-// Prints {"error": why} and answers exit status 1.
-int fail(const QString& why);
+using zivo::probe::fail;
+using zivo::probe::printJson;
+using zivo::probe::ProbeArgs;
+using zivo::probe::registerProbeCommand;
 
 // The time given by --now (a local date-time, or one with a zone designator),
 // else the system clock's; nothing when --now does not parse.
