@@ -8,4 +8,9 @@ int aiUsedOn(store::Database& db, const std::string& day) {
     return row.step() ? static_cast<int>(row.integer("count")) : 0;
 }
 
+void addAiUse(store::Database& db, const std::string& day, int messages) {
+    db.run("INSERT INTO mail_ai (day, count) VALUES (?1, ?2) ON CONFLICT(day) DO UPDATE SET count = count + ?2", day,
+           messages);
+}
+
 }  // namespace zivo::mail

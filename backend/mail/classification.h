@@ -2,10 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
-
-#include "backend/mail/message_record.h"
-#include "backend/mail/rule_sorting.h"
 
 namespace zivo::mail {
 
@@ -17,9 +13,5 @@ struct Classification {
     std::string summary;
     std::optional<std::string> reminder;
 };
-
-// Sorts the messages by the rules, by position. The summary is the subject
-// until something better writes one.
-std::vector<Classification> classify(const std::vector<MessageRecord>& messages, const SenderKnowledge& senders);
 
 }  // namespace zivo::mail

@@ -6,6 +6,7 @@
 #include "backend/mail/announcement.h"
 #include "backend/mail/apple_mail.h"
 #include "backend/mail/message_store.h"
+#include "backend/mail/model_sorter.h"
 #include "backend/mail/stored_message.h"
 
 namespace zivo::mail {
@@ -37,7 +38,6 @@ std::vector<TakenMessage> takeAppleItems(store::Database& db, const nlohmann::js
         if (message.id.empty() || !known.insert(message.id).second) continue;
         taken.push_back({kAppleAccount, std::move(message)});
     }
-    db.run("UPDATE mail_accounts SET last_check = ?, status = 'ok', error = NULL WHERE id = ?", now, kAppleAccount);
     return taken;
 }
 
@@ -50,19 +50,29 @@ std::vector<StoredMessage> unannounced(store::Database& db) {
 
 }  // namespace
 
-CheckResult check(store::Database& db, const std::optional<nlohmann::json>& appleItems, double now) {
-    store::Transaction transaction(db);
+CheckResult check(store::Database& db, const std::optional<nlohmann::json>& appleItems, double now, ModelSorter* sorter,
+                  const std::string& today) {
+    // What is new is read before the write lock is taken: the model may take
+    // seconds to sort it, and nobody else should wait to write meanwhile. Two
+    // overlapping checks may then both take a message; it is stored once.
     std::vector<std::string> firstTime = neverFetchedAccounts(db);
     std::vector<TakenMessage> taken;
     if (appleItems) {
-        if (!accountExists(db, kAppleAccount)) {
-            db.run("INSERT INTO mail_accounts (id, kind, email) VALUES (?, 'apple', 'Apple Mail')", kAppleAccount);
-            firstTime.push_back(kAppleAccount);
-        }
+        if (!accountExists(db, kAppleAccount)) firstTime.push_back(kAppleAccount);
         taken = takeAppleItems(db, *appleItems, now);
     }
+    const std::vector<TakenMessage> fresh = notStored(db, taken);
+    std::vector<MessageRecord> messages;
+    for (const auto& item : fresh) messages.push_back(item.message);
+    const std::vector<Classification> sorted = classifyMessages(db, messages, sorter, today);
 
-    storeMessages(db, taken, now);
+    store::Transaction transaction(db);
+    if (appleItems) {
+        db.run("INSERT OR IGNORE INTO mail_accounts (id, kind, email) VALUES (?, 'apple', 'Apple Mail')",
+               kAppleAccount);
+        db.run("UPDATE mail_accounts SET last_check = ?, status = 'ok', error = NULL WHERE id = ?", now, kAppleAccount);
+    }
+    storeSorted(db, fresh, sorted, now);
     for (const auto& account : firstTime) db.run("UPDATE mail_messages SET notified = 1 WHERE account = ?", account);
 
     CheckResult result;

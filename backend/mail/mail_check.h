@@ -9,6 +9,8 @@
 
 namespace zivo::mail {
 
+class ModelSorter;
+
 struct CheckResult {
     nlohmann::json newImportant = nlohmann::json::array();  // described, snippets included
     int fetched = 0;
@@ -18,8 +20,11 @@ struct CheckResult {
 // Takes in the host's Apple Mail items (a list, or nothing), stores them
 // sorted, and answers the important mail not announced before; afterwards
 // every stored message counts as announced. The first mail of an account
-// only fills the store. One transaction, so two overlapping checks cannot
-// announce a message twice.
-CheckResult check(store::Database& db, const std::optional<nlohmann::json>& appleItems, double now);
+// only fills the store. The writes are one transaction, so two overlapping
+// checks cannot announce a message twice. New messages the rules are unsure
+// of go to the model through `sorter` when one is given; `today` is the local
+// day its count is kept for.
+CheckResult check(store::Database& db, const std::optional<nlohmann::json>& appleItems, double now,
+                  ModelSorter* sorter = nullptr, const std::string& today = {});
 
 }  // namespace zivo::mail

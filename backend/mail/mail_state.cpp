@@ -65,7 +65,7 @@ json appleKnown(store::Database& db) {
 
 }  // namespace
 
-json mailState(store::Database& db, double now, const std::string& today) {
+json mailState(store::Database& db, double now, const std::string& today, bool aiReady) {
     json settings = readSettings(db);
     settings.erase(kGoogleClientSecret);
     // No secret store exists yet, so no client secret can have been kept.
@@ -90,7 +90,7 @@ json mailState(store::Database& db, double now, const std::string& today) {
         {"hidden_count", hiddenCount},
         {"normal_count", countWithLabel(db, kNormal, since)},
         {"oauth", json::object()},
-        {"ai", {{"today", aiUsedOn(db, today)}, {"cap", settings["ai_daily_cap"]}, {"ready", false}}},
+        {"ai", {{"today", aiUsedOn(db, today)}, {"cap", settings["ai_daily_cap"]}, {"ready", aiReady}}},
         {"privacy", kPrivacyLine},
         {"apple_known", appleKnown(db)},
     };

@@ -13,7 +13,8 @@ inline constexpr const char* kReadonlyLine = "Zivo can only read your mail. It c
 inline constexpr const char* kUnverifiedLine = "If Google says “app not verified”, tap Advanced → Go to Zivo.";
 
 // The Mail room's view of the store at `now`; `today` is the local day the
-// model's daily count is read for.
-nlohmann::json mailState(store::Database& db, double now, const std::string& today);
+// model's daily count is read for; `aiReady` whether a model client exists or
+// can be made now.
+nlohmann::json mailState(store::Database& db, double now, const std::string& today, bool aiReady = false);
 
 }  // namespace zivo::mail

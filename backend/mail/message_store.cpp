@@ -1,7 +1,5 @@
 #include "backend/mail/message_store.h"
 
-#include "backend/mail/classification.h"
-
 namespace zivo::mail {
 
 SenderKnowledge loadSenders(store::Database& db) {
@@ -13,12 +11,19 @@ SenderKnowledge loadSenders(store::Database& db) {
     return senders;
 }
 
-void storeMessages(store::Database& db, const std::vector<TakenMessage>& taken, double now) {
-    std::vector<MessageRecord> messages;
-    messages.reserve(taken.size());
-    for (const auto& item : taken) messages.push_back(item.message);
-    const std::vector<Classification> sorted = classify(messages, loadSenders(db));
+std::vector<TakenMessage> notStored(store::Database& db, std::vector<TakenMessage> taken) {
+    auto stored = db.prepare("SELECT 1 AS found FROM mail_messages WHERE key = ?");
+    std::vector<TakenMessage> fresh;
+    for (auto& item : taken) {
+        stored.reset();
+        stored.bindAll(item.account + "|" + item.message.id);
+        if (!stored.step()) fresh.push_back(std::move(item));
+    }
+    return fresh;
+}
 
+void storeSorted(store::Database& db, const std::vector<TakenMessage>& taken, const std::vector<Classification>& sorted,
+                 double now) {
     auto insert = db.prepare(
         "INSERT OR IGNORE INTO mail_messages (key, account, provider_id, from_name, from_email, subject, received, "
         "snippet, unread, label, reason, source, summary, reminder, link, added) "

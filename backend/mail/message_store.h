@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/mail/classification.h"
 #include "backend/mail/message_record.h"
 #include "backend/mail/rule_sorting.h"
 #include "backend/store/database.h"
@@ -20,10 +21,15 @@ struct TakenMessage {
 // The user's verdicts on senders and the people they know.
 SenderKnowledge loadSenders(store::Database& db);
 
-// Sorts and stores the messages; a key already stored keeps its row and is
-// never sorted again. Then drops every message received more than 14 days
-// before `now`. Runs in the caller's transaction.
-void storeMessages(store::Database& db, const std::vector<TakenMessage>& taken, double now);
+// The messages whose key is not stored yet: a stored message is never sorted,
+// nor sent to the model, again.
+std::vector<TakenMessage> notStored(store::Database& db, std::vector<TakenMessage> taken);
+
+// Stores the sorted messages (`sorted` by position); a key stored meanwhile
+// keeps its row. Then drops every message received more than 14 days before
+// `now`. Runs in the caller's transaction.
+void storeSorted(store::Database& db, const std::vector<TakenMessage>& taken, const std::vector<Classification>& sorted,
+                 double now);
 
 // The provider ids of the account's newest 400 stored messages.
 std::vector<std::string> newestProviderIds(store::Database& db, const std::string& account);

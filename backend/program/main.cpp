@@ -6,6 +6,7 @@
 #include "backend/notes/notes_module.h"
 #include "backend/planner/planner_module.h"
 #include "backend/program/backend_main.h"
+#include "backend/program/mail_sort_model.h"
 #include "backend/program/memory_report_model.h"
 #include "backend/remote/remote_module.h"
 #include "backend/skills/skills_module.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
         zivo::speech::backendModule(),
         zivo::skills::backendModule(),
         zivo::tasks::backendModule(),
-        zivo::mail::backendModule(),
+        zivo::mail::backendModule(zivo::program::mailSortModel()),
         zivo::memory::backendModule(zivo::program::memoryReportModel()),
         zivo::assistant::backendModule(),
         zivo::planner::backendModule(),
