@@ -54,7 +54,7 @@ TEST(SortInput, SendsOnlyPositionSenderSubjectAndFirstLines) {
     for (const char* kept : {"secret", "me@home.org", "id-1"}) EXPECT_EQ(input.find(kept), std::string::npos);
 }
 
-TEST(SortRequest, AskesTheSmallModelForStrictJson) {
+TEST(SortRequest, AsksTheSmallModelForStrictJson) {
     const json body = sortRequestBody("the input");
     EXPECT_EQ(body["model"], "gpt-5-nano");
     EXPECT_EQ(body["input"], "the input");

@@ -85,6 +85,9 @@ TEST(MailSorting, UnsureMailIsSortedByTheModelAndCounted) {
 
     const auto status = zivo.get("/assistant/status");
     EXPECT_EQ(status.json["usage"]["mail_ai"], json({{"today", 2}, {"cap", 150}}));
+    // Each answered call's usage lands in the planner's usage table.
+    EXPECT_EQ(status.json["usage"]["today"]["requests"], 2);
+    EXPECT_EQ(status.json["usage"]["today"]["input_tokens"], 240);
     EXPECT_EQ(zivo.post("/mail/classify", json{{"messages", json::array()}}).error(), "Send 1 to 20 messages");
     EXPECT_EQ(zivo.standardError().find("sk-test"), std::string::npos);
 }
