@@ -29,10 +29,11 @@ public:
     const EncodableValue* find(const QString& key) const;
     bool contains(const QString& key) const { return find(key) != nullptr; }
 
-    std::size_t size() const { return keys_.size(); }
-    bool empty() const { return keys_.empty(); }
-    const EncodableValue& keyAt(std::size_t i) const { return keys_[i]; }
-    const EncodableValue& valueAt(std::size_t i) const { return values_[i]; }
+    // Defined below, where EncodableValue is complete (clang requires it).
+    std::size_t size() const;
+    bool empty() const;
+    const EncodableValue& keyAt(std::size_t i) const;
+    const EncodableValue& valueAt(std::size_t i) const;
 
     bool operator==(const EncodableMap& other) const;
 
@@ -104,5 +105,18 @@ private:
 };
 
 const char* kindName(EncodableValue::Kind kind);
+
+inline std::size_t EncodableMap::size() const {
+    return keys_.size();
+}
+inline bool EncodableMap::empty() const {
+    return keys_.empty();
+}
+inline const EncodableValue& EncodableMap::keyAt(std::size_t i) const {
+    return keys_[i];
+}
+inline const EncodableValue& EncodableMap::valueAt(std::size_t i) const {
+    return values_[i];
+}
 
 }  // namespace zivo::engine

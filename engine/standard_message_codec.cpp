@@ -242,8 +242,10 @@ std::optional<EncodableValue> StandardMessageCodec::readValue(const QByteArray& 
             if (!readSize(in, pos, count) || count > static_cast<std::size_t>(in.size() - pos)) {
                 return std::nullopt;
             }
+            // No reserve: the count is the sender's claim, and nested lists
+            // each claiming the bytes left would ask for gigabytes. The list
+            // grows only by elements actually read.
             EncodableList list;
-            list.reserve(count);
             for (std::size_t i = 0; i < count; ++i) {
                 auto item = readValue(in, pos, depth + 1);
                 if (!item) {

@@ -67,8 +67,9 @@ std::optional<AppRef> resolveApp(std::string_view spokenName, const AppMap& inst
     // The map is sorted, so ">=" leaves equal ratios to the later name.
     double bestRatio = 0.0;
     const std::string* best = nullptr;
+    const text::SimilarityMatcher matcher(target);
     for (const auto& [lowerName, appName] : installed) {
-        const double ratio = text::similarityRatio(lowerName, target);
+        const double ratio = matcher.ratio(lowerName);
         if (ratio >= bestRatio) {
             bestRatio = ratio;
             best = &appName;

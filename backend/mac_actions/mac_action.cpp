@@ -87,12 +87,14 @@ std::optional<MacActionKind> kindFromName(std::string_view name) {
 nlohmann::json MacAction::toJson() const {
     nlohmann::json out = nlohmann::json::object();
     out["kind"] = std::string(kindName(kind));
-    for (const auto& [key, member] : kMembers) {
+    // No structured binding: clang 14 (the fuzz build) cannot capture one.
+    for (const auto& entry : kMembers) {
+        const auto& key = entry.first;
         std::visit(
             [&](auto pointer) {
                 if (const auto& value = this->*pointer) out[key] = *value;
             },
-            member);
+            entry.second);
     }
     return out;
 }
@@ -105,8 +107,9 @@ std::optional<MacAction> MacAction::fromJson(const nlohmann::json& value) {
     if (!kind) return std::nullopt;
     MacAction action;
     action.kind = *kind;
-    for (const auto& [key, member] : kMembers) {
-        std::visit([&](auto pointer) { take(value, key, action.*pointer); }, member);
+    for (const auto& entry : kMembers) {
+        const auto& key = entry.first;
+        std::visit([&](auto pointer) { take(value, key, action.*pointer); }, entry.second);
     }
     return action;
 }

@@ -23,9 +23,26 @@ std::filesystem::path resolveDataFolder(const DataFolderInputs& inputs) {
     return std::filesystem::path(home) / ".local" / "share" / "Zivo";
 }
 
+namespace {
+
+// A folder left readable by others from an older install is closed at start.
+// A sticky folder (like /tmp) is shared by design and left alone; a folder
+// this user may not change keeps its mode.
+void tightenToOwnerOnly(const std::filesystem::path& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return;
+    if ((info.st_mode & S_ISVTX) != 0 || (info.st_mode & 077) == 0) return;
+    ::chmod(folder.c_str(), info.st_mode & 07700);
+}
+
+}  // namespace
+
 void createDataFolder(const std::filesystem::path& folder) {
     std::error_code error;
-    if (std::filesystem::is_directory(folder, error)) return;
+    if (std::filesystem::is_directory(folder, error)) {
+        tightenToOwnerOnly(folder);
+        return;
+    }
     if (folder.has_parent_path()) std::filesystem::create_directories(folder.parent_path());
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         throw std::filesystem::filesystem_error("cannot create data folder", folder,

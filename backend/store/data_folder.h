@@ -20,7 +20,8 @@ struct DataFolderInputs {
 std::filesystem::path resolveDataFolder(const DataFolderInputs& inputs);
 
 // Creates the folder with its parents; a folder created here is owner-only
-// (0700). Throws std::filesystem::filesystem_error on failure.
+// (0700), and an existing one open to others is tightened to 0700. Throws
+// std::filesystem::filesystem_error on failure.
 void createDataFolder(const std::filesystem::path& folder);
 
 // The folder that holds the running program.

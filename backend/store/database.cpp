@@ -1,6 +1,7 @@
 #include "backend/store/database.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -108,6 +109,8 @@ Database Database::open(const std::filesystem::path& file) {
     if (fd < 0) {
         throw DatabaseError("cannot open database file: " + std::string(std::strerror(errno)));
     }
+    // A file left readable by others from an older install is closed here.
+    if (struct stat info{}; ::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0) ::fchmod(fd, info.st_mode & 0600);
     ::close(fd);
 
     sqlite3* db = nullptr;

@@ -35,8 +35,9 @@ std::vector<std::string> find(std::string_view name, const std::vector<std::stri
     const std::string* best = nullptr;
     size_t bestIndex = 0;
     double bestRatio = -1.0;
+    const text::SimilarityMatcher matcher(wanted);
     for (size_t i = 0; i < titles.size(); ++i) {
-        const double ratio = text::similarityRatio(lowered[i], wanted);
+        const double ratio = matcher.ratio(lowered[i]);
         if (ratio > bestRatio || (ratio == bestRatio && titles[i] > *best)) {
             best = &titles[i];
             bestIndex = i;

@@ -1,4 +1,5 @@
 #include "engine/standard_message_codec.h"
+#include "engine/tests/allocation_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,23 @@ TEST(MessageCodec, MalformedInputDecodesToNothing) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(StandardMessageCodec::decode(c.bytes).has_value());
     }
+}
+
+TEST(MessageCodec, ForgedListCountsCostNoMemoryBeyondWhatIsRead) {
+    // Nested lists, each claiming as many elements as there are bytes left,
+    // over a megabyte of bytes that are no value at all.
+    const qsizetype padding = 1 << 20;
+    const int levels = 100;
+    QByteArray forged;
+    for (int level = 0; level < levels; ++level) {
+        const auto left = std::uint32_t(padding + (levels - level - 1) * 6);
+        forged.append(char(12)).append(char(255)).append(reinterpret_cast<const char*>(&left), sizeof left);
+    }
+    forged.append(QByteArray(padding, char(99)));
+
+    zivo::testing::AllocationCounter counter;
+    EXPECT_FALSE(StandardMessageCodec::decode(forged).has_value());
+    EXPECT_LT(counter.bytes(), std::size_t(64 * 1024));
 }
 
 TEST(MessageCodec, NestingBeyondTheLimitIsRefusedBothWays) {

@@ -1,6 +1,5 @@
 #include "platform/files/atomic_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -25,18 +24,30 @@ QString discard(const QByteArray& temporaryPath, QString error) {
     return error;
 }
 
+// Folders made here hold the user's own data: owner-only, like the files.
+// Folders that already exist keep their mode.
+bool makeOwnerOnlyFolders(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    for (qsizetype end = 1; end <= path.size(); ++end) {
+        if (end < path.size() && path[end] != '/') continue;
+        const QByteArray prefix = path.left(end);
+        if (::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return QFileInfo(folder).isDir();
+}
+
 }  // namespace
 
 std::optional<QString> replaceFileAtomically(const QString& path, const QByteArray& bytes) {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) return QStringLiteral("cannot create folder ") + folder;
+    if (!makeOwnerOnlyFolders(folder)) return systemError(QStringLiteral("cannot create folder"), folder);
 
-    const QString temporary = path + QStringLiteral(".tmp");
-    const QByteArray temporaryPath = QFile::encodeName(temporary);
-    const int fd = ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return systemError(QStringLiteral("cannot open"), temporary);
-    // An earlier temporary file may have been made with wider permissions.
-    ::fchmod(fd, 0600);
+    // A name of its own for each write: two writers at once must never
+    // truncate or rename each other's half-written file. mkstemp makes it 0600.
+    QByteArray temporaryPath = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkostemp(temporaryPath.data(), O_CLOEXEC);
+    const QString temporary = QFile::decodeName(temporaryPath);
+    if (fd < 0) return systemError(QStringLiteral("cannot create a temporary file beside"), path);
 
     qsizetype written = 0;
     while (written < bytes.size()) {

@@ -3,6 +3,7 @@
 #include "platform/files/atomic_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace zivo::reminders {
@@ -28,9 +29,11 @@ std::unique_ptr<FileStorageBackend> zivoReminderFile(const QString& fileName) {
 
 QCoro::Task<std::optional<QString>> FileStorageBackend::read() {
     QFile file(path_);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) co_return std::nullopt;
+    if (!QFileInfo::exists(path_)) co_return std::nullopt;
+    // Answering "no document" here would let the next write replace it unseen.
+    if (!file.open(QIODevice::ReadOnly)) co_return QString();
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) co_return std::nullopt;
+    if (file.error() != QFileDevice::NoError) co_return QString();
     co_return QString::fromUtf8(bytes);
 }
 

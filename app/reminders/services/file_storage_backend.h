@@ -6,9 +6,11 @@
 
 namespace zivo::reminders {
 
-// The reminders document as one file. A write goes to "<path>.tmp" first,
-// flushed to disk, then renamed over the document, so a failed write leaves
-// the previous document whole. The files are readable by their owner only:
+// The reminders document as one file. A write goes to a temporary file of a
+// unique name beside it first, flushed to disk, then renamed over the
+// document, so a failed write leaves the previous document whole. A document
+// that exists but cannot be read answers an empty text, which the store keeps
+// aside like a corrupt one instead of replacing it. The files are readable by their owner only:
 // they hold the user's name and birthday.
 class FileStorageBackend final : public StorageBackend {
 public:

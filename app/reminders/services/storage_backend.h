@@ -18,7 +18,8 @@ public:
 class StorageBackend {
 public:
     virtual ~StorageBackend() = default;
-    // The document text, or nothing when there is none (or it cannot be read).
+    // The document text, or nothing when there is none; an empty text when
+    // it exists but cannot be read, so the store keeps it aside as corrupt.
     virtual QCoro::Task<std::optional<QString>> read() = 0;
     // Replaces the document; throws StorageError when that fails.
     virtual QCoro::Task<void> write(QString text) = 0;

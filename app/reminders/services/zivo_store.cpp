@@ -44,7 +44,9 @@ void ZivoStore::applyDocument(const std::optional<QString>& text) {
     BuddySettings settings;
     keepUnreadable_ = false;
 
-    if (text && !text->trimmed().isEmpty()) {
+    // An empty document is what a lost write leaves: it fails to parse and
+    // is kept aside like any corrupt one, never taken for "no reminders yet".
+    if (text) {
         Json document;
         bool parsed = true;
         try {

@@ -22,6 +22,9 @@ class ZivoStore {
 public:
     // A ready store with the document loaded. Without a backend it uses the
     // default file in the documents folder; without a clock, the system's.
+    // The app keeps one writer per document: the host is single-instance and
+    // opens it once. A second process writing too would not lose the file (each
+    // write is whole) but the last write would drop the other's changes.
     static QCoro::Task<std::unique_ptr<ZivoStore>> open(std::unique_ptr<StorageBackend> backend = nullptr,
                                                         std::shared_ptr<const Clock> clock = nullptr,
                                                         LocalZone zone = LocalZone::system());

@@ -38,5 +38,17 @@ TEST(DataFolder, CreatedOwnerOnlyWithParents) {
     std::filesystem::remove_all(root);
 }
 
+TEST(DataFolder, AnExistingLooseFolderIsTightened) {
+    const auto root = testing::makeTemporaryFolder("zivo-folder");
+    const auto folder = root / "Zivo";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    createDataFolder(folder);
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700);
+    std::filesystem::remove_all(root);
+}
+
 }  // namespace
 }  // namespace zivo::store

@@ -54,6 +54,18 @@ TEST_F(StoreTest, ConnectCreatesEveryModulesTablesOwnerOnly) {
     EXPECT_EQ(info.st_mode & 0777, 0600);
 }
 
+TEST(StoreFile, AnExistingLooseDatabaseFileIsTightenedWhenOpened) {
+    const auto folder = zivo::testing::makeTemporaryFolder("zivo-store");
+    const auto file = folder / kDatabaseFileName;
+    { Database::open(file); }
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    { Database::open(file); }
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600);
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(StoreTest, FailedTransactionKeepsEarlierData) {
     Database db = store_.connect();
     db.run("INSERT INTO first (text) VALUES (?1)", "Kept");

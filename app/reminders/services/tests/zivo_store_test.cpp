@@ -72,7 +72,10 @@ const QString kZivo = QStringLiteral("Zivo");
 INSTANTIATE_TEST_SUITE_P(
     Documents, StoreLoad,
     ::testing::Values(
-        LoadCase{"Missing", std::nullopt, {}, kZivo, {}}, LoadCase{"Blank", QStringLiteral(" \n "), {}, kZivo, {}},
+        LoadCase{"Missing", std::nullopt, {}, kZivo, {}},
+        // What is left after a lost write: corrupt, not absent.
+        LoadCase{"Empty", QString(), {}, kZivo, {"ZivoStore: corrupt store, starting fresh: "}},
+        LoadCase{"Blank", QStringLiteral(" \n "), {}, kZivo, {"ZivoStore: corrupt store, starting fresh: "}},
         LoadCase{"NotJson", QStringLiteral("{"), {}, kZivo, {"ZivoStore: corrupt store, starting fresh: "}},
         LoadCase{"NumberOutOfRange",
                  QStringLiteral(R"({"reminders": [], "x": 1e999})"),
@@ -234,6 +237,16 @@ TEST_F(StoreTest, AnUnreadableDocumentIsKeptAsideBeforeTheFirstWrite) {
     backend->keptUnreadable.reset();
     runTask(store->reminders().upsert(reminder("b", "2026-03-11T09:00")));
     EXPECT_FALSE(backend->keptUnreadable.has_value());
+}
+
+TEST_F(StoreTest, AnEmptyDocumentIsKeptAsideRatherThanSilentlyReplaced) {
+    for (const QString& document : {QString(), QStringLiteral(" \n ")}) {
+        LogCapture log;
+        auto store = open(document);
+        runTask(store->reminders().upsert(reminder("a", "2026-03-11T09:00")));
+        EXPECT_EQ(backend->keptUnreadable, document);
+        EXPECT_TRUE(backend->document->contains(u"\"a\""));
+    }
 }
 
 TEST_F(StoreTest, AReadableDocumentIsNotKeptAside) {
