@@ -6,8 +6,7 @@
 #include "backend/notes/notes_module.h"
 #include "backend/planner/planner_module.h"
 #include "backend/program/backend_main.h"
-#include "backend/program/mail_sort_model.h"
-#include "backend/program/memory_report_model.h"
+#include "backend/program/planner_model.h"
 #include "backend/remote/remote_module.h"
 #include "backend/skills/skills_module.h"
 #include "backend/speech/speech_module.h"
@@ -20,8 +19,8 @@ int main(int argc, char** argv) {
         zivo::speech::backendModule(),
         zivo::skills::backendModule(),
         zivo::tasks::backendModule(),
-        zivo::mail::backendModule(zivo::program::mailSortModel()),
-        zivo::memory::backendModule(zivo::program::memoryReportModel()),
+        zivo::mail::backendModule(zivo::program::plannerModel()),
+        zivo::memory::backendModule(zivo::program::plannerModel()),
         zivo::assistant::backendModule(),
         zivo::planner::backendModule(),
         zivo::remote::backendModule(),

@@ -29,7 +29,7 @@ struct Cell {
     std::function<void(QPainter&, QSizeF)> draw;
 };
 
-struct SheetSpec {
+struct SheetLayout {
     QSize cell;
     int columns;
     std::vector<Cell> cells;
@@ -38,10 +38,10 @@ struct SheetSpec {
 constexpr int kLabelHeight = 26;
 constexpr int kGap = 10;
 
-QImage renderSheet(const SheetSpec& spec) {
-    const int rows = (int(spec.cells.size()) + spec.columns - 1) / spec.columns;
-    const QSize cellBox(spec.cell.width(), spec.cell.height() + kLabelHeight);
-    const QSize size(kGap + spec.columns * (cellBox.width() + kGap), kGap + rows * (cellBox.height() + kGap));
+QImage renderSheet(const SheetLayout& sheet) {
+    const int rows = (int(sheet.cells.size()) + sheet.columns - 1) / sheet.columns;
+    const QSize cellBox(sheet.cell.width(), sheet.cell.height() + kLabelHeight);
+    const QSize size(kGap + sheet.columns * (cellBox.width() + kGap), kGap + rows * (cellBox.height() + kGap));
     constexpr double kScale = 2;  // crisp when zoomed in
     QImage image(size * kScale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(kScale);
@@ -51,21 +51,21 @@ QImage renderSheet(const SheetSpec& spec) {
     canvas.setRenderHint(QPainter::TextAntialiasing);
     QFont labelFont;
     labelFont.setPixelSize(12);
-    for (std::size_t i = 0; i < spec.cells.size(); ++i) {
-        const int column = int(i) % spec.columns, row = int(i) / spec.columns;
+    for (std::size_t i = 0; i < sheet.cells.size(); ++i) {
+        const int column = int(i) % sheet.columns, row = int(i) / sheet.columns;
         const QPointF origin(kGap + column * (cellBox.width() + kGap), kGap + row * (cellBox.height() + kGap));
         canvas.setPen(Qt::NoPen);
         canvas.setBrush(QColor(0xF4, 0xF2, 0xFA));
-        canvas.drawRoundedRect(QRectF(origin, QSizeF(spec.cell)), 10, 10);
+        canvas.drawRoundedRect(QRectF(origin, QSizeF(sheet.cell)), 10, 10);
         canvas.save();
         canvas.translate(origin);
-        canvas.setClipRect(QRectF(QPointF(0, 0), QSizeF(spec.cell)));
-        spec.cells[i].draw(canvas, QSizeF(spec.cell));
+        canvas.setClipRect(QRectF(QPointF(0, 0), QSizeF(sheet.cell)));
+        sheet.cells[i].draw(canvas, QSizeF(sheet.cell));
         canvas.restore();
         canvas.setFont(labelFont);
         canvas.setPen(QColor(0x55, 0x50, 0x7A));
-        canvas.drawText(QRectF(origin.x(), origin.y() + spec.cell.height(), spec.cell.width(), kLabelHeight),
-                        Qt::AlignCenter, spec.cells[i].label);
+        canvas.drawText(QRectF(origin.x(), origin.y() + sheet.cell.height(), sheet.cell.width(), kLabelHeight),
+                        Qt::AlignCenter, sheet.cells[i].label);
     }
     canvas.end();
     return image;
@@ -124,47 +124,47 @@ QString characterName(MascotCharacter character) {
 
 constexpr MascotCharacter kBoth[] = {MascotCharacter::girl, MascotCharacter::boy};
 
-SheetSpec hatsSheet() {
-    SheetSpec spec{{200, 260}, 4, {}};
+SheetLayout hatsSheet() {
+    SheetLayout sheet{{200, 260}, 4, {}};
     for (MascotHat hat : kAllMascotHats) {
         for (MascotCharacter character : kBoth) {
             MascotFrame frame{.state = MascotState::staticPose, .character = character};
             frame.outfit = Outfit{hat, MascotTop::tshirt, MascotAccessory::none};
-            spec.cells.push_back(figure(mascotHatName(hat) + QStringLiteral(" · ") + characterName(character), frame));
+            sheet.cells.push_back(figure(mascotHatName(hat) + QStringLiteral(" · ") + characterName(character), frame));
         }
     }
-    return spec;
+    return sheet;
 }
 
-SheetSpec headsSheet() {
-    SheetSpec spec{{170, 170}, 6, {}};
+SheetLayout headsSheet() {
+    SheetLayout sheet{{170, 170}, 6, {}};
     for (MascotCharacter character : kBoth) {
         const QString who = characterName(character) + QStringLiteral(" · ");
         for (Eyes eyes : {Eyes::open, Eyes::happy, Eyes::wink, Eyes::wide, Eyes::squeeze, Eyes::cross, Eyes::closed})
-            spec.cells.push_back(
+            sheet.cells.push_back(
                 head(who + QStringLiteral("eyes ") + eyesName(eyes), character, [eyes](Pose& p) { p.eyes = eyes; }));
         for (Mouth mouth : {Mouth::smile, Mouth::grin, Mouth::laugh, Mouth::smirk, Mouth::o, Mouth::pout, Mouth::shout})
-            spec.cells.push_back(head(who + QStringLiteral("mouth ") + mouthName(mouth), character,
-                                      [mouth](Pose& p) { p.mouth = mouth; }));
+            sheet.cells.push_back(head(who + QStringLiteral("mouth ") + mouthName(mouth), character,
+                                       [mouth](Pose& p) { p.mouth = mouth; }));
         for (Brows brows : {Brows::raised, Brows::mischief, Brows::cross, Brows::worried})
-            spec.cells.push_back(head(who + QStringLiteral("brows ") + browsName(brows), character,
-                                      [brows](Pose& p) { p.brows = brows; }));
-        spec.cells.push_back(head(who + QStringLiteral("blink 0.8"), character, [](Pose& p) { p.blink = 0.8; }));
-        spec.cells.push_back(head(who + QStringLiteral("face turn 1, gaze"), character, [](Pose& p) {
+            sheet.cells.push_back(head(who + QStringLiteral("brows ") + browsName(brows), character,
+                                       [brows](Pose& p) { p.brows = brows; }));
+        sheet.cells.push_back(head(who + QStringLiteral("blink 0.8"), character, [](Pose& p) { p.blink = 0.8; }));
+        sheet.cells.push_back(head(who + QStringLiteral("face turn 1, gaze"), character, [](Pose& p) {
             p.faceTurn = 1;
             p.gazeX = 1;
         }));
-        spec.cells.push_back(head(who + QStringLiteral("blush 2, sparkle"), character, [](Pose& p) {
+        sheet.cells.push_back(head(who + QStringLiteral("blush 2, sparkle"), character, [](Pose& p) {
             p.blush = 2;
             p.sparkle = 1;
         }));
-        spec.cells.push_back(head(who + QStringLiteral("dizzy, tilt"), character, [](Pose& p) {
+        sheet.cells.push_back(head(who + QStringLiteral("dizzy, tilt"), character, [](Pose& p) {
             p.dizzy = 1;
             p.clock = 0.3;
             p.headTilt = 0.15;
         }));
     }
-    return spec;
+    return sheet;
 }
 
 // Each mood at a time that shows it well (the bored buddy mid-yawn).
@@ -179,23 +179,23 @@ double showingTime(MascotEmotion emotion) {
     }
 }
 
-SheetSpec emotionsSheet() {
-    SheetSpec spec{{200, 260}, 6, {}};
+SheetLayout emotionsSheet() {
+    SheetLayout sheet{{200, 260}, 6, {}};
     for (MascotCharacter character : kBoth) {
         for (MascotEmotion emotion : kAllMascotEmotions) {
             const double t = showingTime(emotion);
             MascotFrame frame{.state = MascotState::staticPose, .clock = t, .character = character};
             frame.emotion = emotion;
             frame.emotionTime = t;
-            spec.cells.push_back(
+            sheet.cells.push_back(
                 figure(mascotEmotionName(emotion) + QStringLiteral(" · ") + characterName(character), frame));
         }
     }
-    return spec;
+    return sheet;
 }
 
-SheetSpec signsSheet() {
-    SheetSpec spec{{300, 420}, 4, {}};
+SheetLayout signsSheet() {
+    SheetLayout sheet{{300, 420}, 4, {}};
     struct Sign {
         QString label;
         MascotFrame frame;
@@ -238,15 +238,15 @@ SheetSpec signsSheet() {
                           .signText = QStringLiteral("Take the bins out")};
         signs.push_back({mascotStateName(nudge), frame});
     }
-    for (const Sign& sign : signs) spec.cells.push_back(figure(sign.label, sign.frame));
-    return spec;
+    for (const Sign& sign : signs) sheet.cells.push_back(figure(sign.label, sign.frame));
+    return sheet;
 }
 
 // Every state, a little way in, when its motion shows; the girl and the boy
 // take turns. States that hold the sign are given a text, and every state is
 // drawn in the scene layout, where the board fits.
-SheetSpec statesSheet() {
-    SheetSpec spec{{240, 320}, 6, {}};
+SheetLayout statesSheet() {
+    SheetLayout sheet{{240, 320}, 6, {}};
     int i = 0;
     for (const MascotState state : kAllMascotStates) {
         const MascotCharacter character = kBoth[i++ % 2];
@@ -257,72 +257,72 @@ SheetSpec statesSheet() {
             state == MascotState::nudge3 || state == MascotState::snoozeReaction)
             frame.signText = QStringLiteral("Pay rent");
         if (state == MascotState::hang || state == MascotState::climb) frame.stateTime = 0.4;
-        spec.cells.push_back(figure(mascotStateName(state) + QStringLiteral(" · ") + characterName(character), frame));
+        sheet.cells.push_back(figure(mascotStateName(state) + QStringLiteral(" · ") + characterName(character), frame));
     }
-    return spec;
+    return sheet;
 }
 
 // Every top with no hat or accessory, then every accessory (in the idle
 // pose, where held items are carried out front) with the T-shirt.
-SheetSpec outfitsSheet() {
-    SheetSpec spec{{200, 260}, 8, {}};
+SheetLayout outfitsSheet() {
+    SheetLayout sheet{{200, 260}, 8, {}};
     for (const MascotTop top : kAllMascotTops) {
         for (const MascotCharacter character : kBoth) {
             MascotFrame frame{.state = MascotState::staticPose, .character = character};
             frame.outfit = Outfit{MascotHat::none, top, MascotAccessory::none};
-            spec.cells.push_back(figure(mascotTopName(top) + QStringLiteral(" · ") + characterName(character), frame));
+            sheet.cells.push_back(figure(mascotTopName(top) + QStringLiteral(" · ") + characterName(character), frame));
         }
     }
     for (const MascotAccessory accessory : kAllMascotAccessories) {
         for (const MascotCharacter character : kBoth) {
             MascotFrame frame{.state = MascotState::idle, .stateTime = 0.6, .clock = 0.6, .character = character};
             frame.outfit = Outfit{MascotHat::none, MascotTop::tshirt, accessory};
-            spec.cells.push_back(
+            sheet.cells.push_back(
                 figure(mascotAccessoryName(accessory) + QStringLiteral(" · ") + characterName(character), frame));
         }
     }
-    return spec;
+    return sheet;
 }
 
 // Every speaking mouth at three opennesses, on the idle girl and boy.
-SheetSpec mouthsSheet() {
-    SheetSpec spec{{170, 170}, 7, {}};
+SheetLayout mouthsSheet() {
+    SheetLayout sheet{{170, 170}, 7, {}};
     for (const MascotCharacter character : kBoth) {
         for (const double openness : {0.05, 0.5, 1.0}) {
             for (const Viseme viseme : kAllVisemes) {
                 MascotFrame frame{.character = character};
                 frame.mouth = MouthShape{viseme, openness};
-                spec.cells.push_back(faceCloseUp(
+                sheet.cells.push_back(faceCloseUp(
                     visemeName(viseme) + QStringLiteral(" %1 · ").arg(openness, 0, 'f', 2) + characterName(character),
                     frame));
             }
         }
     }
-    return spec;
+    return sheet;
 }
 
 // A sentence spoken by the talking girl, one cell every 70 ms of its
 // approximate timeline.
-SheetSpec lipsyncSheet() {
-    SheetSpec spec{{170, 170}, 8, {}};
+SheetLayout lipsyncSheet() {
+    SheetLayout sheet{{170, 170}, 8, {}};
     static const QString kSentence = QStringLiteral("Hello! Time for your walk.");
     const LipSyncTimeline timeline = LipSyncTimeline::approximate(kSentence);
     for (double t = 0; t <= timeline.total() + 1e-9; t += 0.07) {
         const MouthShape mouth = timeline.at(t);
         MascotFrame frame{.state = MascotState::talk, .stateTime = t, .clock = t, .character = MascotCharacter::girl};
         frame.mouth = mouth;
-        spec.cells.push_back(faceCloseUp(QStringLiteral("%1 s · %2 %3")
-                                             .arg(t, 0, 'f', 2)
-                                             .arg(visemeName(mouth.viseme))
-                                             .arg(mouth.openness, 0, 'f', 2),
-                                         frame));
+        sheet.cells.push_back(faceCloseUp(QStringLiteral("%1 s · %2 %3")
+                                              .arg(t, 0, 'f', 2)
+                                              .arg(visemeName(mouth.viseme))
+                                              .arg(mouth.openness, 0, 'f', 2),
+                                          frame));
     }
-    return spec;
+    return sheet;
 }
 
 struct Sheet {
     const char* kind;
-    SheetSpec (*make)();
+    SheetLayout (*make)();
 };
 
 constexpr Sheet kSheets[] = {
@@ -342,12 +342,12 @@ int runSheet(const ProbeArgs& args) {
     const auto sheet = std::find_if(std::begin(kSheets), std::end(kSheets),
                                     [&kind](const Sheet& s) { return kind == QLatin1String(s.kind); });
     if (sheet == std::end(kSheets)) return fail(QStringLiteral("no sheet of that kind: ") + kind);
-    const SheetSpec spec = sheet->make();
-    const QImage image = renderSheet(spec);
+    const SheetLayout layout = sheet->make();
+    const QImage image = renderSheet(layout);
     if (!image.save(*out, "PNG")) return fail(QStringLiteral("could not write ") + *out);
     Json result = Json::object();
     result["out"] = json::fromQString(*out);
-    result["cells"] = int(spec.cells.size());
+    result["cells"] = int(layout.cells.size());
     printJson(result);
     return 0;
 }
