@@ -9,6 +9,7 @@
 #include "backend/mail/mail_tables.h"
 #include "backend/mail/model_sorter.h"
 #include "backend/mail/preview.h"
+#include "backend/mail/secret_store.h"
 #include "backend/mail/sender_verdicts.h"
 #include "backend/mail/settings_store.h"
 #include "backend/shell/failures.h"
@@ -46,6 +47,8 @@ void addRoutes(BackendContext& context, shell::RouteTable& routes, const SortMod
     };
     auto switchOn = [ctx] { return store::aiEnabled(ctx->preferences().read()); };
     auto sorter = std::make_shared<ModelSorter>(factory, switchOn, wiring.recordUsage);
+    const std::shared_ptr<SecretStore> secrets = openSecretStore();
+    auto providers = std::make_shared<MailProviders>();
 
     context.statusSources().mailAiUsage = [](store::Database& db) {
         return json{{"today", aiUsedOn(db, shell::localDay())}, {"cap", readSettings(db)["ai_daily_cap"]}};
@@ -60,10 +63,10 @@ void addRoutes(BackendContext& context, shell::RouteTable& routes, const SortMod
         saveSettings(db, request.body);
         return Reply::ofJson(stateNow(db, *sorter));
     });
-    routes.addPost("/mail/check", [ctx, sorter](const RouteRequest& request) {
+    routes.addPost("/mail/check", [ctx, sorter, providers](const RouteRequest& request) {
         const std::optional<json> items = appleItems(request.body);
         store::Database db = ctx->connect();
-        const CheckResult result = check(db, items, nowSeconds(), sorter.get(), shell::localDay());
+        const CheckResult result = check(db, items, nowSeconds(), *providers, sorter.get(), shell::localDay());
         return Reply::ofJson(json{{"new_important", result.newImportant},
                                   {"fetched", result.fetched},
                                   {"problems", result.problems},

@@ -2,6 +2,7 @@
 
 #include "backend/mail/apple_mail.h"
 #include "backend/mail/mail_check.h"
+#include "backend/mail/mail_error.h"
 #include "backend/mail/mail_state.h"
 #include "backend/mail/mail_tables.h"
 #include "backend/mail/sender_verdicts.h"
@@ -77,6 +78,71 @@ TEST_F(MailStore, FirstCheckOnlyFillsTheStoreAndLaterMailIsAnnouncedOnce) {
     EXPECT_EQ(accounts[0]["email"], "Apple Mail");
     EXPECT_EQ(accounts[0]["status"], "ok");
     EXPECT_EQ(accounts[0]["last_check"], kNow + 10);
+}
+
+// A provider that answers each account as the test scripts it.
+class ScriptedProvider : public MailProvider {
+public:
+    FetchResult fetch(store::Database&, const AccountRow& account, const std::set<std::string>& known) override {
+        fetchedWithKnown[account.id] = known;
+        const std::string how = account.config.value("script", "");
+        if (how == "reauth") throw ReauthNeeded("Sign in again: the account refused Zivo.");
+        if (how == "down") throw MailError("Could not reach the mail server.");
+        MessageRecord message;
+        message.id = account.id + "-" + std::to_string(known.size() + 1);
+        message.fromName = "Bank";
+        message.fromEmail = "alerts@bank.com";
+        message.subject = "Payment failed";
+        message.date = kNow;
+        message.unread = true;
+        return {{message}, "4" + std::to_string(known.size())};
+    }
+    void forget(const std::string& accountId) override { forgotten.push_back(accountId); }
+
+    std::map<std::string, std::set<std::string>> fetchedWithKnown;
+    std::vector<std::string> forgotten;
+};
+
+TEST_F(MailStore, FetchedAccountsFailAloneAndOnlyLaterMailIsAnnounced) {
+    const std::tuple<std::string, std::string, std::string> accounts[] = {
+        {"imap:ok@home.org", "ok@home.org", "ok"},
+        {"imap:down@home.org", "down@home.org", "down"},
+        {"imap:gone@home.org", "gone@home.org", "reauth"},
+    };
+    for (const auto& [id, email, script] : accounts) {
+        db_.run("INSERT INTO mail_accounts (id, kind, email, config) VALUES (?, 'imap', ?, ?)", id, email,
+                json{{"script", script}}.dump());
+    }
+    auto provider = std::make_shared<ScriptedProvider>();
+    const MailProviders providers{{"imap", provider}};
+
+    CheckResult result = check(db_, std::nullopt, kNow, providers);
+    EXPECT_EQ(result.fetched, 1);
+    EXPECT_TRUE(result.newImportant.empty());
+    EXPECT_EQ(result.problems, (std::vector<std::string>{"down@home.org: Could not reach the mail server.",
+                                                         "gone@home.org: Sign in again."}));
+    EXPECT_EQ(provider->forgotten, std::vector<std::string>{"imap:gone@home.org"});
+
+    auto row = db_.prepare("SELECT id, status, error, cursor, last_check FROM mail_accounts ORDER BY email");
+    std::map<std::string, std::tuple<std::string, std::string, std::string, bool>> seen;
+    while (row.step()) {
+        seen[row.text("id")] = {row.text("status"), row.isNull("error") ? "" : row.text("error"),
+                                row.isNull("cursor") ? "" : row.text("cursor"), !row.isNull("last_check")};
+    }
+    EXPECT_EQ(seen["imap:ok@home.org"], std::make_tuple("ok", "", "40", true));
+    EXPECT_EQ(seen["imap:down@home.org"], std::make_tuple("error", "Could not reach the mail server.", "", false));
+    EXPECT_EQ(seen["imap:gone@home.org"],
+              std::make_tuple("reauth", "Sign in again: the account refused Zivo.", "", false));
+
+    // A second check knows the stored id, announces the new message, and
+    // skips the account that must sign in again without asking its provider.
+    provider->fetchedWithKnown.clear();
+    result = check(db_, std::nullopt, kNow + 60, providers);
+    EXPECT_EQ(provider->fetchedWithKnown["imap:ok@home.org"], std::set<std::string>{"imap:ok@home.org-1"});
+    EXPECT_FALSE(provider->fetchedWithKnown.contains("imap:gone@home.org"));
+    EXPECT_EQ(keysOf(result.newImportant), std::vector<std::string>{"imap:ok@home.org|imap:ok@home.org-2"});
+    EXPECT_EQ(result.problems, (std::vector<std::string>{"down@home.org: Could not reach the mail server.",
+                                                         "gone@home.org: Sign in again."}));
 }
 
 TEST_F(MailStore, OnlyTheFirstSixtyItemsOfACheckAreRead) {

@@ -88,7 +88,7 @@ protected:
         return registry;
     }
 
-    CheckResult checkWith(const json& items) { return check(db_, items, kNow, &sorter_, kToday); }
+    CheckResult checkWith(const json& items) { return check(db_, items, kNow, {}, &sorter_, kToday); }
 
     json row(const std::string& id) {
         auto row = db_.prepare("SELECT label, reason, source, summary, reminder FROM mail_messages WHERE key = ?");
