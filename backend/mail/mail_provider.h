@@ -39,6 +39,14 @@ public:
     // Forgets what the provider keeps in memory for the account (an access
     // token) after its sign-in failed or it was disconnected.
     virtual void forget(const std::string& accountId) = 0;
+
+    // Marks one message read at the server; true when the server agreed. The
+    // read-only providers leave the server alone and answer false.
+    virtual bool markRead(const AccountRow& account, const std::string& messageId) {
+        (void)account;
+        (void)messageId;
+        return false;
+    }
 };
 
 // The accounts of every kind but Apple Mail, ordered by kind, then address.
