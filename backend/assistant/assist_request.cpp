@@ -63,6 +63,7 @@ AssistRequest assistArgs(const Json& body) {
     }
     if (!shell::isAbsent(body, "mail_context")) {
         if (!body["mail_context"].is_object()) refuse("Invalid mail context");
+        r.mailContext = mail::mailContextOf(body["mail_context"]);
     }
     r.pending = body.value("pending", Json());
     r.settings = body.value("settings", Json());

@@ -60,10 +60,16 @@ Json assist(store::Database& db, const AssistRequest& request, const TurnService
                                                     request.spoken, disabled, request.control},
                                        onText);
     };
-    if (useAi) {
-        const std::string cleaned = clean(request.text);
-        if (opensAsNoteOrReminder(cleaned) && needsPlanner(cleaned)) return plan();
+    const std::string cleaned = clean(request.text);
+    if (request.pending.is_null() && !disabled.contains("mail")) {
+        if (auto mail = mail::parseCommand(cleaned, request.mailContext)) {
+            (*mail)["action"] = "mail";
+            (*mail)["agents"] = Json::array({"Notes"});
+            (*mail)["private_reply"] = false;
+            return *mail;
+        }
     }
+    if (useAi && opensAsNoteOrReminder(cleaned) && needsPlanner(cleaned)) return plan();
 
     Json result = handle(db, request.text, request.pending, request.contextApp, disabled, false, request.reminders);
     const bool unknown = isUnknown(result);

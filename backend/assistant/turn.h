@@ -1,4 +1,4 @@
-// One assistant turn: the local rules answer, or the model planner for what
+// One assistant turn: a mail command, the local rules, or the model planner for what
 // they do not understand and for notes and reminders of several steps; then the
 // answer is finished for the app.
 #pragma once
@@ -8,6 +8,7 @@
 
 #include "backend/assistant/planner_port.h"
 #include "backend/assistant/result.h"
+#include "backend/mail/mail_command.h"
 #include "backend/skills/builtin_skills.h"
 #include "backend/store/database.h"
 
@@ -23,6 +24,7 @@ struct AssistRequest {
     Json settings = nullptr;  // the app's settings, for the planner's prompt
     bool spoken = false;
     bool smart = true;  // false on the plain command path: no planner
+    mail::MailContext mailContext;
 };
 
 // What the turn needs from the rest of the backend.

@@ -4,6 +4,8 @@
 
 #include "backend/mail/accounts.h"
 #include "backend/mail/ai_count.h"
+#include "backend/mail/drafts.h"
+#include "backend/mail/mail_actions.h"
 #include "backend/mail/mail_check.h"
 #include "backend/mail/mail_state.h"
 #include "backend/mail/mail_tables.h"
@@ -16,6 +18,7 @@
 #include "backend/shell/local_clock.h"
 #include "backend/shell/request_fields.h"
 #include "backend/store/preferences.h"
+#include "backend/text/json.h"
 
 namespace zivo::mail {
 namespace {
@@ -88,6 +91,15 @@ void addRoutes(BackendContext& context, shell::RouteTable& routes, const SortMod
         json answer = stateNow(db, *sorter);
         answer["revoked"] = revoked;
         return Reply::ofJson(answer);
+    });
+    routes.addPost("/mail/act", [ctx, providers](const RouteRequest& request) {
+        store::Database db = ctx->connect();
+        const json& body = request.body;
+        if (text::stringMember(body, "op") == "send") {
+            return Reply::ofJson(confirmSend(db, shell::memberOrNull(body, "draft"),
+                                             shell::memberOrNull(body, "confirmed"), nowSeconds()));
+        }
+        return Reply::ofJson(act(db, mailRequestOf(body), *providers, mailClockNow()));
     });
     routes.addPost("/mail/feedback", [ctx, sorter](const RouteRequest& request) {
         store::Database db = ctx->connect();
