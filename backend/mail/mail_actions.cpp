@@ -1,7 +1,6 @@
 #include "backend/mail/mail_actions.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <ctime>
 

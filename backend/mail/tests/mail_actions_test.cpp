@@ -291,7 +291,7 @@ TEST_F(MailActions, OpenRemindAndTheMessageMeant) {
 
 TEST_F(MailActions, DraftsAReplyThatWaitsForConfirmation) {
     const std::string apple = add({"apple:mail", "<m1@x>", "Ann Lee", "ann@home.org", "Lunch"});
-    const std::string gmail = add({"gmail:me@gmail.com", "g1", "", "bob@x.org", "RE: Plans"});
+    add({"gmail:me@gmail.com", "g1", "", "bob@x.org", "RE: Plans"});
 
     EXPECT_EQ(refusal({.op = "draft", .key = apple, .text = "  \n "}), "What should the reply say?");
     EXPECT_EQ(refusal({.op = "draft", .key = apple, .text = std::string(4001, 'x')}), "What should the reply say?");
@@ -319,7 +319,6 @@ TEST_F(MailActions, DraftsAReplyThatWaitsForConfirmation) {
     EXPECT_EQ(answer["draft"]["can_send"], false);
     EXPECT_EQ(answer["draft"]["message_id"], nullptr);
     EXPECT_NE(answer["draft"]["id"], draft["id"]);
-    (void)gmail;
 }
 
 TEST_F(MailActions, ConfirmedDraftIsSentOnceWithinItsTime) {

@@ -61,6 +61,11 @@ TEST_F(MailVoice, CommandsAnswerWithAMailActionBeforeTheRules) {
     EXPECT_NE(command("mark it as read").json["action"], "mail");
     EXPECT_NE(command("mark it as read", json{{"key", 3}}).json["action"], "mail");
 
+    // A question waiting for its answer comes first on the assistant path.
+    EXPECT_EQ(backend_.post("/assistant", json{{"text", "check my mail"}}).json["action"], "mail");
+    EXPECT_NE(backend_.post("/assistant", json{{"text", "check my mail"}, {"pending", "note_content"}}).json["action"],
+              "mail");
+
     answer = backend_.post("/command", json{{"text", "check my mail"}, {"mail_context", "key"}});
     EXPECT_EQ(answer.status, 400);
     EXPECT_EQ(answer.error(), "Invalid mail context");
