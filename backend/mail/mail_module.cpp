@@ -104,7 +104,7 @@ void addRoutes(BackendContext& context, shell::RouteTable& routes, const SortMod
                                   {"problems", result.problems},
                                   {"state", stateNow(db, *sorter, *oauth)}});
     });
-    routes.addPost("/mail/classify", [ctx, sorter, oauth](const RouteRequest& request) {
+    routes.addPost("/mail/classify", [ctx, sorter](const RouteRequest& request) {
         store::Database db = ctx->connect();
         return Reply::ofJson(classifyPreview(db, shell::memberOrNull(request.body, "messages"), sorter.get(),
                                              shell::localDay(), nowSeconds()));

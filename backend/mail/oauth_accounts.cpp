@@ -21,7 +21,7 @@ double nowSeconds() {
 }
 
 std::string textOf(const json& value, const char* key) {
-    return value.is_object() ? text::stringMember(value, key).value_or("") : "";
+    return text::stringMember(value, key).value_or("");
 }
 
 json textOrNull(const std::string& value) {
@@ -39,8 +39,9 @@ OauthClient microsoftClient(store::Database& db) {
 }
 
 bool grantsGmailReadonly(const json& tokens) {
-    if (!tokens.is_object() || !tokens.contains("scope") || tokens["scope"].is_null()) return true;
-    for (const auto& scope : text::split(textOf(tokens, "scope"))) {
+    const auto granted = text::stringMember(tokens, "scope");
+    if (!granted) return true;
+    for (const auto& scope : text::split(*granted)) {
         if (scope == kGmailReadonlyScope) return true;
     }
     return false;

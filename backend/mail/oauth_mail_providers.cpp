@@ -27,7 +27,7 @@ std::vector<std::string> newIds(const json& listing, const std::set<std::string>
     std::set<std::string> seen;
     for (const auto& item : listing) {
         if (ids.size() == kNewPerFetch) break;
-        const std::string id = item.is_object() ? text::stringMember(item, "id").value_or("") : "";
+        const std::string id = text::stringMember(item, "id").value_or("");
         if (id.empty() || known.count(id) || !seen.insert(id).second) continue;
         ids.push_back(id);
     }
@@ -94,7 +94,7 @@ public:
         std::set<std::string> wanted(ids.begin(), ids.end());
         FetchResult result;
         for (const auto& message : messages) {
-            const std::string id = message.is_object() ? text::stringMember(message, "id").value_or("") : "";
+            const std::string id = text::stringMember(message, "id").value_or("");
             if (wanted.erase(id) == 0) continue;
             result.messages.push_back(parseGraph(message, account.email, nowSeconds()));
         }

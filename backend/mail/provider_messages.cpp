@@ -26,14 +26,21 @@ constexpr std::array<std::string_view, 6> kSortingHeaders{"list-unsubscribe", "p
                                                           "auto-submitted",   "in-reply-to", "references"};
 
 std::string textOf(const json& value, const char* key) {
-    return value.is_object() ? text::stringMember(value, key).value_or("") : "";
+    return text::stringMember(value, key).value_or("");
+}
+
+// The member, or null when there is none.
+const json& memberOf(const json& value, const char* key) {
+    static const json none;
+    if (!value.is_object()) return none;
+    const auto found = value.find(key);
+    return found == value.end() ? none : *found;
 }
 
 const json& listOf(const json& value, const char* key) {
     static const json empty = json::array();
-    if (!value.is_object()) return empty;
-    const auto found = value.find(key);
-    return found != value.end() && found->is_array() ? *found : empty;
+    const json& member = memberOf(value, key);
+    return member.is_array() ? member : empty;
 }
 
 // A list of {name, value} objects by lower-case name; a later header of the
@@ -60,20 +67,16 @@ std::map<std::string, std::string> sortingHeaders(const std::map<std::string, st
 }
 
 std::optional<double> internalDate(const json& message) {
-    if (!message.is_object()) return std::nullopt;
-    const auto found = message.find("internalDate");
-    if (found == message.end()) return std::nullopt;
-    if (found->is_number()) return found->get<double>() / 1000;
-    if (!found->is_string()) return std::nullopt;
+    const json& date = memberOf(message, "internalDate");
+    if (date.is_number()) return date.get<double>() / 1000;
+    if (!date.is_string()) return std::nullopt;
     static const text::Regex digits("[0-9]{1,18}");
-    if (!digits.fullMatch(found->get<std::string>())) return std::nullopt;
-    return static_cast<double>(std::stoll(found->get<std::string>())) / 1000;
+    if (!digits.fullMatch(date.get<std::string>())) return std::nullopt;
+    return static_cast<double>(std::stoll(date.get<std::string>())) / 1000;
 }
 
 std::string graphAddress(const json& recipient) {
-    const json& address =
-        recipient.is_object() && recipient.contains("emailAddress") ? recipient["emailAddress"] : json();
-    return text::lower(text::strip(textOf(address, "address")));
+    return text::lower(text::strip(textOf(memberOf(recipient, "emailAddress"), "address")));
 }
 
 }  // namespace
@@ -109,8 +112,7 @@ std::optional<double> parseIsoTime(const std::string& value) {
 MessageRecord parseGmail(const json& message, const std::string& me, double now) {
     MessageRecord record;
     record.id = textOf(message, "id");
-    const json& payload = message.is_object() && message.contains("payload") ? message["payload"] : json();
-    const auto headers = headersByName(listOf(payload, "headers"));
+    const auto headers = headersByName(listOf(memberOf(message, "payload"), "headers"));
     auto header = [&](const char* name) {
         const auto found = headers.find(name);
         return found == headers.end() ? std::string() : found->second;
@@ -143,8 +145,7 @@ MessageRecord parseGmail(const json& message, const std::string& me, double now)
 MessageRecord parseGraph(const json& message, const std::string& me, double now) {
     MessageRecord record;
     record.id = textOf(message, "id");
-    const json& from = message.is_object() && message.contains("from") ? message["from"] : json();
-    const json& sender = from.is_object() && from.contains("emailAddress") ? from["emailAddress"] : json();
+    const json& sender = memberOf(memberOf(message, "from"), "emailAddress");
     record.fromName = text::strip(textOf(sender, "name"));
     record.fromEmail = text::lower(text::strip(textOf(sender, "address")));
     for (const char* list : {"toRecipients", "ccRecipients"}) {
@@ -156,8 +157,8 @@ MessageRecord parseGraph(const json& message, const std::string& me, double now)
     record.subject = plainText(textOf(message, "subject"), 300);
     record.date = parseIsoTime(textOf(message, "receivedDateTime")).value_or(now);
     record.snippet = plainText(textOf(message, "bodyPreview"), 600);
-    const auto isRead = message.is_object() ? message.find("isRead") : json::const_iterator();
-    record.unread = message.is_object() && isRead != message.end() && isRead->is_boolean() && !isRead->get<bool>();
+    const json& isRead = memberOf(message, "isRead");
+    record.unread = isRead.is_boolean() && !isRead.get<bool>();
     const std::string inference = text::lower(textOf(message, "inferenceClassification"));
     if (inference == "focused" || inference == "other") record.categories.push_back(inference);
     for (const auto& category : listOf(message, "categories")) {

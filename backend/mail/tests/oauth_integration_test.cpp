@@ -39,9 +39,10 @@ std::string everythingIn(const std::filesystem::path& folder) {
 TEST(MailSignIn, ScriptedGmailSignInAndCheckThroughTheBackend) {
     FakeMailService google;
     const std::filesystem::path clientFile = makeTemporaryFolder("zivo-client") / "google_oauth.json";
-    std::ofstream(clientFile)
-        << json{{"installed", {{"client_id", "42-zivo-app.apps.googleusercontent.com"}, {"client_secret", kClientSecret}}}}
-               .dump();
+    std::ofstream(clientFile) << json{{"installed",
+                                       {{"client_id", "42-zivo-app.apps.googleusercontent.com"},
+                                        {"client_secret", kClientSecret}}}}
+                                     .dump();
     BackendProcess::Options options;
     options.environment = {{"ZIVO_SECRET_STORE", "memory"},
                            {"ZIVO_TEST_GOOGLE_BASE", google.base()},
