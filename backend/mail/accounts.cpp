@@ -67,13 +67,15 @@ void setNickname(store::Database& db, const json& account, const json& nickname)
     transaction.commit();
 }
 
-bool disconnect(store::Database& db, const json& account) {
+bool disconnect(store::Database& db, const json& account, const std::function<bool(const std::string&)>& release) {
     const std::string id = accountIdOf(account);
+    // Revoking never holds up the removal: its failure is only reported.
+    const bool revoked = release ? release(id) : false;
     store::Transaction transaction(db);
     db.run("DELETE FROM mail_messages WHERE account = ?", id);
     db.run("DELETE FROM mail_accounts WHERE id = ?", id);
     transaction.commit();
-    return false;
+    return revoked;
 }
 
 }  // namespace zivo::mail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -17,8 +18,11 @@ std::optional<std::string> normalNickname(const std::string& raw);
 // account already has.
 void setNickname(store::Database& db, const nlohmann::json& account, const nlohmann::json& nickname);
 
-// Removes the account and all of its stored mail; answers whether access was
-// revoked at the provider (never, for the accounts that exist so far).
-bool disconnect(store::Database& db, const nlohmann::json& account);
+// Removes the account and all of its stored mail. `release` (given the
+// account id, before the row goes) revokes the account's access at its
+// provider and drops what is kept in memory for it; the answer is its own:
+// whether revoking worked.
+bool disconnect(store::Database& db, const nlohmann::json& account,
+                const std::function<bool(const std::string& accountId)>& release = {});
 
 }  // namespace zivo::mail

@@ -1,15 +1,21 @@
 #include "backend/mail/mail_module.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "backend/mail/accounts.h"
 #include "backend/mail/ai_count.h"
+#include "backend/mail/browser.h"
 #include "backend/mail/drafts.h"
+#include "backend/mail/google_client.h"
 #include "backend/mail/mail_actions.h"
 #include "backend/mail/mail_check.h"
+#include "backend/mail/mail_error.h"
 #include "backend/mail/mail_state.h"
 #include "backend/mail/mail_tables.h"
 #include "backend/mail/model_sorter.h"
+#include "backend/mail/oauth_accounts.h"
+#include "backend/mail/oauth_mail_providers.h"
 #include "backend/mail/preview.h"
 #include "backend/mail/secret_store.h"
 #include "backend/mail/sender_verdicts.h"
@@ -32,8 +38,31 @@ double nowSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-json stateNow(store::Database& db, ModelSorter& sorter) {
-    return mailState(db, nowSeconds(), shell::localDay(), sorter.ready());
+json stateNow(store::Database& db, ModelSorter& sorter, const OauthAccounts& oauth) {
+    return mailState(db, nowSeconds(), shell::localDay(), sorter.ready(),
+                     {oauth.hasBuiltinGoogleClient(), oauth.oauthStatus()});
+}
+
+std::shared_ptr<OauthAccounts> makeOauthAccounts(const BackendContext& context, std::shared_ptr<SecretStore> secrets) {
+    const char* clientFile = std::getenv("ZIVO_GOOGLE_OAUTH");
+    OauthAccounts::Options options;
+    options.secrets = std::move(secrets);
+    options.builtinGoogleClient = loadGoogleClient(
+        googleClientPaths(clientFile ? std::optional<std::string>(clientFile) : std::nullopt, context.programDir()));
+    options.addresses = providerAddresses();
+    options.connect = [ctx = &context] { return ctx->connect(); };
+    options.openBrowser = openInBrowser;
+    return std::make_shared<OauthAccounts>(std::move(options));
+}
+
+// A provider's failure while connecting is the user's sentence with status 502.
+template <typename Action>
+auto asConnectFailure(Action action) {
+    try {
+        return action();
+    } catch (const MailError& failure) {
+        throw shell::Refusal::serviceFailed(failure.what());
+    }
 }
 
 std::optional<json> appleItems(const json& body) {
@@ -52,43 +81,47 @@ void addRoutes(BackendContext& context, shell::RouteTable& routes, const SortMod
     auto sorter = std::make_shared<ModelSorter>(factory, switchOn, wiring.recordUsage);
     const std::shared_ptr<SecretStore> secrets = openSecretStore();
     auto providers = std::make_shared<MailProviders>();
+    const std::shared_ptr<OauthAccounts> oauth = makeOauthAccounts(context, secrets);
+    (*providers)["gmail"] = gmailProvider(oauth);
+    (*providers)["outlook"] = outlookProvider(oauth);
 
     context.statusSources().mailAiUsage = [](store::Database& db) {
         return json{{"today", aiUsedOn(db, shell::localDay())}, {"cap", readSettings(db)["ai_daily_cap"]}};
     };
 
-    routes.addGet("/mail/state", [ctx, sorter](const RouteRequest&) {
+    routes.addGet("/mail/state", [ctx, sorter, oauth](const RouteRequest&) {
         store::Database db = ctx->connect();
-        return Reply::ofJson(stateNow(db, *sorter));
+        return Reply::ofJson(stateNow(db, *sorter, *oauth));
     });
-    routes.addPost("/mail/settings", [ctx, sorter](const RouteRequest& request) {
+    routes.addPost("/mail/settings", [ctx, sorter, oauth](const RouteRequest& request) {
         store::Database db = ctx->connect();
         saveSettings(db, request.body);
-        return Reply::ofJson(stateNow(db, *sorter));
+        return Reply::ofJson(stateNow(db, *sorter, *oauth));
     });
-    routes.addPost("/mail/check", [ctx, sorter, providers](const RouteRequest& request) {
+    routes.addPost("/mail/check", [ctx, sorter, providers, oauth](const RouteRequest& request) {
         const std::optional<json> items = appleItems(request.body);
         store::Database db = ctx->connect();
         const CheckResult result = check(db, items, nowSeconds(), *providers, sorter.get(), shell::localDay());
         return Reply::ofJson(json{{"new_important", result.newImportant},
                                   {"fetched", result.fetched},
                                   {"problems", result.problems},
-                                  {"state", stateNow(db, *sorter)}});
+                                  {"state", stateNow(db, *sorter, *oauth)}});
     });
     routes.addPost("/mail/classify", [ctx, sorter](const RouteRequest& request) {
         store::Database db = ctx->connect();
         return Reply::ofJson(classifyPreview(db, shell::memberOrNull(request.body, "messages"), sorter.get(),
                                              shell::localDay(), nowSeconds()));
     });
-    routes.addPost("/mail/account", [ctx, sorter](const RouteRequest& request) {
+    routes.addPost("/mail/account", [ctx, sorter, oauth](const RouteRequest& request) {
         store::Database db = ctx->connect();
         setNickname(db, shell::memberOrNull(request.body, "account"), shell::memberOrNull(request.body, "nickname"));
-        return Reply::ofJson(stateNow(db, *sorter));
+        return Reply::ofJson(stateNow(db, *sorter, *oauth));
     });
-    routes.addPost("/mail/disconnect", [ctx, sorter](const RouteRequest& request) {
+    routes.addPost("/mail/disconnect", [ctx, sorter, oauth](const RouteRequest& request) {
         store::Database db = ctx->connect();
-        const bool revoked = disconnect(db, shell::memberOrNull(request.body, "account"));
-        json answer = stateNow(db, *sorter);
+        const bool revoked = disconnect(db, shell::memberOrNull(request.body, "account"),
+                                        [&oauth](const std::string& id) { return oauth->releaseAccount(id); });
+        json answer = stateNow(db, *sorter, *oauth);
         answer["revoked"] = revoked;
         return Reply::ofJson(answer);
     });
@@ -101,11 +134,30 @@ void addRoutes(BackendContext& context, shell::RouteTable& routes, const SortMod
         }
         return Reply::ofJson(act(db, mailRequestOf(body), *providers, mailClockNow()));
     });
-    routes.addPost("/mail/feedback", [ctx, sorter](const RouteRequest& request) {
+    routes.addPost("/mail/connect/oauth", [ctx, sorter, oauth](const RouteRequest& request) {
+        store::Database db = ctx->connect();
+        const json& hint = shell::memberOrNull(request.body, "login_hint");
+        const json& open = shell::memberOrNull(request.body, "open");
+        const json started = asConnectFailure([&] {
+            return oauth->startOauth(
+                db, shell::memberOrNull(request.body, "provider"),
+                hint.is_string() ? std::optional<std::string>(hint.get<std::string>()) : std::nullopt,
+                !(open.is_boolean() && !open.get<bool>()));
+        });
+        json answer = stateNow(db, *sorter, *oauth);
+        answer["url"] = started["url"];
+        return Reply::ofJson(answer);
+    });
+    routes.addPost("/mail/connect/cancel", [ctx, sorter, oauth](const RouteRequest& request) {
+        oauth->cancelOauth(shell::memberOrNull(request.body, "provider"));
+        store::Database db = ctx->connect();
+        return Reply::ofJson(stateNow(db, *sorter, *oauth));
+    });
+    routes.addPost("/mail/feedback", [ctx, sorter, oauth](const RouteRequest& request) {
         store::Database db = ctx->connect();
         teachVerdict(db, shell::memberOrNull(request.body, "key"), shell::memberOrNull(request.body, "verdict"),
                      nowSeconds());
-        return Reply::ofJson(stateNow(db, *sorter));
+        return Reply::ofJson(stateNow(db, *sorter, *oauth));
     });
 }
 

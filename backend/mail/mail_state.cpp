@@ -27,7 +27,7 @@ json accounts(store::Database& db) {
     while (rows.step()) {
         const auto config = text::parseJson(rows.text("config"));
         const auto nickname = config ? text::stringMember(*config, "nickname") : std::nullopt;
-        list.push_back(json{
+        json account{
             {"id", rows.text("id")},
             {"kind", rows.text("kind")},
             {"email", rows.text("email")},
@@ -35,7 +35,12 @@ json accounts(store::Database& db) {
             {"error", rows.isNull("error") ? json() : json(rows.text("error"))},
             {"last_check", rows.isNull("last_check") ? json() : json(rows.real("last_check"))},
             {"nickname", nickname.value_or("")},
-        });
+        };
+        if (account["kind"] == "gmail") {
+            const auto client = config ? text::stringMember(*config, "client") : std::nullopt;
+            account["client"] = client == "builtin" ? "builtin" : "custom";
+        }
+        list.push_back(std::move(account));
     }
     return list;
 }
@@ -65,13 +70,19 @@ json appleKnown(store::Database& db) {
 
 }  // namespace
 
-json mailState(store::Database& db, double now, const std::string& today, bool aiReady) {
+json mailState(store::Database& db, double now, const std::string& today, bool aiReady, const SignInView& signIn) {
     json settings = readSettings(db);
     settings.erase(kGoogleClientSecret);
     // No secret store exists yet, so no client secret can have been kept.
     settings["google_client_secret_set"] = false;
     const json& clientId = settings["google_client_id"];
     const bool customClient = clientId.is_string() && !clientId.get<std::string>().empty();
+    json newSignInClient;
+    if (customClient) {
+        newSignInClient = "custom";
+    } else if (signIn.builtinGoogleClient) {
+        newSignInClient = "builtin";
+    }
 
     const double since = now - kRoomWindowSeconds;
     json hidden = newestWithLabel(db, kPromo, since, 60, false);
@@ -82,14 +93,14 @@ json mailState(store::Database& db, double now, const std::string& today, bool a
         {"important", newestWithLabel(db, kImportant, since, 40, true)},
         {"hidden", std::move(hidden)},
         {"google",
-         {{"builtin", false},
+         {{"builtin", signIn.builtinGoogleClient},
           {"custom", customClient},
-          {"client", customClient ? json("custom") : json()},
+          {"client", newSignInClient},
           {"readonly", kReadonlyLine},
           {"unverified", kUnverifiedLine}}},
         {"hidden_count", hiddenCount},
         {"normal_count", countWithLabel(db, kNormal, since)},
-        {"oauth", json::object()},
+        {"oauth", signIn.oauth},
         {"ai", {{"today", aiUsedOn(db, today)}, {"cap", settings["ai_daily_cap"]}, {"ready", aiReady}}},
         {"privacy", kPrivacyLine},
         {"apple_known", appleKnown(db)},

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "backend/store/database.h"
+
+namespace zivo::mail {
+
+// Saves a connected account: a new one is inserted with status ok; one that
+// exists (signed in again) keeps its row, nickname, last check and mail, gets
+// `config` merged over its old config, status ok and no error.
+void saveAccount(store::Database& db, const std::string& id, const std::string& kind, const std::string& email,
+                 const nlohmann::json& config);
+
+}  // namespace zivo::mail
