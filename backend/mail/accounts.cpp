@@ -67,8 +67,12 @@ void setNickname(store::Database& db, const json& account, const json& nickname)
     transaction.commit();
 }
 
-bool disconnect(store::Database& db, const json& account) {
+bool disconnect(store::Database& db, const json& account, SecretStore& secrets, const MailProviders& providers) {
     const std::string id = accountIdOf(account);
+    secrets.remove(id);
+    if (const auto provider = providers.find(id.substr(0, id.find(':'))); provider != providers.end()) {
+        provider->second->forget(id);
+    }
     store::Transaction transaction(db);
     db.run("DELETE FROM mail_messages WHERE account = ?", id);
     db.run("DELETE FROM mail_accounts WHERE id = ?", id);

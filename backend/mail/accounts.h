@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "backend/mail/mail_check.h"
+#include "backend/mail/secret_store.h"
 #include "backend/store/database.h"
 
 namespace zivo::mail {
@@ -17,8 +19,10 @@ std::optional<std::string> normalNickname(const std::string& raw);
 // account already has.
 void setNickname(store::Database& db, const nlohmann::json& account, const nlohmann::json& nickname);
 
-// Removes the account and all of its stored mail; answers whether access was
-// revoked at the provider (never, for the accounts that exist so far).
-bool disconnect(store::Database& db, const nlohmann::json& account);
+// Removes the account and all of its stored mail, deletes its secret and
+// tells its kind's provider to forget it; answers whether access was revoked
+// at the provider (never, for the accounts that exist so far).
+bool disconnect(store::Database& db, const nlohmann::json& account, SecretStore& secrets,
+                const MailProviders& providers);
 
 }  // namespace zivo::mail

@@ -4,7 +4,10 @@
 
 #include "backend/mail/accounts.h"
 #include "backend/mail/ai_count.h"
+#include "backend/mail/imap_connect.h"
+#include "backend/mail/imap_provider.h"
 #include "backend/mail/mail_check.h"
+#include "backend/mail/mail_error.h"
 #include "backend/mail/mail_state.h"
 #include "backend/mail/mail_tables.h"
 #include "backend/mail/model_sorter.h"
@@ -29,8 +32,8 @@ double nowSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-json stateNow(store::Database& db, ModelSorter& sorter) {
-    return mailState(db, nowSeconds(), shell::localDay(), sorter.ready());
+json stateNow(store::Database& db, SecretStore& secrets, ModelSorter& sorter) {
+    return mailState(db, secrets, nowSeconds(), shell::localDay(), sorter.ready());
 }
 
 std::optional<json> appleItems(const json& body) {
@@ -49,51 +52,64 @@ void addRoutes(BackendContext& context, shell::RouteTable& routes, const SortMod
     auto sorter = std::make_shared<ModelSorter>(factory, switchOn, wiring.recordUsage);
     const std::shared_ptr<SecretStore> secrets = openSecretStore();
     auto providers = std::make_shared<MailProviders>();
+    (*providers)["imap"] = std::make_shared<ImapProvider>(secrets);
 
     context.statusSources().mailAiUsage = [](store::Database& db) {
         return json{{"today", aiUsedOn(db, shell::localDay())}, {"cap", readSettings(db)["ai_daily_cap"]}};
     };
 
-    routes.addGet("/mail/state", [ctx, sorter](const RouteRequest&) {
+    routes.addGet("/mail/state", [ctx, sorter, secrets](const RouteRequest&) {
         store::Database db = ctx->connect();
-        return Reply::ofJson(stateNow(db, *sorter));
+        return Reply::ofJson(stateNow(db, *secrets, *sorter));
     });
-    routes.addPost("/mail/settings", [ctx, sorter](const RouteRequest& request) {
+    routes.addPost("/mail/settings", [ctx, sorter, secrets](const RouteRequest& request) {
         store::Database db = ctx->connect();
-        saveSettings(db, request.body);
-        return Reply::ofJson(stateNow(db, *sorter));
+        saveSettings(db, request.body, *secrets);
+        return Reply::ofJson(stateNow(db, *secrets, *sorter));
     });
-    routes.addPost("/mail/check", [ctx, sorter, providers](const RouteRequest& request) {
+    routes.addPost("/mail/check", [ctx, sorter, secrets, providers](const RouteRequest& request) {
         const std::optional<json> items = appleItems(request.body);
         store::Database db = ctx->connect();
         const CheckResult result = check(db, items, nowSeconds(), *providers, sorter.get(), shell::localDay());
         return Reply::ofJson(json{{"new_important", result.newImportant},
                                   {"fetched", result.fetched},
                                   {"problems", result.problems},
-                                  {"state", stateNow(db, *sorter)}});
+                                  {"state", stateNow(db, *secrets, *sorter)}});
     });
     routes.addPost("/mail/classify", [ctx, sorter](const RouteRequest& request) {
         store::Database db = ctx->connect();
         return Reply::ofJson(classifyPreview(db, shell::memberOrNull(request.body, "messages"), sorter.get(),
                                              shell::localDay(), nowSeconds()));
     });
-    routes.addPost("/mail/account", [ctx, sorter](const RouteRequest& request) {
+    routes.addPost("/mail/account", [ctx, sorter, secrets](const RouteRequest& request) {
         store::Database db = ctx->connect();
         setNickname(db, shell::memberOrNull(request.body, "account"), shell::memberOrNull(request.body, "nickname"));
-        return Reply::ofJson(stateNow(db, *sorter));
+        return Reply::ofJson(stateNow(db, *secrets, *sorter));
     });
-    routes.addPost("/mail/disconnect", [ctx, sorter](const RouteRequest& request) {
+    routes.addPost("/mail/connect/imap", [ctx, sorter, secrets](const RouteRequest& request) {
+        const json& body = request.body;
         store::Database db = ctx->connect();
-        const bool revoked = disconnect(db, shell::memberOrNull(request.body, "account"));
-        json answer = stateNow(db, *sorter);
+        try {
+            connectImap(db, *secrets, shell::memberOrNull(body, "host"),
+                        shell::isAbsent(body, "port") ? json(993) : shell::memberOrNull(body, "port"),
+                        shell::memberOrNull(body, "email"), shell::memberOrNull(body, "password"), nowSeconds());
+        } catch (const MailError& failure) {
+            throw shell::Refusal::serviceFailed(failure.what());
+        }
+        return Reply::ofJson(stateNow(db, *secrets, *sorter));
+    });
+    routes.addPost("/mail/disconnect", [ctx, sorter, secrets, providers](const RouteRequest& request) {
+        store::Database db = ctx->connect();
+        const bool revoked = disconnect(db, shell::memberOrNull(request.body, "account"), *secrets, *providers);
+        json answer = stateNow(db, *secrets, *sorter);
         answer["revoked"] = revoked;
         return Reply::ofJson(answer);
     });
-    routes.addPost("/mail/feedback", [ctx, sorter](const RouteRequest& request) {
+    routes.addPost("/mail/feedback", [ctx, sorter, secrets](const RouteRequest& request) {
         store::Database db = ctx->connect();
         teachVerdict(db, shell::memberOrNull(request.body, "key"), shell::memberOrNull(request.body, "verdict"),
                      nowSeconds());
-        return Reply::ofJson(stateNow(db, *sorter));
+        return Reply::ofJson(stateNow(db, *secrets, *sorter));
     });
 }
 
