@@ -18,6 +18,8 @@
 namespace zivo::mail {
 namespace {
 
+constexpr std::size_t kLargestPart = 16 * 1024 * 1024;
+
 int connectedSocket(const std::string& host, int port, std::chrono::seconds timeout) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -150,6 +152,9 @@ ImapResponse ImapConnection::command(const std::string& text) {
 ImapPart ImapConnection::readPart() {
     while (true) {
         if (auto part = reader_.next()) return std::move(*part);
+        // Nothing asked for comes near this; a server that sends more is not
+        // let to fill the memory.
+        if (reader_.buffered() > kLargestPart) throw ImapConnectionFailed("answer too large");
         char buffer[16384];
         const int read = SSL_read(tls_->ssl, buffer, sizeof buffer);
         if (read <= 0) {

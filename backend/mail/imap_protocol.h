@@ -30,6 +30,8 @@ public:
     void feed(std::string_view bytes);
     // The next whole part, or nothing until more bytes arrive.
     std::optional<ImapPart> next();
+    // Bytes received but not yet handed out as parts.
+    std::size_t buffered() const { return buffer_.size(); }
 
 private:
     std::string buffer_;

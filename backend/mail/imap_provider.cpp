@@ -71,8 +71,6 @@ bool ImapProvider::markRead(const AccountRow& account, const std::string& messag
         return false;
     } catch (const ImapConnectionFailed&) {
         return false;
-    } catch (const MailError&) {
-        return false;
     }
 }
 

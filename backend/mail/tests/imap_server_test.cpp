@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "backend/mail/imap_connect.h"
+#include "backend/mail/imap_connection.h"
 #include "backend/mail/imap_provider.h"
 #include "backend/mail/mail_check.h"
 #include "backend/mail/mail_error.h"
@@ -102,6 +103,11 @@ TEST_F(ImapServer, AWrongPasswordOrAnUntrustedServerIsRefused) {
     EXPECT_EQ(connectFailure(server_->password()), "Could not reach that mail server. Check the server name and port.");
     EXPECT_TRUE(fetchedAccounts(db_).empty());
     EXPECT_EQ(secrets_->get("imap:" + server_->login()), std::nullopt);
+
+    // A trusted certificate for another name is refused too.
+    setenv("SSL_CERT_FILE", server_->certificateAuthority().c_str(), 1);
+    const ImapAccess otherName{"localhost", server_->port(), server_->login(), server_->password()};
+    EXPECT_THROW(fetchImap(otherName, 0, 1, nowSeconds()), ImapConnectionFailed);
 }
 
 TEST_F(ImapServer, AnInboxWithoutRecentMailLooksBackTwoDays) {
