@@ -191,6 +191,30 @@ TEST_F(ImapServer, CheckProblemsAreTheAccountsOwn) {
     EXPECT_EQ(row.text("error"), "Could not reach the mail server.");
 }
 
+TEST_F(ImapServer, ConnectingAgainKeepsTheAccountsNameCheckAndMail) {
+    connect(server_->password());
+    db_.run(
+        "UPDATE mail_accounts SET config = ?, status = 'error', error = 'Could not reach the mail server.', "
+        "last_check = 5",
+        json{{"host", "old.example.org"}, {"port", 1}, {"nickname", "Work"}}.dump());
+    db_.run(
+        "INSERT INTO mail_messages (key, account, provider_id, label, added) VALUES "
+        "('imap:ann@example.org|3', 'imap:ann@example.org', '3', 'normal', 5)");
+
+    EXPECT_EQ(connect(server_->password()), "imap:ann@example.org");
+    auto row = db_.prepare("SELECT config, status, error, last_check FROM mail_accounts");
+    ASSERT_TRUE(row.step());
+    EXPECT_EQ(json::parse(row.text("config")),
+              json({{"host", "127.0.0.1"}, {"port", server_->port()}, {"nickname", "Work"}}));
+    EXPECT_EQ(row.text("status"), "ok");
+    EXPECT_TRUE(row.isNull("error"));
+    EXPECT_EQ(row.real("last_check"), 5);
+    EXPECT_FALSE(row.step());
+    auto mail = db_.prepare("SELECT COUNT(*) AS n FROM mail_messages");
+    mail.step();
+    EXPECT_EQ(mail.integer("n"), 1);
+}
+
 TEST_F(ImapServer, ThroughTheBackendProgram) {
     zivo::testing::BackendProcess::Options options;
     options.environment = {{"ZIVO_SECRET_STORE", "memory"},
