@@ -67,10 +67,16 @@ void setNickname(store::Database& db, const json& account, const json& nickname)
     transaction.commit();
 }
 
-bool disconnect(store::Database& db, const json& account, const std::function<bool(const std::string&)>& release) {
+bool disconnect(store::Database& db, const json& account, SecretStore& secrets, const MailProviders& providers,
+                const std::function<bool(const std::string&)>& release) {
     const std::string id = accountIdOf(account);
-    // Revoking never holds up the removal: its failure is only reported.
+    // Revoking reads the refresh token, so it runs before the secret goes;
+    // its failure never holds up the removal.
     const bool revoked = release ? release(id) : false;
+    secrets.remove(id);
+    if (const auto provider = providers.find(id.substr(0, id.find(':'))); provider != providers.end()) {
+        provider->second->forget(id);
+    }
     store::Transaction transaction(db);
     db.run("DELETE FROM mail_messages WHERE account = ?", id);
     db.run("DELETE FROM mail_accounts WHERE id = ?", id);

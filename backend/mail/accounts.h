@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "backend/mail/mail_check.h"
+#include "backend/mail/secret_store.h"
 #include "backend/store/database.h"
 
 namespace zivo::mail {
@@ -18,11 +20,12 @@ std::optional<std::string> normalNickname(const std::string& raw);
 // account already has.
 void setNickname(store::Database& db, const nlohmann::json& account, const nlohmann::json& nickname);
 
-// Removes the account and all of its stored mail. `release` (given the
-// account id, before the row goes) revokes the account's access at its
+// Removes the account and all of its stored mail, deletes its secret and
+// tells its kind's provider to forget it. `release` (given the account id,
+// before the secret and the row go) revokes the account's access at its
 // provider and drops what is kept in memory for it; the answer is its own:
 // whether revoking worked.
-bool disconnect(store::Database& db, const nlohmann::json& account,
-                const std::function<bool(const std::string& accountId)>& release = {});
+bool disconnect(store::Database& db, const nlohmann::json& account, SecretStore& secrets,
+                const MailProviders& providers, const std::function<bool(const std::string& accountId)>& release = {});
 
 }  // namespace zivo::mail

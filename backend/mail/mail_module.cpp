@@ -8,6 +8,8 @@
 #include "backend/mail/browser.h"
 #include "backend/mail/drafts.h"
 #include "backend/mail/google_client.h"
+#include "backend/mail/imap_connect.h"
+#include "backend/mail/imap_provider.h"
 #include "backend/mail/mail_actions.h"
 #include "backend/mail/mail_check.h"
 #include "backend/mail/mail_error.h"
@@ -38,11 +40,6 @@ double nowSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-json stateNow(store::Database& db, ModelSorter& sorter, const OauthAccounts& oauth) {
-    return mailState(db, nowSeconds(), shell::localDay(), sorter.ready(),
-                     {oauth.hasBuiltinGoogleClient(), oauth.oauthStatus()});
-}
-
 std::shared_ptr<OauthAccounts> makeOauthAccounts(const BackendContext& context, std::shared_ptr<SecretStore> secrets) {
     const char* clientFile = std::getenv("ZIVO_GOOGLE_OAUTH");
     OauthAccounts::Options options;
@@ -54,6 +51,19 @@ std::shared_ptr<OauthAccounts> makeOauthAccounts(const BackendContext& context, 
     options.openBrowser = openInBrowser;
     return std::make_shared<OauthAccounts>(std::move(options));
 }
+
+// What every mail route shares, made once when the routes are added.
+struct MailServices {
+    std::shared_ptr<ModelSorter> sorter;
+    std::shared_ptr<SecretStore> secrets;
+    std::shared_ptr<OauthAccounts> oauth;
+    MailProviders providers;
+
+    json state(store::Database& db) const {
+        return mailState(db, *secrets, nowSeconds(), shell::localDay(), sorter->ready(),
+                         {oauth->hasBuiltinGoogleClient(), oauth->oauthStatus()});
+    }
+};
 
 // A provider's failure while connecting is the user's sentence with status 502.
 template <typename Action>
@@ -78,86 +88,99 @@ void addRoutes(BackendContext& context, shell::RouteTable& routes, const SortMod
         return make ? make(*ctx) : nullptr;
     };
     auto switchOn = [ctx] { return store::aiEnabled(ctx->preferences().read()); };
-    auto sorter = std::make_shared<ModelSorter>(factory, switchOn, wiring.recordUsage);
-    const std::shared_ptr<SecretStore> secrets = openSecretStore();
-    auto providers = std::make_shared<MailProviders>();
-    const std::shared_ptr<OauthAccounts> oauth = makeOauthAccounts(context, secrets);
-    (*providers)["gmail"] = gmailProvider(oauth);
-    (*providers)["outlook"] = outlookProvider(oauth);
+    auto mail = std::make_shared<MailServices>();
+    mail->sorter = std::make_shared<ModelSorter>(factory, switchOn, wiring.recordUsage);
+    mail->secrets = openSecretStore();
+    mail->oauth = makeOauthAccounts(context, mail->secrets);
+    mail->providers["imap"] = std::make_shared<ImapProvider>(mail->secrets);
+    mail->providers["gmail"] = gmailProvider(mail->oauth);
+    mail->providers["outlook"] = outlookProvider(mail->oauth);
 
     context.statusSources().mailAiUsage = [](store::Database& db) {
         return json{{"today", aiUsedOn(db, shell::localDay())}, {"cap", readSettings(db)["ai_daily_cap"]}};
     };
 
-    routes.addGet("/mail/state", [ctx, sorter, oauth](const RouteRequest&) {
+    routes.addGet("/mail/state", [ctx, mail](const RouteRequest&) {
         store::Database db = ctx->connect();
-        return Reply::ofJson(stateNow(db, *sorter, *oauth));
+        return Reply::ofJson(mail->state(db));
     });
-    routes.addPost("/mail/settings", [ctx, sorter, oauth](const RouteRequest& request) {
+    routes.addPost("/mail/settings", [ctx, mail](const RouteRequest& request) {
         store::Database db = ctx->connect();
-        saveSettings(db, request.body);
-        return Reply::ofJson(stateNow(db, *sorter, *oauth));
+        saveSettings(db, request.body, *mail->secrets);
+        return Reply::ofJson(mail->state(db));
     });
-    routes.addPost("/mail/check", [ctx, sorter, providers, oauth](const RouteRequest& request) {
+    routes.addPost("/mail/check", [ctx, mail](const RouteRequest& request) {
         const std::optional<json> items = appleItems(request.body);
         store::Database db = ctx->connect();
-        const CheckResult result = check(db, items, nowSeconds(), *providers, sorter.get(), shell::localDay());
+        const CheckResult result =
+            check(db, items, nowSeconds(), mail->providers, mail->sorter.get(), shell::localDay());
         return Reply::ofJson(json{{"new_important", result.newImportant},
                                   {"fetched", result.fetched},
                                   {"problems", result.problems},
-                                  {"state", stateNow(db, *sorter, *oauth)}});
+                                  {"state", mail->state(db)}});
     });
-    routes.addPost("/mail/classify", [ctx, sorter](const RouteRequest& request) {
+    routes.addPost("/mail/classify", [ctx, mail](const RouteRequest& request) {
         store::Database db = ctx->connect();
-        return Reply::ofJson(classifyPreview(db, shell::memberOrNull(request.body, "messages"), sorter.get(),
+        return Reply::ofJson(classifyPreview(db, shell::memberOrNull(request.body, "messages"), mail->sorter.get(),
                                              shell::localDay(), nowSeconds()));
     });
-    routes.addPost("/mail/account", [ctx, sorter, oauth](const RouteRequest& request) {
+    routes.addPost("/mail/account", [ctx, mail](const RouteRequest& request) {
         store::Database db = ctx->connect();
         setNickname(db, shell::memberOrNull(request.body, "account"), shell::memberOrNull(request.body, "nickname"));
-        return Reply::ofJson(stateNow(db, *sorter, *oauth));
+        return Reply::ofJson(mail->state(db));
     });
-    routes.addPost("/mail/disconnect", [ctx, sorter, oauth](const RouteRequest& request) {
+    routes.addPost("/mail/connect/imap", [ctx, mail](const RouteRequest& request) {
+        const json& body = request.body;
         store::Database db = ctx->connect();
-        const bool revoked = disconnect(db, shell::memberOrNull(request.body, "account"),
-                                        [&oauth](const std::string& id) { return oauth->releaseAccount(id); });
-        json answer = stateNow(db, *sorter, *oauth);
+        asConnectFailure([&] {
+            connectImap(db, *mail->secrets, shell::memberOrNull(body, "host"),
+                        shell::isAbsent(body, "port") ? json(993) : shell::memberOrNull(body, "port"),
+                        shell::memberOrNull(body, "email"), shell::memberOrNull(body, "password"), nowSeconds());
+        });
+        return Reply::ofJson(mail->state(db));
+    });
+    routes.addPost("/mail/connect/oauth", [ctx, mail](const RouteRequest& request) {
+        store::Database db = ctx->connect();
+        const json& hint = shell::memberOrNull(request.body, "login_hint");
+        const json& open = shell::memberOrNull(request.body, "open");
+        const json started = asConnectFailure([&] {
+            return mail->oauth->startOauth(
+                db, shell::memberOrNull(request.body, "provider"),
+                hint.is_string() ? std::optional<std::string>(hint.get<std::string>()) : std::nullopt,
+                !(open.is_boolean() && !open.get<bool>()));
+        });
+        json answer = mail->state(db);
+        answer["url"] = started["url"];
+        return Reply::ofJson(answer);
+    });
+    routes.addPost("/mail/connect/cancel", [ctx, mail](const RouteRequest& request) {
+        mail->oauth->cancelOauth(shell::memberOrNull(request.body, "provider"));
+        store::Database db = ctx->connect();
+        return Reply::ofJson(mail->state(db));
+    });
+    routes.addPost("/mail/disconnect", [ctx, mail](const RouteRequest& request) {
+        store::Database db = ctx->connect();
+        const bool revoked =
+            disconnect(db, shell::memberOrNull(request.body, "account"), *mail->secrets, mail->providers,
+                       [&mail](const std::string& id) { return mail->oauth->releaseAccount(id); });
+        json answer = mail->state(db);
         answer["revoked"] = revoked;
         return Reply::ofJson(answer);
     });
-    routes.addPost("/mail/act", [ctx, providers](const RouteRequest& request) {
+    routes.addPost("/mail/act", [ctx, mail](const RouteRequest& request) {
         store::Database db = ctx->connect();
         const json& body = request.body;
         if (text::stringMember(body, "op") == "send") {
             return Reply::ofJson(confirmSend(db, shell::memberOrNull(body, "draft"),
                                              shell::memberOrNull(body, "confirmed"), nowSeconds()));
         }
-        return Reply::ofJson(act(db, mailRequestOf(body), *providers, mailClockNow()));
+        return Reply::ofJson(act(db, mailRequestOf(body), mail->providers, mailClockNow()));
     });
-    routes.addPost("/mail/connect/oauth", [ctx, sorter, oauth](const RouteRequest& request) {
-        store::Database db = ctx->connect();
-        const json& hint = shell::memberOrNull(request.body, "login_hint");
-        const json& open = shell::memberOrNull(request.body, "open");
-        const json started = asConnectFailure([&] {
-            return oauth->startOauth(
-                db, shell::memberOrNull(request.body, "provider"),
-                hint.is_string() ? std::optional<std::string>(hint.get<std::string>()) : std::nullopt,
-                !(open.is_boolean() && !open.get<bool>()));
-        });
-        json answer = stateNow(db, *sorter, *oauth);
-        answer["url"] = started["url"];
-        return Reply::ofJson(answer);
-    });
-    routes.addPost("/mail/connect/cancel", [ctx, sorter, oauth](const RouteRequest& request) {
-        oauth->cancelOauth(shell::memberOrNull(request.body, "provider"));
-        store::Database db = ctx->connect();
-        return Reply::ofJson(stateNow(db, *sorter, *oauth));
-    });
-    routes.addPost("/mail/feedback", [ctx, sorter, oauth](const RouteRequest& request) {
+    routes.addPost("/mail/feedback", [ctx, mail](const RouteRequest& request) {
         store::Database db = ctx->connect();
         teachVerdict(db, shell::memberOrNull(request.body, "key"), shell::memberOrNull(request.body, "verdict"),
                      nowSeconds());
-        return Reply::ofJson(stateNow(db, *sorter, *oauth));
+        return Reply::ofJson(mail->state(db));
     });
 }
 

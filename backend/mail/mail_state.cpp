@@ -5,6 +5,7 @@
 
 #include "backend/mail/ai_count.h"
 #include "backend/mail/apple_mail.h"
+#include "backend/mail/google_client_secret.h"
 #include "backend/mail/mail_settings.h"
 #include "backend/mail/message_store.h"
 #include "backend/mail/rule_sorting.h"
@@ -70,11 +71,12 @@ json appleKnown(store::Database& db) {
 
 }  // namespace
 
-json mailState(store::Database& db, double now, const std::string& today, bool aiReady, const SignInView& signIn) {
+json mailState(store::Database& db, SecretStore& secrets, double now, const std::string& today, bool aiReady,
+               const SignInView& signIn) {
+    moveGoogleClientSecretToStore(db, secrets);
     json settings = readSettings(db);
     settings.erase(kGoogleClientSecret);
-    // No secret store exists yet, so no client secret can have been kept.
-    settings["google_client_secret_set"] = false;
+    settings["google_client_secret_set"] = googleClientSecret(secrets).has_value();
     const json& clientId = settings["google_client_id"];
     const bool customClient = clientId.is_string() && !clientId.get<std::string>().empty();
     json newSignInClient;

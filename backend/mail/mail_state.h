@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "backend/mail/secret_store.h"
 #include "backend/store/database.h"
 
 namespace zivo::mail {
@@ -21,8 +22,9 @@ struct SignInView {
 
 // The Mail room's view of the store at `now`; `today` is the local day the
 // model's daily count is read for; `aiReady` whether a model client exists or
-// can be made now.
-nlohmann::json mailState(store::Database& db, double now, const std::string& today, bool aiReady = false,
-                         const SignInView& signIn = {});
+// can be made now. Whether a custom Google client secret is set comes from
+// `secrets`.
+nlohmann::json mailState(store::Database& db, SecretStore& secrets, double now, const std::string& today,
+                         bool aiReady = false, const SignInView& signIn = {});
 
 }  // namespace zivo::mail

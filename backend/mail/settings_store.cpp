@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "backend/mail/google_client_secret.h"
+#include "backend/mail/mail_error.h"
 #include "backend/mail/mail_settings.h"
 #include "backend/shell/failures.h"
 #include "backend/text/json.h"
@@ -15,12 +17,15 @@ nlohmann::json readSettings(store::Database& db) {
     return overlaySettings(stored);
 }
 
-nlohmann::json saveSettings(store::Database& db, const nlohmann::json& changes) {
+nlohmann::json saveSettings(store::Database& db, const nlohmann::json& changes, SecretStore& secrets) {
     SettingsChange change = checkSettingsChange(changes);
     if (change.refusal) throw shell::Refusal::unacceptable(*change.refusal);
+    moveGoogleClientSecretToStore(db, secrets);
     if (change.accepted.contains(kGoogleClientSecret)) {
-        if (!change.accepted[kGoogleClientSecret].get<std::string>().empty()) {
-            throw shell::Refusal::serviceFailed("Could not save the password in your Keychain.");
+        try {
+            keepGoogleClientSecret(secrets, change.accepted[kGoogleClientSecret].get<std::string>());
+        } catch (const MailError& failure) {
+            throw shell::Refusal::serviceFailed(failure.what());
         }
         change.accepted.erase(kGoogleClientSecret);
     }

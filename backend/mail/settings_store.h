@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/mail/secret_store.h"
 #include "backend/store/database.h"
 
 namespace zivo::mail {
@@ -11,9 +12,9 @@ nlohmann::json readSettings(store::Database& db);
 
 // Stores an accepted change and answers the full settings. Refuses the whole
 // change with its sentence (an unacceptable shell::Refusal) when any key is
-// refused. A client secret cannot be kept: there is no secret store yet, and
-// it must never land in the settings table, so a non-empty one fails the
-// change with the secret store's sentence before anything is written.
-nlohmann::json saveSettings(store::Database& db, const nlohmann::json& changes);
+// refused. The custom Google client secret goes to `secrets`, never the
+// settings table (an empty one removes it); a store that cannot keep it
+// refuses the change (serviceFailed) before anything is written.
+nlohmann::json saveSettings(store::Database& db, const nlohmann::json& changes, SecretStore& secrets);
 
 }  // namespace zivo::mail

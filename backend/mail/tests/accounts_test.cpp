@@ -53,7 +53,7 @@ protected:
         return registry;
     }
 
-    json accounts() { return mailState(db_, kNow, "2027-01-15")["accounts"]; }
+    json accounts() { return mailState(db_, *secrets_, kNow, "2027-01-15")["accounts"]; }
 
     std::string refusalOf(const json& account, const json& nickname) {
         try {
@@ -65,6 +65,7 @@ protected:
     }
 
     std::filesystem::path folder_ = zivo::testing::makeTemporaryFolder("zivo-mail-accounts");
+    std::shared_ptr<SecretStore> secrets_ = memorySecretStore();
     store::Store store_;
     store::Database db_;
 };
@@ -88,19 +89,37 @@ TEST_F(MailAccounts, NicknamesAreSetClearedAndKeptApart) {
     EXPECT_EQ(accounts()[0]["nickname"], "");
 }
 
-TEST_F(MailAccounts, DisconnectRemovesTheAccountAndItsMailOnly) {
-    EXPECT_FALSE(disconnect(db_, "apple:mail"));
+// Remembers which accounts it was told to forget.
+class ForgettingProvider : public MailProvider {
+public:
+    FetchResult fetch(store::Database&, const AccountRow&, const std::set<std::string>&) override { return {}; }
+    void forget(const std::string& accountId) override { forgotten.push_back(accountId); }
+    std::vector<std::string> forgotten;
+};
+
+TEST_F(MailAccounts, DisconnectRemovesTheAccountItsMailAndItsSecret) {
+    auto imap = std::make_shared<ForgettingProvider>();
+    const MailProviders providers{{"imap", imap}};
+    secrets_->set("imap:ann@x.org", "app password");
+    EXPECT_FALSE(disconnect(db_, "apple:mail", *secrets_, providers));
     const json left = accounts();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0]["id"], "imap:ann@x.org");
-    EXPECT_EQ(mailState(db_, kNow, "2027-01-15")["normal_count"], 0);
+    EXPECT_EQ(mailState(db_, *secrets_, kNow, "2027-01-15")["normal_count"], 0);
+    EXPECT_EQ(secrets_->get("imap:ann@x.org"), "app password");
+    EXPECT_TRUE(imap->forgotten.empty());
 
-    EXPECT_THROW(disconnect(db_, "apple mail"), shell::Refusal);
-    EXPECT_THROW(disconnect(db_, 5), shell::Refusal);
+    EXPECT_THROW(disconnect(db_, "apple mail", *secrets_, providers), shell::Refusal);
+    EXPECT_THROW(disconnect(db_, 5, *secrets_, providers), shell::Refusal);
+
+    EXPECT_FALSE(disconnect(db_, "imap:ann@x.org", *secrets_, providers));
+    EXPECT_EQ(accounts(), json::array());
+    EXPECT_EQ(secrets_->get("imap:ann@x.org"), std::nullopt);
+    EXPECT_EQ(imap->forgotten, std::vector<std::string>{"imap:ann@x.org"});
 
     // The next check with Apple Mail items makes the account again.
     check(db_, json::array(), kNow);
-    EXPECT_EQ(accounts().size(), 2u);
+    EXPECT_EQ(accounts().size(), 1u);
 }
 
 }  // namespace

@@ -37,9 +37,11 @@ TEST(MailApi, SettingsAreStoredAndRefusedWithTheirSentences) {
     answer = backend.post("/mail/settings", json{{"briefing", false}, {"poll_minutes", "3"}});
     EXPECT_EQ(answer.status, 400);
     EXPECT_EQ(answer.error(), "Check mail every 2 to 5 minutes.");
+    // The secret goes to the secret store (in memory here) and is never answered.
     answer = backend.post("/mail/settings", json{{"google_client_secret", "s3cret"}});
-    EXPECT_EQ(answer.status, 502);
-    EXPECT_EQ(answer.error(), "Could not save the password in your Keychain.");
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.json["settings"]["google_client_secret_set"], true);
+    EXPECT_EQ(answer.body.find("s3cret"), std::string::npos);
     EXPECT_EQ(backend.get("/mail/state").json["settings"]["briefing"], true);
 }
 

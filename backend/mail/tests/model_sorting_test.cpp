@@ -104,6 +104,7 @@ protected:
     std::filesystem::path folder_ = zivo::testing::makeTemporaryFolder("zivo-mail-ai");
     store::Store store_;
     store::Database db_;
+    std::shared_ptr<SecretStore> secrets_ = memorySecretStore();
     std::shared_ptr<FakeSortModel> model_;
     bool made_ = true;
     bool switchOn_ = true;
@@ -112,7 +113,7 @@ protected:
 };
 
 TEST_F(ModelSorting, UnsureMailIsSortedByTheModelInBatchesUpToTheCap) {
-    saveSettings(db_, json{{"ai_daily_cap", 20}});
+    saveSettings(db_, json{{"ai_daily_cap", 20}}, *secrets_);
     addAiUse(db_, kToday, 5);
     model_->script = {labelAll(10, "important"), labelAll(5, "promo")};
 
@@ -159,8 +160,8 @@ TEST_F(ModelSorting, NothingLeavesWhenTheUserDoesNotAllowIt) {
     };
     int first = 0;
     for (const auto& c : cases) {
-        saveSettings(db_, json{{"ai_daily_cap", 150}, {"use_ai", true}});
-        saveSettings(db_, c.settings);
+        saveSettings(db_, json{{"ai_daily_cap", 150}, {"use_ai", true}}, *secrets_);
+        saveSettings(db_, c.settings, *secrets_);
         switchOn_ = c.switchOn;
         made_ = c.keySet;
         model_->script = {labelAll(2, "important")};

@@ -176,7 +176,7 @@ TEST_F(OauthSignIn, WrongStateNeverReachesTheTokenEndpointAndTheRightOneConnects
     EXPECT_TRUE(google_.callsTo("/gmail/v1/users/me/profile").empty());
 
     EXPECT_EQ(secrets_->get("gmail:ann@gmail.com"), "rt-1");
-    const json accounts = mailState(db_, nowSeconds(), "2027-01-15")["accounts"];
+    const json accounts = mailState(db_, *secrets_, nowSeconds(), "2027-01-15")["accounts"];
     ASSERT_EQ(accounts.size(), 1u);
     EXPECT_EQ(accounts[0]["id"], "gmail:ann@gmail.com");
     EXPECT_EQ(accounts[0]["client"], "builtin");
@@ -205,7 +205,7 @@ TEST_F(OauthSignIn, RefusalsBeforeAnySignIn) {
 }
 
 TEST_F(OauthSignIn, ErrorRedirectCancelsAndCancelEndsTheListener) {
-    saveSettings(db_, {{"microsoft_client_id", "ms-app"}});
+    saveSettings(db_, {{"microsoft_client_id", "ms-app"}}, *secrets_);
     std::string url = start("outlook");
     EXPECT_EQ(queryValue(url, "client_id"), "ms-app");
     EXPECT_EQ(queryValue(url, "redirect_uri").rfind("http://localhost:", 0), 0u);
@@ -266,7 +266,7 @@ TEST_F(OauthSignIn, FailedSignInsShowTheirSentenceAndKeepNothing) {
 }
 
 TEST_F(OauthSignIn, OutlookAddressFromGraphAndItsInboxListing) {
-    saveSettings(db_, {{"microsoft_client_id", "ms-app"}});
+    saveSettings(db_, {{"microsoft_client_id", "ms-app"}}, *secrets_);
     microsoft_.answerOnce("/common/oauth2/v2.0/token",
                           {200, {{"access_token", "ms-at"}, {"refresh_token", "ms-rt"}, {"expires_in", 3600}}});
     graph_.answer("/v1.0/me", {200, {{"mail", nullptr}, {"userPrincipalName", "Bo@Live.com"}}});
@@ -358,7 +358,7 @@ TEST_F(OauthSignIn, RefreshUsesTheClientTheAccountSignedInWith) {
     };
     // No client in the config counts as the custom one, which is not set up.
     EXPECT_EQ(reason(), "Sign in again: the Google sign-in this account used is no longer set up.");
-    saveSettings(db_, {{"google_client_id", "custom-9.apps.googleusercontent.com"}});
+    saveSettings(db_, {{"google_client_id", "custom-9.apps.googleusercontent.com"}}, *secrets_);
     google_.answerOnce("/token", {200, {{"access_token", "at-c"}}});
     EXPECT_EQ(oauth_->accessToken(db_, row), "at-c");
     EXPECT_EQ(google_.calls().back().params.find("client_id")->second, "custom-9.apps.googleusercontent.com");
@@ -375,14 +375,14 @@ TEST_F(OauthSignIn, RefusedGrantPutsTheAccountIntoReauthAtTheCheck) {
     MailProviders providers{{"gmail", gmailProvider(oauth_)}};
     const CheckResult result = check(db_, std::nullopt, nowSeconds(), providers);
     EXPECT_EQ(result.problems, std::vector<std::string>{"ann@gmail.com: Sign in again."});
-    const json accounts = mailState(db_, nowSeconds(), "2027-01-15")["accounts"];
+    const json accounts = mailState(db_, *secrets_, nowSeconds(), "2027-01-15")["accounts"];
     EXPECT_EQ(accounts[0]["status"], "reauth");
     EXPECT_EQ(accounts[0]["error"], "Sign in again. Google no longer accepts Zivo’s sign-in for this account.");
 
     // Signing in again brings it back with its nickname.
     setNickname(db_, "gmail:ann@gmail.com", "Home");
     signInGmail("rt-9");
-    const json back = mailState(db_, nowSeconds(), "2027-01-15")["accounts"][0];
+    const json back = mailState(db_, *secrets_, nowSeconds(), "2027-01-15")["accounts"][0];
     EXPECT_EQ(back["status"], "ok");
     EXPECT_EQ(back["nickname"], "Home");
     EXPECT_EQ(secrets_->get("gmail:ann@gmail.com"), "rt-9");
@@ -392,15 +392,16 @@ TEST_F(OauthSignIn, DisconnectRevokesGmailAndRemovesTheAccount) {
     signInGmail("rt-1");
     google_.answerOnce("/revoke", {200, nullptr});
     auto release = [&](const std::string& id) { return oauth_->releaseAccount(id); };
-    EXPECT_TRUE(disconnect(db_, "gmail:ann@gmail.com", release));
+    EXPECT_TRUE(disconnect(db_, "gmail:ann@gmail.com", *secrets_, {}, release));
     ASSERT_EQ(google_.callsTo("/revoke").size(), 1u);
     EXPECT_EQ(google_.callsTo("/revoke")[0].params.find("token")->second, "rt-1");
     EXPECT_TRUE(fetchedAccounts(db_).empty());
+    EXPECT_EQ(secrets_->get("gmail:ann@gmail.com"), std::nullopt);
 
     // A failed revoke never keeps the account; the access token is gone too.
     signInGmail("rt-2", 30);
     google_.answerOnce("/revoke", {500, json::object()});
-    EXPECT_FALSE(disconnect(db_, "gmail:ann@gmail.com", release));
+    EXPECT_FALSE(disconnect(db_, "gmail:ann@gmail.com", *secrets_, {}, release));
     EXPECT_TRUE(fetchedAccounts(db_).empty());
 }
 
