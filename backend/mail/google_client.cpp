@@ -23,7 +23,7 @@ bool isTemplate(const std::string& value) {
 OauthClient customClient(store::Database& db, SecretStore& secrets) {
     const json id = readSettings(db)["google_client_id"];
     if (!id.is_string() || id.get<std::string>().empty()) return {};
-    return {id.get<std::string>(), secrets.get(kGoogleClientSecretAccount).value_or(""), "custom"};
+    return {id.get<std::string>(), googleClientSecret(secrets).value_or(""), "custom"};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "backend/mail/account_id.h"
 #include "backend/mail/imap_connection.h"
 #include "backend/mail/mail_error.h"
+#include "backend/mail/saved_account.h"
 #include "backend/shell/failures.h"
 #include "backend/shell/request_fields.h"
 #include "backend/text/case_mapping.h"
@@ -35,31 +36,6 @@ std::optional<std::string> addressOf(const json& value) {
     // The account id is made of the address, so it must fit that form too.
     if (!pattern.fullMatch(address) || !isAccountId("imap:" + address)) return std::nullopt;
     return address;
-}
-
-// Saves a new account with status ok, or brings back an existing one: its
-// row, nickname, last check and mail stay, the new config is laid over the
-// old, and any problem is cleared.
-void saveAccount(store::Database& db, const std::string& id, const ImapAccess& access, std::uint64_t cursor) {
-    store::Transaction transaction(db);
-    auto existing = db.prepare("SELECT config FROM mail_accounts WHERE id = ?");
-    existing.bindAll(id);
-    json config = json::object();
-    const bool known = existing.step();
-    if (known) {
-        const auto old = text::parseJson(existing.text("config"));
-        if (old && old->is_object()) config = *old;
-    }
-    config["host"] = access.host;
-    config["port"] = access.port;
-    if (known) {
-        db.run("UPDATE mail_accounts SET config = ?, status = 'ok', error = NULL, cursor = ? WHERE id = ?",
-               text::dumpJson(config), std::to_string(cursor), id);
-    } else {
-        db.run("INSERT INTO mail_accounts (id, kind, email, config, status, cursor) VALUES (?, 'imap', ?, ?, 'ok', ?)",
-               id, access.login, text::dumpJson(config), std::to_string(cursor));
-    }
-    transaction.commit();
 }
 
 }  // namespace
@@ -112,7 +88,9 @@ std::string connectImap(store::Database& db, SecretStore& secrets, const json& h
     }
     const std::string id = "imap:" + form.access.login;
     secrets.set(id, form.access.password);
-    saveAccount(db, id, form.access, tried.cursor > 20 ? tried.cursor - 20 : 0);
+    const std::uint64_t cursor = tried.cursor > 20 ? tried.cursor - 20 : 0;
+    saveAccount(db, id, "imap", form.access.login, json{{"host", form.access.host}, {"port", form.access.port}},
+                std::to_string(cursor));
     return id;
 }
 

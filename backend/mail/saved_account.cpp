@@ -1,13 +1,11 @@
 #include "backend/mail/saved_account.h"
 
-#include <optional>
-
 #include "backend/text/json.h"
 
 namespace zivo::mail {
 
 void saveAccount(store::Database& db, const std::string& id, const std::string& kind, const std::string& email,
-                 const nlohmann::json& config) {
+                 const nlohmann::json& config, const std::optional<std::string>& cursor) {
     store::Transaction transaction(db);
     std::optional<std::string> old;
     {
@@ -25,6 +23,7 @@ void saveAccount(store::Database& db, const std::string& id, const std::string& 
         db.run("UPDATE mail_accounts SET config = ?, status = 'ok', error = NULL WHERE id = ?", text::dumpJson(merged),
                id);
     }
+    if (cursor) db.run("UPDATE mail_accounts SET cursor = ? WHERE id = ?", *cursor, id);
     transaction.commit();
 }
 
