@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/mail/form_encoding.h"
 #include "backend/text/case_mapping.h"
 #include "backend/text/json.h"
 #include "backend/text/string_ops.h"
@@ -15,9 +16,6 @@ namespace zivo::mail {
 namespace {
 
 using nlohmann::json;
-
-constexpr std::array<std::string_view, 6> kSortingHeaders{"list-unsubscribe", "precedence",  "list-id",
-                                                          "auto-submitted",   "in-reply-to", "references"};
 
 std::string textMember(const json& item, const char* key) {
     return text::stringMember(item, key).value_or("");
@@ -44,29 +42,11 @@ std::map<std::string, std::string> sortingHeaders(const std::string& block) {
     }
     std::map<std::string, std::string> kept;
     for (const auto& [name, value] : headers) {
-        const bool wanted = std::find(kSortingHeaders.begin(), kSortingHeaders.end(), name) != kSortingHeaders.end();
+        const bool wanted =
+            std::find(kSortingHeaders.begin(), kSortingHeaders.end(), std::string_view(name)) != kSortingHeaders.end();
         if (wanted && !value.empty()) kept.emplace(name, value);
     }
     return kept;
-}
-
-// The id goes into a link the host opens, so nothing in it may end the
-// message part of the link or add to it.
-std::string percentEncoded(std::string_view id) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const unsigned char c : id) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~' || c == '@';
-        if (plain) {
-            encoded += static_cast<char>(c);
-        } else {
-            encoded += '%';
-            encoded += kHex[c >> 4];
-            encoded += kHex[c & 15];
-        }
-    }
-    return encoded;
 }
 
 }  // namespace
@@ -102,7 +82,9 @@ MessageRecord parseApple(const json& item, double now) {
     const auto read = item.find("read");
     message.unread = !(read != item.end() && read->is_boolean() && read->get<bool>());
     message.headers = sortingHeaders(textMember(item, "headers"));
-    message.link = "message://%3c" + percentEncoded(text::strip(message.id, "<>")) + "%3e";
+    // The id goes into a link the host opens, so nothing in it may end the
+    // message part of the link or add to it.
+    message.link = "message://%3c" + percentEncode(text::strip(message.id, "<>"), "@") + "%3e";
     message.me = text::lower(text::strip(textMember(item, "me")));
     return message;
 }

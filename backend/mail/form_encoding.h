@@ -9,6 +9,10 @@ namespace zivo::mail {
 
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
+// Every byte but letters, digits, - . _ ~ and those in `alsoPlain` as %XX,
+// so the text cannot end or add to the part of an address it stands in.
+std::string percentEncode(std::string_view text, std::string_view alsoPlain = {});
+
 // application/x-www-form-urlencoded: letters, digits and - . _ ~ stay, a
 // space becomes +, every other byte %XX; fields joined by &.
 std::string formEncode(const FormFields& fields);

@@ -18,8 +18,6 @@ namespace zivo::mail {
 namespace {
 
 constexpr std::size_t kSnippetLimit = 600;
-constexpr std::array<const char*, 7> kKeptHeaders{"list-unsubscribe", "precedence", "list-id",   "auto-submitted",
-                                                  "in-reply-to",      "references", "message-id"};
 
 // Owns one GObject reference.
 template <typename T>
@@ -186,10 +184,12 @@ MessageRecord parseImap(const ImapMessage& fetched, double now) {
     const char* subject = g_mime_message_get_subject(parsed.get());
     message.subject = text::cut(text::collapseSpaces(text::sanitizeUtf8(subject ? subject : "")), 300);
     if (const auto date = parseMailDate(headerOf(parsed.get(), "Date"))) message.date = *date;
-    for (const char* name : kKeptHeaders) {
+    auto keep = [&](const char* name) {
         std::string value = headerOf(parsed.get(), name);
         if (!value.empty()) message.headers.emplace(name, std::move(value));
-    }
+    };
+    for (const char* name : kSortingHeaders) keep(name);
+    keep("message-id");
     return message;
 }
 

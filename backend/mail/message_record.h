@@ -1,10 +1,16 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace zivo::mail {
+
+// The headers the rules sort by, in lower case; every source keeps these
+// (and, where it has one, "message-id") when they are not empty.
+inline constexpr std::array<const char*, 6> kSortingHeaders{"list-unsubscribe", "precedence",  "list-id",
+                                                            "auto-submitted",   "in-reply-to", "references"};
 
 // One message as every source yields it before sorting.
 struct MessageRecord {

@@ -22,9 +22,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 6> kSortingHeaders{"list-unsubscribe", "precedence",  "list-id",
-                                                          "auto-submitted",   "in-reply-to", "references"};
-
 std::string textOf(const json& value, const char* key) {
     return text::stringMember(value, key).value_or("");
 }
