@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <thread>
 
 #include "backend/mail/mail_error.h"
@@ -37,10 +38,15 @@ LoopbackFlow::LoopbackFlow(const std::string& redirectHost, std::string state, H
 LoopbackFlow::~LoopbackFlow() = default;
 
 void LoopbackFlow::serve() {
-    std::thread listening([this] { server_->listen_after_bind(); });
+    std::atomic<bool> ended = false;
+    std::thread listening([this, &ended] {
+        server_->listen_after_bind();
+        ended = true;
+    });
     // A stop before the server runs would be lost and the join below would
-    // wait forever; it marks itself running before it accepts anything.
-    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // wait forever; it marks itself running before it accepts anything, and
+    // a listener that could not start ends without running.
+    while (!server_->is_running() && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     bool done = false;
     {
         std::unique_lock lock(mutex_);
