@@ -194,7 +194,8 @@ TEST_F(MailStore, VerdictRelabelsTheSendersStoredMailAndGuidesLaterMail) {
                        appleItem("2", "Club <club@home.org>", "Hello", kNow)}),
           kNow);
     teachVerdict(db_, "apple:mail|2", "important", kNow);
-    for (const auto& message : state()["important"]) {
+    const json important = state()["important"];
+    for (const auto& message : important) {
         EXPECT_EQ(message["reason"], "You marked this sender as important");
         EXPECT_EQ(message["source"], "you");
     }
