@@ -109,8 +109,9 @@ std::optional<SpokenDate> parseDate(ParseBuffer& buffer) {
     }
     if (cues.mayHoldAny({u"tod", u"tom", u"tmr", u"2moro"})) {
         if (const auto m = buffer.first(todayOrTomorrow)) {
+            const SpokenDate date = SpokenDate::ofOffset(m->capturedView(1) == u"today" ? 0 : 1);
             buffer.take(*m, ParsedPartKind::date);
-            return SpokenDate::ofOffset(m->capturedView(1) == u"today" ? 0 : 1);
+            return date;
         }
     }
     if (cues.holdsDigit()) {
@@ -120,17 +121,19 @@ std::optional<SpokenDate> parseDate(ParseBuffer& buffer) {
     }
     if (cues.mayHold(u"next")) {
         if (const auto m = buffer.first(nextWeekOrMonth)) {
+            const SpokenDate date =
+                m->capturedView(1) == u"week"
+                    ? SpokenDate::ofOffset(7)
+                    : SpokenDate{DateKind::nextMonth, 0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false};
             buffer.take(*m, ParsedPartKind::date);
-            if (m->capturedView(1) == u"week") {
-                return SpokenDate::ofOffset(7);
-            }
-            return SpokenDate{DateKind::nextMonth, 0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false};
+            return date;
         }
     }
     if (cues.mayHold(u"weekend")) {
         if (const auto m = buffer.first(weekend)) {
+            const SpokenDate date = SpokenDate::ofWeekday(6, m->capturedView().startsWith(u"next"));
             buffer.take(*m, ParsedPartKind::date);
-            return SpokenDate::ofWeekday(6, m->capturedView().startsWith(u"next"));
+            return date;
         }
     }
     const auto namedWeekday = [](const PatternMatch& m) -> std::optional<SpokenDate> {

@@ -3,30 +3,42 @@
 #include "app/reminders/parser/parser_pattern.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace zivo::reminders {
 namespace {
 
-QString foldForMatching(const QString& input) {
+// The input folded for matching, and whether it is valid UTF-16 (every
+// surrogate one half of a pair), found in the same walk.
+QString foldForMatching(const QString& input, bool& valid) {
     QString out = input;
+    valid = true;
+    bool lowSurrogateDue = false;
     for (QChar& c : out) {
         const char16_t u = c.unicode();
+        if (u >= 0xD800 && u <= 0xDFFF) {
+            const bool high = u <= 0xDBFF;
+            valid = valid && high != lowSurrogateDue;
+            lowSurrogateDue = high;
+            continue;
+        }
+        valid = valid && !lowSurrogateDue;
+        lowSurrogateDue = false;
         if (u >= u'A' && u <= u'Z') {
             c = QChar(char16_t(u - u'A' + u'a'));
         } else if (u == 0x2018 || u == 0x2019) {
             c = QChar(u'\'');
         }
     }
+    valid = valid && !lowSurrogateDue;
     return out;
 }
 
 }  // namespace
 
 ParseBuffer::ParseBuffer(QString input)
-    : input_(std::move(input)),
-      working_(foldForMatching(input_)),
-      cues_(working_),
-      valid_(QStringView(working_).isValidUtf16()) {}
+    : input_(std::move(input)), working_(foldForMatching(input_, valid_)), cues_(working_) {}
 
 std::optional<PatternMatch> ParseBuffer::first(const ParserPattern& pattern) const {
     PatternMatch match = matchFrom(pattern, 0);
@@ -47,9 +59,15 @@ void ParseBuffer::takeAll(const ParserPattern& pattern, ParsedPartKind kind) {
     if (!valid_) {
         return;
     }
+    // Every match is found before the first take, since a take changes the
+    // text that the walk reads.
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
     ParserPattern::Matches it = pattern.globalMatch(working_, ParserPattern::Subject::knownValid);
     for (PatternMatch m = it.next(); m.hasMatch(); m = it.next()) {
-        take(m, kind);
+        spans.emplace_back(m.capturedStart(), m.capturedEnd());
+    }
+    for (const auto& [start, end] : spans) {
+        take(start, end, kind);
     }
 }
 

@@ -73,11 +73,12 @@ std::optional<int> monthOf(QStringView monthWord) {
 }
 
 bool mayHoldDayWord(const TextCues& cues) {
-    return std::any_of(kDays.begin(), kDays.end(), [&](QStringView day) { return cues.mayHold(day); });
+    return cues.mayHoldAny({u"mon", u"tue", u"wed", u"thu", u"fri", u"sat", u"sun"});
 }
 
 bool mayHoldMonthWord(const TextCues& cues) {
-    return std::any_of(kMonths.begin(), kMonths.end(), [&](QStringView month) { return cues.mayHold(month); });
+    return cues.mayHoldAny(
+        {u"jan", u"feb", u"mar", u"apr", u"may", u"jun", u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"});
 }
 
 }  // namespace zivo::reminders

@@ -10,7 +10,7 @@ namespace {
 
 // Weekdays of the day words in `words`, each once, in order of appearance;
 // `count` is the number of day words, repeats included.
-QList<int> weekdaysIn(const QString& words, int& count) {
+QList<int> weekdaysIn(QStringView words, int& count) {
     static const ParserPattern dayWord(
         R"((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun)\b)");
     QList<int> days;
@@ -52,7 +52,7 @@ std::optional<RepeatResult> weekdayList(ParseBuffer& buffer) {
         R"(\b(?:(every|each|on)\s+)?((?:(?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b(?:(?:\s*,\s*(?:and\s+)?|\s*,?\s+and\s+|\s*&\s*|\s*/\s*|\s+)(?:(?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b)*))");
     const auto days = [](const PatternMatch& m) -> std::optional<RepeatResult> {
         int count = 0;
-        const QString words = m.captured(2);
+        const QStringView words = m.capturedView(2);
         const QList<int> listed = weekdaysIn(words, count);
         if (count >= 2 && listed.size() >= 2) {
             return RepeatResult{repeatForDays(listed), std::nullopt, std::nullopt};
@@ -110,8 +110,9 @@ RepeatResult parseRepeat(ParseBuffer& buffer) {
     }
     if (cues.mayHoldAny({u"every", u"each", u"daily", u"nightly"})) {
         if (const auto m = buffer.first(dailyRule)) {
+            const std::optional<DayPart> dayPart = dayPartFromWord(m->capturedView(1));
             buffer.take(*m, ParsedPartKind::repeat);
-            return {Repeat::daily(), std::nullopt, dayPartFromWord(m->capturedView(1))};
+            return {Repeat::daily(), std::nullopt, dayPart};
         }
     }
     if (week) {

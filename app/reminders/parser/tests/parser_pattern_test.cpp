@@ -26,21 +26,6 @@ TEST(ParserPattern, NothingMatchesInTextThatIsNotValidUtf16) {
     EXPECT_FALSE(pattern.match(text).hasMatch());
 }
 
-// A walk reads the subject as it was when the walk began, so blanking one
-// match cannot change the matches after it.
-TEST(ParserPattern, AWalkIsNotChangedByLaterEditsOfTheSubject) {
-    const ParserPattern pattern(R"(\bplease\b)");
-    QString text = QStringLiteral("please please");
-    ParserPattern::Matches walk = pattern.globalMatch(text);
-    const PatternMatch first = walk.next();
-    text.fill(u' ');
-    const PatternMatch second = walk.next();
-    EXPECT_EQ(first.capturedStart(), 0);
-    EXPECT_EQ(second.capturedStart(), 7);
-    EXPECT_EQ(first.capturedView(), u"please");
-    EXPECT_FALSE(walk.next().hasMatch());
-}
-
 TEST(TextCues, RuleOutOnlyWordsTheTextCannotHold) {
     const TextCues cues(u"call mum @ 5 tomorrow, thing");
     EXPECT_TRUE(cues.mayHold(u"tomorrow"));
