@@ -74,6 +74,11 @@ std::optional<SpokenDate> numberedDate(ParseBuffer& buffer) {
         }
         return SpokenDate{DateKind::dayOfMonth, 0, std::nullopt, std::nullopt, day, std::nullopt, false};
     };
+    // An ordinal ending straight after the digits, or "on the" before them.
+    if (!cues.mayHoldAfterDigit(u"st") && !cues.mayHoldAfterDigit(u"nd") && !cues.mayHoldAfterDigit(u"rd") &&
+        !cues.mayHoldAfterDigit(u"th") && !(cues.mayHoldWordStart(u"on") && cues.mayHoldWordStart(u"the"))) {
+        return std::nullopt;
+    }
     return buffer.takeFirstAccepted(ordinalDay, ParsedPartKind::date, dayOfMonth);
 }
 

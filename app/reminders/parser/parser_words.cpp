@@ -73,11 +73,11 @@ std::optional<int> monthOf(QStringView monthWord) {
 }
 
 bool mayHoldDayWord(const TextCues& cues) {
-    return cues.mayHoldAny({u"mon", u"tue", u"wed", u"thu", u"fri", u"sat", u"sun"});
+    return cues.mayHoldAnyWordStart({u"mon", u"tue", u"wed", u"thu", u"fri", u"sat", u"sun"});
 }
 
 bool mayHoldMonthWord(const TextCues& cues) {
-    return cues.mayHoldAny(
+    return cues.mayHoldAnyWordStart(
         {u"jan", u"feb", u"mar", u"apr", u"may", u"jun", u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"});
 }
 

@@ -22,8 +22,9 @@ std::optional<int> weekdayOf(QStringView dayWord);
 std::optional<int> monthOf(QStringView monthWord);
 
 // Whether the text may hold the first three letters of a day word, or of a
-// month word. Every day or month word a pattern knows begins with them, so
-// without them such a pattern cannot match.
+// month word, where a word starts. Every day or month word a pattern knows
+// begins with them, and every pattern has it start a word (after \b or
+// white space), so without them such a pattern cannot match.
 bool mayHoldDayWord(const TextCues& cues);
 bool mayHoldMonthWord(const TextCues& cues);
 

@@ -90,11 +90,13 @@ RepeatResult parseRepeat(ParseBuffer& buffer) {
 
     const TextCues& cues = buffer.cues();
     const bool week = cues.mayHold(u"week");
-    if (week) {
+    if (week && cues.mayHold(u"day")) {
         if (const auto m = buffer.first(weekdaysRule)) {
             buffer.take(*m, ParsedPartKind::repeat);
             return {Repeat::weekdays(), std::nullopt, std::nullopt};
         }
+    }
+    if (cues.mayHold(u"weekend")) {
         if (const auto m = buffer.first(weekendsRule)) {
             buffer.take(*m, ParsedPartKind::repeat);
             return {Repeat::customDays({6, 7}), std::nullopt, std::nullopt};

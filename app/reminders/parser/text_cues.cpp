@@ -1,51 +1,39 @@
 #include "app/reminders/parser/text_cues.h"
 
 namespace zivo::reminders {
-namespace {
-
-// What each ASCII character is to the cues: a symbol (0-35), another ASCII
-// word character (capitals and "_"), or neither.
-constexpr std::int8_t kOtherWordChar = -2;
-constexpr std::int8_t kNotWordChar = -1;
-
-}  // namespace
 
 TextCues::TextCues(QStringView text) {
-    static constexpr std::array<std::int8_t, 128> kAscii = [] {
-        std::array<std::int8_t, 128> kinds{};
+    // For each ASCII character, its symbol, with the top bit set for a
+    // character \b counts as part of a word.
+    constexpr unsigned kWordChar = 0x80;
+    static constexpr std::array<std::uint8_t, 128> kAscii = [] {
+        std::array<std::uint8_t, 128> kinds{};
         for (char16_t u = 0; u < 128; ++u) {
-            const int symbol = symbolOf(u);
-            kinds[u] = symbol != kNone                           ? std::int8_t(symbol)
-                       : ((u >= u'A' && u <= u'Z') || u == u'_') ? kOtherWordChar
-                                                                 : kNotWordChar;
+            const bool wordChar = symbolOf(u) != kNone || (u >= u'A' && u <= u'Z') || u == u'_';
+            kinds[u] = std::uint8_t(symbolOf(u) | (wordChar ? kWordChar : 0));
         }
         return kinds;
     }();
 
-    int previous = kNone;
+    unsigned previous = kNone;
     bool previousStartsWord = false;
     bool previousIsWordChar = false;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        int symbol = kNone;
-        bool wordChar = false;
+        unsigned kind = kNone;
         if (u < 0x80) {
             chars_[u] = true;
-            const std::int8_t kind = kAscii[u];
-            symbol = kind >= 0 ? kind : kNone;
-            wordChar = kind != kNotWordChar;
+            kind = kAscii[u];
         }
-        if (previous != kNone && symbol != kNone) {
-            const std::size_t pair = std::size_t(previous * kSymbols + symbol);
-            pairs_[pair] = true;
-            startPairs_[pair] = startPairs_[pair] || previousStartsWord;
-        }
+        const unsigned symbol = kind & ~kWordChar;
+        pairs_[previous] |= std::uint64_t{1} << symbol;
+        startPairs_[previous] |= std::uint64_t{previousStartsWord} << symbol;
         previousStartsWord = !previousIsWordChar;
-        previousIsWordChar = wordChar;
+        previousIsWordChar = (kind & kWordChar) != 0;
         previous = symbol;
     }
     for (char digit = '0'; digit <= '9'; ++digit) {
-        digit_ = digit_ || holds(digit);
+        digit_ = digit_ || chars_[std::size_t(digit)];
     }
 }
 

@@ -37,6 +37,14 @@ TEST(TextCues, RuleOutOnlyWordsTheTextCannotHold) {
     EXPECT_TRUE(cues.mayHold(u"in"));
     EXPECT_FALSE(cues.mayHoldWordStart(u"in"));
     EXPECT_TRUE(cues.mayHoldWordStart(u"to"));
+
+    // "nd" and "st" occur, but not straight after a digit; "th" does.
+    const TextCues rent(u"pay rent on the 5th and first");
+    EXPECT_TRUE(rent.mayHoldAfterDigit(u"th"));
+    EXPECT_FALSE(rent.mayHoldAfterDigit(u"nd"));
+    EXPECT_FALSE(rent.mayHoldAfterDigit(u"st"));
+    EXPECT_TRUE(rent.mayHoldAnyWordStart({u"xy", u"fi"}));
+    EXPECT_FALSE(rent.mayHoldAnyWordStart({u"nt", u"st"}));
 }
 
 }  // namespace
