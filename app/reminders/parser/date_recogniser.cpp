@@ -154,7 +154,12 @@ std::optional<SpokenDate> parseDate(ParseBuffer& buffer) {
     if (!mayHoldDayWord(cues)) {
         return std::nullopt;
     }
-    return buffer.takeFirstAccepted(weekdayWord, ParsedPartKind::date, namedWeekday);
+    // "next week on" leads with three words.
+    const std::optional<qsizetype> from = dayWordSearchStart(buffer.working(), 3);
+    if (!from) {
+        return std::nullopt;
+    }
+    return buffer.takeFirstAccepted(weekdayWord, ParsedPartKind::date, namedWeekday, *from);
 }
 
 }  // namespace zivo::reminders

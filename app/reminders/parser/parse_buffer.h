@@ -43,14 +43,15 @@ public:
     // Walks the matches of `pattern` and takes, as a part of `kind`, the first
     // that `read` accepts (answers a value for); that value, or nothing. The
     // walk stops there, so later matches are never looked for and the take
-    // changes no text the walk still reads.
+    // changes no text the walk still reads. A caller that knows no match can
+    // start before `from` lets the walk begin there.
     template <typename Read>
-    auto takeFirstAccepted(const ParserPattern& pattern, ParsedPartKind kind, Read read)
+    auto takeFirstAccepted(const ParserPattern& pattern, ParsedPartKind kind, Read read, qsizetype from = 0)
         -> std::invoke_result_t<Read&, const PatternMatch&> {
         if (!valid_) {
             return std::nullopt;
         }
-        ParserPattern::Matches it = pattern.globalMatch(working_, ParserPattern::Subject::knownValid);
+        ParserPattern::Matches it = pattern.globalMatch(working_, ParserPattern::Subject::knownValid, from);
         for (PatternMatch m = it.next(); m.hasMatch(); m = it.next()) {
             if (auto value = read(m)) {
                 take(m, kind);

@@ -62,12 +62,13 @@ public:
     // The first match at or after `from`.
     PatternMatch match(QStringView subject, qsizetype from = 0, Subject subjectIs = Subject::check) const;
 
-    // Walks the non-overlapping matches of a subject, left to right. It reads
-    // the subject in place: the subject must stay as it was while walking.
+    // Walks the non-overlapping matches of a subject that start at or after
+    // `from`, left to right. It reads the subject in place: the subject must
+    // stay as it was while walking.
     class Matches {
     public:
-        Matches(const ParserPattern& pattern, QStringView subject, Subject subjectIs)
-            : pattern_(pattern), subject_(subject), subjectIs_(subjectIs) {}
+        Matches(const ParserPattern& pattern, QStringView subject, Subject subjectIs, qsizetype from = 0)
+            : pattern_(pattern), subject_(subject), subjectIs_(subjectIs), from_(from) {}
         // The next match; one without a match when there are no more.
         PatternMatch next();
 
@@ -75,10 +76,10 @@ public:
         const ParserPattern& pattern_;
         QStringView subject_;
         Subject subjectIs_;
-        qsizetype from_ = 0;
+        qsizetype from_;
     };
-    Matches globalMatch(QStringView subject, Subject subjectIs = Subject::check) const {
-        return Matches(*this, subject, subjectIs);
+    Matches globalMatch(QStringView subject, Subject subjectIs = Subject::check, qsizetype from = 0) const {
+        return Matches(*this, subject, subjectIs, from);
     }
 
 private:

@@ -72,6 +72,32 @@ std::optional<int> monthOf(QStringView monthWord) {
     return lookUpPrefix(monthWord, kMonths);
 }
 
+std::optional<qsizetype> dayWordSearchStart(QStringView text, int leadWords) {
+    qsizetype at = 0;
+    for (;; ++at) {
+        if (at + 3 > text.size()) {
+            return std::nullopt;
+        }
+        if (at > 0 && isAsciiWordChar(text[at - 1])) {
+            continue;
+        }
+        const QStringView head = text.sliced(at, 3);
+        if (std::any_of(kDays.begin(), kDays.end(),
+                        [&](QStringView day) { return day[0] == head[0] && day[1] == head[1] && day[2] == head[2]; })) {
+            break;
+        }
+    }
+    for (int word = 0; word < leadWords; ++word) {
+        while (at > 0 && isParserSpace(text[at - 1])) {
+            --at;
+        }
+        while (at > 0 && !isParserSpace(text[at - 1])) {
+            --at;
+        }
+    }
+    return at;
+}
+
 bool mayHoldDayWord(const TextCues& cues) {
     return cues.mayHoldAnyWordStart({u"mon", u"tue", u"wed", u"thu", u"fri", u"sat", u"sun"});
 }

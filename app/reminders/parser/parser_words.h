@@ -28,4 +28,10 @@ std::optional<int> monthOf(QStringView monthWord);
 bool mayHoldDayWord(const TextCues& cues);
 bool mayHoldMonthWord(const TextCues& cues);
 
+// Where a pattern that has a day word start a word, after at most
+// `leadWords` words of its own and white space, can start at the earliest
+// in `text`: as many runs of white space and other characters back from the
+// first day word there. Nothing when no day word starts a word.
+std::optional<qsizetype> dayWordSearchStart(QStringView text, int leadWords);
+
 }  // namespace zivo::reminders

@@ -44,7 +44,11 @@ std::optional<RepeatResult> weekdayRange(ParseBuffer& buffer) {
         }
         return RepeatResult{repeatForDays(inRange), std::nullopt, std::nullopt};
     };
-    return buffer.takeFirstAccepted(range, ParsedPartKind::repeat, days);
+    const std::optional<qsizetype> from = dayWordSearchStart(buffer.working(), 1);
+    if (!from) {
+        return std::nullopt;
+    }
+    return buffer.takeFirstAccepted(range, ParsedPartKind::repeat, days, *from);
 }
 
 std::optional<RepeatResult> weekdayList(ParseBuffer& buffer) {
@@ -63,7 +67,11 @@ std::optional<RepeatResult> weekdayList(ParseBuffer& buffer) {
         }
         return std::nullopt;
     };
-    return buffer.takeFirstAccepted(list, ParsedPartKind::repeat, days);
+    const std::optional<qsizetype> from = dayWordSearchStart(buffer.working(), 1);
+    if (!from) {
+        return std::nullopt;
+    }
+    return buffer.takeFirstAccepted(list, ParsedPartKind::repeat, days, *from);
 }
 
 }  // namespace
