@@ -10,28 +10,25 @@ namespace zivo::reminders {
 namespace {
 
 // The input folded for matching, and whether it is valid UTF-16 (every
-// surrogate one half of a pair), found in the same walk.
+// surrogate one half of a pair), which is asked only of text that holds a
+// surrogate at all.
 QString foldForMatching(const QString& input, bool& valid) {
-    QString out = input;
-    valid = true;
-    bool lowSurrogateDue = false;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u >= 0xD800 && u <= 0xDFFF) {
-            const bool high = u <= 0xDBFF;
-            valid = valid && high != lowSurrogateDue;
-            lowSurrogateDue = high;
-            continue;
-        }
-        valid = valid && !lowSurrogateDue;
-        lowSurrogateDue = false;
+    QString out(input.size(), Qt::Uninitialized);
+    const QChar* from = input.constData();
+    QChar* to = out.data();
+    bool surrogates = false;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        const char16_t u = from[i].unicode();
         if (u >= u'A' && u <= u'Z') {
-            c = QChar(char16_t(u - u'A' + u'a'));
+            to[i] = QChar(char16_t(u - u'A' + u'a'));
         } else if (u == 0x2018 || u == 0x2019) {
-            c = QChar(u'\'');
+            to[i] = QChar(u'\'');
+        } else {
+            surrogates = surrogates || (u >= 0xD800 && u <= 0xDFFF);
+            to[i] = from[i];
         }
     }
-    valid = valid && !lowSurrogateDue;
+    valid = !surrogates || QStringView(out).isValidUtf16();
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace zivo::reminders {
@@ -73,12 +74,22 @@ std::optional<int> monthOf(QStringView monthWord) {
 }
 
 std::optional<qsizetype> dayWordSearchStart(QStringView text, int leadWords) {
+    // The first letters of the day words, a bit each, to pass over most
+    // characters with one test.
+    static constexpr std::uint32_t kInitials = [] {
+        std::uint32_t initials = 0;
+        for (const QStringView day : kDays) {
+            initials |= std::uint32_t{1} << (day[0].unicode() - u'a');
+        }
+        return initials;
+    }();
     qsizetype at = 0;
     for (;; ++at) {
         if (at + 3 > text.size()) {
             return std::nullopt;
         }
-        if (at > 0 && isAsciiWordChar(text[at - 1])) {
+        const char16_t c = text[at].unicode();
+        if (c < u'a' || c > u'z' || !((kInitials >> (c - u'a')) & 1U) || (at > 0 && isAsciiWordChar(text[at - 1]))) {
             continue;
         }
         const QStringView head = text.sliced(at, 3);

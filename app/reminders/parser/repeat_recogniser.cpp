@@ -26,7 +26,9 @@ QList<int> weekdaysIn(QStringView words, int& count) {
     return days;
 }
 
-std::optional<RepeatResult> weekdayRange(ParseBuffer& buffer) {
+// `searchFrom` is where the search for day words starts (see
+// dayWordSearchStart).
+std::optional<RepeatResult> weekdayRange(ParseBuffer& buffer, qsizetype searchFrom) {
     static const ParserPattern range(
         R"(\b(?:(?:every|each|on|from)\s+)?((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\s*(?:-|–|to|through|thru|until)\s*((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b)");
     const auto days = [](const PatternMatch& m) -> std::optional<RepeatResult> {
@@ -44,14 +46,10 @@ std::optional<RepeatResult> weekdayRange(ParseBuffer& buffer) {
         }
         return RepeatResult{repeatForDays(inRange), std::nullopt, std::nullopt};
     };
-    const std::optional<qsizetype> from = dayWordSearchStart(buffer.working(), 1);
-    if (!from) {
-        return std::nullopt;
-    }
-    return buffer.takeFirstAccepted(range, ParsedPartKind::repeat, days, *from);
+    return buffer.takeFirstAccepted(range, ParsedPartKind::repeat, days, searchFrom);
 }
 
-std::optional<RepeatResult> weekdayList(ParseBuffer& buffer) {
+std::optional<RepeatResult> weekdayList(ParseBuffer& buffer, qsizetype searchFrom) {
     static const ParserPattern list(
         R"(\b(?:(every|each|on)\s+)?((?:(?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b(?:(?:\s*,\s*(?:and\s+)?|\s*,?\s+and\s+|\s*&\s*|\s*/\s*|\s+)(?:(?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b)*))");
     const auto days = [](const PatternMatch& m) -> std::optional<RepeatResult> {
@@ -67,11 +65,7 @@ std::optional<RepeatResult> weekdayList(ParseBuffer& buffer) {
         }
         return std::nullopt;
     };
-    const std::optional<qsizetype> from = dayWordSearchStart(buffer.working(), 1);
-    if (!from) {
-        return std::nullopt;
-    }
-    return buffer.takeFirstAccepted(list, ParsedPartKind::repeat, days, *from);
+    return buffer.takeFirstAccepted(list, ParsedPartKind::repeat, days, searchFrom);
 }
 
 }  // namespace
@@ -110,12 +104,16 @@ RepeatResult parseRepeat(ParseBuffer& buffer) {
             return {Repeat::customDays({6, 7}), std::nullopt, std::nullopt};
         }
     }
+    // Both weekday patterns lead with at most one word. A range that is not
+    // taken leaves the text as it was, so the list searches from the same place.
     if (mayHoldDayWord(cues)) {
-        if (std::optional<RepeatResult> range = weekdayRange(buffer)) {
-            return *range;
-        }
-        if (std::optional<RepeatResult> list = weekdayList(buffer)) {
-            return *list;
+        if (const std::optional<qsizetype> from = dayWordSearchStart(buffer.working(), 1)) {
+            if (std::optional<RepeatResult> range = weekdayRange(buffer, *from)) {
+                return *range;
+            }
+            if (std::optional<RepeatResult> list = weekdayList(buffer, *from)) {
+                return *list;
+            }
         }
     }
     if (cues.mayHoldAny({u"every", u"each", u"daily", u"nightly"})) {
