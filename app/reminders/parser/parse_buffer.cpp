@@ -14,21 +14,19 @@ namespace {
 // surrogate at all.
 QString foldForMatching(const QString& input, bool& valid) {
     QString out(input.size(), Qt::Uninitialized);
-    const QChar* from = input.constData();
-    QChar* to = out.data();
-    bool surrogates = false;
+    const char16_t* from = reinterpret_cast<const char16_t*>(input.utf16());
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    // Written without branches, so that the compiler works on many
+    // characters at a time.
+    unsigned surrogates = 0;
     for (qsizetype i = 0; i < input.size(); ++i) {
-        const char16_t u = from[i].unicode();
-        if (u >= u'A' && u <= u'Z') {
-            to[i] = QChar(char16_t(u - u'A' + u'a'));
-        } else if (u == 0x2018 || u == 0x2019) {
-            to[i] = QChar(u'\'');
-        } else {
-            surrogates = surrogates || (u >= 0xD800 && u <= 0xDFFF);
-            to[i] = from[i];
-        }
+        char16_t u = from[i];
+        u = char16_t(u >= u'A' && u <= u'Z' ? u - u'A' + u'a' : u);
+        u = char16_t(u == 0x2018 || u == 0x2019 ? u'\'' : u);
+        surrogates |= unsigned(u >= 0xD800 && u <= 0xDFFF);
+        to[i] = u;
     }
-    valid = !surrogates || QStringView(out).isValidUtf16();
+    valid = surrogates == 0 || QStringView(out).isValidUtf16();
     return out;
 }
 

@@ -65,8 +65,16 @@ void tidy(QString& text) {
     text.truncate(next - begin);
 }
 
-// Whether every surrogate in `text` is one half of a pair.
+// Whether every surrogate in `text` is one half of a pair. Nearly every
+// title holds none, which a walk without branches tells first.
 bool isValidUtf16(QStringView text) {
+    unsigned surrogates = 0;
+    for (const QChar c : text) {
+        surrogates |= unsigned(c.isSurrogate());
+    }
+    if (surrogates == 0) {
+        return true;
+    }
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (!text[i].isSurrogate()) {
             continue;
