@@ -16,7 +16,11 @@ namespace zivo::reminders {
 // and a word holds each pair of neighbouring characters in it, so a missing
 // pair rules the word out. The answers are necessary conditions only ("may"):
 // a true answer means the pattern has to run. Blanking text only removes
-// pairs, so cues read before a take still rule out what they ruled out.
+// pairs, so cues read before a take still rule out what they ruled out. Nor
+// does it make a new word start: no take ends inside a word (every pattern
+// ends at a word boundary, at white space or at a separator, and a take is
+// trimmed of white space), so a word character just after a take already
+// followed a character that is not one.
 class TextCues {
     // a-z are 0-25 and 0-9 are 26-35; every other character is kNone.
     static constexpr unsigned kNone = 36;
