@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QChar>
-#include <QString>
 #include <QStringView>
 
 #include <array>
@@ -25,7 +24,6 @@ public:
         const Span& span = spans_[std::size_t(group)];
         return span.start < 0 ? QStringView() : subject_.sliced(span.start, span.end - span.start);
     }
-    QString captured(int group = 0) const { return capturedView(group).toString(); }
 
 private:
     friend class ParserPattern;

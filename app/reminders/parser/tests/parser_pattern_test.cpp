@@ -1,6 +1,8 @@
 #include "app/reminders/parser/parser_pattern.h"
 #include "app/reminders/parser/text_cues.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 namespace zivo::reminders {
