@@ -5,13 +5,15 @@
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace zivo {
 
 using namespace std::chrono;
 
-LocalZone LocalZone::system() {
-    return LocalZone{QTimeZone::systemTimeZone()};
+const LocalZone& LocalZone::system() {
+    static const LocalZone zone{QTimeZone::systemTimeZone()};
+    return zone;
 }
 
 LocalZone LocalZone::utc() {
@@ -20,37 +22,81 @@ LocalZone LocalZone::utc() {
 
 namespace {
 
-// The one offset of a zone without any transition from the first year on,
-// else nothing. Asking the database costs as much as many offset look-ups,
-// and zones are made often (one per call that takes the system's), so the
-// answer is kept for each zone id.
-std::optional<seconds> fixedOffsetOf(const QTimeZone& zone) {
+// What is known of a zone without asking the database again.
+struct ZoneFacts {
+    std::optional<seconds> fixedOffset;
+    std::shared_ptr<const ZoneOffsetTable> offsets;
+};
+
+// The offsets of [1900, 2100) as the database gives them, one change at a time.
+std::shared_ptr<const ZoneOffsetTable> offsetTableOf(const QTimeZone& zone) {
+    const QDateTime from(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime until(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC);
+    std::vector<ZoneOffsetTable::Change> changes;
+    qint64 knownUntil = until.toSecsSinceEpoch();
+    QDateTime after = from;
+    for (;;) {
+        // Asked from the instant of a change itself, Qt finds nothing after
+        // the last change its zone file lists, though the zone's rule goes
+        // on; asked from a moment later, it follows the rule.
+        const QTimeZone::OffsetData next = zone.nextTransition(after.addMSecs(1));
+        if (!next.atUtc.isValid() || next.atUtc >= until) {
+            break;
+        }
+        if (next.atUtc <= after) {
+            // A database that does not move on: keep only what it has said.
+            knownUntil = after.toSecsSinceEpoch() + 1;
+            break;
+        }
+        // Offsets are kept to the second; a change within a second shows
+        // from the next whole one, as the database answers for that second.
+        const auto at = ceil<seconds>(milliseconds{next.atUtc.toMSecsSinceEpoch()});
+        changes.push_back({at.count(), seconds{next.offsetFromUtc}});
+        after = next.atUtc;
+    }
+    return std::make_shared<const ZoneOffsetTable>(from.toSecsSinceEpoch(), knownUntil,
+                                                   seconds{zone.offsetFromUtc(from)}, std::move(changes));
+}
+
+// Asking the database costs as much as many offset look-ups, and zones are
+// made often, so what it says is kept for each zone id.
+ZoneFacts factsOf(const QTimeZone& zone) {
     static std::mutex mutex;
-    static QHash<QByteArray, std::optional<seconds>> known;
+    static QHash<QByteArray, ZoneFacts> known;
     const QByteArray id = zone.id();
     const std::lock_guard lock(mutex);
     if (const auto it = known.constFind(id); it != known.cend()) {
         return *it;
     }
+    ZoneFacts facts;
     const QDateTime start(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
-    std::optional<seconds> offset;
     if (!zone.nextTransition(start).atUtc.isValid()) {
-        offset = seconds{zone.offsetFromUtc(start)};
+        facts.fixedOffset = seconds{zone.offsetFromUtc(start)};
+    } else {
+        facts.offsets = offsetTableOf(zone);
     }
-    known.insert(id, offset);
-    return offset;
+    known.insert(id, facts);
+    return facts;
 }
 
 }  // namespace
 
-LocalZone::LocalZone(const QTimeZone& zone)
-    : zone_(zone.isValid() ? zone : QTimeZone::utc()), fixedOffset_(fixedOffsetOf(zone_)) {}
+LocalZone::LocalZone(const QTimeZone& zone) : zone_(zone.isValid() ? zone : QTimeZone::utc()) {
+    ZoneFacts facts = factsOf(zone_);
+    fixedOffset_ = facts.fixedOffset;
+    offsets_ = std::move(facts.offsets);
+}
 
 seconds LocalZone::offsetAt(Instant instant) const {
     if (fixedOffset_) {
         return *fixedOffset_;
     }
     const qint64 secs = floor<seconds>(instant).time_since_epoch().count();
+    if (offsets_) {
+        if (const std::optional<seconds> kept = offsets_->offsetAt(secs)) {
+            return *kept;
+        }
+    }
     return seconds{zone_.offsetFromUtc(QDateTime::fromSecsSinceEpoch(secs, Qt::UTC))};
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/base/local_date_time.h"
+#include "app/base/zone_offset_table.h"
 
 #include <QByteArray>
 #include <QTimeZone>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace zivo {
@@ -21,10 +23,16 @@ namespace zivo {
 //  - a wall time in an autumn overlap exists twice; the earlier instant is used.
 // The conversion is done here from the zone's offsets, not left to QDateTime,
 // so that the policy holds whatever the Qt version does with such times.
+//
+// The offsets of the years 1900 to 2099 are read from the database once per
+// zone and kept, shared by every LocalZone of that zone and safe to read from
+// any thread; only instants outside those years ask the database again.
 class LocalZone {
 public:
-    // The system's zone; UTC when the system names no zone Qt knows.
-    static LocalZone system();
+    // The system's zone, as it is the first time it is asked for: the program
+    // keeps one local zone for as long as it runs, as the notifications do.
+    // UTC when the system names no zone Qt knows.
+    static const LocalZone& system();
     static LocalZone utc();
 
     // An invalid zone (an identifier the database does not know) gives UTC.
@@ -54,6 +62,8 @@ private:
     // The one offset of a zone that never changes offset (UTC and its kin),
     // so that its arithmetic skips the time-zone database.
     std::optional<std::chrono::seconds> fixedOffset_;
+    // Any other zone's offsets over the years kept.
+    std::shared_ptr<const ZoneOffsetTable> offsets_;
 };
 
 }  // namespace zivo

@@ -74,6 +74,11 @@ std::optional<SpokenDate> numberedDate(ParseBuffer& buffer) {
         }
         return SpokenDate{DateKind::dayOfMonth, 0, std::nullopt, std::nullopt, day, std::nullopt, false};
     };
+    // An ordinal ending straight after the digits, or "on the" before them.
+    if (!cues.mayHoldAfterDigit(u"st") && !cues.mayHoldAfterDigit(u"nd") && !cues.mayHoldAfterDigit(u"rd") &&
+        !cues.mayHoldAfterDigit(u"th") && !(cues.mayHoldWordStart(u"on") && cues.mayHoldWordStart(u"the"))) {
+        return std::nullopt;
+    }
     return buffer.takeFirstAccepted(ordinalDay, ParsedPartKind::date, dayOfMonth);
 }
 
@@ -109,8 +114,9 @@ std::optional<SpokenDate> parseDate(ParseBuffer& buffer) {
     }
     if (cues.mayHoldAny({u"tod", u"tom", u"tmr", u"2moro"})) {
         if (const auto m = buffer.first(todayOrTomorrow)) {
+            const SpokenDate date = SpokenDate::ofOffset(m->capturedView(1) == u"today" ? 0 : 1);
             buffer.take(*m, ParsedPartKind::date);
-            return SpokenDate::ofOffset(m->capturedView(1) == u"today" ? 0 : 1);
+            return date;
         }
     }
     if (cues.holdsDigit()) {
@@ -120,17 +126,19 @@ std::optional<SpokenDate> parseDate(ParseBuffer& buffer) {
     }
     if (cues.mayHold(u"next")) {
         if (const auto m = buffer.first(nextWeekOrMonth)) {
+            const SpokenDate date =
+                m->capturedView(1) == u"week"
+                    ? SpokenDate::ofOffset(7)
+                    : SpokenDate{DateKind::nextMonth, 0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false};
             buffer.take(*m, ParsedPartKind::date);
-            if (m->capturedView(1) == u"week") {
-                return SpokenDate::ofOffset(7);
-            }
-            return SpokenDate{DateKind::nextMonth, 0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false};
+            return date;
         }
     }
     if (cues.mayHold(u"weekend")) {
         if (const auto m = buffer.first(weekend)) {
+            const SpokenDate date = SpokenDate::ofWeekday(6, m->capturedView().startsWith(u"next"));
             buffer.take(*m, ParsedPartKind::date);
-            return SpokenDate::ofWeekday(6, m->capturedView().startsWith(u"next"));
+            return date;
         }
     }
     const auto namedWeekday = [](const PatternMatch& m) -> std::optional<SpokenDate> {
@@ -146,7 +154,12 @@ std::optional<SpokenDate> parseDate(ParseBuffer& buffer) {
     if (!mayHoldDayWord(cues)) {
         return std::nullopt;
     }
-    return buffer.takeFirstAccepted(weekdayWord, ParsedPartKind::date, namedWeekday);
+    // "next week on" leads with three words.
+    const std::optional<qsizetype> from = dayWordSearchStart(buffer.working(), 3);
+    if (!from) {
+        return std::nullopt;
+    }
+    return buffer.takeFirstAccepted(weekdayWord, ParsedPartKind::date, namedWeekday, *from);
 }
 
 }  // namespace zivo::reminders

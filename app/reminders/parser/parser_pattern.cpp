@@ -48,14 +48,6 @@ QString widenSpaces(const QString& pattern) {
 
 }  // namespace
 
-QStringView PatternMatch::capturedView(int group) const {
-    const Span& span = spans_[std::size_t(group)];
-    if (span.start < 0) {
-        return {};
-    }
-    return QStringView(subject_).sliced(span.start, span.end - span.start);
-}
-
 ParserPattern::ParserPattern(const char* utf8Pattern, bool ignoreCase) {
     const QString pattern = widenSpaces(QString::fromUtf8(utf8Pattern));
     uint32_t options = PCRE2_UTF;
@@ -70,7 +62,7 @@ ParserPattern::ParserPattern(const char* utf8Pattern, bool ignoreCase) {
     uint32_t groups = 0;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
     Q_ASSERT_X(groups <= uint32_t(PatternMatch::kMaxGroups), "ParserPattern", "too many groups");
-    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    compiled_ = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
     code_.reset(code);
 }
 
@@ -78,7 +70,7 @@ void ParserPattern::CodeDeleter::operator()(void* code) const {
     pcre2_code_free(static_cast<pcre2_code*>(code));
 }
 
-PatternMatch ParserPattern::match(const QString& subject, qsizetype from, Subject subjectIs) const {
+PatternMatch ParserPattern::match(QStringView subject, qsizetype from, Subject subjectIs) const {
     struct MatchDataDeleter {
         void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
     };
@@ -89,12 +81,18 @@ PatternMatch ParserPattern::match(const QString& subject, qsizetype from, Subjec
     if (from < 0 || from > subject.size()) {
         return result;
     }
-    // A null QString has no storage; PCRE2 takes an empty subject by address.
+    // A null view has no storage; PCRE2 takes an empty subject by address.
     static const char16_t kEmpty[1] = {0};
-    const char16_t* text = subject.isNull() ? kEmpty : reinterpret_cast<const char16_t*>(subject.utf16());
-    const int count = pcre2_match(static_cast<const pcre2_code*>(code_.get()), reinterpret_cast<PCRE2_SPTR>(text),
-                                  PCRE2_SIZE(subject.size()), PCRE2_SIZE(from),
-                                  subjectIs == Subject::knownValid ? PCRE2_NO_UTF_CHECK : 0, data.get(), nullptr);
+    const char16_t* text = subject.isNull() ? kEmpty : subject.utf16();
+    const auto* code = static_cast<const pcre2_code*>(code_.get());
+    // The machine code's own entry skips the checks of pcre2_match, the
+    // UTF-16 check among them, so it serves only a subject known to be valid.
+    const int count =
+        compiled_ && subjectIs == Subject::knownValid
+            ? pcre2_jit_match(code, reinterpret_cast<PCRE2_SPTR>(text), PCRE2_SIZE(subject.size()), PCRE2_SIZE(from), 0,
+                              data.get(), nullptr)
+            : pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text), PCRE2_SIZE(subject.size()), PCRE2_SIZE(from),
+                          subjectIs == Subject::knownValid ? PCRE2_NO_UTF_CHECK : 0, data.get(), nullptr);
     if (count <= 0) {
         return result;  // no match, or a subject that is not valid UTF-16
     }
@@ -119,28 +117,6 @@ PatternMatch ParserPattern::Matches::next() {
     // steps past it rather than finding it again.
     from_ = m.capturedEnd() > m.capturedStart() ? m.capturedEnd() : m.capturedEnd() + 1;
     return m;
-}
-
-bool isParserSpace(QChar c) {
-    switch (c.unicode()) {
-        case 0x09:
-        case 0x0A:
-        case 0x0B:
-        case 0x0C:
-        case 0x0D:
-        case 0x20:
-        case 0x00A0:
-        case 0x1680:
-        case 0x2028:
-        case 0x2029:
-        case 0x202F:
-        case 0x205F:
-        case 0x3000:
-        case 0xFEFF:
-            return true;
-        default:
-            return c.unicode() >= 0x2000 && c.unicode() <= 0x200A;
-    }
 }
 
 }  // namespace zivo::reminders

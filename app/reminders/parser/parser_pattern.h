@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QChar>
-#include <QString>
 #include <QStringView>
 
 #include <array>
@@ -10,9 +9,9 @@
 namespace zivo::reminders {
 
 // One match of a ParserPattern: the spans of the whole match (group 0) and of
-// its groups in the subject, which it keeps (a shared copy, so a later change
-// to the subject leaves the match as it was). A group that took no part has
-// start -1 and an empty text.
+// its groups in the subject. It reads the subject in place, so the subject
+// must outlive it and stay as it was while it is read. A group that took no
+// part has start -1 and an empty text.
 class PatternMatch {
 public:
     static constexpr int kMaxGroups = 8;
@@ -21,8 +20,10 @@ public:
     qsizetype capturedStart(int group = 0) const { return spans_[std::size_t(group)].start; }
     qsizetype capturedEnd(int group = 0) const { return spans_[std::size_t(group)].end; }
     qsizetype capturedLength(int group = 0) const { return capturedEnd(group) - capturedStart(group); }
-    QStringView capturedView(int group = 0) const;
-    QString captured(int group = 0) const { return capturedView(group).toString(); }
+    QStringView capturedView(int group = 0) const {
+        const Span& span = spans_[std::size_t(group)];
+        return span.start < 0 ? QStringView() : subject_.sliced(span.start, span.end - span.start);
+    }
 
 private:
     friend class ParserPattern;
@@ -31,7 +32,7 @@ private:
         qsizetype end = -1;
     };
 
-    QString subject_;
+    QStringView subject_;
     std::array<Span, kMaxGroups + 1> spans_{};
     bool matched_ = false;
 };
@@ -46,8 +47,8 @@ private:
 // PCRE2 is used directly rather than through QRegularExpression, whose every
 // match allocates its own match data and result objects; here one match data
 // block per thread is reused. The options are the same (UTF, just-in-time
-// compiled, the subject checked for valid UTF-16 on each match), so the matches
-// are the same.
+// compiled, the subject checked for valid UTF-16 unless the caller knows it
+// is valid), so the matches are the same.
 class ParserPattern {
 public:
     explicit ParserPattern(const char* utf8Pattern, bool ignoreCase = false);
@@ -57,26 +58,26 @@ public:
     enum class Subject { check, knownValid };
 
     // The first match at or after `from`.
-    PatternMatch match(const QString& subject, qsizetype from = 0, Subject subjectIs = Subject::check) const;
+    PatternMatch match(QStringView subject, qsizetype from = 0, Subject subjectIs = Subject::check) const;
 
-    // Walks the non-overlapping matches of a subject, left to right. It keeps
-    // its own copy of the subject, so a change to the subject while walking
-    // leaves the walk as it was.
+    // Walks the non-overlapping matches of a subject that start at or after
+    // `from`, left to right. It reads the subject in place: the subject must
+    // stay as it was while walking.
     class Matches {
     public:
-        Matches(const ParserPattern& pattern, QString subject, Subject subjectIs)
-            : pattern_(pattern), subject_(std::move(subject)), subjectIs_(subjectIs) {}
+        Matches(const ParserPattern& pattern, QStringView subject, Subject subjectIs, qsizetype from = 0)
+            : pattern_(pattern), subject_(subject), subjectIs_(subjectIs), from_(from) {}
         // The next match; one without a match when there are no more.
         PatternMatch next();
 
     private:
         const ParserPattern& pattern_;
-        QString subject_;
+        QStringView subject_;
         Subject subjectIs_;
-        qsizetype from_ = 0;
+        qsizetype from_;
     };
-    Matches globalMatch(const QString& subject, Subject subjectIs = Subject::check) const {
-        return Matches(*this, subject, subjectIs);
+    Matches globalMatch(QStringView subject, Subject subjectIs = Subject::check, qsizetype from = 0) const {
+        return Matches(*this, subject, subjectIs, from);
     }
 
 private:
@@ -84,10 +85,24 @@ private:
         void operator()(void* code) const;
     };
     std::unique_ptr<void, CodeDeleter> code_;
+    // Whether the pattern was compiled to machine code, so that a subject
+    // known to be valid goes straight to it.
+    bool compiled_ = false;
 };
 
-// The same white space that \s matches in a ParserPattern.
-bool isParserSpace(QChar c);
+// The same white space that \s matches in a ParserPattern. Asked of nearly
+// every character the parser reads, so ASCII is answered first.
+inline bool isParserSpace(QChar c) {
+    const char16_t u = c.unicode();
+    if (u <= 0x20) {
+        return u == 0x20 || (u >= 0x09 && u <= 0x0D);
+    }
+    if (u < 0xA0) {
+        return false;
+    }
+    return u == 0x00A0 || u == 0x1680 || (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 || u == 0x202F ||
+           u == 0x205F || u == 0x3000 || u == 0xFEFF;
+}
 
 // Whether `c` is a character \w and \b count as part of a word (ASCII only).
 inline bool isAsciiWordChar(QChar c) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace zivo::reminders {
@@ -72,12 +73,49 @@ std::optional<int> monthOf(QStringView monthWord) {
     return lookUpPrefix(monthWord, kMonths);
 }
 
+std::optional<qsizetype> dayWordSearchStart(QStringView text, int leadWords) {
+    // The first letters of the day words, a bit each, to pass over most
+    // characters with one test.
+    static constexpr std::uint32_t kInitials = [] {
+        std::uint32_t initials = 0;
+        for (const QStringView day : kDays) {
+            initials |= std::uint32_t{1} << (day[0].unicode() - u'a');
+        }
+        return initials;
+    }();
+    qsizetype at = 0;
+    for (;; ++at) {
+        if (at + 3 > text.size()) {
+            return std::nullopt;
+        }
+        const char16_t c = text[at].unicode();
+        if (c < u'a' || c > u'z' || !((kInitials >> (c - u'a')) & 1U) || (at > 0 && isAsciiWordChar(text[at - 1]))) {
+            continue;
+        }
+        const QStringView head = text.sliced(at, 3);
+        if (std::any_of(kDays.begin(), kDays.end(),
+                        [&](QStringView day) { return day[0] == head[0] && day[1] == head[1] && day[2] == head[2]; })) {
+            break;
+        }
+    }
+    for (int word = 0; word < leadWords; ++word) {
+        while (at > 0 && isParserSpace(text[at - 1])) {
+            --at;
+        }
+        while (at > 0 && !isParserSpace(text[at - 1])) {
+            --at;
+        }
+    }
+    return at;
+}
+
 bool mayHoldDayWord(const TextCues& cues) {
-    return std::any_of(kDays.begin(), kDays.end(), [&](QStringView day) { return cues.mayHold(day); });
+    return cues.mayHoldAnyWordStart({u"mon", u"tue", u"wed", u"thu", u"fri", u"sat", u"sun"});
 }
 
 bool mayHoldMonthWord(const TextCues& cues) {
-    return std::any_of(kMonths.begin(), kMonths.end(), [&](QStringView month) { return cues.mayHold(month); });
+    return cues.mayHoldAnyWordStart(
+        {u"jan", u"feb", u"mar", u"apr", u"may", u"jun", u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"});
 }
 
 }  // namespace zivo::reminders

@@ -22,9 +22,16 @@ std::optional<int> weekdayOf(QStringView dayWord);
 std::optional<int> monthOf(QStringView monthWord);
 
 // Whether the text may hold the first three letters of a day word, or of a
-// month word. Every day or month word a pattern knows begins with them, so
-// without them such a pattern cannot match.
+// month word, where a word starts. Every day or month word a pattern knows
+// begins with them, and every pattern has it start a word (after \b or
+// white space), so without them such a pattern cannot match.
 bool mayHoldDayWord(const TextCues& cues);
 bool mayHoldMonthWord(const TextCues& cues);
+
+// Where a pattern that has a day word start a word, after at most
+// `leadWords` words of its own and white space, can start at the earliest
+// in `text`: as many runs of white space and other characters back from the
+// first day word there. Nothing when no day word starts a word.
+std::optional<qsizetype> dayWordSearchStart(QStringView text, int leadWords);
 
 }  // namespace zivo::reminders

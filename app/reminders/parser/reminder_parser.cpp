@@ -220,9 +220,11 @@ ParsedReminder ReminderParser::parse(const QString& text, LocalDateTime now, con
     const bool hasDate = r.date.has_value() || r.relative.has_value() || r.repeat.weekday.has_value();
     const double confidence = confidenceOf(r, due, hasDate, title.isEmpty(), assumptions);
 
+    // No two parts start at one place: a part starts on text that was not yet
+    // taken, and a take blanks its start. So a plain sort, which needs no
+    // buffer of its own, gives the order a stable one would.
     QList<ParsedPart> parts(buffer.parts().begin(), buffer.parts().end());
-    std::stable_sort(parts.begin(), parts.end(),
-                     [](const ParsedPart& a, const ParsedPart& b) { return a.start < b.start; });
+    std::sort(parts.begin(), parts.end(), [](const ParsedPart& a, const ParsedPart& b) { return a.start < b.start; });
 
     return ParsedReminder(text, title, due.when, due.repeat, confidence, std::move(parts), assumptions.list(), hasDate,
                           isAlarm);

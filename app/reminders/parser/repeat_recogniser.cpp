@@ -10,7 +10,7 @@ namespace {
 
 // Weekdays of the day words in `words`, each once, in order of appearance;
 // `count` is the number of day words, repeats included.
-QList<int> weekdaysIn(const QString& words, int& count) {
+QList<int> weekdaysIn(QStringView words, int& count) {
     static const ParserPattern dayWord(
         R"((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun)\b)");
     QList<int> days;
@@ -26,7 +26,9 @@ QList<int> weekdaysIn(const QString& words, int& count) {
     return days;
 }
 
-std::optional<RepeatResult> weekdayRange(ParseBuffer& buffer) {
+// `searchFrom` is where the search for day words starts (see
+// dayWordSearchStart).
+std::optional<RepeatResult> weekdayRange(ParseBuffer& buffer, qsizetype searchFrom) {
     static const ParserPattern range(
         R"(\b(?:(?:every|each|on|from)\s+)?((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\s*(?:-|–|to|through|thru|until)\s*((?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b)");
     const auto days = [](const PatternMatch& m) -> std::optional<RepeatResult> {
@@ -44,15 +46,15 @@ std::optional<RepeatResult> weekdayRange(ParseBuffer& buffer) {
         }
         return RepeatResult{repeatForDays(inRange), std::nullopt, std::nullopt};
     };
-    return buffer.takeFirstAccepted(range, ParsedPartKind::repeat, days);
+    return buffer.takeFirstAccepted(range, ParsedPartKind::repeat, days, searchFrom);
 }
 
-std::optional<RepeatResult> weekdayList(ParseBuffer& buffer) {
+std::optional<RepeatResult> weekdayList(ParseBuffer& buffer, qsizetype searchFrom) {
     static const ParserPattern list(
         R"(\b(?:(every|each|on)\s+)?((?:(?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b(?:(?:\s*,\s*(?:and\s+)?|\s*,?\s+and\s+|\s*&\s*|\s*/\s*|\s+)(?:(?:mondays?|mon|tuesdays?|tues|tue|wednesdays?|weds|wed|thursdays?|thurs|thur|thu|fridays?|fri|saturdays?|sat|sundays?|sun))\b)*))");
     const auto days = [](const PatternMatch& m) -> std::optional<RepeatResult> {
         int count = 0;
-        const QString words = m.captured(2);
+        const QStringView words = m.capturedView(2);
         const QList<int> listed = weekdaysIn(words, count);
         if (count >= 2 && listed.size() >= 2) {
             return RepeatResult{repeatForDays(listed), std::nullopt, std::nullopt};
@@ -63,7 +65,7 @@ std::optional<RepeatResult> weekdayList(ParseBuffer& buffer) {
         }
         return std::nullopt;
     };
-    return buffer.takeFirstAccepted(list, ParsedPartKind::repeat, days);
+    return buffer.takeFirstAccepted(list, ParsedPartKind::repeat, days, searchFrom);
 }
 
 }  // namespace
@@ -90,28 +92,35 @@ RepeatResult parseRepeat(ParseBuffer& buffer) {
 
     const TextCues& cues = buffer.cues();
     const bool week = cues.mayHold(u"week");
-    if (week) {
+    if (week && cues.mayHold(u"day")) {
         if (const auto m = buffer.first(weekdaysRule)) {
             buffer.take(*m, ParsedPartKind::repeat);
             return {Repeat::weekdays(), std::nullopt, std::nullopt};
         }
+    }
+    if (cues.mayHold(u"weekend")) {
         if (const auto m = buffer.first(weekendsRule)) {
             buffer.take(*m, ParsedPartKind::repeat);
             return {Repeat::customDays({6, 7}), std::nullopt, std::nullopt};
         }
     }
+    // Both weekday patterns lead with at most one word. A range that is not
+    // taken leaves the text as it was, so the list searches from the same place.
     if (mayHoldDayWord(cues)) {
-        if (std::optional<RepeatResult> range = weekdayRange(buffer)) {
-            return *range;
-        }
-        if (std::optional<RepeatResult> list = weekdayList(buffer)) {
-            return *list;
+        if (const std::optional<qsizetype> from = dayWordSearchStart(buffer.working(), 1)) {
+            if (std::optional<RepeatResult> range = weekdayRange(buffer, *from)) {
+                return *range;
+            }
+            if (std::optional<RepeatResult> list = weekdayList(buffer, *from)) {
+                return *list;
+            }
         }
     }
     if (cues.mayHoldAny({u"every", u"each", u"daily", u"nightly"})) {
         if (const auto m = buffer.first(dailyRule)) {
+            const std::optional<DayPart> dayPart = dayPartFromWord(m->capturedView(1));
             buffer.take(*m, ParsedPartKind::repeat);
-            return {Repeat::daily(), std::nullopt, dayPartFromWord(m->capturedView(1))};
+            return {Repeat::daily(), std::nullopt, dayPart};
         }
     }
     if (week) {

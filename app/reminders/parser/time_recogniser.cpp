@@ -94,8 +94,8 @@ std::optional<ClockReading> parseTime(ParseBuffer& buffer, std::optional<DayPart
     }
     if (cues.mayHoldAny({u"noon", u"mid"})) {
         if (const auto m = buffer.first(noonOrMidnight)) {
-            buffer.take(*m, ParsedPartKind::time);
             const ClockTime clock = m->capturedView(1) == u"midnight" ? ClockTime(0, 0) : ClockTime(12, 0);
+            buffer.take(*m, ParsedPartKind::time);
             return ClockReading{clock, false};
         }
     }

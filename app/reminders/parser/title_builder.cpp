@@ -21,9 +21,10 @@ QString trimmed(const QString& text) {
     return (start == 0 && end == text.size()) ? text : text.mid(start, end - start);
 }
 
-// Removes the first match of `pattern` in `text`, known to be valid UTF-16.
-void removeFirst(QString& text, const ParserPattern& pattern) {
-    const PatternMatch m = pattern.match(text, 0, ParserPattern::Subject::knownValid);
+// Removes the first match of `pattern` in `text`, known to be valid UTF-16,
+// that starts at or after `from`.
+void removeFirst(QString& text, const ParserPattern& pattern, qsizetype from = 0) {
+    const PatternMatch m = pattern.match(text, from, ParserPattern::Subject::knownValid);
     if (m.hasMatch() && m.capturedLength() > 0) {
         text.remove(m.capturedStart(), m.capturedLength());
     }
@@ -44,13 +45,13 @@ QString blankedParts(const QString& input, const std::vector<ParsedPart>& parts)
 }
 
 // Every run of white space made one blank, no white space before ",", ".",
-// "!" or "?", and trimmed.
-QString tidied(const QString& text) {
-    QString out(text.size(), Qt::Uninitialized);
-    QChar* const begin = out.data();
+// "!" or "?", and trimmed. Done in place: the text only shrinks, so each
+// character is written no later than where it was read.
+void tidy(QString& text) {
+    QChar* const begin = text.data();
     QChar* next = begin;
     bool spaceBefore = false;
-    for (const QChar c : text) {
+    for (const QChar c : std::as_const(text)) {
         if (isParserSpace(c)) {
             spaceBefore = next != begin;
             continue;
@@ -61,12 +62,19 @@ QString tidied(const QString& text) {
         spaceBefore = false;
         *next++ = c;
     }
-    out.truncate(next - begin);
-    return out;
+    text.truncate(next - begin);
 }
 
-// Whether every surrogate in `text` is one half of a pair.
+// Whether every surrogate in `text` is one half of a pair. Nearly every
+// title holds none, which a walk without branches tells first.
 bool isValidUtf16(QStringView text) {
+    unsigned surrogates = 0;
+    for (const QChar c : text) {
+        surrogates |= unsigned(c.isSurrogate());
+    }
+    if (surrogates == 0) {
+        return true;
+    }
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (!text[i].isSurrogate()) {
             continue;
@@ -117,20 +125,38 @@ bool mayBeJunkAtStart(QStringView text) {
                       {u"to", u"and", u"then", u"at", u"on", u"in", u"by", u"that", u"about", u"for", u"of"});
 }
 
-bool mayBeJunkAtEnd(QStringView text) {
-    const QChar last = text.back();
-    if (last.unicode() >= 0x80 || isParserSpace(last) || QStringView(u",;:-").contains(last)) {
-        return true;
+// Where a trailing run of junk can start at the earliest. Every character
+// of such a run is a separator or lies in a junk word, and a junk word is a
+// whole run of ASCII letters (a word boundary on either side), so the walk
+// back from the end stops at the first character that can be neither. A
+// character outside ASCII may be a separator or fold to a letter, and a run
+// of letters beside one may be part of a longer word: those are passed over.
+// The size of the text when no junk can end it.
+qsizetype trailingJunkFrom(QStringView text) {
+    qsizetype from = text.size();
+    while (from > 0) {
+        const QChar c = text[from - 1];
+        if (c.unicode() >= 0x80 || isParserSpace(c) || QStringView(u",;:-").contains(c)) {
+            --from;
+            continue;
+        }
+        if (!isAsciiLetter(c)) {
+            break;
+        }
+        qsizetype start = from - 1;
+        while (start > 0 && isAsciiLetter(text[start - 1])) {
+            --start;
+        }
+        const bool besideNonAscii =
+            (start > 0 && text[start - 1].unicode() >= 0x80) || (from < text.size() && text[from].unicode() >= 0x80);
+        if (!besideNonAscii && !isJunkWord(text.sliced(start, from - start),
+                                           {u"at", u"on", u"in", u"by", u"and", u"to", u"every", u"each", u"from",
+                                            u"of", u"for", u"the", u"starting", u"until", u"then"})) {
+            break;
+        }
+        from = start;
     }
-    qsizetype start = text.size();
-    while (start > 0 && isAsciiLetter(text[start - 1])) {
-        --start;
-    }
-    if (start > 0 && text[start - 1].unicode() >= 0x80) {
-        return true;
-    }
-    return isJunkWord(text.sliced(start), {u"at", u"on", u"in", u"by", u"and", u"to", u"every", u"each", u"from", u"of",
-                                           u"for", u"the", u"starting", u"until", u"then"});
+    return from;
 }
 
 QString capitalised(QString text) {
@@ -164,34 +190,47 @@ QString buildTitle(const QString& input, const std::vector<ParsedPart>& parts) {
     // none; the leading cut is greedy, so what follows it is no junk; the
     // trailing cut starts as early as it can, so what precedes it is no junk
     // and no white space. A second pass would change nothing.
-    const QString blanked = blankedParts(input, parts);
-    if (!isValidUtf16(blanked)) {
+    QString title = blankedParts(input, parts);
+    if (!isValidUtf16(title)) {
         // No pattern matches anywhere in text that is not valid UTF-16 (a lone
         // surrogate), so none of the tidying below happens: only the trim.
-        return capitalised(trimmed(blanked));
+        return capitalised(trimmed(title));
     }
-    QString title = tidied(blanked);
+    tidy(title);
     if (!title.isEmpty() && mayBeJunkAtStart(title)) {
         removeFirst(title, leadingJunk);
     }
-    if (!title.isEmpty() && mayBeJunkAtEnd(title)) {
-        removeFirst(title, trailingJunk);
+    // The search starts where the junk can start at the earliest, which
+    // finds the same first match as a search from the start.
+    if (const qsizetype from = trailingJunkFrom(title); from < title.size()) {
+        removeFirst(title, trailingJunk, from);
     }
-    title = trimmed(title);
 
-    // A leading run of ",", ".", ";", ":" and a trailing run of ",", ";", ":"
-    // go; a final "." stays.
+    // Trimmed; then a leading run of ",", ".", ";", ":" and a trailing run of
+    // ",", ";", ":" go (a final "." stays), and it is trimmed again.
     qsizetype start = 0;
+    qsizetype end = title.size();
+    const auto trim = [&] {
+        while (start < end && isParserSpace(title[start])) {
+            ++start;
+        }
+        while (end > start && isParserSpace(title[end - 1])) {
+            --end;
+        }
+    };
+    trim();
     const auto isLeadingStop = [](QChar c) { return c == u',' || c == u'.' || c == u';' || c == u':'; };
     const auto isTrailingStop = [](QChar c) { return c == u',' || c == u';' || c == u':'; };
-    while (start < title.size() && isLeadingStop(title[start])) {
+    while (start < end && isLeadingStop(title[start])) {
         ++start;
     }
-    qsizetype end = title.size();
     while (end > start && isTrailingStop(title[end - 1])) {
         --end;
     }
-    return capitalised(trimmed(title.mid(start, end - start)));
+    trim();
+    title.truncate(end);
+    title.remove(0, start);
+    return capitalised(std::move(title));
 }
 
 }  // namespace zivo::reminders

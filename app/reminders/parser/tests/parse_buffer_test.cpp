@@ -27,5 +27,16 @@ TEST(ParseBuffer, TakeTrimsTheSpanAndNeverTakesBlankedTextAgain) {
     EXPECT_FALSE(buffer.first(tomorrow).has_value());
 }
 
+// Blanking the first "ab" would put a word start before the second, which
+// the text before any take does not have.
+TEST(ParseBuffer, TakeAllTakesTheMatchesOfTheTextBeforeAnyTake) {
+    ParseBuffer buffer(QStringLiteral("abab ab"));
+    buffer.takeAll(ParserPattern(R"(\bab)"), ParsedPartKind::filler);
+    ASSERT_EQ(buffer.parts().size(), 2u);
+    EXPECT_EQ(buffer.parts()[0].start, 0);
+    EXPECT_EQ(buffer.parts()[1].start, 5);
+    EXPECT_EQ(buffer.working(), QStringLiteral("  ab   "));
+}
+
 }  // namespace
 }  // namespace zivo::reminders

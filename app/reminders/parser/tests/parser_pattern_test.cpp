@@ -1,6 +1,8 @@
 #include "app/reminders/parser/parser_pattern.h"
 #include "app/reminders/parser/text_cues.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 namespace zivo::reminders {
@@ -26,21 +28,6 @@ TEST(ParserPattern, NothingMatchesInTextThatIsNotValidUtf16) {
     EXPECT_FALSE(pattern.match(text).hasMatch());
 }
 
-// A walk reads the subject as it was when the walk began, so blanking one
-// match cannot change the matches after it.
-TEST(ParserPattern, AWalkIsNotChangedByLaterEditsOfTheSubject) {
-    const ParserPattern pattern(R"(\bplease\b)");
-    QString text = QStringLiteral("please please");
-    ParserPattern::Matches walk = pattern.globalMatch(text);
-    const PatternMatch first = walk.next();
-    text.fill(u' ');
-    const PatternMatch second = walk.next();
-    EXPECT_EQ(first.capturedStart(), 0);
-    EXPECT_EQ(second.capturedStart(), 7);
-    EXPECT_EQ(first.capturedView(), u"please");
-    EXPECT_FALSE(walk.next().hasMatch());
-}
-
 TEST(TextCues, RuleOutOnlyWordsTheTextCannotHold) {
     const TextCues cues(u"call mum @ 5 tomorrow, thing");
     EXPECT_TRUE(cues.mayHold(u"tomorrow"));
@@ -52,6 +39,14 @@ TEST(TextCues, RuleOutOnlyWordsTheTextCannotHold) {
     EXPECT_TRUE(cues.mayHold(u"in"));
     EXPECT_FALSE(cues.mayHoldWordStart(u"in"));
     EXPECT_TRUE(cues.mayHoldWordStart(u"to"));
+
+    // "nd" and "st" occur, but not straight after a digit; "th" does.
+    const TextCues rent(u"pay rent on the 5th and first");
+    EXPECT_TRUE(rent.mayHoldAfterDigit(u"th"));
+    EXPECT_FALSE(rent.mayHoldAfterDigit(u"nd"));
+    EXPECT_FALSE(rent.mayHoldAfterDigit(u"st"));
+    EXPECT_TRUE(rent.mayHoldAnyWordStart({u"xy", u"fi"}));
+    EXPECT_FALSE(rent.mayHoldAnyWordStart({u"nt", u"st"}));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace zivo::reminders {
@@ -319,6 +321,49 @@ TEST(ReminderParser, TextFormShowsTheProposal) {
         QStringLiteral("ParsedReminder(\"Call mum\", when: 2026-06-18T18:00:00.000, Repeat(none), confidence: 0.90, "
                        "parts: [(filler \"remind me to\" 0-12), (date \"tomorrow\" 22-30), (time \"at 6\" 31-35)], "
                        "assumptions: [assumedPm])"));
+}
+
+// The parser runs on background threads: several parsing at once, in a zone
+// with daylight saving and on the eve of its spring change, give each the
+// answers one thread gives.
+TEST(ReminderParser, ParsesFromSeveralThreadsAtOnce) {
+    const QStringList sentences{
+        QStringLiteral("remind me to call mum tomorrow at 1:30"),
+        QStringLiteral("water plants every monday and thursday at 8am"),
+        QStringLiteral("pay rent on the 1st every month"),
+        QStringLiteral("stretch in 20 minutes"),
+        QStringLiteral("gym mon-fri at 6:30am"),
+        QStringLiteral("bins out tonight"),
+        QStringLiteral("dentist on 2026-10-25 at 1:30"),
+        QStringLiteral("mum's birthday on 5 march every year"),
+        QStringLiteral("Buy milk"),
+        QStringLiteral("call Bob next tuesday at half past 1"),
+    };
+    const LocalDateTime now = wall("2026-03-28T23:30");
+    const LocalZone zone = london();
+    std::vector<Json> expected;
+    for (const QString& text : sentences) {
+        expected.push_back(parseReminder(text, now, zone).toJson());
+    }
+
+    std::atomic<int> differing = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 50; ++round) {
+                for (qsizetype i = 0; i < sentences.size(); ++i) {
+                    const qsizetype at = (i + t) % sentences.size();
+                    if (parseReminder(sentences[at], now, zone).toJson() != expected[std::size_t(at)]) {
+                        ++differing;
+                    }
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
