@@ -1,24 +1,19 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include "testing/app/probe_run.h"
+
 namespace {
 
-struct ProbeRun {
-    int exitCode = -1;
-    QString out;
-};
+using zivo::testing::ProbeRun;
 
 ProbeRun runProbe(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(MASCOT_PROBE_PATH), args);
-    process.waitForFinished(10000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+    return zivo::testing::runProbe(QStringLiteral(MASCOT_PROBE_PATH), args, std::chrono::seconds(10));
 }
 
 struct Row {

@@ -1,5 +1,4 @@
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -8,21 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/app/probe_run.h"
+
 namespace {
 
-struct ProbeRun {
-    int exitCode = -1;
-    QString out;
-};
+using zivo::testing::ProbeRun;
 
 ProbeRun runProbe(const QStringList& args, const QString& tz = QStringLiteral("UTC")) {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TZ"), tz);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(REMINDER_PROBE_PATH), args);
-    process.waitForFinished(10000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+    return zivo::testing::runProbe(QStringLiteral(REMINDER_PROBE_PATH), args, std::chrono::seconds(10), env);
 }
 
 TEST(ReminderProbe, NormalizeFillsEveryDefault) {
@@ -157,7 +151,7 @@ TEST(ReminderProbe, PlanPrintsTheNotificationsInTimeOrderWithTheGivenSettings) {
                                   c.settings);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.out.count(u'\n'), 1) << qPrintable(run.out);
-        const QJsonArray planned = QJsonDocument::fromJson(run.out.toUtf8()).object().value(u"notifications").toArray();
+        const QJsonArray planned = run.json().value(u"notifications").toArray();
         QStringList got;
         for (const QJsonValue& item : planned) {
             got.append(describePlanned(item));

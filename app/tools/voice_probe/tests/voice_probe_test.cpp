@@ -1,29 +1,23 @@
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "testing/app/probe_run.h"
+
 namespace {
 
-struct ProbeRun {
-    int exitCode = -1;
-    QJsonObject out;
-};
+using zivo::testing::ProbeRun;
 
 ProbeRun runProbe(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(VOICE_PROBE_PATH), args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), QJsonDocument::fromJson(process.readAllStandardOutput()).object()};
+    return zivo::testing::runProbe(QStringLiteral(VOICE_PROBE_PATH), args, std::chrono::seconds(30));
 }
 
 TEST(VoiceProbe, ListsVoicesWithNameLanguageAndGender) {
     const auto run = runProbe({"list"});
     EXPECT_EQ(run.exitCode, 0);
-    const QJsonArray voices = run.out.value("voices").toArray();
+    const QJsonArray voices = run.json().value("voices").toArray();
     ASSERT_FALSE(voices.isEmpty());
     bool found = false;
     for (const auto& voice : voices) {
@@ -43,9 +37,9 @@ TEST(VoiceProbe, SpeaksIntoAWavWithTheWordsInOrder) {
     const auto run =
         runProbe({"speak", "--voice", "English (America)", "--rate", "0.6", "Time to call mum", "--out", out});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out.value("out"), out);
-    EXPECT_GT(run.out.value("seconds").toDouble(), 0.5);
-    const QJsonArray words = run.out.value("words").toArray();
+    EXPECT_EQ(run.json().value("out"), out);
+    EXPECT_GT(run.json().value("seconds").toDouble(), 0.5);
+    const QJsonArray words = run.json().value("words").toArray();
     ASSERT_EQ(words.size(), 4);
     const int starts[] = {0, 5, 8, 13};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(words[i].toObject().value("index").toInt(), starts[i]) << i;
@@ -59,10 +53,11 @@ TEST(VoiceProbe, SpeaksIntoAWavWithTheWordsInOrder) {
 TEST(VoiceProbe, RefusesAnUnknownVoiceAndMissingArguments) {
     const auto unknown = runProbe({"speak", "--voice", "Nobody", "hi", "--out", "/tmp/x.wav"});
     EXPECT_EQ(unknown.exitCode, 1);
-    EXPECT_EQ(unknown.out.value("error"), "no voice named Nobody");
+    EXPECT_EQ(unknown.json().value("error"), "no voice named Nobody");
     EXPECT_EQ(runProbe({"speak", "hi"}).exitCode, 1);
     EXPECT_EQ(runProbe({"speak", "--voice", "English (America)", "--pitch", "high", "hi", "--out", "/tmp/x.wav"})
-                  .out.value("error"),
+                  .json()
+                  .value("error"),
               "--pitch is not a number: high");
 }
 
