@@ -2,6 +2,7 @@
 // the dictation recogniser as the microphone would feed it; prints the final
 // words, the partial words in order and how fast the recogniser was.
 #include "app/base/json_value.h"
+#include "app/tools/probe/probe_command.h"
 #include "platform/recognition/buffer_capture.h"
 #include "platform/recognition/pcm_converter.h"
 #include "platform/recognition/pocketsphinx_recognizer.h"
@@ -11,25 +12,14 @@
 #include <QCoro/QCoroTask>
 #include <QTimer>
 
-#include <cstdio>
 #include <ctime>
 #include <exception>
 
 namespace {
 
 using namespace zivo;
-
-void printJson(const Json& value) {
-    const QByteArray line = json::oneLine(value).toUtf8();
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-int fail(const QString& why) {
-    printJson({{"error", json::fromQString(why)}});
-    return 1;
-}
+using probe::fail;
+using probe::printJson;
 
 double processorSeconds() {
     return double(std::clock()) / CLOCKS_PER_SEC;
