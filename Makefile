@@ -6,8 +6,11 @@
 #                  each for FUZZ_SECONDS (default 30)
 #   make sanitize  builds with AddressSanitizer and UndefinedBehaviorSanitizer
 #                  into build-sanitize and runs every test
+# CMAKE_ARGS adds options to the main build's configuration (CI passes
+# -DZIVO_WARNINGS_AS_ERRORS=ON).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+CMAKE_ARGS ?=
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
 SANITIZE_DIR ?= build-sanitize
@@ -19,7 +22,7 @@ deps:
 	bash scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

@@ -6,7 +6,7 @@
 
 namespace zivo::engine {
 
-Q_LOGGING_CATEGORY(zivoMessengerLog, "zivo.messenger")
+Q_LOGGING_CATEGORY(zivoMessengerLog, "zivo.engine.messenger")
 
 struct HandlerEntry {
     BinaryMessageHandler handler;

@@ -2,7 +2,7 @@
 
 namespace zivo::engine {
 
-Q_LOGGING_CATEGORY(zivoChannelLog, "zivo.channel")
+Q_LOGGING_CATEGORY(zivoChannelLog, "zivo.engine.channel")
 
 namespace channel_trace {
 
