@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/mail/imap_protocol.h"
+#include "backend/mail/imap/imap_protocol.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "backend/mail/mail_command.h"
+#include "backend/mail/commands/mail_command.h"
 #include "backend/text/utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

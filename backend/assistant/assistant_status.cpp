@@ -82,18 +82,13 @@ void installStandInSources(shell::BackendContext& context) {
         sources.plannerStatus = [model](bool on) { return plannerStatusWithoutClient(on, model); };
     }
     if (!sources.usageSummary) sources.usageSummary = usageSummaryFromTable;
-    // Mail sorting has not run before the mail module exists; 150 is the mail
-    // settings' default daily cap.
-    if (!sources.mailAiUsage) {
-        sources.mailAiUsage = [](store::Database&) { return nlohmann::json{{"today", 0}, {"cap", 150}}; };
-    }
 }
 
 nlohmann::json assistantStatus(const shell::BackendContext& context, store::Database& db) {
     const auto& sources = context.statusSources();
     nlohmann::json status = sources.plannerStatus(store::aiEnabled(context.preferences().read()));
     nlohmann::json usage = sources.usageSummary(db);
-    usage["mail_ai"] = sources.mailAiUsage(db);
+    for (const auto& part : sources.usageParts) usage[part.key] = part.read(db);
     status["usage"] = std::move(usage);
     return status;
 }

@@ -1,5 +1,7 @@
 #include "backend/assistant/rules.h"
 
+#include <array>
+
 #include "backend/assistant/action_steps.h"
 #include "backend/assistant/app_names.h"
 #include "backend/assistant/cleaning.h"
@@ -79,76 +81,160 @@ Json macCommand(const Json& parsedIn, bool inSkill) {
     return r;
 }
 
+// What the local intents read of one request.
+struct Utterance {
+    store::Database& db;
+    std::string raw;   // without the wake word, lower case, no closing punctuation
+    std::string text;  // cleaned
+    std::string low;   // cleaned, lower case, no closing punctuation
+    const Json& pending;
+    const ContextApp& context;
+    const skills::OffSet& disabled;
+    bool inSkill;
+    const Reminders& reminders;
+};
+
+using IntentAnswer = std::optional<Json>;
+
+IntentAnswer cancelling(const Utterance& u) {
+    if (isCancel(u.low)) return Json{{"reply", "Okay, cancelled."}, {"pending", nullptr}};
+    return std::nullopt;
+}
+
+IntentAnswer noteAnswer(const Utterance& u) {
+    if (!u.pending.is_string() || u.pending.get<std::string>() != "note_content") return std::nullopt;
+    if (u.text.empty()) return Json{{"reply", "What should it say?"}, {"pending", "note_content"}};
+    return saveNote(u.db, u.text);
+}
+
+IntentAnswer setting(const Utterance& u) {
+    return parseSetting(u.low);
+}
+
+IntentAnswer help(const Utterance& u) {
+    if (isHelpRequest(text::collapseSpaces(u.low))) return Json{{"reply", fullHelp()}, {"action", "help"}};
+    return std::nullopt;
+}
+
+IntentAnswer skillSwitch(const Utterance& u) {
+    return skills::handle(u.db, u.low, u.disabled);
+}
+
+IntentAnswer greeting(const Utterance& u) {
+    if (isGreeting(u.raw)) return reply(kListening);
+    return std::nullopt;
+}
+
+// A step of a skill never starts another skill or a list of steps.
+IntentAnswer customSkill(const Utterance& u) {
+    if (u.inSkill) return std::nullopt;
+    auto skill = skills::match(u.db, u.low);
+    if (!skill) return std::nullopt;
+    if (skill->enabled) return runSkill(u.db, *skill, u.disabled, u.context);
+    return Json{
+        {"reply", "Your " + skill->name + " skill is off. Say “turn on the " + skill->name + " skill” to use it."},
+        {"action", "skill_off"}};
+}
+
+IntentAnswer severalSteps(const Utterance& u) {
+    if (u.inSkill) return std::nullopt;
+    const auto parts = splitSteps(u.text);
+    if (parts.size() <= 1 || isOpenAndSearch(u.text)) return std::nullopt;
+    if (auto r = runSteps(u.db, parts, u.context, u.disabled)) return r;
+    const auto whole = resolveNames(parsedMacCommand(u.text, u.context));
+    const bool acts = whole && (whole->contains("mac_action") || whole->contains("steps"));
+    if (!opensWithTypingVerb(u.text) && !acts)
+        return unknownReply("I couldn’t do all of that. Try one command at a time.");
+    return std::nullopt;
+}
+
+IntentAnswer reminder(const Utterance& u) {
+    if (!tasks::isAdd(u.text) && !tasks::isList(u.low) &&
+        !tasks::doneName(text::stripRightSpacesAnd(u.text, "?.!")).has_value())
+        return std::nullopt;
+    if (switchedOff(u.disabled, "tasks")) return skills::offReply("tasks");
+    return tasks::handle(u.text, u.reminders);
+}
+
+IntentAnswer desktopCommand(const Utterance& u) {
+    if (isSpokenNote(u.text)) return std::nullopt;
+    auto parsed = parsedMacCommand(u.text, u.context);
+    if (!parsed) return std::nullopt;
+    if (auto off = firstSwitchedOff(*parsed, u.disabled)) return off;
+    return macCommand(*parsed, u.inSkill);
+}
+
+IntentAnswer listening(const Utterance& u) {
+    if (u.low.empty() || isGreeting(u.low)) return reply(kListening);
+    return std::nullopt;
+}
+
+IntentAnswer thanks(const Utterance& u) {
+    if (isThanks(u.low)) return reply("You’re welcome! Happy to help.");
+    return std::nullopt;
+}
+
+IntentAnswer noteSave(const Utterance& u) {
+    auto content = noteContent(u.text);
+    if (!content) return std::nullopt;
+    if (switchedOff(u.disabled, "notes")) return skills::offReply("notes");
+    if (content->empty()) return Json{{"reply", "What should it say?"}, {"pending", "note_content"}};
+    return saveNote(u.db, *content);
+}
+
+IntentAnswer noteList(const Utterance& u) {
+    if (!isNoteList(u.low)) return std::nullopt;
+    if (switchedOff(u.disabled, "notes")) return skills::offReply("notes");
+    return listNotes(u.db);
+}
+
+// "show devices" is a device status phrase; it would otherwise end here as a
+// fruitless notes search and never reach the device status below.
+IntentAnswer noteSearch(const Utterance& u) {
+    if (switchedOff(u.disabled, "notes") || isDeviceStatus(u.low)) return std::nullopt;
+    if (auto r = searchNotes(u.db, u.text, u.low)) return r;
+    return readNote(u.db, u.text, u.low);
+}
+
+IntentAnswer deviceSwitching(const Utterance& u) {
+    auto s = deviceSwitch(u.text);
+    if (!s) return std::nullopt;
+    return switchDevices(u.db, *s, switchedOff(u.disabled, "devices"));
+}
+
+IntentAnswer deviceStatusAsked(const Utterance& u) {
+    if (isDeviceStatus(u.low)) return deviceStatus(u.db);
+    return std::nullopt;
+}
+
+IntentAnswer deletingByVoice(const Utterance& u) {
+    if (u.low.rfind("delete ", 0) == 0 || u.low.rfind("remove ", 0) == 0)
+        return reply("To delete a note, open it and use the delete button. I won’t delete notes by voice.");
+    return std::nullopt;
+}
+
+using LocalIntent = IntentAnswer (*)(const Utterance&);
+
+// The local intents in the one order they are tried: the first that answers
+// wins, so an earlier phrase shape shadows a later one (a setting before a
+// skill switch, a desktop command before a note search).
+constexpr std::array<LocalIntent, 18> kLocalIntents = {
+    cancelling,        noteAnswer,      setting,   help,   skillSwitch, greeting, customSkill, severalSteps,
+    reminder,          desktopCommand,  listening, thanks, noteSave,    noteList, noteSearch,  deviceSwitching,
+    deviceStatusAsked, deletingByVoice,
+};
+
 }  // namespace
 
 Json handle(store::Database& db, std::string_view input, const Json& pending, const ContextApp& context,
             const skills::OffSet& disabled, bool inSkill, const Reminders& reminders) {
-    const std::string raw = text::lower(text::stripRightSpacesAnd(stripWake(input), "?.!"));
     const std::string text = clean(input);
+    const std::string raw = text::lower(text::stripRightSpacesAnd(stripWake(input), "?.!"));
     const std::string low = text::lower(text::stripRightSpacesAnd(text, "?.!"));
-
-    if (isCancel(low)) return Json{{"reply", "Okay, cancelled."}, {"pending", nullptr}};
-    if (pending.is_string() && pending.get<std::string>() == "note_content") {
-        if (text.empty()) return Json{{"reply", "What should it say?"}, {"pending", "note_content"}};
-        return saveNote(db, text);
+    const Utterance u{db, raw, text, low, pending, context, disabled, inSkill, reminders};
+    for (const auto& intent : kLocalIntents) {
+        if (auto answer = intent(u)) return std::move(*answer);
     }
-    if (auto s = parseSetting(low)) return *s;
-    if (isHelpRequest(text::collapseSpaces(low))) return Json{{"reply", fullHelp()}, {"action", "help"}};
-    if (auto s = skills::handle(db, low, disabled)) return *s;
-    if (isGreeting(raw)) return reply(kListening);
-
-    if (!inSkill) {
-        if (auto skill = skills::match(db, low)) {
-            if (skill->enabled) return runSkill(db, *skill, disabled, context);
-            return Json{{"reply", "Your " + skill->name + " skill is off. Say “turn on the " + skill->name +
-                                      " skill” to use it."},
-                        {"action", "skill_off"}};
-        }
-        const auto parts = splitSteps(text);
-        if (parts.size() > 1 && !isOpenAndSearch(text)) {
-            if (auto r = runSteps(db, parts, context, disabled)) return *r;
-            const auto whole = resolveNames(parsedMacCommand(text, context));
-            const bool acts = whole && (whole->contains("mac_action") || whole->contains("steps"));
-            if (!opensWithTypingVerb(text) && !acts)
-                return unknownReply("I couldn’t do all of that. Try one command at a time.");
-        }
-    }
-
-    if (tasks::isAdd(text) || tasks::isList(low) ||
-        tasks::doneName(text::stripRightSpacesAnd(text, "?.!")).has_value()) {
-        if (switchedOff(disabled, "tasks")) return skills::offReply("tasks");
-        if (auto r = tasks::handle(text, reminders)) return *r;
-    }
-
-    if (!isSpokenNote(text)) {
-        if (auto parsed = parsedMacCommand(text, context)) {
-            if (auto off = firstSwitchedOff(*parsed, disabled)) return *off;
-            return macCommand(*parsed, inSkill);
-        }
-    }
-
-    if (low.empty() || isGreeting(low)) return reply(kListening);
-    if (isThanks(low)) return reply("You’re welcome! Happy to help.");
-
-    if (auto content = noteContent(text)) {
-        if (switchedOff(disabled, "notes")) return skills::offReply("notes");
-        if (content->empty()) return Json{{"reply", "What should it say?"}, {"pending", "note_content"}};
-        return saveNote(db, *content);
-    }
-    if (isNoteList(low)) {
-        if (switchedOff(disabled, "notes")) return skills::offReply("notes");
-        return listNotes(db);
-    }
-    // "show devices" is a device status phrase; it would otherwise end here as a
-    // fruitless notes search and never reach the device status below.
-    if (!switchedOff(disabled, "notes") && !isDeviceStatus(low)) {
-        if (auto r = searchNotes(db, text, low)) return *r;
-        if (auto r = readNote(db, text, low)) return *r;
-    }
-    if (auto s = deviceSwitch(text)) return switchDevices(db, *s, switchedOff(disabled, "devices"));
-    if (isDeviceStatus(low)) return deviceStatus(db);
-    if (low.rfind("delete ", 0) == 0 || low.rfind("remove ", 0) == 0)
-        return reply("To delete a note, open it and use the delete button. I won’t delete notes by voice.");
     return unknownReply("Sorry, which app?");
 }
 

@@ -8,7 +8,7 @@
 
 #include "backend/assistant/planner_port.h"
 #include "backend/assistant/result.h"
-#include "backend/mail/mail_command.h"
+#include "backend/mail/commands/mail_command.h"
 #include "backend/skills/builtin_skills.h"
 #include "backend/store/database.h"
 

@@ -1,6 +1,6 @@
 #include "backend/mail/accounts.h"
 
-#include "backend/mail/account_id.h"
+#include "backend/mail/store/account_id.h"
 #include "backend/shell/failures.h"
 #include "backend/text/case_mapping.h"
 #include "backend/text/json.h"

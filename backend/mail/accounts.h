@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "backend/mail/mail_check.h"
-#include "backend/mail/secret_store.h"
+#include "backend/mail/store/mail_provider.h"
+#include "backend/mail/store/secret_store.h"
 #include "backend/store/database.h"
 
 namespace zivo::mail {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <set>
 
-#include "backend/mail/announcement.h"
-#include "backend/mail/apple_mail.h"
-#include "backend/mail/mail_error.h"
-#include "backend/mail/message_store.h"
-#include "backend/mail/model_sorter.h"
-#include "backend/mail/stored_message.h"
+#include "backend/mail/message/apple_mail.h"
+#include "backend/mail/message/mail_error.h"
+#include "backend/mail/sorting/announcement.h"
+#include "backend/mail/sorting/model_sorter.h"
+#include "backend/mail/store/message_store.h"
+#include "backend/mail/store/stored_message.h"
 
 namespace zivo::mail {
 namespace {

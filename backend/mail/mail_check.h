@@ -1,21 +1,16 @@
 #pragma once
 
-#include <map>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "backend/mail/mail_provider.h"
+#include "backend/mail/store/mail_provider.h"
 #include "backend/store/database.h"
 
 namespace zivo::mail {
 
 class ModelSorter;
-
-// The providers that fetch accounts of their kind ("imap", "gmail", "outlook").
-using MailProviders = std::map<std::string, std::shared_ptr<MailProvider>>;
 
 struct CheckResult {
     nlohmann::json newImportant = nlohmann::json::array();  // described, snippets included

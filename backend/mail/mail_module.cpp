@@ -4,24 +4,24 @@
 #include <cstdlib>
 
 #include "backend/mail/accounts.h"
-#include "backend/mail/ai_count.h"
-#include "backend/mail/browser.h"
-#include "backend/mail/drafts.h"
-#include "backend/mail/google_client.h"
-#include "backend/mail/imap_connect.h"
-#include "backend/mail/imap_provider.h"
-#include "backend/mail/mail_actions.h"
+#include "backend/mail/commands/drafts.h"
+#include "backend/mail/commands/mail_actions.h"
+#include "backend/mail/imap/imap_connect.h"
 #include "backend/mail/mail_check.h"
-#include "backend/mail/mail_error.h"
 #include "backend/mail/mail_state.h"
-#include "backend/mail/mail_tables.h"
-#include "backend/mail/model_sorter.h"
-#include "backend/mail/oauth_accounts.h"
-#include "backend/mail/oauth_mail_providers.h"
-#include "backend/mail/preview.h"
-#include "backend/mail/secret_store.h"
-#include "backend/mail/sender_verdicts.h"
-#include "backend/mail/settings_store.h"
+#include "backend/mail/message/mail_error.h"
+#include "backend/mail/providers/imap_provider.h"
+#include "backend/mail/providers/oauth_mail_providers.h"
+#include "backend/mail/sign_in/browser.h"
+#include "backend/mail/sign_in/google_client.h"
+#include "backend/mail/sign_in/oauth_accounts.h"
+#include "backend/mail/sorting/model_sorter.h"
+#include "backend/mail/sorting/preview.h"
+#include "backend/mail/sorting/sender_verdicts.h"
+#include "backend/mail/store/ai_count.h"
+#include "backend/mail/store/mail_tables.h"
+#include "backend/mail/store/secret_store.h"
+#include "backend/mail/store/settings_store.h"
 #include "backend/shell/failures.h"
 #include "backend/shell/local_clock.h"
 #include "backend/shell/request_fields.h"
@@ -96,9 +96,10 @@ void addRoutes(BackendContext& context, shell::RouteTable& routes, const SortMod
     mail->providers["gmail"] = gmailProvider(mail->oauth);
     mail->providers["outlook"] = outlookProvider(mail->oauth);
 
-    context.statusSources().mailAiUsage = [](store::Database& db) {
-        return json{{"today", aiUsedOn(db, shell::localDay())}, {"cap", readSettings(db)["ai_daily_cap"]}};
-    };
+    context.statusSources().usageParts.push_back(
+        {"mail_ai", [](store::Database& db) {
+             return json{{"today", aiUsedOn(db, shell::localDay())}, {"cap", readSettings(db)["ai_daily_cap"]}};
+         }});
 
     routes.addGet("/mail/state", [ctx, mail](const RouteRequest&) {
         store::Database db = ctx->connect();

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "backend/mail/sort_model.h"
+#include "backend/mail/sorting/sort_model.h"
 #include "backend/shell/backend_module.h"
 
 namespace zivo::mail {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "backend/mail/ai_count.h"
-#include "backend/mail/apple_mail.h"
-#include "backend/mail/google_client_secret.h"
-#include "backend/mail/mail_settings.h"
-#include "backend/mail/message_store.h"
-#include "backend/mail/rule_sorting.h"
-#include "backend/mail/settings_store.h"
-#include "backend/mail/stored_message.h"
+#include "backend/mail/message/apple_mail.h"
+#include "backend/mail/sorting/rule_sorting.h"
+#include "backend/mail/store/ai_count.h"
+#include "backend/mail/store/google_client_secret.h"
+#include "backend/mail/store/mail_settings.h"
+#include "backend/mail/store/message_store.h"
+#include "backend/mail/store/settings_store.h"
+#include "backend/mail/store/stored_message.h"
 #include "backend/text/json.h"
 
 namespace zivo::mail {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "backend/mail/secret_store.h"
+#include "backend/mail/store/secret_store.h"
 #include "backend/store/database.h"
 
 namespace zivo::mail {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "backend/shell/snapshot.h"
 #include "backend/store/database.h"
@@ -14,18 +15,25 @@
 
 namespace zivo::shell {
 
+// One part of the assistant status's usage, answered under `key` by the
+// module that owns it (mail: "mail_ai").
+struct UsagePart {
+    std::string key;
+    std::function<nlohmann::json(store::Database&)> read;
+};
+
 // Where /assistant/status and the start line get their parts. They live here,
-// not in the assistant module, because the planner and mail modules fill them
-// in without depending on the assistant. The assistant module installs
-// stand-ins for any that are still empty (no planner: the "no key" status;
-// usage straight from the usage table; no mail sorting yet).
+// not in the assistant module, because the planner and the feature modules
+// fill them in without depending on the assistant. The assistant module
+// installs stand-ins for any that are still empty (no planner: the "no key"
+// status; usage straight from the usage table).
 struct AssistantStatusSources {
     // {ai_configured, ai_enabled, ai_active, model, helpers, status} for the switch.
     std::function<nlohmann::json(bool aiEnabled)> plannerStatus;
     // {today, total, priced}.
     std::function<nlohmann::json(store::Database&)> usageSummary;
-    // {today, cap}: model sortings of mail today and the daily cap.
-    std::function<nlohmann::json(store::Database&)> mailAiUsage;
+    // The modules' own parts of the usage, in module order.
+    std::vector<UsagePart> usageParts;
 };
 
 // The process-wide state every route shares. Everything here is either fixed

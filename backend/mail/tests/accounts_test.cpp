@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/mail/account_id.h"
 #include "backend/mail/mail_check.h"
 #include "backend/mail/mail_state.h"
-#include "backend/mail/mail_tables.h"
+#include "backend/mail/store/account_id.h"
+#include "backend/mail/store/mail_tables.h"
 #include "backend/shell/failures.h"
 #include "backend/store/store.h"
 #include "testing/backend/temporary_folder.h"

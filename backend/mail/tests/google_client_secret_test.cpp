@@ -1,11 +1,11 @@
-#include "backend/mail/google_client_secret.h"
+#include "backend/mail/store/google_client_secret.h"
 
 #include <gtest/gtest.h>
 
-#include "backend/mail/mail_error.h"
 #include "backend/mail/mail_state.h"
-#include "backend/mail/mail_tables.h"
-#include "backend/mail/settings_store.h"
+#include "backend/mail/message/mail_error.h"
+#include "backend/mail/store/mail_tables.h"
+#include "backend/mail/store/settings_store.h"
 #include "backend/shell/failures.h"
 #include "backend/store/store.h"
 #include "testing/backend/temporary_folder.h"

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "backend/mail/imap_connect.h"
-#include "backend/mail/imap_connection.h"
-#include "backend/mail/imap_provider.h"
+#include "backend/mail/imap/imap_connect.h"
+#include "backend/mail/imap/imap_connection.h"
 #include "backend/mail/mail_check.h"
-#include "backend/mail/mail_error.h"
-#include "backend/mail/mail_tables.h"
+#include "backend/mail/message/mail_error.h"
+#include "backend/mail/providers/imap_provider.h"
+#include "backend/mail/store/mail_tables.h"
 #include "backend/store/store.h"
 #include "testing/backend/backend_process.h"
 #include "testing/backend/dovecot_server.h"

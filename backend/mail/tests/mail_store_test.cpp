@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "backend/mail/apple_mail.h"
 #include "backend/mail/mail_check.h"
-#include "backend/mail/mail_error.h"
 #include "backend/mail/mail_state.h"
-#include "backend/mail/mail_tables.h"
-#include "backend/mail/sender_verdicts.h"
-#include "backend/mail/settings_store.h"
+#include "backend/mail/message/apple_mail.h"
+#include "backend/mail/message/mail_error.h"
+#include "backend/mail/sorting/sender_verdicts.h"
+#include "backend/mail/store/mail_tables.h"
+#include "backend/mail/store/settings_store.h"
 #include "backend/shell/failures.h"
 #include "backend/store/store.h"
 #include "testing/backend/temporary_folder.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <deque>
 
-#include "backend/mail/ai_count.h"
-#include "backend/mail/apple_mail.h"
 #include "backend/mail/mail_check.h"
-#include "backend/mail/mail_tables.h"
-#include "backend/mail/model_sorter.h"
-#include "backend/mail/preview.h"
-#include "backend/mail/settings_store.h"
+#include "backend/mail/message/apple_mail.h"
+#include "backend/mail/sorting/model_sorter.h"
+#include "backend/mail/sorting/preview.h"
+#include "backend/mail/store/ai_count.h"
+#include "backend/mail/store/mail_tables.h"
+#include "backend/mail/store/settings_store.h"
 #include "backend/shell/failures.h"
 #include "backend/store/store.h"
 #include "testing/backend/temporary_folder.h"
