@@ -1,6 +1,6 @@
 #include "app/desktop/buddy_display.h"
 
-#include "app/desktop/channel_values.h"
+#include "channels/channel_values.h"
 #include "channels/native_channel.h"
 
 #include <cmath>
@@ -8,7 +8,7 @@
 namespace zivo::desktop {
 
 namespace key = channels::native::key;
-using channel_values::numberField;
+using channels::values::numberField;
 
 namespace {
 constexpr double kFallbackPointsPerCm = 38.0;
@@ -20,13 +20,13 @@ constexpr double kMaxPointsPerCm = 200.0;
 std::optional<BuddyDisplay> BuddyDisplay::fromMap(const engine::EncodableValue& value) {
     const engine::EncodableMap* map = value.asMap();
     if (!map) return std::nullopt;
-    const engine::EncodableValue* idValue = channel_values::field(*map, key::kId);
-    const auto id = idValue ? channel_values::truncatedOf(*idValue) : std::nullopt;
+    const engine::EncodableValue* idValue = channels::values::field(*map, key::kId);
+    const auto id = idValue ? channels::values::truncatedOf(*idValue) : std::nullopt;
     const auto w = numberField(*map, key::kW);
     const auto h = numberField(*map, key::kH);
     if (!id || !w || !h) return std::nullopt;
 
-    const engine::EncodableValue* mainValue = channel_values::field(*map, key::kMain);
+    const engine::EncodableValue* mainValue = channels::values::field(*map, key::kMain);
     return BuddyDisplay{*id, QSizeF(*w, *h),
                         QRectF(numberField(*map, key::kVx).value_or(0.0), numberField(*map, key::kVy).value_or(0.0),
                                numberField(*map, key::kVw).value_or(*w), numberField(*map, key::kVh).value_or(*h)),

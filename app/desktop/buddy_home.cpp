@@ -1,7 +1,7 @@
 #include "app/desktop/buddy_home.h"
 
-#include "app/desktop/channel_values.h"
 #include "app/desktop/number_text.h"
+#include "channels/channel_values.h"
 #include "channels/native_channel.h"
 
 #include <cmath>
@@ -12,16 +12,16 @@ namespace key = channels::native::key;
 
 engine::EncodableMap BuddyHome::toMap() const {
     return engine::EncodableMap{
-        {key::kDisplayId, channel_values::integerValue(displayId)}, {key::kFx, fx}, {key::kFy, fy}};
+        {key::kDisplayId, channels::values::integerValue(displayId)}, {key::kFx, fx}, {key::kFy, fy}};
 }
 
 std::optional<BuddyHome> BuddyHome::fromMap(const engine::EncodableValue& value) {
     const engine::EncodableMap* map = value.asMap();
     if (!map) return std::nullopt;
-    const engine::EncodableValue* idValue = channel_values::field(*map, key::kDisplayId);
-    const auto displayId = idValue ? channel_values::truncatedOf(*idValue) : std::nullopt;
-    const auto fx = channel_values::numberField(*map, key::kFx);
-    const auto fy = channel_values::numberField(*map, key::kFy);
+    const engine::EncodableValue* idValue = channels::values::field(*map, key::kDisplayId);
+    const auto displayId = idValue ? channels::values::truncatedOf(*idValue) : std::nullopt;
+    const auto fx = channels::values::numberField(*map, key::kFx);
+    const auto fy = channels::values::numberField(*map, key::kFy);
     if (!displayId || !fx || !fy || !std::isfinite(*fx) || !std::isfinite(*fy)) return std::nullopt;
     return BuddyHome{*displayId, *fx, *fy};
 }

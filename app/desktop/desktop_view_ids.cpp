@@ -1,6 +1,6 @@
 #include "app/desktop/desktop_view_ids.h"
 
-#include "app/desktop/channel_values.h"
+#include "channels/channel_values.h"
 #include "channels/native_channel.h"
 
 namespace zivo::desktop {
@@ -11,8 +11,8 @@ std::optional<DesktopViewIds> DesktopViewIds::fromAnswer(const engine::Encodable
     const engine::EncodableMap* map = answer.asMap();
     if (!map) return std::nullopt;
     const auto integerField = [map](const char* name) -> std::optional<std::int64_t> {
-        const engine::EncodableValue* value = channel_values::field(*map, name);
-        return value ? channel_values::integerOf(*value) : std::nullopt;
+        const engine::EncodableValue* value = channels::values::field(*map, name);
+        return value ? channels::values::integerOf(*value) : std::nullopt;
     };
     const auto strip = integerField(key::kStripViewId);
     const auto popup = integerField(key::kPopupViewId);

@@ -1,19 +1,19 @@
 #include "app/desktop/entrance_geometry.h"
 
-#include "app/desktop/channel_values.h"
+#include "channels/channel_values.h"
 #include "channels/native_channel.h"
 
 namespace zivo::desktop {
 
 namespace key = channels::native::key;
-using channel_values::field;
-using channel_values::rectOf;
+using channels::values::field;
+using channels::values::rectOf;
 
 std::optional<EntranceGeometry> EntranceGeometry::fromMap(const engine::EncodableValue& value) {
     const engine::EncodableMap* map = value.asMap();
     if (!map) return std::nullopt;
-    const auto width = channel_values::numberField(*map, key::kWidth);
-    const auto height = channel_values::numberField(*map, key::kHeight);
+    const auto width = channels::values::numberField(*map, key::kWidth);
+    const auto height = channels::values::numberField(*map, key::kHeight);
     const auto notch = rectOf(field(*map, key::kNotch));
     const auto popup = rectOf(field(*map, key::kPopup));
     if (!width || !height || !notch || !popup) return std::nullopt;
@@ -24,7 +24,7 @@ std::optional<EntranceGeometry> EntranceGeometry::fromMap(const engine::Encodabl
                             rectOf(field(*map, key::kStrip)),
                             rectOf(field(*map, key::kPopupLeft)),
                             rectOf(field(*map, key::kVisible)),
-                            displayId ? channel_values::truncatedOf(*displayId) : std::nullopt};
+                            displayId ? channels::values::truncatedOf(*displayId) : std::nullopt};
 }
 
 }  // namespace zivo::desktop

@@ -2,7 +2,7 @@
 
 #include "app/base/local_date_time.h"
 #include "app/base/local_zone.h"
-#include "engine/encodable_value.h"
+#include "channels/native_payloads.h"
 
 #include <QString>
 
@@ -16,9 +16,8 @@ struct MenuReminder {
     QString title;
     LocalDateTime due;
 
-    // {id, title, due}: `due` in milliseconds since the epoch, the wall time
-    // taken in `zone`.
-    engine::EncodableMap toMap(const LocalZone& zone) const;
+    // The row as the host's menu receives it, the wall time taken in `zone`.
+    channels::native::MenuReminder toChannel(const LocalZone& zone) const;
 
     bool operator==(const MenuReminder&) const = default;
 };

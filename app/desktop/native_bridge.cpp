@@ -1,8 +1,9 @@
 #include "app/desktop/native_bridge.h"
 
-#include "app/desktop/channel_values.h"
 #include "app/desktop/native_event_reader.h"
+#include "channels/channel_values.h"
 #include "channels/native_channel.h"
+#include "channels/native_payloads.h"
 
 #include <QDebug>
 
@@ -17,6 +18,7 @@ using engine::MethodResponse;
 namespace native = channels::native;
 namespace method = channels::native::host_method;
 namespace key = channels::native::key;
+namespace values = channels::values;
 
 // Argument maps are built in statements of their own, never braced inside an
 // awaited call: GCC 12 rejects an initializer list that spans a co_await.
@@ -67,9 +69,9 @@ QCoro::Task<void> NativeBridge::init() {
     for (const EncodableValue& entry : *queued) {
         const EncodableMap* event = entry.asMap();
         if (!event) continue;
-        const EncodableValue* name = channel_values::field(*event, key::kMethod);
-        const EncodableValue* args = channel_values::field(*event, key::kArgs);
-        dispatch(name ? channel_values::textOf(*name) : QString(), args ? *args : EncodableValue());
+        const EncodableValue* name = values::field(*event, key::kMethod);
+        const EncodableValue* args = values::field(*event, key::kArgs);
+        dispatch(name ? values::textOf(*name) : QString(), args ? *args : EncodableValue());
     }
 }
 
@@ -89,10 +91,8 @@ QCoro::Task<std::optional<DesktopViewIds>> NativeBridge::attachDesktopViews() {
 QCoro::Task<bool> NativeBridge::showReminderPopup(QString line, QString reminderId, QString title, int side) {
     // Set first, so the pop-up view can build the matching stage at once.
     popup_.set(ReminderPopupData{reminderId});
-    const EncodableMap args{{key::kReminderId, reminderId},
-                            {key::kTitle, title},
-                            {key::kLine, line},
-                            {key::kAnchor, side < 0 ? native::anchor::kLeft : native::anchor::kRight}};
+    const EncodableMap args =
+        native::ReminderPopup{reminderId, title, line, side < 0 ? native::Anchor::left : native::Anchor::right}.toMap();
     const bool shown = co_await ask(method::kShowReminderPopup, args);
     if (!shown) popup_.set(std::nullopt);
     co_return shown;
@@ -114,15 +114,12 @@ QCoro::Task<void> NativeBridge::hideEntranceOverlay() {
 }
 
 QCoro::Task<void> NativeBridge::setBuddyHitRect(std::optional<QRectF> rect) {
-    EncodableMap args = rect ? channel_values::rectMap(*rect) : EncodableMap();
+    EncodableMap args = native::BuddyHitRect{rect}.toMap();
     co_await invoke(method::kSetBuddyHitRect, std::move(args));
 }
 
 QCoro::Task<void> NativeBridge::setPopupHitRects(std::vector<QRectF> rects) {
-    EncodableList list;
-    list.reserve(rects.size());
-    for (const QRectF& rect : rects) list.emplace_back(channel_values::rectMap(rect));
-    EncodableMap args{{key::kRects, std::move(list)}};
+    EncodableMap args = native::PopupHitRects{std::move(rects)}.toMap();
     co_await invoke(method::kSetPopupHitRects, std::move(args));
 }
 
@@ -154,8 +151,8 @@ QCoro::Task<void> NativeBridge::setBuddyHome(std::optional<EncodableMap> home) {
 QCoro::Task<void> NativeBridge::setBuddyPanel(std::optional<std::pair<std::int64_t, QRectF>> panel) {
     EncodableMap args;
     if (panel) {
-        args.set(key::kDisplayId, channel_values::integerValue(panel->first));
-        const EncodableMap rect = channel_values::rectMap(panel->second);
+        args.set(key::kDisplayId, values::integerValue(panel->first));
+        const EncodableMap rect = values::rectMap(panel->second);
         for (std::size_t i = 0; i < rect.size(); ++i) args.set(rect.keyAt(i), rect.valueAt(i));
     }
     co_await invoke(method::kSetBuddyPanel, args);
@@ -167,17 +164,17 @@ QCoro::Task<void> NativeBridge::buddyLog(QString message) {
 }
 
 QCoro::Task<std::optional<std::int64_t>> NativeBridge::showContextMenu() {
-    EncodableMap args{{key::kItems, EncodableList{kBackToTheDock}}};
+    EncodableMap args = native::ContextMenu{{QString::fromLatin1(kBackToTheDock)}}.toMap();
     const EncodableValue answer = co_await invoke(method::kShowContextMenu, std::move(args));
-    co_return channel_values::integerOf(answer);
+    co_return values::integerOf(answer);
 }
 
 QCoro::Task<void> NativeBridge::setMenuReminders(std::vector<MenuReminder> reminders) {
     const LocalZone zone = LocalZone::system();
-    EncodableList list;
-    list.reserve(reminders.size());
-    for (const MenuReminder& reminder : reminders) list.emplace_back(reminder.toMap(zone));
-    EncodableMap args{{key::kReminders, std::move(list)}};
+    native::MenuReminders rows;
+    rows.reminders.reserve(reminders.size());
+    for (const MenuReminder& reminder : reminders) rows.reminders.push_back(reminder.toChannel(zone));
+    EncodableMap args = rows.toMap();
     co_await invoke(method::kSetMenuReminders, std::move(args));
 }
 

@@ -1,5 +1,7 @@
 #include "host/desktop/zivo_desktop.h"
+#include "channels/channel_values.h"
 #include "channels/native_channel.h"
+#include "channels/native_payloads.h"
 
 #include "host/desktop/json_values.h"
 #include "host/panels/buddy_log.h"
@@ -13,11 +15,34 @@ using engine::EncodableList;
 using engine::EncodableMap;
 using engine::EncodableValue;
 using engine::MethodCall;
-namespace args = native_arguments;
+namespace values = channels::values;
 namespace geo = panel_geometry;
 namespace native = channels::native;
 namespace key = channels::native::key;
 namespace method = channels::native::host_method;
+
+namespace {
+
+ScreenRect screenRect(const QRectF& rect) {
+    return ScreenRect{rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+std::optional<ScreenRect> screenRect(const std::optional<QRectF>& rect) {
+    return rect ? std::optional(screenRect(*rect)) : std::nullopt;
+}
+
+std::vector<ScreenRect> screenRects(const std::vector<QRectF>& rects) {
+    std::vector<ScreenRect> out;
+    out.reserve(rects.size());
+    for (const QRectF& rect : rects) out.push_back(screenRect(rect));
+    return out;
+}
+
+std::optional<geo::Home> panelHome(const std::optional<native::BuddyPanel>& panel) {
+    return panel ? std::optional(geo::Home{panel->displayId, screenRect(panel->rect)}) : std::nullopt;
+}
+
+}  // namespace
 using panels::zivoBuddyLog;
 
 namespace {
@@ -114,7 +139,7 @@ void ZivoDesktop::attach(engine::Engine& engine, QWidget& mainWindow) {
             services_.notifications->delegate(), [self](const QString& reminderId) {
                 if (self) {
                     self->emitEvent(native::app_method::kOpenReminder,
-                                    {{key::kReminderId, reminderId}, {key::kSource, native::kNotificationSource}});
+                                    native::OpenReminderMessage{reminderId, native::kNotificationSource}.toMap());
                 }
             });
         services_.notifications->setDelegate(notificationProxy_.get());
@@ -124,7 +149,7 @@ void ZivoDesktop::attach(engine::Engine& engine, QWidget& mainWindow) {
 }
 
 void ZivoDesktop::dispatch(const MethodCall& call, Result result) {
-    const EncodableMap& map = args::mapOrEmpty(call.arguments);
+    const EncodableMap& map = values::mapOrEmpty(call.arguments);
     for (const Row& row : table()) {
         if (call.method == QLatin1String(row.method)) {
             (this->*row.handler)(map, std::move(result));
@@ -186,15 +211,11 @@ void ZivoDesktop::showMainWindow() {
 void ZivoDesktop::menuAction(const QString& action, const std::optional<QString>& reminderId) {
     if (action == QLatin1String(native::action::kToggleBuddy)) {
         setBuddyVisible(!buddyVisible());
-        emitEvent(native::app_method::kMenuAction, {{key::kAction, action}, {key::kVisible, buddyVisible()}});
+        emitEvent(native::app_method::kMenuAction, native::MenuActionMessage{action, {}, buddyVisible()}.toMap());
         return;
     }
     showMainWindow();
-    EncodableMap event{{key::kAction, action}};
-    if (reminderId) {
-        event.set(QString::fromLatin1(key::kReminderId), *reminderId);
-    }
-    emitEvent(native::app_method::kMenuAction, std::move(event));
+    emitEvent(native::app_method::kMenuAction, native::MenuActionMessage{action, reminderId, {}}.toMap());
 }
 
 bool ZivoDesktop::enableMultiView() {
@@ -255,7 +276,7 @@ void ZivoDesktop::attachDesktopViews(const EncodableMap&, Result result) {
 }
 
 void ZivoDesktop::setBuddyVisibleCall(const EncodableMap& map, Result result) {
-    setBuddyVisible(args::readBool(map, key::kVisible, true));
+    setBuddyVisible(values::boolField(map, key::kVisible).value_or(true));
     result->success();
 }
 
@@ -265,7 +286,7 @@ void ZivoDesktop::getBuddyVisible(const EncodableMap&, Result result) {
 
 void ZivoDesktop::setBuddyHitRect(const EncodableMap& map, Result result) {
     if (strip_) {
-        strip_->hitRect = args::readRect(map);
+        strip_->hitRect = screenRect(native::BuddyHitRect::fromValue(map).rect);
         strip_->updateMousePassThrough();
     }
     result->success();
@@ -273,7 +294,7 @@ void ZivoDesktop::setBuddyHitRect(const EncodableMap& map, Result result) {
 
 void ZivoDesktop::setPopupHitRects(const EncodableMap& map, Result result) {
     if (popup_) {
-        popup_->hitRects = args::readRects(map);
+        popup_->hitRects = screenRects(native::PopupHitRects::fromValue(map).rects);
         popup_->updateMousePassThrough();
     }
     result->success();
@@ -293,7 +314,8 @@ void ZivoDesktop::showReminderPopup(const EncodableMap& map, Result result) {
             screen = list[*index];
         }
     }
-    popup_->show(screen, args::readAnchor(map));
+    popup_->show(screen, native::ReminderPopup::fromValue(map).anchor == native::Anchor::left ? geo::Anchor::Left
+                                                                                              : geo::Anchor::Right);
     result->success(true);
 }
 
@@ -347,13 +369,13 @@ void ZivoDesktop::showBuddyOverlay(const EncodableMap& map, Result result) {
         result->success();
         return;
     }
-    const double seconds = args::readNumber(map, key::kSeconds).value_or(8);
+    const double seconds = values::numberField(map, key::kSeconds).value_or(8);
     result->success(entrance_->showForBuddy(*screen, stripFrame, seconds));
 }
 
 void ZivoDesktop::setBuddyDragging(const EncodableMap& map, Result result) {
     if (strip_) {
-        strip_->setDragging(args::readBool(map, key::kDragging, false));
+        strip_->setDragging(values::boolField(map, key::kDragging).value_or(false));
     }
     result->success();
 }
@@ -400,14 +422,14 @@ void ZivoDesktop::buddyLog(const EncodableMap& map, Result result) {
 
 void ZivoDesktop::setBuddyPanel(const EncodableMap& map, Result result) {
     if (strip_) {
-        strip_->setHome(args::readPanelHome(map));
+        strip_->setHome(panelHome(native::BuddyPanel::fromValue(map)));
     }
     result->success();
 }
 
 void ZivoDesktop::showContextMenu(const EncodableMap& map, Result result) {
     std::shared_ptr<engine::MethodResult> answer(std::move(result));
-    services_.contextMenu->pop(args::readMenuItems(map), [answer](std::optional<int> picked) {
+    services_.contextMenu->pop(native::ContextMenu::fromValue(map).items, [answer](std::optional<int> picked) {
         if (picked) {
             answer->success(static_cast<std::int32_t>(*picked));
         } else {
@@ -417,12 +439,12 @@ void ZivoDesktop::showContextMenu(const EncodableMap& map, Result result) {
 }
 
 void ZivoDesktop::setMenuReminders(const EncodableMap& map, Result result) {
-    menuReminders_ = args::readMenuReminders(map);
+    menuReminders_ = native::MenuReminders::fromValue(map).reminders;
     result->success();
 }
 
 void ZivoDesktop::setDockIcon(const EncodableMap& map, Result result) {
-    const bool visible = args::readBool(map, key::kVisible, true);
+    const bool visible = values::boolField(map, key::kVisible).value_or(true);
     services_.defaults->setValue(showDockIconKey, visible);
     regularPolicy_ = visible;
     if (mainWindow_) {
@@ -443,7 +465,7 @@ void ZivoDesktop::getLaunchAtLogin(const EncodableMap&, Result result) {
 }
 
 void ZivoDesktop::setLaunchAtLogin(const EncodableMap& map, Result result) {
-    if (const auto failure = services_.loginItem->setEnabled(args::readBool(map, key::kEnabled, false))) {
+    if (const auto failure = services_.loginItem->setEnabled(values::boolField(map, key::kEnabled).value_or(false))) {
         result->error(QString::fromLatin1(native::kLaunchAtLoginError), *failure);
         return;
     }

@@ -10,7 +10,9 @@
 #include "host/panels/desktop_system.h"
 #include "host/panels/entrance_overlay_controller.h"
 #include "host/panels/reminder_popup_controller.h"
-#include "host/pure/native_arguments.h"
+#include "host/pure/menu_reminder.h"
+#include "host/pure/panel_geometry.h"
+#include "host/pure/screen_rect.h"
 #include "host/runner/host_defaults.h"
 
 #include <QObject>
@@ -62,7 +64,7 @@ public:
     // also one made meanwhile.
     bool steppingAside() const { return steppingAside_; }
     void setSteppingAside(bool stepping);
-    const std::vector<ZivoMenuReminder>& menuReminders() const { return menuReminders_; }
+    const std::vector<menu_reminders::MenuReminder>& menuReminders() const { return menuReminders_; }
 
     // Sends an event to the app, or holds it until the app is ready. Always
     // on a later turn of the event loop.
@@ -127,7 +129,7 @@ private:
     std::unique_ptr<panels::ReminderPopupController> popup_;
     std::unique_ptr<panels::EntranceOverlayController> entrance_;
     std::unique_ptr<ZivoNotificationProxy> notificationProxy_;
-    std::vector<ZivoMenuReminder> menuReminders_;
+    std::vector<menu_reminders::MenuReminder> menuReminders_;
     bool steppingAside_ = false;
     bool regularPolicy_ = true;  // the main window has a taskbar entry
 };

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace zivo::host {
+namespace zivo::host::menu_reminders {
 
 namespace {
 
@@ -16,30 +16,29 @@ const QDateTime& distantFuture() {
     return future;
 }
 
-const QDateTime& effectiveDue(const ZivoMenuReminder& reminder) {
+const QDateTime& effectiveDue(const MenuReminder& reminder) {
     return reminder.due ? *reminder.due : distantFuture();
 }
 
 }  // namespace
 
-std::vector<ZivoMenuReminder> ZivoMenuReminder::upcoming(const std::vector<ZivoMenuReminder>& records,
-                                                         std::size_t count, const std::function<QDateTime()>& now) {
-    std::vector<ZivoMenuReminder> kept;
-    for (const ZivoMenuReminder& record : records) {
+std::vector<MenuReminder> upcoming(const std::vector<MenuReminder>& records, std::size_t count,
+                                   const std::function<QDateTime()>& now) {
+    std::vector<MenuReminder> kept;
+    for (const MenuReminder& record : records) {
         if (effectiveDue(record) > now().addMSecs(-graceMs)) {
             kept.push_back(record);
         }
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const ZivoMenuReminder& a, const ZivoMenuReminder& b) {
-        return effectiveDue(a) < effectiveDue(b);
-    });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const MenuReminder& a, const MenuReminder& b) { return effectiveDue(a) < effectiveDue(b); });
     if (kept.size() > count) {
         kept.resize(count);
     }
     return kept;
 }
 
-QString ZivoMenuReminder::shortened(const QString& title) {
+QString shortened(const QString& title) {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, title);
     int characters = 0;
     qsizetype cut = 0;
@@ -55,12 +54,12 @@ QString ZivoMenuReminder::shortened(const QString& title) {
     return title;
 }
 
-QString ZivoMenuReminder::menuTitle(const QDateTime& now, const QLocale& locale, const QTimeZone& zone) const {
-    const QString shown = shortened(title);
-    if (!due) {
+QString menuTitle(const MenuReminder& reminder, const QDateTime& now, const QLocale& locale, const QTimeZone& zone) {
+    const QString shown = shortened(reminder.title);
+    if (!reminder.due) {
         return shown;
     }
-    const QDateTime local = due->toTimeZone(zone);
+    const QDateTime local = reminder.due->toTimeZone(zone);
     const QDate today = now.toTimeZone(zone).date();
     const QString time = locale.toString(local.time(), QLocale::ShortFormat);
     QString when;
@@ -76,4 +75,4 @@ QString ZivoMenuReminder::menuTitle(const QDateTime& now, const QLocale& locale,
     return when + QStringLiteral("  ") + shown;
 }
 
-}  // namespace zivo::host
+}  // namespace zivo::host::menu_reminders

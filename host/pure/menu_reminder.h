@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/native_payloads.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -12,30 +14,28 @@
 
 namespace zivo::host {
 
-// One reminder as the status-bar menu lists it; the app sends the list.
-struct ZivoMenuReminder {
-    // A title longer than this many user-perceived characters is shortened to it.
-    static constexpr int titleLimit = 40;
+// The status-bar menu's rules for the reminders the app sends.
+namespace menu_reminders {
 
-    QString id;
-    QString title;
-    std::optional<QDateTime> due;
+using MenuReminder = channels::native::MenuReminder;
 
-    bool operator==(const ZivoMenuReminder&) const = default;
+// A title longer than this many user-perceived characters is shortened to it.
+inline constexpr int titleLimit = 40;
 
-    // At most `count` reminders still to come (or due less than a minute
-    // ago), earliest first; those without a due time last, in list order.
-    static std::vector<ZivoMenuReminder> upcoming(const std::vector<ZivoMenuReminder>& records, std::size_t count,
-                                                  const std::function<QDateTime()>& now);
+// At most `count` reminders still to come (or due less than a minute ago),
+// earliest first; those without a due time last, in list order.
+std::vector<MenuReminder> upcoming(const std::vector<MenuReminder>& records, std::size_t count,
+                                   const std::function<QDateTime()>& now);
 
-    // The title cut to 39 user-perceived characters and "…" when it is longer
-    // than 40, so a letter with its marks or an emoji is never split.
-    static QString shortened(const QString& title);
+// The title cut to 39 user-perceived characters and "…" when it is longer
+// than 40, so a letter with its marks or an emoji is never split.
+QString shortened(const QString& title);
 
-    // "<when>  <title>": the short time alone for today, "Yesterday" or
-    // "Tomorrow" with it, else the short date with it; the bare title without
-    // a due time. Days are counted in the given zone.
-    QString menuTitle(const QDateTime& now, const QLocale& locale, const QTimeZone& zone) const;
-};
+// "<when>  <title>": the short time alone for today, "Yesterday" or
+// "Tomorrow" with it, else the short date with it; the bare title without a
+// due time. Days are counted in the given zone.
+QString menuTitle(const MenuReminder& reminder, const QDateTime& now, const QLocale& locale, const QTimeZone& zone);
+
+}  // namespace menu_reminders
 
 }  // namespace zivo::host

@@ -71,10 +71,10 @@ void addMemory(std::vector<Row>& rows, const std::optional<VoiceSnapshot>& voice
 
 void addReminders(std::vector<Row>& rows, const Inputs& inputs) {
     rows.push_back(label(QStringLiteral("Coming up")));
-    const auto next = ZivoMenuReminder::upcoming(inputs.reminders, remindersShown, inputs.now);
-    for (const ZivoMenuReminder& reminder : next) {
-        Row row =
-            item(reminder.menuTitle(inputs.now(), inputs.locale, inputs.zone), Handler::reminderClicked, reminder.id);
+    const auto next = menu_reminders::upcoming(inputs.reminders, remindersShown, inputs.now);
+    for (const menu_reminders::MenuReminder& reminder : next) {
+        Row row = item(menu_reminders::menuTitle(reminder, inputs.now(), inputs.locale, inputs.zone),
+                       Handler::reminderClicked, reminder.id);
         row.indented = true;
         rows.push_back(row);
     }

@@ -46,7 +46,7 @@ inline constexpr std::size_t remindersShown = 3;
 
 struct Inputs {
     std::optional<VoiceSnapshot> voice;  // none when the service is gone
-    std::vector<ZivoMenuReminder> reminders;
+    std::vector<menu_reminders::MenuReminder> reminders;
     bool buddyVisible = true;
     LoginState login;
     std::function<QDateTime()> now;

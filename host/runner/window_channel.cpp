@@ -1,7 +1,7 @@
 #include "host/runner/window_channel.h"
 #include "channels/window_channel.h"
 
-#include "host/pure/window_channel_arguments.h"
+#include "channels/window_payloads.h"
 #include "host/pure/window_geometry.h"
 #include "host/runner/main_window.h"
 
@@ -20,16 +20,17 @@ namespace {
 void handle(MainWindow& window, const MethodCall& call, MethodResult& result) {
     const QString& method = call.method;
     if (method == QLatin1String(method::kSetShape)) {
-        const window_arguments::Shape shape = window_arguments::readShape(call.arguments);
+        const channels::window::Shape shape = channels::window::Shape::fromValue(call.arguments);
         window.setShape(window_geometry::points(shape.values), shape.inset);
         result.success();
     } else if (method == QLatin1String(method::kStartDrag)) {
         window.startDrag();
         result.success();
     } else if (method == QLatin1String(method::kSetCanvasSize)) {
-        const auto size = window_arguments::readCanvasSize(call.arguments);
+        const auto size = channels::window::CanvasSize::fromValue(call.arguments);
         if (!size) {
-            result.error(window_arguments::badArgsCode, window_arguments::badCanvasSizeMessage);
+            result.error(QString::fromLatin1(channels::window::kBadArgsCode),
+                         QString::fromLatin1(channels::window::kBadCanvasSizeMessage));
             return;
         }
         const ScreenRect current = window.frameRect();
@@ -40,9 +41,9 @@ void handle(MainWindow& window, const MethodCall& call, MethodResult& result) {
             window.moveShape(current.x - canvas.frame.x, current.y - canvas.frame.y);
         }
         window.setFrameRect(canvas.frame);
-        result.success(EncodableMap{{key::kDx, canvas.dx}, {key::kDy, canvas.dy}});
+        result.success(channels::window::CanvasMoved{canvas.dx, canvas.dy}.toMap());
     } else if (method == QLatin1String(method::kSetAlwaysOnTop)) {
-        window.setWantsFloating(window_arguments::readAlwaysOnTop(call.arguments));
+        window.setWantsFloating(channels::window::alwaysOnTopFromValue(call.arguments));
         result.success();
     } else if (method == QLatin1String(method::kClosing)) {
         window.beginClosing();

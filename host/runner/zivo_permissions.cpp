@@ -1,9 +1,10 @@
 #include "host/runner/zivo_permissions.h"
+#include "channels/permissions_channel.h"
 
 namespace zivo::host {
 
 ZivoPermissions::ZivoPermissions(engine::MessengerEnd& messenger)
-    : channel_(std::make_unique<engine::MethodChannel>(messenger, QStringLiteral("zivo/permissions"))) {
+    : channel_(std::make_unique<engine::MethodChannel>(messenger, QString::fromLatin1(channels::permissions::kName))) {
     channel_->setMethodCallHandler(
         [](const engine::MethodCall&, std::unique_ptr<engine::MethodResult> result) { result->notImplemented(); });
 }

@@ -13,11 +13,11 @@ const QTimeZone london("Europe/London");
 // days part an hour before midnight.
 const QDateTime now(QDate(2025, 7, 10), QTime(23, 30), london);
 
-ZivoMenuReminder dueAt(const char* id, QDateTime due) {
+menu_reminders::MenuReminder dueAt(const char* id, QDateTime due) {
     return {QString::fromLatin1(id), QString::fromLatin1(id), std::move(due)};
 }
 
-QStringList ids(const std::vector<ZivoMenuReminder>& records) {
+QStringList ids(const std::vector<menu_reminders::MenuReminder>& records) {
     QStringList out;
     for (const auto& r : records) {
         out << r.id;
@@ -28,31 +28,31 @@ QStringList ids(const std::vector<ZivoMenuReminder>& records) {
 }  // namespace
 
 TEST(MenuReminder, UpcomingKeepsTheLastMinuteSortsStablyAndCuts) {
-    const std::vector<ZivoMenuReminder> records{
+    const std::vector<menu_reminders::MenuReminder> records{
         {"undated-1", "a", std::nullopt},      dueAt("in-an-hour", now.addSecs(3600)),
         dueAt("30s-ago", now.addSecs(-30)),    dueAt("2min-ago", now.addSecs(-120)),
         dueAt("tie-first", now.addSecs(600)),  {"undated-2", "b", std::nullopt},
         dueAt("tie-second", now.addSecs(600)),
     };
     const auto clock = [] { return now; };
-    EXPECT_EQ(ids(ZivoMenuReminder::upcoming(records, 10, clock)),
+    EXPECT_EQ(ids(menu_reminders::upcoming(records, 10, clock)),
               (QStringList{"30s-ago", "tie-first", "tie-second", "in-an-hour", "undated-1", "undated-2"}));
-    EXPECT_EQ(ids(ZivoMenuReminder::upcoming(records, 3, clock)), (QStringList{"30s-ago", "tie-first", "tie-second"}));
-    EXPECT_TRUE(ZivoMenuReminder::upcoming({dueAt("old", now.addDays(-1))}, 3, clock).empty());
-    EXPECT_TRUE(ZivoMenuReminder::upcoming({}, 3, clock).empty());
+    EXPECT_EQ(ids(menu_reminders::upcoming(records, 3, clock)), (QStringList{"30s-ago", "tie-first", "tie-second"}));
+    EXPECT_TRUE(menu_reminders::upcoming({dueAt("old", now.addDays(-1))}, 3, clock).empty());
+    EXPECT_TRUE(menu_reminders::upcoming({}, 3, clock).empty());
 }
 
 TEST(MenuReminder, ShortenedCountsUserPerceivedCharacters) {
     const QString forty = QString(40, QLatin1Char('a'));
-    EXPECT_EQ(ZivoMenuReminder::shortened(forty), forty);
-    EXPECT_EQ(ZivoMenuReminder::shortened(forty + "b"), QString(39, QLatin1Char('a')) + QStringLiteral("…"));
+    EXPECT_EQ(menu_reminders::shortened(forty), forty);
+    EXPECT_EQ(menu_reminders::shortened(forty + "b"), QString(39, QLatin1Char('a')) + QStringLiteral("…"));
 
     // Emoji outside the basic plane take two code units each; a flag is two
     // code points; an e with a combining accent is two as well.
     for (const QString& unit : {QStringLiteral("😀"), QStringLiteral("🇬🇧"), QStringLiteral("e\u0301")}) {
         SCOPED_TRACE(unit.toStdString());
-        EXPECT_EQ(ZivoMenuReminder::shortened(unit.repeated(40)), unit.repeated(40));
-        EXPECT_EQ(ZivoMenuReminder::shortened(unit.repeated(41)), unit.repeated(39) + QStringLiteral("…"));
+        EXPECT_EQ(menu_reminders::shortened(unit.repeated(40)), unit.repeated(40));
+        EXPECT_EQ(menu_reminders::shortened(unit.repeated(41)), unit.repeated(39) + QStringLiteral("…"));
     }
 }
 
@@ -80,9 +80,10 @@ TEST(MenuReminder, MenuTitleUnderAFixedLocaleAndZone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ZivoMenuReminder reminder{"r", "Tea", c.due ? std::optional(c.due->toUTC()) : std::nullopt};
-        EXPECT_EQ(reminder.menuTitle(now, c.locale, london), QString::fromUtf8(c.title));
+        const menu_reminders::MenuReminder reminder{"r", "Tea", c.due ? std::optional(c.due->toUTC()) : std::nullopt};
+        EXPECT_EQ(menu_reminders::menuTitle(reminder, now, c.locale, london), QString::fromUtf8(c.title));
     }
-    const ZivoMenuReminder longOne{"r", QString(45, QLatin1Char('x')), at(0, 23, 45)};
-    EXPECT_EQ(longOne.menuTitle(now, gb, london), QStringLiteral("23:45  ") + QString(39, QLatin1Char('x')) + "…");
+    const menu_reminders::MenuReminder longOne{"r", QString(45, QLatin1Char('x')), at(0, 23, 45)};
+    EXPECT_EQ(menu_reminders::menuTitle(longOne, now, gb, london),
+              QStringLiteral("23:45  ") + QString(39, QLatin1Char('x')) + "…");
 }

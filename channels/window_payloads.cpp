@@ -1,10 +1,9 @@
-#include "host/pure/window_channel_arguments.h"
-#include "channels/window_channel.h"
+#include "channels/window_payloads.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace zivo::host::window_arguments {
+namespace zivo::channels::window {
 
 using engine::EncodableMap;
 using engine::EncodableValue;
@@ -42,26 +41,26 @@ std::vector<double> readOutline(const EncodableValue* points) {
 
 }  // namespace
 
-Shape readShape(const EncodableValue& arguments) {
+Shape Shape::fromValue(const EncodableValue& arguments) {
     const EncodableMap& map = mapOrEmpty(arguments);
     Shape shape;
-    shape.values = readOutline(map.find(QLatin1String(channels::window::key::kPoints)));
-    if (shape.values.size() > maxOutlineValues) {
-        shape.values.resize(maxOutlineValues);
+    shape.values = readOutline(map.find(QLatin1String(key::kPoints)));
+    if (shape.values.size() > kMaxOutlineValues) {
+        shape.values.resize(kMaxOutlineValues);
     }
-    if (const EncodableValue* inset = map.find(QLatin1String(channels::window::key::kInset))) {
+    if (const EncodableValue* inset = map.find(QLatin1String(key::kInset))) {
         const auto number = inset->asNumber();
         if (number && std::isfinite(*number)) {
-            shape.inset = std::clamp(*number, 0.0, maxInset);
+            shape.inset = std::clamp(*number, 0.0, kMaxInset);
         }
     }
     return shape;
 }
 
-std::optional<CanvasSize> readCanvasSize(const EncodableValue& arguments) {
+std::optional<CanvasSize> CanvasSize::fromValue(const EncodableValue& arguments) {
     const EncodableMap& map = mapOrEmpty(arguments);
-    const EncodableValue* w = map.find(QLatin1String(channels::window::key::kWidth));
-    const EncodableValue* h = map.find(QLatin1String(channels::window::key::kHeight));
+    const EncodableValue* w = map.find(QLatin1String(key::kWidth));
+    const EncodableValue* h = map.find(QLatin1String(key::kHeight));
     if (w == nullptr || h == nullptr) {
         return std::nullopt;
     }
@@ -74,7 +73,7 @@ std::optional<CanvasSize> readCanvasSize(const EncodableValue& arguments) {
     return CanvasSize{width, height};
 }
 
-bool readAlwaysOnTop(const EncodableValue& argument) {
+bool alwaysOnTopFromValue(const EncodableValue& argument) {
     if (const auto b = argument.asBool()) {
         return *b;
     }
@@ -84,4 +83,16 @@ bool readAlwaysOnTop(const EncodableValue& argument) {
     return false;
 }
 
-}  // namespace zivo::host::window_arguments
+EncodableMap Shape::toMap() const {
+    return EncodableMap{{key::kPoints, values}, {key::kInset, inset}};
+}
+
+EncodableMap CanvasSize::toMap() const {
+    return EncodableMap{{key::kWidth, width}, {key::kHeight, height}};
+}
+
+EncodableMap CanvasMoved::toMap() const {
+    return EncodableMap{{key::kDx, dx}, {key::kDy, dy}};
+}
+
+}  // namespace zivo::channels::window

@@ -1,13 +1,13 @@
-#include "host/pure/window_channel_arguments.h"
+#include "channels/window_payloads.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 using namespace zivo::engine;
-namespace args = zivo::host::window_arguments;
+using namespace zivo::channels::window;
 
-TEST(WindowChannelArguments, ShapeOutlineAcceptsFloat64ListsAndNumberListsOnly) {
+TEST(WindowPayloads, ShapeOutlineAcceptsFloat64ListsAndNumberListsOnly) {
     const struct {
         const char* name;
         EncodableValue points;
@@ -29,22 +29,22 @@ TEST(WindowChannelArguments, ShapeOutlineAcceptsFloat64ListsAndNumberListsOnly) 
         if (!c.points.isNull()) {
             map.set(QStringLiteral("points"), c.points);
         }
-        EXPECT_EQ(args::readShape(map).values, c.expected);
+        EXPECT_EQ(Shape::fromValue(map).values, c.expected);
     }
-    EXPECT_TRUE(args::readShape(QStringLiteral("not a map")).values.empty());
+    EXPECT_TRUE(Shape::fromValue(QStringLiteral("not a map")).values.empty());
 }
 
-TEST(WindowChannelArguments, ShapeOutlineIsCutAt8000Values) {
+TEST(WindowPayloads, ShapeOutlineIsCutAt8000Values) {
     std::vector<double> values(8002);
     for (std::size_t i = 0; i < values.size(); ++i) {
         values[i] = static_cast<double>(i);
     }
-    const auto shape = args::readShape(EncodableMap{{"points", values}});
+    const auto shape = Shape::fromValue(EncodableMap{{"points", values}});
     ASSERT_EQ(shape.values.size(), 8000u);
     EXPECT_EQ(shape.values.back(), 7999);
 }
 
-TEST(WindowChannelArguments, InsetIsLimitedAndDefaultsToTwo) {
+TEST(WindowPayloads, InsetIsLimitedAndDefaultsToTwo) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         const char* name;
@@ -62,11 +62,11 @@ TEST(WindowChannelArguments, InsetIsLimitedAndDefaultsToTwo) {
         if (!c.inset.isNull()) {
             map.set(QStringLiteral("inset"), c.inset);
         }
-        EXPECT_EQ(args::readShape(map).inset, c.expected);
+        EXPECT_EQ(Shape::fromValue(map).inset, c.expected);
     }
 }
 
-TEST(WindowChannelArguments, CanvasSizeNeedsTwoPositiveFiniteNumbers) {
+TEST(WindowPayloads, CanvasSizeNeedsTwoPositiveFiniteNumbers) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char* name;
@@ -85,16 +85,23 @@ TEST(WindowChannelArguments, CanvasSizeNeedsTwoPositiveFiniteNumbers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(args::readCanvasSize(c.arguments).has_value(), c.valid);
+        EXPECT_EQ(CanvasSize::fromValue(c.arguments).has_value(), c.valid);
     }
 }
 
-TEST(WindowChannelArguments, AlwaysOnTopReadsBoolsAndNonZeroNumbers) {
-    EXPECT_TRUE(args::readAlwaysOnTop(true));
-    EXPECT_FALSE(args::readAlwaysOnTop(false));
-    EXPECT_TRUE(args::readAlwaysOnTop(2));
-    EXPECT_TRUE(args::readAlwaysOnTop(-0.5));
-    EXPECT_FALSE(args::readAlwaysOnTop(0));
-    EXPECT_FALSE(args::readAlwaysOnTop(QStringLiteral("true")));
-    EXPECT_FALSE(args::readAlwaysOnTop(EncodableValue()));
+TEST(WindowPayloads, AlwaysOnTopReadsBoolsAndNonZeroNumbers) {
+    EXPECT_TRUE(alwaysOnTopFromValue(true));
+    EXPECT_FALSE(alwaysOnTopFromValue(false));
+    EXPECT_TRUE(alwaysOnTopFromValue(2));
+    EXPECT_TRUE(alwaysOnTopFromValue(-0.5));
+    EXPECT_FALSE(alwaysOnTopFromValue(0));
+    EXPECT_FALSE(alwaysOnTopFromValue(QStringLiteral("true")));
+    EXPECT_FALSE(alwaysOnTopFromValue(EncodableValue()));
+}
+
+TEST(WindowPayloads, ShapeAndCanvasSizeReadBackWhatTheyWrote) {
+    const Shape shape{{1, 2, 3.5, 4}, 6};
+    EXPECT_EQ(Shape::fromValue(shape.toMap()), shape);
+    const CanvasSize size{320, 240.5};
+    EXPECT_EQ(CanvasSize::fromValue(size.toMap()), size);
 }

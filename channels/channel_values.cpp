@@ -1,16 +1,35 @@
-#include "app/desktop/channel_values.h"
+#include "channels/channel_values.h"
 
-#include "app/desktop/number_text.h"
 #include "channels/native_channel.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
-namespace zivo::desktop::channel_values {
+namespace zivo::channels::values {
 
+using engine::EncodableList;
 using engine::EncodableMap;
 using engine::EncodableValue;
 namespace key = channels::native::key;
+
+namespace {
+
+// The shortest text that reads back as the same value; whole values keep
+// ".0" so a real never reads as an integer.
+QString realText(double value) {
+    if (std::isnan(value)) return QStringLiteral("NaN");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    const std::string_view text(buffer, std::size_t(end - buffer));
+    QString out = QString::fromLatin1(text.data(), qsizetype(text.size()));
+    if (text.find_first_of(".e") == std::string_view::npos) out += QStringLiteral(".0");
+    return out;
+}
+
+}  // namespace
 
 std::optional<std::int64_t> integerOf(const EncodableValue& value) {
     if (const auto* v = std::get_if<std::int32_t>(&value.storage())) return *v;
@@ -29,6 +48,18 @@ std::optional<std::int64_t> truncatedOf(const EncodableValue& value) {
     return static_cast<std::int64_t>(whole);
 }
 
+const EncodableMap& mapOrEmpty(const EncodableValue& value) {
+    static const EncodableMap empty;
+    const EncodableMap* map = value.asMap();
+    return map ? *map : empty;
+}
+
+const EncodableList& listOrEmpty(const EncodableValue* value) {
+    static const EncodableList empty;
+    const EncodableList* list = value ? value->asList() : nullptr;
+    return list ? *list : empty;
+}
+
 const EncodableValue* field(const EncodableMap& map, const char* key) {
     return map.find(QString::fromLatin1(key));
 }
@@ -38,15 +69,28 @@ std::optional<double> numberField(const EncodableMap& map, const char* key) {
     return value ? value->asNumber() : std::nullopt;
 }
 
-std::optional<QRectF> rectOf(const EncodableValue* value) {
-    const EncodableMap* map = value ? value->asMap() : nullptr;
-    if (!map) return std::nullopt;
-    const auto x = numberField(*map, key::kX);
-    const auto y = numberField(*map, key::kY);
-    const auto w = numberField(*map, key::kW);
-    const auto h = numberField(*map, key::kH);
+std::optional<bool> boolField(const EncodableMap& map, const char* key) {
+    const EncodableValue* value = field(map, key);
+    return value ? value->asBool() : std::nullopt;
+}
+
+QString textField(const EncodableMap& map, const char* key) {
+    const EncodableValue* value = field(map, key);
+    return value ? textOf(*value) : QString();
+}
+
+std::optional<QRectF> rectOf(const EncodableMap& map) {
+    const auto x = numberField(map, key::kX);
+    const auto y = numberField(map, key::kY);
+    const auto w = numberField(map, key::kW);
+    const auto h = numberField(map, key::kH);
     if (!x || !y || !w || !h) return std::nullopt;
     return QRectF(*x, *y, *w, *h);
+}
+
+std::optional<QRectF> rectOf(const EncodableValue* value) {
+    const EncodableMap* map = value ? value->asMap() : nullptr;
+    return map ? rectOf(*map) : std::nullopt;
 }
 
 EncodableMap rectMap(const QRectF& rect) {
@@ -68,4 +112,4 @@ QString textOf(const EncodableValue& value) {
     return {};
 }
 
-}  // namespace zivo::desktop::channel_values
+}  // namespace zivo::channels::values
