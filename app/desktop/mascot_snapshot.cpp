@@ -1,6 +1,6 @@
 #include "app/desktop/mascot_snapshot.h"
 
-#include "app/buddy/mascot_layout.h"
+#include "app/buddy/model/mascot_layout.h"
 #include "app/buddy/paint/renderer_for_character.h"
 #include "platform/files/atomic_file.h"
 

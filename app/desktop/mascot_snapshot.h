@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/buddy/mascot_character.h"
-#include "app/buddy/mascot_renderer.h"
-#include "app/buddy/outfit.h"
+#include "app/buddy/model/mascot_character.h"
+#include "app/buddy/model/mascot_renderer.h"
+#include "app/buddy/model/outfit.h"
 
 #include <QByteArray>
 #include <QHash>
