@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-namespace zivo::desktop {
+namespace zivo::buddy {
 
 // Still PNG pictures of the buddy in a character and outfit, for the places
 // the animated buddy cannot appear: a notification's attachment (a file) and
@@ -53,4 +53,4 @@ private:
     QHash<QString, QString> files_;
 };
 
-}  // namespace zivo::desktop
+}  // namespace zivo::buddy

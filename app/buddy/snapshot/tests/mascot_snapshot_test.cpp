@@ -1,4 +1,4 @@
-#include "app/desktop/mascot_snapshot.h"
+#include "app/buddy/snapshot/mascot_snapshot.h"
 
 #include "app/buddy/paint/code_mascot_renderer.h"
 #include "testing/qt/qt_test_support.h"
@@ -14,10 +14,8 @@
 
 #include <limits>
 
-namespace zivo::desktop {
+namespace zivo::buddy {
 namespace {
-
-using namespace buddy;
 
 // The real code renderer, counting the frames it draws and keeping the last.
 class CountingRenderer final : public MascotRenderer {
@@ -138,4 +136,4 @@ TEST_F(MascotSnapshotTest, EveryFailureIsNoneWithOneDebugLine) {
 }
 
 }  // namespace
-}  // namespace zivo::desktop
+}  // namespace zivo::buddy

@@ -1,4 +1,4 @@
-#include "app/desktop/mascot_snapshot.h"
+#include "app/buddy/snapshot/mascot_snapshot.h"
 
 #include "app/buddy/model/mascot_layout.h"
 #include "app/buddy/paint/renderer_for_character.h"
@@ -16,7 +16,7 @@
 #include <exception>
 #include <utility>
 
-namespace zivo::desktop {
+namespace zivo::buddy {
 
 using namespace buddy;
 
@@ -106,4 +106,4 @@ std::optional<QString> MascotSnapshot::file(MascotCharacter character, const Out
     return path;
 }
 
-}  // namespace zivo::desktop
+}  // namespace zivo::buddy
