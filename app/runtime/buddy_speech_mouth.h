@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/buddy/buddy_mouth.h"
+#include "app/buddy/lipsync/buddy_mouth.h"
 #include "app/voice/speech_mouth.h"
 
 namespace zivo::runtime {

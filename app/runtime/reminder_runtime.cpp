@@ -1,6 +1,6 @@
 #include "app/runtime/reminder_runtime.h"
 
-#include "app/buddy/buddy_mouth.h"
+#include "app/buddy/lipsync/buddy_mouth.h"
 #include "app/buddy_stage/active_buddy.h"
 #include "app/runtime/zivo_scope.h"
 

@@ -1,4 +1,4 @@
-#include "app/buddy/pose_library.h"
+#include "app/buddy/pose/pose_library.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "app/buddy/outfit_items.h"
+#include "app/buddy/model/outfit_items.h"
 #include "app/buddy/paint/code_mascot_renderer.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,6 @@
 #include "app/buddy/paint/code_mascot_renderer.h"
 
-#include "app/buddy/character_look.h"
-#include "app/buddy/emotion_model.h"
+#include "app/buddy/model/character_look.h"
 #include "app/buddy/paint/accessory_painter.h"
 #include "app/buddy/paint/canvas_ops.h"
 #include "app/buddy/paint/hat_painter.h"
@@ -9,8 +8,9 @@
 #include "app/buddy/paint/palette.h"
 #include "app/buddy/paint/sticky_note.h"
 #include "app/buddy/paint/top_painter.h"
-#include "app/buddy/pose_library.h"
-#include "app/buddy/skeleton.h"
+#include "app/buddy/pose/emotion_model.h"
+#include "app/buddy/pose/pose_library.h"
+#include "app/buddy/pose/skeleton.h"
 
 #include <QPainter>
 

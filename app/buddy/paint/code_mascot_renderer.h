@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/buddy/body_context.h"
-#include "app/buddy/mascot_emotion.h"
-#include "app/buddy/mascot_frame.h"
-#include "app/buddy/mascot_renderer.h"
-#include "app/buddy/mouth_shape.h"
+#include "app/buddy/model/mascot_emotion.h"
+#include "app/buddy/model/mascot_frame.h"
+#include "app/buddy/model/mascot_renderer.h"
+#include "app/buddy/model/mouth_shape.h"
 #include "app/buddy/paint/mascot_ink.h"
 #include "app/buddy/paint/mascot_overlays.h"
-#include "app/buddy/pose.h"
+#include "app/buddy/pose/body_context.h"
+#include "app/buddy/pose/pose.h"
 
 #include <QSizeF>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/buddy/mascot_emotion.h"
+#include "app/buddy/model/mascot_emotion.h"
 #include "app/buddy/paint/mascot_ink.h"
 
 class QPainter;

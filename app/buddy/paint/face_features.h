@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/buddy/character_look.h"
+#include "app/buddy/model/character_look.h"
 #include "app/buddy/paint/mascot_ink.h"
-#include "app/buddy/pose.h"
+#include "app/buddy/pose/pose.h"
 
 class QPainter;
 

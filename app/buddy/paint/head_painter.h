@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/buddy/body_context.h"
-#include "app/buddy/mascot_emotion.h"
+#include "app/buddy/model/mascot_emotion.h"
 #include "app/buddy/paint/accessory_painter.h"
 #include "app/buddy/paint/hat_painter.h"
 #include "app/buddy/paint/mascot_ink.h"
 #include "app/buddy/paint/top_painter.h"
+#include "app/buddy/pose/body_context.h"
 
 class QPainter;
 

@@ -3,7 +3,7 @@
 #include "app/buddy/paint/mascot_ink.h"
 #include "app/buddy/paint/plain_text.h"
 #include "app/buddy/paint/text_layout_cache.h"
-#include "app/buddy/pose.h"
+#include "app/buddy/pose/pose.h"
 
 #include <QPointF>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/buddy/character_look.h"
+#include "app/buddy/model/character_look.h"
 
 #include <QColor>
 

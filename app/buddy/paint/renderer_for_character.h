@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/buddy/mascot_character.h"
-#include "app/buddy/mascot_renderer.h"
+#include "app/buddy/model/mascot_character.h"
+#include "app/buddy/model/mascot_renderer.h"
 
 namespace zivo::buddy::paint {
 

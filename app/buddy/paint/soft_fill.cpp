@@ -1,6 +1,6 @@
 #include "app/buddy/paint/soft_fill.h"
 
-#include "app/buddy/gaussian_blur.h"
+#include "app/buddy/paint/gaussian_blur.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/buddy/body_context.h"
-#include "app/buddy/outfit_items.h"
+#include "app/buddy/model/outfit_items.h"
 #include "app/buddy/paint/mascot_ink.h"
+#include "app/buddy/pose/body_context.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "app/buddy/lip_sync_timeline.h"
+#include "app/buddy/lipsync/lip_sync_timeline.h"
 #include "app/tools/mascot_probe/probe_values.h"
 #include "app/tools/probe/probe_command.h"
 

@@ -1,6 +1,6 @@
 #include "app/tools/mascot_probe/frame_options.h"
 
-#include "app/buddy/outfit.h"
+#include "app/buddy/model/outfit.h"
 
 namespace zivo::probe {
 namespace {

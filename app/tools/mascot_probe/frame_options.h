@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/buddy/mascot_frame.h"
+#include "app/buddy/model/mascot_frame.h"
 #include "app/tools/mascot_probe/probe_values.h"
 #include "app/tools/probe/probe_command.h"
 

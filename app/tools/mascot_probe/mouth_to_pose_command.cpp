@@ -1,6 +1,6 @@
-#include "app/buddy/face_shapes.h"
+#include "app/buddy/model/viseme.h"
 #include "app/buddy/paint/code_mascot_renderer.h"
-#include "app/buddy/viseme.h"
+#include "app/buddy/pose/face_shapes.h"
 #include "app/tools/mascot_probe/probe_values.h"
 #include "app/tools/probe/probe_command.h"
 

@@ -1,5 +1,5 @@
 #include "app/buddy/paint/code_mascot_renderer.h"
-#include "app/buddy/pose_fields.h"
+#include "app/buddy/pose/pose_fields.h"
 #include "app/tools/mascot_probe/frame_options.h"
 #include "app/tools/mascot_probe/probe_values.h"
 #include "app/tools/probe/probe_command.h"

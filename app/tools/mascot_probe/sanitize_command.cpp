@@ -1,5 +1,5 @@
-#include "app/buddy/outfit.h"
-#include "app/buddy/wardrobe.h"
+#include "app/buddy/model/outfit.h"
+#include "app/buddy/model/wardrobe.h"
 #include "app/tools/mascot_probe/probe_values.h"
 #include "app/tools/mascot_probe/wardrobe_dates.h"
 #include "app/tools/probe/probe_command.h"

@@ -1,4 +1,4 @@
-#include "app/buddy/lip_sync_timeline.h"
+#include "app/buddy/lipsync/lip_sync_timeline.h"
 #include "app/buddy/paint/code_mascot_renderer.h"
 #include "app/buddy/paint/head_painter.h"
 #include "app/buddy/paint/palette.h"

@@ -1,4 +1,4 @@
-#include "app/buddy/viseme.h"
+#include "app/buddy/model/viseme.h"
 #include "app/tools/mascot_probe/probe_values.h"
 #include "app/tools/probe/probe_command.h"
 

@@ -1,4 +1,4 @@
-#include "app/buddy/wardrobe.h"
+#include "app/buddy/model/wardrobe.h"
 #include "app/tools/mascot_probe/probe_values.h"
 #include "app/tools/mascot_probe/wardrobe_dates.h"
 #include "app/tools/probe/probe_command.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/base/local_date_time.h"
-#include "app/buddy/wardrobe.h"
+#include "app/buddy/model/wardrobe.h"
 #include "app/tools/mascot_probe/probe_values.h"
 #include "app/tools/probe/probe_command.h"
 

@@ -1,9 +1,9 @@
 #include "app/buddy/paint/code_mascot_renderer.h"
 
-#include "app/buddy/character_look.h"
+#include "app/buddy/model/character_look.h"
 #include "app/buddy/paint/palette.h"
 #include "app/buddy/paint/tests/paint_test_support.h"
-#include "app/buddy/skeleton.h"
+#include "app/buddy/pose/skeleton.h"
 #include "testing/qt/test_fonts.h"
 
 #include <QDir>
