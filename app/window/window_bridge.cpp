@@ -18,6 +18,16 @@ double numberOr0(const engine::EncodableMap* map, const char* key) {
 
 }  // namespace
 
+QPointF canvasOffsetFromAnswer(const engine::EncodableValue& answer) {
+    const engine::EncodableMap* map = answer.asMap();
+    return {numberOr0(map, channel::key::kDx), numberOr0(map, channel::key::kDy)};
+}
+
+WindowInfo windowInfoFromAnswer(const engine::EncodableValue& answer) {
+    const engine::EncodableMap* map = answer.asMap();
+    return {numberOr0(map, channel::key::kVisibleWidth), numberOr0(map, channel::key::kVisibleHeight)};
+}
+
 WindowBridge::WindowBridge(engine::MessengerEnd& messenger, platform::TimerSource& timers)
     : channel_(messenger, QString::fromLatin1(channel::kName)), timers_(timers) {
     channel_.setMethodCallHandler([this](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
@@ -137,9 +147,7 @@ void WindowBridge::setCanvasSize(QSizeF size, std::function<void(QPointF)> onOff
     invoke(channel::host_method::kSetCanvasSize,
            engine::EncodableMap{{channel::key::kWidth, size.width()}, {channel::key::kHeight, size.height()}}, true,
            [onOffset = std::move(onOffset)](const engine::MethodResponse* response) {
-               if (!onOffset) return;
-               const engine::EncodableMap* map = response ? response->value().asMap() : nullptr;
-               onOffset(QPointF(numberOr0(map, channel::key::kDx), numberOr0(map, channel::key::kDy)));
+               if (onOffset) onOffset(response ? canvasOffsetFromAnswer(response->value()) : QPointF());
            });
 }
 
@@ -148,9 +156,7 @@ void WindowBridge::windowInfo(std::function<void(std::optional<WindowInfo>)> onI
            [onInfo = std::move(onInfo)](const engine::MethodResponse* response) {
                if (!onInfo) return;
                if (response == nullptr) return onInfo(std::nullopt);
-               const engine::EncodableMap* map = response->value().asMap();
-               onInfo(WindowInfo{numberOr0(map, channel::key::kVisibleWidth),
-                                 numberOr0(map, channel::key::kVisibleHeight)});
+               onInfo(windowInfoFromAnswer(response->value()));
            });
 }
 

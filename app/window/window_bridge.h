@@ -15,6 +15,11 @@
 
 namespace zivo::window {
 
+// What the host's answers mean: a field that is not a number reads as 0, an
+// answer that is not a map as all zeros.
+QPointF canvasOffsetFromAnswer(const engine::EncodableValue& answer);
+WindowInfo windowInfoFromAnswer(const engine::EncodableValue& answer);
+
 // The app's only door to the host's main window on `zivo/window`. It sends
 // the outline (at most one per 34 ms, always the newest, the first and the
 // last at once), asks for the canvas size and the screen (each answer waited
