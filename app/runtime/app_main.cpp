@@ -2,7 +2,7 @@
 
 #include "app/runtime/fire_and_forget.h"
 #include "app/runtime/run_zivo_with_reminders.h"
-#include "app/window/placeholder_main_view.h"
+#include "app/window/organic_main_view.h"
 
 namespace zivo::runtime {
 
@@ -16,7 +16,7 @@ QCoro::Task<void> startApp(engine::Engine& engine) {
 
 void appMain(engine::Engine& engine) {
     // First, so the window channel answers while the document loads.
-    window::showPlaceholderMainView(engine);
+    window::showOrganicMainView(engine);
     fireAndForget(startApp(engine), QStringLiteral("app start"));
 }
 

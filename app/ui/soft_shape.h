@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QBrush>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <optional>
+
+namespace zivo::ui {
+
+// A Gaussian-like blur of an image in place (three box passes per axis);
+// sigma in pixels. Premultiplied ARGB keeps soft edges clean.
+void blurImage(QImage& image, double sigma);
+
+// Fills (or, with a pen, strokes) the path through a blur of `sigma` points,
+// as the painter's clip and transform would draw it. The shape is drawn
+// small and blurred there, then scaled up: a wide blur costs no more than a
+// narrow one.
+void drawBlurredPath(QPainter& painter, const QPainterPath& path, const QBrush& fill, double sigma,
+                     std::optional<QPen> stroke = std::nullopt);
+
+}  // namespace zivo::ui

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QRgb>
+
+namespace zivo::ui {
+
+// The fixed colours the workspace's panels use by name.
+namespace colour {
+inline constexpr QRgb kAccentPurple = 0xFF7A62F0;
+inline constexpr QRgb kGreen = 0xFF26A58B;
+inline constexpr QRgb kGrey = 0xFF7F849B;
+inline constexpr QRgb kOrange = 0xFFF2994A;
+inline constexpr QRgb kBrandStart = 0xFF8A72F8;
+inline constexpr QRgb kBrandMid = 0xFF5F86F0;
+inline constexpr QRgb kBrandEnd = 0xFF2CC2A3;
+inline constexpr QRgb kDialogDark = 0xF51E1C33;
+inline constexpr QRgb kDialogLight = 0xF7FBFAFF;
+}  // namespace colour
+
+}  // namespace zivo::ui

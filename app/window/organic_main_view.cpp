@@ -1,0 +1,63 @@
+#include "app/window/organic_main_view.h"
+
+#include "app/ui/zivo_theme.h"
+#include "app/window/organic_window_view.h"
+#include "app/window/window_bridge.h"
+#include "app/window/zivo_rounded_font.h"
+#include "platform/appearance/portal_appearance.h"
+#include "platform/timers/one_shot_timer.h"
+
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace zivo::window {
+
+namespace {
+
+// The bridge, its timers and the desktop's appearance live as long as the
+// view that uses them.
+class MainWindowFrame final : public QWidget {
+public:
+    explicit MainWindowFrame(engine::Engine& engine, QWidget* parent)
+        : QWidget(parent), bridge_(engine.appMessenger(), timers_) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* workspace = new QWidget;
+        view_ = new OrganicWindowView(bridge_, workspace, this);
+        layout->addWidget(view_);
+        appearance_.setOnChanged([this] { followAppearance(); });
+        followAppearance();
+    }
+    ~MainWindowFrame() override {
+        delete view_;
+        bridge_.dispose();
+    }
+
+private:
+    void followAppearance() {
+        const platform::AppearanceSettings settings = appearance_.current();
+        view_->setAppearance(settings.dark, settings.reducedMotion);
+        setPalette(ui::zivoPalette(settings.dark));
+        setStyleSheet(ui::zivoStyleSheet(settings.dark));
+    }
+
+    platform::PortalAppearance appearance_;
+    platform::QtTimerSource timers_;
+    WindowBridge bridge_;
+    OrganicWindowView* view_ = nullptr;
+};
+
+}  // namespace
+
+void showOrganicMainView(engine::Engine& engine) {
+    QWidget* view = engine.implicitView();
+    if (view == nullptr) return;
+    loadZivoRoundedFont();
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new MainWindowFrame(engine, view));
+}
+
+}  // namespace zivo::window

@@ -1,0 +1,241 @@
+#include "app/window/organic_painters.h"
+
+#include "app/ui/soft_shape.h"
+
+#include <QConicalGradient>
+#include <QLinearGradient>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace zivo::window {
+
+using ui::drawBlurredPath;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+QColor withAlpha(QRgb colour, double alpha) {
+    QColor c = QColor::fromRgba(colour);
+    c.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
+    return c;
+}
+
+QColor white(double alpha) {
+    return withAlpha(0xFFFFFFFF, alpha);
+}
+
+QPainterPath circle(QPointF centre, double radius) {
+    QPainterPath path;
+    path.addEllipse(centre, radius, radius);
+    return path;
+}
+
+// A radial gradient over a box, centred at an alignment (-1..1 on each axis)
+// with a radius that is a fraction of the box's shorter side.
+QRadialGradient alignedRadial(const QRectF& box, double ax, double ay, double radius) {
+    const QPointF centre(box.center().x() + ax * box.width() / 2, box.center().y() + ay * box.height() / 2);
+    return QRadialGradient(centre, radius * std::min(box.width(), box.height()));
+}
+
+// The orb's level bars: base heights per bar and each state's heights.
+constexpr double kBarBase[5] = {0.36, 0.62, 0.92, 0.62, 0.36};
+
+double barHeight(ZivoVoiceState state, int i, double level, double t) {
+    const double b = kBarBase[i];
+    switch (state) {
+        case ZivoVoiceState::listening:
+            return b * (0.55 + 0.45 * level + 0.12 * level * std::sin(1.3 * i + 7 * t)) + 0.04 * std::sin(i + 2.4 * t);
+        case ZivoVoiceState::processing:
+            return b * (0.8 + 0.2 * std::sin(4 * t - 0.8 * i));
+        case ZivoVoiceState::speaking:
+            return b * (0.7 + 0.3 * std::sin(0.9 * i + 6.5 * t));
+        case ZivoVoiceState::idle:
+        case ZivoVoiceState::done:
+        case ZivoVoiceState::failed:
+            break;
+    }
+    return b;
+}
+
+QPen roundPen(const QColor& colour, double width) {
+    QPen pen(colour, width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+void paintRing(QPainter& painter, QPointF c, double a, const OrganicFrame& frame) {
+    const double R = 1.2 * a;
+    const double t = frame.clock;
+    const double level = std::clamp(frame.smoothedLevel, 0.0, 1.0);
+    painter.setBrush(Qt::NoBrush);
+    switch (frame.motionState) {
+        case ZivoVoiceState::listening: {
+            const double radius = (1 + 0.07 * level + 0.018 * std::sin(4.2 * t)) * R;
+            painter.setPen(roundPen(white(0.55 + 0.4 * level), 1.4 + 1.6 * level));
+            painter.drawEllipse(c, radius, radius);
+            return;
+        }
+        case ZivoVoiceState::processing: {
+            painter.setPen(roundPen(QColor::fromRgba(0x33FFFFFF), 1.2));
+            painter.drawEllipse(c, R, R);
+            // A bright head with a fading tail, turning 0.85 times a second.
+            // Screen angles run clockwise; the gradient's run counter-clockwise.
+            const double theta = 0.85 * 2 * kPi * t;
+            constexpr double kSweep = 1.9;
+            QConicalGradient sweep(c, -(theta + kSweep) * 180 / kPi);
+            sweep.setColorAt(0, white(1));
+            sweep.setColorAt(kSweep / (2 * kPi), white(0));
+            sweep.setColorAt(1, white(0));
+            QPainterPath arc;
+            const QRectF box(c.x() - R, c.y() - R, 2 * R, 2 * R);
+            arc.arcMoveTo(box, -theta * 180 / kPi);
+            arc.arcTo(box, -theta * 180 / kPi, -kSweep * 180 / kPi);
+            QPen pen(QBrush(sweep), 2.2);
+            pen.setCapStyle(Qt::RoundCap);
+            painter.strokePath(arc, pen);
+            return;
+        }
+        case ZivoVoiceState::speaking: {
+            QPainterPath wave;
+            for (int k = 0; k <= 96; ++k) {
+                const double phi = 2 * kPi * k / 96;
+                const double radius = R + 0.03 * a * std::sin(8 * phi + 4.5 * t);
+                const QPointF p(c.x() + radius * std::cos(phi), c.y() + radius * std::sin(phi));
+                if (k == 0) {
+                    wave.moveTo(p);
+                } else {
+                    wave.lineTo(p);
+                }
+            }
+            wave.closeSubpath();
+            painter.strokePath(wave, roundPen(QColor::fromRgba(0xC7FFFFFF), 1.6));
+            return;
+        }
+        case ZivoVoiceState::idle:
+        case ZivoVoiceState::done:
+        case ZivoVoiceState::failed:
+            break;
+    }
+    painter.setPen(roundPen(QColor::fromRgba(0x73FFFFFF), 1.2));
+    painter.drawEllipse(c, R, R);
+}
+
+}  // namespace
+
+OrganicBodyStyle organicBodyStyle(const OrganicFrame& frame) {
+    const QRectF bounds = frame.geometry.bounds;
+    const double k = std::clamp(std::min(bounds.width(), bounds.height()) / 260, 0.25, 1.0);
+    const OrganicPalette& palette = *frame.palette;
+    return {k,
+            6 * k,
+            11 * k,
+            15 * k,
+            withAlphaFactor(palette.outerGlow, 1 + 1.4 * frame.flashGlow),
+            withAlphaFactor(palette.rim, 1 + 0.4 * frame.flashGlow)};
+}
+
+void paintOrganicBody(QPainter& painter, const OrganicFrame& frame) {
+    const BlobGeometry& blob = frame.geometry;
+    if (blob.isEmpty()) return;
+    const OrganicPalette& palette = *frame.palette;
+    const QRectF bounds = blob.bounds;
+    const OrganicBodyStyle style = organicBodyStyle(frame);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Shadow and glow only outside the translucent body.
+    QPainterPath outside;
+    outside.setFillRule(Qt::OddEvenFill);
+    outside.addRect(bounds.adjusted(-120, -120, 120, 120));
+    outside.addPath(blob.path);
+    painter.setClipPath(outside);
+    drawBlurredPath(painter, blob.path.translated(0, style.shadowOffset), QColor::fromRgba(palette.shadow),
+                    style.shadowSigma);
+    drawBlurredPath(painter, blob.path, style.glow, style.glowSigma);
+    painter.restore();
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient body(bounds.topLeft(), bounds.bottomRight());
+    const auto colours = palette.gradient();
+    for (int i = 0; i < 3; ++i) body.setColorAt(i * 0.5, withAlpha(colours[i], palette.fillAlpha));
+    painter.fillPath(blob.path, body);
+
+    QRadialGradient sheen = alignedRadial(bounds, -0.5, -0.65, 0.95);
+    sheen.setColorAt(0, QColor::fromRgba(palette.sheen));
+    sheen.setColorAt(1, withAlpha(palette.sheen, 0));
+    painter.fillPath(blob.path, sheen);
+
+    if (!frame.corePath.isEmpty() && frame.reveal > 0.001) {
+        painter.setClipPath(blob.path);
+        drawBlurredPath(painter, frame.corePath, withAlphaFactor(palette.core, frame.reveal), 14);
+    }
+    painter.restore();
+}
+
+void paintOrganicEdge(QPainter& painter, const OrganicFrame& frame) {
+    if (frame.geometry.isEmpty()) return;
+    const OrganicPalette& palette = *frame.palette;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(frame.geometry.path, QPen(organicBodyStyle(frame).rim, 1.3));
+    if (frame.edgeStrength > 0.01)
+        painter.strokePath(frame.edgePath, QPen(withAlphaFactor(palette.innerEdge, frame.edgeStrength), 1.0));
+    painter.restore();
+}
+
+double orbRadius(const QRectF& square) {
+    return std::min(square.width(), square.height()) / 2 / 1.45;
+}
+
+void paintOrb(QPainter& painter, const QRectF& square, const OrganicFrame& frame) {
+    const double a = orbRadius(square);
+    if (!(a >= 1)) return;
+    const QPointF c = square.center();
+    const double level = std::clamp(frame.smoothedLevel, 0.0, 1.0);
+    const double f = frame.doneFlash, p = frame.failPulse;
+    const double R = 1.2 * a;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawBlurredPath(painter, circle(c, (1.28 + 0.12 * level + 0.2 * f) * a), white(0.22 + 0.25 * f), 0.28 * a);
+
+    const QRectF ballBox(c.x() - a, c.y() - a, 2 * a, 2 * a);
+    QLinearGradient ball(ballBox.topLeft(), ballBox.bottomRight());
+    ball.setColorAt(0, QColor::fromRgba(0xFF8A72F8));
+    ball.setColorAt(0.5, QColor::fromRgba(0xFF5F86F0));
+    ball.setColorAt(1, QColor::fromRgba(0xFF2CC2A3));
+    painter.fillPath(circle(c, a), ball);
+    QRadialGradient highlight = alignedRadial(ballBox, -0.35, -0.45, 0.85);
+    highlight.setColorAt(0, QColor::fromRgba(0x73FFFFFF));
+    highlight.setColorAt(1, QColor::fromRgba(0x00FFFFFF));
+    painter.fillPath(circle(c, a), highlight);
+    painter.strokePath(circle(c, a - 0.5), QPen(QColor::fromRgba(0x8CFFFFFF), 1.0));
+
+    const double w = 0.13 * a, g = 0.085 * a;
+    const double left = c.x() - (5 * w + 4 * g) / 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(0xF2FFFFFF));
+    for (int i = 0; i < 5; ++i) {
+        const double height = std::max(barHeight(frame.motionState, i, level, frame.clock) * a, w);
+        painter.drawRoundedRect(QRectF(left + i * (w + g), c.y() - height / 2, w, height), w / 2, w / 2);
+    }
+
+    paintRing(painter, c, a, frame);
+
+    if (f > 0.01) {
+        drawBlurredPath(painter, circle(c, (1 + 0.08 * (1 - f)) * R), Qt::NoBrush, 2 + 4 * f,
+                        QPen(white(0.85 * f), 2 + 5 * f));
+    }
+    if (p > 0.01) {
+        drawBlurredPath(painter, circle(c, R), Qt::NoBrush, 2 + 3 * p, QPen(withAlphaFactor(0xFFFF9F43, p), 2 + 4 * p));
+    }
+    painter.restore();
+}
+
+}  // namespace zivo::window

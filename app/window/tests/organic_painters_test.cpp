@@ -1,0 +1,193 @@
+#include "app/window/organic_painters.h"
+#include "app/ui/soft_shape.h"
+#include "app/window/organic_window_state.h"
+#include "app/window/outline/blob_builder.h"
+#include "app/window/tests/fake_window_shell.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace zivo::window {
+
+using ui::blurImage;
+namespace {
+
+using testing::FakeTicker;
+using testing::FakeWindowShell;
+
+QImage canvas(QSize size, double dpr = 1) {
+    QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+int alphaAt(const QImage& image, QPointF point) {
+    const QPoint p = (point * image.devicePixelRatio()).toPoint();
+    return qAlpha(image.pixel(p));
+}
+
+bool allTransparent(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) return false;
+        }
+    }
+    return true;
+}
+
+// The whole window, fully open, on its own canvas.
+OrganicFrame openWindowFrame(QSizeF size) {
+    FakeWindowShell shell;
+    FakeTicker ticker;
+    OrganicWindowState state(shell, ticker, {});
+    state.mount();
+    state.setCanvasSize(size);
+    state.jumpOpenTo(1);
+    return state.frame();
+}
+
+OrganicFrame circleFrame(double radius, QPointF centre = {200, 200}) {
+    BlobBuilder builder;
+    OrganicFrame frame;
+    frame.geometry = builder.build(std::vector<Lobe>{Lobe{centre, radius, radius, 2}});
+    return frame;
+}
+
+TEST(OrganicPaintersTest, NothingOutsideTheBlobButItsSoftShadowAndGlow) {
+    const OrganicFrame frame = openWindowFrame({1100, 760});
+    for (const double dpr : {1.0, 2.0}) {
+        QImage image = canvas({1100, 760}, dpr);
+        QPainter painter(&image);
+        paintOrganicBody(painter, frame);
+        paintOrganicEdge(painter, frame);
+        painter.end();
+        const QRectF bounds = frame.geometry.bounds;
+        // The soft parts reach about 3 sigmas (45 points) and the shadow's offset past the outline.
+        for (const QPointF p :
+             {QPointF(2, 2), QPointF(1098, 2), QPointF(2, 758), QPointF(1098, 758),
+              QPointF(bounds.left() - 60, bounds.center().y()), QPointF(bounds.center().x(), bounds.top() - 60)}) {
+            EXPECT_EQ(alphaAt(image, p), 0) << p.x() << "," << p.y() << " at " << dpr;
+        }
+        // Inside, the translucent body; just outside, a faint glow only.
+        EXPECT_GT(alphaAt(image, bounds.center()), 120);
+        const auto top = std::min_element(frame.geometry.points.begin(), frame.geometry.points.end(),
+                                          [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        const int glow = alphaAt(image, *top - QPointF(0, 4));
+        EXPECT_GT(glow, 0);
+        EXPECT_LT(glow, 80);
+    }
+}
+
+TEST(OrganicPaintersTest, AnEmptyOutlinePaintsNothing) {
+    OrganicFrame frame;
+    frame.corePath.addEllipse(QPointF(50, 50), 30, 30);
+    frame.reveal = 1;
+    frame.edgeStrength = 1;
+    QImage image = canvas({100, 100});
+    QPainter painter(&image);
+    paintOrganicBody(painter, frame);
+    paintOrganicEdge(painter, frame);
+    painter.end();
+    EXPECT_TRUE(allTransparent(image));
+}
+
+TEST(OrganicPaintersTest, SoftPartsScaleWithTheBlob) {
+    OrganicFrame frame = circleFrame(65);  // 130 points across: k = 0.5
+    const OrganicBodyStyle style = organicBodyStyle(frame);
+    EXPECT_NEAR(style.k, 0.5, 1e-3);
+    EXPECT_NEAR(style.shadowOffset, 3, 0.01);
+    EXPECT_NEAR(style.shadowSigma, 5.5, 0.01);
+    EXPECT_NEAR(style.glowSigma, 7.5, 0.01);
+
+    frame.flashGlow = 0.6;
+    const OrganicBodyStyle flashing = organicBodyStyle(frame);
+    const OrganicPalette& light = OrganicPalette::light();
+    EXPECT_NEAR(flashing.glow.alphaF(), std::min(qAlpha(light.outerGlow) / 255.0 * 1.84, 1.0), 0.01);
+    EXPECT_NEAR(flashing.rim.alphaF(), std::min(qAlpha(light.rim) / 255.0 * 1.24, 1.0), 0.01);
+
+    // The shadow falls below: more of it under the blob than over it.
+    frame.flashGlow = 0;
+    frame.palette = &OrganicPalette::darkPalette();
+    QImage image = canvas({400, 400});
+    QPainter painter(&image);
+    paintOrganicBody(painter, frame);
+    painter.end();
+    EXPECT_GT(alphaAt(image, {200, 200 + 65 + 6}), alphaAt(image, {200, 200 - 65 - 6}));
+}
+
+TEST(OrganicPaintersTest, TheInnerGlowNeedsTheWindowOpen) {
+    OrganicFrame frame = circleFrame(100);
+    BlobBuilder builder;
+    frame.corePath = builder.build(std::vector<Lobe>{Lobe{{200, 200}, 93, 93, 2}}, {.outlinePoints = 120}).path;
+    const auto render = [&](double reveal) {
+        frame.reveal = reveal;
+        QImage image = canvas({400, 400});
+        QPainter painter(&image);
+        paintOrganicBody(painter, frame);
+        return image;
+    };
+    const QImage hidden = render(0), shown = render(1);
+    // The core's near-white lightens the body's middle.
+    EXPECT_GT(qRed(shown.pixel(200, 200)), qRed(hidden.pixel(200, 200)) + 20);
+}
+
+TEST(OrbPainterTest, TooSmallAnOrbPaintsNothing) {
+    OrganicFrame frame;
+    QImage image = canvas({10, 10});
+    QPainter painter(&image);
+    paintOrb(painter, QRectF(4, 4, 2, 2), frame);
+    painter.end();
+    EXPECT_TRUE(allTransparent(image));
+    EXPECT_NEAR(orbRadius(QRectF(0, 0, 40, 40)), 13.79, 0.01);
+    EXPECT_NEAR(1.2 * orbRadius(QRectF(0, 0, 40, 40)), 16.55, 0.01);
+}
+
+TEST(OrbPainterTest, TheThinkingArcIsBrightAtItsHead) {
+    OrganicFrame frame;
+    frame.motionState = ZivoVoiceState::processing;
+    frame.clock = 0.1;
+    const QRectF square(0, 0, 290, 290);  // radius 100, ring 120
+    QImage image = canvas({290, 290});
+    QPainter painter(&image);
+    paintOrb(painter, square, frame);
+    painter.end();
+    const double theta = 0.85 * 2 * std::numbers::pi * frame.clock;
+    const auto onRing = [&](double angle) { return QPointF(145 + 120 * std::cos(angle), 145 + 120 * std::sin(angle)); };
+    const int head = qAlpha(image.pixel(onRing(theta + 1.85).toPoint()));
+    const int tail = qAlpha(image.pixel(onRing(theta + 0.1).toPoint()));
+    const int beyond = qAlpha(image.pixel(onRing(theta + 3).toPoint()));
+    EXPECT_GT(head, 200);
+    EXPECT_LT(tail, head / 2);
+    EXPECT_GT(beyond, 0);  // the faint full ring
+    EXPECT_LT(beyond, tail + 40);
+}
+
+TEST(SoftShapeTest, BlurSpreadsAPointAndKeepsItsWeight) {
+    QImage image(41, 41, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (int y = 15; y < 26; ++y) {
+        for (int x = 15; x < 26; ++x) image.setPixel(x, y, 0xFFFFFFFF);
+    }
+    const QImage before = image;
+    blurImage(image, 0);
+    EXPECT_EQ(image, before);
+    blurImage(image, 3);
+    long total = 0;
+    for (int y = 0; y < 41; ++y) {
+        for (int x = 0; x < 41; ++x) total += qAlpha(image.pixel(x, y));
+    }
+    EXPECT_NEAR(double(total), 121.0 * 255, 121.0 * 255 * 0.05);
+    EXPECT_LT(qAlpha(image.pixel(20, 20)), 255);
+    EXPECT_GT(qAlpha(image.pixel(12, 20)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+}
+
+}  // namespace
+}  // namespace zivo::window

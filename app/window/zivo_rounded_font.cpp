@@ -1,0 +1,47 @@
+#include "app/window/zivo_rounded_font.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+
+namespace zivo::window {
+
+namespace {
+
+bool fontLoaded = false;
+
+QString registerFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return {};
+    const int id = QFontDatabase::addApplicationFontFromData(file.readAll());
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.first();
+}
+
+}  // namespace
+
+QStringList defaultZivoRoundedFontFiles() {
+    return {QStringLiteral("/System/Library/Fonts/SFNSRounded.ttf"),
+            QStringLiteral("/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf")};
+}
+
+bool loadZivoRoundedFont(const QStringList& files) {
+    if (fontLoaded) return true;
+    for (const QString& path : files) {
+        const QString family = registerFile(path);
+        if (family.isEmpty()) continue;
+        QFont::removeSubstitutions(kZivoRoundedFamily);
+        QFont::insertSubstitution(kZivoRoundedFamily, family);
+        fontLoaded = true;
+        return true;
+    }
+    return false;
+}
+
+QString materialIconFamily() {
+    static const QString family = registerFile(
+        QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+    return family;
+}
+
+}  // namespace zivo::window

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zivo::window {
+
+inline const QString kZivoRoundedFamily = QStringLiteral("ZivoRounded");
+
+// The rounded font files tried in order: the system's rounded face where it
+// exists, then Debian's Comfortaa (fonts-comfortaa).
+QStringList defaultZivoRoundedFontFiles();
+
+// Registers the first readable file of `files` and makes `ZivoRounded` name
+// its family. True once it is available; a failure is remembered nowhere, so
+// a later call tries again. Text in `ZivoRounded` before (or without) a load
+// falls back to the default font. Needs a GUI application.
+bool loadZivoRoundedFont(const QStringList& files = defaultZivoRoundedFontFiles());
+
+// The icon font (Debian's fonts-material-design-icons-iconfont, its filled
+// glyphs) and the glyphs the window uses; empty family when it is missing.
+QString materialIconFamily();
+namespace icon {
+inline constexpr char16_t kVolumeOff = 0xe04f;
+inline constexpr char16_t kVolumeUp = 0xe050;
+inline constexpr char16_t kTune = 0xe429;
+inline constexpr char16_t kClose = 0xe5cd;
+}  // namespace icon
+
+}  // namespace zivo::window

@@ -1,0 +1,27 @@
+#include "platform/appearance/appearance.h"
+
+#include <QDBusVariant>
+
+#include <gtest/gtest.h>
+
+namespace zivo::platform {
+namespace {
+
+TEST(AppearanceTest, ColourSchemeAsThePortalSaysIt) {
+    EXPECT_EQ(prefersDark(QVariant::fromValue(1u)), true);
+    EXPECT_EQ(prefersDark(QVariant::fromValue(0u)), false);
+    EXPECT_EQ(prefersDark(QVariant::fromValue(2u)), false);
+    EXPECT_EQ(prefersDark(QVariant::fromValue(QDBusVariant(QVariant::fromValue(1u)))), true);
+    EXPECT_EQ(prefersDark(QVariant::fromValue(7u)), std::nullopt);
+    EXPECT_EQ(prefersDark(QVariant(QStringLiteral("dark"))), std::nullopt);
+    EXPECT_EQ(prefersDark(QVariant()), std::nullopt);
+}
+
+TEST(AppearanceTest, AnimationSwitchAsThePortalSaysIt) {
+    EXPECT_EQ(animationsEnabled(QVariant(false)), false);
+    EXPECT_EQ(animationsEnabled(QVariant::fromValue(QDBusVariant(QVariant(true)))), true);
+    EXPECT_EQ(animationsEnabled(QVariant(1)), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zivo::platform
