@@ -25,11 +25,14 @@ std::optional<ViewId> Engine::addView(QWidget* view) {
     }
     const ViewId id = nextViewId_++;
     views_[id] = view;
+    Q_EMIT viewsChanged();
     return id;
 }
 
 bool Engine::removeView(ViewId id) {
-    return views_.erase(id) != 0;
+    if (views_.erase(id) == 0) return false;
+    Q_EMIT viewsChanged();
+    return true;
 }
 
 QWidget* Engine::view(ViewId id) const {

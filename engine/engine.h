@@ -41,7 +41,8 @@ public:
 
     void setMultiViewEnabled(bool enabled) { multiView_ = enabled; }
     bool multiViewEnabled() const { return multiView_; }
-    // Refused (nothing) while multi-view is off or for a null widget.
+    // Refused (nothing) while multi-view is off or for a null widget. Each
+    // view added or removed is told through viewsChanged.
     std::optional<ViewId> addView(QWidget* view);
     bool removeView(ViewId id);
     QWidget* view(ViewId id) const;
@@ -50,6 +51,10 @@ public:
     // host's start-up has finished and every host handler is installed.
     void runApp(AppEntry entry);
     bool appStarted() const { return appStarted_; }
+
+Q_SIGNALS:
+    // The set of views changed: one was added or removed.
+    void viewsChanged();
 
 private:
     BinaryMessenger messenger_;

@@ -1,30 +1,24 @@
 #include "app/desktop/run_zivo_app.h"
 
-#include <QVBoxLayout>
+#include <QGuiApplication>
 
 namespace zivo::desktop {
 
-namespace {
-
-void place(engine::Engine& engine, std::optional<std::int64_t> id, const DesktopViewBuilder& build) {
-    QWidget* window = id ? engine.view(*id) : nullptr;
-    if (window == nullptr || !build) return;
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(build());
+void followAppFocus(buddy_stage::ActiveBuddy& buddy) {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app == nullptr) return;
+    QObject::connect(app, &QGuiApplication::applicationStateChanged, &buddy,
+                     [&buddy](Qt::ApplicationState state) { buddy.setAppFocused(state == Qt::ApplicationActive); });
 }
 
-}  // namespace
-
-QCoro::Task<void> runZivoApp(engine::Engine& engine, NativeBridge& bridge, AppStart start,
-                             DesktopViewBuilders builders) {
+QCoro::Task<void> runZivoApp(engine::Engine& engine, NativeBridge& bridge, AppStart start, DesktopViewBuilders builders,
+                             buddy_stage::ActiveBuddy& buddy) {
     co_await bridge.init();
     const std::optional<DesktopViewIds> ids = co_await bridge.attachDesktopViews();
     co_await start(ids.has_value());
+    followAppFocus(buddy);
     if (!ids) co_return;
-    place(engine, ids->stripViewId, builders.strip);
-    place(engine, ids->entranceViewId, builders.entrance);
-    place(engine, ids->popupViewId, builders.popup);
+    (new DesktopViews(engine, *ids, std::move(builders)))->fill();
 }
 
 }  // namespace zivo::desktop

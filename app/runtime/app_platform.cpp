@@ -1,7 +1,11 @@
 #include "app/runtime/app_platform.h"
 
+#include "app/buddy_stage/active_buddy.h"
+#include "app/delivery/delivery_lines.h"
+#include "app/delivery/reminder_delivery_controller.h"
+#include "app/delivery/zivo_delivery_scheduler.h"
 #include "app/reminders/services/file_storage_backend.h"
-#include "app/runtime/reminder_delivery_controller.h"
+#include "app/runtime/zivo_services.h"
 #include "engine/engine.h"
 #include "platform/notifications/local_notifications_engine_plugin.h"
 #include "platform/recognition/pocketsphinx_recognizer.h"
@@ -13,6 +17,39 @@
 
 namespace zivo::runtime {
 
+namespace {
+
+// The on-screen delivery behind the runtime's seam.
+class DesktopDelivery final : public ReminderDelivery {
+public:
+    DesktopDelivery(ZivoServices& services, std::shared_ptr<const Clock> clock)
+        : clock_(std::move(clock)),
+          scheduler_(services.scheduler),
+          lines_(services.lines),
+          controller_({services.store, scheduler_, services.speaker, services.bridge, lines_, timers_, *clock_,
+                       services.desktop},
+                      buddy_stage::ActiveBuddy::instance(),
+                      // The desktop shows every delivery without motion until
+                      // the climb-in lands.
+                      [] { return true; }) {}
+
+    void start() override { controller_.start(); }
+    QCoro::Task<void> handleEvent(reminders::ReminderEvent event) override {
+        return controller_.handleEvent(std::move(event));
+    }
+    QCoro::Task<bool> preRoll(QString reminderId) override { return controller_.preRoll(std::move(reminderId)); }
+    void onResumed() override { controller_.onResumed(); }
+
+private:
+    std::shared_ptr<const Clock> clock_;
+    platform::QtTimerSource timers_;
+    delivery::ZivoDeliveryScheduler scheduler_;
+    delivery::BuddyDeliveryLines lines_;
+    delivery::ReminderDeliveryController controller_;
+};
+
+}  // namespace
+
 AppPlatform AppPlatform::system(engine::Engine& engine) {
     AppPlatform out;
     out.notifications = platform::LocalNotificationsEnginePlugin::find(engine.plugins());
@@ -23,7 +60,9 @@ AppPlatform AppPlatform::system(engine::Engine& engine) {
     out.clock = std::make_shared<SystemClock>();
     out.textToSpeech = std::make_unique<platform::EspeakTextToSpeech>(std::make_unique<platform::QtPcmPlayer>());
     out.recognizer = std::make_unique<platform::PocketSphinxRecognizer>(std::make_unique<platform::QtAudioCapture>());
-    out.makeDelivery = [](ZivoServices&) { return std::make_unique<ReminderDeliveryController>(); };
+    out.makeDelivery = [clock = out.clock](ZivoServices& services) {
+        return std::make_unique<DesktopDelivery>(services, clock);
+    };
     return out;
 }
 

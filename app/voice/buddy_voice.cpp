@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
+#include <utility>
 
 namespace zivo::voice {
 
@@ -19,14 +21,36 @@ void BuddyVoice::init(const BuddySettings& settings) {
         .progress = [this](int start, int, const QString&) { mouth_.syncToChar(start); },
         .finished = [this] { ended(); },
         .cancelled = [this] { ended(); },
-        .failed = [this](const QString&) { ended(); },
+        .failed = [this](const QString& error) { ended(error); },
     });
     apply(settings);
 }
 
-void BuddyVoice::ended() {
+void BuddyVoice::ended(std::optional<QString> error) {
     speaking_.set(false);
     mouth_.stop();
+    if (cutOffReports_ > 0) {
+        --cutOffReports_;
+        return;
+    }
+    if (const std::shared_ptr<Line> line = std::exchange(line_, nullptr)) {
+        line->error = std::move(error);
+        line->ended.open();
+    }
+}
+
+QCoro::Task<void> BuddyVoice::say(QString text) {
+    // The engine reports the end of a line it cuts off later, when the new
+    // line is already under way; that report must not end the new line.
+    if (const std::shared_ptr<Line> previous = std::exchange(line_, nullptr)) {
+        ++cutOffReports_;
+        previous->ended.open();
+    }
+    auto line = std::make_shared<Line>();
+    line_ = line;
+    engine_->speak(text);
+    co_await line->ended.wait();
+    if (line->error) throw std::runtime_error(line->error->toStdString());
 }
 
 void BuddyVoice::apply(const BuddySettings& settings) {

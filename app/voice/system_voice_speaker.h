@@ -12,6 +12,7 @@ public:
     explicit SystemVoiceSpeaker(BuddyVoice& voice) : voice_(voice) {}
 
     void apply(const BuddySettings& settings) override { voice_.apply(settings); }
+    QCoro::Task<void> say(QString text, bool) override { return voice_.say(std::move(text)); }
 
 private:
     BuddyVoice& voice_;

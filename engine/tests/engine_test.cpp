@@ -28,6 +28,20 @@ TEST(Engine, ExtraViewsAreRefusedWhileMultiViewIsOff) {
     EXPECT_FALSE(engine.removeView(*first));
 }
 
+TEST(Engine, EveryViewAddedOrRemovedIsTold) {
+    Engine engine;
+    int told = 0;
+    QObject::connect(&engine, &Engine::viewsChanged, [&] { ++told; });
+    QWidget panel;
+    engine.addView(&panel);  // refused: multi-view is off
+    engine.setMultiViewEnabled(true);
+    const auto id = engine.addView(&panel);
+    EXPECT_EQ(told, 1);
+    engine.removeView(*id);
+    engine.removeView(*id);  // already gone
+    EXPECT_EQ(told, 2);
+}
+
 TEST(Engine, AppEntryRunsQueuedAfterWhatTheHostAlreadySent) {
     Engine engine;
     MethodChannel hostWindow(engine.hostMessenger(), QStringLiteral("zivo/window"));

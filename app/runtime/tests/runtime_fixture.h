@@ -94,6 +94,7 @@ private:
 class RecordingSpeaker final : public voice::Speaker {
 public:
     void apply(const BuddySettings& settings) override { applied.push_back(settings); }
+    QCoro::Task<void> say(QString, bool) override { co_return; }
     std::vector<BuddySettings> applied;
 };
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <optional>
+
 namespace zivo::voice {
 namespace {
 
@@ -128,6 +131,52 @@ TEST_F(BuddyVoiceTest, SpeechDrivesSpeakingAndTheMouth) {
         EXPECT_FALSE(voice->speaking().value());
         EXPECT_EQ(mouth.calls.back(), "stop");
     }
+}
+
+// Runs `say` without waiting; the flag turns true when it ends, and the
+// failure's text is kept.
+struct SayRun {
+    bool ended = false;
+    std::optional<QString> failure;
+};
+
+QCoro::Task<void> sayInto(BuddyVoice& voice, QString text, SayRun& run) {
+    try {
+        co_await voice.say(std::move(text));
+    } catch (const std::exception& error) {
+        run.failure = QString::fromUtf8(error.what());
+    }
+    run.ended = true;
+}
+
+TEST_F(BuddyVoiceTest, ALineEndsWhenTheEngineReportsItsEndAndFailsWithItsReason) {
+    voice->init(settings(BuddyCharacter::girl));
+    SayRun first;
+    sayInto(*voice, QStringLiteral("Time to water the plants"), first);
+    EXPECT_EQ(engine->spoken, QStringList{"Time to water the plants"});
+    EXPECT_FALSE(first.ended);
+    engine->handlers.finished();
+    EXPECT_TRUE(first.ended);
+    EXPECT_FALSE(first.failure);
+
+    SayRun second;
+    sayInto(*voice, QStringLiteral("Again"), second);
+    engine->handlers.failed(QStringLiteral("no audio device"));
+    EXPECT_TRUE(second.ended);
+    EXPECT_EQ(second.failure, QStringLiteral("no audio device"));
+}
+
+TEST_F(BuddyVoiceTest, TheLateEndOfACutOffLineDoesNotEndTheNextOne) {
+    voice->init(settings(BuddyCharacter::girl));
+    SayRun first;
+    SayRun second;
+    sayInto(*voice, QStringLiteral("One"), first);
+    sayInto(*voice, QStringLiteral("Two"), second);
+    EXPECT_TRUE(first.ended);      // cut off
+    engine->handlers.cancelled();  // the engine reports the cut-off line
+    EXPECT_FALSE(second.ended);
+    engine->handlers.finished();
+    EXPECT_TRUE(second.ended);
 }
 
 }  // namespace

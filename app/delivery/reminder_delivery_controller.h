@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app/buddy_stage/active_buddy.h"
+#include "app/delivery/custom_delivery.h"
+#include "app/delivery/delivery.h"
+#include "app/delivery/delivery_services.h"
+#include "app/desktop/buddy_home_controller.h"
+#include "app/desktop/native_event.h"
+#include "app/reminders/services/reminder_event.h"
+#include "platform/timers/one_shot_timer.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zivo::delivery {
+
+// A reminder waiting for its turn on stage.
+struct QueuedReminder {
+    QString id;
+    int level = 0;
+    bool operator==(const QueuedReminder&) const = default;
+};
+
+// Puts due reminders and the main window's custom alerts in front of the user,
+// one at a time: shows each in the host's pop-up, nudges every interval up to
+// level 3, turns Done, Snooze and Dismiss into scheduler calls (or the custom
+// alert's callbacks), and starts the next waiting delivery once the buddy's
+// exit has played. `changed` tells the views to read `current` again.
+//
+// Host answers, scheduler calls and callbacks are awaited, so other events run
+// in between; after each wait the controller checks that the delivery it
+// started with is still the one on stage before it touches shared state.
+class ReminderDeliveryController : public QObject {
+    Q_OBJECT
+public:
+    // Whether the platform asks for reduced motion.
+    using ReduceMotion = std::function<bool()>;
+
+    ReminderDeliveryController(DeliveryServices services, buddy_stage::ActiveBuddy& buddy, ReduceMotion reduceMotion);
+    ~ReminderDeliveryController() override;
+    ReminderDeliveryController(const ReminderDeliveryController&) = delete;
+    ReminderDeliveryController& operator=(const ReminderDeliveryController&) = delete;
+
+    // Once: follows the scheduler's events and the host's reminder, pop-up
+    // and overlay events, handles the launch event, and on the desktop starts
+    // the buddy's home.
+    void start();
+    QCoro::Task<void> handleEvent(reminders::ReminderEvent event);
+    // Completes when the presentation was requested.
+    QCoro::Task<void> open(QString reminderId, int nudgeLevel = 0);
+    QCoro::Task<void> openCustom(CustomDelivery custom);
+    // The early climb-in lands with the entrance overlay's views; until then
+    // no pre-roll starts.
+    QCoro::Task<bool> preRoll(QString reminderId);
+
+    // The stage shows the buddy's sign.
+    void deliveryShown();
+    void entranceLanded(const QString& reminderId);
+    void entranceOverlayDone(const QString& reminderId);
+
+    // The user's answers on the stage; each fails with the scheduler's or the
+    // callback's failure, and the delivery keeps the phase it was given.
+    QCoro::Task<void> done();
+    QCoro::Task<void> snooze(Microseconds duration);
+    QCoro::Task<void> dismiss();
+    // The buddy's exit has played.
+    void finish();
+    void onResumed();
+    // Stops every timer and subscription; no change is told afterwards.
+    void dispose();
+
+    const std::shared_ptr<Delivery>& current() const { return current_; }
+    const std::deque<QueuedReminder>& queue() const { return queue_; }
+    const std::deque<CustomDelivery>& customQueue() const { return customQueue_; }
+    desktop::BuddyHomeController& home();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    enum class Act { done, snooze, dismiss };
+
+    QCoro::Task<void> showPopup(std::shared_ptr<Delivery> delivery);
+    void armNudge();
+    void setNudge(int level);
+    void restartSettle(const std::shared_ptr<Delivery>& delivery);
+    void say(const QString& line);
+    void next();
+    void closeIfShowing(const QString& reminderId);
+    void onPopup(const desktop::PopupActionEvent& event);
+    void onOverlay(const desktop::OverlayActionEvent& event);
+    QCoro::Task<void> external(QString reminderId, Act act, Microseconds duration);
+    int homeSide();
+    void notify();
+
+    DeliveryServices services_;
+    buddy_stage::ActiveBuddy& buddy_;
+    ReduceMotion reduceMotion_;
+    std::unique_ptr<desktop::BuddyHomeController> home_;
+    std::shared_ptr<Delivery> current_;
+    std::deque<QueuedReminder> queue_;
+    std::deque<CustomDelivery> customQueue_;
+    std::unique_ptr<platform::OneShotTimer> nudgeTimer_;
+    std::unique_ptr<platform::OneShotTimer> settleTimer_;
+    std::optional<int> schedulerSubscription_;
+    std::vector<int> bridgeSubscriptions_;
+    bool disposed_ = false;
+};
+
+}  // namespace zivo::delivery

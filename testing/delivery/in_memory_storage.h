@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/reminders/services/storage_backend.h"
+
+namespace zivo::delivery::testing {
+
+// The reminders document in memory.
+class InMemoryStorage final : public reminders::StorageBackend {
+public:
+    QCoro::Task<std::optional<QString>> read() override { co_return document; }
+    QCoro::Task<void> write(QString text) override {
+        document = std::move(text);
+        co_return;
+    }
+    QCoro::Task<void> keepUnreadable() override { co_return; }
+
+    std::optional<QString> document;
+};
+
+}  // namespace zivo::delivery::testing
