@@ -61,9 +61,15 @@ void ScriptedBackend::onConnection() {
 }
 
 void ScriptedBackend::onBytes(QTcpSocket* socket) {
+    // Every answer closes its connection: a request that arrives on a
+    // connection already answered is never seen (the client sends it again).
+    if (socket->property("answered").toBool()) {
+        socket->readAll();
+        return;
+    }
     QByteArray& buffer = pending_[socket];
     buffer += socket->readAll();
-    for (;;) {
+    {
         const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
         if (headEnd < 0) return;
         const QList<QByteArray> headLines = buffer.left(headEnd).split('\n');
@@ -83,7 +89,8 @@ void ScriptedBackend::onBytes(QTcpSocket* socket) {
         const qint64 length = std::max<qint64>(request.contentLength, 0);
         if (buffer.size() < headEnd + 4 + length) return;
         request.body = buffer.mid(headEnd + 4, length);
-        buffer.remove(0, headEnd + 4 + length);
+        pending_.erase(socket);
+        socket->setProperty("answered", true);
         request.json = nlohmann::ordered_json::parse(request.body.begin(), request.body.end(), nullptr, false);
         if (request.json.is_discarded()) request.json = nullptr;
         requests_.push_back(request);

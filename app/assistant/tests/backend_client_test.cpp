@@ -55,10 +55,12 @@ TEST_F(BackendClientTest, GetsWithoutABodyAndPostsJsonWithItsLength) {
     const Json body = {{"title", "Café"}, {"body", "oat milk"}};
     EXPECT_EQ(testing::runTask(client.request("/notes/save", body)), Json({{"notes", Json::array()}}));
 
-    ASSERT_EQ(backend.requests().size(), 2u);
-    EXPECT_EQ(backend.requests()[0].method, "GET");
-    EXPECT_TRUE(backend.requests()[0].body.isEmpty());
-    const auto& post = backend.requests()[1];
+    // The transport may send an idempotent GET again on a new connection, so
+    // the first and the last request are what counts.
+    ASSERT_GE(backend.requests().size(), 2u);
+    EXPECT_EQ(backend.requests().front().method, "GET");
+    EXPECT_TRUE(backend.requests().front().body.isEmpty());
+    const auto& post = backend.requests().back();
     EXPECT_EQ(post.method, "POST");
     EXPECT_EQ(post.contentType, "application/json; charset=utf-8");
     EXPECT_EQ(post.contentLength, post.body.size());
