@@ -176,6 +176,7 @@ std::shared_ptr<BackendClient::Exchange> BackendClient::open(const QString& path
                                                              std::chrono::milliseconds headLimit,
                                                              std::chrono::milliseconds bodyLimit) {
     if (closed_) throw BackendTransportFailure(Kind::NoConnection, QStringLiteral("client closed"));
+    if (observer_) observer_(body ? QStringLiteral("POST") : QStringLiteral("GET"), path, body);
     QNetworkRequest request(QUrl(baseText_ + path));
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     QNetworkReply* reply = nullptr;
@@ -218,13 +219,16 @@ QCoro::Task<Json> BackendClient::assist(QString streamPath, QString fallbackPath
                                         StreamListener listener) {
     Json full = body;
     for (const auto& [key, value] : extras.items()) full[key] = value;
+    std::optional<Json> result;
     try {
-        co_return co_await streamed(std::move(streamPath), std::move(full), std::move(listener));
+        result = co_await streamed(std::move(streamPath), std::move(full), std::move(listener));
     } catch (const BackendTransportFailure& failure) {
         if (failure.kind() != Kind::Protocol && failure.kind() != Kind::Malformed) throw;
     }
-    // Only a refusal or an unreadable stream gets here.
-    co_return co_await requestWithin(std::move(fallbackPath), std::move(body), limits_.turn);
+    // Only a refusal or an unreadable stream falls back.
+    if (!result) result = co_await requestWithin(std::move(fallbackPath), std::move(body), limits_.turn);
+    if (resultObserver_) resultObserver_(*result);
+    co_return std::move(*result);
 }
 
 QCoro::Task<Json> BackendClient::streamed(QString path, Json body, StreamListener listener) {

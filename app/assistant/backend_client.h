@@ -52,6 +52,15 @@ public:
     // Cuts every open exchange; later requests fail as unreachable.
     void close();
 
+    // Told of every request as it is sent (method, path, body or nothing),
+    // for the developer's tools.
+    using RequestObserver =
+        std::function<void(const QString& method, const QString& path, const std::optional<Json>& body)>;
+    void setRequestObserver(RequestObserver observer) { observer_ = std::move(observer); }
+    // Told of every result a streamed exchange answers.
+    using ResultObserver = std::function<void(const Json& result)>;
+    void setResultObserver(ResultObserver observer) { resultObserver_ = std::move(observer); }
+
 private:
     struct Exchange;
 
@@ -65,6 +74,8 @@ private:
     std::unique_ptr<QNetworkAccessManager> network_;
     std::vector<std::weak_ptr<Exchange>> open_;
     bool closed_ = false;
+    RequestObserver observer_;
+    ResultObserver resultObserver_;
 };
 
 }  // namespace zivo::assistant

@@ -84,6 +84,9 @@ signals:
     void commandSent(const QString& text);
     // The developer log (the latency line of each turn).
     void debugLine(const QString& line);
+    // Every stream line of a turn that reached its listener, for the
+    // developer's tools.
+    void streamLine(const Json& line);
 
 private:
     struct Turn;

@@ -352,6 +352,7 @@ QCoro::Task<Json> HomeModel::turnAction(Turn& turn, Json step) {
 }
 
 void HomeModel::onStreamLine(Turn& turn, const Json& line) {
+    emit streamLine(line);
     if (!current(turn)) return;
     const QString type = text(line, "type");
     if (type == u"delta" && isText(line, "text")) {
