@@ -52,7 +52,8 @@ public:
 
     bool mounted() const { return mounted_; }
     // The view goes away: the backend client is closed and nothing is
-    // written any more.
+    // written any more. Running turns still end on the event loop, so the
+    // model is deleted later (deleteLater), never inside dispose's caller.
     void dispose();
 
     // One whole turn; never fails (a failure ends as a sentence in the chat log).
