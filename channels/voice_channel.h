@@ -1,10 +1,23 @@
 #pragma once
 
-// The `zivo/voice` channel, as far as the host's status-bar menu speaks on
-// it: it sends the app one text per choice and changes no voice state itself.
+// The `zivo/voice` channel: the host's status-bar menu sends the app one text
+// per choice and changes no voice state itself; the assistant turn asks the
+// host to pause, speak and act.
 namespace zivo::channels::voice {
 
 inline constexpr const char* kName = "zivo/voice";
+
+// Methods the app calls on the host.
+namespace host_method {
+inline constexpr const char* kPause = "pause";
+inline constexpr const char* kResume = "resume";
+inline constexpr const char* kSpeak = "speak";
+inline constexpr const char* kSpeakLive = "speakLive";
+inline constexpr const char* kLiveSpeechText = "liveSpeechText";
+inline constexpr const char* kPerformMacAction = "performMacAction";
+inline constexpr const char* kHudCaption = "hudCaption";
+inline constexpr const char* kChime = "chime";
+}  // namespace host_method
 
 // Events the host sends; the app's voice handler decides what each does.
 namespace app_method {

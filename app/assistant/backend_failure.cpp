@@ -1,0 +1,24 @@
+#include "app/assistant/backend_failure.h"
+
+namespace zivo::assistant {
+
+PlainFailure::PlainFailure(const QString& sentence) : std::runtime_error(sentence.toStdString()) {}
+
+QString PlainFailure::sentence() const {
+    return QString::fromStdString(what());
+}
+
+BackendTransportFailure::BackendTransportFailure(Kind kind, const QString& detail)
+    : std::runtime_error(detail.toStdString()), kind_(kind) {}
+
+QString errorText(const std::exception_ptr& failure) {
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const PlainFailure& plain) {
+        return plain.sentence();
+    } catch (...) {
+    }
+    return QStringLiteral("Could not reach the backend.");
+}
+
+}  // namespace zivo::assistant

@@ -1,0 +1,204 @@
+#include "app/assistant/home_model.h"
+
+#include "app/assistant/assistant_settings.h"
+#include "app/assistant/backend_failure.h"
+#include "app/assistant/control_caption.h"
+#include "app/assistant/mac_action_rules.h"
+#include "channels/voice_channel.h"
+
+#include <stdexcept>
+
+namespace zivo::assistant {
+
+namespace host = channels::voice::host_method;
+
+namespace {
+
+bool isTrue(const Json& map, const char* key) {
+    if (!map.is_object()) return false;
+    const auto it = map.find(key);
+    return it != map.end() && *it == Json(true);
+}
+
+const Json* mapField(const Json& map, const char* key) {
+    if (!map.is_object()) return nullptr;
+    const auto it = map.find(key);
+    return it != map.end() && it->is_object() ? &*it : nullptr;
+}
+
+QString textField(const Json& map, const char* key) {
+    if (!map.is_object()) return {};
+    const auto it = map.find(key);
+    return it != map.end() && it->is_string() ? json::toQString(*it) : QString();
+}
+
+Json outcome(bool success, const char* message) {
+    return Json{{"success", success}, {"message", message}};
+}
+
+QCoro::Task<void> ignoringFailure(QCoro::Task<HostAnswer> call) {
+    try {
+        co_await call;
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+HomeModel::HomeModel(Ports ports, QObject* parent) : QObject(parent), ports_(ports) {}
+
+HomeModel::~HomeModel() = default;
+
+void HomeModel::change(const std::function<void(HomeState&)>& edit) {
+    if (!mounted_) return;
+    edit(state_);
+    emit changed();
+}
+
+void HomeModel::dispose() {
+    mounted_ = false;
+    orbFlashTimer_.reset();
+    spokenTurnTimer_.reset();
+    ports_.backend.close();
+}
+
+void HomeModel::addMessage(ChatEntry entry) {
+    change([&](HomeState& s) { assistant::addMessage(s.messages, std::move(entry)); });
+}
+
+void HomeModel::apply(const Json& answer) {
+    change([&](HomeState& s) {
+        if (!answer.is_object()) return;
+        if (const auto notes = answer.find("notes"); notes != answer.end() && notes->is_array()) s.notes = *notes;
+        if (const auto devices = answer.find("devices"); devices != answer.end() && devices->is_object()) {
+            s.devices = *devices;
+        }
+        s.online = true;
+        if (const auto reply = answer.find("reply"); reply != answer.end() && reply->is_string()) {
+            s.answer = json::toQString(*reply);
+        }
+    });
+}
+
+Json HomeModel::assistantSettings() const {
+    SettingsInputs in;
+    in.speakReplies = state_.speakReplies;
+    in.voiceGender = ports_.cloudVoice.gender();
+    in.showVoiceHud = state_.showVoiceHud;
+    in.voiceOn = state_.voiceOn;
+    in.mode = state_.mode;
+    in.handsFreePreference = ports_.preferences.boolValue(QStringLiteral("hands_free_enabled"));
+    in.loginItem = state_.loginItem;
+    in.allowPrivateSpeech = state_.allowPrivateSpeech;
+    return assistant::assistantSettings(in);
+}
+
+QCoro::Task<HostAnswer> HomeModel::hostCall(const char* method, Json arguments) {
+    co_return co_await ports_.host.call(QString::fromLatin1(method), std::move(arguments));
+}
+
+void HomeModel::sendWithoutWaiting(const char* method, Json arguments) {
+    ignoringFailure(hostCall(method, std::move(arguments)));
+}
+
+QCoro::Task<void> HomeModel::say(QString text, bool listenAfter, bool privateText) {
+    if (!state_.muted) {
+        change([&](HomeState& s) {
+            s.micPaused = false;
+            s.lastSaid = text;
+            s.lastSaidAt = ports_.clock.nowInstant();
+        });
+        Json arguments = Json::object();
+        arguments["text"] = json::fromQString(text);
+        arguments["private"] = privateText;
+        arguments["localOnly"] = privateText && !state_.allowPrivateSpeech;
+        const HostAnswer answer = co_await hostCall(host::kSpeak, std::move(arguments));
+        // A host without a voice service speaks nothing; the answer stands.
+        if (answer.kind == HostAnswer::Kind::Error) {
+            throw std::runtime_error("speak failed: " + answer.message.toStdString());
+        }
+        co_return;
+    }
+    if (listenAfter && state_.voiceOn && state_.micPaused) co_await resumeListening();
+}
+
+QCoro::Task<void> HomeModel::resumeListening() {
+    change([](HomeState& s) {
+        s.micPaused = false;
+        s.spokenTurn = false;
+    });
+    co_await hostCall(host::kResume);
+}
+
+void HomeModel::flashOrb(bool success) {
+    change([&](HomeState& s) { s.orbFlash = success ? QStringLiteral("done") : QStringLiteral("failed"); });
+    orbFlashTimer_ = ports_.timers.start(std::chrono::milliseconds(1200),
+                                         [this] { change([](HomeState& s) { s.orbFlash.reset(); }); });
+}
+
+void HomeModel::endSpokenTurnSoon() {
+    if (!state_.spokenTurn) return;
+    spokenTurnTimer_ = ports_.timers.start(std::chrono::milliseconds(1500), [this] {
+        if (state_.spokenTurn) change([](HomeState& s) { s.spokenTurn = false; });
+    });
+}
+
+QCoro::Task<void> HomeModel::controlFeedback(bool success, QString text, Json action, bool informational,
+                                             bool privateText) {
+    co_await hostCall(host::kChime, success);
+    if (mounted_) flashOrb(success);
+    const QString caption = privateText && success ? QStringLiteral("✓ Done") : controlCaption(success, text, action);
+    co_await hostCall(host::kHudCaption, json::fromQString(caption));
+    try {
+        if (success && !informational && !text.trimmed().endsWith(u'?')) {
+            co_await resumeListening();
+        } else {
+            co_await say(text, true, privateText);
+        }
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> HomeModel::loadAIStatus() {
+    try {
+        Json status = co_await ports_.backend.request(QStringLiteral("/assistant/status"));
+        change([&](HomeState& s) { s.aiStatus = std::move(status); });
+    } catch (...) {
+    }
+}
+
+QCoro::Task<Json> HomeModel::performMacActionOutcome(Json action) {
+    const HostAnswer answer = co_await hostCall(host::kPerformMacAction, std::move(action));
+    switch (answer.kind) {
+        case HostAnswer::Kind::NotImplemented:
+            co_return outcome(false, "Mac controls are available in the macOS version of Zivo.");
+        case HostAnswer::Kind::Error:
+            co_return outcome(false, "macOS couldn’t complete that action. Please try it yourself.");
+        case HostAnswer::Kind::Value:
+            break;
+    }
+    if (answer.value.is_object()) {
+        const auto message = answer.value.find("message");
+        if (message != answer.value.end() && message->is_string()) co_return answer.value;
+    }
+    co_return outcome(false, "I couldn’t confirm that the action completed.");
+}
+
+QCoro::Task<Json> HomeModel::runAction(Json step) {
+    if (const Json* appAction = mapField(step, "app_action")) {
+        co_return co_await ports_.appActions.perform(*appAction);
+    }
+    const Json* found = mapField(step, "mac_action");
+    if (!found) throw std::invalid_argument("a step without an action");
+    const Json action = *found;
+    Json result = co_await performMacActionOutcome(action);
+    const bool succeeded = isTrue(result, "success");
+    auto context = appContextAfterAction(state_.contextApp, action, succeeded);
+    const QString kind = textField(action, "kind");
+    const QString usedApp = textField(result, "app");
+    if (succeeded && (kind == u"open_url" || kind == u"web_search") && !usedApp.isEmpty()) context = usedApp;
+    change([&](HomeState& s) { s.contextApp = context; });
+    co_return result;
+}
+
+}  // namespace zivo::assistant

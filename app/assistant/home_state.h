@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/assistant/chat_entry.h"
+#include "app/base/json_value.h"
+#include "app/base/local_date_time.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace zivo::assistant {
+
+// The fields of the home window's view state that the backend client, the
+// assistant turn and its actions read or write. The voice session, the rooms
+// and the start-up own the fields marked read-only here.
+struct HomeState {
+    bool busy = false;       // a turn, a remote job or a note change runs
+    bool streaming = false;  // a delta arrived in the running turn
+    std::optional<QString> liveReply;
+    std::optional<QString> queuedSpoken;
+    std::optional<QString> pending;  // the follow-up marker of the last answer
+    std::optional<Instant> followUpUntil;
+    QString answer = QStringLiteral("Type a command or use keyboard dictation.");
+    std::vector<ChatEntry> messages;
+    Json notes = Json::array();
+    Json devices = Json::object();
+    bool online = false;
+    QString query;
+    std::optional<QString> contextApp;
+    std::optional<QString> liveSpokenReply;
+    bool liveSpeechFailed = false;
+    QString lastSaid;
+    std::optional<Instant> lastSaidAt;
+    bool micPaused = false;
+    bool spokenTurn = false;
+    bool talkOpen = false;
+    std::optional<QString> orbFlash;  // "done" or "failed" while the orb flashes
+    Json aiStatus = Json::object();
+
+    // Read-only here.
+    bool voiceOn = false;
+    QString mode = QStringLiteral("wake");
+    bool muted = false;
+    bool speakReplies = true;
+    bool showVoiceHud = true;
+    Json loginItem = Json::object();
+    bool allowPrivateSpeech = false;
+    long long voiceEpoch = 0;
+};
+
+}  // namespace zivo::assistant

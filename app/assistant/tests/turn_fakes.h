@@ -1,0 +1,84 @@
+#pragma once
+
+// The home model's ports for its tests: a host that records every call on
+// `zivo/voice` and answers from a script, and the other subjects' stand-ins.
+
+#include "app/assistant/host_voice.h"
+#include "app/assistant/turn_ports.h"
+
+#include <map>
+#include <vector>
+
+namespace zivo::assistant {
+
+class FakeHost final : public HostVoice {
+public:
+    struct Call {
+        QString method;
+        Json arguments;
+    };
+
+    // Answers of one method in order, the last one repeated; a method without
+    // a script answers null.
+    void script(const QString& method, std::vector<HostAnswer> answers) { script_[method] = std::move(answers); }
+
+    QCoro::Task<HostAnswer> call(QString method, Json arguments) override {
+        calls.push_back({method, arguments});
+        auto& answers = script_[method];
+        const std::size_t used = used_[method]++;
+        if (answers.empty()) co_return HostAnswer{HostAnswer::Kind::Value, nullptr, {}};
+        co_return answers[std::min(used, answers.size() - 1)];
+    }
+
+    std::vector<Json> argumentsOf(const QString& method) const {
+        std::vector<Json> out;
+        for (const Call& c : calls) {
+            if (c.method == method) out.push_back(c.arguments);
+        }
+        return out;
+    }
+    std::vector<QString> methods() const {
+        std::vector<QString> out;
+        for (const Call& c : calls) out.push_back(c.method);
+        return out;
+    }
+
+    std::vector<Call> calls;
+
+private:
+    std::map<QString, std::vector<HostAnswer>> script_;
+    std::map<QString, std::size_t> used_;
+};
+
+inline HostAnswer hostValue(Json value) {
+    return {HostAnswer::Kind::Value, std::move(value), {}};
+}
+inline HostAnswer hostNotImplemented() {
+    return {HostAnswer::Kind::NotImplemented, nullptr, {}};
+}
+inline HostAnswer hostError(const char* message) {
+    return {HostAnswer::Kind::Error, nullptr, QString::fromLatin1(message)};
+}
+
+// The reminders, preferences, presence and cloud voice of a test.
+class FakeWorld final : public ReminderTitles,
+                        public PreferenceReader,
+                        public BuddyPresenceSink,
+                        public CloudVoiceChoice {
+public:
+    QStringList openTitles() const override { return titles; }
+    std::optional<bool> boolValue(const QString& key) const override {
+        const auto it = prefs.find(key);
+        return it == prefs.end() ? std::nullopt : std::optional<bool>(it->second);
+    }
+    void answeredSilently(const QString& reply) override { presence.push_back("silent: " + reply); }
+    void failed() override { presence.push_back("failed"); }
+    QString voiceChoice() const override { return QStringLiteral("buddy_george"); }
+    QString gender() const override { return QStringLiteral("male"); }
+
+    QStringList titles;
+    std::map<QString, bool> prefs;
+    QStringList presence;
+};
+
+}  // namespace zivo::assistant

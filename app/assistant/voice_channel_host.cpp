@@ -1,0 +1,115 @@
+#include "app/assistant/voice_channel_host.h"
+
+#include "channels/voice_channel.h"
+
+namespace zivo::assistant {
+
+using engine::EncodableValue;
+
+VoiceChannelHost::VoiceChannelHost(engine::MessengerEnd& appEnd)
+    : channel_(appEnd, QString::fromLatin1(channels::voice::kName)) {}
+
+QCoro::Task<HostAnswer> VoiceChannelHost::call(QString method, Json arguments) {
+    const engine::MethodResponse response = co_await channel_.invoke(std::move(method), encodableOf(arguments));
+    HostAnswer answer;
+    if (response.isNotImplemented()) {
+        answer.kind = HostAnswer::Kind::NotImplemented;
+    } else if (response.isError()) {
+        answer.kind = HostAnswer::Kind::Error;
+        answer.message = response.errorMessage();
+    } else {
+        answer.value = jsonOf(response.value());
+    }
+    co_return answer;
+}
+
+EncodableValue encodableOf(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::boolean:
+            return EncodableValue(value.get<bool>());
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: {
+            const auto n = json::truncatedInteger(value).value_or(0);
+            if (n >= INT32_MIN && n <= INT32_MAX) return EncodableValue(std::int32_t(n));
+            return EncodableValue(std::int64_t(n));
+        }
+        case Json::value_t::number_float:
+            return EncodableValue(value.get<double>());
+        case Json::value_t::string:
+            return EncodableValue(json::toQString(value));
+        case Json::value_t::array: {
+            engine::EncodableList list;
+            for (const Json& item : value) list.push_back(encodableOf(item));
+            return EncodableValue(std::move(list));
+        }
+        case Json::value_t::object: {
+            engine::EncodableMap map;
+            for (const auto& [key, item] : value.items()) {
+                map.append(EncodableValue(QString::fromStdString(key)), encodableOf(item));
+            }
+            return EncodableValue(std::move(map));
+        }
+        default:
+            return EncodableValue();
+    }
+}
+
+namespace {
+
+template <typename T>
+Json numbers(const std::vector<T>& values) {
+    Json out = Json::array();
+    for (const T& v : values) out.push_back(v);
+    return out;
+}
+
+QString keyText(const EncodableValue& key) {
+    if (const QString* text = key.asString()) return *text;
+    const Json asJson = jsonOf(key);
+    return QString::fromStdString(asJson.dump());
+}
+
+}  // namespace
+
+Json jsonOf(const EncodableValue& value) {
+    switch (value.kind()) {
+        case EncodableValue::Kind::Null:
+            return nullptr;
+        case EncodableValue::Kind::Bool:
+            return *value.asBool();
+        case EncodableValue::Kind::Int32:
+            return std::get<std::int32_t>(value.storage());
+        case EncodableValue::Kind::Int64:
+            return std::get<std::int64_t>(value.storage());
+        case EncodableValue::Kind::Float64:
+            return std::get<double>(value.storage());
+        case EncodableValue::Kind::String:
+            return json::fromQString(*value.asString());
+        case EncodableValue::Kind::ByteList:
+            return numbers(*value.asByteList());
+        case EncodableValue::Kind::Int32List:
+            return numbers(*value.asInt32List());
+        case EncodableValue::Kind::Int64List:
+            return numbers(*value.asInt64List());
+        case EncodableValue::Kind::Float32List:
+            return numbers(*value.asFloat32List());
+        case EncodableValue::Kind::Float64List:
+            return numbers(*value.asFloat64List());
+        case EncodableValue::Kind::List: {
+            Json out = Json::array();
+            for (const EncodableValue& item : *value.asList()) out.push_back(jsonOf(item));
+            return out;
+        }
+        case EncodableValue::Kind::Map: {
+            Json out = Json::object();
+            const auto& map = *value.asMap();
+            for (std::size_t i = 0; i < map.size(); ++i) {
+                out[keyText(map.keyAt(i)).toStdString()] = jsonOf(map.valueAt(i));
+            }
+            return out;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace zivo::assistant
