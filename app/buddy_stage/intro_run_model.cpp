@@ -98,10 +98,10 @@ void IntroRunModel::stepProgress(double dt) {
     }
 }
 
-void IntroRunModel::afterFrame(bool shown) {
+void IntroRunModel::afterFrame() {
     if (!finishAfterFrame_) return;
     finishAfterFrame_ = false;
-    if (shown && onFinished) onFinished();
+    if (onFinished) onFinished();
 }
 
 void IntroRunModel::finish() {

@@ -31,8 +31,8 @@ public:
     void setProgress(double progress);
     // One frame step of dt seconds (above 0, at most 0.1).
     void frame(double dt);
-    // The frame has been painted; `shown` is false when the view has gone.
-    void afterFrame(bool shown);
+    // The frame has been painted: run what waited for it.
+    void afterFrame();
     bool hasAfterFrameWork() const { return finishAfterFrame_; }
 
     // The progress as given, clamped to 0..1.

@@ -92,14 +92,14 @@ void MascotStageModel::frame(double dt) {
         markDelivered();
 }
 
-void MascotStageModel::afterFrame(bool shown) {
+void MascotStageModel::afterFrame() {
     if (deliverAfterFrame_) {
         deliverAfterFrame_ = false;
         markDelivered();
     }
     if (exitDoneAfterFrame_) {
         exitDoneAfterFrame_ = false;
-        if (shown && onExitDone) onExitDone();
+        if (onExitDone) onExitDone();
     }
 }
 

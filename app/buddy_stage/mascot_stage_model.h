@@ -43,9 +43,8 @@ public:
     void setInputs(const MascotStageInputs& inputs);
     // One frame step of dt seconds (above 0, at most 0.1).
     void frame(double dt);
-    // The frame has been painted: run what waited for it. `shown` is false
-    // when the stage has gone away meanwhile.
-    void afterFrame(bool shown);
+    // The frame has been painted: run what waited for it.
+    void afterFrame();
     bool hasAfterFrameWork() const { return deliverAfterFrame_ || exitDoneAfterFrame_; }
 
     const MascotActor& actor() const { return actor_; }

@@ -22,7 +22,7 @@ public:
     void frames(int n, double dt = 0.1) {
         for (int i = 0; i < n; ++i) {
             if (model.ticking()) model.frame(dt);
-            model.afterFrame(true);
+            model.afterFrame();
         }
     }
 
@@ -109,20 +109,13 @@ TEST(IntroRunModel, WithReducedMotionTheBarFollowsExactlyAndEndsAtFull) {
     intro.model.setProgress(1.5);
     EXPECT_EQ(intro.model.shown(), 1);
     EXPECT_EQ(intro.model.phase(), Phase::done);
-    intro.model.afterFrame(true);
+    intro.model.afterFrame();
     EXPECT_EQ(intro.finished, 1);
 
     IntroFixture full(1, true);
     EXPECT_EQ(full.model.phase(), Phase::done);
-    full.model.afterFrame(true);
+    full.model.afterFrame();
     EXPECT_EQ(full.finished, 1);
-}
-
-TEST(IntroRunModel, AViewGoneBeforeTheFrameIsPaintedIsNotTold) {
-    IntroFixture intro(1, true);
-    intro.model.afterFrame(false);
-    intro.model.afterFrame(true);
-    EXPECT_EQ(intro.finished, 0);
 }
 
 TEST(IntroRunModel, ANarrowViewHasNoTrack) {

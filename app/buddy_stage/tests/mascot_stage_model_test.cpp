@@ -25,7 +25,7 @@ public:
     void frames(int n, double dt = 0.1) {
         for (int i = 0; i < n; ++i) {
             if (model.ticking()) model.frame(dt);
-            model.afterFrame(true);
+            model.afterFrame();
         }
     }
 
@@ -136,18 +136,10 @@ TEST(MascotStageModel, TheExitEndsOnceHeIsWhollyOffTheStage) {
         EXPECT_FALSE(stage.model.ticking());
         // Told only after the frame's paint.
         EXPECT_EQ(stage.exitDone, 0);
-        stage.model.afterFrame(true);
+        stage.model.afterFrame();
         stage.frames(5);
         EXPECT_EQ(stage.exitDone, 1);
     }
-}
-
-TEST(MascotStageModel, AStageGoneBeforeTheFrameIsPaintedTellsNoExit) {
-    StageFixture stage({.leaving = true}, true);
-    EXPECT_TRUE(stage.model.exitDone());
-    stage.model.afterFrame(false);
-    stage.model.afterFrame(true);
-    EXPECT_EQ(stage.exitDone, 0);
 }
 
 TEST(MascotStageModel, WithReducedMotionNothingTicksAndEverythingHappensAtOnce) {
@@ -156,14 +148,14 @@ TEST(MascotStageModel, WithReducedMotionNothingTicksAndEverythingHappensAtOnce) 
     EXPECT_FALSE(stage.model.ticking());
     EXPECT_EQ(stage.model.slideX(), 0);
     EXPECT_EQ(stage.delivered, 0);
-    stage.model.afterFrame(true);
+    stage.model.afterFrame();
     EXPECT_EQ(stage.delivered, 1);
     EXPECT_FALSE(stage.model.ticking());
 
     inputs.leaving = true;
     stage.model.setInputs(inputs);
     EXPECT_TRUE(stage.model.exitDone());
-    stage.model.afterFrame(true);
+    stage.model.afterFrame();
     EXPECT_EQ(stage.exitDone, 1);
     EXPECT_FALSE(stage.model.ticking());
 }
