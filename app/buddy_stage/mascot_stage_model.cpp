@@ -57,6 +57,15 @@ MascotStageModel::MascotStageModel(const MascotStageInputs& inputs, bool reduceM
 void MascotStageModel::layout(double stageWidth, double buddyWidth) {
     stageWidth_ = stageWidth;
     buddyWidth_ = buddyWidth;
+    // The first frame after a start passes no time, so the run-in's place is
+    // set here too: otherwise that frame would show him at the centre.
+    if (stageWidth_ > 0 && !reduceMotion_ && actor_.state() == MascotState::reminderDelivery) slideIn();
+}
+
+void MascotStageModel::slideIn() {
+    const double offStage = stageWidth_ / 2 + buddyWidth_ / 2;
+    const double slide = -facing_ * offStage * (1 - runInProgress(actor_.stateTime()));
+    slideX_ = slide == 0 ? 0 : slide;  // at rest, not at a signed zero
 }
 
 void MascotStageModel::setInputs(const MascotStageInputs& inputs) {
@@ -81,9 +90,7 @@ void MascotStageModel::frame(double dt) {
     actor_.tick(dt);
     if (!(stageWidth_ > 0)) return;
     const double offStage = stageWidth_ / 2 + buddyWidth_ / 2;
-    if (actor_.state() == MascotState::reminderDelivery) {
-        slideX_ = -facing_ * offStage * (1 - runInProgress(actor_.stateTime()));
-    }
+    if (actor_.state() == MascotState::reminderDelivery) slideIn();
     if (actor_.state() == MascotState::exit) {
         slideX_ += facing_ * stageWidth_ * kExitSpeed * dt;
         if (std::abs(slideX_) > offStage) finishExit();

@@ -60,6 +60,8 @@ public:
 
 private:
     void land();
+    // The run-in's place at the actor's time in it.
+    void slideIn();
     void markDelivered();
     void applyMode();
     void finishExit();

@@ -56,6 +56,8 @@ TEST(MascotStageModel, SlidesInFromTheSideBehindHim) {
     for (const SlideCase& c : cases) {
         StageFixture stage({.startFacingRight = c.facingRight});
         EXPECT_EQ(stage.model.facing(), c.facingRight ? 1 : -1);
+        // Laid out, before any time has passed, he stands wholly off the stage.
+        EXPECT_EQ(stage.model.slideX(), c.facingRight ? -kOffStage : kOffStage);
         EXPECT_TRUE(stage.model.ticking());
         stage.frames(int(std::lround(c.t / 0.05)), 0.05);
         EXPECT_NEAR(stage.model.slideX(), c.slideX, 1e-6) << "t " << c.t << " right " << c.facingRight;

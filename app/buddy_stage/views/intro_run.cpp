@@ -95,6 +95,8 @@ void IntroRun::resizeEvent(QResizeEvent* event) {
 }
 
 void IntroRun::paintRun(QPainter& canvas, QSizeF size) {
+    // The painting's size is the track's layout, also where no resize came.
+    model_.layout(size.width());
     painter_.paint(canvas, size, model_, dark(), character_, outfit_);
 }
 
