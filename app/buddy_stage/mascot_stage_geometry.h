@@ -14,6 +14,8 @@ struct MascotStageGeometry {
     static constexpr double kCharacterHeight = 200;
     // The pop-up's target height, which the other views estimate with.
     static constexpr double kPopupTargetHeight = 150;
+    // The width a stage takes when its room is unbounded.
+    static constexpr double kUnboundedWidth = 400;
 
     struct RestRects {
         QRectF body;

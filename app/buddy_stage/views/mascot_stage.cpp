@@ -8,10 +8,6 @@
 
 namespace zivo::buddy_stage {
 
-namespace {
-constexpr double kUnboundedWidth = 400;
-}
-
 MascotStage::MascotStage(const Services& services, MascotStageLook look, const MascotStageInputs& inputs,
                          const QString& label, QWidget* parent)
     : QWidget(parent),
@@ -38,8 +34,9 @@ MascotStage::~MascotStage() {
 }
 
 QSize MascotStage::sizeHint() const {
-    return QSize(int(kUnboundedWidth), int(std::ceil(look_.targetHeight / MascotStageGeometry::kCharacterHeight *
-                                                     MascotStageGeometry::kSceneHeight)));
+    return QSize(
+        int(MascotStageGeometry::kUnboundedWidth),
+        int(std::ceil(look_.targetHeight / MascotStageGeometry::kCharacterHeight * MascotStageGeometry::kSceneHeight)));
 }
 
 void MascotStage::setInputs(const MascotStageInputs& inputs) {

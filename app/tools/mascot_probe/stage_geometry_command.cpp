@@ -34,7 +34,7 @@ int runStageGeometry(const ProbeArgs& args) {
         if (!value || !(*value > 0)) return fail(QStringLiteral("--target-height is not a number above 0: ") + *text);
         target = *value;
     }
-    const QSizeF size(w->value_or(400),
+    const QSizeF size(w->value_or(MascotStageGeometry::kUnboundedWidth),
                       h->value_or(target / MascotStageGeometry::kCharacterHeight * MascotStageGeometry::kSceneHeight));
     const double s = MascotStage::scaleIn(size, target);
     const auto rest = MascotStage::restRects(size);
