@@ -15,6 +15,8 @@ QtFrameTicker::QtFrameTicker(Callback callback) : callback_(std::move(callback))
         if (!framed_) {
             framed_ = true;
             sinceFirstFrame_.start();
+            callback_(std::chrono::microseconds(0));
+            return;
         }
         callback_(std::chrono::microseconds(sinceFirstFrame_.nsecsElapsed() / 1000));
     });
