@@ -61,11 +61,6 @@ public:
     ManualFrameTicker* last() const { return made_.empty() ? nullptr : made_.back(); }
     int made() const { return int(made_.size()); }
 
-    // One frame on every running ticker, for a test that steps a whole window.
-    void frame(std::chrono::microseconds step) {
-        for (ManualFrameTicker* ticker : made_) ticker->frame(step);
-    }
-
 private:
     std::vector<ManualFrameTicker*> made_;
 };
