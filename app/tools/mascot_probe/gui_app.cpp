@@ -2,7 +2,7 @@
 
 #include "testing/qt/test_fonts.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 namespace zivo::probe {
 
@@ -12,7 +12,7 @@ void ensureGuiApp() {
     static int argc = 1;
     static char name[] = "mascot-probe";
     static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
+    new QApplication(argc, argv);
     zivo::testing::registerDejaVuSans();
 }
 

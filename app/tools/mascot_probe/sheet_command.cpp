@@ -2,6 +2,7 @@
 #include "app/buddy/paint/code_mascot_renderer.h"
 #include "app/buddy/paint/head_painter.h"
 #include "app/buddy/paint/palette.h"
+#include "app/tools/mascot_probe/contact_sheet.h"
 #include "app/tools/mascot_probe/frame_options.h"
 #include "app/tools/mascot_probe/gui_app.h"
 #include "app/tools/mascot_probe/probe_values.h"
@@ -21,19 +22,6 @@ namespace {
 
 using namespace buddy;
 using namespace buddy::paint;
-
-// One labelled cell of a contact sheet; `draw` paints into a box of the
-// cell's size with the origin at its top-left corner.
-struct Cell {
-    QString label;
-    std::function<void(QPainter&, QSizeF)> draw;
-};
-
-struct SheetLayout {
-    QSize cell;
-    int columns;
-    std::vector<Cell> cells;
-};
 
 constexpr int kLabelHeight = 26;
 constexpr int kGap = 10;
@@ -330,18 +318,25 @@ constexpr Sheet kSheets[] = {
     {"heads", &headsSheet},   {"mouths", &mouthsSheet},     {"lipsync", &lipsyncSheet}, {"signs", &signsSheet},
 };
 
+std::vector<Sheet>& extraSheets() {
+    static std::vector<Sheet> sheets;
+    return sheets;
+}
+
 int runSheet(const ProbeArgs& args) {
     const auto out = args.option(QStringLiteral("--out"));
+    std::vector<Sheet> all(std::begin(kSheets), std::end(kSheets));
+    all.insert(all.end(), extraSheets().begin(), extraSheets().end());
     QStringList kinds;
-    for (const Sheet& sheet : kSheets) kinds.push_back(QString::fromLatin1(sheet.kind));
+    for (const Sheet& sheet : all) kinds.push_back(QString::fromLatin1(sheet.kind));
     if (args.positional.size() != 1 || !out)
         return fail(QStringLiteral("usage: mascot-probe sheet ") + kinds.join(QLatin1Char('|')) +
                     QStringLiteral(" --out FILE.png"));
     const QString kind = args.positional.first();
+    const auto sheet =
+        std::find_if(all.begin(), all.end(), [&kind](const Sheet& s) { return kind == QLatin1String(s.kind); });
+    if (sheet == all.end()) return fail(QStringLiteral("no sheet of that kind: ") + kind);
     ensureGuiApp();
-    const auto sheet = std::find_if(std::begin(kSheets), std::end(kSheets),
-                                    [&kind](const Sheet& s) { return kind == QLatin1String(s.kind); });
-    if (sheet == std::end(kSheets)) return fail(QStringLiteral("no sheet of that kind: ") + kind);
     const SheetLayout layout = sheet->make();
     const QImage image = renderSheet(layout);
     if (!image.save(*out, "PNG")) return fail(QStringLiteral("could not write ") + *out);
@@ -355,4 +350,10 @@ int runSheet(const ProbeArgs& args) {
 [[maybe_unused]] const bool registered = registerProbeCommand("sheet", &runSheet, {"--out"});
 
 }  // namespace
+
+bool registerSheet(const char* kind, SheetLayout (*make)()) {
+    extraSheets().push_back({kind, make});
+    return true;
+}
+
 }  // namespace zivo::probe

@@ -1,0 +1,28 @@
+#include "app/buddy_stage/mascot_ticking.h"
+
+#include <algorithm>
+
+namespace zivo::buddy_stage {
+
+MascotTicking::MascotTicking(engine::FrameTickerProvider& tickers, std::function<void(double dt)> onFrame)
+    : tickers_(tickers), onFrame_(std::move(onFrame)) {}
+
+void MascotTicking::setAnimating(bool animating) {
+    if (animating) {
+        if (!ticker_) ticker_ = tickers_.createTicker([this](std::chrono::microseconds elapsed) { tick(elapsed); });
+        if (!ticker_->isActive()) {
+            lastElapsed_ = std::chrono::microseconds(0);
+            ticker_->start();
+        }
+    } else if (ticker_ && ticker_->isActive()) {
+        ticker_->stop();
+    }
+}
+
+void MascotTicking::tick(std::chrono::microseconds elapsed) {
+    const double dt = std::clamp(double((elapsed - lastElapsed_).count()) / 1e6, 0.0, kMaxStep);
+    lastElapsed_ = elapsed;
+    if (dt > 0) onFrame_(dt);
+}
+
+}  // namespace zivo::buddy_stage

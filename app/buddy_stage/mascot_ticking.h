@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/frame_ticker.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace zivo::buddy_stage {
+
+// The frame step of one animated buddy view: owns the view's ticker (made on
+// first use) and turns its elapsed time into steps in seconds, above 0 and at
+// most 0.1. The first frame after a start passes nothing, and a stall (a
+// hidden window, a slow frame) advances the animation by at most 0.1 s.
+class MascotTicking {
+public:
+    static constexpr double kMaxStep = 0.1;
+
+    MascotTicking(engine::FrameTickerProvider& tickers, std::function<void(double dt)> onFrame);
+    MascotTicking(const MascotTicking&) = delete;
+    MascotTicking& operator=(const MascotTicking&) = delete;
+
+    // Starts or stops the ticker; asking twice changes nothing.
+    void setAnimating(bool animating);
+    bool animating() const { return ticker_ && ticker_->isActive(); }
+
+private:
+    void tick(std::chrono::microseconds elapsed);
+
+    engine::FrameTickerProvider& tickers_;
+    std::function<void(double)> onFrame_;
+    std::unique_ptr<engine::FrameTicker> ticker_;
+    std::chrono::microseconds lastElapsed_{0};
+};
+
+}  // namespace zivo::buddy_stage
