@@ -224,10 +224,10 @@ constexpr std::array<LocalIntent, 18> kLocalIntents = {
     deviceStatusAsked, deletingByVoice,
 };
 
-}  // namespace
-
-Json handle(store::Database& db, std::string_view input, const Json& pending, const ContextApp& context,
-            const skills::OffSet& disabled, bool inSkill, const Reminders& reminders) {
+// The chain's answer as the record the intents make; a run of steps reads it
+// step by step.
+Json ruleRecord(store::Database& db, std::string_view input, const Json& pending, const ContextApp& context,
+                const skills::OffSet& disabled, bool inSkill, const Reminders& reminders) {
     const std::string text = clean(input);
     const std::string raw = text::lower(text::stripRightSpacesAnd(stripWake(input), "?.!"));
     const std::string low = text::lower(text::stripRightSpacesAnd(text, "?.!"));
@@ -236,6 +236,13 @@ Json handle(store::Database& db, std::string_view input, const Json& pending, co
         if (auto answer = intent(u)) return std::move(*answer);
     }
     return unknownReply("Sorry, which app?");
+}
+
+}  // namespace
+
+LocalAnswer handle(store::Database& db, std::string_view input, const Json& pending, const ContextApp& context,
+                   const skills::OffSet& disabled, bool inSkill, const Reminders& reminders) {
+    return answerOf(ruleRecord(db, input, pending, context, disabled, inSkill, reminders));
 }
 
 std::optional<Json> runSteps(store::Database& db, const std::vector<std::string>& parts, const ContextApp& context,
@@ -250,7 +257,7 @@ std::optional<Json> runSteps(store::Database& db, const std::vector<std::string>
     Json prefs = Json::object();
     std::vector<Json> singles;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        Json r = handle(db, parts[i], nullptr, contexts[i], disabled, true);
+        Json r = ruleRecord(db, parts[i], nullptr, contexts[i], disabled, true, std::nullopt);
         if (stopsARun(r))
             return withPreferences(reply("Stopped at step " + std::to_string(i + 1) + ": " + replyOf(r)), prefs);
         mergePreferences(prefs, r);
@@ -268,7 +275,7 @@ Json runSkill(store::Database& db, const skills::CustomSkill& skill, const skill
     Json prefs = Json::object();
     std::vector<Json> singles;
     for (std::size_t i = 0; i < skill.steps.size(); ++i) {
-        Json r = handle(db, skill.steps[i], nullptr, app, disabled, true);
+        Json r = ruleRecord(db, skill.steps[i], nullptr, app, disabled, true, std::nullopt);
         if (stopsARun(r))
             return withPreferences(
                 Json{{"reply", skill.name + " stopped at step " + std::to_string(i + 1) + ": " + replyOf(r)},

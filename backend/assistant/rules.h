@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/assistant/local_answer.h"
 #include "backend/assistant/result.h"
 #include "backend/skills/builtin_skills.h"
 #include "backend/skills/custom_skills.h"
@@ -13,8 +14,8 @@
 
 namespace zivo::assistant {
 
-Json handle(store::Database& db, std::string_view text, const Json& pending, const ContextApp& context,
-            const skills::OffSet& disabled, bool inSkill = false, const Reminders& reminders = std::nullopt);
+LocalAnswer handle(store::Database& db, std::string_view text, const Json& pending, const ContextApp& context,
+                   const skills::OffSet& disabled, bool inSkill = false, const Reminders& reminders = std::nullopt);
 
 // Several commands of one sentence: each part is checked before any runs.
 std::optional<Json> runSteps(store::Database& db, const std::vector<std::string>& parts, const ContextApp& context,
