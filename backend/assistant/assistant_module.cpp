@@ -13,6 +13,7 @@ zivo::shell::BackendModule backendModule() {
     module.addTables = [](zivo::store::SchemaRegistry& schema) { schema.add("usage", createUsageTable); };
     module.addRoutes = [](zivo::shell::BackendContext& context, zivo::shell::RouteTable& routes) {
         installStandInSources(context);
+        registerLocalIntents(context.localIntents());
         addAssistantRoutes(context, routes);
         // The skill editor refuses steps the rules could not run on their own.
         zivo::skills::setStepCheck([](std::string_view step, zivo::store::Database& db) {

@@ -1,6 +1,6 @@
-// The result record of the local rules: a JSON object whose `reply` is always
-// present. `unknown`, `set_preference` and `steps` travel only between the
-// rules and the turn and are never answered.
+// The record the local intents make: a JSON object whose `reply` is always
+// present. The chain hands it on as a typed `LocalAnswer` (local_answer.h);
+// `unknown` and `set_preference` become its fields and are never answered.
 #pragma once
 
 #include <optional>

@@ -1,7 +1,5 @@
 #include "backend/assistant/rules.h"
 
-#include <array>
-
 #include "backend/assistant/action_steps.h"
 #include "backend/assistant/app_names.h"
 #include "backend/assistant/cleaning.h"
@@ -81,20 +79,8 @@ Json macCommand(const Json& parsedIn, bool inSkill) {
     return r;
 }
 
-// What the local intents read of one request.
-struct Utterance {
-    store::Database& db;
-    std::string raw;   // without the wake word, lower case, no closing punctuation
-    std::string text;  // cleaned
-    std::string low;   // cleaned, lower case, no closing punctuation
-    const Json& pending;
-    const ContextApp& context;
-    const skills::OffSet& disabled;
-    bool inSkill;
-    const Reminders& reminders;
-};
-
-using IntentAnswer = std::optional<Json>;
+using shell::IntentAnswer;
+using shell::Utterance;
 
 IntentAnswer cancelling(const Utterance& u) {
     if (isCancel(u.low)) return Json{{"reply", "Okay, cancelled."}, {"pending", nullptr}};
@@ -213,29 +199,56 @@ IntentAnswer deletingByVoice(const Utterance& u) {
     return std::nullopt;
 }
 
-using LocalIntent = IntentAnswer (*)(const Utterance&);
+// The installed chain; written once at start, before the server serves.
+std::vector<shell::LocalIntent>& installedChain() {
+    static std::vector<shell::LocalIntent> chain;
+    return chain;
+}
 
-// The local intents in the one order they are tried: the first that answers
-// wins, so an earlier phrase shape shadows a later one (a setting before a
-// skill switch, a desktop command before a note search).
-constexpr std::array<LocalIntent, 18> kLocalIntents = {
-    cancelling,        noteAnswer,      setting,   help,   skillSwitch, greeting, customSkill, severalSteps,
-    reminder,          desktopCommand,  listening, thanks, noteSave,    noteList, noteSearch,  deviceSwitching,
-    deviceStatusAsked, deletingByVoice,
-};
-
-}  // namespace
-
-Json handle(store::Database& db, std::string_view input, const Json& pending, const ContextApp& context,
-            const skills::OffSet& disabled, bool inSkill, const Reminders& reminders) {
+// The chain's answer as the record the intents make; a run of steps reads it
+// step by step.
+Json ruleRecord(store::Database& db, std::string_view input, const Json& pending, const ContextApp& context,
+                const skills::OffSet& disabled, bool inSkill, const Reminders& reminders) {
     const std::string text = clean(input);
     const std::string raw = text::lower(text::stripRightSpacesAnd(stripWake(input), "?.!"));
     const std::string low = text::lower(text::stripRightSpacesAnd(text, "?.!"));
     const Utterance u{db, raw, text, low, pending, context, disabled, inSkill, reminders};
-    for (const auto& intent : kLocalIntents) {
+    for (const auto& intent : installedChain()) {
         if (auto answer = intent(u)) return std::move(*answer);
     }
     return unknownReply("Sorry, which app?");
+}
+
+}  // namespace
+
+void registerLocalIntents(shell::LocalIntents& intents) {
+    intents.add("cancelling", cancelling);
+    intents.add("note_answer", noteAnswer);
+    intents.add("setting", setting);
+    intents.add("help", help);
+    intents.add("skill_switch", skillSwitch);
+    intents.add("greeting", greeting);
+    intents.add("custom_skill", customSkill);
+    intents.add("several_steps", severalSteps);
+    intents.add("reminder", reminder);
+    intents.add("desktop_command", desktopCommand);
+    intents.add("listening", listening);
+    intents.add("thanks", thanks);
+    intents.add("note_save", noteSave);
+    intents.add("note_list", noteList);
+    intents.add("note_search", noteSearch);
+    intents.add("device_switching", deviceSwitching);
+    intents.add("device_status", deviceStatusAsked);
+    intents.add("deleting_by_voice", deletingByVoice);
+}
+
+void installLocalChain(std::vector<shell::LocalIntent> chain) {
+    installedChain() = std::move(chain);
+}
+
+LocalAnswer handle(store::Database& db, std::string_view input, const Json& pending, const ContextApp& context,
+                   const skills::OffSet& disabled, bool inSkill, const Reminders& reminders) {
+    return answerOf(ruleRecord(db, input, pending, context, disabled, inSkill, reminders));
 }
 
 std::optional<Json> runSteps(store::Database& db, const std::vector<std::string>& parts, const ContextApp& context,
@@ -250,7 +263,7 @@ std::optional<Json> runSteps(store::Database& db, const std::vector<std::string>
     Json prefs = Json::object();
     std::vector<Json> singles;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        Json r = handle(db, parts[i], nullptr, contexts[i], disabled, true);
+        Json r = ruleRecord(db, parts[i], nullptr, contexts[i], disabled, true, std::nullopt);
         if (stopsARun(r))
             return withPreferences(reply("Stopped at step " + std::to_string(i + 1) + ": " + replyOf(r)), prefs);
         mergePreferences(prefs, r);
@@ -268,7 +281,7 @@ Json runSkill(store::Database& db, const skills::CustomSkill& skill, const skill
     Json prefs = Json::object();
     std::vector<Json> singles;
     for (std::size_t i = 0; i < skill.steps.size(); ++i) {
-        Json r = handle(db, skill.steps[i], nullptr, app, disabled, true);
+        Json r = ruleRecord(db, skill.steps[i], nullptr, app, disabled, true, std::nullopt);
         if (stopsARun(r))
             return withPreferences(
                 Json{{"reply", skill.name + " stopped at step " + std::to_string(i + 1) + ": " + replyOf(r)},

@@ -6,15 +6,24 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/assistant/local_answer.h"
 #include "backend/assistant/result.h"
+#include "backend/shell/local_intents.h"
 #include "backend/skills/builtin_skills.h"
 #include "backend/skills/custom_skills.h"
 #include "backend/store/database.h"
 
 namespace zivo::assistant {
 
-Json handle(store::Database& db, std::string_view text, const Json& pending, const ContextApp& context,
-            const skills::OffSet& disabled, bool inSkill = false, const Reminders& reminders = std::nullopt);
+// The assistant's own local intents, by name.
+void registerLocalIntents(shell::LocalIntents& intents);
+// The chain `handle` runs: every module's intents in the program's order. The
+// program installs it at start, before the server serves.
+void installLocalChain(std::vector<shell::LocalIntent> chain);
+
+// The answer of the first intent of the chain that takes the request.
+LocalAnswer handle(store::Database& db, std::string_view text, const Json& pending, const ContextApp& context,
+                   const skills::OffSet& disabled, bool inSkill = false, const Reminders& reminders = std::nullopt);
 
 // Several commands of one sentence: each part is checked before any runs.
 std::optional<Json> runSteps(store::Database& db, const std::vector<std::string>& parts, const ContextApp& context,

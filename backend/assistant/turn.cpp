@@ -11,14 +11,6 @@
 namespace zivo::assistant {
 namespace {
 
-Json take(Json& result, const char* key) {
-    auto it = result.find(key);
-    if (it == result.end()) return nullptr;
-    Json value = std::move(*it);
-    result.erase(it);
-    return value;
-}
-
 std::string statusSentence(const TurnServices& services, bool on) {
     const Json status = services.plannerStatus(on);
     return status.value("status", "");
@@ -35,16 +27,17 @@ std::string describeHelpers(const TurnServices& services, bool on) {
 
 }  // namespace
 
-Json localHelpers(const Json& result) {
-    if (auto m = result.find("mac_action"); m != result.end() && m->is_object()) {
+Json localHelpers(const LocalAnswer& answer) {
+    const Json& members = answer.members;
+    if (auto m = members.find("mac_action"); m != members.end() && m->is_object()) {
         return Json::array({macActionHelper(*m)});
     }
-    const std::string action = actionOf(result);
+    const std::string& action = answer.action;
     if (action == "created" || action == "search" || action == "read" || action == "tasks")
         return Json::array({"Notes"});
-    if (result.contains("app_action") || result.contains("set_preference") || action == "devices" || action == "skills")
+    if (members.contains("app_action") || !answer.preferenceChange.empty() || action == "devices" || action == "skills")
         return Json::array({"Settings"});
-    if (auto a = result.find("agents"); a != result.end() && a->is_array()) return *a;
+    if (auto a = members.find("agents"); a != members.end() && a->is_array()) return *a;
     return Json::array();
 }
 
@@ -71,28 +64,27 @@ Json assist(store::Database& db, const AssistRequest& request, const TurnService
     }
     if (useAi && opensAsNoteOrReminder(cleaned) && needsPlanner(cleaned)) return plan();
 
-    Json result = handle(db, request.text, request.pending, request.contextApp, disabled, false, request.reminders);
-    const bool unknown = isUnknown(result);
-    result.erase("unknown");
-    if (unknown && useAi) return plan();
-    const Json asProduced = result;
+    const LocalAnswer answer =
+        handle(db, request.text, request.pending, request.contextApp, disabled, false, request.reminders);
+    if (!answer.understood && useAi) return plan();
 
-    if (unknown || actionOf(result) == "skill_off") result["understood"] = false;
+    Json result = answer.toJson();
+    if (!answer.understood || answer.action == "skill_off") result["understood"] = false;
     if (request.control) navigateInPlace(result, request.contextApp);
 
-    const Json change = take(result, "set_preference");
-    if (change.is_object() && !change.empty()) {
+    const Json& change = answer.preferenceChange;
+    if (!change.empty()) {
         services.storePreferences(change);
         // Without a planner, switching the helpers on tells what is still missing.
         if (change.value("ai_enabled", Json()).is_boolean() && change["ai_enabled"].get<bool>())
             result["reply"] = statusSentence(services, true);
     }
-    if (actionOf(result) == "helpers")
+    if (answer.action == "helpers")
         result["reply"] = describeHelpers(services, zivo::store::aiEnabled(services.readPreferences()));
 
-    const std::string action = actionOf(result);
+    const std::string& action = answer.action;
     result["private_reply"] = action == "search" || action == "read" || action == "tasks";
-    result["agents"] = localHelpers(asProduced);
+    result["agents"] = localHelpers(answer);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "backend/assistant/local_answer.h"
 #include "backend/assistant/planner_port.h"
 #include "backend/assistant/result.h"
 #include "backend/mail/commands/mail_command.h"
@@ -41,6 +42,6 @@ Json assist(store::Database& db, const AssistRequest& request, const TurnService
             const TextCallback& onText = nullptr);
 
 // The helpers that worked on a local answer.
-Json localHelpers(const Json& result);
+Json localHelpers(const LocalAnswer& answer);
 
 }  // namespace zivo::assistant

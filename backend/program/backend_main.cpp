@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "backend/assistant/assistant_status.h"
+#include "backend/assistant/rules.h"
 #include "backend/program/program_routes.h"
 #include "backend/program/version.h"
 #include "backend/shell/http_server.h"
@@ -52,7 +53,8 @@ std::optional<int> portFromEnvironment(const char* value) {
     return port;
 }
 
-int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& modules) {
+int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& modules,
+               const std::vector<std::string>& intentOrder) {
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
         std::cout << fullVersion() << '\n';
         return 0;
@@ -99,8 +101,10 @@ int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& m
         for (const auto& module : modules) {
             if (module.addRoutes) module.addRoutes(*context, routes);
         }
+        assistant::installLocalChain(context->localIntents().inOrder(intentOrder));
     } catch (const std::invalid_argument& error) {
-        // A refused test switch, such as a service address that is not loopback.
+        // A refused test switch, such as a service address that is not loopback,
+        // or local intents that do not match the order.
         std::cerr << "zivo-backend: " << error.what() << std::endl;
         return 1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "backend/shell/backend_module.h"
@@ -8,10 +9,12 @@
 namespace zivo::program {
 
 // The whole program: `--version`, the data folder, the start-up database pass,
-// the program's own routes and those of `modules` (in the given order), binding
+// the program's own routes and those of `modules` (in the given order), the
+// modules' local intents in `intentOrder` (a mismatch ends the start), binding
 // 127.0.0.1 on ZIVO_PORT (default 8766), the start line, and serving until the
 // process ends. Answers the exit status.
-int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& modules);
+int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& modules,
+               const std::vector<std::string>& intentOrder);
 
 inline constexpr int kDefaultPort = 8766;
 

@@ -6,6 +6,7 @@
 #include "backend/notes/notes_module.h"
 #include "backend/planner/planner_module.h"
 #include "backend/program/backend_main.h"
+#include "backend/program/local_intent_order.h"
 #include "backend/program/planner_model.h"
 #include "backend/remote/remote_module.h"
 #include "backend/skills/skills_module.h"
@@ -25,5 +26,5 @@ int main(int argc, char** argv) {
         zivo::planner::backendModule(),
         zivo::remote::backendModule(),
     };
-    return zivo::program::runBackend(argc, argv, modules);
+    return zivo::program::runBackend(argc, argv, modules, zivo::program::kLocalIntentOrder);
 }

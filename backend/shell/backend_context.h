@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/shell/local_intents.h"
 #include "backend/shell/snapshot.h"
 #include "backend/store/database.h"
 #include "backend/store/preferences.h"
@@ -66,6 +67,9 @@ public:
     Snapshot& snapshot() { return snapshot_; }
     const Snapshot& snapshot() const { return snapshot_; }
 
+    // Modules register their local intents at start; the program orders them.
+    LocalIntents& localIntents() { return localIntents_; }
+
     AssistantStatusSources& statusSources() { return statusSources_; }
     const AssistantStatusSources& statusSources() const { return statusSources_; }
 
@@ -79,6 +83,7 @@ private:
     store::Store store_;
     AssistantStatusSources statusSources_;
     Snapshot snapshot_;
+    LocalIntents localIntents_;
 };
 
 }  // namespace zivo::shell

@@ -2,9 +2,11 @@
 
 #include "backend/assistant/assist_request.h"
 #include "backend/assistant/assistant_status.h"
+#include "backend/assistant/rules.h"
 #include "backend/devices/devices.h"
 #include "backend/mac_actions/installed_apps.h"
 #include "backend/notes/notes.h"
+#include "backend/program/local_intent_order.h"
 #include "backend/skills/skills_module.h"
 #include "backend/store/store.h"
 #include "backend/text/case_mapping.h"
@@ -35,6 +37,10 @@ void useFixtureApps() {
 
 TurnFixture::TurnFixture() {
     useFixtureApps();
+    // The rules run in the program's own order, so these tests pin that order.
+    shell::LocalIntents intents;
+    registerLocalIntents(intents);
+    installLocalChain(intents.inOrder(program::kLocalIntentOrder));
     folder_ = zivo::testing::makeTemporaryFolder("zivo-assistant");
     zivo::store::SchemaRegistry schema;
     schema.add("notes", zivo::notes::createNotesTables);
