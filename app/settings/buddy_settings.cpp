@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <array>
 #include <concepts>
 #include <tuple>
 #include <type_traits>
@@ -20,8 +19,8 @@ namespace {
 using Fields = BuddySettings::Fields;
 using Changes = BuddySettings::Changes;
 
-constexpr std::array<const char*, 2> kCharacterNames{"boy", "girl"};
-constexpr std::array<const char*, 4> kVibrationNames{"gentle", "buzz", "heartbeat", "alarm"};
+constexpr auto kCharacterNames = enumNames<BuddyCharacter>({"boy", "girl"});
+constexpr auto kVibrationNames = enumNames<VibrationPatternKind>({"gentle", "buzz", "heartbeat", "alarm"});
 
 // The limits live in the constructor rather than the table so that a copy and
 // a document are clamped alike.
@@ -136,9 +135,9 @@ struct Codec<ClockTime> {
 
 template <typename Enum, const auto& names>
 struct NamedEnumCodec {
-    static Json encode(Enum value) { return names[size_t(value)]; }
+    static Json encode(Enum value) { return json::fromQString(names.name(value)); }
     static bool decode(const Json* v, Enum& target, const char*, QString*) {
-        if (v && v->is_string()) target = enumFromName<Enum>(names, json::toQString(*v)).value_or(target);
+        if (v && v->is_string()) target = names.fromName(json::toQString(*v)).value_or(target);
         return true;
     }
 };
@@ -275,27 +274,27 @@ void forEachRow(F&& f) {
 }  // namespace
 
 QString buddyCharacterName(BuddyCharacter value) {
-    return QString::fromLatin1(kCharacterNames[size_t(value)]);
+    return kCharacterNames.name(value);
 }
 
 std::optional<BuddyCharacter> buddyCharacterFromName(const QString& name) {
-    return enumFromName<BuddyCharacter>(kCharacterNames, name);
+    return kCharacterNames.fromName(name);
 }
 
 QString vibrationPatternName(VibrationPatternKind value) {
-    return QString::fromLatin1(kVibrationNames[size_t(value)]);
+    return kVibrationNames.name(value);
 }
 
 std::optional<VibrationPatternKind> vibrationPatternFromName(const QString& name) {
-    return enumFromName<VibrationPatternKind>(kVibrationNames, name);
+    return kVibrationNames.fromName(name);
 }
 
 QString toString(BuddyCharacter value) {
-    return QStringLiteral("BuddyCharacter.") + buddyCharacterName(value);
+    return kCharacterNames.qualified("BuddyCharacter", value);
 }
 
 QString toString(VibrationPatternKind value) {
-    return QStringLiteral("VibrationPatternKind.") + vibrationPatternName(value);
+    return kVibrationNames.qualified("VibrationPatternKind", value);
 }
 
 QString birthdayText(std::chrono::year_month_day date) {
