@@ -1,4 +1,4 @@
-#include "app/desktop/buddy_home.h"
+#include "app/buddy_home/buddy_home.h"
 
 #include "app/desktop/channel_values.h"
 #include "app/desktop/number_text.h"
