@@ -2,20 +2,16 @@
 
 #include "app/base/enum_names.h"
 
-#include <array>
-
 namespace zivo::desktop {
 namespace {
 
-constexpr std::array<const char*, 8> kMenuActionNames = {"openReminder", "addReminder", "toggleBuddy", "myBuddy",
-                                                         "settings",     "openApp",     "quit",        "other"};
-constexpr std::array<const char*, 6> kSourceNames = {"unknown", "notification", "overlay", "popup", "menu", "deeplink"};
+constexpr auto kMenuActionNames = enumNames<MenuAction>(
+    {"openReminder", "addReminder", "toggleBuddy", "myBuddy", "settings", "openApp", "quit", "other"});
+constexpr auto kSourceNames =
+    enumNames<NativeEventSource>({"unknown", "notification", "overlay", "popup", "menu", "deeplink"});
 // Popup and overlay actions share their names.
-constexpr std::array<const char*, 4> kActionNames = {"done", "snooze", "dismiss", "other"};
-
-QString nameOf(const char* name) {
-    return QString::fromLatin1(name);
-}
+constexpr auto kPopupActionNames = enumNames<PopupAction>({"done", "snooze", "dismiss", "other"});
+constexpr auto kOverlayActionNames = enumNames<OverlayAction>({"done", "snooze", "dismiss", "other"});
 
 QString orNull(const std::optional<QString>& text) {
     return text ? *text : QStringLiteral("null");
@@ -24,45 +20,32 @@ QString orNull(const std::optional<QString>& text) {
 }  // namespace
 
 MenuAction menuActionFromText(const QString& text) {
-    return enumFromName<MenuAction>(kMenuActionNames, text).value_or(MenuAction::other);
+    return kMenuActionNames.fromName(text).value_or(MenuAction::other);
 }
 
 NativeEventSource nativeEventSourceFromText(const QString& text) {
-    return enumFromName<NativeEventSource>(kSourceNames, text).value_or(NativeEventSource::unknown);
+    return kSourceNames.fromName(text).value_or(NativeEventSource::unknown);
 }
 
 PopupAction popupActionFromText(const QString& text) {
-    return enumFromName<PopupAction>(kActionNames, text).value_or(PopupAction::other);
+    return kPopupActionNames.fromName(text).value_or(PopupAction::other);
 }
 
 OverlayAction overlayActionFromText(const QString& text) {
-    return enumFromName<OverlayAction>(kActionNames, text).value_or(OverlayAction::other);
-}
-
-QString menuActionName(MenuAction value) {
-    return nameOf(kMenuActionNames[std::size_t(value)]);
-}
-QString nativeEventSourceName(NativeEventSource value) {
-    return nameOf(kSourceNames[std::size_t(value)]);
-}
-QString popupActionName(PopupAction value) {
-    return nameOf(kActionNames[std::size_t(value)]);
-}
-QString overlayActionName(OverlayAction value) {
-    return nameOf(kActionNames[std::size_t(value)]);
+    return kOverlayActionNames.fromName(text).value_or(OverlayAction::other);
 }
 
 QString toString(MenuAction value) {
-    return QStringLiteral("MenuAction.") + menuActionName(value);
+    return kMenuActionNames.qualified("MenuAction", value);
 }
 QString toString(NativeEventSource value) {
-    return QStringLiteral("NativeEventSource.") + nativeEventSourceName(value);
+    return kSourceNames.qualified("NativeEventSource", value);
 }
 QString toString(PopupAction value) {
-    return QStringLiteral("PopupAction.") + popupActionName(value);
+    return kPopupActionNames.qualified("PopupAction", value);
 }
 QString toString(OverlayAction value) {
-    return QStringLiteral("OverlayAction.") + overlayActionName(value);
+    return kOverlayActionNames.qualified("OverlayAction", value);
 }
 
 QString MenuActionEvent::toString() const {
@@ -70,16 +53,16 @@ QString MenuActionEvent::toString() const {
 }
 
 QString OpenReminderEvent::toString() const {
-    return QStringLiteral("OpenReminderEvent(%1, %2)").arg(reminderId, nativeEventSourceName(source));
+    return QStringLiteral("OpenReminderEvent(%1, %2)").arg(reminderId, kSourceNames.name(source));
 }
 
 QString PopupActionEvent::toString() const {
     const QString minutesText = minutes ? QString::number(*minutes) : QStringLiteral("null");
-    return QStringLiteral("PopupActionEvent(%1, %2, %3)").arg(reminderId, popupActionName(action), minutesText);
+    return QStringLiteral("PopupActionEvent(%1, %2, %3)").arg(reminderId, kPopupActionNames.name(action), minutesText);
 }
 
 QString OverlayActionEvent::toString() const {
-    return QStringLiteral("OverlayActionEvent(%1, %2, %3)").arg(reminderId, rawAction, nativeEventSourceName(source));
+    return QStringLiteral("OverlayActionEvent(%1, %2, %3)").arg(reminderId, rawAction, kSourceNames.name(source));
 }
 
 QString toString(const NativeEvent& event) {

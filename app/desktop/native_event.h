@@ -20,12 +20,6 @@ NativeEventSource nativeEventSourceFromText(const QString& text);
 PopupAction popupActionFromText(const QString& text);
 OverlayAction overlayActionFromText(const QString& text);
 
-// The value's name ("quit").
-QString menuActionName(MenuAction value);
-QString nativeEventSourceName(NativeEventSource value);
-QString popupActionName(PopupAction value);
-QString overlayActionName(OverlayAction value);
-
 // The type's name, a dot and the value's name ("MenuAction.quit").
 QString toString(MenuAction value);
 QString toString(NativeEventSource value);

@@ -1,19 +1,16 @@
 #include "app/runtime/app_nav.h"
 
+#include "app/base/enum_names.h"
+
 namespace zivo::runtime {
+namespace {
+
+constexpr auto kTabNames = enumNames<ZivoTab>({"home", "add", "buddy", "settings"});
+
+}  // namespace
 
 QString toString(ZivoTab tab) {
-    switch (tab) {
-        case ZivoTab::home:
-            return QStringLiteral("ZivoTab.home");
-        case ZivoTab::add:
-            return QStringLiteral("ZivoTab.add");
-        case ZivoTab::buddy:
-            return QStringLiteral("ZivoTab.buddy");
-        case ZivoTab::settings:
-            return QStringLiteral("ZivoTab.settings");
-    }
-    return {};
+    return kTabNames.qualified("ZivoTab", tab);
 }
 
 void AppNav::go(ZivoTab tab) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/base/enum_names.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -9,11 +11,8 @@ enum class PermissionStepKind { notifications };
 
 // "PermissionStepKind.notifications"
 inline QString toString(PermissionStepKind kind) {
-    switch (kind) {
-        case PermissionStepKind::notifications:
-            return QStringLiteral("PermissionStepKind.notifications");
-    }
-    return {};
+    static constexpr auto kNames = enumNames<PermissionStepKind>({"notifications"});
+    return kNames.qualified("PermissionStepKind", kind);
 }
 
 // Asks the system for a permission the reminders need.

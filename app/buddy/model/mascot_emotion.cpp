@@ -5,22 +5,34 @@
 namespace zivo::buddy {
 namespace {
 
-constexpr std::array<const char*, kAllMascotEmotions.size()> kNames{
-    "none", "happy", "excited", "proud", "surprised", "grumpy", "sad", "bored", "sleepy", "shy", "love", "scared",
-};
+constexpr auto kNames = enumNames<MascotEmotion>({
+    "none",
+    "happy",
+    "excited",
+    "proud",
+    "surprised",
+    "grumpy",
+    "sad",
+    "bored",
+    "sleepy",
+    "shy",
+    "love",
+    "scared",
+});
+static_assert(kNames.size() == kAllMascotEmotions.size(), "every MascotEmotion needs a name");
 
 }  // namespace
 
 QString mascotEmotionName(MascotEmotion emotion) {
-    return QLatin1String(kNames[std::size_t(emotion)]);
+    return kNames.name(emotion);
 }
 
 std::optional<MascotEmotion> mascotEmotionFromName(const QString& name) {
-    return enumFromName<MascotEmotion>(kNames, name);
+    return kNames.fromName(name);
 }
 
 QString toString(MascotEmotion emotion) {
-    return QStringLiteral("MascotEmotion.") + mascotEmotionName(emotion);
+    return kNames.qualified("MascotEmotion", emotion);
 }
 
 }  // namespace zivo::buddy

@@ -6,26 +6,27 @@
 namespace zivo::buddy {
 namespace {
 
-constexpr std::array<const char*, kAllMascotStates.size()> kNames{
+constexpr auto kNames = enumNames<MascotState>({
     "idle",       "run",    "walk",   "skidPeek",       "wink",      "tripPopUp",
     "stickyNote", "tiptoe", "giggle", "spin",           "runAway",   "reminderDelivery",
     "nudge1",     "nudge2", "nudge3", "snoozeReaction", "celebrate", "exit",
     "leapIn",     "climb",  "hang",   "fall",           "dangle",    "listen",
     "hearing",    "think",  "talk",   "shrug",          "nod",       "staticPose",
-};
+});
+static_assert(kNames.size() == kAllMascotStates.size(), "every MascotState needs a name");
 
 }  // namespace
 
 QString mascotStateName(MascotState state) {
-    return QLatin1String(kNames[std::size_t(state)]);
+    return kNames.name(state);
 }
 
 std::optional<MascotState> mascotStateFromName(const QString& name) {
-    return enumFromName<MascotState>(kNames, name);
+    return kNames.fromName(name);
 }
 
 QString toString(MascotState state) {
-    return QStringLiteral("MascotState.") + mascotStateName(state);
+    return kNames.qualified("MascotState", state);
 }
 
 bool isOneShot(MascotState state) {

@@ -5,7 +5,7 @@
 namespace zivo::buddy {
 namespace {
 
-constexpr std::array<const char*, 7> kNames{"rest", "mbp", "open", "wide", "round", "fv", "lth"};
+constexpr auto kNames = enumNames<Viseme>({"rest", "mbp", "open", "wide", "round", "fv", "lth"});
 
 bool isBlank(const QString& text) {
     for (const QChar c : text) {
@@ -32,15 +32,15 @@ bool containsPlainLetterOrDigit(const QString& text) {
 }  // namespace
 
 QString visemeName(Viseme viseme) {
-    return QLatin1String(kNames[std::size_t(viseme)]);
+    return kNames.name(viseme);
 }
 
 std::optional<Viseme> visemeFromName(const QString& name) {
-    return enumFromName<Viseme>(kNames, name);
+    return kNames.fromName(name);
 }
 
 QString toString(Viseme viseme) {
-    return QStringLiteral("Viseme.") + visemeName(viseme);
+    return kNames.qualified("Viseme", viseme);
 }
 
 std::optional<VisemeWeight> visemeForChar(QStringView character, QStringView next) {

@@ -1,5 +1,7 @@
 #include "app/buddy/model/wardrobe.h"
 
+#include "app/base/enum_names.h"
+
 #include <cstdlib>
 
 namespace zivo::buddy {
@@ -7,8 +9,8 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr std::array<const char*, kAllMascotSeasons.size()> kSeasonNames{"halloween", "christmas", "summer",
-                                                                         "birthday"};
+constexpr auto kSeasonNames = enumNames<MascotSeason>({"halloween", "christmas", "summer", "birthday"});
+static_assert(kSeasonNames.size() == kAllMascotSeasons.size(), "every MascotSeason needs a name");
 
 struct SeasonalItem {
     const char* name;
@@ -51,11 +53,11 @@ bool isBirthdayNear(const LocalDateTime& now, const Birthday& birthday) {
 }  // namespace
 
 QString mascotSeasonName(MascotSeason season) {
-    return QLatin1String(kSeasonNames[std::size_t(season)]);
+    return kSeasonNames.name(season);
 }
 
 QString toString(MascotSeason season) {
-    return QStringLiteral("MascotSeason.") + mascotSeasonName(season);
+    return kSeasonNames.qualified("MascotSeason", season);
 }
 
 const std::array<NamedLook, 7>& Wardrobe::presets() {

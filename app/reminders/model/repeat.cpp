@@ -12,8 +12,8 @@ namespace zivo::reminders {
 
 namespace {
 
-constexpr std::array<const char*, 7> kKindNames{"none",   "daily",   "weekdays", "customDays",
-                                                "weekly", "monthly", "yearly"};
+constexpr auto kKindNames =
+    enumNames<RepeatKind>({"none", "daily", "weekdays", "customDays", "weekly", "monthly", "yearly"});
 constexpr std::array<const char*, 7> kDayLabels{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
 std::optional<int> validDayOfMonth(std::optional<int> day) {
@@ -30,15 +30,15 @@ QList<int> sortedDays(const QList<int>& days) {
 }  // namespace
 
 QString repeatKindName(RepeatKind kind) {
-    return QString::fromLatin1(kKindNames[size_t(kind)]);
+    return kKindNames.name(kind);
 }
 
 std::optional<RepeatKind> repeatKindFromName(const QString& name) {
-    return enumFromName<RepeatKind>(kKindNames, name);
+    return kKindNames.fromName(name);
 }
 
 QString toString(RepeatKind kind) {
-    return QStringLiteral("RepeatKind.") + repeatKindName(kind);
+    return kKindNames.qualified("RepeatKind", kind);
 }
 
 Repeat Repeat::customDays(const QList<int>& days) {
@@ -94,7 +94,7 @@ QString Repeat::toString() const {
 
 Json Repeat::toJson() const {
     Json out = Json::object();
-    out["kind"] = kKindNames[size_t(kind_)];
+    out["kind"] = json::fromQString(kKindNames.name(kind_));
     if (kind_ == RepeatKind::customDays) {
         Json days = Json::array();
         for (const int day : sortedDays(days_)) days.push_back(day);

@@ -1,23 +1,17 @@
 #include "app/reminders/parser/parse_assumption.h"
 
+#include "app/base/enum_names.h"
+
 namespace zivo::reminders {
+namespace {
+
+constexpr auto kNames = enumNames<ParseAssumption>(
+    {"assumedPm", "defaultTime", "dateInPast", "rolledToTomorrow", "rolledToNextYear", "noDateOrTime"});
+
+}  // namespace
 
 QString parseAssumptionName(ParseAssumption assumption) {
-    switch (assumption) {
-        case ParseAssumption::assumedPm:
-            return QStringLiteral("assumedPm");
-        case ParseAssumption::defaultTime:
-            return QStringLiteral("defaultTime");
-        case ParseAssumption::dateInPast:
-            return QStringLiteral("dateInPast");
-        case ParseAssumption::rolledToTomorrow:
-            return QStringLiteral("rolledToTomorrow");
-        case ParseAssumption::rolledToNextYear:
-            return QStringLiteral("rolledToNextYear");
-        case ParseAssumption::noDateOrTime:
-            return QStringLiteral("noDateOrTime");
-    }
-    return QString();
+    return kNames.name(assumption);
 }
 
 }  // namespace zivo::reminders

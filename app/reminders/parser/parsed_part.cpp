@@ -1,21 +1,16 @@
 #include "app/reminders/parser/parsed_part.h"
 
+#include "app/base/enum_names.h"
+
 namespace zivo::reminders {
+namespace {
+
+constexpr auto kNames = enumNames<ParsedPartKind>({"filler", "relative", "repeat", "time", "date"});
+
+}  // namespace
 
 QString parsedPartKindName(ParsedPartKind kind) {
-    switch (kind) {
-        case ParsedPartKind::filler:
-            return QStringLiteral("filler");
-        case ParsedPartKind::relative:
-            return QStringLiteral("relative");
-        case ParsedPartKind::repeat:
-            return QStringLiteral("repeat");
-        case ParsedPartKind::time:
-            return QStringLiteral("time");
-        case ParsedPartKind::date:
-            return QStringLiteral("date");
-    }
-    return QStringLiteral("filler");
+    return kNames.name(kind);
 }
 
 QString ParsedPart::toString() const {

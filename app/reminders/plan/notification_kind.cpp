@@ -1,40 +1,26 @@
 #include "app/reminders/plan/notification_kind.h"
 
+#include "app/base/enum_names.h"
+
 namespace zivo::reminders {
+namespace {
+
+constexpr auto kKindNames = enumNames<NotificationKind>({"main", "nudge", "snooze"});
+constexpr auto kMatchNames =
+    enumNames<RepeatMatch>({"none", "time", "dayOfWeekAndTime", "dayOfMonthAndTime", "dateAndTime"});
+
+}  // namespace
 
 QString notificationKindName(NotificationKind kind) {
-    switch (kind) {
-        case NotificationKind::main:
-            return QStringLiteral("main");
-        case NotificationKind::nudge:
-            return QStringLiteral("nudge");
-        case NotificationKind::snooze:
-            return QStringLiteral("snooze");
-    }
-    return QStringLiteral("main");
+    return kKindNames.name(kind);
 }
 
 std::optional<NotificationKind> notificationKindFromName(const QString& name) {
-    for (auto kind : {NotificationKind::main, NotificationKind::nudge, NotificationKind::snooze}) {
-        if (notificationKindName(kind) == name) return kind;
-    }
-    return std::nullopt;
+    return kKindNames.fromName(name);
 }
 
 QString repeatMatchName(RepeatMatch match) {
-    switch (match) {
-        case RepeatMatch::none:
-            return QStringLiteral("none");
-        case RepeatMatch::time:
-            return QStringLiteral("time");
-        case RepeatMatch::dayOfWeekAndTime:
-            return QStringLiteral("dayOfWeekAndTime");
-        case RepeatMatch::dayOfMonthAndTime:
-            return QStringLiteral("dayOfMonthAndTime");
-        case RepeatMatch::dateAndTime:
-            return QStringLiteral("dateAndTime");
-    }
-    return QStringLiteral("none");
+    return kMatchNames.name(match);
 }
 
 }  // namespace zivo::reminders

@@ -1,30 +1,21 @@
 #include "app/reminders/services/reminder_event.h"
 
-namespace zivo::reminders {
+#include "app/base/enum_names.h"
 
-QString reminderActionName(ReminderAction action) {
-    switch (action) {
-        case ReminderAction::open:
-            return QStringLiteral("open");
-        case ReminderAction::done:
-            return QStringLiteral("done");
-        case ReminderAction::snooze:
-            return QStringLiteral("snooze");
-        case ReminderAction::dismiss:
-            return QStringLiteral("dismiss");
-        case ReminderAction::fired:
-            return QStringLiteral("fired");
-    }
-    return QStringLiteral("open");
-}
+namespace zivo::reminders {
+namespace {
+
+constexpr auto kNames = enumNames<ReminderAction>({"open", "done", "snooze", "dismiss", "fired"});
+
+}  // namespace
 
 QString toString(ReminderAction action) {
-    return QStringLiteral("ReminderAction.") + reminderActionName(action);
+    return kNames.qualified("ReminderAction", action);
 }
 
 QString ReminderEvent::toString() const {
     return QStringLiteral("ReminderEvent(%1, %2, nudge %3%4)")
-        .arg(reminderId, reminderActionName(action))
+        .arg(reminderId, kNames.name(action))
         .arg(nudgeLevel)
         .arg(fromLaunch ? QStringLiteral(", launch") : QString());
 }

@@ -9,7 +9,6 @@ namespace zivo::reminders {
 // What the user (or the foreground timer) did with a reminder.
 enum class ReminderAction { open, done, snooze, dismiss, fired };
 
-QString reminderActionName(ReminderAction action);
 // "ReminderAction.done"
 QString toString(ReminderAction action);
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/base/listenable.h"
+#include "app/buddy_home/buddy_home.h"
+#include "app/buddy_home/buddy_home_layout.h"
 #include "app/desktop/buddy_display.h"
-#include "app/desktop/buddy_home.h"
-#include "app/desktop/buddy_home_layout.h"
 #include "app/desktop/entrance_geometry.h"
 #include "app/desktop/native_bridge.h"
 

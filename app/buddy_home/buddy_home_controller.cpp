@@ -1,7 +1,7 @@
-#include "app/desktop/buddy_home_controller.h"
+#include "app/buddy_home/buddy_home_controller.h"
 
 #include "app/base/background_task.h"
-#include "app/desktop/buddy_home_geometry.h"
+#include "app/buddy_home/buddy_home_geometry.h"
 
 #include <algorithm>
 

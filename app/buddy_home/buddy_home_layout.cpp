@@ -1,4 +1,4 @@
-#include "app/desktop/buddy_home_layout.h"
+#include "app/buddy_home/buddy_home_layout.h"
 
 #include "app/desktop/number_text.h"
 

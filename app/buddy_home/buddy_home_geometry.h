@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/buddy_home/buddy_home.h"
+#include "app/buddy_home/buddy_home_layout.h"
 #include "app/desktop/buddy_display.h"
-#include "app/desktop/buddy_home.h"
-#include "app/desktop/buddy_home_layout.h"
 
 #include <QPointF>
 

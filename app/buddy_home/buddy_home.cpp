@@ -1,4 +1,4 @@
-#include "app/desktop/buddy_home.h"
+#include "app/buddy_home/buddy_home.h"
 
 #include "app/desktop/number_text.h"
 #include "channels/channel_values.h"

@@ -1,4 +1,4 @@
-#include "app/desktop/buddy_home_geometry.h"
+#include "app/buddy_home/buddy_home_geometry.h"
 
 #include <algorithm>
 #include <cmath>

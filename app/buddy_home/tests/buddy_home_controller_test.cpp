@@ -1,4 +1,4 @@
-#include "app/desktop/buddy_home_controller.h"
+#include "app/buddy_home/buddy_home_controller.h"
 
 #include "app/base/background_task.h"
 
