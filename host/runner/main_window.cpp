@@ -1,11 +1,11 @@
 #include "host/runner/main_window.h"
 #include "channels/window_channel.h"
 
+#include "host/defaults/host_log.h"
 #include "host/pure/click_through.h"
 #include "host/pure/close_shortcut.h"
 #include "host/pure/window_geometry.h"
 #include "host/pure/window_shown_retry.h"
-#include "host/runner/host_log.h"
 #include "host/runner/window_channel.h"
 #include "host/runner/zivo_front.h"
 
