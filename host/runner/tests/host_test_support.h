@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/method_channel.h"
+#include "host/runner/host_services.h"
 #include "host/runner/main_window.h"
 #include "host/runner/screen_source.h"
 #include "host/runner/tests/fake_desktop.h"
@@ -119,21 +120,25 @@ public:
         services.hostIsActive = [this] { return hostActive; };
         services.uptime = [this] { return std::chrono::duration<double>(now).count(); };
         loginItem = std::make_unique<desktop::LoginItem>(autostartPath(), QStringLiteral("/opt/Zivo App/bin/Zivo"));
-        services.desktop.system = {&displays, &windowSystem, &pointer, &apps, &timers, ownPid};
-        services.desktop.defaults = defaults.get();
-        services.desktop.loginItem = loginItem.get();
-        services.desktop.contextMenu = &contextMenu;
-        services.desktop.notifications = &notifications;
-        services.menuBar.now = [this] { return wallNow; };
-        services.menuBar.locale = QLocale(QLocale::English, QLocale::UnitedStates);
-        services.menuBar.zone = QTimeZone::utc();
-        services.menuBar.alert = [this](const QString& title, const QString& text) {
-            alerts.push_back(title + ": " + text);
-        };
-        services.menuBar.quit = [this] { ++quits; };
+        services.system = {&displays, &windowSystem, &pointer, &apps, &timers, ownPid};
         window = std::make_unique<MainWindow>(services, [this](engine::Engine& e) { app.start(e); });
         app.host = window.get();
-        window->startUp();
+
+        HostServicesParts parts;
+        parts.desktop.system = services.system;
+        parts.desktop.defaults = defaults.get();
+        parts.desktop.loginItem = loginItem.get();
+        parts.desktop.contextMenu = &contextMenu;
+        parts.desktop.notifications = &notifications;
+        parts.menuBar.now = [this] { return wallNow; };
+        parts.menuBar.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        parts.menuBar.zone = QTimeZone::utc();
+        parts.menuBar.alert = [this](const QString& title, const QString& text) {
+            alerts.push_back(title + ": " + text);
+        };
+        parts.menuBar.quit = [this] { ++quits; };
+        hostServices = std::make_unique<HostServices>(*window, std::move(parts));
+        window->startUp(*hostServices);
         settle();
         return *window;
     }
@@ -174,6 +179,8 @@ public:
     std::unique_ptr<HostDefaults> defaults;
     bool hostActive = true;
     std::unique_ptr<MainWindow> window;
+    // After the window: its channels go before the window's engine.
+    std::unique_ptr<HostServices> hostServices;
     TestApp app;
 };
 

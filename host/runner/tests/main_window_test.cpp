@@ -218,6 +218,6 @@ TEST_F(MainWindowTest, StandInChannelsAnswerNotImplemented) {
         SCOPED_TRACE(channel);
         EXPECT_TRUE(app.call(QString::fromLatin1(channel), QStringLiteral("start")).isNotImplemented());
     }
-    EXPECT_FALSE(window->voice()->enabled);
-    EXPECT_EQ(window->voice()->mode, "wake");
+    EXPECT_FALSE(hostServices->voice().enabled);
+    EXPECT_EQ(hostServices->voice().mode, "wake");
 }

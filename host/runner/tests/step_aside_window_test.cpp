@@ -25,10 +25,10 @@ protected:
         ASSERT_EQ(window->level(), WindowLevel::Floating);
         ASSERT_TRUE(strip().panel().floating());
     }
-    panels::BuddyStripController& strip() { return *window->desktop()->strip(); }
+    panels::BuddyStripController& strip() { return *hostServices->desktop().strip(); }
     bool floatingAgain() const {
-        return window->level() == WindowLevel::Floating && !window->desktop()->steppingAside() &&
-               window->desktop()->strip()->panel().floating();
+        return window->level() == WindowLevel::Floating && !hostServices->desktop().steppingAside() &&
+               hostServices->desktop().strip()->panel().floating();
     }
     // The step-aside's own log lines.
     std::vector<QString> lines() const {
@@ -48,7 +48,7 @@ protected:
 TEST_F(StepAsideTest, YieldLowersBothWindowsUntilTheUserComesBackFromTheTarget) {
     ZivoFront::yieldTo(QStringLiteral("firefox-esr"), std::nullopt);
     EXPECT_EQ(window->level(), WindowLevel::Normal);
-    EXPECT_TRUE(window->desktop()->steppingAside());
+    EXPECT_TRUE(hostServices->desktop().steppingAside());
     EXPECT_FALSE(strip().panel().floating());
 
     apps.activate(browserPid);

@@ -38,7 +38,7 @@ protected:
             result->success();
         });
     }
-    desktop::ZivoDesktop& bridge() { return *window->desktop(); }
+    desktop::ZivoDesktop& bridge() { return hostServices->desktop(); }
     panels::BuddyStripController& strip() { return *bridge().strip(); }
 
     std::unique_ptr<zivo::engine::MethodChannel> events;
@@ -373,6 +373,7 @@ TEST_F(ZivoDesktopTest, APlainTapOpensTheReminderAndEveryAnswerReachesThePlugin)
     // app's channels go first, while their messenger is there.
     events.reset();
     app.window.reset();
+    hostServices.reset();
     window.reset();
     EXPECT_EQ(notifications.delegate(), &plugin);
 }

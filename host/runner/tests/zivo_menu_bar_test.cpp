@@ -18,7 +18,7 @@ namespace {
 
 class MenuBarTest : public ::testing::Test, public HostFixture {
 protected:
-    ZivoMenuBar& bar() { return *window->menuBar(); }
+    ZivoMenuBar& bar() { return hostServices->menuBar(); }
     // Opens the menu as a click on the item does and answers its actions.
     QList<QAction*> open() {
         bar().menuNeedsUpdate();
@@ -50,8 +50,8 @@ protected:
 TEST_F(MenuBarTest, TheMenuIsRebuiltFromTheStateAtEachOpening) {
     start();
     EXPECT_NE(find("Talk to Zivo"), nullptr);
-    window->voice()->enabled = true;
-    window->voice()->mode = QStringLiteral("talk");
+    hostServices->voice().enabled = true;
+    hostServices->voice().mode = QStringLiteral("talk");
     EXPECT_NE(find("Stop Conversation"), nullptr);
     EXPECT_FALSE(find("Hands-free “Hi Zivo”")->isChecked());
 
@@ -125,7 +125,7 @@ TEST_F(MenuBarTest, QuitEndsTheHost) {
 TEST_F(MenuBarTest, TheIconFollowsTheVoiceStateChanges) {
     start();
     EXPECT_EQ(bar().iconChoice(), (status_icon::Choice{status_icon::Symbol::idleBars, false}));
-    ZivoVoice& voice = *window->voice();
+    ZivoVoice& voice = hostServices->voice();
     voice.enabled = true;
     voice.memoryState = QStringLiteral("on");
     voice.onStateChange();
