@@ -2,6 +2,6 @@
 
 namespace zivo::host::panels {
 
-Q_LOGGING_CATEGORY(zivoBuddyLog, "buddy")
+Q_LOGGING_CATEGORY(zivoBuddyLog, "zivo.host.buddy")
 
 }  // namespace zivo::host::panels

@@ -1,13 +1,14 @@
 #include "host/runner/host_main.h"
 
-#include "host/desktop/context_menu.h"
-#include "host/desktop/login_item.h"
+#include "host/defaults/host_defaults.h"
 #include "host/panels/qt_display_source.h"
 #include "host/panels/x11_desktop.h"
-#include "host/runner/host_defaults.h"
+#include "host/runner/host_services.h"
 #include "host/runner/main_window.h"
 #include "host/runner/screen_source.h"
 #include "host/runner/single_instance.h"
+#include "host/services/desktop/context_menu.h"
+#include "host/services/desktop/login_item.h"
 #include "platform/notifications/freedesktop_notifications_plugin.h"
 #include "platform/notifications/local_notifications_engine_plugin.h"
 #include "platform/notifications/notification_centre.h"
@@ -77,33 +78,40 @@ int runHost(int argc, char** argv, engine::AppEntry appEntry) {
     QtScreenSource screens;
     HostDefaults defaults(HostDefaults::standardPath());
     platform::QtTimerSource timers;
-    MainWindowServices services;
-    services.screens = &screens;
-    services.defaults = &defaults;
-    services.timers = &timers;
+    panels::QtDisplaySource displays;
+    panels::X11WindowSystem windowSystem;
+    panels::X11Pointer pointer;
+    panels::X11AppWatcher apps;
+    const panels::DesktopSystem system{&displays, &windowSystem, &pointer,
+                                       &apps,     &timers,       QCoreApplication::applicationPid()};
+
+    MainWindowServices windowServices;
+    windowServices.screens = &screens;
+    windowServices.defaults = &defaults;
+    windowServices.timers = &timers;
+    windowServices.system = system;
+    MainWindow window(windowServices, std::move(appEntry));
+
+    desktop::LoginItem loginItem(desktop::LoginItem::standardEntryPath(), QCoreApplication::applicationFilePath());
+    desktop::QtContextMenu contextMenu;
+    HostServicesParts parts;
     // The platform plug-ins the app uses, in their order.
-    services.registerPlugins = [](engine::PluginRegistry& registry) {
+    parts.registerPlugins = [](engine::PluginRegistry& registry) {
         registry.registerPlugin(
             platform::LocalNotificationsEnginePlugin::kKey,
             std::make_unique<platform::LocalNotificationsEnginePlugin>(
                 std::make_unique<platform::FreedesktopNotificationsPlugin>(QDBusConnection::sessionBus())));
     };
+    parts.desktop.system = system;
+    parts.desktop.defaults = &defaults;
+    parts.desktop.loginItem = &loginItem;
+    parts.desktop.contextMenu = &contextMenu;
+    parts.desktop.notifications = &platform::NotificationCentre::current();
+    // Declared after the window: its channels go before the window's engine.
+    HostServices hostServices(window, std::move(parts));
 
-    panels::QtDisplaySource displays;
-    panels::X11WindowSystem windowSystem;
-    panels::X11Pointer pointer;
-    panels::X11AppWatcher apps;
-    desktop::LoginItem loginItem(desktop::LoginItem::standardEntryPath(), QCoreApplication::applicationFilePath());
-    desktop::QtContextMenu contextMenu;
-    services.desktop.system = {&displays, &windowSystem, &pointer, &apps, &timers, QCoreApplication::applicationPid()};
-    services.desktop.defaults = &defaults;
-    services.desktop.loginItem = &loginItem;
-    services.desktop.contextMenu = &contextMenu;
-    services.desktop.notifications = &platform::NotificationCentre::current();
-
-    MainWindow window(services, std::move(appEntry));
     QObject::connect(&instance, &SingleInstance::presentRequested, &window, &MainWindow::present);
-    window.startUp();
+    window.startUp(hostServices);
     return QApplication::exec();
 }
 

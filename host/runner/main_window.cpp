@@ -1,11 +1,12 @@
 #include "host/runner/main_window.h"
 #include "channels/window_channel.h"
+#include "host/runner/host_services.h"
 
+#include "host/defaults/host_log.h"
 #include "host/pure/click_through.h"
 #include "host/pure/close_shortcut.h"
 #include "host/pure/window_geometry.h"
 #include "host/pure/window_shown_retry.h"
-#include "host/runner/host_log.h"
 #include "host/runner/window_channel.h"
 #include "host/runner/zivo_front.h"
 
@@ -60,11 +61,12 @@ MainWindow::~MainWindow() {
     delete engine_.implicitView();
 }
 
-void MainWindow::startUp() {
+void MainWindow::startUp(HostServices& hostServices) {
     if (started_) {
         return;
     }
     started_ = true;
+    hostServices_ = &hostServices;
 
     // The engine's view, and with it the app's entry (queued: it runs once
     // this start-up has finished and every host handler is in place).
@@ -98,36 +100,7 @@ void MainWindow::startUp() {
 
     setFrameRect(initialFrame());
 
-    if (services_.registerPlugins) {
-        services_.registerPlugins(engine_.plugins());
-    }
-
-    desktop_ = std::make_unique<desktop::ZivoDesktop>(services_.desktop);
-    desktop_->attach(engine_, *this);
-    QPointer<MainWindow> weakSelf(this);
-    desktop_->showMainWindowHandler = [weakSelf] {
-        if (weakSelf) {
-            weakSelf->present();
-        }
-    };
-
     engine::MessengerEnd& messenger = engine_.hostMessenger();
-    voice_ = std::make_unique<ZivoVoice>(messenger);
-    permissions_ = std::make_unique<ZivoPermissions>(messenger);
-    mail_ = std::make_unique<ZivoMail>(messenger);
-
-    MenuBarServices menuBarServices = services_.menuBar;
-    menuBarServices.loginItem = services_.desktop.loginItem;
-    menuBarServices.uptime = services_.uptime;
-    menuBar_ = std::make_unique<ZivoMenuBar>(
-        voice_.get(),
-        [weakSelf] {
-            if (weakSelf) {
-                weakSelf->present();
-            }
-        },
-        *desktop_, std::move(menuBarServices));
-
     windowChannel_ = setUpWindowChannel(*this, messenger);
 
     qApp->installEventFilter(this);
@@ -296,7 +269,7 @@ void MainWindow::watchApps() {
         }
         applyLevelRule();
     });
-    panels::AppWatcher* apps = services_.desktop.system.apps;
+    panels::AppWatcher* apps = services_.system.apps;
     connect(apps, &panels::AppWatcher::activeAppChanged, this, &MainWindow::frontmostChanged);
     connect(apps, &panels::AppWatcher::appTerminated, this, &MainWindow::appTerminated);
     ZivoFront::setHandler([self](const std::optional<QString>& target, const std::optional<QString>& permission) {
@@ -307,12 +280,12 @@ void MainWindow::watchApps() {
 }
 
 void MainWindow::frontmostChanged() {
-    panels::AppWatcher* apps = services_.desktop.system.apps;
+    panels::AppWatcher* apps = services_.system.apps;
     const auto pid = apps->frontmostPid();
     if (!pid) {
         return;
     }
-    const bool isHost = *pid == services_.desktop.system.ownPid;
+    const bool isHost = *pid == services_.system.ownPid;
     const auto identifier = isHost ? std::nullopt : apps->appIdentifier(*pid);
     if (stepAside_.active && !isHost) {
         // An application that ends while the windows are aside may be the target.
@@ -342,7 +315,7 @@ void MainWindow::beginStepAside(const std::optional<QString>& target, const std:
     if (isVisible()) {
         lower();
     }
-    desktop_->setSteppingAside(true);
+    hostServices_->desktop().setSteppingAside(true);
     QPointer<MainWindow> self(this);
     stepAsideTimer_ = std::make_unique<platform::RepeatingTimer>(*services_.timers, stepAsideInterval, [self] {
         if (self) {
@@ -354,7 +327,7 @@ void MainWindow::beginStepAside(const std::optional<QString>& target, const std:
 void MainWindow::pollStepAside() {
     decide(stepAside_.giveUp(services_.uptime()));
     if (stepAside_.active && stepAside_.permission) {
-        decide(stepAside_.permissionAnswer(permissions_->granted(*stepAside_.permission)));
+        decide(stepAside_.permissionAnswer(hostServices_->permissions().granted(*stepAside_.permission)));
     }
 }
 
@@ -365,7 +338,7 @@ void MainWindow::decide(ZivoStepAside::Decision decision) {
     stepAsideTimer_.reset();
     watchedApps_.clear();
     applyLevelRule();
-    desktop_->setSteppingAside(false);
+    hostServices_->desktop().setSteppingAside(false);
     qCInfo(zivoWindowLog, "Zivo floats again (%s); level %s",
            decision == ZivoStepAside::Decision::permissionGranted ? "permission granted" : "back",
            level_ == WindowLevel::Floating ? "floating" : "normal");
@@ -402,19 +375,19 @@ void MainWindow::setIgnoresMouseEvents(bool ignore) {
         return;
     }
     ignoresMouse_ = ignore;
-    services_.desktop.system.windows->setIgnoresMouseEvents(*this, ignore);
+    services_.system.windows->setIgnoresMouseEvents(*this, ignore);
 }
 
 void MainWindow::refreshMouseThrough() {
     if (!isVisible()) {
         return;
     }
-    const ScreenPoint pointer = services_.desktop.system.pointer->position();
+    const ScreenPoint pointer = services_.system.pointer->position();
     const ScreenRect frame = frameRect();
     click_through::Situation situation;
     situation.windowVisible = isVisible();
     situation.ignoresMouse = ignoresMouse_;
-    situation.anyButtonPressed = services_.desktop.system.pointer->buttons() != Qt::NoButton;
+    situation.anyButtonPressed = services_.system.pointer->buttons() != Qt::NoButton;
     situation.hasOutline = shapePoints_.has_value();
     situation.path = &hitPath_;
     situation.inset = shapeInset_;
@@ -480,7 +453,7 @@ void MainWindow::watchPointer() {
 }
 
 void MainWindow::pointerTick() {
-    if (dragAwaitingUp_ && !(services_.desktop.system.pointer->buttons() & Qt::LeftButton)) {
+    if (dragAwaitingUp_ && !(services_.system.pointer->buttons() & Qt::LeftButton)) {
         dragAwaitingUp_ = false;
         fallbackDrag_.reset();
         sendSyntheticMouseUp();
@@ -493,7 +466,7 @@ void MainWindow::sendSyntheticMouseUp() {
     if (window == nullptr) {
         return;
     }
-    const ScreenPoint p = services_.desktop.system.pointer->position();
+    const ScreenPoint p = services_.system.pointer->position();
     const QPointF global(p.x, p.y);
     QMouseEvent up(QEvent::MouseButtonRelease, window->mapFromGlobal(global), global, Qt::LeftButton, Qt::NoButton,
                    Qt::NoModifier);
@@ -501,7 +474,7 @@ void MainWindow::sendSyntheticMouseUp() {
 }
 
 void MainWindow::startDrag() {
-    if (!(services_.desktop.system.pointer->buttons() & Qt::LeftButton) || !lastMouseDown_) {
+    if (!(services_.system.pointer->buttons() & Qt::LeftButton) || !lastMouseDown_) {
         return;
     }
     setIgnoresMouseEvents(false);

@@ -2,19 +2,15 @@
 
 #include "engine/engine.h"
 #include "engine/method_channel.h"
-#include "host/desktop/zivo_desktop.h"
+#include "host/defaults/host_defaults.h"
+#include "host/panels/desktop_system.h"
 #include "host/pure/close_flow.h"
 #include "host/pure/hit_path.h"
 #include "host/pure/mask_throttle.h"
 #include "host/pure/screen_rect.h"
 #include "host/pure/step_aside.h"
 #include "host/pure/window_level.h"
-#include "host/runner/host_defaults.h"
 #include "host/runner/screen_source.h"
-#include "host/runner/zivo_mail.h"
-#include "host/runner/zivo_menu_bar.h"
-#include "host/runner/zivo_permissions.h"
-#include "host/runner/zivo_voice.h"
 #include "platform/timers/one_shot_timer.h"
 #include "platform/timers/repeating_timer.h"
 
@@ -28,6 +24,8 @@
 
 namespace zivo::host {
 
+class HostServices;
+
 // What the main window reaches outside itself, so tests can swap each part.
 struct MainWindowServices {
     ScreenSource* screens = nullptr;
@@ -35,16 +33,11 @@ struct MainWindowServices {
     platform::TimerSource* timers = nullptr;
     // Whether the host is the active application (the level rule reads it).
     std::function<bool()> hostIsActive;
-    // Registers the platform plug-ins with the engine, in their fixed order.
-    std::function<void(engine::PluginRegistry&)> registerPlugins;
-    // The desktop bridge's services; its pointer and window system also serve
-    // the main window's click-through.
-    desktop::DesktopServices desktop;
+    // The window system, pointer and app watcher behind click-through, drag
+    // and step-aside.
+    panels::DesktopSystem system;
     // System uptime in seconds.
     std::function<double()> uptime;
-    // The status item's clock, locale, alert and quit; its login item and
-    // uptime are the ones above.
-    MenuBarServices menuBar;
 };
 
 // The host's one main window: frameless and translucent, it holds the
@@ -58,8 +51,9 @@ public:
     MainWindow(MainWindowServices services, engine::AppEntry appEntry, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Builds every other host service in its fixed order and shows the window.
-    void startUp();
+    // Shows the window; step-aside reads the desktop bridge and the
+    // permissions of `hostServices`, which must outlive the window's use of them.
+    void startUp(HostServices& hostServices);
 
     void present();
     void requestClose();
@@ -99,11 +93,8 @@ public:
 
     engine::Engine& engine() { return engine_; }
     engine::MethodChannel* windowChannel() const { return windowChannel_.get(); }
-    ZivoVoice* voice() const { return voice_.get(); }
-    ZivoPermissions* permissions() const { return permissions_.get(); }
-    ZivoMail* mail() const { return mail_.get(); }
-    desktop::ZivoDesktop* desktop() const { return desktop_.get(); }
-    ZivoMenuBar* menuBar() const { return menuBar_.get(); }
+    // System uptime in seconds.
+    double uptime() const { return services_.uptime(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -135,12 +126,7 @@ private:
     MainWindowServices services_;
     engine::AppEntry appEntry_;
 
-    std::unique_ptr<desktop::ZivoDesktop> desktop_;
-    std::unique_ptr<ZivoVoice> voice_;
-    std::unique_ptr<ZivoPermissions> permissions_;
-    std::unique_ptr<ZivoMail> mail_;
-    // After the voice service, so it is gone before the voice it listens to.
-    std::unique_ptr<ZivoMenuBar> menuBar_;
+    HostServices* hostServices_ = nullptr;
     std::unique_ptr<engine::MethodChannel> windowChannel_;
     bool hideAfterFullScreen_ = false;
     std::optional<std::vector<ScreenPoint>> shapePoints_;

@@ -1,6 +1,6 @@
 #include "host/runner/single_instance.h"
 
-#include "host/runner/host_log.h"
+#include "host/defaults/host_log.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,0 +1,40 @@
+#include "host/runner/host_services.h"
+
+#include "host/runner/main_window.h"
+
+#include <QPointer>
+
+namespace zivo::host {
+
+HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
+    engine::Engine& engine = window.engine();
+    // First, so that the desktop's notification proxy goes in front of the
+    // delegate the plug-ins set.
+    if (parts.registerPlugins) {
+        parts.registerPlugins(engine.plugins());
+    }
+    QPointer<MainWindow> weakWindow(&window);
+    const auto presentWindow = [weakWindow] {
+        if (weakWindow) {
+            weakWindow->present();
+        }
+    };
+
+    desktop_ = std::make_unique<desktop::ZivoDesktop>(parts.desktop);
+    desktop_->attach(engine, window);
+    desktop_->showMainWindowHandler = presentWindow;
+
+    engine::MessengerEnd& messenger = engine.hostMessenger();
+    voice_ = std::make_unique<ZivoVoice>(messenger);
+    permissions_ = std::make_unique<ZivoPermissions>(messenger);
+    mail_ = std::make_unique<ZivoMail>(messenger);
+
+    MenuBarServices menuBarServices = std::move(parts.menuBar);
+    menuBarServices.loginItem = parts.desktop.loginItem;
+    menuBarServices.uptime = [&window] { return window.uptime(); };
+    menuBar_ = std::make_unique<ZivoMenuBar>(voice_.get(), presentWindow, *desktop_, std::move(menuBarServices));
+}
+
+HostServices::~HostServices() = default;
+
+}  // namespace zivo::host

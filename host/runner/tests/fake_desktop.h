@@ -1,0 +1,79 @@
+#pragma once
+
+#include "host/panels/desktop_system.h"
+#include "host/services/desktop/context_menu.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace zivo::host::testing {
+
+class FakeDisplays : public panels::DisplaySource {
+public:
+    std::vector<panel_geometry::Display> list;
+    std::vector<panel_geometry::Display> displays() const override { return list; }
+    std::optional<panel_geometry::Display> mainDisplay() const override {
+        return list.empty() ? std::nullopt : std::optional(list.front());
+    }
+    void announceChange() { Q_EMIT changed(); }
+};
+
+class FakePointer : public panels::Pointer {
+public:
+    ScreenPoint at{-1000, -1000};
+    Qt::MouseButtons pressed;
+    ScreenPoint position() const override { return at; }
+    Qt::MouseButtons buttons() const override { return pressed; }
+};
+
+class FakeWindowSystem : public panels::WindowSystem {
+public:
+    std::map<const QWidget*, bool> ignoring;
+    std::map<const QWidget*, bool> skipTaskbar;
+    std::optional<std::vector<full_screen::WindowEntry>> windows = std::vector<full_screen::WindowEntry>{};
+    int ignoreWrites = 0;
+
+    void setIgnoresMouseEvents(QWidget& window, bool ignore) override {
+        ignoring[&window] = ignore;
+        ++ignoreWrites;
+    }
+    void setOnAllDesktops(QWidget&) override {}
+    void setSkipTaskbar(QWidget& window, bool skip) override { skipTaskbar[&window] = skip; }
+    std::optional<std::vector<full_screen::WindowEntry>> onScreenWindows() const override { return windows; }
+};
+
+class FakeApps : public panels::AppWatcher {
+public:
+    std::optional<std::int64_t> front;
+    std::map<std::int64_t, QString> programs;
+    std::set<std::int64_t> watched;
+    std::optional<std::int64_t> frontmostPid() const override { return front; }
+    std::optional<QString> appIdentifier(std::int64_t pid) const override {
+        const auto it = programs.find(pid);
+        return it != programs.end() ? std::optional(it->second) : std::nullopt;
+    }
+    void watchTermination(std::int64_t pid) override { watched.insert(pid); }
+    void activate(std::optional<std::int64_t> pid) {
+        front = pid;
+        Q_EMIT activeAppChanged();
+    }
+    void terminate(std::int64_t pid) {
+        if (watched.erase(pid) != 0) {
+            Q_EMIT appTerminated(pid);
+        }
+    }
+};
+
+class FakeContextMenu : public desktop::ContextMenu {
+public:
+    std::vector<QString> shown;
+    std::optional<int> pick;
+    void pop(const std::vector<QString>& titles, std::function<void(std::optional<int>)> done) override {
+        shown = titles;
+        done(titles.empty() ? std::nullopt : pick);
+    }
+};
+
+}  // namespace zivo::host::testing

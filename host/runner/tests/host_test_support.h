@@ -1,0 +1,187 @@
+#pragma once
+
+#include "engine/engine.h"
+#include "engine/method_channel.h"
+#include "host/runner/host_services.h"
+#include "host/runner/main_window.h"
+#include "host/runner/screen_source.h"
+#include "host/runner/tests/fake_desktop.h"
+#include "host/services/desktop/login_item.h"
+#include "testing/qt/fake_timer_source.h"
+
+#include "testing/qt/qt_test_support.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace zivo::host::testing {
+
+class FakeScreens : public ScreenSource {
+public:
+    std::vector<ScreenRect> frames;
+    std::optional<ScreenRect> main;
+
+    std::vector<ScreenRect> visibleFrames() const override { return frames; }
+    std::optional<ScreenRect> mainVisibleFrame() const override { return main; }
+    std::optional<ScreenRect> visibleFrameAt(const ScreenRect&) const override { return std::nullopt; }
+};
+
+// A scriptable stand-in for the app: it installs its `zivo/window` handler at
+// once, later or never, answers closeRequested as told and records what it got.
+class TestApp {
+public:
+    enum class CloseAnswer { Null, Error, NotImplemented };
+
+    bool installOnStart = true;
+    CloseAnswer closeAnswer = CloseAnswer::Null;
+    bool hideAfterClose = false;
+    std::vector<QString> received;
+    std::vector<bool> windowVisibleAtShown;
+    MainWindow* host = nullptr;
+
+    void start(engine::Engine& engine) {
+        window = std::make_unique<engine::MethodChannel>(engine.appMessenger(), QStringLiteral("zivo/window"));
+        messenger = &engine.appMessenger();
+        if (installOnStart) {
+            install();
+        }
+    }
+
+    void install() {
+        window->setMethodCallHandler([this](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> r) {
+            received.push_back(call.method);
+            if (call.method == QLatin1String("windowShown")) {
+                windowVisibleAtShown.push_back(host != nullptr && host->isVisible());
+                r->success();
+            } else if (call.method == QLatin1String("closeRequested")) {
+                switch (closeAnswer) {
+                    case CloseAnswer::Null:
+                        r->success();
+                        break;
+                    case CloseAnswer::Error:
+                        r->error(QStringLiteral("failed"), QStringLiteral("no animation"));
+                        break;
+                    case CloseAnswer::NotImplemented:
+                        r->notImplemented();
+                        break;
+                }
+                if (hideAfterClose) {
+                    window->invokeMethod(QStringLiteral("hideWindow"));
+                }
+            } else {
+                r->notImplemented();
+            }
+        });
+    }
+
+    int count(const QString& method) const {
+        return static_cast<int>(std::count(received.begin(), received.end(), method));
+    }
+
+    // Calls the host on a channel and waits for the answer.
+    engine::MethodResponse call(const QString& channel, const QString& method,
+                                const engine::EncodableValue& args = {}) {
+        engine::MethodChannel c(*messenger, channel);
+        std::optional<engine::MethodResponse> answer;
+        c.invokeMethod(method, args, [&](const engine::MethodResponse& r) { answer = r; });
+        zivo::testing::waitUntil([&] { return answer.has_value(); });
+        return answer.value_or(engine::MethodResponse::error(QStringLiteral("test-timeout")));
+    }
+    engine::MethodResponse callWindow(const QString& method, const engine::EncodableValue& args = {}) {
+        return call(QStringLiteral("zivo/window"), method, args);
+    }
+
+    std::unique_ptr<engine::MethodChannel> window;
+    engine::MessengerEnd* messenger = nullptr;
+};
+
+// A main window on fake screens, fake timers, a fake desktop and a defaults
+// file of its own.
+class HostFixture {
+public:
+    HostFixture() {
+        screens.frames = {{0, 0, 1920, 1080}};
+        screens.main = screens.frames.front();
+        displays.list = {{7, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 520.0}};
+    }
+
+    ~HostFixture() { app.window.reset(); }
+
+    MainWindow& start() {
+        MainWindowServices services;
+        services.screens = &screens;
+        defaults = std::make_unique<HostDefaults>(defaultsPath());
+        services.defaults = defaults.get();
+        services.timers = &timers;
+        services.hostIsActive = [this] { return hostActive; };
+        services.uptime = [this] { return std::chrono::duration<double>(now).count(); };
+        loginItem = std::make_unique<desktop::LoginItem>(autostartPath(), QStringLiteral("/opt/Zivo App/bin/Zivo"));
+        services.system = {&displays, &windowSystem, &pointer, &apps, &timers, ownPid};
+        window = std::make_unique<MainWindow>(services, [this](engine::Engine& e) { app.start(e); });
+        app.host = window.get();
+
+        HostServicesParts parts;
+        parts.desktop.system = services.system;
+        parts.desktop.defaults = defaults.get();
+        parts.desktop.loginItem = loginItem.get();
+        parts.desktop.contextMenu = &contextMenu;
+        parts.desktop.notifications = &notifications;
+        parts.menuBar.now = [this] { return wallNow; };
+        parts.menuBar.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        parts.menuBar.zone = QTimeZone::utc();
+        parts.menuBar.alert = [this](const QString& title, const QString& text) {
+            alerts.push_back(title + ": " + text);
+        };
+        parts.menuBar.quit = [this] { ++quits; };
+        hostServices = std::make_unique<HostServices>(*window, std::move(parts));
+        window->startUp(*hostServices);
+        settle();
+        return *window;
+    }
+
+    // Lets every queued delivery run.
+    void settle() {
+        zivo::testing::waitUntil([this] { return window->engine().messenger().pendingDeliveries() == 0; });
+        QCoreApplication::processEvents();
+    }
+
+    // Fires due timers and lets their deliveries run, step by step.
+    void advance(int ms, int stepMs = 50) {
+        for (int t = 0; t < ms; t += stepMs) {
+            timers.advance(std::chrono::milliseconds(std::min(stepMs, ms - t)));
+            settle();
+        }
+    }
+
+    QString defaultsPath() const { return directory.filePath(QStringLiteral("Zivo/defaults.json")); }
+    QString autostartPath() const { return directory.filePath(QStringLiteral("autostart/zivo.desktop")); }
+
+    static constexpr std::int64_t ownPid = 4242;
+    QTemporaryDir directory;
+    FakeScreens screens;
+    platform::FakeTimerSource::Duration now{0};
+    platform::FakeTimerSource timers{
+        {[this] { return now; }, [this](platform::FakeTimerSource::Duration t) { now = t; }}};
+    FakeDisplays displays;
+    FakePointer pointer;
+    FakeWindowSystem windowSystem;
+    FakeApps apps;
+    FakeContextMenu contextMenu;
+    platform::NotificationCentre notifications;
+    QDateTime wallNow{QDate(2025, 3, 14), QTime(9, 0), QTimeZone::utc()};
+    std::vector<QString> alerts;
+    int quits = 0;
+    std::unique_ptr<desktop::LoginItem> loginItem;
+    std::unique_ptr<HostDefaults> defaults;
+    bool hostActive = true;
+    std::unique_ptr<MainWindow> window;
+    // After the window: its channels go before the window's engine.
+    std::unique_ptr<HostServices> hostServices;
+    TestApp app;
+};
+
+}  // namespace zivo::host::testing

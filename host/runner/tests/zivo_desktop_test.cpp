@@ -1,0 +1,435 @@
+#include "host/runner/tests/host_test_support.h"
+
+#include "platform/notifications/in_memory_notifications_plugin.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+
+using namespace zivo::host;
+using namespace zivo::host::testing;
+using zivo::engine::EncodableList;
+using zivo::engine::EncodableMap;
+using zivo::engine::EncodableValue;
+using zivo::engine::MethodResponse;
+
+namespace {
+
+class ZivoDesktopTest : public ::testing::Test, public HostFixture {
+protected:
+    ~ZivoDesktopTest() override { events.reset(); }
+
+    MethodResponse call(const char* method, const EncodableValue& args = {}) {
+        return app.call(QStringLiteral("zivo/native"), QString::fromLatin1(method), args);
+    }
+    EncodableValue value(const char* method, const EncodableValue& args = {}) {
+        const MethodResponse r = call(method, args);
+        EXPECT_TRUE(r.isSuccess()) << method;
+        return r.value();
+    }
+    // The app's side of the channel, recording the host's events.
+    void listen() {
+        events = std::make_unique<zivo::engine::MethodChannel>(*app.messenger, QStringLiteral("zivo/native"));
+        events->setMethodCallHandler([this](const zivo::engine::MethodCall& c, auto result) {
+            received.push_back(EncodableMap{{"method", c.method}, {"args", c.arguments}});
+            result->success();
+        });
+    }
+    desktop::ZivoDesktop& bridge() { return hostServices->desktop(); }
+    panels::BuddyStripController& strip() { return *bridge().strip(); }
+
+    std::unique_ptr<zivo::engine::MethodChannel> events;
+    EncodableList received;
+};
+
+EncodableMap event(const char* method, EncodableMap args) {
+    return {{"method", method}, {"args", args}};
+}
+
+}  // namespace
+
+TEST_F(ZivoDesktopTest, EventsWaitForReadyInOrderThenGoOutDirectly) {
+    start();
+    bridge().menuAction("myBuddy");
+    displays.announceChange();
+    bridge().menuAction("openReminder", QStringLiteral("r1"));
+    settle();
+    listen();
+    EXPECT_EQ(value("ready"), EncodableValue(EncodableList{
+                                  event("menuAction", {{"action", "myBuddy"}}),
+                                  event("displaysChanged", {}),
+                                  event("menuAction", {{"action", "openReminder"}, {"reminderId", "r1"}}),
+                              }));
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(value("ready"), EncodableValue(EncodableList{}));
+    bridge().menuAction("addReminder");
+    zivo::testing::waitUntil([&] { return !received.empty(); });
+    EXPECT_EQ(received, (EncodableList{event("menuAction", {{"action", "addReminder"}})}));
+}
+
+TEST_F(ZivoDesktopTest, AnEventEmittedJustBeforeReadyIsNotLost) {
+    start();
+    listen();
+    bridge().menuAction("myBuddy");  // its delivery still waits on the event loop
+    value("ready");
+    zivo::testing::waitUntil([&] { return !received.empty(); });
+    EXPECT_EQ(received.size(), 1u);
+}
+
+TEST_F(ZivoDesktopTest, AttachDesktopViewsMakesThreePanelsOnce) {
+    start();
+    const EncodableValue first = value("attachDesktopViews");
+    const EncodableMap* ids = first.asMap();
+    ASSERT_NE(ids, nullptr);
+    EXPECT_EQ(*ids->find(QStringLiteral("stripHeight")), EncodableValue(160.0));
+    for (const char* k : {"stripViewId", "popupViewId", "entranceViewId"}) {
+        const auto id = ids->find(QString::fromLatin1(k))->asNumber();
+        ASSERT_TRUE(id) << k;
+        EXPECT_NE(window->engine().view(static_cast<zivo::engine::ViewId>(*id)), nullptr) << k;
+    }
+    auto* stripBefore = bridge().strip();
+    EXPECT_EQ(value("attachDesktopViews"), first);
+    EXPECT_EQ(bridge().strip(), stripBefore);
+    // Shown above the dock, taking no clicks until the buddy reports where it is.
+    EXPECT_TRUE(strip().panel().isVisible());
+    EXPECT_EQ(strip().panel().frame(), (ScreenRect{0, 920, 1920, 160}));
+    EXPECT_TRUE(strip().panel().ignoresMouseEvents());
+    EXPECT_TRUE(strip().panel().windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_TRUE(strip().panel().windowFlags() & Qt::Tool);
+}
+
+TEST_F(ZivoDesktopTest, WithTheBuddyHiddenTheStripIsMadeOrderedOut) {
+    start();
+    value("setBuddyVisible", EncodableMap{{"visible", false}});
+    EXPECT_EQ(value("getBuddyVisible"), EncodableValue(false));
+    value("attachDesktopViews");
+    EXPECT_FALSE(strip().panel().isVisible());
+    value("setBuddyVisible", EncodableMap{});  // defaults to shown
+    EXPECT_TRUE(strip().panel().isVisible());
+    EXPECT_EQ(defaults->value("zivo.buddyVisible"), QJsonValue(true));
+}
+
+TEST_F(ZivoDesktopTest, PanelMethodsWithoutPanelsAnswerTheirEmptyAnswers) {
+    start();
+    EXPECT_EQ(value("showReminderPopup"), EncodableValue(false));
+    EXPECT_TRUE(value("showEntranceOverlay").isNull());
+    EXPECT_TRUE(value("showBuddyOverlay").isNull());
+    EXPECT_TRUE(value("setBuddyHitRect", EncodableMap{{"x", 1}, {"y", 2}, {"w", 3}, {"h", 4}}).isNull());
+}
+
+TEST_F(ZivoDesktopTest, StripTakesClicksOnlyOverTheBuddyWhileNotCarried) {
+    start();
+    value("attachDesktopViews");
+    value("setBuddyHitRect", EncodableMap{{"x", 100}, {"y", 40}, {"w", 80}, {"h", 100}});
+    pointer.at = {120, 920 + 60};
+    advance(40);
+    EXPECT_FALSE(strip().panel().ignoresMouseEvents());
+    pointer.at = {600, 980};
+    advance(40);
+    EXPECT_TRUE(strip().panel().ignoresMouseEvents());
+    value("setBuddyDragging", EncodableMap{{"dragging", true}});
+    EXPECT_FALSE(strip().panel().ignoresMouseEvents());
+    value("setBuddyDragging", EncodableMap{});
+    EXPECT_TRUE(strip().panel().ignoresMouseEvents());
+    value("setBuddyHitRect", EncodableMap{{"x", 1}, {"y", 2}, {"w", 3}});  // incomplete: no rectangle
+    EXPECT_FALSE(strip().hitRect);
+}
+
+TEST_F(ZivoDesktopTest, AFullScreenAppHidesTheStripOnItsDisplayOnly) {
+    // Two displays of one size; the strip goes to the one with the dock.
+    displays.list = {{1, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, {}},
+                     {2, {1920, 0, 1920, 1080}, {1920, 0, 1920, 1010}, {}}};
+    start();
+    value("attachDesktopViews");
+    ASSERT_EQ(strip().panel().frame(), (ScreenRect{1920, 850, 1920, 160}));
+    windowSystem.windows = std::vector<full_screen::WindowEntry>{{77, 0, ScreenRect{0, 0, 1920, 1080}}};
+    apps.activate(77);
+    EXPECT_TRUE(strip().panel().isVisible());  // full screen on the other display
+    windowSystem.windows = std::vector<full_screen::WindowEntry>{{77, 0, ScreenRect{1920, 0, 1920, 1080}}};
+    advance(1500);
+    EXPECT_FALSE(strip().panel().isVisible());
+    apps.activate(ownPid);
+    EXPECT_TRUE(strip().panel().isVisible());
+}
+
+TEST_F(ZivoDesktopTest, StripFollowsItsHomeAndDisplayChanges) {
+    displays.list = {{1, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, {}}};
+    start();
+    value("attachDesktopViews");
+    value("setBuddyPanel", EncodableMap{{"displayId", 2}, {"x", 100}, {"y", 500}, {"w", 600}, {"h", 160}});
+    EXPECT_EQ(strip().panel().frame(), (ScreenRect{0, 920, 1920, 160}));  // display 2 not connected
+    displays.list.push_back({2, {1920, 0, 1280, 800}, {1920, 0, 1280, 800}, {}});
+    displays.announceChange();
+    EXPECT_EQ(strip().panel().frame(), (ScreenRect{2020, 500, 600, 160}));
+    value("setBuddyPanel", EncodableMap{{"displayId", 2}});
+    EXPECT_EQ(strip().panel().frame(), (ScreenRect{0, 920, 1920, 160}));
+}
+
+TEST_F(ZivoDesktopTest, PopupAnchorsAndHitRects) {
+    start();
+    value("attachDesktopViews");
+    const struct {
+        const char* name;
+        EncodableMap args;
+        double x;
+    } cases[] = {
+        {"left", {{"anchor", "left"}}, 24},
+        {"right", {{"anchor", "right"}}, 1496},
+        {"capitals", {{"anchor", "LEFT"}}, 1496},
+        {"none", {}, 1496},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(value("showReminderPopup", c.args), EncodableValue(true));
+        EXPECT_EQ(bridge().popup()->panel().frame(), (ScreenRect{c.x, 636, 400, 420}));
+    }
+    value("setPopupHitRects",
+          EncodableMap{{"rects", EncodableList{EncodableMap{{"x", 0}, {"y", 0}, {"w", 400}, {"h", 60}},
+                                               EncodableMap{{"x", 0}, {"y", 300}, {"w", 400}},
+                                               EncodableMap{{"x", 0}, {"y", 360}, {"w", 400}, {"h", 60}}}}});
+    EXPECT_EQ(bridge().popup()->hitRects.size(), 2u);
+    pointer.at = {1496 + 200, 636 + 30};
+    advance(40);
+    EXPECT_FALSE(bridge().popup()->panel().ignoresMouseEvents());
+    pointer.at = {1496 + 200, 636 + 200};
+    advance(40);
+    EXPECT_TRUE(bridge().popup()->panel().ignoresMouseEvents());
+    value("hidePopup");
+    EXPECT_FALSE(bridge().popup()->panel().isVisible());
+    EXPECT_TRUE(bridge().popup()->hitRects.empty());
+}
+
+TEST_F(ZivoDesktopTest, EntranceOverlayAnswersItsGeometryAndHidesItself) {
+    displays.list = {{9, {0, 0, 1920, 1080}, {0, 25, 1920, 985}, {}}};
+    start();
+    value("attachDesktopViews");
+    EXPECT_TRUE(value("showEntranceOverlay").isNull());  // no pop-up shown
+    value("showReminderPopup");
+    const auto rect = [](double x, double y, double w, double h) {
+        return EncodableMap{{"x", x}, {"y", y}, {"w", w}, {"h", h}};
+    };
+    const EncodableMap expected{{"width", 1920.0},
+                                {"height", 1080.0},
+                                {"notch", rect(960, 0, 0, 25)},
+                                {"notched", false},
+                                {"popup", rect(1496, 566, 400, 420)},
+                                {"popupLeft", rect(24, 566, 400, 420)},
+                                {"visible", rect(0, 25, 1920, 985)},
+                                {"displayId", std::int64_t{9}}};
+    EXPECT_EQ(value("showEntranceOverlay"), EncodableValue(expected));
+    auto& overlay = bridge().entrance()->panel();
+    EXPECT_TRUE(overlay.isVisible());
+    EXPECT_TRUE(overlay.ignoresMouseEvents());
+    EXPECT_EQ(overlay.frame(), (ScreenRect{0, 0, 1920, 1080}));
+    advance(6000, 500);
+    EXPECT_FALSE(overlay.isVisible());
+
+    const EncodableValue buddy = value("showBuddyOverlay", EncodableMap{{"seconds", -3}});
+    EXPECT_EQ(*buddy.asMap()->find(QStringLiteral("strip")), EncodableValue(rect(0, 850, 1920, 160)));
+    advance(900, 100);
+    EXPECT_TRUE(overlay.isVisible());
+    advance(200, 100);
+    EXPECT_FALSE(overlay.isVisible());
+}
+
+TEST_F(ZivoDesktopTest, GetDisplaysDescribesEachDisplay) {
+    displays.list = {{9, {0, 0, 1920, 1080}, {0, 25, 1920, 985}, 527.0},
+                     {3, {1920, 0, 1280, 800}, {1920, 0, 1280, 800}, {}}};
+    start();
+    EXPECT_EQ(value("getDisplays"), EncodableValue(EncodableList{
+                                        EncodableMap{{"id", std::int64_t{9}},
+                                                     {"w", 1920.0},
+                                                     {"h", 1080.0},
+                                                     {"vx", 0.0},
+                                                     {"vy", 25.0},
+                                                     {"vw", 1920.0},
+                                                     {"vh", 985.0},
+                                                     {"main", true},
+                                                     {"mmWidth", 527.0}},
+                                        EncodableMap{{"id", std::int64_t{3}},
+                                                     {"w", 1280.0},
+                                                     {"h", 800.0},
+                                                     {"vx", 0.0},
+                                                     {"vy", 0.0},
+                                                     {"vw", 1280.0},
+                                                     {"vh", 800.0},
+                                                     {"main", false}},
+                                    }));
+}
+
+TEST_F(ZivoDesktopTest, BuddyHomeIsStoredUnchangedAndLogged) {
+    start();
+    zivo::testing::LogCapture log;
+    EXPECT_TRUE(value("getBuddyHome").isNull());
+    const EncodableMap home{{"displayId", 7}, {"fx", 0.25}, {"fy", 1}};
+    value("setBuddyHome", EncodableMap{{"home", home}});
+    EXPECT_EQ(value("getBuddyHome"), EncodableValue(home));
+    value("setBuddyHome", EncodableMap{{"home", EncodableList{1, 2}}});
+    EXPECT_TRUE(value("getBuddyHome").isNull());
+    EXPECT_FALSE(defaults->value("zivo.buddyHome").isObject());
+    value("buddyLog", EncodableMap{{"message", "hello from the app"}});
+    EXPECT_EQ(log.lines(), (std::vector<QString>{
+                               "saved home read at launch: none (above the Dock)",
+                               R"(home saved: {"displayId":7,"fx":0.25,"fy":1})",
+                               R"(saved home read at launch: {"displayId":7,"fx":0.25,"fy":1})",
+                               "home cleared: back above the Dock",
+                               "saved home read at launch: none (above the Dock)",
+                               "hello from the app",
+                           }));
+}
+
+TEST_F(ZivoDesktopTest, MenuRemindersContextMenuAndDockIcon) {
+    start();
+    value("setMenuReminders",
+          EncodableMap{{"reminders", EncodableList{EncodableMap{{"id", 42}, {"title", "Tea"}, {"due", 1000}}}}});
+    ASSERT_EQ(bridge().menuReminders().size(), 1u);
+    EXPECT_EQ(bridge().menuReminders().front().id, "42");
+
+    contextMenu.pick = 2;
+    EXPECT_EQ(value("showContextMenu", EncodableMap{{"items", EncodableList{"a", "b", "c"}}}),
+              EncodableValue(std::int32_t{2}));
+    contextMenu.pick.reset();
+    EXPECT_TRUE(value("showContextMenu", EncodableMap{{"items", EncodableList{"a"}}}).isNull());
+
+    EXPECT_EQ(value("setDockIcon", EncodableMap{{"visible", false}}), EncodableValue(true));
+    EXPECT_EQ(value("getDockIcon"), EncodableValue(false));
+    EXPECT_TRUE(windowSystem.skipTaskbar[window.get()]);
+    EXPECT_EQ(value("setDockIcon", EncodableMap{}), EncodableValue(true));
+    EXPECT_EQ(value("getDockIcon"), EncodableValue(true));
+    EXPECT_FALSE(windowSystem.skipTaskbar[window.get()]);
+    EXPECT_EQ(defaults->value("zivo.showDockIcon"), QJsonValue(true));
+}
+
+TEST_F(ZivoDesktopTest, LaunchAtLoginWritesAndRemovesTheAutostartEntry) {
+    start();
+    EXPECT_EQ(value("getLaunchAtLogin"), EncodableValue(false));
+    EXPECT_EQ(value("setLaunchAtLogin", EncodableMap{{"enabled", true}}), EncodableValue(true));
+    QFile entry(autostartPath());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("\nExec=\"/opt/Zivo App/bin/Zivo\"\n"));
+    EXPECT_EQ(value("getLaunchAtLogin"), EncodableValue(true));
+    EXPECT_EQ(value("setLaunchAtLogin", EncodableMap{}), EncodableValue(false));
+    EXPECT_FALSE(QFile::exists(autostartPath()));
+}
+
+TEST_F(ZivoDesktopTest, AnAutostartEntryThatCannotBeWrittenAnswersTheError) {
+    start();
+    QDir().mkpath(autostartPath());  // a folder where the entry should go
+    const MethodResponse r = call("setLaunchAtLogin", EncodableMap{{"enabled", true}});
+    ASSERT_TRUE(r.isError());
+    EXPECT_EQ(r.errorCode(), "launch_at_login");
+    EXPECT_FALSE(r.errorMessage().isEmpty());
+}
+
+TEST_F(ZivoDesktopTest, ToggleBuddyFlipsTheStripAndReportsTheNewState) {
+    start();
+    listen();
+    value("ready");
+    value("attachDesktopViews");
+    bridge().menuAction("toggleBuddy");
+    zivo::testing::waitUntil([&] { return !received.empty(); });
+    EXPECT_FALSE(strip().panel().isVisible());
+    EXPECT_EQ(defaults->value("zivo.buddyVisible"), QJsonValue(false));
+    EXPECT_EQ(received, (EncodableList{event("menuAction", {{"action", "toggleBuddy"}, {"visible", false}})}));
+}
+
+TEST_F(ZivoDesktopTest, PhoneMethodsAndUnknownNames) {
+    start();
+    for (const char* m : {"canUseFullScreenIntent", "canDrawOverlays", "canScheduleExactAlarms",
+                          "openFullScreenIntentSettings", "openOverlaySettings", "openExactAlarmSettings",
+                          "showOverlay", "startLiveActivity", "updateLiveActivity", "endLiveActivity"}) {
+        EXPECT_EQ(value(m), EncodableValue(false)) << m;
+    }
+    EXPECT_TRUE(value("hideOverlay").isNull());
+    EXPECT_EQ(value("timeSensitiveStatus"), EncodableValue("notSupported"));
+    EXPECT_EQ(value("timeSensitiveSetting"), EncodableValue("notSupported"));
+    EXPECT_TRUE(value("stopSpeaking").isNull());
+    EXPECT_TRUE(call("speak", EncodableMap{{"text", "hello"}}).isNotImplemented());
+    EXPECT_TRUE(call("Ready").isNotImplemented());
+    EXPECT_TRUE(call("fly").isNotImplemented());
+}
+
+TEST_F(ZivoDesktopTest, APlainTapOpensTheReminderAndEveryAnswerReachesThePlugin) {
+    zivo::platform::InMemoryNotificationsPlugin plugin([] { return QDateTime::currentDateTime(); }, notifications);
+    std::vector<zivo::platform::NotificationResponse> handled;
+    zivo::testing::runTask(plugin.initialize({}, [&](const auto& response) { handled.push_back(response); }));
+    start();
+    listen();
+    value("ready");
+
+    const QString payload = QStringLiteral(R"({"reminderId":"r-7","nudgeLevel":0,"kind":"due"})");
+    plugin.respond({QStringLiteral("snooze"), payload});
+    plugin.respond({std::nullopt, payload});
+    zivo::testing::waitUntil([&] { return !received.empty(); });
+    settle();
+    EXPECT_EQ(received, (EncodableList{event("openReminder", {{"reminderId", "r-7"}, {"source", "notification"}})}));
+    EXPECT_EQ(handled, (std::vector<zivo::platform::NotificationResponse>{{QStringLiteral("snooze"), payload},
+                                                                          {std::nullopt, payload}}));
+
+    // Gone with the bridge, the proxy leaves the plug-in in its place. The
+    // app's channels go first, while their messenger is there.
+    events.reset();
+    app.window.reset();
+    hostServices.reset();
+    window.reset();
+    EXPECT_EQ(notifications.delegate(), &plugin);
+}
+
+TEST(ZivoNotificationProxy, ReminderIdFromPayloads) {
+    using desktop::ZivoNotificationProxy;
+    const struct {
+        std::optional<QString> payload;
+        std::optional<QString> id;
+    } cases[] = {
+        {std::nullopt, std::nullopt},
+        {"", std::nullopt},
+        {" \n\t", std::nullopt},
+        {"  r-1 \n", "r-1"},
+        {R"({"reminderId":"r-2","nudgeLevel":1,"kind":"nudge"})", "r-2"},
+        {R"({"id":"r-3"})", "r-3"},
+        {R"({"id":"loser","reminderId":"winner"})", "winner"},
+        {R"({"reminderId":42})", "42"},
+        {R"({"kind":"due"})", std::nullopt},
+        {R"({not json)", "{not json"},
+        {R"( ["r-4"] )", R"(["r-4"])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload.value_or("(none)").toStdString());
+        EXPECT_EQ(ZivoNotificationProxy::reminderId(c.payload), c.id);
+    }
+}
+
+TEST(ZivoNotificationProxy, WithoutAWrappedDelegateItStillOpens) {
+    std::vector<QString> opened;
+    desktop::ZivoNotificationProxy proxy(nullptr, [&](const QString& id) { opened.push_back(id); });
+    proxy.didReceive({std::nullopt, QStringLiteral("r-9")});
+    proxy.didReceive({QStringLiteral("done"), QStringLiteral("r-9")});
+    EXPECT_EQ(opened, (std::vector<QString>{"r-9"}));
+}
+
+TEST(QtContextMenu, AnswersThePickedIndexAfterTheMenuClosesWithoutBlocking) {
+    zivo::testing::ensureQtApp();
+    desktop::QtContextMenu menu;
+    std::vector<std::optional<int>> answers;
+    const auto record = [&](std::optional<int> picked) { answers.push_back(picked); };
+
+    menu.pop({}, record);
+    ASSERT_EQ(answers, (std::vector<std::optional<int>>{std::nullopt}));
+
+    for (const bool choose : {true, false}) {
+        answers.clear();
+        menu.pop({"One", "Two", "Three"}, record);
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(answers.empty());  // pop returned with the menu still open
+        if (choose) {
+            shown->actions().at(2)->trigger();
+        }
+        shown->hide();
+        ASSERT_TRUE(zivo::testing::waitUntil([&] { return !answers.empty(); }));
+        EXPECT_EQ(answers.front(), choose ? std::optional(2) : std::nullopt);
+    }
+}

@@ -1,0 +1,179 @@
+#include "host/runner/tests/host_test_support.h"
+
+#include "host/services/menu_bar/status_icons.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+
+using namespace zivo::host;
+using namespace zivo::host::testing;
+using zivo::engine::EncodableList;
+using zivo::engine::EncodableMap;
+using zivo::engine::EncodableValue;
+
+namespace {
+
+class MenuBarTest : public ::testing::Test, public HostFixture {
+protected:
+    ZivoMenuBar& bar() { return hostServices->menuBar(); }
+    // Opens the menu as a click on the item does and answers its actions.
+    QList<QAction*> open() {
+        bar().menuNeedsUpdate();
+        return bar().menu().actions();
+    }
+    QAction* find(const QString& title) {
+        for (QAction* action : open()) {
+            if (action->text().trimmed() == title) {
+                return action;
+            }
+        }
+        ADD_FAILURE() << "no item " << title.toStdString();
+        return nullptr;
+    }
+    // The voice channel as the app sees it.
+    void listenToVoice() {
+        voice = std::make_unique<zivo::engine::MethodChannel>(*app.messenger, QStringLiteral("zivo/voice"));
+        voice->setMethodCallHandler([this](const zivo::engine::MethodCall& c, auto result) {
+            commands.push_back(c.method + ":" + *c.arguments.asString());
+            result->success();
+        });
+    }
+    std::unique_ptr<zivo::engine::MethodChannel> voice;
+    std::vector<QString> commands;
+};
+
+}  // namespace
+
+TEST_F(MenuBarTest, TheMenuIsRebuiltFromTheStateAtEachOpening) {
+    start();
+    EXPECT_NE(find("Talk to Zivo"), nullptr);
+    hostServices->voice().enabled = true;
+    hostServices->voice().mode = QStringLiteral("talk");
+    EXPECT_NE(find("Stop Conversation"), nullptr);
+    EXPECT_FALSE(find("Hands-free “Hi Zivo”")->isChecked());
+
+    app.call(
+        QStringLiteral("zivo/native"), QStringLiteral("setMenuReminders"),
+        EncodableMap{{"reminders", EncodableList{EncodableMap{
+                                       {"id", "r1"},
+                                       {"title", "Tea"},
+                                       {"due", static_cast<double>(wallNow.addSecs(3600).toMSecsSinceEpoch())}}}}});
+    QAction* tea = find("10:00 AM  Tea");
+    ASSERT_NE(tea, nullptr);
+    EXPECT_TRUE(tea->isEnabled());
+    EXPECT_FALSE(find("Coming up")->isEnabled());
+    EXPECT_EQ(find("Quit Zivo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+}
+
+TEST_F(MenuBarTest, VoiceItemsSendMenuCommandsAndWindowItemsPresentFirst) {
+    start();
+    listenToVoice();
+    window->hideNow();
+    find("Voice Control")->trigger();
+    EXPECT_FALSE(window->isVisible());
+    find("Voice Settings…")->trigger();
+    EXPECT_TRUE(window->isVisible());
+    find("Memory…")->trigger();
+    settle();
+    EXPECT_EQ(commands,
+              (std::vector<QString>{"menuCommand:control", "menuCommand:openSettings", "menuCommand:openMemory"}));
+}
+
+TEST_F(MenuBarTest, ReminderAndBuddyItemsGoToTheDesktopBridge) {
+    start();
+    app.call(QStringLiteral("zivo/native"), QStringLiteral("setMenuReminders"),
+             EncodableMap{{"reminders", EncodableList{EncodableMap{{"id", 42}, {"title", "Tea"}}}}});
+    find("Tea")->trigger();
+    find("Hide Buddy")->trigger();
+    EXPECT_NE(find("Show Buddy"), nullptr);
+    settle();
+    EncodableList events = *app.call(QStringLiteral("zivo/native"), QStringLiteral("ready")).value().asList();
+    EXPECT_EQ(events, (EncodableList{
+                          EncodableMap{{"method", "menuAction"},
+                                       {"args", EncodableMap{{"action", "openReminder"}, {"reminderId", "42"}}}},
+                          EncodableMap{{"method", "menuAction"},
+                                       {"args", EncodableMap{{"action", "toggleBuddy"}, {"visible", false}}}},
+                      }));
+}
+
+TEST_F(MenuBarTest, StartAtLoginTogglesTheAutostartEntryAndAlertsWhenItCannot) {
+    start();
+    find("Start at Login")->trigger();
+    EXPECT_TRUE(QFile::exists(autostartPath()));
+    QAction* login = find("Start at Login");
+    EXPECT_TRUE(login->isChecked());
+    EXPECT_EQ(login->toolTip(), "Zivo starts when you log in.");
+    login->trigger();
+    EXPECT_FALSE(QFile::exists(autostartPath()));
+    EXPECT_TRUE(alerts.empty());
+
+    QDir().mkpath(autostartPath());  // a folder where the entry should go
+    find("Start at Login")->trigger();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts.front().startsWith("Start at Login: macOS couldn’t change the login item: "));
+}
+
+TEST_F(MenuBarTest, QuitEndsTheHost) {
+    start();
+    find("Quit Zivo")->trigger();
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(MenuBarTest, TheIconFollowsTheVoiceStateChanges) {
+    start();
+    EXPECT_EQ(bar().iconChoice(), (status_icon::Choice{status_icon::Symbol::idleBars, false}));
+    ZivoVoice& voice = hostServices->voice();
+    voice.enabled = true;
+    voice.memoryState = QStringLiteral("on");
+    voice.onStateChange();
+    EXPECT_EQ(bar().iconChoice(), (status_icon::Choice{status_icon::Symbol::activeBars, true}));
+    voice.succeededUntil = 1.2;  // the fake uptime is 0
+    voice.onStateChange();
+    EXPECT_EQ(bar().iconChoice().symbol, status_icon::Symbol::finished);
+    EXPECT_FALSE(bar().item().icon().isNull());
+}
+
+namespace {
+
+// Alpha of the pixel at (x, y) in points, at two pixels per point.
+int alphaAt(const QImage& image, double x, double y) {
+    return qAlpha(image.pixel(static_cast<int>(x * 2), static_cast<int>(y * 2)));
+}
+
+}  // namespace
+
+TEST(StatusIcons, DrawnShapesHaveTheirSizesHolesAndDot) {
+    using status_icon::Symbol;
+    const QColor ink(20, 20, 20);
+    const auto render = [&](Symbol s, bool dot = false) { return status_icons::render({s, dot}, ink, 2.0); };
+
+    const QImage idle = render(Symbol::idleBars);
+    EXPECT_EQ(idle.size(), QSize(36, 36));
+    EXPECT_GT(alphaAt(idle, 9.0, 9.0), 200);  // the middle bar
+    EXPECT_GT(alphaAt(idle, 9.0, 3.0), 200);  // which is full height
+    EXPECT_EQ(alphaAt(idle, 2.5, 3.0), 0);    // the first bar is short
+    EXPECT_GT(alphaAt(idle, 2.9, 9.0), 200);
+    EXPECT_EQ(alphaAt(idle, 4.5, 9.0), 0);  // a gap between bars
+
+    const QImage active = render(Symbol::activeBars);
+    EXPECT_GT(alphaAt(active, 2.0, 9.0), 200);  // the square
+    EXPECT_EQ(alphaAt(active, 9.0, 9.0), 0);    // the middle bar is cut out
+    EXPECT_EQ(alphaAt(active, 0.3, 0.3), 0);    // rounded corner, outside
+
+    const QImage finished = render(Symbol::finished);
+    EXPECT_GT(alphaAt(finished, 4.0, 4.5), 200);
+    EXPECT_LT(alphaAt(finished, 7.9, 11.6), 60);  // the tick is cut out
+
+    const QImage working = render(Symbol::working);
+    EXPECT_GT(alphaAt(working, 9.0, 9.0), 200);  // the middle dot
+    EXPECT_EQ(alphaAt(working, 9.0, 5.0), 0);    // inside the ring
+
+    const QImage dotted = render(Symbol::idleBars, true);
+    EXPECT_EQ(dotted.size(), QSize(40, 36));
+    const QColor dot = QColor::fromRgba(dotted.pixel(int(16.5 * 2), int(3.5 * 2)));
+    EXPECT_EQ(dot.rgb(), status_icons::memoryOrange.rgb());
+    EXPECT_GT(alphaAt(dotted, 9.0, 9.0), 200);  // the bars still there
+}
