@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/buddy_home/buddy_home_controller.h"
 #include "app/buddy_stage/active_buddy.h"
 #include "app/delivery/custom_delivery.h"
 #include "app/delivery/delivery.h"
 #include "app/delivery/delivery_services.h"
-#include "app/buddy_home/buddy_home_controller.h"
 #include "app/desktop/native_event.h"
 #include "app/reminders/services/reminder_event.h"
 #include "platform/timers/one_shot_timer.h"
