@@ -1,11 +1,10 @@
 #include "channels/channel_values.h"
 
 #include "channels/native_channel.h"
+#include "channels/number_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <string_view>
 
 namespace zivo::channels::values {
 
@@ -13,23 +12,6 @@ using engine::EncodableList;
 using engine::EncodableMap;
 using engine::EncodableValue;
 namespace key = channels::native::key;
-
-namespace {
-
-// The shortest text that reads back as the same value; whole values keep
-// ".0" so a real never reads as an integer.
-QString realText(double value) {
-    if (std::isnan(value)) return QStringLiteral("NaN");
-    if (std::isinf(value)) return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    const std::string_view text(buffer, std::size_t(end - buffer));
-    QString out = QString::fromLatin1(text.data(), qsizetype(text.size()));
-    if (text.find_first_of(".e") == std::string_view::npos) out += QStringLiteral(".0");
-    return out;
-}
-
-}  // namespace
 
 std::optional<std::int64_t> integerOf(const EncodableValue& value) {
     if (const auto* v = std::get_if<std::int32_t>(&value.storage())) return *v;

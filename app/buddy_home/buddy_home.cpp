@@ -1,8 +1,8 @@
 #include "app/buddy_home/buddy_home.h"
 
-#include "app/desktop/number_text.h"
 #include "channels/channel_values.h"
 #include "channels/native_channel.h"
+#include "channels/number_text.h"
 
 #include <cmath>
 
@@ -27,7 +27,8 @@ std::optional<BuddyHome> BuddyHome::fromMap(const engine::EncodableValue& value)
 }
 
 QString BuddyHome::toString() const {
-    return QStringLiteral("BuddyHome(%1, %2, %3)").arg(QString::number(displayId), realText(fx), realText(fy));
+    return QStringLiteral("BuddyHome(%1, %2, %3)")
+        .arg(QString::number(displayId), channels::realText(fx), channels::realText(fy));
 }
 
 }  // namespace zivo::desktop

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zivo::desktop {
+namespace zivo::channels {
 
 // A real as text forms write it: the shortest text that reads back as the same
 // value, and whole values keep ".0" so a real never reads as an integer
@@ -13,4 +13,4 @@ QString realText(double value);
 // log lines write points and sizes. A value that rounds to zero is "0", never "-0".
 QString wholeText(double value);
 
-}  // namespace zivo::desktop
+}  // namespace zivo::channels

@@ -1,10 +1,10 @@
-#include "app/desktop/number_text.h"
+#include "channels/number_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
-namespace zivo::desktop {
+namespace zivo::channels {
 
 QString realText(double value) {
     if (std::isnan(value)) return QStringLiteral("NaN");
@@ -23,4 +23,4 @@ QString wholeText(double value) {
     return QString::number(rounded + 0.0, 'f', 0);
 }
 
-}  // namespace zivo::desktop
+}  // namespace zivo::channels
