@@ -2,9 +2,9 @@
 
 namespace zivo::buddy_stage {
 
-bool mascotReduceMotion(const platform::MotionPreference* environment, bool force) {
+bool mascotReduceMotion(const platform::PlatformAppearance* environment, bool force) {
     if (force) return true;
-    return environment && environment->animationsDisabled();
+    return environment && environment->current().reducedMotion;
 }
 
 }  // namespace zivo::buddy_stage

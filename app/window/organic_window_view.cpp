@@ -153,21 +153,21 @@ public:
         press_.setDuration(120);
     }
 
-    void configure(const RoundButtonSpec& spec, char16_t glyph, double opacity, std::function<void()> onTap) {
+    void configure(const RoundButtonPlace& place, char16_t glyph, double opacity, std::function<void()> onTap) {
         glyph_ = glyph;
         opacity_ = opacity;
         onTap_ = std::move(onTap);
-        if (label_ != spec.label) {
-            label_ = spec.label;
+        if (label_ != place.label) {
+            label_ = place.label;
             setToolTip(label_);
             setAccessibleName(label_);
         }
-        if (highlighted_ != spec.highlighted) {
-            highlighted_ = spec.highlighted;
+        if (highlighted_ != place.highlighted) {
+            highlighted_ = place.highlighted;
             animateFill();
         }
         setAttribute(Qt::WA_TransparentForMouseEvents, opacity < 0.5);
-        setGeometry(spec.rect.toAlignedRect());
+        setGeometry(place.rect.toAlignedRect());
     }
 
 protected:
@@ -365,10 +365,10 @@ void OrganicWindowView::onFrame() {
     orb_->setGeometry(zones.orbRect.toAlignedRect());
     orb_->configure(config_, zones.orbOpacity);
 
-    const auto specs = roundButtonLayout(zones.buttonAnchor, state_.scale(), config_.muted);
+    const auto places = roundButtonLayout(zones.buttonAnchor, state_.scale(), config_.muted);
     const char16_t glyphs[] = {config_.muted ? icon::kVolumeOff : icon::kVolumeUp, icon::kTune, icon::kClose};
     const std::function<void()> taps[] = {config_.onToggleMute, config_.onSettings, [this] { requestClose(); }};
-    for (int i = 0; i < 3; ++i) buttons_[i]->configure(specs[i], glyphs[i], zones.buttonsOpacity, taps[i]);
+    for (int i = 0; i < 3; ++i) buttons_[i]->configure(places[i], glyphs[i], zones.buttonsOpacity, taps[i]);
 
     update();
     orb_->update();

@@ -10,7 +10,7 @@ namespace zivo::window {
 
 enum class RoundButtonKind { mute, settings, close };
 
-struct RoundButtonSpec {
+struct RoundButtonPlace {
     RoundButtonKind kind;
     QString label;
     QRectF rect;
@@ -18,6 +18,6 @@ struct RoundButtonSpec {
 };
 
 // The three round buttons around their lobe's centre, at scale k.
-std::array<RoundButtonSpec, 3> roundButtonLayout(QPointF anchor, double k, bool muted);
+std::array<RoundButtonPlace, 3> roundButtonLayout(QPointF anchor, double k, bool muted);
 
 }  // namespace zivo::window

@@ -21,10 +21,11 @@ TEST(MascotStageGeometry, StandsTheSceneOnTheBottomEdgeAtTheCentre) {
     EXPECT_EQ(rest.sign, QRectF(QPointF(150 - 100.5, 391 - 262.5), QPointF(150 + 100.5, 391 - 123.75)));
 }
 
-class FixedPreference final : public platform::MotionPreference {
+class FixedPreference final : public platform::PlatformAppearance {
 public:
     explicit FixedPreference(bool disabled) : disabled_(disabled) {}
-    bool animationsDisabled() const override { return disabled_; }
+    platform::AppearanceSettings current() const override { return {.reducedMotion = disabled_}; }
+    void setOnChanged(std::function<void()>) override {}
 
 private:
     bool disabled_;

@@ -7,7 +7,7 @@
 #include "app/buddy_stage/views/intro_run_painter.h"
 #include "app/buddy_stage/views/post_frame.h"
 #include "engine/frame_ticker.h"
-#include "platform/appearance/motion_preference.h"
+#include "platform/appearance/appearance.h"
 
 #include <QWidget>
 
@@ -24,7 +24,7 @@ public:
 
     struct Services {
         engine::FrameTickerProvider& tickers;
-        const platform::MotionPreference* motion = nullptr;
+        const platform::PlatformAppearance* motion = nullptr;
         bool forceReduceMotion = false;
     };
 

@@ -8,7 +8,7 @@
 #include "app/buddy_stage/views/mascot_stage_painter.h"
 #include "app/buddy_stage/views/post_frame.h"
 #include "engine/frame_ticker.h"
-#include "platform/appearance/motion_preference.h"
+#include "platform/appearance/appearance.h"
 
 #include <QWidget>
 
@@ -28,7 +28,7 @@ public:
     // shared mouth are optional (only the pop-up's stage has them).
     struct Services {
         engine::FrameTickerProvider& tickers;
-        const platform::MotionPreference* motion = nullptr;
+        const platform::PlatformAppearance* motion = nullptr;
         bool forceReduceMotion = false;
         ActiveBuddy* buddy = nullptr;
         buddy::BuddyMouth* mouth = nullptr;
