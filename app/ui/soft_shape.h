@@ -7,6 +7,7 @@
 #include <QPen>
 
 #include <optional>
+#include <span>
 
 namespace zivo::ui {
 
@@ -20,5 +21,17 @@ void blurImage(QImage& image, double sigma);
 // narrow one.
 void drawBlurredPath(QPainter& painter, const QPainterPath& path, const QBrush& fill, double sigma,
                      std::optional<QPen> stroke = std::nullopt);
+
+struct BlurredShape {
+    QPainterPath path;
+    QBrush fill;
+    double sigma;
+    std::optional<QPen> stroke;
+};
+
+// Several blurred shapes, each over the ones before it, through one small
+// image: scaling that image up is the costly part at a high pixel ratio, so
+// soft layers that lie together are drawn at once.
+void drawBlurredShapes(QPainter& painter, std::span<const BlurredShape> shapes);
 
 }  // namespace zivo::ui

@@ -154,9 +154,10 @@ void paintOrganicBody(QPainter& painter, const OrganicFrame& frame) {
     outside.addRect(bounds.adjusted(-120, -120, 120, 120));
     outside.addPath(blob.path);
     painter.setClipPath(outside);
-    drawBlurredPath(painter, blob.path.translated(0, style.shadowOffset), QColor::fromRgba(palette.shadow),
-                    style.shadowSigma);
-    drawBlurredPath(painter, blob.path, style.glow, style.glowSigma);
+    const ui::BlurredShape soft[] = {
+        {blob.path.translated(0, style.shadowOffset), QColor::fromRgba(palette.shadow), style.shadowSigma, {}},
+        {blob.path, style.glow, style.glowSigma, {}}};
+    ui::drawBlurredShapes(painter, soft);
     painter.restore();
 
     painter.save();
