@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zivo::delivery {
@@ -93,6 +94,11 @@ public:
     // The side of the buddy's home: -1 when it is on the left half of its display.
     int homeSide();
 
+    // The display under a carry, which the strip view notes when the carry
+    // begins and the entrance overlay takes when the buddy is dropped.
+    void setCarryGeometry(std::optional<desktop::EntranceGeometry> geometry) { carryGeometry_ = std::move(geometry); }
+    std::optional<desktop::EntranceGeometry> takeCarryGeometry() { return std::exchange(carryGeometry_, std::nullopt); }
+
     const std::shared_ptr<Delivery>& current() const { return current_; }
     const std::optional<PendingClimb>& pendingClimb() const { return pendingClimb_; }
     const std::deque<QueuedReminder>& queue() const { return queue_; }
@@ -129,6 +135,7 @@ private:
     std::unique_ptr<platform::OneShotTimer> nudgeTimer_;
     std::unique_ptr<platform::OneShotTimer> settleTimer_;
     std::optional<PendingClimb> pendingClimb_;
+    std::optional<desktop::EntranceGeometry> carryGeometry_;
     std::unique_ptr<platform::OneShotTimer> preRollTimer_;
     std::unique_ptr<platform::OneShotTimer> entranceTimer_;
     std::optional<int> schedulerSubscription_;
