@@ -14,7 +14,7 @@ void ActiveBuddy::go(BuddyPlace place) {
     Q_EMIT changed();
 }
 
-void ActiveBuddy::startClimb(std::shared_ptr<const ClimbPlan> plan) {
+void ActiveBuddy::startClimb(std::shared_ptr<ClimbPlan> plan) {
     climb_ = std::move(plan);
     drag_.reset();
     go(BuddyPlace::climbing);
@@ -32,7 +32,7 @@ void ActiveBuddy::returnToStrip(bool fromLeft, std::optional<double> x) {
     go(BuddyPlace::returning);
 }
 
-void ActiveBuddy::startDrag(std::shared_ptr<const BuddyDrag> drag) {
+void ActiveBuddy::startDrag(std::shared_ptr<BuddyDrag> drag) {
     drag_ = std::move(drag);
     climb_.reset();
     go(BuddyPlace::dragging);

@@ -36,17 +36,17 @@ public:
     // Anywhere but at home or on the way there.
     bool busy() const { return place_ != BuddyPlace::strip && place_ != BuddyPlace::returning; }
 
-    void startClimb(std::shared_ptr<const ClimbPlan> plan);
+    void startClimb(std::shared_ptr<ClimbPlan> plan);
     void toStage();
     // `x` (strip-window points) is where he re-enters; none means from an edge,
     // the left one when `fromLeft`. Both are always overwritten.
     void returnToStrip(bool fromLeft = false, std::optional<double> x = std::nullopt);
-    void startDrag(std::shared_ptr<const BuddyDrag> drag);
+    void startDrag(std::shared_ptr<BuddyDrag> drag);
     // Only while returning: he is home.
     void arrivedHome();
 
-    const std::shared_ptr<const ClimbPlan>& climb() const { return climb_; }
-    const std::shared_ptr<const BuddyDrag>& drag() const { return drag_; }
+    const std::shared_ptr<ClimbPlan>& climb() const { return climb_; }
+    const std::shared_ptr<BuddyDrag>& drag() const { return drag_; }
     std::optional<double> x() const { return x_; }
     bool fromLeft() const { return fromLeft_; }
 
@@ -79,8 +79,8 @@ private:
     std::optional<double> stripX_;
     std::optional<double> x_;
     bool fromLeft_ = false;
-    std::shared_ptr<const ClimbPlan> climb_;
-    std::shared_ptr<const BuddyDrag> drag_;
+    std::shared_ptr<ClimbPlan> climb_;
+    std::shared_ptr<BuddyDrag> drag_;
     std::map<const void*, BuddySurface> surfaces_;
 };
 

@@ -2,11 +2,14 @@
 
 #include "app/base/local_date_time.h"
 #include "app/buddy/model/mascot_emotion.h"
+#include "app/buddy_stage/climb_plan.h"
 #include "app/delivery/custom_delivery.h"
+#include "app/desktop/entrance_geometry.h"
 #include "app/reminders/model/reminder.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -36,6 +39,9 @@ struct Delivery {
     bool leaving = false;
     bool inPopup = false;
     std::optional<BuddyEntrance> entrance;
+    // The climb into the pop-up and the overlay it runs on, while it lasts.
+    std::shared_ptr<buddy_stage::ClimbPlan> climb;
+    std::optional<desktop::EntranceGeometry> geometry;
     bool landed = true;
     bool entranceDone = true;
     bool reduceMotion = false;

@@ -1,6 +1,8 @@
 #include "app/delivery/reminder_delivery_controller.h"
 
 #include "app/base/background_task.h"
+#include "app/base/local_zone.h"
+#include "app/buddy_stage/mascot_stage_geometry.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,11 +15,18 @@ namespace {
 
 constexpr auto kSettle = std::chrono::milliseconds(2600);
 constexpr int kTopNudge = 3;
-
-template <typename T>
-QCoro::Task<void> dropAnswer(QCoro::Task<T> task) {
-    co_await std::move(task);
-}
+// The overlay of a delivery's own climb, and of a pre-roll, which waits for
+// the reminder to fall due.
+constexpr double kEntranceSeconds = 8;
+constexpr double kPreRollSeconds = 19;
+// Whatever the entrance view reports, the buddy is on stage this long after
+// the climb began.
+constexpr auto kEntranceLimit = std::chrono::seconds(8);
+// A pre-roll nobody took ends this long after the reminder fell due.
+constexpr auto kPreRollGrace = std::chrono::seconds(6);
+// The buddy's feet stand this far above the bottom of the strip window.
+constexpr double kFeetAboveStrip = 4.8;
+constexpr double kUnit = 0.48;
 
 }  // namespace
 
@@ -107,23 +116,137 @@ QCoro::Task<void> ReminderDeliveryController::openCustom(CustomDelivery custom) 
     if (!queued) customQueue_.push_back(std::move(custom));
 }
 
-QCoro::Task<bool> ReminderDeliveryController::preRoll(QString) {
-    co_return false;
+QCoro::Task<bool> ReminderDeliveryController::preRoll(QString reminderId) {
+    if (!services_.desktop || reduceMotion_() || current_ || pendingClimb_ ||
+        buddy_.place() != buddy_stage::BuddyPlace::strip || !services_.store.settings().value().showRunner())
+        co_return false;
+    const std::optional<reminders::Reminder> reminder = services_.store.reminders().byId(reminderId);
+    if (!reminder || reminder->isCompleted()) co_return false;
+    const Instant due = LocalZone::system().toInstant(reminder->effectiveTime());
+    const std::optional<desktop::EntranceGeometry> geometry =
+        co_await services_.bridge.showBuddyOverlay(kPreRollSeconds);
+    if (!geometry || disposed_) co_return false;
+    if (current_ || pendingClimb_ || buddy_.place() != buddy_stage::BuddyPlace::strip) {
+        if (!current_ && !pendingClimb_)
+            runInBackground(services_.bridge.hideEntranceOverlay(), QStringLiteral("hide entrance"));
+        co_return false;
+    }
+    auto plan = climbFor(*geometry, false);
+    pendingClimb_ = PendingClimb{*geometry, reminderId, plan};
+    buddy_.startClimb(plan);
+    const Microseconds left = std::max(Microseconds(0), due + kPreRollGrace - services_.clock.nowInstant());
+    preRollTimer_ = services_.timers.start(left, [this] { abortPreRoll(); });
+    notify();
+    co_return true;
+}
+
+void ReminderDeliveryController::abortPreRoll() {
+    if (!pendingClimb_) return;
+    const PendingClimb pending = std::move(*pendingClimb_);
+    pendingClimb_.reset();
+    preRollTimer_.reset();
+    // A delivery that took the climb over brings him home itself.
+    if (current_) return;
+    if (pending.geometry.strip) {
+        buddy_.returnToStrip(false, pending.plan->edgeX() - pending.geometry.strip->left());
+    } else {
+        buddy_.returnToStrip();
+    }
+    runInBackground(services_.bridge.hideEntranceOverlay(), QStringLiteral("hide entrance"));
+    notify();
+}
+
+std::shared_ptr<buddy_stage::ClimbPlan> ReminderDeliveryController::climbFor(const desktop::EntranceGeometry& geometry,
+                                                                             bool quick) const {
+    const QSizeF display = geometry.size;
+    const QRectF strip = geometry.strip.value_or(QRectF(0, display.height() - 160, display.width(), 160));
+    const double ground = strip.bottom() - kFeetAboveStrip;
+    // From where he stands on the strip when he is there to be seen; else
+    // he comes in from just beyond the right edge.
+    const bool onStrip = buddy_.stripX() && buddy_.place() == buddy_stage::BuddyPlace::strip &&
+                         services_.store.settings().value().showRunner();
+    const double startX = onStrip ? strip.left() + *buddy_.stripX() : display.width() + 40;
+    const QRectF panel = startX >= display.width() / 2 || !geometry.popupLeft ? geometry.popup : *geometry.popupLeft;
+    const QRectF scene = estimatedScene(panel.size()).translated(panel.topLeft());
+    return std::make_shared<buddy_stage::ClimbPlan>(buddy_stage::ClimbPlan::Inputs{.quick = quick,
+                                                                                   .overlaySize = display,
+                                                                                   .start = {startX, ground},
+                                                                                   .scene = scene,
+                                                                                   .ground = ground,
+                                                                                   .unit = kUnit});
+}
+
+QRectF ReminderDeliveryController::estimatedScene(QSizeF panel) {
+    // The card's stage sits inside the panel's margins.
+    const QSizeF inner(panel.width() - 16, panel.height() - 124);
+    return buddy_stage::MascotStageGeometry::sceneRect(inner).translated(8, 62);
 }
 
 QCoro::Task<void> ReminderDeliveryController::showPopup(std::shared_ptr<Delivery> delivery) {
-    // Until the climb-in lands every delivery is shown the reduced-motion way:
-    // no overlay, no climb, the buddy straight onto the stage.
-    delivery->reduceMotion = reduceMotion_();
+    const bool still = reduceMotion_();
+    const std::optional<PendingClimb> pending = std::exchange(pendingClimb_, std::nullopt);
+    preRollTimer_.reset();
+    delivery->reduceMotion = still;
     delivery->inPopup = true;
+    const auto show = [this, delivery] {
+        return services_.bridge.showReminderPopup(delivery->line, delivery->reminder.id(), delivery->reminder.title(),
+                                                  delivery->side);
+    };
+    if (still) {
+        if (pending) runInBackground(services_.bridge.hideEntranceOverlay(), QStringLiteral("hide entrance"));
+        delivery->entrance.reset();
+        delivery->landed = true;
+        delivery->side = homeSide();
+        buddy_.toStage();
+        // Only this delivery's own record changes, current or not.
+        delivery->inPopup = co_await show();
+        co_return;
+    }
+
+    std::shared_ptr<buddy_stage::ClimbPlan> plan;
+    std::optional<desktop::EntranceGeometry> geometry;
+    const bool preRolled = pending && buddy_.place() == buddy_stage::BuddyPlace::climbing;
+    if (preRolled) {
+        delivery->entrance = BuddyEntrance::climb;
+        plan = pending->plan;
+        geometry = pending->geometry;
+    } else {
+        delivery->entrance = BuddyEntrance::quickClimb;
+    }
+    delivery->landed = false;
+    if (!plan) {
+        if (buddy_.place() == buddy_stage::BuddyPlace::strip) {
+            geometry = co_await services_.bridge.showBuddyOverlay(kEntranceSeconds);
+            if (current_ != delivery) co_return;
+        }
+        if (geometry) plan = climbFor(*geometry, true);
+    }
+    delivery->side = plan ? plan->side() : homeSide();
+    delivery->inPopup = co_await show();
+    if (plan && geometry && delivery->inPopup && current_ == delivery) {
+        if (!preRolled) buddy_.startClimb(plan);
+        // He may drop onto the stage as soon as he is up.
+        plan->release();
+        delivery->climb = plan;
+        delivery->geometry = geometry;
+        delivery->entranceDone = false;
+        startEntranceTimer(delivery);
+        co_return;
+    }
+    if (pending || geometry) runInBackground(services_.bridge.hideEntranceOverlay(), QStringLiteral("hide entrance"));
     delivery->entrance.reset();
     delivery->landed = true;
-    delivery->side = homeSide();
     buddy_.toStage();
-    const bool shown = co_await services_.bridge.showReminderPopup(delivery->line, delivery->reminder.id(),
-                                                                   delivery->reminder.title(), delivery->side);
-    // Only this delivery's own record changes, current or not.
-    delivery->inPopup = shown;
+}
+
+void ReminderDeliveryController::startEntranceTimer(const std::shared_ptr<Delivery>& delivery) {
+    entranceTimer_ = services_.timers.start(kEntranceLimit, [this, held = std::weak_ptr(delivery)] {
+        const std::shared_ptr<Delivery> entering = held.lock();
+        if (!entering || current_ != entering) return;
+        const QString id = entering->reminder.id();
+        entranceLanded(id);
+        entranceOverlayDone(id);
+    });
 }
 
 void ReminderDeliveryController::armNudge() {
@@ -150,12 +273,18 @@ void ReminderDeliveryController::setNudge(int level) {
         changes.nudgeCount = delivery->nudgeLevel;
         runInBackground(services_.store.reminders().upsert(stored->copyWith(changes)), QStringLiteral("nudge count"));
     }
-    if (delivery->inPopup) {
-        runInBackground(dropAnswer(services_.bridge.showReminderPopup(delivery->line, id, delivery->reminder.title(),
-                                                                      delivery->side)),
-                        QStringLiteral("nudge pop-up"));
-    }
+    if (delivery->inPopup) runInBackground(refreshPopup(delivery), QStringLiteral("nudge pop-up"));
     armNudge();
+    notify();
+}
+
+QCoro::Task<void> ReminderDeliveryController::refreshPopup(std::shared_ptr<Delivery> delivery) {
+    const bool shown = co_await services_.bridge.showReminderPopup(delivery->line, delivery->reminder.id(),
+                                                                   delivery->reminder.title(), delivery->side);
+    // A refused refresh leaves the panel empty: the main window's stage takes
+    // the delivery over, as when the first presentation is refused.
+    if (shown || disposed_ || current_ != delivery || !delivery->inPopup) co_return;
+    delivery->inPopup = false;
     notify();
 }
 
@@ -176,6 +305,7 @@ void ReminderDeliveryController::entranceLanded(const QString& reminderId) {
 void ReminderDeliveryController::entranceOverlayDone(const QString& reminderId) {
     if (!current_ || current_->reminder.id() != reminderId || current_->entranceDone) return;
     current_->entranceDone = true;
+    entranceTimer_.reset();
     runInBackground(services_.bridge.hideEntranceOverlay(), QStringLiteral("hide entrance"));
     notify();
 }
@@ -259,12 +389,19 @@ void ReminderDeliveryController::finish() {
     if (!delivery) return;
     nudgeTimer_.reset();
     settleTimer_.reset();
+    entranceTimer_.reset();
     if (!delivery->entranceDone) {
         delivery->entranceDone = true;
         runInBackground(services_.bridge.hideEntranceOverlay(), QStringLiteral("hide entrance"));
     }
     current_.reset();
-    if (delivery->inPopup && buddy_.place() != buddy_stage::BuddyPlace::strip) buddy_.returnToStrip(delivery->side < 0);
+    // A delivery refused its pop-up leaves him on the stage or on the wall
+    // too; on the desktop he always goes home.
+    const buddy_stage::BuddyPlace place = buddy_.place();
+    const bool stranded =
+        services_.desktop && (place == buddy_stage::BuddyPlace::stage || place == buddy_stage::BuddyPlace::climbing);
+    if ((delivery->inPopup && place != buddy_stage::BuddyPlace::strip) || stranded)
+        buddy_.returnToStrip(delivery->side < 0);
     notify();
     next();
 }
@@ -392,6 +529,8 @@ void ReminderDeliveryController::dispose() {
     disposed_ = true;
     nudgeTimer_.reset();
     settleTimer_.reset();
+    preRollTimer_.reset();
+    entranceTimer_.reset();
     if (home_) home_->dispose();
     if (schedulerSubscription_) services_.scheduler.events().cancel(*schedulerSubscription_);
     for (const int id : bridgeSubscriptions_) services_.bridge.cancel(id);

@@ -17,9 +17,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zivo::delivery {
+
+// An early climb-in started before its reminder is due.
+struct PendingClimb {
+    desktop::EntranceGeometry geometry;
+    QString id;
+    std::shared_ptr<buddy_stage::ClimbPlan> plan;
+};
 
 // A reminder waiting for its turn on stage.
 struct QueuedReminder {
@@ -56,9 +64,11 @@ public:
     // Completes when the presentation was requested.
     QCoro::Task<void> open(QString reminderId, int nudgeLevel = 0);
     QCoro::Task<void> openCustom(CustomDelivery custom);
-    // The early climb-in lands with the entrance overlay's views; until then
-    // no pre-roll starts.
+    // About seven seconds before a reminder is due: the buddy starts climbing
+    // to where its pop-up will be. True when the climb started.
     QCoro::Task<bool> preRoll(QString reminderId);
+    // A pre-roll no delivery took: the buddy goes home.
+    void abortPreRoll();
 
     // The stage shows the buddy's sign.
     void deliveryShown();
@@ -76,7 +86,21 @@ public:
     // Stops every timer and subscription; no change is told afterwards.
     void dispose();
 
+    // The climb into a pop-up on the display `geometry` describes, from where
+    // the buddy is on the strip (or beyond the right edge).
+    std::shared_ptr<buddy_stage::ClimbPlan> climbFor(const desktop::EntranceGeometry& geometry, bool quick) const;
+    // Where the pop-up's stage will draw its scene, in a panel of `panel`.
+    static QRectF estimatedScene(QSizeF panel);
+    // The side of the buddy's home: -1 when it is on the left half of its display.
+    int homeSide();
+
+    // The display under a carry, which the strip view notes when the carry
+    // begins and the entrance overlay takes when the buddy is dropped.
+    void setCarryGeometry(std::optional<desktop::EntranceGeometry> geometry) { carryGeometry_ = std::move(geometry); }
+    std::optional<desktop::EntranceGeometry> takeCarryGeometry() { return std::exchange(carryGeometry_, std::nullopt); }
+
     const std::shared_ptr<Delivery>& current() const { return current_; }
+    const std::optional<PendingClimb>& pendingClimb() const { return pendingClimb_; }
     const std::deque<QueuedReminder>& queue() const { return queue_; }
     const std::deque<CustomDelivery>& customQueue() const { return customQueue_; }
     desktop::BuddyHomeController& home();
@@ -88,6 +112,8 @@ private:
     enum class Act { done, snooze, dismiss };
 
     QCoro::Task<void> showPopup(std::shared_ptr<Delivery> delivery);
+    QCoro::Task<void> refreshPopup(std::shared_ptr<Delivery> delivery);
+    void startEntranceTimer(const std::shared_ptr<Delivery>& delivery);
     void armNudge();
     void setNudge(int level);
     void restartSettle(const std::shared_ptr<Delivery>& delivery);
@@ -97,7 +123,6 @@ private:
     void onPopup(const desktop::PopupActionEvent& event);
     void onOverlay(const desktop::OverlayActionEvent& event);
     QCoro::Task<void> external(QString reminderId, Act act, Microseconds duration);
-    int homeSide();
     void notify();
 
     DeliveryServices services_;
@@ -109,6 +134,10 @@ private:
     std::deque<CustomDelivery> customQueue_;
     std::unique_ptr<platform::OneShotTimer> nudgeTimer_;
     std::unique_ptr<platform::OneShotTimer> settleTimer_;
+    std::optional<PendingClimb> pendingClimb_;
+    std::optional<desktop::EntranceGeometry> carryGeometry_;
+    std::unique_ptr<platform::OneShotTimer> preRollTimer_;
+    std::unique_ptr<platform::OneShotTimer> entranceTimer_;
     std::optional<int> schedulerSubscription_;
     std::vector<int> bridgeSubscriptions_;
     bool disposed_ = false;

@@ -1,12 +1,16 @@
 #include "app/runtime/app_platform.h"
 
 #include "app/buddy_stage/active_buddy.h"
+#include "app/buddy_stage/mascot_reduce_motion.h"
 #include "app/delivery/delivery_lines.h"
 #include "app/delivery/reminder_delivery_controller.h"
+#include "app/delivery/views/entrance_overlay_view.h"
 #include "app/delivery/zivo_delivery_scheduler.h"
 #include "app/reminders/services/file_storage_backend.h"
 #include "app/runtime/zivo_services.h"
 #include "engine/engine.h"
+#include "engine/qt_frame_ticker.h"
+#include "platform/appearance/portal_appearance.h"
 #include "platform/notifications/local_notifications_engine_plugin.h"
 #include "platform/recognition/pocketsphinx_recognizer.h"
 #include "platform/recognition/qt_audio_capture.h"
@@ -23,15 +27,14 @@ namespace {
 class DesktopDelivery final : public ReminderDelivery {
 public:
     DesktopDelivery(ZivoServices& services, std::shared_ptr<const Clock> clock)
-        : clock_(std::move(clock)),
+        : services_(services),
+          clock_(std::move(clock)),
           scheduler_(services.scheduler),
           lines_(services.lines),
           controller_({services.store, scheduler_, services.speaker, services.bridge, lines_, timers_, *clock_,
                        services.desktop},
                       buddy_stage::ActiveBuddy::instance(),
-                      // The desktop shows every delivery without motion until
-                      // the climb-in lands.
-                      [] { return true; }) {}
+                      [this] { return buddy_stage::mascotReduceMotion(&appearance_, false); }) {}
 
     void start() override { controller_.start(); }
     QCoro::Task<void> handleEvent(reminders::ReminderEvent event) override {
@@ -39,8 +42,15 @@ public:
     }
     QCoro::Task<bool> preRoll(QString reminderId) override { return controller_.preRoll(std::move(reminderId)); }
     void onResumed() override { controller_.onResumed(); }
+    QWidget* entranceOverlay() override {
+        return new delivery::EntranceOverlayView({controller_, buddy_stage::ActiveBuddy::instance(),
+                                                  engine::QtFrameTickerProvider::instance(), services_.bridge,
+                                                  services_.speaker, services_.store, *clock_});
+    }
 
 private:
+    ZivoServices& services_;
+    platform::PortalAppearance appearance_;
     std::shared_ptr<const Clock> clock_;
     platform::QtTimerSource timers_;
     delivery::ZivoDeliveryScheduler scheduler_;

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QWidget>
 
 namespace zivo::runtime {
 
@@ -20,6 +21,8 @@ public:
     virtual QCoro::Task<bool> preRoll(QString reminderId) = 0;
     // The app came back to the front.
     virtual void onResumed() = 0;
+    // A new view for the host's full-screen entrance overlay panel.
+    virtual QWidget* entranceOverlay() = 0;
 };
 
 }  // namespace zivo::runtime

@@ -49,6 +49,7 @@ public:
     platform::TimerSource& timers() { return timers_; }
     // None before start.
     ZivoServices* services() { return services_.get(); }
+    ReminderDelivery* delivery() { return delivery_.get(); }
     PlatformGlue* glue() { return glue_.get(); }
 
 private:

@@ -47,7 +47,7 @@ QCoro::Task<ReminderRuntime*> runZivoWithReminders(engine::Engine& engine, AppPl
     desktop::NativeBridge* bridge = app->bridge.get();
     desktop::DesktopViewBuilders builders;
     builders.strip = [runtime, bridge] { return runtime->desktopView(new desktop::BuddyStripPlaceholder(*bridge)); };
-    builders.entrance = [runtime] { return runtime->desktopView(new QWidget); };
+    builders.entrance = [runtime] { return runtime->desktopView(runtime->delivery()->entranceOverlay()); };
     builders.popup = [runtime] { return runtime->desktopView(new QWidget); };
     co_await desktop::runZivoApp(
         engine, *app->bridge, [app, recognizer](bool desktop) { return startRuntime(app, recognizer, desktop); },

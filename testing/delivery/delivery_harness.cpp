@@ -218,12 +218,15 @@ Json DeliveryHarness::state() const {
         queue.push_back({{"id", text(entry.id)}, {"level", entry.level}});
     Json customQueue = Json::array();
     for (const CustomDelivery& entry : controller_->customQueue()) customQueue.push_back(text(entry.id));
+    Json pendingClimb = nullptr;
+    if (const auto& pending = controller_->pendingClimb())
+        pendingClimb = Json{{"id", text(pending->id)}, {"side", pending->plan->side()}};
     return Json{{"t", t()},
                 {"current", current},
                 {"queue", queue},
                 {"customQueue", customQueue},
                 {"place", text(placeName(buddy_.place()))},
-                {"pendingClimb", nullptr}};
+                {"pendingClimb", pendingClimb}};
 }
 
 std::vector<Json> DeliveryHarness::take() {

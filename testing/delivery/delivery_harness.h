@@ -78,6 +78,7 @@ public:
 
     ReminderDeliveryController& controller() { return *controller_; }
     FakeDeliveryHost& host() { return host_; }
+    desktop::NativeBridge& bridge() { return bridge_; }
     FakeDeliveryScheduler& scheduler() { return scheduler_; }
     FakeSpeaker& speaker() { return speaker_; }
     buddy_stage::ActiveBuddy& buddy() { return buddy_; }

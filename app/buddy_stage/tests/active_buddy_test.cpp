@@ -10,9 +10,9 @@ namespace {
 
 // Distinct handles for plans and drags: the buddy only keeps and compares them.
 template <typename T>
-std::shared_ptr<const T> handle() {
+std::shared_ptr<T> handle() {
     auto owner = std::make_shared<int>(0);
-    return std::shared_ptr<const T>(owner, reinterpret_cast<const T*>(owner.get()));
+    return std::shared_ptr<T>(owner, reinterpret_cast<T*>(owner.get()));
 }
 
 class ActiveBuddyTest : public ::testing::Test {

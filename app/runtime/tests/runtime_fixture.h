@@ -86,6 +86,7 @@ public:
         co_return false;
     }
     void onResumed() override { ++log_->resumes; }
+    QWidget* entranceOverlay() override { return new QWidget; }
 
 private:
     std::shared_ptr<DeliveryLog> log_;

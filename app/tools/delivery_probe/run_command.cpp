@@ -1,3 +1,4 @@
+#include "app/tools/delivery_probe/desktop_options.h"
 #include "app/tools/delivery_probe/step_words.h"
 #include "app/tools/probe/probe_command.h"
 #include "testing/delivery/delivery_harness.h"
@@ -23,34 +24,6 @@ class StepError : public std::runtime_error {
 public:
     explicit StepError(const QString& why) : std::runtime_error(why.toStdString()) {}
 };
-
-std::optional<std::vector<double>> numbers(const QString& text, std::size_t min, std::size_t max) {
-    std::vector<double> out;
-    for (const QString& part : text.split(QLatin1Char(','))) {
-        bool ok = false;
-        const double value = part.trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(value)) return std::nullopt;
-        out.push_back(value);
-    }
-    if (out.size() < min || out.size() > max) return std::nullopt;
-    return out;
-}
-
-// The host's display list for ID,W,H,VX,VY,VW,VH[,MMWIDTH]: one main display.
-std::optional<engine::EncodableValue> displayAnswer(const QString& text) {
-    const auto v = numbers(text, 7, 8);
-    if (!v || std::trunc((*v)[0]) != (*v)[0]) return std::nullopt;
-    engine::EncodableMap display{{"id", static_cast<std::int64_t>((*v)[0])},
-                                 {"w", (*v)[1]},
-                                 {"h", (*v)[2]},
-                                 {"vx", (*v)[3]},
-                                 {"vy", (*v)[4]},
-                                 {"vw", (*v)[5]},
-                                 {"vh", (*v)[6]},
-                                 {"main", true}};
-    if (v->size() == 8) display.set("mmWidth", (*v)[7]);
-    return engine::EncodableList{display};
-}
 
 LocalDateTime localTime(const QString& text) {
     const auto value = LocalDateTime::parse(text);
@@ -143,6 +116,8 @@ public:
         } else if (verb == u"pre-roll") {
             need(words, 2, "pre-roll ID");
             const bool started = zivo::testing::runTask(h_.controller().preRoll(words[1].text));
+            h_.pump();
+            flush();
             printJson(Json{{"t", h_.t()}, {"preRoll", started}});
         } else if (verb == u"shown") {
             h_.controller().deliveryShown();
@@ -264,25 +239,9 @@ private:
 int runDelivery(const ProbeArgs& args) {
     DeliveryHarness::Options options;
     options.reduceMotion = args.flag(QStringLiteral("--reduce-motion"));
-    const std::optional<QString> display = args.option(QStringLiteral("--display"));
-    const std::optional<QString> home = args.option(QStringLiteral("--home"));
-    if (display.has_value() != home.has_value()) return fail(QStringLiteral("--display and --home go together"));
-    if (display) {
-        const auto displays = displayAnswer(*display);
-        const auto fractions = numbers(*home, 2, 2);
-        if (!displays || !fractions) return fail(QStringLiteral("--display ID,W,H,VX,VY,VW,VH[,MMWIDTH] --home FX,FY"));
-        // The saved home is on that display.
-        const engine::EncodableValue id = *(*displays->asList())[0].asMap()->find(QStringLiteral("id"));
-        options.displays = *displays;
-        options.home = engine::EncodableMap{{"displayId", id}, {"fx", (*fractions)[0]}, {"fy", (*fractions)[1]}};
-    }
+    if (auto refused = readDesktopOptions(args, options)) return fail(*refused);
     DeliveryHarness harness(options);
-    if (args.flag(QStringLiteral("--no-runner"))) {
-        BuddySettings::Changes changes;
-        changes.showRunner = false;
-        zivo::testing::runTask(harness.store().settings().update(
-            [&](const BuddySettings& settings) { return settings.copyWith(changes); }));
-    }
+    if (args.flag(QStringLiteral("--no-runner"))) turnRunnerOff(harness);
     harness.start();
     harness.take();  // the harness's own start-up is not part of the run
 

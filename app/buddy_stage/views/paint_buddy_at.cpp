@@ -1,0 +1,107 @@
+#include "app/buddy_stage/views/paint_buddy_at.h"
+
+#include "app/buddy/model/mascot_frame.h"
+#include "app/buddy/model/mascot_layout.h"
+
+#include <QTransform>
+
+#include <cmath>
+#include <numbers>
+
+namespace zivo::buddy_stage {
+
+using buddy::MascotFrame;
+using buddy::MascotLayout;
+
+namespace {
+
+// The height above his feet he turns about, in design units.
+constexpr double kTiltPivot = 75;
+// Hats, held things, moods and flying hair reach this far beyond the box,
+// in design units.
+constexpr double kReach = 40;
+
+bool drawsNothing(const ClimbSample& sample) {
+    if (sample.scene) return !(sample.scene->width() > 0 && sample.scene->height() > 0);
+    return !(sample.scale > 0) || !std::isfinite(sample.scale);
+}
+
+// Canvas coordinates of the character box: turned about his middle, then
+// squashed about his feet.
+QTransform boxTransform(const ClimbSample& sample, double squash) {
+    QTransform transform;
+    if (sample.tilt != 0) {
+        const QPointF pivot(sample.feet.x(), sample.feet.y() - kTiltPivot * sample.scale);
+        transform.translate(pivot.x(), pivot.y());
+        transform.rotateRadians(sample.tilt);
+        transform.translate(-pivot.x(), -pivot.y());
+    }
+    if (squash != 1) {
+        transform.translate(sample.feet.x(), sample.feet.y());
+        transform.scale((1 - squash) * 0.75 + 1, squash);
+        transform.translate(-sample.feet.x(), -sample.feet.y());
+    }
+    return transform;
+}
+
+QRectF characterBox(const ClimbSample& sample) {
+    const QSizeF size = buddy::designSize(MascotLayout::character) * sample.scale;
+    return QRectF(sample.feet - buddy::groundFor(MascotLayout::character, size), size);
+}
+
+}  // namespace
+
+void paintBuddyAt(QPainter& canvas, buddy::MascotRenderer& renderer, const ClimbSample& sample,
+                  buddy::MascotCharacter character, const buddy::Outfit& outfit, double squash) {
+    if (drawsNothing(sample)) return;
+    if (sample.scene) {
+        const MascotFrame frame{.state = sample.state,
+                                .stateTime = sample.time,
+                                .clock = sample.time,
+                                .character = character,
+                                .outfit = outfit,
+                                .facing = sample.facing,
+                                .layout = MascotLayout::scene,
+                                .emotion = sample.emotion,
+                                .emotionTime = sample.time};
+        canvas.save();
+        canvas.translate(sample.scene->topLeft());
+        renderer.paint(canvas, sample.scene->size(), frame);
+        canvas.restore();
+        return;
+    }
+    MascotFrame frame{.state = sample.state,
+                      .stateTime = sample.time,
+                      .clock = sample.time,
+                      .character = character,
+                      .outfit = outfit,
+                      .facing = sample.facing,
+                      .layout = MascotLayout::character,
+                      .runPhase = sample.runPhase,
+                      .emotion = sample.emotion,
+                      .emotionTime = sample.time,
+                      .swing = sample.swing};
+    if (sample.blend < 1 && sample.blendFrom) {
+        frame.previous = sample.blendFrom;
+        frame.previousTime = sample.blendFromTime;
+        frame.blend = sample.blend;
+    }
+    const QRectF box = characterBox(sample);
+    canvas.save();
+    canvas.setTransform(boxTransform(sample, squash), true);
+    canvas.translate(box.topLeft());
+    renderer.paint(canvas, box.size(), frame);
+    canvas.restore();
+}
+
+QRectF buddyPaintBounds(const ClimbSample& sample, double squash) {
+    if (drawsNothing(sample)) return {};
+    if (sample.scene) {
+        const double reach = kReach * sample.scene->width() / buddy::designSize(MascotLayout::scene).width();
+        return sample.scene->adjusted(-reach, -reach, reach, reach);
+    }
+    const double reach = kReach * sample.scale;
+    return boxTransform(sample, squash).mapRect(characterBox(sample).adjusted(-reach, -reach, reach, reach));
+}
+
+}  // namespace zivo::buddy_stage
