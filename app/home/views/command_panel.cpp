@@ -31,6 +31,8 @@ QLabel* conversationLine(const QString& text, QRgb colour, QWidget* parent) {
 
 CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(model, parent) {
     setObjectName(QStringLiteral("command-panel"));
+    // The header, two lines of conversation and the field.
+    setMinimumHeight(150);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

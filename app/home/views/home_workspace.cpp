@@ -48,6 +48,12 @@ QWidget* placeholder(const QString& key, char16_t glyph, const QString& title, c
 HomeWorkspace::HomeWorkspace(WorkspaceModel& model, QWidget* parent)
     : QWidget(parent), model_(model), snackTimer_(new QTimer(this)) {
     setObjectName(QStringLiteral("workspace"));
+    // Thin scroll bars that show only their handle.
+    setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { width: 6px; background: transparent; margin: 4px 0; }"
+        "QScrollBar::handle:vertical { background: rgba(127, 132, 155, 0.45); border-radius: 3px; min-height: 24px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

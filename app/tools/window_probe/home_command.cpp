@@ -11,6 +11,7 @@
 #include "app/window/organic_window_view.h"
 #include "app/window/window_bridge.h"
 #include "channels/voice_channel.h"
+#include "channels/window_channel.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 
@@ -62,6 +63,23 @@ void installHost(engine::MethodChannel& channel, const Json& script) {
                 result->error(QStringLiteral("error"), json::toQString(answer["$error"]));
             } else {
                 result->success(encodableFromJson(answer));
+            }
+        });
+}
+
+// The window's host: a screen whose visible area fits the canvas, so the
+// workspace takes the canvas's size, and a canvas that never has to move.
+void installWindowHost(engine::MethodChannel& channel, QSizeF canvas) {
+    namespace win = channels::window;
+    channel.setMethodCallHandler(
+        [canvas](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
+            if (call.method == QLatin1String(win::host_method::kWindowInfo)) {
+                result->success(encodableFromJson(Json{{win::key::kVisibleWidth, canvas.width() + 48},
+                                                       {win::key::kVisibleHeight, canvas.height() + 48}}));
+            } else if (call.method == QLatin1String(win::host_method::kSetCanvasSize)) {
+                result->success(encodableFromJson(Json{{win::key::kDx, 0}, {win::key::kDy, 0}}));
+            } else {
+                result->success();
             }
         });
 }
@@ -142,6 +160,8 @@ int runHome(const ProbeArgs& args) {
     engine::BinaryMessenger messenger;
     engine::MethodChannel hostChannel(messenger.hostEnd(), QString::fromLatin1(channels::voice::kName));
     installHost(hostChannel, *hostScript);
+    engine::MethodChannel windowChannel(messenger.hostEnd(), QString::fromLatin1(channels::window::kName));
+    installWindowHost(windowChannel, *canvas);
     platform::QtTimerSource timers;
     window::WindowBridge bridge(messenger.appEnd(), timers);
     auto* host = new QWidget;
