@@ -17,6 +17,11 @@ inline constexpr const char* kLiveSpeechText = "liveSpeechText";
 inline constexpr const char* kPerformMacAction = "performMacAction";
 inline constexpr const char* kHudCaption = "hudCaption";
 inline constexpr const char* kChime = "chime";
+inline constexpr const char* kControlPermissions = "controlPermissions";
+inline constexpr const char* kLaunchAtLogin = "launchAtLogin";
+inline constexpr const char* kSetLaunchAtLogin = "setLaunchAtLogin";
+inline constexpr const char* kSetHud = "setHUD";
+inline constexpr const char* kDisconnectBluetooth = "disconnectBluetooth";
 }  // namespace host_method
 
 // Events the host sends; the app's voice handler decides what each does.

@@ -17,15 +17,15 @@ namespace {
 
 // The bridge, its timers and the desktop's appearance live as long as the
 // view that uses them.
-class MainWindowFrame final : public QWidget {
+class MainWindowFrame final : public OrganicMainFrame {
 public:
     explicit MainWindowFrame(engine::Engine& engine, QWidget* parent)
-        : QWidget(parent), bridge_(engine.appMessenger(), timers_) {
+        : OrganicMainFrame(parent), bridge_(engine.appMessenger(), timers_) {
         setAttribute(Qt::WA_TranslucentBackground);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* workspace = new QWidget;
-        view_ = new OrganicWindowView(bridge_, workspace, this);
+        workspace_ = new QWidget;
+        view_ = new OrganicWindowView(bridge_, workspace_, this);
         layout->addWidget(view_);
         appearance_.setOnChanged([this] { followAppearance(); });
         followAppearance();
@@ -34,6 +34,10 @@ public:
         delete view_;
         bridge_.dispose();
     }
+
+    OrganicWindowView& view() override { return *view_; }
+    WindowBridge& bridge() override { return bridge_; }
+    QWidget* workspaceHost() override { return workspace_; }
 
 private:
     void followAppearance() {
@@ -47,17 +51,20 @@ private:
     platform::QtTimerSource timers_;
     WindowBridge bridge_;
     OrganicWindowView* view_ = nullptr;
+    QWidget* workspace_ = nullptr;
 };
 
 }  // namespace
 
-void showOrganicMainView(engine::Engine& engine) {
+OrganicMainFrame* showOrganicMainView(engine::Engine& engine) {
     QWidget* view = engine.implicitView();
-    if (view == nullptr) return;
+    if (view == nullptr) return nullptr;
     loadZivoRoundedFont();
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MainWindowFrame(engine, view));
+    auto* frame = new MainWindowFrame(engine, view);
+    layout->addWidget(frame);
+    return frame;
 }
 
 }  // namespace zivo::window

@@ -1,0 +1,71 @@
+#pragma once
+
+// A workspace over a scripted backend and a scripted host, with answers to
+// its confirmations queued by the test.
+
+#include "app/assistant/stand_in_ports.h"
+#include "app/assistant/tests/turn_fakes.h"
+#include "app/home/unavailable_voice_session.h"
+#include "app/home/workspace_model.h"
+#include "testing/assistant/scripted_backend.h"
+#include "testing/qt/fake_timer_source.h"
+#include "testing/qt/qt_test_support.h"
+
+#include <deque>
+
+namespace zivo::home {
+
+class MemoryPreferences final : public HomePreferences {
+public:
+    std::optional<bool> boolValue(const QString& key) const override {
+        const auto it = values.find(key);
+        return it == values.end() ? std::nullopt : std::optional(it->second);
+    }
+    void setBool(const QString& key, bool value) override { values[key] = value; }
+    std::map<QString, bool> values;
+};
+
+struct WithQtApp {
+    WithQtApp() { zivo::testing::ensureQtApp(); }
+};
+
+class WorkspaceFixture {
+public:
+    explicit WorkspaceFixture(QUrl base) : client(std::move(base)) {
+        home = std::make_unique<assistant::HomeModel>(assistant::HomeModel::Ports{
+            client, host, clock, timers, world, world, world, memory, mail, appActions, world});
+        model = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home, client, host, preferences, voice});
+        model->setDialogs(UserDialogs{[this](const QString& text) { messages.push_back(text); },
+                                      [this](QString title, QString, QString) -> QCoro::Task<bool> {
+                                          asked.push_back(title);
+                                          const bool answer = answers.empty() ? false : answers.front();
+                                          if (!answers.empty()) answers.pop_front();
+                                          co_return answer;
+                                      }});
+    }
+    ~WorkspaceFixture() { home->dispose(); }
+
+    void run(QCoro::Task<void> task) { zivo::testing::runTask(std::move(task), std::chrono::seconds(10)); }
+    void online() {
+        home->change([](assistant::HomeState& s) { s.online = true; });
+    }
+
+    WithQtApp app;
+    assistant::FakeHost host;
+    FixedClock clock{Instant{std::chrono::seconds(1'800'000'000)}};
+    platform::FakeTimerSource timers;
+    assistant::FakeWorld world;
+    assistant::NoMemoryCommands memory;
+    assistant::NoMailContext mail;
+    assistant::UnsupportedAppActions appActions;
+    MemoryPreferences preferences;
+    UnavailableVoiceSession voice{[](const QString&) {}};
+    assistant::BackendClient client;
+    std::unique_ptr<assistant::HomeModel> home;
+    std::unique_ptr<WorkspaceModel> model;
+    std::vector<QString> messages;
+    std::vector<QString> asked;
+    std::deque<bool> answers;
+};
+
+}  // namespace zivo::home

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/assistant/chat_entry.h"
+#include "app/home/views/workspace_panel.h"
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace zivo::home {
+
+class IconButton;
+
+// Where the user types requests and reads the conversation.
+class CommandPanel final : public WorkspacePanel {
+public:
+    explicit CommandPanel(WorkspaceModel& model, QWidget* parent = nullptr);
+    void refresh() override;
+    QLineEdit* field() const { return field_; }
+
+private:
+    void send();
+    void showConversation();
+
+    QLabel* aiMark_;
+    QWidget* contextChip_;
+    QLabel* contextName_;
+    std::vector<IconButton*> quickOpen_;
+    QScrollArea* scroll_;
+    QVBoxLayout* lines_;
+    QLabel* answer_;
+    QLabel* liveLine_;
+    QLineEdit* field_;
+    IconButton* send_;
+    std::vector<assistant::ChatEntry> shown_;
+    std::vector<QLabel*> lineLabels_;
+};
+
+}  // namespace zivo::home

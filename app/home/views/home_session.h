@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/assistant/backend_client.h"
+#include "app/assistant/home_model.h"
+#include "app/assistant/stand_in_ports.h"
+#include "app/assistant/voice_channel_host.h"
+#include "app/base/clock.h"
+#include "app/home/home_preferences.h"
+#include "app/home/unavailable_voice_session.h"
+#include "app/home/views/home_workspace.h"
+#include "app/home/workspace_model.h"
+#include "platform/timers/one_shot_timer.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace zivo::engine {
+class MessengerEnd;
+}
+
+namespace zivo::home {
+
+// The home window's parts, made once: the backend client, the host's voice
+// channel, the assistant's view state and the workspace's, and the
+// workspace widget in `host`. Disposing it stops every write to the state.
+class HomeSession final : public QObject {
+public:
+    struct Inputs {
+        engine::MessengerEnd& appMessenger;
+        assistant::ReminderTitles& reminders;
+        assistant::CloudVoiceChoice& cloudVoice;
+        HomePreferences& preferences;
+        window::WindowBridge* window = nullptr;
+        QUrl backendBase = QUrl(QString::fromLatin1(assistant::BackendClient::kDefaultBase));
+    };
+
+    HomeSession(Inputs inputs, QWidget* host, QObject* parent = nullptr);
+    ~HomeSession() override;
+
+    WorkspaceModel& model() { return *workspace_; }
+    assistant::HomeModel& homeModel() { return *home_; }
+    assistant::BackendClient& backend() { return backend_; }
+    HomeWorkspace* view() const { return view_; }
+
+private:
+    class SilentPresence;
+
+    assistant::BackendClient backend_;
+    assistant::VoiceChannelHost host_;
+    SystemClock clock_;
+    platform::QtTimerSource timers_;
+    assistant::NoMemoryCommands memory_;
+    assistant::NoMailContext mail_;
+    assistant::UnsupportedAppActions appActions_;
+    std::unique_ptr<assistant::BuddyPresenceSink> presence_;
+    std::unique_ptr<UnavailableVoiceSession> voice_;
+    assistant::HomeModel* home_;
+    std::unique_ptr<WorkspaceModel> workspace_;
+    QPointer<HomeWorkspace> view_;
+};
+
+}  // namespace zivo::home

@@ -1,0 +1,287 @@
+#include "app/home/views/home_workspace.h"
+
+#include "app/base/background_task.h"
+#include "app/home/icons.h"
+#include "app/home/note_list_rules.h"
+#include "app/home/rooms.h"
+#include "app/home/views/command_panel.h"
+#include "app/home/views/confirm_overlay.h"
+#include "app/home/views/glass_panel.h"
+#include "app/home/views/note_editor.h"
+#include "app/home/views/note_list.h"
+#include "app/home/views/now_panel.h"
+#include "app/home/views/room_pill_bar.h"
+#include "app/home/views/room_placeholder.h"
+#include "app/home/views/settings_panels.h"
+#include "app/home/views/workspace_header.h"
+#include "app/home/views/workspace_widgets.h"
+#include "app/home/workspace_model.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zivo::home {
+
+namespace {
+
+constexpr int kCompactBelow = 520;
+
+QWidget* verticalScroll(QWidget* content) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QWidget* placeholder(const QString& key, char16_t glyph, const QString& title, const QString& line) {
+    return new GlassPanel(new RoomPlaceholder(key, glyph, title, line), QMargins());
+}
+
+}  // namespace
+
+HomeWorkspace::HomeWorkspace(WorkspaceModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), snackTimer_(new QTimer(this)) {
+    setObjectName(QStringLiteral("workspace"));
+    // Thin scroll bars that show only their handle.
+    setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { width: 6px; background: transparent; margin: 4px 0; }"
+        "QScrollBar::handle:vertical { background: rgba(127, 132, 155, 0.45); border-radius: 3px; min-height: 24px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    header_ = new WorkspaceHeader(model_, this);
+    column->addWidget(header_);
+    column->addSpacing(6);
+    barSlot_ = new QWidget(this);
+    barSlot_->setFixedHeight(28);
+    new QHBoxLayout(barSlot_);
+    barSlot_->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(barSlot_);
+    column->addSpacing(10);
+    bodyHost_ = new QWidget(this);
+    new QVBoxLayout(bodyHost_);
+    bodyHost_->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(bodyHost_, 1);
+
+    auto* strip = new QWidget(this);
+    strip->setFixedHeight(4);
+    auto* stripRow = new QHBoxLayout(strip);
+    stripRow->setContentsMargins(24, 1, 24, 1);
+    busy_ = new QProgressBar(strip);
+    busy_->setObjectName(QStringLiteral("busy"));
+    busy_->setRange(0, 0);
+    busy_->setTextVisible(false);
+    busy_->setFixedHeight(2);
+    busy_->setStyleSheet(
+        QStringLiteral("QProgressBar { border-radius: 1px; background: rgba(127,132,155,0.2); } "
+                       "QProgressBar::chunk { border-radius: 1px; }"));
+    stripRow->addWidget(busy_);
+    column->addWidget(strip);
+
+    snack_ = textLabel(QString(), 12, QFont::Medium, Qt::white, this);
+    snack_->setObjectName(QStringLiteral("snack-bar"));
+    snack_->setWordWrap(true);
+    snack_->setAlignment(Qt::AlignCenter);
+    snack_->setStyleSheet(QStringLiteral("#snack-bar { color: white; background: %1; border-radius: 14px; "
+                                         "padding: 10px 16px; }")
+                              .arg(themeColours(this).snackBar.name(QColor::HexArgb)));
+    snack_->hide();
+    snackTimer_->setSingleShot(true);
+    QObject::connect(snackTimer_, &QTimer::timeout, snack_, &QWidget::hide);
+
+    model_.setDialogs(UserDialogs{[this](const QString& text) { showMessage(text); },
+                                  [this](QString title, QString cancel, QString confirm) {
+                                      return ConfirmOverlay::ask(this, std::move(title), std::move(cancel),
+                                                                 std::move(confirm));
+                                  }});
+    QObject::connect(&model_, &WorkspaceModel::changed, this, [this] { refresh(); });
+    layoutBody(true);
+    refresh();
+}
+
+void HomeWorkspace::showMessage(const QString& text) {
+    snack_->setText(text);
+    const int w = std::min(420, width() - 48);
+    snack_->setFixedWidth(std::max(120, w));
+    snack_->adjustSize();
+    snack_->move((width() - snack_->width()) / 2, height() - snack_->height() - 18);
+    snack_->show();
+    snack_->raise();
+    snackTimer_->start(4000);
+}
+
+void HomeWorkspace::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    header_->setAvailableWidth(width());
+    layoutBody(false);
+    for (QObject* child : children()) {
+        if (auto* overlay = qobject_cast<ConfirmOverlay*>(child)) overlay->setGeometry(rect());
+    }
+}
+
+void HomeWorkspace::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && built_) layoutBody(false);
+}
+
+template <class Panel>
+Panel* HomeWorkspace::track(Panel* panel) {
+    panels_.emplace_back(panel);
+    return panel;
+}
+
+void HomeWorkspace::refresh() {
+    const WorkspaceState& w = model_.state();
+    const assistant::HomeState& s = model_.home();
+    layoutBody(false);
+    if (bar_) {
+        RoomBadges badges;
+        badges.notes = int(noteItems(s.notes).size());
+        badges.openReminders = w.openReminders;
+        bar_->setPills(roomPills(badges), w.room);
+    }
+    header_->refresh();
+    for (const auto& panel : panels_) {
+        if (panel) panel->refresh();
+    }
+    busy_->setVisible(s.busy);
+}
+
+void HomeWorkspace::layoutBody(bool force) {
+    const WorkspaceState& w = model_.state();
+    const QString room = shownRoom(w.room);
+    const bool compact = width() < kCompactBelow;
+    const bool dark = darkTheme(this);
+    if (!force && built_ && room == builtRoom_ && compact == builtCompact_ && w.gated == builtGated_ &&
+        w.addingDevice == builtAdding_ && dark == builtDark_) {
+        return;
+    }
+    built_ = true;
+    builtRoom_ = room;
+    builtCompact_ = compact;
+    builtAdding_ = w.addingDevice;
+    builtDark_ = dark;
+
+    // The room bar is dropped while the gate hides it, and starts afresh.
+    if (w.gated != builtGated_ || force) {
+        builtGated_ = w.gated;
+        if (w.gated && bar_) {
+            delete bar_;
+            bar_ = nullptr;
+        } else if (!w.gated && !bar_) {
+            bar_ = new RoomPillBar([this](const QString& id) { model_.openRoom(id); }, barSlot_);
+            barSlot_->layout()->addWidget(bar_);
+            RoomBadges badges;
+            badges.notes = int(noteItems(model_.home().notes).size());
+            badges.openReminders = w.openReminders;
+            bar_->setPills(roomPills(badges), w.room);
+        }
+    }
+
+    panels_.clear();
+    command_ = nullptr;
+    if (body_) {
+        body_->hide();
+        body_->deleteLater();
+    }
+    QWidget* body =
+        w.gated ? placeholder(QStringLiteral("permissions"), icon::kLock, QStringLiteral("A few permissions first"),
+                              QStringLiteral("The permission checks arrive with the next version."))
+                : buildRoom(room, compact);
+    body_ = body;
+    bodyHost_->layout()->addWidget(body);
+    body->show();
+}
+
+QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {
+    const QString later = QStringLiteral("This room opens in the next version of Zivo.");
+    if (id == room::kNotes) {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(12);
+        auto* list = new GlassPanel(track(new NoteList(model_)));
+        list->setFixedWidth(compact ? 150 : 210);
+        layout->addWidget(list);
+        layout->addWidget(new GlassPanel(track(new NoteEditor(model_))), 1);
+        return row;
+    }
+    if (id == room::kReminders)
+        return placeholder(QStringLiteral("reminders-room"), icon::kAlarm, QStringLiteral("Reminders"), later);
+    if (id == room::kMemory)
+        return placeholder(QStringLiteral("memory-room"), icon::kAutoStories, QStringLiteral("Memory"), later);
+    if (id == room::kMail) return placeholder(QStringLiteral("mail-room"), icon::kMail, QStringLiteral("Mail"), later);
+    if (id == room::kBuddy)
+        return placeholder(QStringLiteral("buddy-room"), icon::kFace, QStringLiteral("My Buddy"), later);
+    if (id == room::kWardrobe)
+        return placeholder(QStringLiteral("wardrobe-room"), icon::kCheckroom, QStringLiteral("Wardrobe"), later);
+    if (id == room::kSkills)
+        return placeholder(QStringLiteral("skills-room"), icon::kAutoAwesome, QStringLiteral("Skills"), later);
+    if (id == room::kDevices) {
+        if (model_.state().addingDevice) {
+            auto* column = new QWidget;
+            auto* layout = new QVBoxLayout(column);
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto* header = new QHBoxLayout;
+            auto* back = new IconButton(icon::kArrowBack, 18, QStringLiteral("Back to devices"), column);
+            back->setObjectName(QStringLiteral("add-device-back"));
+            QObject::connect(back, &QToolButton::clicked, this, [this] { model_.closeAddDevice(); });
+            header->addWidget(back);
+            header->addWidget(textLabel(QStringLiteral("Add device"), 14, QFont::DemiBold, {}, column), 1);
+            layout->addLayout(header);
+            layout->addWidget(new RoomPlaceholder(QStringLiteral("add-device"), icon::kDevices,
+                                                  QStringLiteral("Pair a phone or a Bluetooth device"), later),
+                              1);
+            return new GlassPanel(column, QMargins(4, 4, 4, 0));
+        }
+        return verticalScroll(new GlassPanel(track(new DevicePanel(model_))));
+    }
+    if (id == room::kVoice) {
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 6, 0);
+        layout->setSpacing(10);
+        layout->addWidget(new GlassPanel(track(new WindowPanel(model_)), QMargins(14, 6, 14, 6)));
+        layout->addWidget(new GlassPanel(track(new VoicePanel(model_))));
+        return verticalScroll(column);
+    }
+
+    // Home.
+    auto* command = track(new CommandPanel(model_));
+    command_ = command;
+    auto* devices = new GlassPanel(track(new CompactDevices(model_)), QMargins(14, 8, 6, 8));
+    auto* home = new QWidget;
+    if (compact) {
+        auto* layout = new QVBoxLayout(home);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(10);
+        devices->setFixedHeight(62);
+        layout->addWidget(devices);
+        layout->addWidget(new GlassPanel(command), 1);
+        return home;
+    }
+    auto* layout = new QHBoxLayout(home);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(new GlassPanel(command), 1);
+    auto* side = new QWidget(home);
+    side->setFixedWidth(220);
+    auto* sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    sideColumn->setSpacing(10);
+    devices->setFixedHeight(64);
+    sideColumn->addWidget(devices);
+    sideColumn->addWidget(new GlassPanel(track(new NowPanel(model_))), 1);
+    layout->addWidget(side);
+    return home;
+}
+
+}  // namespace zivo::home

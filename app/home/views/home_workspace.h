@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+namespace zivo::home {
+
+class WorkspaceModel;
+class WorkspaceHeader;
+class WorkspacePanel;
+class RoomPillBar;
+class CommandPanel;
+
+// The workspace inside the organic window: the header, the room bar, the
+// current room and a thin busy bar, laid out from the width it gets.
+// Rooms are made afresh when the room, the width class or the theme
+// changes; their panels look again after every change of state.
+class HomeWorkspace final : public QWidget {
+public:
+    explicit HomeWorkspace(WorkspaceModel& model, QWidget* parent = nullptr);
+
+    RoomPillBar* roomBar() const { return bar_; }
+    // The home room's command panel while it is shown.
+    CommandPanel* commandPanel() const { return command_; }
+    void showMessage(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refresh();
+    void layoutBody(bool force);
+    QWidget* buildRoom(const QString& id, bool compact);
+    template <class Panel>
+    Panel* track(Panel* panel);
+
+    WorkspaceModel& model_;
+    WorkspaceHeader* header_;
+    QWidget* barSlot_;
+    RoomPillBar* bar_ = nullptr;
+    QWidget* bodyHost_;
+    QPointer<QWidget> body_;
+    CommandPanel* command_ = nullptr;  // in the home room only
+    std::vector<QPointer<WorkspacePanel>> panels_;
+    QProgressBar* busy_;
+    QLabel* snack_;
+    QTimer* snackTimer_;
+    QString builtRoom_;
+    bool builtCompact_ = false, builtGated_ = false, builtAdding_ = false, builtDark_ = false;
+    bool built_ = false;
+};
+
+}  // namespace zivo::home

@@ -1,0 +1,93 @@
+#include "app/home/views/note_editor.h"
+
+#include "app/base/background_task.h"
+#include "app/home/icons.h"
+#include "app/home/note_list_rules.h"
+#include "app/home/views/workspace_widgets.h"
+#include "app/home/workspace_model.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace zivo::home {
+
+NoteEditor::NoteEditor(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(model, parent) {
+    setObjectName(QStringLiteral("note-editor"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* headerBox = new QWidget(this);
+    headerBox->setFixedHeight(32);
+    auto* header = new QHBoxLayout(headerBox);
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(0);
+    heading_ = textLabel(QString(), 16, QFont::DemiBold, {}, headerBox);
+    header->addWidget(heading_);
+    unsaved_ = textLabel(QStringLiteral(" · Unsaved"), 11, QFont::Normal, {}, headerBox);
+    unsaved_->setObjectName(QStringLiteral("note-unsaved"));
+    header->addWidget(unsaved_, 0, Qt::AlignBaseline);
+    header->addStretch(1);
+    delete_ = new IconButton(icon::kDeleteOutline, 20, QStringLiteral("Delete note"), headerBox);
+    delete_->setObjectName(QStringLiteral("delete-note"));
+    QObject::connect(delete_, &QToolButton::clicked, this,
+                     [this] { runInBackground(model_.deleteNote(), QStringLiteral("delete note")); });
+    header->addWidget(delete_);
+    column->addWidget(headerBox);
+    column->addSpacing(10);
+
+    title_ = new QLineEdit(this);
+    title_->setObjectName(QStringLiteral("note-title"));
+    title_->setPlaceholderText(QStringLiteral("Title"));
+    title_->setAccessibleName(QStringLiteral("Title"));
+    title_->setFont(roundedFont(14, QFont::DemiBold));
+    column->addWidget(title_);
+    column->addSpacing(10);
+
+    body_ = new QPlainTextEdit(this);
+    body_->setObjectName(QStringLiteral("note-body"));
+    body_->setPlaceholderText(QStringLiteral("Write something worth keeping…"));
+    body_->setAccessibleName(QStringLiteral("Note"));
+    body_->setFont(roundedFont(13));
+    body_->setTabChangesFocus(true);
+    column->addWidget(body_, 1);
+    column->addSpacing(10);
+
+    save_ = filledButton(icon::kCheck, 18, QStringLiteral("Save note"), this);
+    save_->setObjectName(QStringLiteral("save-note"));
+    column->addWidget(save_);
+    QObject::connect(save_, &QPushButton::clicked, this, [this] {
+        runInBackground(model_.saveNote(title_->text(), body_->toPlainText()), QStringLiteral("save note"));
+    });
+
+    const auto typed = [this] {
+        model_.typeNote(title_->text(), body_->toPlainText());
+        refresh();
+    };
+    QObject::connect(title_, &QLineEdit::textChanged, this, typed);
+    QObject::connect(body_, &QPlainTextEdit::textChanged, this, typed);
+    refresh();
+}
+
+void NoteEditor::refresh() {
+    const assistant::HomeState& s = model_.home();
+    const WorkspaceState& w = model_.state();
+    if (title_->text() != w.noteTitle) {
+        const QSignalBlocker quiet(title_);
+        title_->setText(w.noteTitle);
+    }
+    if (body_->toPlainText() != w.noteBody) {
+        const QSignalBlocker quiet(body_);
+        body_->setPlainText(w.noteBody);
+    }
+    heading_->setText(w.editingNoteId ? QStringLiteral("Edit note") : QStringLiteral("New note"));
+    unsaved_->setVisible(w.dirty);
+    delete_->setVisible(w.editingNoteId.has_value());
+    delete_->setEnabled(!s.busy);
+    save_->setEnabled(!s.busy && s.online && hasWriting(title_->text(), body_->toPlainText()));
+}
+
+}  // namespace zivo::home

@@ -1,0 +1,30 @@
+#include "app/home/views/room_placeholder.h"
+
+#include "app/home/views/workspace_widgets.h"
+#include "app/ui/workspace_colours.h"
+
+#include <QVBoxLayout>
+
+namespace zivo::home {
+
+RoomPlaceholder::RoomPlaceholder(const QString& key, char16_t glyph, const QString& title, const QString& line,
+                                 QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(key);
+    setAccessibleName(title);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(8);
+    column->addStretch(1);
+    column->addWidget(iconLabel(glyph, 40, QColor::fromRgba(ui::colour::kAccentPurple), this), 0, Qt::AlignHCenter);
+    auto* heading = textLabel(title, 18, QFont::DemiBold, {}, this);
+    heading->setAlignment(Qt::AlignCenter);
+    column->addWidget(heading);
+    auto* text = textLabel(line, 12, QFont::Normal, QColor::fromRgba(ui::colour::kGrey), this);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    column->addStretch(2);
+}
+
+}  // namespace zivo::home

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/home/views/workspace_panel.h"
+
+#include <QString>
+
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace zivo::home {
+
+class LiveTranscript;
+class SwitchRow;
+class IconButton;
+
+// Always on top and mute.
+class WindowPanel final : public WorkspacePanel {
+public:
+    explicit WindowPanel(WorkspaceModel& model, QWidget* parent = nullptr);
+    void refresh() override;
+
+private:
+    SwitchRow* onTop_;
+    SwitchRow* mute_;
+};
+
+// The voice room: the companion, the helpers, what to say, and the voice's
+// preferences.
+class VoicePanel final : public WorkspacePanel {
+public:
+    explicit VoicePanel(WorkspaceModel& model, QWidget* parent = nullptr);
+    void refresh() override;
+
+private:
+    class ZivoCharacterHost;
+    QWidget* character_;
+    QLabel* headline_;
+    QLabel* subline_;
+    LiveTranscript* transcript_;
+    QLabel* hub_;
+    QWidget* helpers_;
+    QString helpersShown_;
+    SwitchRow* ai_;
+    QPushButton* readAll_;
+    QPushButton* macPermissions_;
+    SwitchRow* live_;
+    SwitchRow* bargeIn_;
+    SwitchRow* speakReplies_;
+    SwitchRow* privateSpeech_;
+    SwitchRow* hud_;
+    SwitchRow* login_;
+    QPushButton* preview_;
+};
+
+// The devices room: phones and the Bluetooth link, Mac controls, demo devices.
+class DevicePanel final : public WorkspacePanel {
+public:
+    explicit DevicePanel(WorkspaceModel& model, QWidget* parent = nullptr);
+    void refresh() override;
+
+private:
+    QPushButton* add_;
+    QLabel* hint_;
+    QVBoxLayout* peers_;
+    QString peersShown_;
+    QPushButton* stopWiFi_;
+    QLabel* macStatus_;
+    IconButton* checkMac_;
+    QLabel* accessibility_;
+    QPushButton* accessibilityButton_;
+    QLabel* accessibilitySteps_;
+    QVBoxLayout* demo_;
+    QString demoShown_;
+};
+
+// The home room's strip: how many devices are linked, add and manage.
+class CompactDevices final : public WorkspacePanel {
+public:
+    explicit CompactDevices(WorkspaceModel& model, QWidget* parent = nullptr);
+    void refresh() override;
+
+private:
+    QLabel* count_;
+    IconButton* add_;
+};
+
+}  // namespace zivo::home

@@ -1,0 +1,257 @@
+#include "app/home/views/home_workspace.h"
+#include "app/home/tests/workspace_fixture.h"
+#include "app/home/views/command_panel.h"
+#include "app/home/views/room_pill_bar.h"
+#include "app/ui/zivo_theme.h"
+#include "testing/backend/backend_process.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace zivo::home {
+namespace {
+
+using namespace std::chrono_literals;
+
+QString baseOf(const zivo::testing::BackendProcess& backend) {
+    return QStringLiteral("http://127.0.0.1:%1").arg(backend.port());
+}
+
+// The workspace on its own, shown offscreen at a size, over the real backend.
+class HomeWorkspaceTest : public ::testing::Test {
+protected:
+    HomeWorkspaceTest() {
+        view = std::make_unique<HomeWorkspace>(*w.model);
+        view->setAttribute(Qt::WA_DontShowOnScreen);
+        view->setPalette(ui::zivoPalette(false));
+        view->setStyleSheet(ui::zivoStyleSheet(false));
+        view->resize(900, 620);
+        view->show();
+        w.run(w.model->load());
+        settle();
+    }
+    ~HomeWorkspaceTest() override { view.reset(); }
+
+    static void settle() { zivo::testing::pumpFor(30ms); }
+
+    template <class T = QWidget>
+    T* find(const QString& name) const {
+        return view->findChild<T*>(name);
+    }
+    template <class T = QWidget>
+    T* shown(const QString& name) const {
+        for (T* widget : view->findChildren<T*>(name)) {
+            if (widget->isVisibleTo(view.get())) return widget;
+        }
+        return nullptr;
+    }
+
+    void type(QWidget* field, const QString& text) {
+        field->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(field)) {
+            line->setText(text);
+        } else if (auto* edit = qobject_cast<QPlainTextEdit*>(field)) {
+            edit->setPlainText(text);
+        }
+    }
+    void pressReturn(QWidget* field) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(field, &press);
+    }
+    void ask(const QString& text) {
+        auto* field = shown<QLineEdit>(QStringLiteral("command-field"));
+        ASSERT_NE(field, nullptr);
+        type(field, text);
+        pressReturn(field);
+        ASSERT_TRUE(zivo::testing::waitUntil([&] { return !w.home->state().busy; }, 20s));
+        settle();
+    }
+    void click(const QString& name) {
+        auto* button = shown<QAbstractButton>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        ASSERT_TRUE(button->isEnabled()) << name.toStdString();
+        button->click();
+        settle();
+    }
+    QStringList conversation() const {
+        QStringList lines;
+        for (const auto& entry : w.home->state().messages) lines << entry.who + QStringLiteral(": ") + entry.text;
+        return lines;
+    }
+    std::vector<std::string> backendNoteTitles() const {
+        std::vector<std::string> titles;
+        for (const auto& note : backend.get("/state").json["notes"]) titles.push_back(note.value("title", ""));
+        return titles;
+    }
+
+    zivo::testing::BackendProcess backend;
+    WorkspaceFixture w{QUrl(baseOf(backend))};
+    std::unique_ptr<HomeWorkspace> view;
+};
+
+TEST_F(HomeWorkspaceTest, TypedRequestsReachTheHostAndTheNotes) {
+    ASSERT_TRUE(w.home->state().online);
+    w.host.script(QStringLiteral("performMacAction"),
+                  {assistant::hostValue(Json{{"success", true}, {"message", "Opened Safari."}})});
+    ask(QStringLiteral("open Safari"));
+    const auto actions = w.host.argumentsOf(QStringLiteral("performMacAction"));
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].value("kind", Json()), Json("open_app"));
+    ASSERT_EQ(conversation().size(), 2);
+    EXPECT_EQ(conversation()[0], QStringLiteral("You: open Safari"));
+    EXPECT_TRUE(conversation()[1].startsWith(QStringLiteral("Zivo: "))) << conversation()[1].toStdString();
+    // The field is cleared once the turn that sent it ends.
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("command-field"))->text(), QString());
+
+    ask(QStringLiteral("save a note buy oat milk"));
+    EXPECT_TRUE(conversation().last().startsWith(QStringLiteral("Zivo: "))) << conversation().last().toStdString();
+    ASSERT_EQ(backendNoteTitles().size(), 1u);
+    click(QStringLiteral("room-notes"));
+    EXPECT_NE(shown(QStringLiteral("note-list")), nullptr);
+    const auto tiles = view->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^note-\\d+$")));
+    int visible = 0;
+    for (auto* tile : tiles) visible += tile->isVisibleTo(view.get()) ? 1 : 0;
+    EXPECT_EQ(visible, 1);
+}
+
+TEST_F(HomeWorkspaceTest, NotesAreSavedSearchedGuardedAndDeleted) {
+    click(QStringLiteral("room-notes"));
+    auto* save = shown<QAbstractButton>(QStringLiteral("save-note"));
+    ASSERT_NE(save, nullptr);
+    type(shown(QStringLiteral("note-title")), QStringLiteral("   "));
+    type(shown(QStringLiteral("note-body")), QStringLiteral(" \n "));
+    settle();
+    EXPECT_FALSE(save->isEnabled());  // white space only
+
+    type(shown(QStringLiteral("note-title")), QStringLiteral("Groceries"));
+    type(shown(QStringLiteral("note-body")), QStringLiteral("oat milk"));
+    settle();
+    EXPECT_NE(shown(QStringLiteral("note-unsaved")), nullptr);
+    click(QStringLiteral("save-note"));
+    ASSERT_TRUE(zivo::testing::waitUntil([&] { return !w.home->state().busy; }, 10s));
+    settle();
+    EXPECT_EQ(backendNoteTitles(), std::vector<std::string>{"Groceries"});
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("note-title"))->text(), QString());
+
+    type(shown(QStringLiteral("note-title")), QStringLiteral("Ideas"));
+    click(QStringLiteral("save-note"));
+    ASSERT_TRUE(zivo::testing::waitUntil([&] { return !w.home->state().busy; }, 10s));
+    settle();
+
+    // Search ignores case; nothing found shows the empty line.
+    type(shown(QStringLiteral("note-search")), QStringLiteral("OAT"));
+    settle();
+    EXPECT_EQ(noteItems(w.home->state().notes).size(), 2u);
+    int visible = 0;
+    for (auto* tile : view->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^note-\\d+$"))))
+        visible += tile->isVisibleTo(view.get()) ? 1 : 0;
+    EXPECT_EQ(visible, 1);
+    type(shown(QStringLiteral("note-search")), QStringLiteral("zebra"));
+    settle();
+    EXPECT_NE(shown(QStringLiteral("notes-empty")), nullptr);
+    type(shown(QStringLiteral("note-search")), QString());
+    settle();
+
+    // Unsaved typing, then another note: the dialog, "Keep writing" keeps it.
+    const auto notes = noteItems(w.home->state().notes);
+    const QString groceries = QStringLiteral("note-%1").arg(*notes[1].id);
+    type(shown(QStringLiteral("note-title")), QStringLiteral("half a thought"));
+    settle();
+    click(groceries);
+    ASSERT_NE(shown(QStringLiteral("confirm")), nullptr);
+    click(QStringLiteral("confirm-cancel"));
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("note-title"))->text(), QStringLiteral("half a thought"));
+    click(groceries);
+    click(QStringLiteral("confirm-ok"));
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("note-title"))->text(), QStringLiteral("Groceries"));
+    EXPECT_EQ(shown(QStringLiteral("note-unsaved")), nullptr);
+
+    click(QStringLiteral("delete-note"));
+    click(QStringLiteral("confirm-ok"));
+    ASSERT_TRUE(zivo::testing::waitUntil([&] { return !w.home->state().busy; }, 10s));
+    settle();
+    EXPECT_EQ(backendNoteTitles(), std::vector<std::string>{"Ideas"});
+    EXPECT_EQ(shown(QStringLiteral("delete-note")), nullptr);
+}
+
+TEST_F(HomeWorkspaceTest, LayoutFollowsTheWidthAndTheGate) {
+    view->resize(519, 600);
+    settle();
+    click(QStringLiteral("room-notes"));
+    EXPECT_EQ(shown(QStringLiteral("note-list"))->parentWidget()->width(), 150);
+    view->resize(520, 600);
+    settle();
+    EXPECT_EQ(shown(QStringLiteral("note-list"))->parentWidget()->width(), 210);
+
+    // Home: one column below 520 (devices above the conversation), two at 520.
+    w.model->openRoom(QStringLiteral("attic"));  // an unknown room shows home
+    settle();
+    auto* command = shown(QStringLiteral("command-panel"));
+    auto* devices = shown(QStringLiteral("compact-devices"));
+    ASSERT_NE(command, nullptr);
+    EXPECT_NE(shown(QStringLiteral("now-panel")), nullptr);
+    EXPECT_LT(devices->mapTo(view.get(), QPoint()).y(), command->mapTo(view.get(), QPoint()).y() + 1);
+    EXPECT_GT(devices->mapTo(view.get(), QPoint()).x(), command->mapTo(view.get(), QPoint()).x());
+    view->resize(519, 600);
+    settle();
+    command = shown(QStringLiteral("command-panel"));
+    devices = shown(QStringLiteral("compact-devices"));
+    EXPECT_EQ(shown(QStringLiteral("now-panel")), nullptr);
+    EXPECT_GT(command->mapTo(view.get(), QPoint()).y(), devices->mapTo(view.get(), QPoint()).y());
+
+    w.model->change([](WorkspaceState& s) { s.gated = true; });
+    settle();
+    EXPECT_EQ(view->roomBar(), nullptr);
+    EXPECT_NE(shown(QStringLiteral("permissions")), nullptr);
+    w.model->change([](WorkspaceState& s) { s.gated = false; });
+    settle();
+    ASSERT_NE(view->roomBar(), nullptr);
+}
+
+TEST_F(HomeWorkspaceTest, BadgesAndTheUsageChipShowOnlyWhatHolds) {
+    EXPECT_NE(shown(QStringLiteral("room-notes-count")), nullptr);  // "0", muted
+    EXPECT_EQ(find(QStringLiteral("room-mail-count")), nullptr);
+    EXPECT_EQ(find(QStringLiteral("room-memory-count")), nullptr);
+
+    for (const char* bad : {R"({"usage": []})", R"({"usage": {"today": "x"}})", R"({"usage": null})"}) {
+        w.home->change([&](assistant::HomeState& s) { s.aiStatus = Json::parse(bad); });
+        settle();
+        EXPECT_EQ(shown(QStringLiteral("ai-usage")), nullptr) << bad;
+    }
+    w.home->change([](assistant::HomeState& s) {
+        s.aiStatus = Json::parse(R"({"usage": {"today": {"cost": 0.02, "requests": 3}}, "model": "m"})");
+    });
+    settle();
+    ASSERT_NE(shown(QStringLiteral("ai-usage")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("ai-usage"))->accessibleName(), QStringLiteral("Today $0.02 · 3 AI requests"));
+}
+
+TEST_F(HomeWorkspaceTest, ABarTooNarrowForIconsScrolls) {
+    view->resize(300, 600);
+    settle();
+    ASSERT_NE(view->roomBar(), nullptr);
+    EXPECT_EQ(view->roomBar()->mode(), RoomPillMode::scroll);
+    view->resize(1000, 600);
+    settle();
+    EXPECT_EQ(view->roomBar()->mode(), RoomPillMode::iconsAndLabels);
+}
+
+TEST_F(HomeWorkspaceTest, NotesOfOddShapesNeverBreakTheRoom) {
+    const QString longText(5000, u'x');
+    w.home->change([&](assistant::HomeState& s) {
+        s.notes =
+            Json::array({Json{{"id", 1}, {"title", ""}, {"body", ""}},
+                         Json{{"id", 2}, {"title", json::fromQString(longText)}, {"body", json::fromQString(longText)}},
+                         Json("text"), Json{{"id", nullptr}}});
+    });
+    click(QStringLiteral("room-notes"));
+    EXPECT_NE(shown(QStringLiteral("note-list")), nullptr);
+    EXPECT_LE(shown(QStringLiteral("note-list"))->parentWidget()->width(), 210);
+}
+
+}  // namespace
+}  // namespace zivo::home

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/home/views/workspace_panel.h"
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+namespace zivo::home {
+
+class IconButton;
+
+// The header row: the brand, the usage chip, the connection button and the
+// voice controls. Which parts show follows the workspace's width.
+class WorkspaceHeader final : public WorkspacePanel {
+public:
+    explicit WorkspaceHeader(WorkspaceModel& model, QWidget* parent = nullptr);
+    void setAvailableWidth(int width);
+    void refresh() override;
+
+private:
+    int width_ = 0;
+    QLabel* tagline_;
+    QWidget* usageChip_;
+    QLabel* usageText_;
+    QString usageFull_;
+    IconButton* connection_;
+    // Voice controls.
+    QPushButton* talkWide_;
+    IconButton* talkCompact_;
+    IconButton* control_;
+    QLabel* wakeHint_;
+    class Switch* handsFree_;
+};
+
+}  // namespace zivo::home

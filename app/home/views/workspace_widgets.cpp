@@ -1,0 +1,262 @@
+#include "app/home/views/workspace_widgets.h"
+
+#include "app/ui/workspace_colours.h"
+#include "app/window/zivo_rounded_font.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace zivo::home {
+
+namespace {
+
+// Points to the pixel size the workspace draws at (one point, one pixel).
+int px(double points) {
+    return std::max(1, qRound(points));
+}
+
+}  // namespace
+
+bool darkTheme(const QWidget* widget) {
+    return widget->palette().color(QPalette::WindowText).lightnessF() > 0.5;
+}
+
+ui::ZivoThemeColours themeColours(const QWidget* widget) {
+    return ui::zivoThemeColours(darkTheme(widget));
+}
+
+QFont iconFont(double size) {
+    QFont font(window::materialIconFamily());
+    font.setPixelSize(px(size));
+    return font;
+}
+
+QFont roundedFont(double size, int weight) {
+    QFont font(window::kZivoRoundedFamily);
+    font.setPixelSize(px(size));
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+QLabel* iconLabel(char16_t glyph, double size, QColor colour, QWidget* parent) {
+    auto* label = new QLabel(QString(QChar(glyph)), parent);
+    label->setFont(iconFont(size));
+    label->setFixedSize(px(size), px(size));
+    label->setAlignment(Qt::AlignCenter);
+    setLabelColour(label, colour);
+    label->setAccessibleName(QString());
+    return label;
+}
+
+QLabel* textLabel(const QString& text, double size, int weight, QColor colour, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(roundedFont(size, weight));
+    label->setTextFormat(Qt::PlainText);
+    setLabelColour(label, colour);
+    return label;
+}
+
+void setLabelColour(QLabel* label, QColor colour) {
+    if (!colour.isValid()) {
+        label->setStyleSheet(QString());
+        return;
+    }
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb)));
+}
+
+QIcon glyphIcon(char16_t glyph, double size, QColor colour) {
+    QPixmap pixmap(px(size) * 2, px(size) * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setFont(iconFont(size));
+    painter.setPen(colour);
+    painter.drawText(QRectF(0, 0, px(size), px(size)), Qt::AlignCenter, QString(QChar(glyph)));
+    painter.end();
+    QIcon icon(pixmap);
+    icon.addPixmap(pixmap, QIcon::Disabled);
+    return icon;
+}
+
+IconButton::IconButton(char16_t glyph, double iconSize, const QString& tooltip, QWidget* parent)
+    : QToolButton(parent), glyph_(glyph), iconSize_(iconSize) {
+    setToolTip(tooltip);
+    setAccessibleName(tooltip);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    const int side = px(iconSize + 12);
+    setFixedSize(side, side);
+}
+
+void IconButton::setGlyph(char16_t glyph) {
+    if (glyph_ == glyph) return;
+    glyph_ = glyph;
+    update();
+}
+
+void IconButton::setColour(QColor colour) {
+    if (colour_ == colour) return;
+    colour_ = colour;
+    update();
+}
+
+void IconButton::setFill(QColor fill, QColor border) {
+    fill_ = fill;
+    border_ = border;
+    update();
+}
+
+void IconButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (fill_.isValid()) {
+        painter.setBrush(fill_);
+        painter.setPen(border_.isValid() ? QPen(border_, 1) : Qt::NoPen);
+        painter.drawEllipse(r);
+    }
+    if (underMouse() && isEnabled()) {
+        QColor hover = palette().color(QPalette::WindowText);
+        hover.setAlphaF(0.08);
+        painter.setBrush(hover);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(r);
+    }
+    QColor colour = colour_.isValid() ? colour_ : palette().color(QPalette::WindowText);
+    if (!isEnabled()) colour.setAlphaF(colour.alphaF() * 0.38);
+    painter.setPen(colour);
+    painter.setFont(iconFont(iconSize_));
+    painter.drawText(rect(), Qt::AlignCenter, QString(QChar(glyph_)));
+}
+
+Switch::Switch(QWidget* parent) : QAbstractButton(parent) {
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(sizeHint());
+}
+
+void Switch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::ZivoThemeColours c = themeColours(this);
+    const QRectF track = QRectF(rect()).adjusted(1, 2, -1, -2);
+    QColor fill = isChecked() ? QColor::fromRgba(ui::colour::kGreen) : c.switchTrackOff;
+    if (!isEnabled()) fill.setAlphaF(fill.alphaF() * 0.4);
+    painter.setPen(isChecked() ? Qt::NoPen : QPen(c.outline, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    const double d = track.height() - 4;
+    const double x = isChecked() ? track.right() - 2 - d : track.left() + 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(isChecked() ? QColor(Qt::white) : c.onSurfaceVariant);
+    painter.drawEllipse(QRectF(x, track.top() + 2, d, d));
+}
+
+SwitchRow::SwitchRow(const QString& key, char16_t glyph, const QString& title, const QString& subtitle,
+                     std::function<void(bool)> onChange, QWidget* parent)
+    : QWidget(parent), switch_(new Switch(this)) {
+    if (!key.isEmpty()) setObjectName(key);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(10);
+    if (glyph != 0) {
+        icon_ = iconLabel(glyph, 18, QColor::fromRgba(ui::colour::kGrey), this);
+        row->addWidget(icon_, 0, Qt::AlignVCenter);
+    }
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addWidget(textLabel(title, 12, QFont::Medium, {}, this));
+    subtitle_ = textLabel(subtitle, 10, QFont::Normal, QColor::fromRgba(ui::colour::kGrey), this);
+    subtitle_->setWordWrap(true);
+    subtitle_->setVisible(!subtitle.isEmpty());
+    texts->addWidget(subtitle_);
+    row->addLayout(texts, 1);
+    row->addWidget(switch_, 0, Qt::AlignVCenter);
+    switch_->setAccessibleName(title);
+    // The row shows the state's value; a click only reports the wish.
+    QObject::connect(switch_, &QAbstractButton::clicked, this, [this, onChange](bool wanted) {
+        switch_->setChecked(!wanted);
+        if (onChange) onChange(wanted);
+    });
+}
+
+void SwitchRow::setOn(bool on) {
+    if (switch_->isChecked() != on) switch_->setChecked(on);
+}
+
+void SwitchRow::setSubtitle(const QString& subtitle) {
+    if (subtitle_->text() != subtitle) subtitle_->setText(subtitle);
+    subtitle_->setVisible(!subtitle.isEmpty());
+}
+
+void SwitchRow::setIcon(char16_t glyph) {
+    if (icon_) icon_->setText(QString(QChar(glyph)));
+}
+
+Collapsible::Collapsible(char16_t glyph, const QString& title, QWidget* body, int gapBelowTitle, QWidget* parent)
+    : QWidget(parent), body_(body), arrow_(iconLabel(0xe5cf, 18, QColor::fromRgba(ui::colour::kGrey))) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(gapBelowTitle);
+    auto* header = new QPushButton(this);
+    header->setFlat(true);
+    header->setCursor(Qt::PointingHandCursor);
+    header->setAccessibleName(title);
+    header->setStyleSheet(
+        QStringLiteral("QPushButton { min-height: 36px; padding: 0; border: none; "
+                       "background: transparent; text-align: left; }"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(10);
+    if (glyph != 0) row->addWidget(iconLabel(glyph, 17, QColor::fromRgba(ui::colour::kGrey), header));
+    row->addWidget(textLabel(title, 12, QFont::Medium, {}, header), 1);
+    arrow_->setParent(header);
+    row->addWidget(arrow_);
+    column->addWidget(header);
+    column->addWidget(body_);
+    QObject::connect(header, &QPushButton::clicked, this, [this] { setOpen(!body_->isVisible()); });
+    setOpen(false);
+}
+
+void Collapsible::setOpen(bool open) {
+    body_->setVisible(open);
+    arrow_->setText(QString(QChar(open ? char16_t(0xe5ce) : char16_t(0xe5cf))));
+}
+
+QPushButton* textButton(char16_t glyph, double iconSize, const QString& text, double textSize, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setProperty("flat", true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(roundedFont(textSize, QFont::DemiBold));
+    button->setIcon(glyphIcon(glyph, iconSize, themeColours(parent ? parent : button).primary));
+    button->setIconSize(QSize(px(iconSize), px(iconSize)));
+    button->setStyleSheet(QStringLiteral("QPushButton { min-height: 32px; padding: 0 8px; text-align: left; }"));
+    return button;
+}
+
+QPushButton* filledButton(char16_t glyph, double iconSize, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setProperty("filled", true);
+    button->setCursor(Qt::PointingHandCursor);
+    if (glyph != 0) {
+        button->setIcon(glyphIcon(glyph, iconSize, Qt::white));
+        button->setIconSize(QSize(px(iconSize), px(iconSize)));
+    }
+    return button;
+}
+
+QPushButton* outlinedButton(char16_t glyph, double iconSize, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(glyphIcon(glyph, iconSize, themeColours(parent ? parent : button).primary));
+    button->setIconSize(QSize(px(iconSize), px(iconSize)));
+    button->setFont(roundedFont(12, QFont::DemiBold));
+    button->setStyleSheet(QStringLiteral("QPushButton { min-height: 34px; border-radius: 17px; padding: 0 14px; }"));
+    return button;
+}
+
+}  // namespace zivo::home

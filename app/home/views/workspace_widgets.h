@@ -1,0 +1,99 @@
+#pragma once
+
+#include "app/ui/zivo_theme.h"
+
+#include <QAbstractButton>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <functional>
+
+namespace zivo::home {
+
+// True when the widget's theme is the dark one.
+bool darkTheme(const QWidget* widget);
+ui::ZivoThemeColours themeColours(const QWidget* widget);
+
+// The icon font at a size in points.
+QFont iconFont(double size);
+// The rounded font at a size and weight.
+QFont roundedFont(double size, int weight = QFont::Normal);
+
+// A glyph of the icon font.
+QLabel* iconLabel(char16_t glyph, double size, QColor colour, QWidget* parent = nullptr);
+// One line or a wrapped text in the rounded font; an invalid colour follows
+// the theme's text colour.
+QLabel* textLabel(const QString& text, double size, int weight = QFont::Normal, QColor colour = {},
+                  QWidget* parent = nullptr);
+void setLabelColour(QLabel* label, QColor colour);
+
+// A round icon button: the glyph, a tooltip that is also its accessible name.
+class IconButton final : public QToolButton {
+public:
+    IconButton(char16_t glyph, double iconSize, const QString& tooltip, QWidget* parent = nullptr);
+    void setGlyph(char16_t glyph);
+    void setColour(QColor colour);
+    void setFill(QColor fill, QColor border = {});
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    char16_t glyph_;
+    double iconSize_;
+    QColor colour_, fill_, border_;
+};
+
+// A switch: a green track with a white thumb when on.
+class Switch final : public QAbstractButton {
+public:
+    explicit Switch(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {38, 22}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A row of a settings panel: an optional icon, a title over an optional
+// grey subtitle, and a switch at the end. The switch reports what the user
+// chose; the row shows what `setOn` says.
+class SwitchRow final : public QWidget {
+public:
+    SwitchRow(const QString& key, char16_t glyph, const QString& title, const QString& subtitle,
+              std::function<void(bool)> onChange, QWidget* parent = nullptr);
+    void setOn(bool on);
+    void setSubtitle(const QString& subtitle);
+    void setIcon(char16_t glyph);
+    Switch* control() const { return switch_; }
+
+private:
+    QLabel* icon_ = nullptr;
+    QLabel* subtitle_ = nullptr;
+    Switch* switch_;
+};
+
+// A section that opens and closes on its title row.
+class Collapsible final : public QWidget {
+public:
+    Collapsible(char16_t glyph, const QString& title, QWidget* body, int gapBelowTitle, QWidget* parent = nullptr);
+    void setOpen(bool open);
+
+private:
+    QWidget* body_;
+    QLabel* arrow_;
+};
+
+// A text button in the primary colour with an icon before its text.
+QPushButton* textButton(char16_t glyph, double iconSize, const QString& text, double textSize,
+                        QWidget* parent = nullptr);
+// A stadium button filled with the primary colour.
+QPushButton* filledButton(char16_t glyph, double iconSize, const QString& text, QWidget* parent = nullptr);
+// A stadium button with an outline.
+QPushButton* outlinedButton(char16_t glyph, double iconSize, const QString& text, QWidget* parent = nullptr);
+
+// A glyph of the icon font as an icon for buttons.
+QIcon glyphIcon(char16_t glyph, double size, QColor colour);
+
+}  // namespace zivo::home

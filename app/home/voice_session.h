@@ -1,0 +1,19 @@
+#pragma once
+
+namespace zivo::home {
+
+// What the header's voice controls and the voice room ask of the voice
+// session (talking, voice control, hands-free listening and its options).
+class VoiceSession {
+public:
+    virtual ~VoiceSession() = default;
+    virtual void toggleTalk() = 0;
+    virtual void enterControl() = 0;
+    virtual void exitControl() = 0;
+    virtual void toggleVoice(bool on) = 0;
+    virtual void previewVoice() = 0;
+    virtual void setLiveConversation(bool on) = 0;
+    virtual void setBargeIn(bool on) = 0;
+};
+
+}  // namespace zivo::home

@@ -1,0 +1,351 @@
+#include "app/home/workspace_model.h"
+
+#include "app/assistant/backend_failure.h"
+#include "app/base/background_task.h"
+#include "app/home/conversation_lines.h"
+#include "app/window/window_bridge.h"
+#include "channels/voice_channel.h"
+
+namespace zivo::home {
+
+namespace host = channels::voice::host_method;
+using assistant::HomeState;
+using assistant::HostAnswer;
+
+namespace {
+
+bool isTrue(const Json& map, const char* key) {
+    if (!map.is_object()) return false;
+    const auto it = map.find(key);
+    return it != map.end() && *it == Json(true);
+}
+
+Json loginNotSupported() {
+    return Json{{"supported", false}, {"enabled", false}, {"status", "Start at login is available in the macOS app."}};
+}
+
+}  // namespace
+
+WorkspaceModel::WorkspaceModel(Ports ports, QObject* parent) : QObject(parent), ports_(ports) {
+    connect(&ports_.home, &assistant::HomeModel::changed, this, &WorkspaceModel::changed);
+    connect(&ports_.home, &assistant::HomeModel::commandSent, this, [this](const QString& sent) {
+        if (clearsCommandField(state_.commandText, sent)) change([](WorkspaceState& s) { s.commandText.clear(); });
+    });
+    state_.alwaysOnTop = ports_.preferences.boolValue(QStringLiteral("always_on_top")).value_or(false);
+    ports_.home.change([&](HomeState& s) {
+        s.speakReplies = ports_.preferences.boolValue(QStringLiteral("speak_replies")).value_or(s.speakReplies);
+        s.showVoiceHud = ports_.preferences.boolValue(QStringLiteral("show_voice_hud")).value_or(s.showVoiceHud);
+    });
+}
+
+void WorkspaceModel::change(const std::function<void(WorkspaceState&)>& edit) {
+    if (!mounted()) return;
+    edit(state_);
+    emit changed();
+}
+
+QCoro::Task<HostAnswer> WorkspaceModel::hostCall(const char* method, Json arguments) {
+    co_return co_await ports_.host.call(QString::fromLatin1(method), std::move(arguments));
+}
+
+void WorkspaceModel::openRoom(const QString& id) {
+    change([&](WorkspaceState& s) {
+        s.room = id;
+        if (id != room::kDevices) s.addingDevice = false;
+    });
+    if (id == room::kVoice) {
+        runInBackground(loadLoginItem(), QStringLiteral("login item"));
+        runInBackground(ports_.home.loadAIStatus(), QStringLiteral("AI status"));
+    }
+}
+
+QCoro::Task<void> WorkspaceModel::load() {
+    if (home().busy) co_return;
+    ports_.home.change([](HomeState& s) { s.busy = true; });
+    try {
+        // This version keeps no notes of its own on the device; the backend
+        // takes an empty list as nothing to import.
+        Json legacy = Json::object();
+        legacy["notes"] = Json::array();
+        const Json answer = co_await ports_.backend.request(QStringLiteral("/bootstrap"), std::move(legacy));
+        if (mounted()) {
+            ports_.home.apply(answer);
+            runInBackground(refreshConnections(), QStringLiteral("connections"));
+            runInBackground(ports_.home.loadAIStatus(), QStringLiteral("AI status"));
+            runInBackground(loadSpeechSettings(), QStringLiteral("speech settings"));
+        }
+    } catch (...) {
+        ports_.home.change([](HomeState& s) { s.online = false; });
+    }
+    ports_.home.change([](HomeState& s) { s.busy = false; });
+}
+
+QCoro::Task<void> WorkspaceModel::loadSpeechSettings() {
+    try {
+        const Json speech = co_await ports_.backend.request(QStringLiteral("/speech/settings"));
+        ports_.home.change([&](HomeState& s) { s.allowPrivateSpeech = isTrue(speech, "allow_private_speech"); });
+    } catch (...) {
+    }
+}
+
+void WorkspaceModel::runCommand(const QString& text) {
+    const QString request = text.trimmed();
+    if (request.isEmpty()) return;
+    ask(request);
+}
+
+void WorkspaceModel::ask(const QString& text, bool spoken) {
+    runInBackground(ports_.home.askZivo(text, assistant::TurnFlags{false, spoken}), QStringLiteral("assistant turn"));
+}
+
+void WorkspaceModel::setQuery(const QString& query) {
+    ports_.home.change([&](HomeState& s) { s.query = query; });
+}
+
+void WorkspaceModel::typeNote(const QString& title, const QString& body) {
+    state_.noteTitle = title;
+    state_.noteBody = body;
+    // Also when the text ends up as it was.
+    if (!state_.dirty) change([](WorkspaceState& s) { s.dirty = true; });
+}
+
+void WorkspaceModel::typeCommand(const QString& text) {
+    state_.commandText = text;
+}
+
+void WorkspaceModel::openInEditor(std::optional<long long> noteId, QString title, QString body) {
+    change([&](WorkspaceState& s) {
+        s.editingNoteId = noteId;
+        s.noteTitle = std::move(title);
+        s.noteBody = std::move(body);
+        s.dirty = false;
+    });
+}
+
+QCoro::Task<bool> WorkspaceModel::mayDiscard() {
+    if (!state_.dirty) co_return true;
+    if (!dialogs_.confirm) co_return false;
+    co_return co_await dialogs_.confirm(QStringLiteral("Discard unsaved changes?"), QStringLiteral("Keep writing"),
+                                        QStringLiteral("Discard"));
+}
+
+QCoro::Task<bool> WorkspaceModel::select(std::optional<long long> noteId) {
+    if (!co_await mayDiscard() || !mounted()) co_return false;
+    QString title, body;
+    if (noteId) {
+        for (const Json& note : home().notes) {
+            if (!note.is_object() || json::truncatedInteger(note.value("id", Json())) != noteId) continue;
+            if (note.contains("title") && note["title"].is_string()) title = json::toQString(note["title"]);
+            if (note.contains("body") && note["body"].is_string()) body = json::toQString(note["body"]);
+            break;
+        }
+    }
+    openInEditor(noteId, std::move(title), std::move(body));
+    co_return true;
+}
+
+void WorkspaceModel::openNote(std::optional<long long> noteId) {
+    runInBackground([](QCoro::Task<bool> opening) -> QCoro::Task<void> { co_await std::move(opening); }(select(noteId)),
+                    QStringLiteral("open note"));
+}
+
+QCoro::Task<void> WorkspaceModel::saveNote(QString title, QString body) {
+    Json request = Json::object();
+    request["id"] = state_.editingNoteId ? Json(*state_.editingNoteId) : Json();
+    request["title"] = json::fromQString(title);
+    request["body"] = json::fromQString(body);
+    co_await mutate(QStringLiteral("/notes/save"), std::move(request), true);
+}
+
+QCoro::Task<void> WorkspaceModel::deleteNote() {
+    const auto id = state_.editingNoteId;
+    if (!id || !dialogs_.confirm) co_return;
+    const bool sure = co_await dialogs_.confirm(QStringLiteral("Delete this note?"), QStringLiteral("Cancel"),
+                                                QStringLiteral("Delete"));
+    if (!sure || !mounted()) co_return;
+    Json body = Json::object();
+    body["id"] = *id;
+    co_await mutate(QStringLiteral("/notes/delete"), std::move(body), true);
+}
+
+QCoro::Task<void> WorkspaceModel::mutate(QString path, Json body, bool clearEditor) {
+    if (home().busy) co_return;
+    ports_.home.change([](HomeState& s) { s.busy = true; });
+    try {
+        const Json answer = co_await ports_.backend.request(path, std::move(body));
+        if (mounted()) {
+            ports_.home.apply(answer);
+            if (clearEditor) openInEditor(std::nullopt, QString(), QString());
+        }
+    } catch (...) {
+        if (mounted()) {
+            ports_.home.change([](HomeState& s) { s.online = false; });
+            notify(QStringLiteral("Exception: ") + assistant::errorText(std::current_exception()));
+        }
+    }
+    ports_.home.change([](HomeState& s) { s.busy = false; });
+}
+
+void WorkspaceModel::notify(const QString& text, bool orbLine) {
+    if (dialogs_.showMessage) {
+        dialogs_.showMessage(text);
+    } else if (orbLine && mounted()) {
+        ports_.home.addMessage({QStringLiteral("Notice"), text, std::nullopt});
+    }
+}
+
+QCoro::Task<void> WorkspaceModel::changeAI(bool on) {
+    try {
+        Json body = Json::object();
+        body["ai_enabled"] = on;
+        Json status = co_await ports_.backend.request(QStringLiteral("/assistant/settings"), std::move(body));
+        ports_.home.change([&](HomeState& s) { s.aiStatus = std::move(status); });
+    } catch (...) {
+        notify(QStringLiteral("Could not change AI helpers."));
+    }
+}
+
+QCoro::Task<void> WorkspaceModel::changePrivateSpeech(bool on) {
+    try {
+        Json body = Json::object();
+        body["allow_private_speech"] = on;
+        co_await ports_.backend.request(QStringLiteral("/speech/settings"), std::move(body));
+        ports_.home.change([&](HomeState& s) { s.allowPrivateSpeech = on; });
+    } catch (...) {
+        notify(QStringLiteral("Could not save speech preferences."));
+    }
+}
+
+void WorkspaceModel::setAlwaysOnTop(bool on) {
+    change([&](WorkspaceState& s) { s.alwaysOnTop = on; });
+    ports_.preferences.setBool(QStringLiteral("always_on_top"), on);
+    if (ports_.window) ports_.window->setAlwaysOnTop(on);
+}
+
+void WorkspaceModel::setSpeakReplies(bool on) {
+    ports_.home.change([&](HomeState& s) { s.speakReplies = on; });
+    ports_.preferences.setBool(QStringLiteral("speak_replies"), on);
+}
+
+void WorkspaceModel::toggleMute() {
+    ports_.home.change([](HomeState& s) { s.muted = !s.muted; });
+}
+
+QCoro::Task<Json> WorkspaceModel::setLaunchAtLogin(bool on) {
+    const HostAnswer answer = co_await hostCall(host::kSetLaunchAtLogin, on);
+    if (answer.kind != HostAnswer::Kind::Value || !answer.value.is_object() || answer.value.empty()) {
+        co_return loginNotSupported();
+    }
+    ports_.home.change([&](HomeState& s) { s.loginItem = answer.value; });
+    co_return answer.value;
+}
+
+QCoro::Task<void> WorkspaceModel::setVoiceHUD(bool on) {
+    ports_.home.change([&](HomeState& s) { s.showVoiceHud = on; });
+    ports_.preferences.setBool(QStringLiteral("show_voice_hud"), on);
+    const HostAnswer answer = co_await hostCall(host::kSetHud, on);
+    if (answer.kind == HostAnswer::Kind::Error)
+        throw std::runtime_error("setHUD failed: " + answer.message.toStdString());
+}
+
+QCoro::Task<void> WorkspaceModel::loadLoginItem() {
+    try {
+        const HostAnswer answer = co_await hostCall(host::kLaunchAtLogin);
+        if (answer.kind == HostAnswer::Kind::Value && answer.value.is_object()) {
+            ports_.home.change([&](HomeState& s) { s.loginItem = answer.value; });
+        }
+    } catch (...) {
+    }
+}
+
+QCoro::Task<std::optional<bool>> WorkspaceModel::checkMacPermissions(bool prompt) {
+    try {
+        Json arguments = Json::object();
+        arguments["prompt"] = prompt;
+        const HostAnswer answer = co_await hostCall(host::kControlPermissions, std::move(arguments));
+        if (answer.kind != HostAnswer::Kind::Value || answer.value.is_null()) co_return std::nullopt;
+        const bool granted = isTrue(answer.value, "accessibility");
+        if (granted != state_.accessibilityGranted)
+            change([&](WorkspaceState& s) { s.accessibilityGranted = granted; });
+        co_return granted;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<void> WorkspaceModel::checkMacStatus() {
+    change([](WorkspaceState& s) { s.checkingMac = true; });
+    std::optional<QString> status;
+    try {
+        Json step = Json::object();
+        step["mac_action"]["kind"] = "mac_status";
+        const Json answer = co_await ports_.home.runAction(std::move(step));
+        if (answer.is_object() && answer.contains("message") && answer["message"].is_string())
+            status = json::toQString(answer["message"]);
+    } catch (...) {
+        status = QStringLiteral("Could not check this Mac.");
+    }
+    change([&](WorkspaceState& s) {
+        s.macStatus = status;
+        s.checkingMac = false;
+    });
+}
+
+void WorkspaceModel::askMacPermissions() {
+    runInBackground([](QCoro::Task<std::optional<bool>> check) -> QCoro::Task<void> { co_await std::move(check); }(
+                                                                   checkMacPermissions(!state_.accessibilityGranted)),
+                    QStringLiteral("Mac permissions"));
+}
+
+void WorkspaceModel::changeLaunchAtLogin(bool on) {
+    runInBackground(
+        [](QCoro::Task<Json> change) -> QCoro::Task<void> { co_await std::move(change); }(setLaunchAtLogin(on)),
+        QStringLiteral("start at login"));
+}
+
+void WorkspaceModel::addDevice() {
+    openRoom(room::kDevices);
+    change([](WorkspaceState& s) { s.addingDevice = true; });
+}
+
+void WorkspaceModel::closeAddDevice() {
+    change([](WorkspaceState& s) { s.addingDevice = false; });
+    runInBackground(refreshConnections(), QStringLiteral("connections"));
+}
+
+QCoro::Task<void> WorkspaceModel::refreshConnections() {
+    try {
+        Json answer = co_await ports_.backend.request(QStringLiteral("/connections"));
+        if (answer.is_object()) change([&](WorkspaceState& s) { s.connections = std::move(answer); });
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> WorkspaceModel::stopWiFi() {
+    try {
+        co_await ports_.backend.request(QStringLiteral("/connections/stop"), Json::object());
+        co_await refreshConnections();
+    } catch (...) {
+        notify(QStringLiteral("Could not stop Wi-Fi remote. Check the backend."));
+    }
+}
+
+QCoro::Task<void> WorkspaceModel::disconnectWiFi(Json peerId) {
+    try {
+        Json body = Json::object();
+        body["id"] = std::move(peerId);
+        co_await ports_.backend.request(QStringLiteral("/connections/disconnect"), std::move(body));
+        co_await refreshConnections();
+    } catch (...) {
+        notify(QStringLiteral("Could not disconnect. Check your backend."));
+    }
+}
+
+QCoro::Task<void> WorkspaceModel::disconnectBluetooth() {
+    try {
+        co_await hostCall(host::kDisconnectBluetooth);
+    } catch (...) {
+    }
+}
+
+}  // namespace zivo::home

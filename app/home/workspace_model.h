@@ -1,0 +1,119 @@
+#pragma once
+
+#include "app/assistant/backend_client.h"
+#include "app/assistant/home_model.h"
+#include "app/assistant/host_voice.h"
+#include "app/home/home_preferences.h"
+#include "app/home/voice_session.h"
+#include "app/home/workspace_state.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <functional>
+
+namespace zivo::window {
+class WindowBridge;
+}
+
+namespace zivo::home {
+
+// How the workspace asks and tells the user: a short message, and a
+// confirmation answering true for the confirm button (a dismissed dialog
+// answers false). The window shows them; tests answer them.
+struct UserDialogs {
+    std::function<void(const QString& text)> showMessage;
+    std::function<QCoro::Task<bool>(QString title, QString cancel, QString confirm)> confirm;
+};
+
+// The rooms' and panels' operations over the assistant's view state and the
+// rooms' own fields. Every change is followed by `changed`; nothing changes
+// once the assistant's model is disposed.
+class WorkspaceModel final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Ports {
+        assistant::HomeModel& home;
+        assistant::BackendClient& backend;
+        assistant::HostVoice& host;
+        HomePreferences& preferences;
+        VoiceSession& voice;
+        window::WindowBridge* window = nullptr;  // none offscreen
+    };
+
+    explicit WorkspaceModel(Ports ports, QObject* parent = nullptr);
+    // The window that shows messages and asks for confirmation.
+    void setDialogs(UserDialogs dialogs) { dialogs_ = std::move(dialogs); }
+
+    const WorkspaceState& state() const { return state_; }
+    const assistant::HomeState& home() const { return ports_.home.state(); }
+    assistant::HomeModel& homeModel() { return ports_.home; }
+    VoiceSession& voice() { return ports_.voice; }
+    void change(const std::function<void(WorkspaceState&)>& edit);
+
+    void openRoom(const QString& id);
+    // Initial data sync: the legacy notes to the backend, then the settings.
+    QCoro::Task<void> load();
+    // The command field's text, trimmed, as a typed request.
+    void runCommand(const QString& text);
+    void ask(const QString& text, bool spoken = false);
+
+    // Notes.
+    void setQuery(const QString& query);
+    // Typing in the note editor: the fields' texts; marks the editor dirty.
+    void typeNote(const QString& title, const QString& body);
+    // Typing in the command field; no one is told.
+    void typeCommand(const QString& text);
+    QCoro::Task<bool> mayDiscard();
+    // Opens a note (none: a new one) once unsaved typing may go; answers
+    // whether it did.
+    QCoro::Task<bool> select(std::optional<long long> noteId);
+    // A tile or the new-note button: `select` without waiting.
+    void openNote(std::optional<long long> noteId);
+    QCoro::Task<void> saveNote(QString title, QString body);
+    QCoro::Task<void> deleteNote();
+    QCoro::Task<void> mutate(QString path, Json body, bool clearEditor = false);
+    void notify(const QString& text, bool orbLine = true);
+
+    // Settings.
+    QCoro::Task<void> changeAI(bool on);
+    QCoro::Task<void> changePrivateSpeech(bool on);
+    void setAlwaysOnTop(bool on);
+    void setSpeakReplies(bool on);
+    void toggleMute();
+    QCoro::Task<Json> setLaunchAtLogin(bool on);
+    QCoro::Task<void> setVoiceHUD(bool on);
+    QCoro::Task<void> loadLoginItem();
+    QCoro::Task<std::optional<bool>> checkMacPermissions(bool prompt = false);
+    QCoro::Task<void> checkMacStatus();
+    // The permission buttons: prompt only while the permission is missing.
+    void askMacPermissions();
+    // The login switch, without waiting.
+    void changeLaunchAtLogin(bool on);
+
+    // Devices.
+    void addDevice();
+    void closeAddDevice();
+    // The devices panel's list of phones (the remote's jobs are the assistant's).
+    QCoro::Task<void> refreshConnections();
+    QCoro::Task<void> stopWiFi();
+    QCoro::Task<void> disconnectWiFi(Json peerId);
+    // The answer and its failures are not looked at.
+    QCoro::Task<void> disconnectBluetooth();
+
+signals:
+    void changed();
+
+private:
+    bool mounted() const { return ports_.home.mounted(); }
+    void openInEditor(std::optional<long long> noteId, QString title, QString body);
+    QCoro::Task<assistant::HostAnswer> hostCall(const char* method, Json arguments = nullptr);
+    QCoro::Task<void> loadSpeechSettings();
+
+    Ports ports_;
+    UserDialogs dialogs_;
+    WorkspaceState state_;
+};
+
+}  // namespace zivo::home

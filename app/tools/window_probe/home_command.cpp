@@ -1,0 +1,224 @@
+// `home`: the whole home window rendered offscreen at a room, optionally
+// after typing requests into the command field.
+#include "app/home/views/command_panel.h"
+#include "app/home/views/home_session.h"
+#include "app/home/views/home_workspace.h"
+#include "app/home/views/organic_binding.h"
+#include "app/home/views/room_pill_bar.h"
+#include "app/tools/probe/probe_command.h"
+#include "app/tools/window_probe/window_probe_values.h"
+#include "app/ui/zivo_theme.h"
+#include "app/window/organic_window_view.h"
+#include "app/window/window_bridge.h"
+#include "channels/voice_channel.h"
+#include "channels/window_channel.h"
+#include "engine/binary_messenger.h"
+#include "engine/method_channel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <map>
+
+namespace zivo::probe {
+namespace {
+
+// The reminders, cloud voice and preferences of the run: none stored.
+class ProbeWorld final : public assistant::ReminderTitles,
+                         public assistant::CloudVoiceChoice,
+                         public home::HomePreferences {
+public:
+    QStringList openTitles() const override { return {}; }
+    QString voiceChoice() const override { return {}; }
+    QString gender() const override { return {}; }
+    std::optional<bool> boolValue(const QString& key) const override {
+        const auto it = prefs.find(key);
+        return it == prefs.end() ? std::nullopt : std::optional(it->second);
+    }
+    void setBool(const QString& key, bool value) override { prefs[key] = value; }
+    std::map<QString, bool> prefs;
+};
+
+std::optional<Json> jsonOption(const ProbeArgs& args, const char* name) {
+    const auto text = args.option(QString::fromLatin1(name));
+    if (!text) return Json::object();
+    Json value = Json::parse(text->toStdString(), nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+// The host answers each method from the script: a value, not implemented
+// ({"$notImplemented": true}) or a platform error ({"$error": MESSAGE}).
+void installHost(engine::MethodChannel& channel, const Json& script) {
+    channel.setMethodCallHandler(
+        [script](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
+            const std::string method = call.method.toStdString();
+            const Json answer = script.is_object() && script.contains(method) ? script[method] : Json();
+            if (answer.is_object() && answer.value("$notImplemented", Json(false)) == Json(true)) {
+                result->notImplemented();
+            } else if (answer.is_object() && answer.contains("$error")) {
+                result->error(QStringLiteral("error"), json::toQString(answer["$error"]));
+            } else {
+                result->success(encodableFromJson(answer));
+            }
+        });
+}
+
+// The window's host: a screen whose visible area fits the canvas, so the
+// workspace takes the canvas's size, and a canvas that never has to move.
+void installWindowHost(engine::MethodChannel& channel, QSizeF canvas) {
+    namespace win = channels::window;
+    channel.setMethodCallHandler(
+        [canvas](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
+            if (call.method == QLatin1String(win::host_method::kWindowInfo)) {
+                result->success(encodableFromJson(Json{{win::key::kVisibleWidth, canvas.width() + 48},
+                                                       {win::key::kVisibleHeight, canvas.height() + 48}}));
+            } else if (call.method == QLatin1String(win::host_method::kSetCanvasSize)) {
+                result->success(encodableFromJson(Json{{win::key::kDx, 0}, {win::key::kDy, 0}}));
+            } else {
+                result->success();
+            }
+        });
+}
+
+void waitWhileBusy(const assistant::HomeModel& home, int limitMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (home.state().busy && waited.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void applyState(home::HomeSession& session, const Json& in) {
+    session.homeModel().change([&](assistant::HomeState& s) {
+        const auto flag = [&](const char* key, bool& field) {
+            if (in.contains(key) && in[key].is_boolean()) field = in[key].get<bool>();
+        };
+        flag("voiceOn", s.voiceOn);
+        flag("muted", s.muted);
+        flag("speakReplies", s.speakReplies);
+        flag("busy", s.busy);
+        flag("online", s.online);
+        if (in.contains("mode") && in["mode"].is_string()) s.mode = json::toQString(in["mode"]);
+        if (in.contains("aiStatus")) s.aiStatus = in["aiStatus"];
+        if (in.contains("loginItem")) s.loginItem = in["loginItem"];
+        if (in.contains("notes")) s.notes = in["notes"];
+        if (in.contains("devices")) s.devices = in["devices"];
+        if (in.contains("contextApp") && in["contextApp"].is_string()) s.contextApp = json::toQString(in["contextApp"]);
+        if (in.contains("messages") && in["messages"].is_array()) {
+            s.messages.clear();
+            for (const Json& m : in["messages"]) {
+                if (!m.is_object()) continue;
+                assistant::ChatEntry entry{json::toQString(m.value("who", Json(""))),
+                                           json::toQString(m.value("text", Json(""))), std::nullopt};
+                if (m.contains("agents") && m["agents"].is_string()) entry.agents = json::toQString(m["agents"]);
+                assistant::addMessage(s.messages, std::move(entry));
+            }
+        }
+    });
+    session.model().change([&](home::WorkspaceState& s) {
+        if (in.contains("connections")) s.connections = in["connections"];
+        if (in.contains("bluetooth")) s.bluetooth = in["bluetooth"];
+        if (in.contains("transcript") && in["transcript"].is_string()) s.transcript = json::toQString(in["transcript"]);
+        if (in.contains("voiceStatus") && in["voiceStatus"].is_string())
+            s.voiceStatus = json::toQString(in["voiceStatus"]);
+        if (in.contains("openReminders") && in["openReminders"].is_number_integer())
+            s.openReminders = in["openReminders"].get<int>();
+        if (in.contains("addingDevice") && in["addingDevice"].is_boolean())
+            s.addingDevice = in["addingDevice"].get<bool>();
+    });
+}
+
+int runHome(const ProbeArgs& args) {
+    const auto base = args.option(QStringLiteral("--base"));
+    const auto out = args.option(QStringLiteral("--out"));
+    const auto canvasText = args.option(QStringLiteral("--canvas"));
+    const auto canvas = canvasText ? parseSize(*canvasText) : std::optional(QSizeF(1100, 760));
+    const auto state = jsonOption(args, "--state");
+    const auto hostScript = jsonOption(args, "--host");
+    if (!base || !out || !args.positional.isEmpty())
+        return fail(
+            QStringLiteral("usage: window-probe home --base URL --out FILE.png [--room ID] [--canvas W,H] [--dark] "
+                           "[--gated] [--state STATE-JSON] [--host HOST-JSON] [--type TEXT]..."));
+    const QUrl baseUrl(*base);
+    if (!baseUrl.isValid() || baseUrl.scheme() != u"http" ||
+        (baseUrl.host() != u"127.0.0.1" && baseUrl.host() != u"localhost") || baseUrl.port() <= 0 ||
+        !(baseUrl.path().isEmpty() || baseUrl.path() == u"/"))
+        return fail(QStringLiteral("--base must be http://127.0.0.1:PORT or http://localhost:PORT"));
+    if (!canvas || canvas->width() < 1 || canvas->height() < 1 || canvas->width() > 4096 || canvas->height() > 4096)
+        return fail(QStringLiteral("--canvas must be W,H within 1..4096"));
+    if (!state || !state->is_object()) return fail(QStringLiteral("--state must be a JSON object"));
+    if (!hostScript || !hostScript->is_object()) return fail(QStringLiteral("--host must be a JSON object"));
+    ensureWidgetsApp();
+
+    const bool dark = args.flag(QStringLiteral("--dark"));
+    engine::BinaryMessenger messenger;
+    engine::MethodChannel hostChannel(messenger.hostEnd(), QString::fromLatin1(channels::voice::kName));
+    installHost(hostChannel, *hostScript);
+    engine::MethodChannel windowChannel(messenger.hostEnd(), QString::fromLatin1(channels::window::kName));
+    installWindowHost(windowChannel, *canvas);
+    platform::QtTimerSource timers;
+    window::WindowBridge bridge(messenger.appEnd(), timers);
+    auto* host = new QWidget;
+    window::OrganicWindowView view(bridge, host);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.setPalette(ui::zivoPalette(dark));
+    view.setStyleSheet(ui::zivoStyleSheet(dark));
+    view.setAppearance(dark, true);
+    view.resize(canvas->toSize());
+
+    ProbeWorld world;
+    home::HomeSession session(home::HomeSession::Inputs{messenger.appEnd(), world, world, world, &bridge, baseUrl},
+                              host);
+    home::bindOrganicWindow(view, session.model());
+    view.show();
+    waitWhileBusy(session.homeModel(), 10000);
+    applyState(session, *state);
+    if (args.flag(QStringLiteral("--gated"))) session.model().change([](home::WorkspaceState& s) { s.gated = true; });
+    view.state().jumpOpenTo(1);
+    view.state().tick(0.5);
+    settle();
+
+    for (const QString& text : args.values(QStringLiteral("--type"))) {
+        session.model().openRoom(QStringLiteral("home"));
+        settle();
+        home::CommandPanel* panel = session.view()->commandPanel();
+        if (!panel) return fail(QStringLiteral("the command field is not shown"));
+        QLineEdit* field = panel->field();
+        field->setFocus();
+        field->setText(text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(field, &press);
+        waitWhileBusy(session.homeModel(), 60000);
+        settle();
+    }
+    if (const auto room = args.option(QStringLiteral("--room"))) session.model().openRoom(*room);
+    view.state().tick(0.5);
+    settle();
+
+    QImage image(canvas->toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    auto answer = savePng(image, *out);
+    if (!answer) return fail(QStringLiteral("could not write ") + *out);
+    Json messages = Json::array();
+    for (const assistant::ChatEntry& entry : session.homeModel().state().messages) messages.push_back(entry.toJson());
+    const home::RoomPillBar* bar = session.view()->roomBar();
+    (*answer)["room"] = json::fromQString(session.model().state().room);
+    (*answer)["barMode"] = bar && bar->mode() ? Json(home::modeName(*bar->mode())) : Json();
+    (*answer)["messages"] = messages;
+    (*answer)["notes"] = session.homeModel().state().notes;
+    printJson(*answer);
+    return 0;
+}
+
+const bool homeRegistered = registerProbeCommand(
+    "home", &runHome, {"--base", "--out", "--room", "--canvas", "--state", "--host", "--type"}, {"--dark", "--gated"});
+
+}  // namespace
+}  // namespace zivo::probe
