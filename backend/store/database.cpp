@@ -121,6 +121,11 @@ Database Database::open(const std::filesystem::path& file) {
     tightenToOwnerOnly(file.string() + "-shm");
 
     sqlite3* db = nullptr;
+    // SQLite's memory statistics take one global mutex on every allocation of
+    // every connection, which many request threads then queue on; nothing
+    // here reads them. They can only be switched off before SQLite starts.
+    static const bool memoryStatisticsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)memoryStatisticsOff;
     const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
