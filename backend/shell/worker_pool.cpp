@@ -1,5 +1,7 @@
 #include "backend/shell/worker_pool.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 namespace zivo::shell {
@@ -60,7 +62,11 @@ void WorkerPool::work() {
         wake_.wait_for(lock, idleTime_, [this] { return !tasks_.empty() || ending_; });
         --waiting_;
         if (tasks_.empty()) {
-            if (!ending_) ended_.push_back(std::this_thread::get_id());
+            if (ending_) return;
+            ended_.push_back(std::this_thread::get_id());
+            lock.unlock();
+            // What the thread's allocations left free goes back to the system.
+            malloc_trim(0);
             return;
         }
         auto task = std::move(tasks_.front());
