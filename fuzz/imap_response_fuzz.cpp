@@ -45,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (whole[i].line != pieces[i].line || whole[i].literal != pieces[i].literal) std::abort();
         (void)taggedStatus(whole[i].line, "A1");
     }
-    (void)searchedUids(whole);
 
     if (const auto quoted = imapQuoted(bytes)) {
         if (quoted->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) std::abort();

@@ -15,6 +15,15 @@ constexpr const char* kResponsesPath = "/v1/responses";
 // A busy or failing service gets a moment before the one retry; a dropped
 // kept-alive connection is retried at once.
 constexpr std::chrono::milliseconds kPauseBeforeRetry{500};
+// Enough of a refusal to read its message; the rest is not kept.
+constexpr std::size_t kLargestErrorBody = 64 * 1024;
+
+// After these the service has nothing more to say, whatever it keeps sending.
+bool isFinalEvent(const nlohmann::json& event) {
+    const std::string type = event.value("type", "");
+    return type == "response.completed" || type == "response.incomplete" || type == "response.failed" ||
+           type == "error";
+}
 
 }  // namespace
 
@@ -35,6 +44,9 @@ upstream::Request ModelClient::request(const std::string& method, const std::str
     if (streamed) r.headers.emplace_back("Accept", "text/event-stream");
     r.body = std::move(body);
     r.timeout = kModelTimeout;
+    // A stream trickling keep-alives never goes quiet; it still may not hold
+    // the turn for longer than the longest wait.
+    if (streamed) r.wholeTimeout = kModelTimeout;
     return r;
 }
 
@@ -70,6 +82,7 @@ void ModelClient::stream(const nlohmann::json& payload,
         long status = 0;
         std::string errorBody;
         bool bytesStarted = false;
+        bool tooLarge = false;
         SseParser parser;
         upstream::StreamHandler handler;
         handler.onHead = [&](const upstream::Response& head) {
@@ -78,14 +91,18 @@ void ModelClient::stream(const nlohmann::json& payload,
         };
         handler.onData = [&](std::string_view piece) {
             if (status >= 400) {
-                errorBody.append(piece);
-                return true;
+                errorBody.append(piece.substr(0, kLargestErrorBody - errorBody.size()));
+                return errorBody.size() < kLargestErrorBody;
             }
             bytesStarted = true;
             for (const auto& event : parser.feed(piece)) {
-                if (auto parsed = text::parseJson(event.data); parsed && parsed->is_object()) onEvent(*parsed);
+                auto parsed = text::parseJson(event.data);
+                if (!parsed || !parsed->is_object()) continue;
+                onEvent(*parsed);
+                if (isFinalEvent(*parsed)) return false;
             }
-            return true;
+            tooLarge = parser.overflowed();
+            return !tooLarge;
         };
         try {
             http_->stream(call, handler);
@@ -101,6 +118,7 @@ void ModelClient::stream(const nlohmann::json& payload,
             }
             throw ModelFailure::ofStatus(status, errorBody);
         }
+        if (tooLarge) throw ModelFailure::unexpected("The model stream ended early.");
         return;
     }
 }

@@ -5,6 +5,7 @@ namespace zivo::planner {
 std::vector<ServerEvent> SseParser::feed(std::string_view piece) {
     std::vector<ServerEvent> out;
     for (const char c : piece) {
+        if (overflowed_) break;
         if (afterCarriageReturn_) {
             afterCarriageReturn_ = false;
             if (c == '\n') continue;  // the second half of "\r\n"
@@ -15,6 +16,7 @@ std::vector<ServerEvent> SseParser::feed(std::string_view piece) {
             line_.clear();
         } else {
             line_ += c;
+            overflowed_ = line_.size() + current_.data.size() > kLargestServerEvent;
         }
     }
     return out;

@@ -14,6 +14,8 @@
 #include "backend/shell/http_server.h"
 #include "backend/shell/request_handler.h"
 #include "backend/store/data_folder.h"
+#include "backend/store/owner_only_mode.h"
+#include "backend/store/secrets.h"
 
 namespace zivo::program {
 
@@ -83,6 +85,7 @@ int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& m
     std::unique_ptr<shell::BackendContext> context;
     try {
         store::createDataFolder(dataDir);
+        for (const auto& file : store::envFilesFor(dataDir, programDir, packaged)) store::tightenToOwnerOnly(file);
         context = std::make_unique<shell::BackendContext>(dataDir, programDir, packaged, port, std::move(schema));
         store::Database db = context->connect();
         store::Transaction startUp(db);

@@ -9,13 +9,17 @@ namespace {
 
 using shell::Reply;
 
+shell::HeaderList securityHeaders() {
+    return {{"Cache-Control", "no-store"},
+            {"Referrer-Policy", "no-referrer"},
+            {"X-Content-Type-Options", "nosniff"},
+            {"Content-Security-Policy",
+             "default-src 'self'; style-src 'self'; script-src 'self'; connect-src 'self'; "
+             "frame-ancestors 'none'; form-action 'none'"}};
+}
+
 Reply withSecurityHeaders(Reply reply) {
-    reply.headers.emplace_back("Cache-Control", "no-store");
-    reply.headers.emplace_back("Referrer-Policy", "no-referrer");
-    reply.headers.emplace_back("X-Content-Type-Options", "nosniff");
-    reply.headers.emplace_back("Content-Security-Policy",
-                               "default-src 'self'; style-src 'self'; script-src 'self'; connect-src 'self'; "
-                               "frame-ancestors 'none'; form-action 'none'");
+    for (auto& header : securityHeaders()) reply.headers.push_back(std::move(header));
     return reply;
 }
 
@@ -31,6 +35,8 @@ RemoteHandler::RemoteHandler(Connections& connections, std::string address, int 
     : connections_(connections), address_(std::move(address)), port_(port), pageFolder_(std::move(pageFolder)) {}
 
 std::optional<Reply> RemoteHandler::screen(const shell::RequestHead& head) const {
+    // Only one Host is judged, so two could pass one name and serve another.
+    if (head.repeatedHost) return withSecurityHeaders(Reply::error(400, shell::kInvalidRequest));
     // A web page can point its own name at this address (DNS rebinding).
     if (!shell::hostIs(head.host, address_, port_)) return withSecurityHeaders(Reply::error(403, "Forbidden"));
     if (head.method != "GET" && head.method != "POST") return withSecurityHeaders(Reply::error(404, shell::kNotFound));
@@ -43,6 +49,10 @@ std::optional<Reply> RemoteHandler::screen(const shell::RequestHead& head) const
         return withSecurityHeaders(Reply::error(400, shell::kInvalidRequest));
     }
     return std::nullopt;
+}
+
+shell::HeaderList RemoteHandler::serverRefusalHeaders() const {
+    return securityHeaders();
 }
 
 Reply RemoteHandler::answer(const shell::RequestHead& head, std::string_view body) const {

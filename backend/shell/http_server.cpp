@@ -192,8 +192,9 @@ void HttpServer::stop() {
 }
 
 void HttpServer::refuseBusy(int fd, const std::string& client) {
-    static const std::string answer = [] {
+    const std::string answer = [this] {
         http::response<http::string_body> response{http::status::service_unavailable, 11};
+        for (const auto& [name, value] : handler_.serverRefusalHeaders()) response.set(name, value);
         response.set(http::field::content_type, "application/json");
         response.body() = text::dumpJson(nlohmann::json{{"error", kBusy}});
         response.keep_alive(false);
@@ -253,13 +254,13 @@ bool HttpServer::serveRequest(Connection& connection) {
     boost::system::error_code error;
     http::read_header(connection.stream, connection.buffer, parser, error);
     if (error) {
-        if (!clientGone(error)) send(connection, Reply::error(400, kInvalidRequest), false, "-");
+        if (!clientGone(error)) send(connection, refusal(400, kInvalidRequest), false, "-");
         return false;
     }
     const Request& request = parser.get();
     const std::string requestLine = requestLineOf(request);
     if (std::distance(request.begin(), request.end()) > kMaxHeaderFields) {
-        send(connection, Reply::error(400, kInvalidRequest), false, requestLine);
+        send(connection, refusal(400, kInvalidRequest), false, requestLine);
         return false;
     }
     const RequestHead head = headOf(request);
@@ -276,11 +277,11 @@ bool HttpServer::serveRequest(Connection& connection) {
         }
         http::read(connection.stream, connection.buffer, parser, error);
         if (error == http::error::body_limit) {
-            send(connection, Reply::error(400, "Invalid request size"), false, requestLine);
+            send(connection, refusal(400, "Invalid request size"), false, requestLine);
             return false;
         }
         if (error) {
-            if (!clientGone(error)) send(connection, Reply::error(400, kInvalidRequest), false, requestLine);
+            if (!clientGone(error)) send(connection, refusal(400, kInvalidRequest), false, requestLine);
             return false;
         }
     }
@@ -295,6 +296,12 @@ bool HttpServer::serveRequest(Connection& connection) {
     }
     const bool stream = reply.kind == Reply::Kind::Stream;
     return send(connection, std::move(reply), keepAlive, requestLine) && keepAlive && !stream;
+}
+
+Reply HttpServer::refusal(int status, std::string_view sentence) const {
+    Reply reply = Reply::error(status, sentence);
+    reply.headers = handler_.serverRefusalHeaders();
+    return reply;
 }
 
 bool HttpServer::send(Connection& connection, Reply reply, bool keepAlive, const std::string& requestLine) {

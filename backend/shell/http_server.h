@@ -59,6 +59,8 @@ private:
     // Sends `reply`; false when the client is gone.
     bool send(Connection& connection, Reply reply, bool keepAlive, const std::string& requestLine);
     void refuseBusy(int fd, const std::string& client);
+    // A refusal the server makes itself, with the handler's headers for those.
+    Reply refusal(int status, std::string_view sentence) const;
     void log(const std::string& client, const std::string& requestLine, int status, const std::string& size);
 
     const RequestResponder& handler_;

@@ -34,6 +34,10 @@ public:
     // A refusal, or none when the request may go on.
     virtual std::optional<Reply> screen(const RequestHead& head) const = 0;
     virtual Reply answer(const RequestHead& head, std::string_view body) const = 0;
+    // Headers the server adds to the refusals it makes itself (a request it
+    // cannot parse or that breaks its limits, a connection beyond the cap),
+    // which never reach `screen` or `answer`.
+    virtual HeaderList serverRefusalHeaders() const { return {}; }
 };
 
 // `Handler`: the caller check, the POST gate, routing and the failure mapping,

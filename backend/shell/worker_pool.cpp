@@ -1,8 +1,13 @@
 #include "backend/shell/worker_pool.h"
 
+#include <malloc.h>
+
+#include <algorithm>
+
 namespace zivo::shell {
 
-WorkerPool::WorkerPool(std::size_t maxWorkers) : maxWorkers_(maxWorkers) {}
+WorkerPool::WorkerPool(std::size_t maxWorkers, std::chrono::milliseconds idleTime)
+    : maxWorkers_(maxWorkers), idleTime_(idleTime) {}
 
 WorkerPool::~WorkerPool() {
     waitUntilIdle();
@@ -14,7 +19,25 @@ WorkerPool::~WorkerPool() {
     for (auto& thread : threads_) thread.join();
 }
 
+void WorkerPool::joinEnded() {
+    std::vector<std::thread> ended;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto thread = threads_.begin(); thread != threads_.end();) {
+            if (std::find(ended_.begin(), ended_.end(), thread->get_id()) != ended_.end()) {
+                ended.push_back(std::move(*thread));
+                thread = threads_.erase(thread);
+            } else {
+                ++thread;
+            }
+        }
+        ended_.clear();
+    }
+    for (auto& thread : ended) thread.join();
+}
+
 bool WorkerPool::tryRun(std::function<void()> task) {
+    joinEnded();
     std::lock_guard lock(mutex_);
     if (busy_ >= maxWorkers_) return false;
     ++busy_;
@@ -36,9 +59,16 @@ void WorkerPool::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
         ++waiting_;
-        wake_.wait(lock, [this] { return !tasks_.empty() || ending_; });
+        wake_.wait_for(lock, idleTime_, [this] { return !tasks_.empty() || ending_; });
         --waiting_;
-        if (tasks_.empty()) return;
+        if (tasks_.empty()) {
+            if (ending_) return;
+            ended_.push_back(std::this_thread::get_id());
+            lock.unlock();
+            // What the thread's allocations left free goes back to the system.
+            malloc_trim(0);
+            return;
+        }
         auto task = std::move(tasks_.front());
         tasks_.pop_front();
         lock.unlock();

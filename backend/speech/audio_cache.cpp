@@ -9,13 +9,20 @@
 
 #include "backend/speech/cache_names.h"
 #include "backend/store/owner_only_file.h"
+#include "backend/store/owner_only_mode.h"
 #include "backend/store/storage_error.h"
 
 namespace zivo::speech {
 
 namespace fs = std::filesystem;
 
-AudioCache::AudioCache(fs::path folder) : folder_(std::move(folder)) {}
+AudioCache::AudioCache(fs::path folder) : folder_(std::move(folder)) {
+    // Audio and timings an older install left open to others are closed now,
+    // as new ones are written.
+    store::tightenToOwnerOnly(folder_);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder_, error)) store::tightenToOwnerOnly(entry.path());
+}
 
 std::optional<std::string> AudioCache::read(const std::string& name) const {
     const fs::path file = folder_ / name;

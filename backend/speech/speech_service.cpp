@@ -1,5 +1,6 @@
 #include "backend/speech/speech_service.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -27,6 +28,9 @@ constexpr auto kPlannerWarmEvery = std::chrono::seconds(60);
 // A connection used this recently is still open (the client keeps idle ones
 // for 50 seconds), so warming it again would gain nothing.
 constexpr auto kStillWarm = std::chrono::seconds(45);
+// Far beyond any sentence's audio; a stream that runs on past it is still
+// played, but not kept.
+constexpr std::size_t kLargestCachedPcm = 4 * 1024 * 1024;
 
 }  // namespace
 
@@ -46,6 +50,7 @@ struct SpeechService::Core {
     std::optional<Clock::time_point> plannerWarmed;
     std::optional<Clock::time_point> serviceUsed;
     std::function<void()> plannerWarm;
+    std::atomic<bool> warming = false;  // one warm-up at a time
 
     void markServiceUsed() {
         std::lock_guard lock(warmLock);
@@ -68,6 +73,10 @@ struct SpeechService::Core {
         std::string audio;
         const bool finished = client.streamPcm(request.voice, payload, [&](std::string_view piece) {
             return samples.push(piece, [&](std::string_view chunk) {
+                if (store && chunk.size() > kLargestCachedPcm - audio.size()) {
+                    store = false;
+                    std::string().swap(audio);
+                }
                 if (store) audio.append(chunk);
                 return emit(chunk);
             });
@@ -127,16 +136,19 @@ bool SpeechService::hasKey() const {
 std::string SpeechService::speechAudio(const SpeechRequest& request) {
     const nlohmann::json payload = speechPayload(request, kFileModel);
     const std::string name = mp3CacheName(request.voice.stockId, payload);
-    std::lock_guard lock(core_->cache.lock());
+    // The service is asked outside the cache lock, so one slow answer never
+    // holds up another spoken reply; only the write is serialised.
     if (auto cached = core_->cache.read(name)) return *cached;
     if (!request.voice.buddy) {
         std::string audio = core_->client.mp3(request.voice, payload);
         core_->markServiceUsed();
+        std::lock_guard lock(core_->cache.lock());
         core_->cache.write(name, audio);
         return audio;
     }
     TimedMp3 timed = core_->client.mp3WithTimings(request.voice, payload);
     core_->markServiceUsed();
+    std::lock_guard lock(core_->cache.lock());
     if (timed.alignment) {
         core_->cache.write(name, timed.audio, timingsName(name), text::dumpJson(*timed.alignment));
     } else {
@@ -172,7 +184,16 @@ std::optional<nlohmann::json> SpeechService::speechAlignment(const SpeechRequest
 bool SpeechService::prewarm(std::string_view voiceKey) {
     const auto voice = voiceFor(voiceKey);
     if (!voice || !hasKey()) return false;
-    std::thread([core = core_, voice = *voice] { core->warmUp(voice); }).detach();
+    // A warm-up under way already does what another would.
+    if (core_->warming.exchange(true)) return true;
+    std::thread([core = core_, voice = *voice] {
+        try {
+            core->warmUp(voice);
+        } catch (const std::exception&) {
+            // Warming only saves time later.
+        }
+        core->warming = false;
+    }).detach();
     return true;
 }
 

@@ -37,8 +37,8 @@ public:
 
     bool hasKey() const;
 
-    // `speech_audio`: the MP3, from the cache or synthesised and cached. Whole
-    // files are made one at a time under the cache lock.
+    // `speech_audio`: the MP3, from the cache or synthesised and cached. The
+    // service is asked outside the cache lock; only writes are serialised.
     std::string speechAudio(const SpeechRequest& request);
     // `greeting_audio`.
     std::string greetingAudio(const Voice& voice);
@@ -46,7 +46,8 @@ public:
     std::unique_ptr<PcmSequence> speechStream(const SpeechRequest& request, bool cache = true);
     // `speech_alignment`: the cached timings of a buddy voice's MP3, never synthesised.
     std::optional<nlohmann::json> speechAlignment(const SpeechRequest& request);
-    // `prewarm`: whether a warm-up was started (not for an unknown voice or without a key).
+    // `prewarm`: whether a warm-up was started or is under way (not for an
+    // unknown voice or without a key); one runs at a time.
     bool prewarm(std::string_view voiceKey);
     // The planner's connection warm-up, run by `prewarm` at most once a minute
     // while the AI helpers are on. Set before serving.

@@ -10,6 +10,10 @@
 namespace zivo::speech {
 namespace {
 
+// Chunks waiting for a slow reader: the producer waits beyond these, so a
+// client that reads nothing holds a few hundred kilobytes, not the stream.
+constexpr std::size_t kMostWaitingChunks = 32;
+
 struct Channel {
     std::mutex mutex;
     std::condition_variable changed;
@@ -25,6 +29,8 @@ public:
     ~ThreadedPcm() override {
         std::lock_guard lock(channel_->mutex);
         channel_->readerGone = true;
+        channel_->chunks.clear();
+        channel_->changed.notify_all();
     }
 
     std::optional<std::string> next() override {
@@ -33,6 +39,7 @@ public:
         if (!channel_->chunks.empty()) {
             std::string chunk = std::move(channel_->chunks.front());
             channel_->chunks.pop_front();
+            channel_->changed.notify_all();
             delivered_ = true;
             return chunk;
         }
@@ -51,7 +58,9 @@ std::unique_ptr<PcmSequence> threadedPcm(PcmProducer producer) {
     auto channel = std::make_shared<Channel>();
     std::thread([channel, producer = std::move(producer)] {
         const auto emit = [&channel](std::string_view chunk) {
-            std::lock_guard lock(channel->mutex);
+            std::unique_lock lock(channel->mutex);
+            channel->changed.wait(
+                lock, [&channel] { return channel->readerGone || channel->chunks.size() < kMostWaitingChunks; });
             if (channel->readerGone) return false;
             if (!chunk.empty()) channel->chunks.emplace_back(chunk);
             channel->changed.notify_all();

@@ -17,6 +17,8 @@ using PcmProducer = std::function<void(const std::function<bool(std::string_view
 // A failure the producer throws before its first chunk is thrown by `next`;
 // one after it ends the sequence. The thread never outlives its producer's
 // captures, which it owns; dropping the sequence tells the producer to stop.
+// A reader that falls behind makes the producer wait, so only a few chunks
+// are ever held.
 std::unique_ptr<PcmSequence> threadedPcm(PcmProducer producer);
 
 }  // namespace zivo::speech

@@ -11,6 +11,12 @@ namespace {
 
 constexpr std::size_t kMaxWholeAnswer = 4194304;
 constexpr auto kWarmTimeout = std::chrono::seconds(5);
+// The warm-up only opens the connection; what the service answers is not read.
+constexpr std::size_t kLargestWarmAnswer = 64 * 1024;
+
+bool isAudio(const upstream::Response& answer) {
+    return answer.header("content-type").value_or("").rfind("audio/", 0) == 0;
+}
 
 std::string voicePath(const Voice& voice, std::string_view rest) {
     return "/v1/text-to-speech/" + std::string(voice.stockId) + std::string(rest);
@@ -57,8 +63,7 @@ std::string VoiceClient::wholeBody(const upstream::Request& request, bool audioT
     }
     if (head.status >= 300) throw errorForStatus(head.status);
     if (tooLong || body.empty()) throw SpeechError(SpeechError::Cause::noAudio);
-    const std::string type = head.header("content-type").value_or("");
-    if (audioType && type.rfind("audio/", 0) != 0) throw SpeechError(SpeechError::Cause::noAudio);
+    if (audioType && !isAudio(head)) throw SpeechError(SpeechError::Cause::noAudio);
     return body;
 }
 
@@ -89,18 +94,22 @@ bool VoiceClient::streamPcm(const Voice& voice, const nlohmann::json& payload, c
     bool stopped = false;
     upstream::Response head;
     try {
-        head = client_->stream(req, {.onHead = [](const upstream::Response& answer) { return answer.status < 300; },
-                                     .onData =
-                                         [&](std::string_view piece) {
-                                             started = true;
-                                             stopped = !sink(piece);
-                                             return !stopped;
-                                         }});
+        // A page in place of audio (a portal, a proxy's notice) would be
+        // played and cached as if it were speech.
+        head = client_->stream(
+            req, {.onHead = [](const upstream::Response& answer) { return answer.status < 300 && isAudio(answer); },
+                  .onData =
+                      [&](std::string_view piece) {
+                          started = true;
+                          stopped = !sink(piece);
+                          return !stopped;
+                      }});
     } catch (const upstream::UpstreamError&) {
         if (!started) throw SpeechError(SpeechError::Cause::unreachable);
         return false;
     }
     if (head.status >= 300) throw errorForStatus(head.status);
+    if (!isAudio(head)) throw SpeechError(SpeechError::Cause::noAudio);
     return !stopped;
 }
 
@@ -109,6 +118,7 @@ bool VoiceClient::warm() {
     request.method = "GET";
     request.url = address_.url("/");
     request.timeout = kWarmTimeout;
+    request.largestAnswer = kLargestWarmAnswer;
     try {
         client_->send(request);
         return true;

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "backend/store/owner_only_mode.h"
+
 namespace zivo::store {
 
 std::filesystem::path resolveDataFolder(const DataFolderInputs& inputs) {
@@ -22,20 +24,6 @@ std::filesystem::path resolveDataFolder(const DataFolderInputs& inputs) {
     }
     return std::filesystem::path(home) / ".local" / "share" / "Zivo";
 }
-
-namespace {
-
-// A folder left readable by others from an older install is closed at start.
-// A sticky folder (like /tmp) is shared by design and left alone; a folder
-// this user may not change keeps its mode.
-void tightenToOwnerOnly(const std::filesystem::path& folder) {
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0) return;
-    if ((info.st_mode & S_ISVTX) != 0 || (info.st_mode & 077) == 0) return;
-    ::chmod(folder.c_str(), info.st_mode & 07700);
-}
-
-}  // namespace
 
 void createDataFolder(const std::filesystem::path& folder) {
     std::error_code error;

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <utility>
 
+#include "backend/store/owner_only_mode.h"
+#include "backend/store/writer_queue.h"
+
 namespace zivo::store {
 
 namespace {
@@ -109,11 +112,20 @@ Database Database::open(const std::filesystem::path& file) {
     if (fd < 0) {
         throw DatabaseError("cannot open database file: " + std::string(std::strerror(errno)));
     }
-    // A file left readable by others from an older install is closed here.
+    // A file left readable by others from an older install is closed here,
+    // and so are journal files an earlier run left behind, which SQLite
+    // reopens as they are.
     if (struct stat info{}; ::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0) ::fchmod(fd, info.st_mode & 0600);
     ::close(fd);
+    tightenToOwnerOnly(file.string() + "-wal");
+    tightenToOwnerOnly(file.string() + "-shm");
 
     sqlite3* db = nullptr;
+    // SQLite's memory statistics take one global mutex on every allocation of
+    // every connection, which many request threads then queue on; nothing
+    // here reads them. They can only be switched off before SQLite starts.
+    static const bool memoryStatisticsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)memoryStatisticsOff;
     const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -170,17 +182,39 @@ int Database::changes() const {
     return sqlite3_changes(db_);
 }
 
+namespace {
+
+WriterQueue& writersOf(Database& db) {
+    const char* file = sqlite3_db_filename(db.handle(), "main");
+    return WriterQueue::of(file ? file : "");
+}
+
+}  // namespace
+
+// A writer that does not get its turn within the busy time-out fails as one
+// that SQLite kept waiting that long would.
 Transaction::Transaction(Database& db) : db_(db) {
-    db_.execute("BEGIN IMMEDIATE");
+    if (!writersOf(db_).enter(std::chrono::milliseconds(kBusyTimeoutMs))) {
+        throw DatabaseError("database is locked");
+    }
+    try {
+        db_.execute("BEGIN IMMEDIATE");
+    } catch (...) {
+        writersOf(db_).leave();
+        throw;
+    }
 }
 
 Transaction::~Transaction() {
-    if (open_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!open_) return;
+    sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    writersOf(db_).leave();
 }
 
 void Transaction::commit() {
     db_.execute("COMMIT");
     open_ = false;
+    writersOf(db_).leave();
 }
 
 }  // namespace zivo::store

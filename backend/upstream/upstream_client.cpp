@@ -34,10 +34,12 @@ void initialiseCurlOnce() {
 
 struct Transfer {
     const StreamHandler* handler = nullptr;
+    std::size_t largestAnswer = kLargestAnswer;
     CURL* easy = nullptr;
     Response response;
     bool headDelivered = false;
     bool stoppedByCaller = false;
+    bool tooLarge = false;
 
     // A 1xx interim answer or a proxy's answer starts a new header block.
     void onHeaderLine(std::string_view line) {
@@ -65,6 +67,10 @@ struct Transfer {
     bool onBody(std::string_view piece) {
         if (!deliverHead()) return false;
         if (!handler) {
+            if (piece.size() > largestAnswer - response.body.size()) {
+                tooLarge = true;
+                return false;
+            }
             response.body.append(piece);
             return true;
         }
@@ -138,6 +144,7 @@ Response UpstreamClient::perform(const Request& request, const StreamHandler* ha
 
     Transfer transfer;
     transfer.handler = handler;
+    transfer.largestAnswer = request.largestAnswer;
     transfer.easy = e;
 
     curl_slist* headerList = nullptr;
@@ -157,6 +164,7 @@ Response UpstreamClient::perform(const Request& request, const StreamHandler* ha
     // No byte for the whole time-out ends the request.
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, timeoutSeconds);
+    if (request.wholeTimeout.count() > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(request.wholeTimeout.count()));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (const char* authorities = std::getenv("SSL_CERT_FILE"); authorities && *authorities)
@@ -181,6 +189,8 @@ Response UpstreamClient::perform(const Request& request, const StreamHandler* ha
     transfer.response.reusedConnection = newConnections == 0;
 
     if (code == CURLE_WRITE_ERROR && transfer.stoppedByCaller) return std::move(transfer.response);
+    if (code == CURLE_WRITE_ERROR && transfer.tooLarge)
+        throw UpstreamError(UpstreamError::Kind::network, "the answer is too large");
     if (code == CURLE_OPERATION_TIMEDOUT) throw UpstreamError(UpstreamError::Kind::timeout, curl_easy_strerror(code));
     if (code != CURLE_OK) throw UpstreamError(UpstreamError::Kind::network, curl_easy_strerror(code));
     transfer.deliverHead();

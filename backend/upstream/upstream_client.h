@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,10 @@
 
 namespace zivo::upstream {
 
+// No answer a caller reads whole comes near this; a service sending more is
+// cut off before it fills the memory.
+inline constexpr std::size_t kLargestAnswer = 8 * 1024 * 1024;
+
 struct Request {
     std::string method = "POST";
     std::string url{};
@@ -21,6 +26,11 @@ struct Request {
     // The longest wait for the connection, and then for each next byte of the
     // answer: a long stream that keeps arriving is never cut.
     std::chrono::milliseconds timeout{25000};
+    // The longest the whole request may take, however steadily bytes arrive;
+    // zero leaves it to `timeout` alone.
+    std::chrono::milliseconds wholeTimeout{0};
+    // The most of the body `send` keeps; a longer answer is an error.
+    std::size_t largestAnswer = kLargestAnswer;
 };
 
 struct Response {
@@ -68,7 +78,8 @@ public:
     UpstreamClient(const UpstreamClient&) = delete;
     UpstreamClient& operator=(const UpstreamClient&) = delete;
 
-    // The whole answer. Throws UpstreamError.
+    // The whole answer. Throws UpstreamError, also for a body beyond
+    // `request.largestAnswer`.
     Response send(const Request& request);
     // The answer forwarded piece by piece; the returned response has the
     // status and headers. Throws UpstreamError (also after some pieces).

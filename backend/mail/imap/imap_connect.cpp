@@ -70,7 +70,7 @@ CheckedImapForm checkImapForm(const json& host, const json& port, const json& em
             return form;
         }
     }
-    form.access = {*checkedHost, static_cast<int>(*checkedPort), *address, password.get<std::string>()};
+    form.access = {*checkedHost, static_cast<int>(*checkedPort), *address, password.get<std::string>(), {}};
     return form;
 }
 

@@ -12,15 +12,22 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <ctime>
 
 namespace zivo::mail {
 namespace {
 
-constexpr std::size_t kLargestPart = 16 * 1024 * 1024;
+int waitMilliseconds(std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds idle) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) throw ImapConnectionFailed("timed out");
+    return static_cast<int>(std::min(left, idle).count());
+}
 
-int connectedSocket(const std::string& host, int port, std::chrono::seconds timeout) {
+// A non-blocking socket connected to the host, or ImapConnectionFailed.
+int connectedSocket(const std::string& host, int port, std::chrono::steady_clock::time_point deadline,
+                    std::chrono::milliseconds idle) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -28,18 +35,24 @@ int connectedSocket(const std::string& host, int port, std::chrono::seconds time
     if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found) {
         throw ImapConnectionFailed("unknown host");
     }
-    const int waitMs = static_cast<int>(std::chrono::milliseconds(timeout).count());
     int connected = -1;
     for (addrinfo* address = found; address && connected < 0; address = address->ai_next) {
         const int fd = socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC, address->ai_protocol);
         if (fd < 0) continue;
-        const int flags = fcntl(fd, F_GETFL);
-        fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
         int result = connect(fd, address->ai_addr, address->ai_addrlen);
         if (result != 0 && errno == EINPROGRESS) {
             pollfd waiting{fd, POLLOUT, 0};
             int error = ETIMEDOUT;
             socklen_t size = sizeof error;
+            int waitMs = 0;
+            try {
+                waitMs = waitMilliseconds(deadline, idle);
+            } catch (...) {
+                close(fd);
+                freeaddrinfo(found);
+                throw;
+            }
             if (poll(&waiting, 1, waitMs) == 1) getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
             result = error == 0 ? 0 : -1;
         }
@@ -47,10 +60,6 @@ int connectedSocket(const std::string& host, int port, std::chrono::seconds time
             close(fd);
             continue;
         }
-        fcntl(fd, F_SETFL, flags);
-        const timeval limit{static_cast<time_t>(timeout.count()), 0};
-        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
         connected = fd;
     }
     freeaddrinfo(found);
@@ -101,9 +110,28 @@ struct ImapConnection::Tls {
     }
 };
 
-ImapConnection::ImapConnection(const std::string& host, int port, std::chrono::seconds timeout)
-    : tls_(std::make_unique<Tls>()) {
-    tls_->fd = connectedSocket(host, port, timeout);
+// Repeats a TLS call on the non-blocking socket while it waits for the socket,
+// each wait at most the idle time and never past the session's deadline. The
+// call's own result when it gets through or fails for good.
+template <typename Call>
+int ImapConnection::untilDone(Call call) {
+    while (true) {
+        const int result = call();
+        if (result > 0) return result;
+        const int error = SSL_get_error(tls_->ssl, result);
+        ERR_clear_error();
+        short wanted = 0;
+        if (error == SSL_ERROR_WANT_READ) wanted = POLLIN;
+        if (error == SSL_ERROR_WANT_WRITE) wanted = POLLOUT;
+        if (wanted == 0) return result;
+        pollfd waiting{tls_->fd, wanted, 0};
+        if (poll(&waiting, 1, waitMilliseconds(deadline_, times_.idle)) != 1) throw ImapConnectionFailed("timed out");
+    }
+}
+
+ImapConnection::ImapConnection(const std::string& host, int port, ImapTimes times)
+    : times_(times), deadline_(std::chrono::steady_clock::now() + times.session), tls_(std::make_unique<Tls>()) {
+    tls_->fd = connectedSocket(host, port, deadline_, times_.idle);
     tls_->context = SSL_CTX_new(TLS_client_method());
     if (!tls_->context) throw ImapConnectionFailed("no TLS");
     SSL_CTX_set_min_proto_version(tls_->context, TLS1_2_VERSION);
@@ -120,10 +148,10 @@ ImapConnection::ImapConnection(const std::string& host, int port, std::chrono::s
     }
     SSL_set_fd(tls_->ssl, tls_->fd);
     const SigpipeHeld held;
-    const bool handshake = SSL_connect(tls_->ssl) == 1 && SSL_get_verify_result(tls_->ssl) == X509_V_OK;
-    ERR_clear_error();
+    const bool handshake =
+        untilDone([&] { return SSL_connect(tls_->ssl); }) == 1 && SSL_get_verify_result(tls_->ssl) == X509_V_OK;
     if (!handshake) throw ImapConnectionFailed("TLS handshake");
-    const ImapPart greeting = readPart();
+    const ImapPart greeting = readPart(kLargestImapPart);
     if (greeting.line.rfind("* OK", 0) != 0 && greeting.line.rfind("* PREAUTH", 0) != 0) {
         throw ImapConnectionFailed("no greeting");
     }
@@ -135,9 +163,12 @@ ImapResponse ImapConnection::command(const std::string& text) {
     const std::string tag = "Z" + std::to_string(nextTag_++);
     send(tag + " " + text + "\r\n");
     ImapResponse response;
+    std::size_t answered = 0;
     bool afterLiteral = false;  // the part goes on with the line its literal stood in
     while (true) {
-        ImapPart part = readPart();
+        if (response.parts.size() >= kMostImapAnswerParts) throw ImapConnectionFailed("answer too long");
+        ImapPart part = readPart(std::min(kLargestImapPart, kLargestImapAnswer - answered));
+        answered += part.line.size() + (part.literal ? part.literal->size() : 0);
         std::optional<std::string> status;
         if (!afterLiteral && !part.literal) status = taggedStatus(part.line, tag);
         afterLiteral = part.literal.has_value();
@@ -149,18 +180,18 @@ ImapResponse ImapConnection::command(const std::string& text) {
     }
 }
 
-ImapPart ImapConnection::readPart() {
+ImapPart ImapConnection::readPart(std::size_t room) {
     while (true) {
-        if (auto part = reader_.next()) return std::move(*part);
-        // Nothing asked for comes near this; a server that sends more is not
-        // let to fill the memory.
-        if (reader_.buffered() > kLargestPart) throw ImapConnectionFailed("answer too large");
-        char buffer[16384];
-        const int read = SSL_read(tls_->ssl, buffer, sizeof buffer);
-        if (read <= 0) {
-            ERR_clear_error();
-            throw ImapConnectionFailed("connection closed");
+        if (auto part = reader_.next()) {
+            if (part->line.size() + (part->literal ? part->literal->size() : 0) > room) {
+                throw ImapConnectionFailed("answer too large");
+            }
+            return std::move(*part);
         }
+        if (reader_.buffered() > room) throw ImapConnectionFailed("answer too large");
+        char buffer[16384];
+        const int read = untilDone([&] { return SSL_read(tls_->ssl, buffer, sizeof buffer); });
+        if (read <= 0) throw ImapConnectionFailed("connection closed");
         reader_.feed(std::string_view(buffer, static_cast<std::size_t>(read)));
     }
 }
@@ -169,11 +200,9 @@ void ImapConnection::send(const std::string& bytes) {
     const SigpipeHeld held;
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        const int written = SSL_write(tls_->ssl, bytes.data() + sent, static_cast<int>(bytes.size() - sent));
-        if (written <= 0) {
-            ERR_clear_error();
-            throw ImapConnectionFailed("connection closed");
-        }
+        const int written =
+            untilDone([&] { return SSL_write(tls_->ssl, bytes.data() + sent, static_cast<int>(bytes.size() - sent)); });
+        if (written <= 0) throw ImapConnectionFailed("connection closed");
         sent += static_cast<std::size_t>(written);
     }
 }

@@ -13,8 +13,6 @@
 namespace zivo::mail {
 namespace {
 
-constexpr std::chrono::seconds kTimeout{20};
-
 void login(ImapConnection& connection, const ImapAccess& access) {
     // Quoted strings, never raw text: a password holding a quote, a backslash
     // or a line break can then never change or add a command.
@@ -35,7 +33,7 @@ void logout(ImapConnection& connection) {
 // Logs in, runs `work`, and logs out whatever happened.
 template <typename Work>
 auto inSession(const ImapAccess& access, Work work) {
-    ImapConnection connection(access.host, access.port, kTimeout);
+    ImapConnection connection(access.host, access.port, access.times);
     try {
         login(connection, access);
         auto result = work(connection);

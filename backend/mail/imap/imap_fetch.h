@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/mail/imap/imap_connection.h"
 #include "backend/mail/message/message_record.h"
 
 namespace zivo::mail {
@@ -22,6 +23,7 @@ struct ImapAccess {
     int port = 993;
     std::string login;  // the address
     std::string password;
+    ImapTimes times;
 };
 
 // The header fields a fetch asks for.
@@ -38,7 +40,7 @@ struct ImapFetch {
 // at most `limit` of the highest UIDs. Cursor 0 looks back to the local day
 // two days before `now` instead. Throws ImapConnectionFailed,
 // ImapLoginRefused, or a MailError when the server refuses the search or the
-// fetch. LOGOUT always ends the session.
+// fetch. LOGOUT always ends the session, which keeps to `access.times`.
 ImapFetch fetchImap(const ImapAccess& access, std::uint64_t cursor, std::size_t limit, double now);
 
 // Sets \Seen on one inbox message; true when the server agreed. A UID that is

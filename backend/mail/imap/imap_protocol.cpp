@@ -1,5 +1,6 @@
 #include "backend/mail/imap/imap_protocol.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -30,21 +31,32 @@ std::optional<std::size_t> literalSizeAt(std::string_view line) {
 }
 
 void ImapResponseReader::feed(std::string_view bytes) {
+    // The consumed front is dropped only once it outweighs the rest, so many
+    // short parts in one read cost no copy each.
+    if (start_ > 0 && start_ >= buffer_.size() - start_) {
+        buffer_.erase(0, start_);
+        start_ = 0;
+    }
     buffer_.append(bytes);
 }
 
 std::optional<ImapPart> ImapResponseReader::next() {
     if (pendingLine_) {
-        if (buffer_.size() < literalSize_) return std::nullopt;
-        ImapPart part{std::move(*pendingLine_), buffer_.substr(0, literalSize_)};
-        buffer_.erase(0, literalSize_);
+        if (buffered() < literalSize_) return std::nullopt;
+        ImapPart part{std::move(*pendingLine_), buffer_.substr(start_, literalSize_)};
+        start_ += literalSize_;
         pendingLine_.reset();
         return part;
     }
-    const std::size_t end = buffer_.find("\r\n");
-    if (end == std::string::npos) return std::nullopt;
-    std::string line = buffer_.substr(0, end);
-    buffer_.erase(0, end + 2);
+    const std::size_t end = buffer_.find("\r\n", start_ + scanned_);
+    if (end == std::string::npos) {
+        // A CR at the very end may still meet its LF.
+        scanned_ = buffered() > 0 ? buffered() - 1 : 0;
+        return std::nullopt;
+    }
+    std::string line = buffer_.substr(start_, end - start_);
+    start_ = end + 2;
+    scanned_ = 0;
     if (const auto size = literalSizeAt(line)) {
         pendingLine_ = std::move(line);
         literalSize_ = *size;
@@ -62,17 +74,37 @@ std::optional<std::string> taggedStatus(std::string_view line, std::string_view 
     return word;
 }
 
+namespace {
+
+bool isSearchLine(std::string_view line) {
+    constexpr std::string_view kStart = "* SEARCH";
+    if (line.size() < kStart.size() || (line.size() > kStart.size() && line[kStart.size()] != ' ')) return false;
+    for (std::size_t i = 0; i < kStart.size(); ++i) {
+        const char c = line[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != kStart[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::uint64_t> searchedUids(const std::vector<ImapPart>& parts) {
-    static const text::Regex searchLine("^\\* SEARCH\\b", text::Regex::IgnoreCase);
-    static const text::Regex number("\\b[0-9]+\\b");
     std::vector<std::uint64_t> uids;
     for (const auto& part : parts) {
-        if (!searchLine.contains(part.line)) continue;
-        for (const auto& match : number.findAll(part.line.substr(8))) {
-            const std::string digits = match.str();
+        if (!isSearchLine(part.line)) continue;
+        const std::string_view line(part.line);
+        std::size_t at = 8;
+        while (at < line.size() && uids.size() < kMostSearchedUids) {
+            const std::size_t end = std::min(line.find(' ', at), line.size());
+            const std::string_view word = line.substr(at, end - at);
+            at = end + 1;
+            if (!isImapUid(word)) continue;
             std::uint64_t uid = 0;
-            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), uid);
-            if (error == std::errc() && end == digits.data() + digits.size()) uids.push_back(uid);
+            const bool read = std::from_chars(word.data(), word.data() + word.size(), uid).ec == std::errc();
+            if (!read || uid == 0 || uid > kLargestImapUid) {
+                throw ImapConnectionFailed("UID out of range");
+            }
+            uids.push_back(uid);
         }
     }
     return uids;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kNewPerFetch = 20;
 
-std::optional<ImapAccess> accessFor(SecretStore& secrets, const AccountRow& account) {
+std::optional<ImapAccess> accessFor(SecretStore& secrets, const AccountRow& account, ImapTimes times) {
     const auto password = secrets.get(account.id);
     if (!password) return std::nullopt;
     ImapAccess access;
@@ -23,14 +23,17 @@ std::optional<ImapAccess> accessFor(SecretStore& secrets, const AccountRow& acco
     }
     access.login = account.email;
     access.password = *password;
+    access.times = times;
     return access;
 }
 
+// A cursor beyond any UID (kept from a broken server) would search nothing
+// for ever; the account then looks back as a new one does.
 std::uint64_t cursorOf(const AccountRow& account) {
     std::uint64_t cursor = 0;
     if (account.cursor)
         std::from_chars(account.cursor->data(), account.cursor->data() + account.cursor->size(), cursor);
-    return cursor;
+    return cursor <= kLargestImapUid ? cursor : 0;
 }
 
 double nowSeconds() {
@@ -39,10 +42,11 @@ double nowSeconds() {
 
 }  // namespace
 
-ImapProvider::ImapProvider(std::shared_ptr<SecretStore> secrets) : secrets_(std::move(secrets)) {}
+ImapProvider::ImapProvider(std::shared_ptr<SecretStore> secrets, ImapTimes times)
+    : secrets_(std::move(secrets)), times_(times) {}
 
 FetchResult ImapProvider::fetch(store::Database&, const AccountRow& account, const std::set<std::string>& known) {
-    const auto access = accessFor(*secrets_, account);
+    const auto access = accessFor(*secrets_, account, times_);
     if (!access) throw MailError("Add the app password again: it is missing from your Keychain.");
     ImapFetch fetched;
     try {
@@ -63,7 +67,7 @@ FetchResult ImapProvider::fetch(store::Database&, const AccountRow& account, con
 void ImapProvider::forget(const std::string&) {}
 
 bool ImapProvider::markRead(const AccountRow& account, const std::string& messageId) {
-    const auto access = accessFor(*secrets_, account);
+    const auto access = accessFor(*secrets_, account, times_);
     if (!access) return false;
     try {
         return imapMarkRead(*access, messageId);

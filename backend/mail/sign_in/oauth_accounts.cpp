@@ -85,6 +85,20 @@ json OauthAccounts::startOauth(store::Database& db, const json& providerName,
     flow->loginHint = hint.value_or("");
     flow->client = client.source;
 
+    // An older listener of the provider would still take its redirect and
+    // connect an account the app no longer waits for: it ends before the new
+    // one starts, so each provider has one listener at most.
+    std::vector<Serving> older;
+    {
+        std::lock_guard guard(lock_);
+        older = takeServing(provider->name);
+        if (const auto old = flows_.find(provider->name); old != flows_.end() && old->second->state == "waiting") {
+            old->second->state = "cancelled";
+        }
+    }
+    for (auto& each : older) each.listener->stop();
+    for (auto& each : older) each.thread.join();
+
     auto exchange = std::make_shared<Exchange>(Exchange{*provider, client, pkce.verifier, {}});
     LoopbackFlow::Handlers handlers{
         [this, flow, exchange](const std::string& code) { return finishSignIn(flow, *exchange, code); },
@@ -96,14 +110,12 @@ json OauthAccounts::startOauth(store::Database& db, const json& providerName,
     {
         std::lock_guard guard(lock_);
         reapFinished();
-        // The replaced listener is left to serve until its own end.
         if (const auto old = flows_.find(provider->name); old != flows_.end() && old->second->state == "waiting") {
             old->second->state = "cancelled";
         }
         flows_[provider->name] = flow;
-        listeners_[provider->name] = listener;
         auto finished = std::make_shared<std::atomic<bool>>(false);
-        serving_.push_back({listener, std::thread([listener, finished] {
+        serving_.push_back({provider->name, listener, std::thread([listener, finished] {
                                 listener->serve();
                                 *finished = true;
                             }),
@@ -115,18 +127,15 @@ json OauthAccounts::startOauth(store::Database& db, const json& providerName,
 
 void OauthAccounts::cancelOauth(const json& provider) {
     if (!provider.is_string()) return;
-    std::shared_ptr<LoopbackFlow> listener;
+    std::vector<Serving> serving;
     {
         std::lock_guard guard(lock_);
-        const auto found = listeners_.find(provider.get<std::string>());
-        if (found != listeners_.end()) {
-            listener = found->second;
-            listeners_.erase(found);
-        }
+        serving = takeServing(provider.get<std::string>());
         const auto flow = flows_.find(provider.get<std::string>());
         if (flow != flows_.end() && flow->second->state == "waiting") flow->second->state = "cancelled";
     }
-    if (listener) listener->stop();
+    for (auto& each : serving) each.listener->stop();
+    for (auto& each : serving) each.thread.join();
 }
 
 json OauthAccounts::oauthStatus() const {
@@ -157,8 +166,26 @@ void OauthAccounts::reapFinished() {
     }
 }
 
+std::vector<OauthAccounts::Serving> OauthAccounts::takeServing(const std::string& provider) {
+    std::vector<Serving> taken;
+    for (auto each = serving_.begin(); each != serving_.end();) {
+        if (each->provider == provider) {
+            taken.push_back(std::move(*each));
+            each = serving_.erase(each);
+        } else {
+            ++each;
+        }
+    }
+    return taken;
+}
+
 SignInOutcome OauthAccounts::finishSignIn(const std::shared_ptr<Flow>& flow, const Exchange& exchange,
                                           const std::string& code) {
+    {
+        // A redirect that raced the flow's replacement or cancelling connects nothing.
+        std::lock_guard guard(lock_);
+        if (flow->state != "waiting") return {false, {}};
+    }
     std::string failure;
     try {
         FormFields form{{"grant_type", "authorization_code"},

@@ -91,6 +91,7 @@ private:
         double expiry = 0;
     };
     struct Serving {
+        std::string provider;
         std::shared_ptr<LoopbackFlow> listener;
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> finished;
@@ -107,12 +108,12 @@ private:
     void cacheToken(const std::string& accountId, const nlohmann::json& answer, const std::string& token);
     void endIfWaiting(const std::shared_ptr<Flow>& flow);
     void reapFinished();
+    std::vector<Serving> takeServing(const std::string& provider);
 
     Options options_;
     upstream::UpstreamClient client_;
     mutable std::mutex lock_;
     std::map<std::string, std::shared_ptr<Flow>> flows_;
-    std::map<std::string, std::shared_ptr<LoopbackFlow>> listeners_;
     std::map<std::string, CachedToken> tokens_;
     std::vector<Serving> serving_;
 };

@@ -106,7 +106,7 @@ TEST_F(ImapServer, AWrongPasswordOrAnUntrustedServerIsRefused) {
 
     // A trusted certificate for another name is refused too.
     setenv("SSL_CERT_FILE", server_->certificateAuthority().c_str(), 1);
-    const ImapAccess otherName{"localhost", server_->port(), server_->login(), server_->password()};
+    const ImapAccess otherName{"localhost", server_->port(), server_->login(), server_->password(), {}};
     EXPECT_THROW(fetchImap(otherName, 0, 1, nowSeconds()), ImapConnectionFailed);
 }
 

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include "backend/mail/accounts.h"
@@ -223,6 +225,34 @@ TEST_F(OauthSignIn, ErrorRedirectCancelsAndCancelEndsTheListener) {
     start("gmail");
     start("gmail");
     EXPECT_EQ(flow("gmail")["state"], "waiting");
+}
+
+std::size_t openDescriptors() {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
+// A replaced or cancelled sign-in's listener is gone: its redirect reaches
+// nobody and connects nothing, and starting again and again keeps one
+// listener of the provider, not one more socket and thread each time.
+TEST_F(OauthSignIn, ReplacingOrCancellingStopsEveryOlderListener) {
+    const std::string first = start("gmail");
+    const std::string second = start("gmail");
+    google_.answer("/token", {200, gmailTokens("refresh-1")});
+    EXPECT_EQ(signInWith(first, "code-1").status, 0);
+    EXPECT_TRUE(google_.callsTo("/token").empty());
+    EXPECT_EQ(flow("gmail")["state"], "waiting");
+
+    oauth_->cancelOauth("gmail");
+    EXPECT_EQ(signInWith(second, "code-2").status, 0);
+    EXPECT_TRUE(google_.callsTo("/token").empty());
+    EXPECT_EQ(flow("gmail")["state"], "cancelled");
+
+    start("gmail");
+    const std::size_t descriptors = openDescriptors();
+    for (int i = 0; i < 30; ++i) start("gmail");
+    EXPECT_LE(openDescriptors(), descriptors + 2);
+    EXPECT_TRUE(fetchedAccounts(db_).empty());
 }
 
 TEST_F(OauthSignIn, NoRedirectWithinTheListenersLifeCancels) {

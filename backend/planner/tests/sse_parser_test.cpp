@@ -54,5 +54,18 @@ TEST(SseParser, ABlankLineWithoutDataDispatchesNothing) {
     EXPECT_EQ(events[0].event, "") << "the event name of the dropped block does not leak";
 }
 
+TEST(SseParser, ALineOrEventPastTheBoundStopsTheReading) {
+    for (const std::string& opening : {std::string("data: "), std::string("data: a\ndata: ")}) {
+        SseParser parser;
+        parser.feed(opening);
+        const std::string piece(64 * 1024, 'x');
+        for (std::size_t fed = 0; fed <= kLargestServerEvent && !parser.overflowed(); fed += piece.size()) {
+            parser.feed(piece + (opening.size() > 6 ? "\ndata: " : ""));
+        }
+        EXPECT_TRUE(parser.overflowed()) << opening;
+        EXPECT_TRUE(parser.feed("\n\n").empty());
+    }
+}
+
 }  // namespace
 }  // namespace zivo::planner

@@ -1,11 +1,13 @@
 // Load generator for a running zivo-backend (never run by CTest or CI):
 //
-//   zivo_backend_load_bench [--port 8766] [--connections 64] [--seconds 30] [--mix mixed|state]
+//   zivo_backend_load_bench [--port 8766] [--connections 64] [--seconds 30] [--mix mixed|state|saves]
 //
 // Each connection is one client thread with a kept-alive connection that sends
 // its next request as soon as the last one is answered. "state" sends only
 // GET /state; "mixed" sends, of every ten requests, six GET /state, one
-// /notes/save, one /devices/set, one /command and one GET /assistant/status.
+// /notes/save, one /devices/set, one /command and one GET /assistant/status;
+// "saves" (the write burst) sends only /notes/save, each rewriting one of 200
+// seeded notes.
 // Prints answers per second, errors (transport failures or statuses other
 // than 200) and latency percentiles in microseconds, overall and per path.
 #include <httplib.h>
@@ -45,6 +47,11 @@ struct Request {
 
 Request requestFor(const std::string& mix, int connection, long n) {
     if (mix == "state") return {"GET /state", "/state", ""};
+    if (mix == "saves") {
+        return {"POST /notes/save", "/notes/save",
+                R"({"id":)" + std::to_string(1 + n % 200) + R"(,"title":"Burst )" + std::to_string(connection) +
+                    R"(","body":"note )" + std::to_string(n) + R"("})"};
+    }
     switch (n % 10) {
         case 3:
             // Rewrites one of the 20 seeded notes, so the snapshot keeps its size.

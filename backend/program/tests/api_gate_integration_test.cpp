@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <fstream>
 
 #include "testing/backend/backend_process.h"
@@ -107,6 +108,28 @@ TEST(ApiVersion, TellsVersionFolderAndOnlyWhetherKeysAreSet) {
     EXPECT_EQ(std::filesystem::path(answer.json["executable"].get<std::string>()).filename(), "zivo-backend");
     EXPECT_EQ(answer.json["keys"], nlohmann::json({{"openai", true}, {"elevenlabs", false}}));
     EXPECT_EQ(answer.body.find("sk-test"), std::string::npos);
+    backend.stop();
+    std::filesystem::remove_all(folder);
+}
+
+// Keys and cached audio an older install left open to others are closed at
+// start, as the data folder is.
+TEST(ApiVersion, LooseKeysAndCachedAudioAreTightenedAtStart) {
+    const auto folder = makeTemporaryFolder("zivo-modes");
+    BackendProcess::Options options;
+    options.dataDir = folder / "data";
+    std::filesystem::create_directories(options.dataDir / "audio");
+    std::ofstream(options.dataDir / ".env") << "OPENAI_API_KEY=sk-test\n";
+    std::ofstream(options.dataDir / "audio" / "a.mp3") << "MP3";
+    for (const char* name : {".env", "audio", "audio/a.mp3"}) {
+        ASSERT_EQ(::chmod((options.dataDir / name).c_str(), 0755), 0);
+    }
+    BackendProcess backend(options);
+    for (const char* name : {".env", "audio", "audio/a.mp3"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat((options.dataDir / name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << name;
+    }
     backend.stop();
     std::filesystem::remove_all(folder);
 }

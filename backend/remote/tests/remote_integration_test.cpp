@@ -158,6 +158,40 @@ TEST_F(RemoteApi, RefusalStatusesAndBodies) {
     EXPECT_EQ(ninth.error(), "Eight Wi-Fi remotes are already paired. Remove one on your Mac.");
 }
 
+// The server's own refusals, which no route sees, carry the page's headers
+// too; a second Host is refused rather than judged by the first alone.
+TEST_F(RemoteApi, TheServersOwnRefusalsCarryTheSecurityHeaders) {
+    newLink();  // the remote serves once a phone may pair
+    const std::string hostLine = "Host: " + host() + "\r\n";
+    std::string manyFields;
+    for (int i = 0; i < 200; ++i) manyFields += "X-Field-" + std::to_string(i) + ": x\r\n";
+    const std::string post = "POST /heartbeat HTTP/1.1\r\n" + hostLine + "Content-Type: application/json\r\n";
+    struct Case {
+        const char* what;
+        std::string request;
+    };
+    const Case cases[] = {
+        {"malformed request line", "GARBAGE\r\n\r\n"},
+        {"bad version", "GET / HTTP/9.9\r\n" + hostLine + "\r\n"},
+        {"oversize header", "GET / HTTP/1.1\r\n" + hostLine + "X-Big: " + std::string(70000, 'a') + "\r\n\r\n"},
+        {"too many fields", "GET / HTTP/1.1\r\n" + hostLine + manyFields + "\r\n"},
+        {"length with chunked", post + "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n{}"},
+        {"bad chunk size", post + "Transfer-Encoding: chunked\r\n\r\nzz\r\n{}\r\n0\r\n\r\n"},
+        {"duplicate length", post + "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}"},
+        {"repeated Host", "GET / HTTP/1.1\r\n" + hostLine + "Host: attacker.example\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        const HttpAnswer answer = rawHttp(remotePort_, c.request);
+        EXPECT_EQ(answer.status, 400) << c.what << ": " << answer.body;
+        EXPECT_EQ(answer.header("cache-control"), "no-store") << c.what;
+        EXPECT_EQ(answer.header("referrer-policy"), "no-referrer") << c.what;
+        EXPECT_EQ(answer.header("x-content-type-options"), "nosniff") << c.what;
+        EXPECT_NE(answer.header("content-security-policy").value_or("").find("frame-ancestors 'none'"),
+                  std::string::npos)
+            << c.what;
+    }
+}
+
 TEST(RemoteApiPort, ABusyPortAnswers503AndNoServerRuns) {
     const int port = freeLoopbackPort();
     const int holder = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -42,6 +42,21 @@ TEST_F(AudioCacheTest, WritesWholeOwnerOnlyFilesInAFolderMadeOnFirstWrite) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 2);
 }
 
+TEST_F(AudioCacheTest, AnOlderLooseFolderAndItsFilesAreTightenedAtStart) {
+    fs::create_directories(folder());
+    ::chmod(folder().c_str(), 0755);
+    for (const char* name : {"b.mp3", "b.json"}) {
+        std::ofstream(folder() / name) << "old";
+        ::chmod((folder() / name).c_str(), 0644);
+    }
+    const AudioCache reopened(folder());
+    for (const char* name : {"", "b.mp3", "b.json"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat((folder() / name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0077, 0u) << name;
+    }
+}
+
 TEST_F(AudioCacheTest, KeepsTheNewest150AudioFilesWithTheirTimings) {
     fs::create_directories(folder());
     const auto base = fs::file_time_type::clock::now() - std::chrono::hours(1);

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <future>
+#include <iterator>
 #include <thread>
 
 #include "backend/speech/speech_error.h"
@@ -135,6 +137,55 @@ TEST_F(SpeechServiceTest, EachFailureGivesItsSentence) {
     key_ = "k";
     auto unreachable = service("http://127.0.0.1:1");
     EXPECT_THROW(unreachable->speechStream(request("male", "Anyone?"))->next(), SpeechError);
+}
+
+// A page answered in place of audio is refused, never played or cached: once
+// the service recovers, the sentence is spoken.
+TEST_F(SpeechServiceTest, APageInPlaceOfStreamedAudioIsRefusedAndNotCached) {
+    fake_.answer(Kind::pcm, {.contentType = "text/html", .pieces = {"<html>portal</html>"}});
+    auto speech = service();
+    try {
+        speech->speechStream(request("female", "Hello"))->next();
+        ADD_FAILURE() << "the page was played";
+    } catch (const SpeechError& error) {
+        EXPECT_STREQ(error.what(), "ElevenLabs did not return playable audio.");
+    }
+    fake_.answer(Kind::pcm, echo);
+    EXPECT_EQ(readAll(*speech->speechStream(request("female", "Hello"))), "Hello ");
+}
+
+// One slow whole-file answer does not hold up another spoken reply.
+TEST_F(SpeechServiceTest, ASlowMp3DoesNotHoldUpAnother) {
+    std::promise<void> otherDone;
+    auto otherFinished = otherDone.get_future().share();
+    std::atomic<bool> otherWasFirst = false;
+    fake_.answer(Kind::mp3, [&](const json& payload) -> FakeVoiceService::Answer {
+        if (payload.value("text", "") != "Slow") return {.pieces = {"FAST"}};
+        return {.pieces = {"SLOW"}, .beforeFirstPiece = [otherFinished, &otherWasFirst] {
+                    otherWasFirst = otherFinished.wait_for(5s) == std::future_status::ready;
+                }};
+    });
+    auto speech = service();
+    std::thread slow([&] { EXPECT_EQ(speech->speechAudio(request("male", "Slow")), "SLOW"); });
+    for (int i = 0; i < 500 && fake_.count(Kind::mp3) < 1; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(speech->speechAudio(request("male", "Fast")), "FAST");
+    otherDone.set_value();
+    slow.join();
+    EXPECT_TRUE(otherWasFirst);
+}
+
+std::size_t threadCount() {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator()));
+}
+
+TEST_F(SpeechServiceTest, OneWarmUpRunsAtATime) {
+    fake_.answer(Kind::other, {.contentType = "text/plain", .pieces = {"ok"}, .pause = 300ms});
+    fake_.answer(Kind::pcm, echo);
+    auto speech = service();
+    const std::size_t before = threadCount();
+    for (int i = 0; i < 50; ++i) EXPECT_TRUE(speech->prewarm("female"));
+    EXPECT_LE(threadCount(), before + 3);
 }
 
 TEST_F(SpeechServiceTest, ABuddyMp3KeepsItsTimingsForTheAlignmentPath) {

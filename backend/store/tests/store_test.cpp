@@ -1,6 +1,7 @@
 #include "backend/store/store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <future>
@@ -64,6 +65,14 @@ TEST(StoreFile, AnExistingLooseDatabaseFileIsTightenedWhenOpened) {
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600);
     std::filesystem::remove_all(folder);
+}
+
+// The statistics' global mutex is taken on every allocation of every
+// connection; switched off, SQLite counts nothing.
+TEST_F(StoreTest, SqliteKeepsNoMemoryStatistics) {
+    Database db = store_.connect();
+    db.run("INSERT INTO first (text) VALUES (?)", std::string(100000, 'x'));
+    EXPECT_EQ(sqlite3_memory_highwater(0), 0);
 }
 
 TEST_F(StoreTest, FailedTransactionKeepsEarlierData) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "testing/backend/peak_memory.h"
+
 namespace zivo::upstream {
 namespace {
 
@@ -152,6 +154,54 @@ TEST_F(LocalService, AServiceThatStopsAnsweringTimesOut) {
     } catch (const UpstreamError& e) {
         EXPECT_EQ(e.kind(), UpstreamError::Kind::timeout);
     }
+}
+
+// A body that never ends, sent as fast as the client takes it.
+void endlessBody(httplib::Response& res) {
+    res.set_chunked_content_provider("application/json", [](std::size_t, httplib::DataSink& sink) {
+        static const std::string piece(64 * 1024, 'x');
+        return sink.write(piece.data(), piece.size());
+    });
+}
+
+TEST_F(LocalService, AnEndlessAnswerIsCutOffWithinItsBound) {
+    server_.Get("/endless", [](const httplib::Request&, httplib::Response& res) { endlessBody(res); });
+    server_.Get("/endless-error", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        endlessBody(res);
+    });
+    UpstreamClient client;
+    for (const char* path : {"/endless", "/endless-error"}) {
+        SCOPED_TRACE(path);
+        const zivo::testing::PeakMemoryWatch memory;
+        try {
+            client.send({.method = "GET", .url = url(path), .largestAnswer = 1024 * 1024});
+            FAIL() << "an endless answer was taken";
+        } catch (const UpstreamError& e) {
+            EXPECT_EQ(e.kind(), UpstreamError::Kind::network);
+        }
+        EXPECT_LT(memory.grownBytes(), std::size_t{64} * 1024 * 1024);
+    }
+}
+
+TEST_F(LocalService, AStreamEndsAtItsWholeTimeEvenWhileBytesKeepComing) {
+    server_.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/event-stream", [](std::size_t, httplib::DataSink& sink) {
+            std::this_thread::sleep_for(100ms);
+            return sink.write(":\n", 2);
+        });
+    });
+    UpstreamClient client;
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        client.stream(
+            {.method = "GET", .url = url("/trickle"), .timeout = 1s, .wholeTimeout = 1500ms},
+            {.onHead = [](const Response&) { return true; }, .onData = [](std::string_view) { return true; }});
+        FAIL() << "the stream never ended";
+    } catch (const UpstreamError& e) {
+        EXPECT_EQ(e.kind(), UpstreamError::Kind::timeout);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
 }
 
 // A port that was free a moment ago: nothing listens there.

@@ -77,6 +77,23 @@ TEST(ImapStatus, TaggedLinesAndSearchAnswers) {
     EXPECT_EQ(searchedUids(parts), (std::vector<std::uint64_t>{4, 9, 12}));
 }
 
+TEST(ImapSearch, TakesAtMostTheCapInOnePass) {
+    std::string line = "* SEARCH";
+    for (std::size_t uid = 1; uid <= kMostSearchedUids + 1000; ++uid) line += " " + std::to_string(uid);
+    const auto uids = searchedUids({{line, {}}, {"* search 5", {}}});
+    ASSERT_EQ(uids.size(), kMostSearchedUids);
+    EXPECT_EQ(uids.front(), 1u);
+    EXPECT_EQ(uids.back(), kMostSearchedUids);
+}
+
+TEST(ImapSearch, UidsOutsideTheProtocolsRangeAreAServerFault) {
+    EXPECT_EQ(searchedUids({{"* SEARCH 4294967295 (MODSEQ 9)", {}}}), (std::vector<std::uint64_t>{4294967295}));
+    for (const char* line : {"* SEARCH 4294967296", "* SEARCH 7 18446744073709551615", "* SEARCH 99999999999999999999",
+                             "* SEARCH 0", "* SEARCH 3 00"}) {
+        EXPECT_THROW(searchedUids({{line, {}}}), ImapConnectionFailed) << line;
+    }
+}
+
 TEST(ImapSearch, CursorOrTwoLocalDaysBack) {
     EXPECT_EQ(imapSearchCriteria(41, 0), "UID 42:*");
     std::tm day{};
