@@ -101,7 +101,8 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
     answer_ = textLabel(QString(), 12, QFont::Normal, fixed(ui::colour::kGrey), this);
     answer_->setObjectName(QStringLiteral("answer"));
     answer_->setWordWrap(true);
-    answer_->setMaximumHeight(answer_->fontMetrics().lineSpacing() * 2 + 2);
+    // Left, centred in the conversation's height.
+    answer_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(answer_, 1);
     column->addSpacing(6);
 

@@ -16,6 +16,8 @@ namespace zivo::home {
 
 NoteEditor::NoteEditor(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(model, parent) {
     setObjectName(QStringLiteral("note-editor"));
+    // The heading, both fields and the button at a size one can write in.
+    setMinimumHeight(260);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

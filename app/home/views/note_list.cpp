@@ -70,6 +70,7 @@ bool NoteList::Shown::operator==(const Shown& other) const {
 
 NoteList::NoteList(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(model, parent) {
     setObjectName(QStringLiteral("note-list"));
+    setMinimumHeight(200);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

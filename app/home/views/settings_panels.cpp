@@ -325,6 +325,8 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     header->addSpacing(8);
     auto* either =
         textLabel(QStringLiteral("Connect and control in either direction."), 11, QFont::Normal, grey(), this);
+    either->setWordWrap(true);
+    either->setMinimumWidth(60);
     header->addWidget(either, 1);
     column->addLayout(header);
     column->addSpacing(14);

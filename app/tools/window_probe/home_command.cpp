@@ -199,7 +199,10 @@ int runHome(const ProbeArgs& args) {
     }
     if (const auto room = args.option(QStringLiteral("--room"))) session.model().openRoom(*room);
     view.state().tick(0.5);
-    settle();
+    // Long enough for the room bar to bring the selected pill into view.
+    QElapsedTimer revealing;
+    revealing.start();
+    while (revealing.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
     QImage image(canvas->toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

@@ -66,7 +66,7 @@ shot e2e-start.png
 # workspace, which the window centres.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 field_x=$((X + WIDTH * 30 / 100))
-field_y=$((Y + HEIGHT * ${ZIVO_E2E_FIELD_Y:-73} / 100))
+field_y=$((Y + HEIGHT * ${ZIVO_E2E_FIELD_Y:-74} / 100))
 
 ask() {
   xdotool mousemove "$field_x" "$field_y" click 1

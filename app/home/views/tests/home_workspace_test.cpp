@@ -1,4 +1,6 @@
 #include "app/home/views/home_workspace.h"
+#include "app/home/note_list_rules.h"
+#include "app/home/rooms.h"
 #include "app/home/tests/workspace_fixture.h"
 #include "app/home/views/command_panel.h"
 #include "app/home/views/room_pill_bar.h"
@@ -9,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -84,7 +87,8 @@ protected:
     }
     std::vector<std::string> backendNoteTitles() const {
         std::vector<std::string> titles;
-        for (const auto& note : backend.get("/state").json["notes"]) titles.push_back(note.value("title", ""));
+        const auto answer = backend.get("/state");
+        for (const auto& note : answer.json["notes"]) titles.push_back(note.value("title", ""));
         return titles;
     }
 
@@ -230,14 +234,23 @@ TEST_F(HomeWorkspaceTest, BadgesAndTheUsageChipShowOnlyWhatHolds) {
     EXPECT_EQ(shown(QStringLiteral("ai-usage"))->accessibleName(), QStringLiteral("Today $0.02 · 3 AI requests"));
 }
 
-TEST_F(HomeWorkspaceTest, ABarTooNarrowForIconsScrolls) {
-    view->resize(300, 600);
+TEST_F(HomeWorkspaceTest, ABarTooNarrowForIconsScrollsAndRevealsTheSelectedPill) {
+    RoomPillBar bar([](const QString&) {});
+    bar.setAttribute(Qt::WA_DontShowOnScreen);
+    bar.setPills(roomPills(RoomBadges{}), QStringLiteral("voice"));
+    bar.resize(1000, 28);
+    bar.show();
     settle();
-    ASSERT_NE(view->roomBar(), nullptr);
-    EXPECT_EQ(view->roomBar()->mode(), RoomPillMode::scroll);
-    view->resize(1000, 600);
-    settle();
-    EXPECT_EQ(view->roomBar()->mode(), RoomPillMode::iconsAndLabels);
+    EXPECT_EQ(bar.mode(), RoomPillMode::iconsAndLabels);
+    bar.resize(200, 28);
+    zivo::testing::pumpFor(400ms);  // after the frame, 200 ms of scrolling
+    EXPECT_EQ(bar.mode(), RoomPillMode::scroll);
+    auto* voice = bar.findChild<QWidget*>(QStringLiteral("room-voice"));
+    ASSERT_NE(voice, nullptr);
+    const QRect shownAt(voice->mapTo(&bar, QPoint()), voice->size());
+    EXPECT_TRUE(bar.rect().intersects(shownAt));
+    auto* home = bar.findChild<QWidget*>(QStringLiteral("room-home"));
+    EXPECT_FALSE(bar.rect().contains(QRect(home->mapTo(&bar, QPoint()), home->size())));
 }
 
 TEST_F(HomeWorkspaceTest, NotesOfOddShapesNeverBreakTheRoom) {
