@@ -2,7 +2,8 @@
 
 // The `zivo/voice` channel: the host's status-bar menu sends the app one text
 // per choice and changes no voice state itself; the assistant turn asks the
-// host to pause, speak and act.
+// host to pause, speak and act; the voice settings switch the voice wave
+// and the login item.
 namespace zivo::channels::voice {
 
 inline constexpr const char* kName = "zivo/voice";
@@ -17,6 +18,8 @@ inline constexpr const char* kLiveSpeechText = "liveSpeechText";
 inline constexpr const char* kPerformMacAction = "performMacAction";
 inline constexpr const char* kHudCaption = "hudCaption";
 inline constexpr const char* kChime = "chime";
+inline constexpr const char* kSetHud = "setHUD";
+inline constexpr const char* kSetLaunchAtLogin = "setLaunchAtLogin";
 }  // namespace host_method
 
 // Events the host sends; the app's voice handler decides what each does.
