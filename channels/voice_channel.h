@@ -2,7 +2,8 @@
 
 // The `zivo/voice` channel: the host's status-bar menu sends the app one text
 // per choice and changes no voice state itself; the assistant turn asks the
-// host to pause, speak and act.
+// host to pause, speak and act; the voice settings switch the voice wave
+// and the login item.
 namespace zivo::channels::voice {
 
 inline constexpr const char* kName = "zivo/voice";

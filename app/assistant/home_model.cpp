@@ -4,6 +4,7 @@
 #include "app/assistant/backend_failure.h"
 #include "app/assistant/control_caption.h"
 #include "app/assistant/mac_action_rules.h"
+#include "app/base/background_task.h"
 #include "channels/voice_channel.h"
 
 #include <stdexcept>
@@ -64,6 +65,22 @@ void HomeModel::dispose() {
 
 void HomeModel::addMessage(ChatEntry entry) {
     change([&](HomeState& s) { assistant::addMessage(s.messages, std::move(entry)); });
+}
+
+void HomeModel::notify(QString text, bool orbLine) {
+    if (dialogs_ && dialogs_->showNotice(text)) return;
+    if (orbLine) addMessage({QStringLiteral("Notice"), std::move(text), std::nullopt});
+}
+
+QCoro::Task<bool> HomeModel::confirm(QString title, QString cancelLabel, QString confirmLabel) {
+    if (!dialogs_) co_return false;
+    co_return co_await dialogs_->confirm(std::move(title), std::move(cancelLabel), std::move(confirmLabel));
+}
+
+void HomeModel::runCommand(const QString& commandText) {
+    const QString text = commandText.trimmed();
+    if (text.isEmpty()) return;
+    runInBackground(askZivo(text), QStringLiteral("typed command"));
 }
 
 void HomeModel::apply(const Json& answer) {
@@ -185,9 +202,7 @@ QCoro::Task<Json> HomeModel::performMacActionOutcome(Json action) {
 }
 
 QCoro::Task<Json> HomeModel::runAction(Json step) {
-    if (const Json* appAction = mapField(step, "app_action")) {
-        co_return co_await ports_.appActions.perform(*appAction);
-    }
+    if (const Json* appAction = mapField(step, "app_action")) co_return co_await performAppAction(*appAction);
     const Json* found = mapField(step, "mac_action");
     if (!found) throw std::invalid_argument("a step without an action");
     const Json action = *found;

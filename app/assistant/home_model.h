@@ -5,6 +5,7 @@
 #include "app/assistant/host_voice.h"
 #include "app/assistant/turn_ports.h"
 #include "app/base/clock.h"
+#include "app/reminders/actions/perform_reminder_action.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QCoro/QCoroTask>
@@ -34,12 +35,13 @@ public:
         HostVoice& host;
         const Clock& clock;
         platform::TimerSource& timers;
-        ReminderTitles& reminders;
-        PreferenceReader& preferences;
+        // The reminder runtime's store and scheduler: reminder actions and
+        // the open titles each request carries.
+        reminders::ReminderServices reminders;
+        Preferences& preferences;
         BuddyPresenceSink& presence;
-        MemoryCommands& memory;
-        MailContextSource& mail;
-        AppActions& appActions;
+        MemoryControllerApi& memory;
+        MailControllerApi& mail;
         CloudVoiceChoice& cloudVoice;
     };
 
@@ -55,6 +57,9 @@ public:
     // written any more. Running turns still end on the event loop, so the
     // model is deleted later (deleteLater), never inside dispose's caller.
     void dispose();
+    // The window's dialogs, once it is shown; without them `confirm` answers
+    // false and notices land in the chat log.
+    void setDialogs(HomeDialogs* dialogs) { dialogs_ = dialogs; }
 
     // One whole turn; never fails (a failure ends as a sentence in the chat log).
     QCoro::Task<void> askZivo(QString text, TurnFlags flags = {});
@@ -65,10 +70,47 @@ public:
     // speaks nothing.
     QCoro::Task<void> say(QString text, bool listenAfter = true, bool privateText = false);
     void addMessage(ChatEntry entry);
+    // A passing notice: a snack bar when the window has one, else, with
+    // `orbLine`, a "Notice" line in the chat log.
+    void notify(QString text, bool orbLine = true);
+    // Asks the user; false when the window cannot ask.
+    QCoro::Task<bool> confirm(QString title, QString cancelLabel, QString confirmLabel);
+    // Asks the assistant the command field's text, when it holds any, without
+    // waiting for the answer.
+    void runCommand(const QString& commandText);
 
-    // One step or answer: its app action, else its Mac action.
+    // One step or answer: its app action, else its Mac action. Each answers
+    // an outcome {"success", "message", ...}; a refusal is never a failure.
     QCoro::Task<Json> runAction(Json step);
     QCoro::Task<Json> performMacActionOutcome(Json action);
+    // A reminder, mail, voice-settings or Zivo setting action.
+    QCoro::Task<Json> performAppAction(Json action);
+    QCoro::Task<Json> performMailAction(Json action);
+
+    // The spoken answer to a local memory command; nothing when the text is
+    // not one. Failures of the memory room pass on.
+    QCoro::Task<std::optional<QString>> memoryAnswer(QString text);
+    // Makes a reminder of a memory point and answers the outcome (also the
+    // memory room's button).
+    QCoro::Task<Json> memoryReminder(Json item);
+
+    // One poll of the phone remote: refreshes `connections` and, unless a
+    // turn or change runs, carries out at most one waiting phone command.
+    // Silent on failure; polls never overlap.
+    QCoro::Task<void> pollConnections();
+    // A note or device change (paths "/notes/save", "/notes/delete",
+    // "/devices/set", "/command"): takes the backend's snapshot; a failure
+    // becomes a notice and marks the backend offline. Does nothing while
+    // another turn or change runs.
+    QCoro::Task<void> mutate(QString path, Json body, bool clearEditor = false);
+
+    // The voice settings the voice room and the assistant switch.
+    // Shows or hides the voice wave (stored, and told to the host).
+    QCoro::Task<void> setVoiceHUD(bool on);
+    // The host's login item: answers {"supported", "enabled", "status"}.
+    QCoro::Task<Json> setLaunchAtLogin(bool on);
+    // Lets private text use the cloud voice, through the backend.
+    QCoro::Task<void> changePrivateSpeech(bool on);
 
     QCoro::Task<void> loadAIStatus();
     QCoro::Task<void> resumeListening();
@@ -88,6 +130,13 @@ signals:
     // Every stream line of a turn that reached its listener, for the
     // developer's tools.
     void streamLine(const Json& line);
+    // The view opens a room ("voice", "memory"), as its room bar would.
+    void roomRequested(const QString& room);
+    // A note was saved: the view forgets the note it edits and empties the
+    // editor's title and body.
+    void editorCleared();
+    // A "/command" change went through: the view empties the command field.
+    void commandFieldCleared();
 
 private:
     struct Turn;
@@ -101,10 +150,14 @@ private:
     Json requestBody(const Turn& turn) const;
     void sendWithoutWaiting(const char* method, Json arguments);
     QCoro::Task<HostAnswer> hostCall(const char* method, Json arguments = nullptr);
+    QCoro::Task<Json> performSetting(Json action);
+    QCoro::Task<Json> mailAction(Json action);
+    QCoro::Task<void> runRemoteJob();
 
     Ports ports_;
     HomeState state_;
     bool mounted_ = true;
+    HomeDialogs* dialogs_ = nullptr;
     std::unique_ptr<platform::OneShotTimer> orbFlashTimer_;
     std::unique_ptr<platform::OneShotTimer> spokenTurnTimer_;
 };

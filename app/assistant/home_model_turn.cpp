@@ -7,6 +7,7 @@
 #include "app/assistant/home_model.h"
 #include "app/assistant/mac_action_rules.h"
 #include "app/base/background_task.h"
+#include "app/reminders/actions/open_reminder_titles.h"
 #include "app/skills/run_skill_steps.h"
 #include "channels/voice_channel.h"
 
@@ -86,9 +87,9 @@ QCoro::Task<void> HomeModel::askZivo(QString request, TurnFlags flags) {
     if (!flags.control && !state_.busy) {
         std::optional<QString> reply;
         try {
-            reply = co_await ports_.memory.memoryAnswer(request);
+            reply = co_await memoryAnswer(request);
         } catch (...) {
-            if (ports_.memory.isMemoryCommand(request)) reply = kMemoryUnreachable;
+            if (ports_.memory.parseCommand(request)) reply = kMemoryUnreachable;
         }
         if (reply) {
             if (!mounted_) co_return;
@@ -377,7 +378,9 @@ Json HomeModel::requestBody(const Turn& turn) const {
     body["history"] = turn.history;
     body["settings"] = assistantSettings();
     Json titles = Json::array();
-    for (const QString& title : ports_.reminders.openTitles()) titles.push_back(json::fromQString(title));
+    for (const QString& title : reminders::openReminderTitles(ports_.reminders.store.reminders().value())) {
+        titles.push_back(json::fromQString(title));
+    }
     body["reminders"] = std::move(titles);
     body["spoken"] = turn.flags.spoken;
     if (auto mail = ports_.mail.context()) body["mail_context"] = std::move(*mail);

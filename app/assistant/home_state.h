@@ -12,8 +12,10 @@
 namespace zivo::assistant {
 
 // The fields of the home window's view state that the backend client, the
-// assistant turn and its actions read or write. The voice session, the rooms
-// and the start-up own the fields marked read-only here.
+// assistant turn, its actions and the phone remote's jobs read or write. The
+// voice session, the rooms and the start-up own the fields marked read-only
+// here; the voice settings change `speakReplies`, `showVoiceHud`,
+// `allowPrivateSpeech` and `loginItem` through the model's operations.
 struct HomeState {
     bool busy = false;       // a turn, a remote job or a note change runs
     bool streaming = false;  // a delta arrived in the running turn
@@ -37,15 +39,20 @@ struct HomeState {
     bool talkOpen = false;
     std::optional<QString> orbFlash;  // "done" or "failed" while the orb flashes
     Json aiStatus = Json::object();
+    // The phone remote's state as the backend last answered it.
+    Json connections = Json{{"peers", Json::array()}, {"wifi_enabled", false}};
+    bool polling = false;  // a poll of the phone remote is in flight
+
+    // The voice settings.
+    bool speakReplies = true;
+    bool showVoiceHud = true;
+    Json loginItem = Json::object();
+    bool allowPrivateSpeech = false;
 
     // Read-only here.
     bool voiceOn = false;
     QString mode = QStringLiteral("wake");
     bool muted = false;
-    bool speakReplies = true;
-    bool showVoiceHud = true;
-    Json loginItem = Json::object();
-    bool allowPrivateSpeech = false;
     long long voiceEpoch = 0;
 };
 

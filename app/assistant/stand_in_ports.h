@@ -4,23 +4,43 @@
 
 namespace zivo::assistant {
 
-// Stand-ins until the memory room, the mail room and the app's actions land:
-// no memory commands, no mail under discussion, and every app action answered
-// as a setting this version does not know.
-class NoMemoryCommands final : public MemoryCommands {
+// Stand-ins until the memory and mail rooms land. The memory stand-in knows no
+// memory commands. The mail stand-in reports what it is given (no account by
+// default) and fails every operation that would need the mail room.
+class NoMemoryController final : public MemoryControllerApi {
 public:
-    bool isMemoryCommand(const QString&) const override { return false; }
-    QCoro::Task<std::optional<QString>> memoryAnswer(QString) override;
+    std::optional<MemoryCommand> parseCommand(const QString&) const override { return std::nullopt; }
+    bool loaded() const override { return false; }
+    QCoro::Task<void> load() override;
+    bool enabled() const override { return false; }
+    QCoro::Task<void> resume() override;
+    QCoro::Task<void> pauseForAnHour() override;
+    QCoro::Task<Json> todayItems() override;
+    QCoro::Task<Json> search(QString topic) override;
+    Json readOut() const override { return Json::array(); }
+    void setReadOut(Json) override {}
+    Json topItems(const Json&) const override { return Json::array(); }
+    QString spokenSearchAnswer(const QString&, const Json&) const override { return {}; }
+    QString spokenItems(const Json&) const override { return {}; }
+    Json reminderAction(const Json&, LocalDateTime) const override { return Json::object(); }
 };
 
-class NoMailContext final : public MailContextSource {
+class StandInMailController final : public MailControllerApi {
 public:
-    std::optional<Json> context() const override { return std::nullopt; }
-};
+    bool connected() const override { return isConnected; }
+    bool appleEnabled() const override { return isAppleEnabled; }
+    std::optional<Json> context() const override;
+    std::optional<Json> draft() const override { return heldDraft; }
+    std::optional<Instant> lastFetch() const override { return std::nullopt; }
+    std::optional<QString> appleMailError() const override { return std::nullopt; }
+    QCoro::Task<void> check(bool announce) override;
+    QCoro::Task<Json> act(Json action) override;
+    QCoro::Task<bool> runNative(Json answer) override;
+    QCoro::Task<QString> send() override;
 
-class UnsupportedAppActions final : public AppActions {
-public:
-    QCoro::Task<Json> perform(Json action) override;
+    bool isConnected = false;
+    bool isAppleEnabled = false;
+    std::optional<Json> heldDraft;
 };
 
 }  // namespace zivo::assistant

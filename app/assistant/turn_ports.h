@@ -1,42 +1,84 @@
 #pragma once
 
-// What the assistant turn needs of other subjects of the home window, each
-// behind a small interface until its subject lands: the memory commands, the
-// mail under discussion, the app's own actions, the buddy's presence, the
-// preferences, the reminders and the buddy's cloud voice.
+// What the home window's view state needs of other subjects, each behind a
+// small interface until its subject lands: the memory and mail rooms'
+// controllers, the buddy's presence, the preferences, the buddy's cloud voice
+// and the dialogs only the window's widgets can show.
 
 #include "app/base/json_value.h"
+#include "app/base/local_date_time.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
 namespace zivo::assistant {
 
-// The local memory commands answered before the backend is asked.
-class MemoryCommands {
-public:
-    virtual ~MemoryCommands() = default;
-    virtual bool isMemoryCommand(const QString& text) const = 0;
-    // The spoken answer, or nothing when the text is not a memory command.
-    virtual QCoro::Task<std::optional<QString>> memoryAnswer(QString text) = 0;
+// A local memory command, as the memory room's parser reads it.
+struct MemoryCommand {
+    enum class Kind { tasks, decide, remindItem, pause, resume };
+    Kind kind = Kind::tasks;
+    QString topic;     // decide: what was decided about
+    int position = 0;  // remindItem: 0 for the first point ... 4 for the fifth, -1 for the last
 };
 
-// The mail controller's `context`: the mail under discussion and a held draft.
-class MailContextSource {
+// The memory room's controller and its helpers, as the assistant uses them.
+// Memory items and answers are the backend's maps.
+class MemoryControllerApi {
 public:
-    virtual ~MailContextSource() = default;
+    virtual ~MemoryControllerApi() = default;
+
+    // The command the text is, or nothing (parseMemoryCommand).
+    virtual std::optional<MemoryCommand> parseCommand(const QString& text) const = 0;
+    virtual bool loaded() const = 0;
+    // Never fails; a failure is kept as the room's problem text.
+    virtual QCoro::Task<void> load() = 0;
+    virtual bool enabled() const = 0;
+    // Clears the pause; never fails.
+    virtual QCoro::Task<void> resume() = 0;
+    // Pauses for an hour; never fails.
+    virtual QCoro::Task<void> pauseForAnHour() = 0;
+    // Today's memory items; fails when the backend does.
+    virtual QCoro::Task<Json> todayItems() = 0;
+    // The backend's answer to a search for the topic; fails when the backend does.
+    virtual QCoro::Task<Json> search(QString topic) = 0;
+    // The important points last read out, and keeping a new list of them.
+    virtual Json readOut() const = 0;
+    virtual void setReadOut(Json items) = 0;
+    // The open items ranked by importance, then kind (topMemoryItems).
+    virtual Json topItems(const Json& items) const = 0;
+    virtual QString spokenSearchAnswer(const QString& topic, const Json& answer) const = 0;
+    virtual QString spokenItems(const Json& items) const = 0;
+    // The reminder action that makes a reminder of an item (memoryReminderAction).
+    virtual Json reminderAction(const Json& item, LocalDateTime now) const = 0;
+};
+
+// The mail room's controller as the assistant uses it.
+class MailControllerApi {
+public:
+    virtual ~MailControllerApi() = default;
+
+    // Apple Mail is on, or an account of another kind is connected.
+    virtual bool connected() const = 0;
+    virtual bool appleEnabled() const = 0;
+    // The mail under discussion and the held draft's id; nothing when neither.
     virtual std::optional<Json> context() const = 0;
-};
+    // The held draft reply (a map with `id`), or nothing.
+    virtual std::optional<Json> draft() const = 0;
+    // When mail was last fetched; nothing before the first fetch.
+    virtual std::optional<Instant> lastFetch() const = 0;
+    // Why the last Apple Mail step failed; nothing when it worked.
+    virtual std::optional<QString> appleMailError() const = 0;
 
-// The app's own actions (reminders, mail, settings): an outcome map with
-// `success` and `message` for every action, never a failure for a refusal.
-class AppActions {
-public:
-    virtual ~AppActions() = default;
-    virtual QCoro::Task<Json> perform(Json action) = 0;
+    // Fetches mail; never fails (a failure is kept as the room's problem).
+    virtual QCoro::Task<void> check(bool announce) = 0;
+    // Posts an action to the backend's mail path and answers its object.
+    virtual QCoro::Task<Json> act(Json action) = 0;
+    // Runs an answer's native step or link; false when that failed.
+    virtual QCoro::Task<bool> runNative(Json answer) = 0;
+    // Sends the held draft and answers the sentence to say.
+    virtual QCoro::Task<QString> send() = 0;
 };
 
 // The buddy's voice presence, told how a spoken answer went.
@@ -47,18 +89,12 @@ public:
     virtual void failed() = 0;
 };
 
-// The app's stored preferences, read synchronously.
-class PreferenceReader {
+// The app's stored preferences: read synchronously, written in the background.
+class Preferences {
 public:
-    virtual ~PreferenceReader() = default;
+    virtual ~Preferences() = default;
     virtual std::optional<bool> boolValue(const QString& key) const = 0;
-};
-
-// The open reminders' titles a request carries.
-class ReminderTitles {
-public:
-    virtual ~ReminderTitles() = default;
-    virtual QStringList openTitles() const = 0;
+    virtual QCoro::Task<void> setBool(QString key, bool value) = 0;
 };
 
 // The buddy's cloud voice: its identifier and its gender ("male", "female").
@@ -67,6 +103,16 @@ public:
     virtual ~CloudVoiceChoice() = default;
     virtual QString voiceChoice() const = 0;
     virtual QString gender() const = 0;
+};
+
+// What only the window's widgets can show; the view fills it once shown.
+class HomeDialogs {
+public:
+    virtual ~HomeDialogs() = default;
+    // A modal question; true only for the confirm button.
+    virtual QCoro::Task<bool> confirm(QString title, QString cancelLabel, QString confirmLabel) = 0;
+    // A passing notice (a snack bar); false when the window has no place for one.
+    virtual bool showNotice(const QString& text) = 0;
 };
 
 }  // namespace zivo::assistant

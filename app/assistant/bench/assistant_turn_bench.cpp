@@ -7,6 +7,7 @@
 #include "app/assistant/stand_in_ports.h"
 #include "testing/backend/backend_process.h"
 #include "testing/backend/fake_model_server.h"
+#include "testing/reminders/in_memory_reminders.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,13 +31,10 @@ public:
     QCoro::Task<HostAnswer> call(QString, Json) override { co_return HostAnswer{}; }
 };
 
-class Stillness final : public ReminderTitles,
-                        public PreferenceReader,
-                        public BuddyPresenceSink,
-                        public CloudVoiceChoice {
+class Stillness final : public Preferences, public BuddyPresenceSink, public CloudVoiceChoice {
 public:
-    QStringList openTitles() const override { return {}; }
     std::optional<bool> boolValue(const QString&) const override { return std::nullopt; }
+    QCoro::Task<void> setBool(QString, bool) override { co_return; }
     void answeredSilently(const QString&) override {}
     void failed() override {}
     QString voiceChoice() const override { return QStringLiteral("buddy_george"); }
@@ -76,10 +74,10 @@ int main(int argc, char** argv) {
     SystemClock clock;
     platform::QtTimerSource timers;
     Stillness world;
-    NoMemoryCommands memory;
-    NoMailContext mail;
-    UnsupportedAppActions appActions;
-    HomeModel home({client, host, clock, timers, world, world, world, memory, mail, appActions, world});
+    NoMemoryController memory;
+    StandInMailController mail;
+    zivo::testing::InMemoryReminders reminders(std::make_shared<FixedClock>(clock.now()));
+    HomeModel home({client, host, clock, timers, reminders.services(), world, world, memory, mail, world});
     home.change([](HomeState& s) { s.speakReplies = false; });
 
     QElapsedTimer stopwatch;

@@ -5,6 +5,7 @@
 #include "testing/assistant/scripted_backend.h"
 #include "testing/qt/fake_timer_source.h"
 #include "testing/qt/qt_test_support.h"
+#include "testing/reminders/in_memory_reminders.h"
 
 #include <QTcpServer>
 
@@ -44,7 +45,7 @@ protected:
         model.reset();
         client = std::make_unique<BackendClient>(base);
         model = std::make_unique<HomeModel>(
-            HomeModel::Ports{*client, host, clock, timers, world, world, world, memory, mail, appActions, world});
+            HomeModel::Ports{*client, host, clock, timers, reminders.services(), world, world, memory, mail, world});
         QObject::connect(model.get(), &HomeModel::commandSent, [this](const QString& text) { sent.push_back(text); });
     }
 
@@ -80,16 +81,16 @@ protected:
     FixedClock clock{kNow};
     platform::FakeTimerSource timers;
     FakeWorld world;
-    NoMemoryCommands memory;
-    NoMailContext mail;
-    UnsupportedAppActions appActions;
+    NoMemoryController memory;
+    StandInMailController mail;
+    zivo::testing::InMemoryReminders reminders{std::make_shared<FixedClock>(kNow)};
     std::unique_ptr<BackendClient> client;
     std::unique_ptr<HomeModel> model;
     std::vector<QString> sent;
 };
 
 TEST_F(TurnTest, ATypedTurnStreamsShowsAndSpeaksItsAnswer) {
-    world.titles = {"call mum"};
+    testing::runTask(reminders.seed({zivo::reminders::Reminder::create("call mum", clock.now(), clock.now())}));
     model->change([](HomeState& s) {
         s.messages = {{"You", "hello", std::nullopt}, {"Zivo", "Hi!", std::nullopt}, {"Notice", "Saved", std::nullopt}};
     });

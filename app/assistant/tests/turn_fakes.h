@@ -60,23 +60,22 @@ inline HostAnswer hostError(const char* message) {
     return {HostAnswer::Kind::Error, nullptr, QString::fromLatin1(message)};
 }
 
-// The reminders, preferences, presence and cloud voice of a test.
-class FakeWorld final : public ReminderTitles,
-                        public PreferenceReader,
-                        public BuddyPresenceSink,
-                        public CloudVoiceChoice {
+// The preferences, presence and cloud voice of a test.
+class FakeWorld final : public Preferences, public BuddyPresenceSink, public CloudVoiceChoice {
 public:
-    QStringList openTitles() const override { return titles; }
     std::optional<bool> boolValue(const QString& key) const override {
         const auto it = prefs.find(key);
         return it == prefs.end() ? std::nullopt : std::optional<bool>(it->second);
+    }
+    QCoro::Task<void> setBool(QString key, bool value) override {
+        prefs[key] = value;
+        co_return;
     }
     void answeredSilently(const QString& reply) override { presence.push_back("silent: " + reply); }
     void failed() override { presence.push_back("failed"); }
     QString voiceChoice() const override { return QStringLiteral("buddy_george"); }
     QString gender() const override { return QStringLiteral("male"); }
 
-    QStringList titles;
     std::map<QString, bool> prefs;
     QStringList presence;
 };

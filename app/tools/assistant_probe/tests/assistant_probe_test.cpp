@@ -15,7 +15,9 @@ namespace {
 using namespace std::chrono_literals;
 
 testing::ProbeRun probe(const QStringList& args) {
-    return testing::runProbe(QStringLiteral(ASSISTANT_PROBE_PATH), args, 60s);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/London"));
+    return testing::runProbe(QStringLiteral(ASSISTANT_PROBE_PATH), args, 60s, environment);
 }
 
 // Every printed line as a JSON object.
@@ -84,6 +86,85 @@ TEST_F(AssistantProbeWithBackend, ARequestOverTheLengthLimitFailsWithTheTurnsSen
     EXPECT_EQ(stateOf(run).value("answer").toString(), "Command must contain 1 to 4000 characters");
 }
 
+TEST_F(AssistantProbeWithBackend, AReminderRequestIsStoredWithTheSpokenAnswer) {
+    const auto run = probe({"turn", "--base", base(), "--now", "2026-03-10T16:58", "--host", R"({"speak": null})",
+                            "remind me to call mum at 5pm"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const QJsonObject state = stateOf(run);
+    EXPECT_EQ(state.value("answer").toString(), "Reminder set in 2 minutes.") << run.out.toStdString();
+    const QJsonArray stored = state.value("reminders").toArray();
+    ASSERT_EQ(stored.size(), 1) << run.out.toStdString();
+    EXPECT_EQ(stored[0].toObject().value("title").toString(), "Call mum");
+    EXPECT_EQ(stored[0].toObject().value("due").toString(), "2026-03-10T17:00:00.000");
+}
+
+TEST_F(AssistantProbeWithBackend, MutateSavesANoteOrLeavesTheBackendsSentence) {
+    auto run = probe(
+        {"mutate", "--base", base(), "--clear-editor", "/notes/save", R"({"title": "Shopping", "body": "oat milk"})"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    QJsonObject state = stateOf(run);
+    bool saved = false;
+    for (const auto& note : state.value("notes").toArray())
+        saved = saved || note.toObject().value("body") == "oat milk";
+    EXPECT_TRUE(saved) << run.out.toStdString();
+    EXPECT_TRUE(state.value("online").toBool());
+    EXPECT_FALSE(state.value("busy").toBool());
+
+    run = probe({"mutate", "--base", base(), "--state", R"({"online": true})", "--clear-editor", "/notes/save",
+                 R"({"title": "", "body": ""})"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    state = stateOf(run);
+    EXPECT_FALSE(state.value("online").toBool());
+    const QJsonArray messages = state.value("messages").toArray();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last().toObject(), (QJsonObject{{"who", "Notice"}, {"text", "Write something first"}}));
+}
+
+TEST_F(AssistantProbeWithBackend, APollWithoutTheRemoteOnlyRefreshes) {
+    const auto run = probe({"poll", "--base", base()});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const auto all = lines(run);
+    ASSERT_EQ(all.size(), 2u) << run.out.toStdString();
+    EXPECT_EQ(all[0].value("request").toObject().value("path").toString(), "/connections");
+    EXPECT_EQ(stateOf(run).value("connections").toObject().value("wifi_enabled"), false);
+}
+
+TEST(AssistantProbe, ReminderActionsOnTheStoreInMemory) {
+    auto run = probe({"spoken-when", "--now", "2026-03-07T10:00", "2026-03-14T09:00"});
+    EXPECT_EQ(run.out, QStringLiteral("{\"text\": \"on 14 March at 9 AM\"}\n"));
+    // London goes to summer time on 29 March.
+    run = probe({"spoken-when", "--now", "2026-03-29T00:50", "2026-03-29T02:10"});
+    EXPECT_EQ(run.out, QStringLiteral("{\"text\": \"in 20 minutes\"}\n"));
+
+    const QString store = R"([{"id": "a1", "title": "Buy milk", "due": "2026-03-10T18:00:00.000"}])";
+    run = probe({"reminder-action", "--now", "2026-03-10T16:58", "--store", store,
+                 R"({"kind": "reminder", "op": "done", "title": "milk"})"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_EQ(run.json().value("outcome").toObject(), (QJsonObject{{"success", true}, {"message", "Done."}}));
+    EXPECT_EQ(run.json().value("reminders").toArray()[0].toObject().value("completedAt"), "2026-03-10T16:58:00.000");
+
+    run = probe({"reminder-action", "--now", "2026-03-10T16:58", R"({"op": "add", "title": "Stretch",
+                 "due": "2026-03-11T08:00", "repeat": "daily"})"});
+    EXPECT_EQ(run.json().value("outcome").toObject().value("message"), "Reminder set tomorrow at 8 AM, every day.");
+    EXPECT_EQ(run.json().value("reminders").toArray().size(), 1);
+
+    run = probe({"import-tasks", "--now", "2026-03-10T16:58", "--store", store,
+                 R"([{"title": "Buy milk", "due": "2026-03-10T18:00"}, {"title": "Post letter", "done": true}])"});
+    EXPECT_EQ(run.json().value("imported"), 1);
+    EXPECT_EQ(run.json().value("reminders").toArray().size(), 2);
+}
+
+TEST(AssistantProbe, UsageTexts) {
+    EXPECT_EQ(probe({"format-count", "1000"}).out, QStringLiteral("{\"text\": \"1,000\"}\n"));
+    EXPECT_EQ(probe({"format-cost", "0.005"}).out, QStringLiteral("{\"text\": \"$0.0050\"}\n"));
+    EXPECT_EQ(probe({"usage-label", R"({"today": {"requests": 2, "cost": 0.5}})"}).out,
+              QStringLiteral("{\"label\": \"Today $0.50 · 2 AI requests\"}\n"));
+    EXPECT_EQ(probe({"usage-label", "--compact", "[]"}).out, QStringLiteral("{\"label\": null}\n"));
+    const auto details = probe({"usage-details", "{}", "--model", "gpt-test"}).json().value("lines").toArray();
+    ASSERT_EQ(details.size(), 4);
+    EXPECT_EQ(details[0].toString(), "OpenAI usage · gpt-test (estimated)");
+}
+
 TEST(AssistantProbe, RejectsBadInputWithAnError) {
     const QStringList cases[] = {
         {"turn", "--base", "http://example.com:8766", "hi"},
@@ -92,6 +173,19 @@ TEST(AssistantProbe, RejectsBadInputWithAnError) {
         {"turn", "--base", "http://127.0.0.1:1", "--state", "[1", "hi"},
         {"helper-label", "{}"},
         {"run-steps", "[]", "--reply", "x"},
+        {"spoken-when", "--now", "2026-03-10T16:58", "tomorrow"},
+        {"spoken-when", "2026-03-10T16:58"},
+        {"reminder-action", "--now", "2026-03-10T16:58", "{"},
+        {"reminder-action", "--now", "2026-03-10T16:58", "--store", "{}", "{}"},
+        {"reminder-action", "--now", "2026-03-10T16:58", "--store", R"([{"title": "no id"}])", "{}"},
+        {"import-tasks", "--now", "2026-03-10T16:58", "{}"},
+        {"format-count", "many"},
+        {"format-cost", "\"1\""},
+        {"usage-label", "{"},
+        {"poll", "--base", "http://10.0.0.1:8766"},
+        {"mutate", "--base", "http://127.0.0.1:1", "notes/save", "{}"},
+        {"mutate", "--base", "http://127.0.0.1:1", "/notes/save", "[]"},
+        {"turn", "--base", "http://127.0.0.1:1", "--state", R"({"reminders": {}})", "hi"},
     };
     for (const QStringList& args : cases) {
         const auto run = probe(args);

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QStringList>
 
-namespace zivo::assistant {
+namespace zivo::reminders {
 
 // The backend takes at most this many titles with a request, and refuses the
 // whole request with more.
@@ -14,6 +14,6 @@ inline constexpr qsizetype kReminderTitleLength = 200;  // characters (code poin
 
 // The titles of the open reminders in store order, each cut to its first 200
 // characters; the first 200 of them.
-QStringList openReminderTitles(const QList<reminders::Reminder>& store);
+QStringList openReminderTitles(const QList<Reminder>& store);
 
-}  // namespace zivo::assistant
+}  // namespace zivo::reminders

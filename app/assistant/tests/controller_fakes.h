@@ -1,0 +1,121 @@
+#pragma once
+
+// The memory and mail rooms' controllers as the assistant's tests script them:
+// each records what it was asked and answers from fields the test sets.
+
+#include "app/assistant/json_fields.h"
+#include "app/assistant/turn_ports.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace zivo::assistant {
+
+class FakeMemory final : public MemoryControllerApi {
+public:
+    std::optional<MemoryCommand> parseCommand(const QString& text) const override {
+        const auto it = commands.find(text);
+        return it == commands.end() ? std::nullopt : std::optional<MemoryCommand>(it->second);
+    }
+    bool loaded() const override { return isLoaded; }
+    QCoro::Task<void> load() override {
+        calls.push_back("load");
+        isLoaded = true;
+        co_return;
+    }
+    bool enabled() const override { return isEnabled; }
+    QCoro::Task<void> resume() override {
+        calls.push_back("resume");
+        co_return;
+    }
+    QCoro::Task<void> pauseForAnHour() override {
+        calls.push_back("pause");
+        co_return;
+    }
+    QCoro::Task<Json> todayItems() override {
+        calls.push_back("today");
+        if (unreachable) throw std::runtime_error("memory unreachable");
+        Json items = today;  // co_return would move from the member
+        co_return items;
+    }
+    QCoro::Task<Json> search(QString topic) override {
+        calls.push_back("search " + topic);
+        co_return Json{{"answer", "We chose May."}};
+    }
+    Json readOut() const override { return lastReadOut; }
+    void setReadOut(Json items) override { lastReadOut = std::move(items); }
+    // Open items in the order given.
+    Json topItems(const Json& items) const override {
+        Json top = Json::array();
+        for (const Json& item : items) {
+            if (textAt(item, "status") != u"done") top.push_back(item);
+        }
+        return top;
+    }
+    QString spokenSearchAnswer(const QString& topic, const Json& answer) const override {
+        return topic + QStringLiteral(": ") + textAt(answer, "answer");
+    }
+    QString spokenItems(const Json& items) const override {
+        return QStringLiteral("You have %1 points.").arg(items.size());
+    }
+    // A reminder for 18:00 on the day of `now`.
+    Json reminderAction(const Json& item, LocalDateTime now) const override {
+        return Json{{"kind", "reminder"},
+                    {"op", "add"},
+                    {"title", item.value("text", Json(""))},
+                    {"text", ""},
+                    {"due", json::fromQString(
+                                LocalDateTime::fromDate(now.days(), std::chrono::hours(18)).toString().left(16))}};
+    }
+
+    std::map<QString, MemoryCommand> commands;
+    bool isLoaded = false;
+    bool isEnabled = true;
+    bool unreachable = false;
+    Json today = Json::array();
+    Json lastReadOut = Json::array();
+    QStringList calls;
+};
+
+class FakeMail final : public MailControllerApi {
+public:
+    bool connected() const override { return isConnected; }
+    bool appleEnabled() const override { return isAppleEnabled; }
+    std::optional<Json> context() const override { return std::nullopt; }
+    std::optional<Json> draft() const override { return heldDraft; }
+    std::optional<Instant> lastFetch() const override { return fetchedAt; }
+    std::optional<QString> appleMailError() const override { return appleError; }
+    QCoro::Task<void> check(bool announce) override {
+        checks.push_back(announce);
+        co_return;
+    }
+    QCoro::Task<Json> act(Json action) override {
+        acted.push_back(action);
+        if (actFails) throw std::runtime_error("no backend");
+        Json copy = answer;  // co_return would move from the member
+        co_return copy;
+    }
+    QCoro::Task<bool> runNative(Json) override {
+        ++nativeRuns;
+        co_return nativeWorks;
+    }
+    QCoro::Task<QString> send() override {
+        ++sends;
+        co_return QStringLiteral("Sent your reply to Sam.");
+    }
+
+    bool isConnected = true;
+    bool isAppleEnabled = false;
+    std::optional<Json> heldDraft;
+    std::optional<Instant> fetchedAt;
+    std::optional<QString> appleError;
+    Json answer = Json::object();
+    bool actFails = false;
+    bool nativeWorks = true;
+    std::vector<bool> checks;
+    std::vector<Json> acted;
+    int nativeRuns = 0;
+    int sends = 0;
+};
+
+}  // namespace zivo::assistant

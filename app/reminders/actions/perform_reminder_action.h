@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/base/json_value.h"
+#include "app/base/local_date_time.h"
+#include "app/reminders/services/zivo_scheduler.h"
+#include "app/reminders/services/zivo_store.h"
+
+#include <QCoro/QCoroTask>
+
+namespace zivo::reminders {
+
+// The reminder services an action works on: the store it reads and the
+// scheduler every change goes through.
+struct ReminderServices {
+    ZivoStore& store;
+    ZivoScheduler& scheduler;
+};
+
+// Carries out a reminder action of the assistant ({"kind": "reminder", "op":
+// "add" | "list" | "done", ...}) at `now`, and answers the outcome
+// {"success", "message"}: the message is the sentence shown and spoken. A
+// request the app cannot carry out is a failed outcome, never a throw; a
+// failing store or scheduler passes its failure on.
+QCoro::Task<Json> performReminderAction(ReminderServices services, Json action, LocalDateTime now);
+
+}  // namespace zivo::reminders

@@ -1,0 +1,241 @@
+#include "app/tools/assistant_probe/probe_home.h"
+
+#include "channels/voice_channel.h"
+
+#include <QEventLoop>
+
+#include <map>
+
+namespace zivo::assistant::probe {
+namespace {
+
+std::optional<Instant> localInstant(const Json& value, const char* what) {
+    if (value.is_null()) return std::nullopt;
+    const auto wall = value.is_string() ? LocalDateTime::parse(json::toQString(value)) : std::nullopt;
+    if (!wall) throw Rejected{QStringLiteral("%1 must be a local date-time").arg(QString::fromLatin1(what))};
+    return LocalZone::system().toInstant(*wall);
+}
+
+Json optionalText(const std::optional<QString>& text) {
+    return text ? json::fromQString(*text) : Json();
+}
+
+std::optional<QString> textOrNone(const Json& value) {
+    return value.is_string() ? std::optional<QString>(json::toQString(value)) : std::nullopt;
+}
+
+// The scripted host: answers each method from HOST-JSON and prints every call.
+void installHost(engine::MethodChannel& channel, const Json& script) {
+    auto used = std::make_shared<std::map<std::string, std::size_t>>();
+    channel.setMethodCallHandler(
+        [script, used](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
+            const std::string method = call.method.toStdString();
+            printJson(Json{{"host", method}, {"channel", channels::voice::kName}, {"args", jsonOf(call.arguments)}});
+            Json answer = script.is_object() && script.contains(method) ? script[method] : Json();
+            if (answer.is_object() && answer.contains("$seq") && answer["$seq"].is_array() && !answer["$seq"].empty()) {
+                const auto& seq = answer["$seq"];
+                answer = seq[std::min((*used)[method]++, seq.size() - 1)];
+            }
+            if (answer.is_object() && answer.value("$notImplemented", Json(false)) == Json(true)) {
+                result->notImplemented();
+            } else if (answer.is_object() && answer.contains("$error")) {
+                result->error(QStringLiteral("error"), json::toQString(answer["$error"]));
+            } else {
+                result->success(encodableOf(answer));
+            }
+        });
+}
+
+std::unique_ptr<Clock> clockAt(const std::optional<QString>& now) {
+    if (!now) return std::make_unique<SystemClock>();
+    const auto wall = LocalDateTime::parse(*now);
+    if (!wall) throw Rejected{QStringLiteral("--now must be a local date-time")};
+    return std::make_unique<FixedClock>(*wall);
+}
+
+// Runs a task on the event loop until it has ended; rethrows its failure.
+void runToEnd(QCoro::Task<void> task) {
+    bool done = false;
+    std::exception_ptr failure;
+    QEventLoop loop;
+    auto wrapper = [&](QCoro::Task<void> inner) -> QCoro::Task<void> {
+        try {
+            co_await inner;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    wrapper(std::move(task));
+    if (!done) loop.exec();
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+std::optional<bool> ProbeWorld::boolValue(const QString& key) const {
+    const auto it = prefs.find(key.toStdString());
+    if (it == prefs.end() || !it->is_boolean()) return std::nullopt;
+    return it->get<bool>();
+}
+
+QCoro::Task<void> ProbeWorld::setBool(QString key, bool value) {
+    prefs[key.toStdString()] = value;
+    co_return;
+}
+
+HomeOptions homeOptions(const ProbeArgs& args, bool allowNoHost) {
+    HomeOptions options;
+    const auto base = args.option(QStringLiteral("--base"));
+    if (!base) throw Rejected{QStringLiteral("--base is required")};
+    options.base = loopbackBase(*base);
+    options.now = args.option(QStringLiteral("--now"));
+    if (const auto state = args.option(QStringLiteral("--state"))) options.state = jsonArgument(*state, "--state");
+    if (!options.state.is_object()) throw Rejected{QStringLiteral("--state must be a JSON object")};
+    if (const auto host = args.option(QStringLiteral("--host"))) options.host = jsonArgument(*host, "--host");
+    if (allowNoHost && args.flag(QStringLiteral("--no-host"))) {
+        if (args.option(QStringLiteral("--host")))
+            throw Rejected{QStringLiteral("--host and --no-host exclude each other")};
+        options.hostInstalled = false;
+    }
+    return options;
+}
+
+ProbeHome::ProbeHome(const HomeOptions& options)
+    : clock_(clockAt(options.now)),
+      hostChannel_(messenger_.hostEnd(), QString::fromLatin1(channels::voice::kName)),
+      host_(messenger_.appEnd()),
+      client_(std::make_unique<BackendClient>(options.base)) {
+    if (options.hostInstalled) installHost(hostChannel_, options.host);
+    storeClock_ = std::make_shared<FixedClock>(clock_->now());
+    reminders_ = std::make_unique<zivo::testing::InMemoryReminders>(storeClock_);
+    client_->setRequestObserver([](const QString& method, const QString& path, const std::optional<Json>& body) {
+        printJson(Json{
+            {"request",
+             {{"method", method.toStdString()}, {"path", json::fromQString(path)}, {"body", body ? *body : Json()}}}});
+    });
+    model_ = std::make_unique<HomeModel>(HomeModel::Ports{*client_, host_, *clock_, timers_, reminders_->services(),
+                                                          world_, world_, memory_, mail_, world_});
+    applyState(options.state);
+    QObject::connect(model_.get(), &HomeModel::streamLine, [](const Json& line) { printJson(Json{{"stream", line}}); });
+    QObject::connect(model_.get(), &HomeModel::debugLine, [](const QString& line) {
+        printJson(Json{{"log", json::fromQString(line)}});
+    });
+    QObject::connect(model_.get(), &HomeModel::roomRequested, [this](const QString& room) { room_ = room; });
+}
+
+ProbeHome::~ProbeHome() {
+    model_->dispose();
+}
+
+void ProbeHome::run(const std::function<QCoro::Task<void>(HomeModel&)>& operation) {
+    runToEnd(operation(*model_));
+    printJson(Json{{"state", stateJson()}});
+}
+
+// Sets the home state from STATE-JSON; keys not given keep their start values.
+void ProbeHome::applyState(const Json& in) {
+    std::optional<std::optional<Instant>> followUpUntil;
+    if (in.contains("followUpUntil")) followUpUntil = localInstant(in["followUpUntil"], "followUpUntil");
+    if (in.contains("prefs")) {
+        if (!in["prefs"].is_object()) throw Rejected{QStringLiteral("prefs must be a JSON object")};
+        world_.prefs = in["prefs"];
+    }
+    if (in.contains("room") && in["room"].is_string()) room_ = json::toQString(in["room"]);
+    if (in.contains("mail")) {
+        const Json& mail = in["mail"];
+        if (!mail.is_object()) throw Rejected{QStringLiteral("mail must be a JSON object")};
+        mail_.isConnected = mail.value("connected", Json(false)) == Json(true);
+        mail_.isAppleEnabled = mail.value("appleEnabled", Json(false)) == Json(true);
+        if (mail.contains("draft") && mail["draft"].is_object()) mail_.heldDraft = mail["draft"];
+    }
+    if (in.contains("reminders")) {
+        if (!in["reminders"].is_array()) throw Rejected{QStringLiteral("reminders must be a list")};
+        QList<reminders::Reminder> store;
+        for (const Json& item : in["reminders"]) {
+            QString why;
+            auto reminder = reminders::Reminder::fromJson(item, clock_->now(), LocalZone::system(), &why);
+            if (!reminder) throw Rejected{QStringLiteral("a reminder cannot be read: %1").arg(why)};
+            store.append(*reminder);
+        }
+        runToEnd(reminders_->seed(store));
+    }
+    model_->change([&](HomeState& s) {
+        const auto flag = [&](const char* key, bool& field) {
+            if (in.contains(key) && in[key].is_boolean()) field = in[key].get<bool>();
+        };
+        flag("voiceOn", s.voiceOn);
+        flag("muted", s.muted);
+        flag("speakReplies", s.speakReplies);
+        flag("showVoiceHud", s.showVoiceHud);
+        flag("allowPrivateSpeech", s.allowPrivateSpeech);
+        flag("busy", s.busy);
+        flag("online", s.online);
+        if (in.contains("mode") && in["mode"].is_string()) s.mode = json::toQString(in["mode"]);
+        if (in.contains("loginItem")) s.loginItem = in["loginItem"];
+        if (in.contains("aiStatus")) s.aiStatus = in["aiStatus"];
+        if (in.contains("connections")) s.connections = in["connections"];
+        if (in.contains("contextApp")) s.contextApp = textOrNone(in["contextApp"]);
+        if (in.contains("pending")) s.pending = textOrNone(in["pending"]);
+        if (followUpUntil) s.followUpUntil = *followUpUntil;
+        if (in.contains("voiceEpoch") && in["voiceEpoch"].is_number_integer()) {
+            s.voiceEpoch = in["voiceEpoch"].get<long long>();
+        }
+        if (in.contains("messages") && in["messages"].is_array()) {
+            s.messages.clear();
+            for (const Json& m : in["messages"]) {
+                if (!m.is_object()) continue;
+                const Json who = m.value("who", Json(""));
+                const Json text = m.value("text", Json(""));
+                ChatEntry entry{who.is_string() ? json::toQString(who) : QString(),
+                                text.is_string() ? json::toQString(text) : QString(), std::nullopt};
+                if (m.contains("agents") && m["agents"].is_string()) entry.agents = json::toQString(m["agents"]);
+                s.messages.push_back(std::move(entry));
+            }
+        }
+    });
+}
+
+Json ProbeHome::stateJson() const {
+    const HomeState& s = model_->state();
+    Json messages = Json::array();
+    for (const ChatEntry& m : s.messages) messages.push_back(m.toJson());
+    Json stored = Json::array();
+    for (const auto& reminder : reminders_->list()) stored.push_back(reminder.toJson());
+    Json out = Json::object();
+    out["answer"] = json::fromQString(s.answer);
+    out["messages"] = messages;
+    out["contextApp"] = optionalText(s.contextApp);
+    out["pending"] = optionalText(s.pending);
+    out["followUpUntil"] =
+        s.followUpUntil ? json::fromQString(LocalZone::system().fromInstant(*s.followUpUntil).toString()) : Json();
+    out["query"] = json::fromQString(s.query);
+    out["online"] = s.online;
+    out["busy"] = s.busy;
+    out["streaming"] = s.streaming;
+    out["liveReply"] = optionalText(s.liveReply);
+    out["orbFlash"] = optionalText(s.orbFlash);
+    out["room"] = json::fromQString(room_);
+    out["notes"] = s.notes;
+    out["devices"] = s.devices;
+    out["speakReplies"] = s.speakReplies;
+    out["showVoiceHud"] = s.showVoiceHud;
+    out["allowPrivateSpeech"] = s.allowPrivateSpeech;
+    out["loginItem"] = s.loginItem;
+    out["aiStatus"] = s.aiStatus;
+    out["connections"] = s.connections;
+    out["lastSaid"] = json::fromQString(s.lastSaid);
+    out["prefs"] = world_.prefs;
+    out["reminders"] = stored;
+    out["voiceOn"] = s.voiceOn;
+    out["mode"] = json::fromQString(s.mode);
+    out["spokenTurn"] = s.spokenTurn;
+    out["talkOpen"] = s.talkOpen;
+    out["micPaused"] = s.micPaused;
+    out["voiceEpoch"] = s.voiceEpoch;
+    out["muted"] = s.muted;
+    return out;
+}
+
+}  // namespace zivo::assistant::probe

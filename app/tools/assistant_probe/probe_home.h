@@ -1,0 +1,85 @@
+#pragma once
+
+// The home window's view state without widgets, as the probe's harness
+// commands build it: a backend at --base, the app's clock at --now, the
+// state before the run from --state, a scripted host on `zivo/voice` from
+// --host, the reminder store and scheduler in memory, and the harness lines
+// printed as things happen.
+
+#include "app/assistant/backend_client.h"
+#include "app/assistant/home_model.h"
+#include "app/assistant/stand_in_ports.h"
+#include "app/assistant/voice_channel_host.h"
+#include "app/base/clock.h"
+#include "app/tools/assistant_probe/probe_inputs.h"
+#include "engine/binary_messenger.h"
+#include "engine/method_channel.h"
+#include "platform/timers/one_shot_timer.h"
+#include "testing/reminders/in_memory_reminders.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+
+namespace zivo::assistant::probe {
+
+// The preferences, presence and cloud voice of a run.
+class ProbeWorld final : public Preferences, public BuddyPresenceSink, public CloudVoiceChoice {
+public:
+    std::optional<bool> boolValue(const QString& key) const override;
+    QCoro::Task<void> setBool(QString key, bool value) override;
+    void answeredSilently(const QString&) override {}
+    void failed() override {}
+    QString voiceChoice() const override { return QStringLiteral("buddy_george"); }
+    QString gender() const override { return QStringLiteral("male"); }
+
+    Json prefs = Json::object();
+};
+
+struct HomeOptions {
+    QUrl base;
+    std::optional<QString> now;  // LOCAL
+    Json state = Json::object();
+    Json host = Json::object();
+    bool hostInstalled = true;
+};
+
+// Reads --base, --now, --state and --host (and --no-host when `allowNoHost`).
+HomeOptions homeOptions(const ProbeArgs& args, bool allowNoHost);
+
+class ProbeHome {
+public:
+    explicit ProbeHome(const HomeOptions& options);
+    ~ProbeHome();
+
+    HomeModel& model() { return *model_; }
+    // Runs one operation of the model to its end on the event loop, then
+    // prints the state line.
+    void run(const std::function<QCoro::Task<void>(HomeModel&)>& operation);
+
+private:
+    void applyState(const Json& in);
+    Json stateJson() const;
+
+    int argc_ = 1;
+    char name_[16] = "assistant-probe";
+    char* argv_[2] = {name_, nullptr};
+    QCoreApplication app_{argc_, argv_};
+    std::shared_ptr<FixedClock> storeClock_;
+    std::unique_ptr<Clock> clock_;
+    engine::BinaryMessenger messenger_;
+    engine::MethodChannel hostChannel_;
+    VoiceChannelHost host_;
+    std::unique_ptr<BackendClient> client_;
+    platform::QtTimerSource timers_;
+    ProbeWorld world_;
+    NoMemoryController memory_;
+    StandInMailController mail_;
+    std::unique_ptr<zivo::testing::InMemoryReminders> reminders_;
+    std::unique_ptr<HomeModel> model_;
+    QString room_ = QStringLiteral("home");
+};
+
+}  // namespace zivo::assistant::probe
