@@ -102,4 +102,17 @@ TEST(MascotProbeRunner, UnderReducedMotionAReturnEndsAtHome) {
     EXPECT_FALSE(run.object(3)["ticking"].toBool());
 }
 
+TEST(MascotProbePresence, TheListeningWaveSitsBesideTheEarAndBadEarsAreRefused) {
+    const ProbeRun run =
+        probe({"listening-wave", "--area", "0,0,400,144", "--ear", "characterLeft", "--x", "100", "--ground", "144"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_DOUBLE_EQ(run.object(0).value("ear")["x"].toDouble(), 114.4);
+    EXPECT_DOUBLE_EQ(run.object(0).value("rect")["x"].toDouble(), 117.4);
+    EXPECT_EQ(run.object(0)["bars"].toArray().size(), 5);
+    const ProbeRun bad =
+        probe({"listening-wave", "--area", "0,0,400,144", "--ear", "nose", "--x", "100", "--ground", "144"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.object(0).contains("error"));
+}
+
 }  // namespace
