@@ -25,11 +25,12 @@ std::optional<bool> FilePreferences::boolValue(const QString& key) const {
     return it->get<bool>();
 }
 
-void FilePreferences::setBool(const QString& key, bool value) {
+QCoro::Task<void> FilePreferences::setBool(QString key, bool value) {
     values_[key.toStdString()] = value;
     if (const auto why = platform::replaceFileAtomically(path_, QByteArray::fromStdString(values_.dump(2)))) {
         qWarning().noquote() << "Zivo: could not save preferences:" << *why;
     }
+    co_return;
 }
 
 }  // namespace zivo::home

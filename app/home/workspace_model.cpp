@@ -218,13 +218,15 @@ QCoro::Task<void> WorkspaceModel::changePrivateSpeech(bool on) {
 
 void WorkspaceModel::setAlwaysOnTop(bool on) {
     change([&](WorkspaceState& s) { s.alwaysOnTop = on; });
-    ports_.preferences.setBool(QStringLiteral("always_on_top"), on);
+    runInBackground(ports_.preferences.setBool(QStringLiteral("always_on_top"), on),
+                    QStringLiteral("saving always_on_top"));
     if (ports_.window) ports_.window->setAlwaysOnTop(on);
 }
 
 void WorkspaceModel::setSpeakReplies(bool on) {
     ports_.home.change([&](HomeState& s) { s.speakReplies = on; });
-    ports_.preferences.setBool(QStringLiteral("speak_replies"), on);
+    runInBackground(ports_.preferences.setBool(QStringLiteral("speak_replies"), on),
+                    QStringLiteral("saving speak_replies"));
 }
 
 void WorkspaceModel::toggleMute() {
@@ -242,7 +244,8 @@ QCoro::Task<Json> WorkspaceModel::setLaunchAtLogin(bool on) {
 
 QCoro::Task<void> WorkspaceModel::setVoiceHUD(bool on) {
     ports_.home.change([&](HomeState& s) { s.showVoiceHud = on; });
-    ports_.preferences.setBool(QStringLiteral("show_voice_hud"), on);
+    runInBackground(ports_.preferences.setBool(QStringLiteral("show_voice_hud"), on),
+                    QStringLiteral("saving show_voice_hud"));
     const HostAnswer answer = co_await hostCall(host::kSetHud, on);
     if (answer.kind == HostAnswer::Kind::Error)
         throw std::runtime_error("setHUD failed: " + answer.message.toStdString());

@@ -37,7 +37,7 @@ public:
         assistant::HomeModel& home;
         assistant::BackendClient& backend;
         assistant::HostVoice& host;
-        HomePreferences& preferences;
+        assistant::Preferences& preferences;
         VoiceSession& voice;
         window::WindowBridge* window = nullptr;  // none offscreen
     };

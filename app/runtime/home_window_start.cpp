@@ -1,6 +1,5 @@
 #include "app/runtime/home_window_start.h"
 
-#include "app/assistant/open_reminder_titles.h"
 #include "app/home/views/home_session.h"
 #include "app/home/views/organic_binding.h"
 
@@ -15,12 +14,13 @@ int openCount(const QList<reminders::Reminder>& store) {
 
 // What the home window reads of the reminder runtime, and the parts that
 // live as long as the window.
-class HomeWindowParts final : public QObject, public assistant::ReminderTitles, public assistant::CloudVoiceChoice {
+class HomeWindowParts final : public QObject, public assistant::CloudVoiceChoice {
 public:
     HomeWindowParts(engine::Engine& engine, window::OrganicMainFrame& frame, ReminderRuntime& runtime)
         : QObject(&frame), runtime_(runtime), preferences_(home::FilePreferences::defaultPath()) {
         session_ = std::make_unique<home::HomeSession>(
-            home::HomeSession::Inputs{engine.appMessenger(), *this, *this, preferences_, &frame.bridge()},
+            home::HomeSession::Inputs{
+                engine.appMessenger(), {runtime_.store(), runtime_.scheduler()}, *this, preferences_, &frame.bridge()},
             frame.workspaceHost());
         home::bindOrganicWindow(frame.view(), session_->model());
         auto& reminders = runtime_.store().reminders().listenable();
@@ -37,9 +37,6 @@ public:
         session_.reset();
     }
 
-    QStringList openTitles() const override {
-        return assistant::openReminderTitles(runtime_.store().reminders().value());
-    }
     // The buddy's cloud voice comes with its own bridge; until then the
     // settings' chosen voice, and the backend's default gender.
     QString voiceChoice() const override { return runtime_.store().settings().value().voiceId().value_or(QString()); }

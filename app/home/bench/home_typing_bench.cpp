@@ -15,6 +15,8 @@
 #include "testing/backend/backend_process.h"
 #include "testing/backend/fake_model_server.h"
 
+#include "testing/reminders/in_memory_reminders.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -34,18 +36,15 @@ namespace model = zivo::planner::testing;
 constexpr int kTurns = 100;
 constexpr int kWarmUp = 5;
 
-class Stillness final : public assistant::ReminderTitles,
-                        public assistant::CloudVoiceChoice,
-                        public home::HomePreferences {
+class Stillness final : public assistant::CloudVoiceChoice, public assistant::Preferences {
 public:
-    QStringList openTitles() const override { return {}; }
     QString voiceChoice() const override { return QStringLiteral("buddy_george"); }
     QString gender() const override { return QStringLiteral("male"); }
     std::optional<bool> boolValue(const QString& key) const override {
         // Replies are not spoken, so the host's speech is out of the measure.
         return key == u"speak_replies" ? std::optional(false) : std::nullopt;
     }
-    void setBool(const QString&, bool) override {}
+    QCoro::Task<void> setBool(QString, bool) override { co_return; }
 };
 
 // Notes the first paint of the conversation's streamed line.
@@ -93,12 +92,13 @@ int main(int argc, char** argv) {
     hostChannel.setMethodCallHandler(
         [](const engine::MethodCall&, std::unique_ptr<engine::MethodResult> result) { result->success({}); });
     Stillness world;
+    zivo::testing::InMemoryReminders reminders{std::make_shared<FixedClock>(SystemClock().now())};
     QWidget window;
     window.setPalette(ui::zivoPalette(false));
     window.setStyleSheet(ui::zivoStyleSheet(false));
     window.resize(900, 620);
     home::HomeSession session(
-        home::HomeSession::Inputs{messenger.appEnd(), world, world, world, nullptr,
+        home::HomeSession::Inputs{messenger.appEnd(), reminders.services(), world, world, nullptr,
                                   QUrl(QStringLiteral("http://127.0.0.1:%1").arg(backend.port()))},
         &window);
     window.show();

@@ -10,18 +10,22 @@
 #include "testing/assistant/scripted_backend.h"
 #include "testing/qt/fake_timer_source.h"
 #include "testing/qt/qt_test_support.h"
+#include "testing/reminders/in_memory_reminders.h"
 
 #include <deque>
 
 namespace zivo::home {
 
-class MemoryPreferences final : public HomePreferences {
+class MemoryPreferences final : public assistant::Preferences {
 public:
     std::optional<bool> boolValue(const QString& key) const override {
         const auto it = values.find(key);
         return it == values.end() ? std::nullopt : std::optional(it->second);
     }
-    void setBool(const QString& key, bool value) override { values[key] = value; }
+    QCoro::Task<void> setBool(QString key, bool value) override {
+        values[key] = value;
+        co_return;
+    }
     std::map<QString, bool> values;
 };
 
@@ -33,7 +37,7 @@ class WorkspaceFixture {
 public:
     explicit WorkspaceFixture(QUrl base) : client(std::move(base)) {
         home = std::make_unique<assistant::HomeModel>(assistant::HomeModel::Ports{
-            client, host, clock, timers, world, world, world, memory, mail, appActions, world});
+            client, host, clock, timers, reminders.services(), world, world, memory, mail, world});
         model = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home, client, host, preferences, voice});
         model->setDialogs(UserDialogs{[this](const QString& text) { messages.push_back(text); },
                                       [this](QString title, QString, QString) -> QCoro::Task<bool> {
@@ -55,9 +59,9 @@ public:
     FixedClock clock{Instant{std::chrono::seconds(1'800'000'000)}};
     platform::FakeTimerSource timers;
     assistant::FakeWorld world;
-    assistant::NoMemoryCommands memory;
-    assistant::NoMailContext mail;
-    assistant::UnsupportedAppActions appActions;
+    zivo::testing::InMemoryReminders reminders{std::make_shared<FixedClock>(clock.now())};
+    assistant::NoMemoryController memory;
+    assistant::StandInMailController mail;
     MemoryPreferences preferences;
     UnavailableVoiceSession voice{[](const QString&) {}};
     assistant::BackendClient client;

@@ -20,7 +20,7 @@ HomeSession::HomeSession(Inputs inputs, QWidget* host, QObject* parent)
     : QObject(parent), backend_(inputs.backendBase), host_(inputs.appMessenger), presence_(new SilentPresence) {
     home_ = new assistant::HomeModel(assistant::HomeModel::Ports{backend_, host_, clock_, timers_, inputs.reminders,
                                                                  inputs.preferences, *presence_, memory_, mail_,
-                                                                 appActions_, inputs.cloudVoice});
+                                                                 inputs.cloudVoice});
     voice_ = std::make_unique<UnavailableVoiceSession>([this](const QString& text) { workspace_->notify(text); });
     workspace_ = std::make_unique<WorkspaceModel>(
         WorkspaceModel::Ports{*home_, backend_, host_, inputs.preferences, *voice_, inputs.window});

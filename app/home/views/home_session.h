@@ -29,9 +29,9 @@ class HomeSession final : public QObject {
 public:
     struct Inputs {
         engine::MessengerEnd& appMessenger;
-        assistant::ReminderTitles& reminders;
+        reminders::ReminderServices reminders;
         assistant::CloudVoiceChoice& cloudVoice;
-        HomePreferences& preferences;
+        assistant::Preferences& preferences;
         window::WindowBridge* window = nullptr;
         QUrl backendBase = QUrl(QString::fromLatin1(assistant::BackendClient::kDefaultBase));
     };
@@ -51,9 +51,8 @@ private:
     assistant::VoiceChannelHost host_;
     SystemClock clock_;
     platform::QtTimerSource timers_;
-    assistant::NoMemoryCommands memory_;
-    assistant::NoMailContext mail_;
-    assistant::UnsupportedAppActions appActions_;
+    assistant::NoMemoryController memory_;
+    assistant::StandInMailController mail_;
     std::unique_ptr<assistant::BuddyPresenceSink> presence_;
     std::unique_ptr<UnavailableVoiceSession> voice_;
     assistant::HomeModel* home_;

@@ -15,6 +15,8 @@
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 
+#include "testing/reminders/in_memory_reminders.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -27,18 +29,18 @@ namespace zivo::probe {
 namespace {
 
 // The reminders, cloud voice and preferences of the run: none stored.
-class ProbeWorld final : public assistant::ReminderTitles,
-                         public assistant::CloudVoiceChoice,
-                         public home::HomePreferences {
+class ProbeWorld final : public assistant::CloudVoiceChoice, public assistant::Preferences {
 public:
-    QStringList openTitles() const override { return {}; }
     QString voiceChoice() const override { return {}; }
     QString gender() const override { return {}; }
     std::optional<bool> boolValue(const QString& key) const override {
         const auto it = prefs.find(key);
         return it == prefs.end() ? std::nullopt : std::optional(it->second);
     }
-    void setBool(const QString& key, bool value) override { prefs[key] = value; }
+    QCoro::Task<void> setBool(QString key, bool value) override {
+        prefs[key] = value;
+        co_return;
+    }
     std::map<QString, bool> prefs;
 };
 
@@ -173,8 +175,9 @@ int runHome(const ProbeArgs& args) {
     view.resize(canvas->toSize());
 
     ProbeWorld world;
-    home::HomeSession session(home::HomeSession::Inputs{messenger.appEnd(), world, world, world, &bridge, baseUrl},
-                              host);
+    zivo::testing::InMemoryReminders reminders{std::make_shared<FixedClock>(SystemClock().now())};
+    home::HomeSession session(
+        home::HomeSession::Inputs{messenger.appEnd(), reminders.services(), world, world, &bridge, baseUrl}, host);
     home::bindOrganicWindow(view, session.model());
     view.show();
     waitWhileBusy(session.homeModel(), 10000);

@@ -1,0 +1,157 @@
+#include "app/buddy_stage/views/mascot_runner.h"
+
+#include "app/buddy/paint/renderer_for_character.h"
+#include "app/buddy_stage/mascot_reduce_motion.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <random>
+
+namespace zivo::buddy_stage {
+
+namespace {
+
+// The mouse is the one pointer a desktop strip sees.
+constexpr int kMouse = 0;
+
+// Where a pointer touches him in his box: the renderer's bounds of a running
+// buddy in the plain outfit, so outfits and poses do not move the target.
+QRectF bodyHitFor(buddy::MascotCharacter character) {
+    const QSizeF box(MascotRunnerModel::kBoxWidth, MascotRunnerModel::kBoxHeight);
+    const buddy::MascotFrame reference{.state = buddy::MascotState::run, .character = character};
+    return buddy::paint::rendererForCharacter(character).hitBounds(box, reference);
+}
+
+RandomSource randomOrUnseeded(RandomSource random) {
+    if (random) return random;
+    return [generator = std::make_shared<std::mt19937>(std::random_device{}())] {
+        return std::uniform_real_distribution<double>(0, 1)(*generator);
+    };
+}
+
+}  // namespace
+
+MascotRunner::MascotRunner(const Services& services, const MascotRunnerLook& look, const MascotRunnerInputs& inputs,
+                           MascotRunnerCallbacks callbacks, const QString& semanticLabel, QWidget* parent)
+    : QWidget(parent),
+      services_(services),
+      look_(look),
+      model_(services.buddy, inputs, std::move(callbacks), randomOrUnseeded(services.random),
+             bodyHitFor(look.character), mascotReduceMotion(services.motion, services.forceReduceMotion)),
+      ticking_(services.tickers, [this](double dt) { onFrame(dt); }),
+      postFrame_(*this, [this] { model_.reportRect(); }) {
+    setAccessibleName(semanticLabel);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    connect(&model_.actor(), &MascotActor::changed, this, qOverload<>(&QWidget::update));
+    connect(&services_.buddy, &ActiveBuddy::changed, this, &MascotRunner::onPlace);
+    if (services_.mouth) connect(services_.mouth, &buddy::BuddyMouth::changed, this, qOverload<>(&QWidget::update));
+    sync();
+}
+
+MascotRunner::~MascotRunner() {
+    services_.buddy.report(this, BuddySurface::strip, false);
+}
+
+QSize MascotRunner::sizeHint() const {
+    return QSize(400, int(MascotRunnerModel::kStripHeight));
+}
+
+QPointF MascotRunner::stripOrigin() const {
+    return QPointF(0, height() - MascotRunnerModel::kStripHeight);
+}
+
+void MascotRunner::setInputs(const MascotRunnerInputs& inputs) {
+    model_.setInputs(inputs);
+    sync();
+    update();
+}
+
+void MascotRunner::setLook(const MascotRunnerLook& look) {
+    if (look.character != look_.character) model_.setBodyHit(bodyHitFor(look.character));
+    look_ = look;
+    update();
+}
+
+void MascotRunner::appearanceChanged() {
+    sync();
+    update();
+}
+
+void MascotRunner::sync() {
+    model_.setReduceMotion(mascotReduceMotion(services_.motion, services_.forceReduceMotion));
+    ticking_.setAnimating(model_.ticking());
+}
+
+void MascotRunner::onFrame(double dt) {
+    model_.frame(dt);
+    update();
+}
+
+void MascotRunner::onPlace() {
+    model_.placeChanged();
+    // Told inside the place's notification, the arrival waits until it is over.
+    if (model_.hasDeferredWork())
+        QMetaObject::invokeMethod(
+            this, [this] { model_.runDeferredWork(); }, Qt::QueuedConnection);
+    if (model_.reduceMotion()) postFrame_.request();
+    update();
+}
+
+void MascotRunner::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    model_.layout(QSizeF(width(), MascotRunnerModel::kStripHeight), stripOrigin());
+    if (model_.reduceMotion()) postFrame_.request();
+}
+
+void MascotRunner::paintEvent(QPaintEvent*) {
+    services_.buddy.report(this, BuddySurface::strip, !model_.hidden());
+    QPainter canvas(this);
+    canvas.setRenderHint(QPainter::Antialiasing);
+    canvas.setRenderHint(QPainter::TextAntialiasing);
+    canvas.translate(stripOrigin());
+    painter_.paint(canvas, model_, look_, services_.mouth ? services_.mouth->shapeNow() : std::nullopt);
+    canvas.end();
+    postFrame_.painted();
+}
+
+RunnerPointer MascotRunner::pointerOf(const QMouseEvent& event) const {
+    const QPointF view = event.position();
+    return {.id = kMouse, .local = stripPoint(view), .window = mapTo(window(), view)};
+}
+
+void MascotRunner::mousePressEvent(QMouseEvent* event) {
+    const RunnerPointer pointer = pointerOf(*event);
+    if (event->button() == Qt::RightButton) {
+        if (model_.hits(pointer.local)) model_.secondaryClick(pointer.local);
+        return;
+    }
+    const bool wasActive = model_.pressActive();
+    model_.press(pointer, event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton);
+    if (model_.pressActive() && !wasActive) {
+        velocity_.emplace();
+        velocity_->add(double(event->timestamp()), pointer.local);
+    } else if (!model_.hits(pointer.local)) {
+        event->ignore();
+    }
+}
+
+void MascotRunner::mouseMoveEvent(QMouseEvent* event) {
+    const RunnerPointer pointer = pointerOf(*event);
+    if (velocity_) velocity_->add(double(event->timestamp()), pointer.local);
+    model_.move(pointer);
+}
+
+void MascotRunner::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const RunnerPointer pointer = pointerOf(*event);
+    QPointF velocity;
+    if (velocity_) {
+        velocity_->add(double(event->timestamp()), pointer.local);
+        velocity = velocity_->estimate();
+    }
+    velocity_.reset();
+    model_.release(pointer, velocity);
+}
+
+}  // namespace zivo::buddy_stage

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/buddy/lipsync/buddy_mouth.h"
+#include "app/buddy_stage/active_buddy.h"
+#include "app/buddy_stage/buddy_motion.h"
+#include "app/buddy_stage/mascot_runner_model.h"
+#include "app/buddy_stage/mascot_ticking.h"
+#include "app/buddy_stage/pointer_velocity.h"
+#include "app/buddy_stage/views/mascot_runner_painter.h"
+#include "app/buddy_stage/views/post_frame.h"
+#include "engine/frame_ticker.h"
+#include "platform/appearance/appearance.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace zivo::buddy_stage {
+
+// The buddy on the desktop strip: he wanders along the band at the bottom of
+// the window, acts little scenes, reacts to clicks, slaps sticky notes, can be
+// picked up (the strip hands the carry on), holds a pose for the voice
+// assistant, and hides while his place is elsewhere. Presses start only on
+// his body; the strip learns the body's rectangle through `onRect` so that it
+// lets clicks through everywhere else.
+class MascotRunner : public QWidget {
+    Q_OBJECT
+public:
+    struct Services {
+        engine::FrameTickerProvider& tickers;
+        ActiveBuddy& buddy;
+        const platform::PlatformAppearance* motion = nullptr;
+        bool forceReduceMotion = false;
+        buddy::BuddyMouth* mouth = nullptr;
+        // Unseeded when not given.
+        RandomSource random;
+    };
+
+    MascotRunner(const Services& services, const MascotRunnerLook& look, const MascotRunnerInputs& inputs,
+                 MascotRunnerCallbacks callbacks, const QString& semanticLabel, QWidget* parent = nullptr);
+    ~MascotRunner() override;
+
+    void setInputs(const MascotRunnerInputs& inputs);
+    void setLook(const MascotRunnerLook& look);
+    // The desktop's appearance changed: reduced motion is read again.
+    void appearanceChanged();
+
+    const MascotRunnerModel& model() const { return model_; }
+    MascotRunnerModel& model() { return model_; }
+    bool ticking() const { return ticking_.animating(); }
+    // A point of this view in the strip band's points.
+    QPointF stripPoint(QPointF view) const { return view - stripOrigin(); }
+    QPointF stripOrigin() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void onFrame(double dt);
+    void onPlace();
+    void sync();
+    RunnerPointer pointerOf(const QMouseEvent& event) const;
+
+    const Services services_;
+    MascotRunnerLook look_;
+    MascotRunnerModel model_;
+    MascotRunnerPainter painter_;
+    MascotTicking ticking_;
+    PostFrame postFrame_;
+    std::optional<PointerVelocity> velocity_;
+};
+
+}  // namespace zivo::buddy_stage
