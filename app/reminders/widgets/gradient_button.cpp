@@ -1,0 +1,85 @@
+#include "app/reminders/widgets/gradient_button.h"
+
+#include "app/reminders/widgets/control_icon.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace zivo::reminders {
+
+namespace {
+struct Metrics {
+    double icon, gap, text, minHeight, inset, shadowY, shadowBlur;
+};
+Metrics metricsFor(bool compact) {
+    return compact ? Metrics{18, 6, 14, 40, 18, 3, 10} : Metrics{20, 8, 16, 52, 24, 6, 16};
+}
+}  // namespace
+
+GradientButton::GradientButton(const Options& options, std::function<void()> action, QWidget* parent)
+    : QAbstractButton(parent), options_(options) {
+    setText(options.label);
+    setAccessibleName(options.label);
+    setCursor(Qt::PointingHandCursor);
+    const Metrics m = metricsFor(options.compact);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor::fromRgba(0x338A72F8));
+    shadow->setOffset(0, m.shadowY);
+    shadow->setBlurRadius(m.shadowBlur);
+    setGraphicsEffect(shadow);
+    if (options.fullWidth) setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (action_) action_();
+    });
+    setAction(std::move(action));
+}
+
+void GradientButton::setAction(std::function<void()> action) {
+    action_ = std::move(action);
+    setEnabled(static_cast<bool>(action_));
+    update();
+}
+
+QFont GradientButton::labelFont() const {
+    QFont f = font();
+    f.setPixelSize(static_cast<int>(metricsFor(options_.compact).text));
+    f.setWeight(QFont::ExtraBold);
+    return f;
+}
+
+QSize GradientButton::sizeHint() const {
+    const Metrics m = metricsFor(options_.compact);
+    const int textWidth = QFontMetrics(labelFont()).horizontalAdvance(options_.label);
+    return {static_cast<int>(m.inset * 2 + m.icon + m.gap + textWidth), static_cast<int>(m.minHeight)};
+}
+
+void GradientButton::paintEvent(QPaintEvent*) {
+    const Metrics m = metricsFor(options_.compact);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) painter.setOpacity(0.45);
+    const QRectF box = rect();
+    QLinearGradient gradient(box.topLeft(), box.bottomRight());
+    gradient.setColorAt(0, QColor::fromRgba(0xFF8A72F8));
+    gradient.setColorAt(0.5, QColor::fromRgba(0xFF5F86F0));
+    gradient.setColorAt(1, QColor::fromRgba(0xFF2CC2A3));
+    QPainterPath stadium;
+    stadium.addRoundedRect(box, box.height() / 2, box.height() / 2);
+    painter.fillPath(stadium, gradient);
+    if (isDown()) painter.fillPath(stadium, QColor(255, 255, 255, 40));
+
+    const QFont f = labelFont();
+    const QFontMetrics metrics(f);
+    const double room = box.width() - 2 * m.inset - m.icon - m.gap;
+    const QString label = metrics.elidedText(options_.label, Qt::ElideRight, static_cast<int>(std::max(0.0, room)));
+    const double content = m.icon + m.gap + metrics.horizontalAdvance(label);
+    const double left = options_.fullWidth ? m.inset : std::max(m.inset, (box.width() - content) / 2);
+    paintControlIcon(painter, options_.icon, QRectF(left, (box.height() - m.icon) / 2, m.icon, m.icon), Qt::white);
+    painter.setFont(f);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(left + m.icon + m.gap, 0, room, box.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+}
+
+}  // namespace zivo::reminders
