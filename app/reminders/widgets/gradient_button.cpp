@@ -2,7 +2,6 @@
 
 #include "app/reminders/widgets/control_icon.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,10 +10,10 @@ namespace zivo::reminders {
 
 namespace {
 struct Metrics {
-    double icon, gap, text, minHeight, inset, shadowY, shadowBlur;
+    double icon, gap, text, minHeight, inset, shadowY;
 };
 Metrics metricsFor(bool compact) {
-    return compact ? Metrics{18, 6, 14, 40, 18, 3, 10} : Metrics{20, 8, 16, 52, 24, 6, 16};
+    return compact ? Metrics{18, 6, 14, 40, 18, 3} : Metrics{20, 8, 16, 52, 24, 6};
 }
 }  // namespace
 
@@ -23,12 +22,6 @@ GradientButton::GradientButton(const Options& options, std::function<void()> act
     setText(options.label);
     setAccessibleName(options.label);
     setCursor(Qt::PointingHandCursor);
-    const Metrics m = metricsFor(options.compact);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor::fromRgba(0x338A72F8));
-    shadow->setOffset(0, m.shadowY);
-    shadow->setBlurRadius(m.shadowBlur);
-    setGraphicsEffect(shadow);
     if (options.fullWidth) setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_) action_();
@@ -52,7 +45,7 @@ QFont GradientButton::labelFont() const {
 QSize GradientButton::sizeHint() const {
     const Metrics m = metricsFor(options_.compact);
     const int textWidth = QFontMetrics(labelFont()).horizontalAdvance(options_.label);
-    return {static_cast<int>(m.inset * 2 + m.icon + m.gap + textWidth), static_cast<int>(m.minHeight)};
+    return {static_cast<int>(m.inset * 2 + m.icon + m.gap + textWidth), static_cast<int>(m.minHeight + m.shadowY)};
 }
 
 void GradientButton::paintEvent(QPaintEvent*) {
@@ -60,7 +53,12 @@ void GradientButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) painter.setOpacity(0.45);
-    const QRectF box = rect();
+    // The shadow is painted below the stadium, inside the button, so that the
+    // button can sit in a faded group (Qt does not nest graphics effects).
+    const QRectF box = QRectF(rect()).adjusted(0, 0, 0, -m.shadowY);
+    QPainterPath shadow;
+    shadow.addRoundedRect(box.translated(0, m.shadowY), box.height() / 2, box.height() / 2);
+    painter.fillPath(shadow, QColor::fromRgba(0x338A72F8));
     QLinearGradient gradient(box.topLeft(), box.bottomRight());
     gradient.setColorAt(0, QColor::fromRgba(0xFF8A72F8));
     gradient.setColorAt(0.5, QColor::fromRgba(0xFF5F86F0));

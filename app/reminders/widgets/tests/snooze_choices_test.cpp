@@ -77,8 +77,8 @@ TEST(GradientButtonTest, WithoutAnActionItIsDisabled) {
     EXPECT_TRUE(button.isEnabled());
     button.click();
     EXPECT_EQ(taps, 1);
-    EXPECT_EQ(GradientButton({.label = QStringLiteral("x"), .compact = true}, nullptr).sizeHint().height(), 40);
-    EXPECT_EQ(button.sizeHint().height(), 52);
+    EXPECT_EQ(GradientButton({.label = QStringLiteral("x"), .compact = true}, nullptr).sizeHint().height(), 40 + 3);
+    EXPECT_EQ(button.sizeHint().height(), 52 + 6);
 }
 
 TEST(SpeechBubbleTest, ShowsMarkupAsPlainText) {
