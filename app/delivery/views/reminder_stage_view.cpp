@@ -19,7 +19,13 @@ namespace zivo::delivery {
 
 namespace {
 
+// Fully opaque parts carry no effect: Qt paints effects offscreen, which
+// costs a pass and drops them from grabs of the card.
 void setOpacity(QWidget* widget, double opacity) {
+    if (opacity >= 1) {
+        widget->setGraphicsEffect(nullptr);
+        return;
+    }
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
     if (!effect) {
         effect = new QGraphicsOpacityEffect(widget);

@@ -45,7 +45,8 @@ QFont GradientButton::labelFont() const {
 QSize GradientButton::sizeHint() const {
     const Metrics m = metricsFor(options_.compact);
     const int textWidth = QFontMetrics(labelFont()).horizontalAdvance(options_.label);
-    return {static_cast<int>(m.inset * 2 + m.icon + m.gap + textWidth), static_cast<int>(m.minHeight + m.shadowY)};
+    // A point to spare so the label is never cut at its own width.
+    return {static_cast<int>(m.inset * 2 + m.icon + m.gap + textWidth) + 1, static_cast<int>(m.minHeight + m.shadowY)};
 }
 
 void GradientButton::paintEvent(QPaintEvent*) {
