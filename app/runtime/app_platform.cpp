@@ -5,6 +5,7 @@
 #include "app/delivery/delivery_lines.h"
 #include "app/delivery/reminder_delivery_controller.h"
 #include "app/delivery/views/entrance_overlay_view.h"
+#include "app/delivery/views/reminder_popup_view.h"
 #include "app/delivery/zivo_delivery_scheduler.h"
 #include "app/reminders/services/file_storage_backend.h"
 #include "app/runtime/zivo_services.h"
@@ -46,6 +47,19 @@ public:
         return new delivery::EntranceOverlayView({controller_, buddy_stage::ActiveBuddy::instance(),
                                                   engine::QtFrameTickerProvider::instance(), services_.bridge,
                                                   services_.speaker, services_.store, *clock_});
+    }
+    QWidget* popupView() override {
+        const platform::AppearanceSettings look = appearance_.current();
+        return new delivery::ReminderPopupView(
+            {.controller = controller_,
+             .store = services_.store,
+             .tickers = engine::QtFrameTickerProvider::instance(),
+             .clock = *clock_,
+             .theme = desktop_theme::ZivoTheme::forBrightness(look.dark ? desktop_theme::Brightness::dark
+                                                                        : desktop_theme::Brightness::light),
+             .buddy = &buddy_stage::ActiveBuddy::instance(),
+             .reduceMotion = look.reducedMotion},
+            services_.bridge);
     }
 
 private:

@@ -23,6 +23,8 @@ public:
     virtual void onResumed() = 0;
     // A new view for the host's full-screen entrance overlay panel.
     virtual QWidget* entranceOverlay() = 0;
+    // A new view for the host's reminder pop-up panel.
+    virtual QWidget* popupView() = 0;
 };
 
 }  // namespace zivo::runtime

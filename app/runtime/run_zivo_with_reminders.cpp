@@ -48,7 +48,7 @@ QCoro::Task<ReminderRuntime*> runZivoWithReminders(engine::Engine& engine, AppPl
     desktop::DesktopViewBuilders builders;
     builders.strip = [runtime, bridge] { return runtime->desktopView(new desktop::BuddyStripPlaceholder(*bridge)); };
     builders.entrance = [runtime] { return runtime->desktopView(runtime->delivery()->entranceOverlay()); };
-    builders.popup = [runtime] { return runtime->desktopView(new QWidget); };
+    builders.popup = [runtime] { return runtime->desktopView(runtime->delivery()->popupView()); };
     co_await desktop::runZivoApp(
         engine, *app->bridge, [app, recognizer](bool desktop) { return startRuntime(app, recognizer, desktop); },
         std::move(builders));

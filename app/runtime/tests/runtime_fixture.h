@@ -87,6 +87,7 @@ public:
     }
     void onResumed() override { ++log_->resumes; }
     QWidget* entranceOverlay() override { return new QWidget; }
+    QWidget* popupView() override { return new QWidget; }
 
 private:
     std::shared_ptr<DeliveryLog> log_;

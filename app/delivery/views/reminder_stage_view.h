@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/base/clock.h"
+#include "app/buddy_stage/active_buddy.h"
+#include "app/buddy_stage/views/mascot_stage.h"
+#include "app/delivery/reminder_delivery_controller.h"
+#include "app/desktop_theme/zivo_theme.h"
+#include "app/reminders/services/zivo_store.h"
+#include "engine/frame_ticker.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zivo::reminders {
+class SpeechBubble;
+}
+
+namespace zivo::delivery {
+
+// The card on which one delivery is performed: the buddy's stage with the
+// title on his sign, his line in a bubble and the Done!, Snooze (or Later)
+// and Dismiss buttons, which only call the controller. The pop-up form is a
+// compact card that reports the rectangles that must take clicks and where
+// the buddy's scene is; the in-window form has a title pill and adapts to a
+// wide window. Its parts carry their keys as object names.
+class ReminderStageView : public QWidget {
+    Q_OBJECT
+public:
+    struct Services {
+        ReminderDeliveryController& controller;
+        reminders::ZivoStore& store;
+        engine::FrameTickerProvider& tickers;
+        const Clock& clock;
+        desktop_theme::ZivoTheme theme;
+        buddy_stage::ActiveBuddy* buddy = nullptr;  // the pop-up form's
+        bool reduceMotion = false;                  // the platform asks for it
+    };
+    struct Callbacks {
+        std::function<void(const std::vector<QRectF>&)> onHitRects;
+        std::function<void(const QRectF&)> onSceneRect;
+        std::function<void()> onFinished;
+    };
+
+    ReminderStageView(const Services& services, std::shared_ptr<Delivery> delivery, bool popupForm,
+                      Callbacks callbacks = {}, QWidget* parent = nullptr);
+
+    // The controller changed the delivery (or hands over another one).
+    void setDelivery(std::shared_ptr<Delivery> delivery);
+    const std::shared_ptr<Delivery>& delivery() const { return delivery_; }
+    bool choosingSnooze() const { return choosingSnooze_; }
+    bool wide() const { return width() > kWideRatio * height(); }
+    buddy_stage::MascotStage* stage() const { return stage_; }
+
+    // The width-to-height ratio above which the in-window card lays out in a row.
+    static constexpr double kWideRatio = 1.25;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    void rebuildButtons();
+    void relayout();
+    void later();
+    void finished();
+    void reportRects();
+    std::optional<QRectF> rectOf(const QString& key) const;
+    buddy_stage::MascotStageInputs stageInputs() const;
+    QString stageLabel() const;
+    QString key(const char* name) const;
+    bool final() const { return delivery_->isClosed(); }
+    bool entering() const { return delivery_->entrance && !delivery_->landed; }
+
+    Services services_;
+    std::shared_ptr<Delivery> delivery_;
+    bool popupForm_;
+    Callbacks callbacks_;
+    bool choosingSnooze_ = false;
+    std::vector<QRectF> lastHitRects_;
+    std::optional<QRectF> lastSceneRect_;
+
+    QLabel* title_ = nullptr;
+    reminders::SpeechBubble* bubble_ = nullptr;
+    QWidget* stageArea_ = nullptr;
+    buddy_stage::MascotStage* stage_ = nullptr;
+    QWidget* buttons_ = nullptr;
+    QString shownLine_;
+    int buttonsKey_ = -1;
+};
+
+}  // namespace zivo::delivery

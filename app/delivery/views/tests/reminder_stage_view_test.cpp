@@ -1,0 +1,203 @@
+#include "app/delivery/views/reminder_stage_view.h"
+#include "app/delivery/views/popup_scene_rect.h"
+#include "app/delivery/views/reminder_popup_view.h"
+#include "app/delivery/views/stage_card_text.h"
+#include "app/reminders/widgets/gradient_button.h"
+#include "testing/delivery/delivery_harness.h"
+#include "testing/ticker/manual_frame_ticker.h"
+
+#include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace zivo::delivery {
+namespace {
+
+using namespace std::chrono_literals;
+using reminders::ReminderAction;
+using reminders::ReminderEvent;
+using testing::DeliveryHarness;
+
+std::vector<Json> hostCalls(const std::vector<Json>& lines, const char* method) {
+    std::vector<Json> out;
+    for (const Json& line : lines) {
+        if (line.value("host", "") == method) out.push_back(line);
+    }
+    return out;
+}
+
+double opacityOf(const QWidget* widget) {
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+class StageViewTest : public ::testing::Test {
+protected:
+    StageViewTest() {
+        h.putReminder(h.reminder("r1", "Water <b>the</b> plants", *LocalDateTime::parse(u"2026-06-01T10:00")));
+        h.putReminder(h.reminder("r2", "Call mum", *LocalDateTime::parse(u"2026-06-01T10:00")));
+        h.start();
+        h.take();
+    }
+    ReminderStageView::Services services(desktop_theme::Brightness brightness = desktop_theme::Brightness::light) {
+        return {
+            h.controller(), h.store(), tickers, h.store().clock(), desktop_theme::ZivoTheme::forBrightness(brightness),
+            &h.buddy()};
+    }
+    void fired(const char* id, int level = 0) {
+        h.emitEvent(ReminderEvent{QString::fromUtf8(id), ReminderAction::fired, level, false});
+        h.pump();
+    }
+    void settle() {
+        QCoreApplication::processEvents();
+        h.pump();
+        QCoreApplication::processEvents();
+    }
+
+    zivo::testing::ManualFrameTickerProvider tickers;
+    DeliveryHarness h;
+};
+
+TEST_F(StageViewTest, TheCardsWordsFollowThePhaseAndTheCustomAlert) {
+    Delivery reminder(h.reminder("x", "X", DeliveryHarness::defaultNow()), std::nullopt, 0, QString());
+    EXPECT_EQ(StageCardText::title(reminder), "It's time!");
+    EXPECT_EQ(StageCardText::laterLabel(reminder), "Snooze");
+    reminder.nudgeLevel = 2;
+    EXPECT_EQ(StageCardText::title(reminder), QStringLiteral("Reminder · nudge 2 of 3"));
+    reminder.phase = DeliveryPhase::snoozed;
+    EXPECT_EQ(StageCardText::title(reminder), "Snoozed 0 minutes");
+    reminder.snoozedFor = 90min;
+    EXPECT_EQ(StageCardText::title(reminder), "Snoozed 1 hour 30 minutes");
+    reminder.phase = DeliveryPhase::dismissed;
+    EXPECT_EQ(StageCardText::title(reminder), "Dismissed");
+
+    Delivery custom(h.reminder("x", "X", DeliveryHarness::defaultNow()),
+                    h.custom(QStringLiteral("m1"), QStringLiteral("Mail"), QStringLiteral("x")), 0, QString());
+    custom.custom->doneLabel = QStringLiteral("Read");
+    EXPECT_EQ(StageCardText::doneLabel(custom), "Read");
+    EXPECT_EQ(StageCardText::laterLabel(custom), "Later");
+    custom.phase = DeliveryPhase::done;
+    EXPECT_EQ(StageCardText::title(custom), "Read");
+    custom.phase = DeliveryPhase::snoozed;
+    EXPECT_EQ(StageCardText::title(custom), "Later");
+}
+
+TEST_F(StageViewTest, APopUpOutcomeIsReportedByPhaseInWholeMinutes) {
+    Delivery d(h.reminder("x", "X", DeliveryHarness::defaultNow()), std::nullopt, 0, QString());
+    d.phase = DeliveryPhase::snoozed;
+    d.snoozedFor = 90min + 30s;
+    EXPECT_EQ(PopupOutcome::of(d), (PopupOutcome{desktop::PopupAction::snooze, 90}));
+    d.phase = DeliveryPhase::done;
+    d.snoozedFor.reset();
+    EXPECT_EQ(PopupOutcome::of(d), (PopupOutcome{desktop::PopupAction::done, std::nullopt}));
+    d.phase = DeliveryPhase::waiting;
+    EXPECT_EQ(PopupOutcome::of(d).action, desktop::PopupAction::dismiss);
+}
+
+TEST_F(StageViewTest, ThePopUpShowsTheCardOfItsReminderWithPlainTextAndReportsItsRects) {
+    ReminderPopupView view(services(), h.bridge());
+    view.resize(380, 520);
+    view.show();
+    fired("r1");
+    settle();
+    ASSERT_NE(view.page(), nullptr);
+    EXPECT_EQ(view.page()->objectName(), "popup-r1");
+    for (const char* key : {"popup-bubble", "popup-stage", "popup-done", "popup-snooze", "popup-dismiss"})
+        EXPECT_NE(view.findChild<QWidget*>(QString::fromUtf8(key)), nullptr) << key;
+    const auto* bubble = view.findChild<QLabel*>();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->textFormat(), Qt::PlainText);
+    ASSERT_TRUE(popupSceneRect().value());
+    EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("popup-stage"))
+                    ->geometry()
+                    .contains(popupSceneRect().value()->toRect().center()));
+
+    std::vector<Json> sent = hostCalls(h.take(), "setPopupHitRects");
+    ASSERT_FALSE(sent.empty());
+    // Bubble, body, sign and the three buttons; an equal list is not sent again.
+    EXPECT_EQ(sent.back()["args"]["rects"].size(), 6u);
+    view.resize(381, 520);
+    settle();
+    view.resize(380, 520);
+    settle();
+    const std::size_t again = hostCalls(h.take(), "setPopupHitRects").size();
+    EXPECT_LE(again, 2u);
+    view.card()->setDelivery(view.card()->delivery());
+    settle();
+    EXPECT_TRUE(hostCalls(h.take(), "setPopupHitRects").empty());
+}
+
+TEST_F(StageViewTest, AfterDoneTheButtonsAreDimmedAndTheChooserIsGone) {
+    fired("r1");
+    ReminderStageView card(services(desktop_theme::Brightness::dark), h.controller().current(), false);
+    card.resize(400, 700);
+    card.show();
+    card.findChild<QPushButton*>(QStringLiteral("stage-snooze"))->click();
+    settle();
+    EXPECT_TRUE(card.choosingSnooze());
+    EXPECT_NE(card.findChild<QWidget*>(QStringLiteral("stage-snooze-chooser")), nullptr);
+
+    h.run(h.controller().done(), QStringLiteral("done"));
+    card.setDelivery(h.controller().current());
+    settle();
+    auto* done = card.findChild<reminders::GradientButton*>(QStringLiteral("stage-done"));
+    ASSERT_NE(done, nullptr);
+    EXPECT_FALSE(done->isEnabled());
+    EXPECT_FALSE(card.findChild<QPushButton*>(QStringLiteral("stage-dismiss"))->isEnabled());
+    EXPECT_DOUBLE_EQ(opacityOf(done->parentWidget()), 0.4);
+    EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("stage-snooze-chooser")), nullptr);
+    EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("stage-title"))->text(), "Done!");
+}
+
+TEST_F(StageViewTest, APopUpForAnotherReminderIsEmptyAndClearsItsRectsOnce) {
+    fired("r1");
+    ReminderPopupView view(services(), h.bridge());
+    view.resize(380, 520);
+    settle();
+    h.take();
+    h.bridge().popup().set(desktop::ReminderPopupData{QStringLiteral("r2")});
+    settle();
+    h.bridge().popup().set(desktop::ReminderPopupData{QStringLiteral("r2")});
+    settle();
+    EXPECT_EQ(view.page(), nullptr);
+    const std::vector<Json> sent = hostCalls(h.take(), "setPopupHitRects");
+    ASSERT_LE(sent.size(), 1u);
+    for (const Json& call : sent) EXPECT_TRUE(call["args"]["rects"].empty());
+    EXPECT_TRUE(h.bridge().popup().value());
+}
+
+TEST_F(StageViewTest, ACustomCardReadsReadAndLaterAndLaterSnoozesAtOnce) {
+    CustomDelivery custom =
+        h.custom(QStringLiteral("m1"), QStringLiteral("Mail from Ann"), QStringLiteral("Ann wrote"));
+    h.run(h.controller().openCustom(custom), QStringLiteral("custom"));
+    ReminderStageView card(services(), h.controller().current(), false);
+    card.resize(400, 700);
+    card.show();
+    auto* done = card.findChild<reminders::GradientButton*>(QStringLiteral("stage-done"));
+    auto* later = card.findChild<QPushButton*>(QStringLiteral("stage-snooze"));
+    EXPECT_EQ(done->text(), "Read");
+    EXPECT_EQ(later->text(), "Later");
+    h.take();
+    later->click();
+    settle();
+    EXPECT_FALSE(card.choosingSnooze());
+    EXPECT_EQ(h.controller().current()->phase, DeliveryPhase::snoozed);
+}
+
+TEST_F(StageViewTest, TheInWindowCardIsWideOnlyAboveTheRatio) {
+    fired("r1", 2);
+    ReminderStageView card(services(), h.controller().current(), false);
+    EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("stage-title"))->text(),
+              QStringLiteral("Reminder · nudge 2 of 3"));
+    card.resize(1250, 1000);
+    EXPECT_FALSE(card.wide());
+    card.resize(1251, 1000);
+    EXPECT_TRUE(card.wide());
+}
+
+}  // namespace
+}  // namespace zivo::delivery

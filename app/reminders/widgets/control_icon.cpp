@@ -1,0 +1,40 @@
+#include "app/reminders/widgets/control_icon.h"
+
+#include <QPainterPath>
+
+namespace zivo::reminders {
+
+void paintControlIcon(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double s = box.width();
+    QPen pen(colour, s * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QPointF o = box.topLeft();
+    if (name == QStringLiteral("snooze")) {
+        const QPointF centre = box.center() + QPointF(0, s * 0.05);
+        painter.drawEllipse(centre, s * 0.36, s * 0.36);
+        painter.drawLine(centre, centre + QPointF(0, -s * 0.2));
+        painter.drawLine(centre, centre + QPointF(s * 0.14, s * 0.08));
+        painter.drawLine(o + QPointF(s * 0.12, s * 0.18), o + QPointF(s * 0.26, s * 0.06));
+        painter.drawLine(o + QPointF(s * 0.88, s * 0.18), o + QPointF(s * 0.74, s * 0.06));
+    } else if (name == QStringLiteral("tune")) {
+        for (int i = 0; i < 3; ++i) {
+            const double y = s * (0.22 + 0.28 * i);
+            painter.drawLine(o + QPointF(s * 0.1, y), o + QPointF(s * 0.9, y));
+            painter.setBrush(colour);
+            painter.drawEllipse(o + QPointF(s * (i == 1 ? 0.65 : 0.35), y), s * 0.08, s * 0.08);
+            painter.setBrush(Qt::NoBrush);
+        }
+    } else {
+        QPainterPath check;
+        check.moveTo(o + QPointF(s * 0.15, s * 0.52));
+        check.lineTo(o + QPointF(s * 0.4, s * 0.76));
+        check.lineTo(o + QPointF(s * 0.86, s * 0.26));
+        painter.drawPath(check);
+    }
+    painter.restore();
+}
+
+}  // namespace zivo::reminders

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+
+namespace zivo::reminders {
+
+// Draws the named icon ("check", "snooze", "tune"; anything else is a check
+// mark) in `box` with `colour`.
+void paintControlIcon(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour);
+
+}  // namespace zivo::reminders

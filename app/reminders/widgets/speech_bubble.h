@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/desktop_theme/zivo_theme.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QWidget>
+
+#include <optional>
+
+namespace zivo::reminders {
+
+// The buddy's line in a bubble with a tail pointing down at him. The line is
+// outside text and is always shown as plain text.
+class SpeechBubble : public QWidget {
+    Q_OBJECT
+public:
+    // `textFont`: none gives the theme's title-medium text at weight 800.
+    SpeechBubble(const QString& text, int maxWidth, const desktop_theme::ZivoTheme& theme,
+                 std::optional<QFont> textFont = std::nullopt, QWidget* parent = nullptr);
+
+    QString text() const { return label_->text(); }
+    const QLabel* label() const { return label_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* label_;
+    QColor fill_;
+    QColor outline_;
+};
+
+}  // namespace zivo::reminders
