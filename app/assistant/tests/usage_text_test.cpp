@@ -35,6 +35,17 @@ TEST(UsageText, LabelForTheHeader) {
     for (const Case& c : cases) EXPECT_EQ(usageLabel(Json::parse(c.usage), c.compact), c.label) << c.usage;
 }
 
+TEST(UsageText, AUsageMapOfTheWrongShapeShowsNoLabel) {
+    for (const char* bad : {"null", "[]", "\"today\"", "{}", R"({"today": 3})", R"({"today": [1]})"}) {
+        EXPECT_FALSE(usageLabel(Json::parse(bad), false)) << bad;
+    }
+    // Numbers of the wrong kind count as 0.
+    const Json odd = Json::parse(R"({"today": {"cost": "lots", "requests": null}})");
+    EXPECT_EQ(usageLabel(odd, false), QStringLiteral("Today $0.0000 · 0 AI requests"));
+    // The tooltip never fails either.
+    EXPECT_TRUE(usageDetails(Json::parse("[]"), std::nullopt).startsWith(QStringLiteral("OpenAI usage (estimated)")));
+}
+
 TEST(UsageText, DetailsForTheTooltip) {
     const Json usage = Json::parse(R"({
         "today": {"requests": 3, "input_tokens": 1500, "cached_tokens": 200, "output_tokens": 90,

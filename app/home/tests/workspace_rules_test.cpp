@@ -3,7 +3,6 @@
 #include "app/home/live_tail.h"
 #include "app/home/note_list_rules.h"
 #include "app/home/organic_voice.h"
-#include "app/home/usage_chip_text.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QStringList>
@@ -12,53 +11,6 @@
 
 namespace zivo::home {
 namespace {
-
-TEST(UsageChip, LabelFromTodaysUsage) {
-    const Json priced = Json::parse(R"({"today": {"cost": 0.034, "requests": 4}})");
-    EXPECT_EQ(usageChipLabel(priced, false), QStringLiteral("Today $0.03 · 4 AI requests"));
-    EXPECT_EQ(usageChipLabel(priced, true), QStringLiteral("Today $0.03"));
-    const Json one = Json::parse(R"({"today": {"cost": 0.004, "requests": 1}})");
-    EXPECT_EQ(usageChipLabel(one, false), QStringLiteral("Today $0.0040 · 1 AI request"));
-    const Json tokens = Json::parse(R"({"priced": false, "today": {"input_tokens": 1200, "output_tokens": 34}})");
-    EXPECT_EQ(usageChipLabel(tokens, true), QStringLiteral("Today 1,234 tokens"));
-    EXPECT_EQ(usageChipLabel(tokens, false), QStringLiteral("Today 1,234 tokens · 0 AI requests"));
-}
-
-TEST(UsageChip, AUsageMapOfTheWrongShapeShowsNoChip) {
-    for (const char* bad : {"null", "[]", "\"today\"", "{}", R"({"today": 3})", R"({"today": [1]})"}) {
-        EXPECT_FALSE(usageChipLabel(Json::parse(bad), false)) << bad;
-    }
-    // Numbers of the wrong kind count as 0.
-    const Json odd = Json::parse(R"({"today": {"cost": "lots", "requests": null}})");
-    EXPECT_EQ(usageChipLabel(odd, false), QStringLiteral("Today $0.0000 · 0 AI requests"));
-    // The tooltip never fails either.
-    EXPECT_TRUE(
-        usageChipDetails(Json::parse("[]"), std::nullopt).startsWith(QStringLiteral("OpenAI usage (estimated)")));
-}
-
-TEST(UsageChip, DetailsListTheDaysAndMailSorting) {
-    const Json usage = Json::parse(R"({"today": {"requests": 2, "input_tokens": 1500, "cached_tokens": 500,
-        "output_tokens": 20, "web_searches": 1, "cost": 0.5}, "total": {"requests": 1000},
-        "mail_ai": {"today": 12, "cap": 2000}})");
-    const QStringList lines = usageChipDetails(usage, QStringLiteral("gpt-test")).split(u'\n');
-    ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines[0], QStringLiteral("OpenAI usage · gpt-test (estimated)"));
-    EXPECT_EQ(lines[1], QStringLiteral("Today: 2 requests · 1,500 in (500 cached) · 20 out · 1 web searches · $0.50"));
-    EXPECT_EQ(lines[2],
-              QStringLiteral("All time: 1,000 requests · 0 in (0 cached) · 0 out · 0 web searches · $0.0000"));
-    EXPECT_EQ(lines[3], QStringLiteral("Mail sorting: 12 of 2,000 emails today"));
-    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("Exact billing: https://")));
-}
-
-TEST(UsageChip, CountsAndCosts) {
-    EXPECT_EQ(formatCount(0), QStringLiteral("0"));
-    EXPECT_EQ(formatCount(999), QStringLiteral("999"));
-    EXPECT_EQ(formatCount(1000), QStringLiteral("1,000"));
-    EXPECT_EQ(formatCount(1234567.9), QStringLiteral("1,234,567"));
-    EXPECT_EQ(formatCost(0.0099), QStringLiteral("$0.0099"));
-    EXPECT_EQ(formatCost(0.01), QStringLiteral("$0.01"));
-    EXPECT_EQ(formatCost(12.345), QStringLiteral("$12.35"));
-}
 
 TEST(NoteRules, SearchIgnoresCaseAndKeepsOrder) {
     const Json notes = Json::parse(R"([{"id": 3, "title": "Shopping", "body": "buy oat milk"},

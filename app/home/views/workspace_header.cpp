@@ -1,8 +1,8 @@
 #include "app/home/views/workspace_header.h"
 
+#include "app/assistant/usage_text.h"
 #include "app/base/background_task.h"
 #include "app/home/icons.h"
-#include "app/home/usage_chip_text.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
 #include "app/ui/workspace_colours.h"
@@ -143,14 +143,14 @@ void WorkspaceHeader::refresh() {
     tagline_->setVisible(width_ >= 760);
 
     const Json usage = s.aiStatus.is_object() ? s.aiStatus.value("usage", Json()) : Json();
-    const auto label = usageChipLabel(usage, width_ < 680);
+    const auto label = assistant::usageLabel(usage, width_ < 680);
     usageChip_->setVisible(label.has_value());
     if (label) {
         usageText_->setText(*label);
         const Json model = s.aiStatus.value("model", Json());
         const std::optional<QString> modelName =
             model.is_string() ? std::optional(json::toQString(model)) : std::nullopt;
-        usageChip_->setToolTip(usageChipDetails(usage, modelName));
+        usageChip_->setToolTip(assistant::usageDetails(usage, modelName));
         usageChip_->setAccessibleName(*label);
     }
 
