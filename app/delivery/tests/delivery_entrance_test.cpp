@@ -2,6 +2,7 @@
 
 #include "testing/delivery/delivery_harness.h"
 #include "testing/delivery/encodable_json.h"
+#include "testing/delivery/transcript_lines.h"
 #include "testing/qt/qt_test_support.h"
 
 #include <gtest/gtest.h>
@@ -14,32 +15,11 @@ namespace {
 using buddy_stage::BuddyPlace;
 using reminders::ReminderAction;
 using reminders::ReminderEvent;
+using testing::at;
 using testing::DeliveryHarness;
+using testing::only;
+using testing::valuesOf;
 using namespace std::chrono_literals;
-
-LocalDateTime at(const char* text) {
-    return *LocalDateTime::parse(QString::fromLatin1(text));
-}
-
-std::vector<Json> only(const std::vector<Json>& lines, const char* kind) {
-    std::vector<Json> out;
-    for (const Json& line : lines) {
-        if (line.contains(kind)) out.push_back(line);
-    }
-    return out;
-}
-
-std::vector<std::string> hostMethods(const std::vector<Json>& lines) {
-    std::vector<std::string> out;
-    for (const Json& line : only(lines, "host")) out.push_back(line["host"]);
-    return out;
-}
-
-std::vector<std::string> places(const std::vector<Json>& lines) {
-    std::vector<std::string> out;
-    for (const Json& line : only(lines, "place")) out.push_back(line["place"]);
-    return out;
-}
 
 // A 1440 x 900 display: the strip along the bottom, the pop-up on the right
 // and its twin on the left.
@@ -93,10 +73,10 @@ protected:
 TEST_F(DeliveryEntranceTest, WithoutAPreRollHeClimbsInQuicklyFromBeyondTheRightEdge) {
     fired("r1");
     std::vector<Json> lines = h.take();
-    ASSERT_EQ(hostMethods(lines), (std::vector<std::string>{"showBuddyOverlay", "showReminderPopup"}));
+    ASSERT_EQ(valuesOf(lines, "host"), (std::vector<std::string>{"showBuddyOverlay", "showReminderPopup"}));
     EXPECT_EQ(only(lines, "host")[0]["args"], (Json{{"seconds", 8.0}}));
     EXPECT_EQ(only(lines, "host")[1]["args"]["anchor"], "right");
-    EXPECT_EQ(places(lines), std::vector<std::string>{"climbing"});
+    EXPECT_EQ(valuesOf(lines, "place"), std::vector<std::string>{"climbing"});
     EXPECT_EQ(current()["entrance"], "quickClimb");
     EXPECT_EQ(current()["landed"], false);
     EXPECT_EQ(current()["entranceDone"], false);
@@ -116,12 +96,12 @@ TEST_F(DeliveryEntranceTest, WithoutAPreRollHeClimbsInQuicklyFromBeyondTheRightE
     h.controller().entranceOverlayDone(QStringLiteral("r1"));
     h.pump();
     lines = h.take();
-    EXPECT_EQ(places(lines), std::vector<std::string>{"stage"});
-    EXPECT_EQ(hostMethods(lines), std::vector<std::string>{"hideEntranceOverlay"});
+    EXPECT_EQ(valuesOf(lines, "place"), std::vector<std::string>{"stage"});
+    EXPECT_EQ(valuesOf(lines, "host"), std::vector<std::string>{"hideEntranceOverlay"});
     EXPECT_EQ(current()["entranceDone"], true);
     // The entrance timer was cancelled with it.
     h.advance(10s);
-    EXPECT_TRUE(hostMethods(h.take()).empty());
+    EXPECT_TRUE(valuesOf(h.take(), "host").empty());
 }
 
 TEST_F(DeliveryEntranceTest, TheEntranceTimerLandsHimAfterEightSeconds) {
@@ -131,8 +111,8 @@ TEST_F(DeliveryEntranceTest, TheEntranceTimerLandsHimAfterEightSeconds) {
     EXPECT_EQ(current()["landed"], false);
     h.advance(100ms);
     const std::vector<Json> lines = h.take();
-    EXPECT_EQ(places(lines), std::vector<std::string>{"stage"});
-    EXPECT_EQ(hostMethods(lines), std::vector<std::string>{"hideEntranceOverlay"});
+    EXPECT_EQ(valuesOf(lines, "place"), std::vector<std::string>{"stage"});
+    EXPECT_EQ(valuesOf(lines, "host"), std::vector<std::string>{"hideEntranceOverlay"});
     EXPECT_EQ(only(lines, "place")[0]["t"], 8.0);
     EXPECT_EQ(current()["landed"], true);
     EXPECT_EQ(current()["entranceDone"], true);
@@ -193,8 +173,8 @@ TEST_F(DeliveryEntranceTest, ABuddyAwayFromTheStripGoesStraightToTheStage) {
     h.take();
     fired("r1");
     const std::vector<Json> lines = h.take();
-    EXPECT_EQ(hostMethods(lines), std::vector<std::string>{"showReminderPopup"});
-    EXPECT_EQ(places(lines), std::vector<std::string>{"stage"});
+    EXPECT_EQ(valuesOf(lines, "host"), std::vector<std::string>{"showReminderPopup"});
+    EXPECT_EQ(valuesOf(lines, "place"), std::vector<std::string>{"stage"});
     EXPECT_EQ(current()["entrance"], nullptr);
     EXPECT_EQ(current()["landed"], true);
     EXPECT_EQ(current()["side"], 1);  // no home: the right
@@ -204,8 +184,8 @@ TEST_F(DeliveryEntranceTest, NoOverlayFromTheHostMeansNoClimb) {
     h.host().answer(QStringLiteral("showBuddyOverlay"), engine::EncodableValue());
     fired("r1");
     const std::vector<Json> lines = h.take();
-    EXPECT_EQ(hostMethods(lines), (std::vector<std::string>{"showBuddyOverlay", "showReminderPopup"}));
-    EXPECT_EQ(places(lines), std::vector<std::string>{"stage"});
+    EXPECT_EQ(valuesOf(lines, "host"), (std::vector<std::string>{"showBuddyOverlay", "showReminderPopup"}));
+    EXPECT_EQ(valuesOf(lines, "place"), std::vector<std::string>{"stage"});
     EXPECT_EQ(current()["inPopup"], true);
     EXPECT_EQ(current()["landed"], true);
 }
@@ -215,16 +195,16 @@ TEST_F(DeliveryEntranceTest, ARefusedPopUpSendsHimHomeWhenTheDeliveryEnds) {
     h.host().answer(QStringLiteral("showReminderPopup"), false);
     fired("r1");
     std::vector<Json> lines = h.take();
-    EXPECT_EQ(hostMethods(lines),
+    EXPECT_EQ(valuesOf(lines, "host"),
               (std::vector<std::string>{"showBuddyOverlay", "showReminderPopup", "hideEntranceOverlay"}));
-    EXPECT_EQ(places(lines), std::vector<std::string>{"stage"});
+    EXPECT_EQ(valuesOf(lines, "place"), std::vector<std::string>{"stage"});
     EXPECT_EQ(current()["inPopup"], false);
     EXPECT_FALSE(h.buddy().climb());
     h.run(h.controller().done(), QStringLiteral("done"));
     h.controller().finish();
     h.pump();
     lines = h.take();
-    ASSERT_EQ(places(lines), std::vector<std::string>{"returning"});
+    ASSERT_EQ(valuesOf(lines, "place"), std::vector<std::string>{"returning"});
     EXPECT_EQ(only(lines, "place")[0]["fromLeft"], false);
 }
 
@@ -236,7 +216,7 @@ TEST_F(DeliveryEntranceTest, ARefusedNudgeRefreshHandsTheDeliveryToTheMainWindow
     h.host().answer(QStringLiteral("showReminderPopup"), false);
     h.advance(300s);
     const std::vector<Json> lines = h.take();
-    EXPECT_EQ(hostMethods(lines).back(), "showReminderPopup");
+    EXPECT_EQ(valuesOf(lines, "host").back(), "showReminderPopup");
     EXPECT_EQ(current()["nudgeLevel"], 1);
     EXPECT_EQ(current()["inPopup"], false);
 }
@@ -250,12 +230,12 @@ TEST_F(StillDeliveryTest, ARefusedPopUpWithoutMotionAlsoSendsHimHome) {
     h.host().answer(QStringLiteral("showReminderPopup"), false);
     fired("r1");
     std::vector<Json> lines = h.take();
-    EXPECT_EQ(hostMethods(lines), std::vector<std::string>{"showReminderPopup"});
-    EXPECT_EQ(places(lines), std::vector<std::string>{"stage"});
+    EXPECT_EQ(valuesOf(lines, "host"), std::vector<std::string>{"showReminderPopup"});
+    EXPECT_EQ(valuesOf(lines, "place"), std::vector<std::string>{"stage"});
     h.controller().finish();
     h.pump();
     lines = h.take();
-    EXPECT_EQ(places(lines), std::vector<std::string>{"returning"});
+    EXPECT_EQ(valuesOf(lines, "place"), std::vector<std::string>{"returning"});
     // And no pre-roll starts without motion.
     EXPECT_FALSE(preRoll("r2"));
 }
@@ -264,9 +244,9 @@ TEST_F(DeliveryEntranceTest, APreRollNobodyTakesEndsSixSecondsAfterTheDueTime) {
     h.buddy().setStripX(900);
     EXPECT_TRUE(preRoll("r1"));
     std::vector<Json> lines = h.take();
-    EXPECT_EQ(hostMethods(lines), std::vector<std::string>{"showBuddyOverlay"});
+    EXPECT_EQ(valuesOf(lines, "host"), std::vector<std::string>{"showBuddyOverlay"});
     EXPECT_EQ(only(lines, "host")[0]["args"], (Json{{"seconds", 19.0}}));
-    EXPECT_EQ(places(lines), std::vector<std::string>{"climbing"});
+    EXPECT_EQ(valuesOf(lines, "place"), std::vector<std::string>{"climbing"});
     EXPECT_EQ(h.state()["pendingClimb"], (Json{{"id", "r1"}, {"side", 1}}));
     const auto plan = h.controller().pendingClimb()->plan;
     EXPECT_FALSE(plan->quick());
@@ -277,8 +257,8 @@ TEST_F(DeliveryEntranceTest, APreRollNobodyTakesEndsSixSecondsAfterTheDueTime) {
     EXPECT_TRUE(h.take().empty());
     h.advance(100ms);
     lines = h.take();
-    EXPECT_EQ(hostMethods(lines), std::vector<std::string>{"hideEntranceOverlay"});
-    ASSERT_EQ(places(lines), std::vector<std::string>{"returning"});
+    EXPECT_EQ(valuesOf(lines, "host"), std::vector<std::string>{"hideEntranceOverlay"});
+    ASSERT_EQ(valuesOf(lines, "place"), std::vector<std::string>{"returning"});
     // Back at the edge he climbed, in strip coordinates.
     EXPECT_EQ(only(lines, "place")[0]["x"], plan->edgeX());
     EXPECT_EQ(h.state()["pendingClimb"], nullptr);
@@ -292,15 +272,15 @@ TEST_F(DeliveryEntranceTest, ADeliveryTakesThePreRollClimbOver) {
     fired("r1");
     const std::vector<Json> lines = h.take();
     // No second overlay, no second climb: the hanging buddy is released.
-    EXPECT_EQ(hostMethods(lines), std::vector<std::string>{"showReminderPopup"});
-    EXPECT_TRUE(places(lines).empty());
+    EXPECT_EQ(valuesOf(lines, "host"), std::vector<std::string>{"showReminderPopup"});
+    EXPECT_TRUE(valuesOf(lines, "place").empty());
     EXPECT_EQ(current()["entrance"], "climb");
     EXPECT_EQ(h.controller().current()->climb, plan);
     EXPECT_TRUE(plan->released());
     EXPECT_EQ(h.state()["pendingClimb"], nullptr);
     // The pre-roll's end no longer applies.
     h.advance(70s);
-    EXPECT_EQ(places(h.take()), std::vector<std::string>{"stage"});
+    EXPECT_EQ(valuesOf(h.take(), "place"), std::vector<std::string>{"stage"});
 }
 
 TEST_F(DeliveryEntranceTest, APreRollTheBuddyLeftIsReplannedQuickly) {
@@ -311,7 +291,7 @@ TEST_F(DeliveryEntranceTest, APreRollTheBuddyLeftIsReplannedQuickly) {
     h.take();
     fired("r1");
     const std::vector<Json> lines = h.take();
-    EXPECT_EQ(hostMethods(lines), (std::vector<std::string>{"showBuddyOverlay", "showReminderPopup"}));
+    EXPECT_EQ(valuesOf(lines, "host"), (std::vector<std::string>{"showBuddyOverlay", "showReminderPopup"}));
     EXPECT_EQ(current()["entrance"], "quickClimb");
     EXPECT_TRUE(h.controller().current()->climb->quick());
 }
@@ -344,7 +324,7 @@ TEST_F(DeliveryEntranceTest, ACompletedReminderGetsNoPreRoll) {
     changes.completedAt = at("2026-06-01T09:30");
     h.putReminder(h.reminder("r3", "Old", at("2026-06-01T10:00")).copyWith(changes));
     EXPECT_FALSE(preRoll("r3"));
-    EXPECT_TRUE(hostMethods(h.take()).empty());
+    EXPECT_TRUE(valuesOf(h.take(), "host").empty());
 }
 
 }  // namespace

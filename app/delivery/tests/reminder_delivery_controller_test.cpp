@@ -3,6 +3,7 @@
 #include "app/base/background_task.h"
 #include "testing/delivery/delivery_harness.h"
 #include "testing/delivery/encodable_json.h"
+#include "testing/delivery/transcript_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -13,33 +14,11 @@ namespace {
 
 using reminders::ReminderAction;
 using reminders::ReminderEvent;
+using testing::at;
 using testing::DeliveryHarness;
+using testing::only;
+using testing::valuesOf;
 using namespace std::chrono_literals;
-
-LocalDateTime at(const char* text) {
-    return *LocalDateTime::parse(QString::fromLatin1(text));
-}
-
-// Only the lines of one kind ("host", "say", ...), in order.
-std::vector<Json> only(const std::vector<Json>& lines, const char* kind) {
-    std::vector<Json> out;
-    for (const Json& line : lines) {
-        if (line.contains(kind)) out.push_back(line);
-    }
-    return out;
-}
-
-std::vector<std::string> hostMethods(const std::vector<Json>& lines) {
-    std::vector<std::string> out;
-    for (const Json& line : only(lines, "host")) out.push_back(line["host"]);
-    return out;
-}
-
-std::vector<std::string> said(const std::vector<Json>& lines) {
-    std::vector<std::string> out;
-    for (const Json& line : only(lines, "say")) out.push_back(line["say"]);
-    return out;
-}
 
 class DeliveryControllerTest : public ::testing::Test {
 protected:
@@ -65,7 +44,7 @@ protected:
 TEST_F(DeliveryControllerTest, AFiredReminderIsShownInThePopUpWithoutMotionAndWaitsForTheStage) {
     fired("r1");
     const std::vector<Json> lines = h.take();
-    ASSERT_EQ(hostMethods(lines), std::vector<std::string>{"showReminderPopup"});
+    ASSERT_EQ(valuesOf(lines, "host"), std::vector<std::string>{"showReminderPopup"});
     EXPECT_EQ(only(lines, "host")[0]["args"], (Json{{"reminderId", "r1"},
                                                     {"title", "Water the plants"},
                                                     {"line", "speech:Water the plants:0"},
@@ -74,11 +53,11 @@ TEST_F(DeliveryControllerTest, AFiredReminderIsShownInThePopUpWithoutMotionAndWa
     EXPECT_EQ(current()["phase"], "arriving");
     EXPECT_EQ(current()["inPopup"], true);
     EXPECT_EQ(current()["reduceMotion"], true);
-    EXPECT_TRUE(said(lines).empty());  // the line waits for the sign
+    EXPECT_TRUE(valuesOf(lines, "say").empty());  // the line waits for the sign
 
     h.controller().deliveryShown();
     h.pump();
-    EXPECT_EQ(said(h.take()), std::vector<std::string>{"speech:Water the plants:0"});
+    EXPECT_EQ(valuesOf(h.take(), "say"), std::vector<std::string>{"speech:Water the plants:0"});
     EXPECT_EQ(current()["phase"], "waiting");
 }
 
@@ -104,7 +83,7 @@ TEST_F(DeliveryControllerTest, OpeningTheCurrentReminderAgainOnlyEverRaisesItsLe
 
     fired("r1", 2);
     const std::vector<Json> lines = h.take();
-    EXPECT_EQ(said(lines), std::vector<std::string>{"nudge2:Water the plants"});
+    EXPECT_EQ(valuesOf(lines, "say"), std::vector<std::string>{"nudge2:Water the plants"});
     EXPECT_EQ(only(lines, "store")[0]["nudgeCount"], 2);
     EXPECT_EQ(only(lines, "host")[0]["args"]["line"], "nudge2:Water the plants");
     EXPECT_EQ(current()["nudgeLevel"], 2);
@@ -128,7 +107,7 @@ TEST_F(DeliveryControllerTest, SchedulerAnswersRemoveAQueuedReminderAndCloseTheC
 
     schedulerEvent("r1", ReminderAction::snooze);
     const std::vector<Json> lines = h.take();
-    EXPECT_EQ(hostMethods(lines), std::vector<std::string>{"hidePopup"});
+    EXPECT_EQ(valuesOf(lines, "host"), std::vector<std::string>{"hidePopup"});
     EXPECT_EQ(only(lines, "place")[0], (Json{{"t", 0.0}, {"place", "returning"}, {"x", nullptr}, {"fromLeft", false}}));
     EXPECT_TRUE(current().is_null());
     EXPECT_TRUE(h.timers().pending().empty());
@@ -141,10 +120,10 @@ TEST_F(DeliveryControllerTest, NudgesEveryIntervalUpToLevelThreeAndNoFurther) {
     EXPECT_TRUE(h.take().empty());
     h.advance(1s + 300s);
     std::vector<Json> lines = h.take();
-    EXPECT_EQ(said(lines), (std::vector<std::string>{"nudge1:Water the plants", "nudge2:Water the plants"}));
+    EXPECT_EQ(valuesOf(lines, "say"), (std::vector<std::string>{"nudge1:Water the plants", "nudge2:Water the plants"}));
     h.advance(300s);
     lines = h.take();
-    EXPECT_EQ(said(lines), std::vector<std::string>{"nudge3:Water the plants"});
+    EXPECT_EQ(valuesOf(lines, "say"), std::vector<std::string>{"nudge3:Water the plants"});
     EXPECT_EQ(only(lines, "say")[0]["t"], 900.0);
     EXPECT_EQ(only(lines, "store")[0]["nudgeCount"], 3);
     EXPECT_EQ(current()["nudgeLevel"], 3);
@@ -168,7 +147,7 @@ TEST_F(DeliveryControllerTest, SnoozeLeavesAfterTheReactionAndTheNextReminderFol
     h.take();
     h.run(h.controller().snooze(10min), QStringLiteral("snooze"));
     std::vector<Json> lines = h.take();
-    EXPECT_EQ(said(lines), std::vector<std::string>{"snooze:10 minutes"});
+    EXPECT_EQ(valuesOf(lines, "say"), std::vector<std::string>{"snooze:10 minutes"});
     EXPECT_EQ(only(lines, "scheduler")[0],
               (Json{{"t", 0.0}, {"scheduler", "snooze"}, {"id", "r1"}, {"seconds", 600.0}}));
     EXPECT_EQ(current()["phase"], "snoozed");
@@ -221,7 +200,7 @@ TEST_F(DeliveryControllerTest, AFailedCustomSnoozeStillLeavesAndItsReplyIsSaid) 
     h.take();
     h.run(h.controller().snooze(30min), QStringLiteral("snooze"));
     const std::vector<Json> lines = h.take();
-    EXPECT_EQ(said(lines), std::vector<std::string>{"custom later"});
+    EXPECT_EQ(valuesOf(lines, "say"), std::vector<std::string>{"custom later"});
     EXPECT_EQ(only(lines, "callback")[0]["seconds"], 1800.0);
     EXPECT_EQ(only(lines, "failed")[0]["why"], "the mail service is down");
     h.advance(2600ms);
@@ -234,7 +213,7 @@ TEST_F(DeliveryControllerTest, AFailedDoneKeepsItsPhaseAndReportsTheFailure) {
     h.take();
     h.run(h.controller().done(), QStringLiteral("done"));
     const std::vector<Json> lines = h.take();
-    EXPECT_EQ(said(lines), std::vector<std::string>{"done"});
+    EXPECT_EQ(valuesOf(lines, "say"), std::vector<std::string>{"done"});
     EXPECT_EQ(only(lines, "failed")[0]["failed"], "done");
     EXPECT_EQ(current()["phase"], "done");
     EXPECT_EQ(current()["leaving"], true);
@@ -264,7 +243,7 @@ TEST_F(DeliveryControllerTest, ACustomDeliveryWaitsUntilEveryQueuedReminderHasBe
     h.take();
     h.run(h.controller().done(), QStringLiteral("done"));
     const std::vector<Json> lines = h.take();
-    EXPECT_EQ(said(lines), std::vector<std::string>{"custom done"});
+    EXPECT_EQ(valuesOf(lines, "say"), std::vector<std::string>{"custom done"});
     EXPECT_EQ(only(lines, "callback")[0]["callback"], "onDone");
     EXPECT_TRUE(only(lines, "scheduler").empty());
 }
@@ -283,7 +262,7 @@ TEST_F(DeliveryControllerTest, PopUpEventsFinishAClosedDeliveryActOnAnOpenOneAnd
     h.pump();
     const std::vector<Json> lines = h.take();
     EXPECT_EQ(only(lines, "scheduler")[0]["seconds"], 300.0);
-    EXPECT_EQ(said(lines), std::vector<std::string>{"snooze:5 minutes"});
+    EXPECT_EQ(valuesOf(lines, "say"), std::vector<std::string>{"snooze:5 minutes"});
     EXPECT_TRUE(current().is_null());
 }
 
