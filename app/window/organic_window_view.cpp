@@ -260,15 +260,16 @@ public:
     EdgeOverlay(const OrganicFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    void invalidate() { cache_.invalidate(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        paintOrganicEdge(painter, frame_);
+        cache_.paint(*this, [this](QPainter& painter) { paintOrganicEdge(painter, frame_); });
     }
 
 private:
     const OrganicFrame& frame_;
+    PaintCache cache_;
 };
 
 OrganicWindowView::OrganicWindowView(WindowBridge& bridge, QWidget* workspace, QWidget* parent)
@@ -331,8 +332,7 @@ void OrganicWindowView::resizeEvent(QResizeEvent* event) {
 }
 
 void OrganicWindowView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    paintOrganicBody(painter, state_.frame());
+    body_.paint(*this, [this](QPainter& painter) { paintOrganicBody(painter, state_.frame()); });
 }
 
 void OrganicWindowView::onFrame() {
@@ -370,6 +370,8 @@ void OrganicWindowView::onFrame() {
     const std::function<void()> taps[] = {config_.onToggleMute, config_.onSettings, [this] { requestClose(); }};
     for (int i = 0; i < 3; ++i) buttons_[i]->configure(places[i], glyphs[i], zones.buttonsOpacity, taps[i]);
 
+    body_.invalidate();
+    edge_->invalidate();
     update();
     orb_->update();
     edge_->update();

@@ -2,6 +2,7 @@
 
 #include "app/window/display_ticker.h"
 #include "app/window/organic_window_state.h"
+#include "app/window/paint_cache.h"
 #include "app/window/window_bridge.h"
 
 #include <QPointer>
@@ -65,6 +66,7 @@ private:
     int shownListener_ = 0, closeListener_ = 0;
     bool started_ = false;
     std::vector<QPointF> maskedPoints_;
+    PaintCache body_;
 };
 
 }  // namespace zivo::window
