@@ -82,20 +82,7 @@ int runIntro(const ProbeArgs& args) {
 
     return runScript([&](const QStringList& words) -> std::optional<QString> {
         const QString& verb = words.first();
-        if (verb == QLatin1String("frame")) {
-            QString error;
-            const auto repeated = parseRepeatedStep(words, &error);
-            if (!repeated) return error;
-            if (auto refused = checkFrameStep(repeated->dt)) return refused;
-            const auto dt = std::chrono::microseconds(std::llround(repeated->dt * 1e6));
-            for (int i = 0; i < repeated->count; ++i) {
-                ++step;
-                if (auto* ticker = tickers.last()) ticker->frame(dt);
-                paintIntro(intro);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-            }
-            return std::nullopt;
-        }
+        if (verb == QLatin1String("frame")) return runFrames(words, tickers, step, [&] { paintIntro(intro); });
         if (verb == QLatin1String("progress") && words.size() == 2) {
             const auto value = parseNumber(words[1]);
             if (!value) return QStringLiteral("P is not a number: ") + words[1];

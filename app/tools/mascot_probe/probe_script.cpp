@@ -3,9 +3,12 @@
 #include "app/tools/mascot_probe/probe_values.h"
 #include "app/tools/probe/probe_command.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace zivo::probe {
@@ -50,6 +53,22 @@ std::optional<RepeatedStep> parseRepeatedStep(const QStringList& words, QString*
 std::optional<QString> checkFrameStep(double dt) {
     if (dt > 0 && dt <= 0.1) return std::nullopt;
     return QStringLiteral("a frame step is above 0 and at most 0.1 s");
+}
+
+std::optional<QString> runFrames(const QStringList& words, testing::ManualFrameTickerProvider& tickers, int& step,
+                                 const std::function<void()>& paint) {
+    QString error;
+    const auto repeated = parseRepeatedStep(words, &error);
+    if (!repeated) return error;
+    if (auto refused = checkFrameStep(repeated->dt)) return refused;
+    const auto dt = std::chrono::microseconds(std::llround(repeated->dt * 1e6));
+    for (int i = 0; i < repeated->count; ++i) {
+        ++step;
+        if (auto* ticker = tickers.last()) ticker->frame(dt);
+        paint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
+    return std::nullopt;
 }
 
 }  // namespace zivo::probe

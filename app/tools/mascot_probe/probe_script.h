@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "testing/ticker/manual_frame_ticker.h"
+
 #include <functional>
 #include <optional>
 
@@ -25,5 +27,10 @@ std::optional<RepeatedStep> parseRepeatedStep(const QStringList& words, QString*
 
 // A frame step as an engine frame gives it: above 0 and at most 0.1 s.
 std::optional<QString> checkFrameStep(double dt);
+
+// "frame DT [N]": N frames of DT on the view's latest ticker, each counted in
+// `step` and followed by `paint` and the calls the frame posted.
+std::optional<QString> runFrames(const QStringList& words, testing::ManualFrameTickerProvider& tickers, int& step,
+                                 const std::function<void()>& paint);
 
 }  // namespace zivo::probe

@@ -138,20 +138,7 @@ int runRunner(const ProbeArgs& args) {
         const QString& verb = words.first();
         const auto n = words.size();
         auto& model = runner.model();
-        if (verb == QLatin1String("frame")) {
-            QString error;
-            const auto repeated = parseRepeatedStep(words, &error);
-            if (!repeated) return error;
-            if (auto refused = checkFrameStep(repeated->dt)) return refused;
-            const auto dt = std::chrono::microseconds(std::llround(repeated->dt * 1e6));
-            for (int i = 0; i < repeated->count; ++i) {
-                ++step;
-                if (auto* ticker = tickers.last()) ticker->frame(dt);
-                paintRunner(runner);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-            }
-            return std::nullopt;
-        }
+        if (verb == QLatin1String("frame")) return runFrames(words, tickers, step, [&] { paintRunner(runner); });
         if (verb == QLatin1String("tap") && n == 1) {
             const RunnerPointer at = pointerAt(model.globalCharacterRect().center());
             model.press(at, true);

@@ -112,20 +112,7 @@ int runStage(const ProbeArgs& args) {
 
     return runScript([&](const QStringList& words) -> std::optional<QString> {
         const QString& verb = words.first();
-        if (verb == QLatin1String("frame")) {
-            QString error;
-            const auto repeated = parseRepeatedStep(words, &error);
-            if (!repeated) return error;
-            if (auto refused = checkFrameStep(repeated->dt)) return refused;
-            const auto dt = std::chrono::microseconds(std::llround(repeated->dt * 1e6));
-            for (int i = 0; i < repeated->count; ++i) {
-                ++step;
-                if (auto* ticker = tickers.last()) ticker->frame(dt);
-                paintStage(stage);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-            }
-            return std::nullopt;
-        }
+        if (verb == QLatin1String("frame")) return runFrames(words, tickers, step, [&] { paintStage(stage); });
         if (verb == QLatin1String("set") && words.size() == 3) {
             MascotStageInputs next = stage.model().inputs();
             const QString& field = words[1];
