@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextLine>
 #include <QTextOption>
 
@@ -90,6 +91,14 @@ void PlainTextLayout::layOut(double maxWidth, int maxLines) {
     }
     layout_.endLayout();
     size_ = QSizeF(widest, lines * lineHeight);
+}
+
+double widestWord(const QString& text, const TextStyle& style) {
+    const QFontMetricsF metrics(fontOf(style));
+    double widest = 0;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
 }
 
 void PlainTextLayout::drawCentred(QPainter& canvas, QPointF centre) const {

@@ -42,6 +42,8 @@ public:
     const TextStyle& style() const { return style_; }
     // The text as it is shown (cut and ended with "…" when it exceeded).
     QString shownText() const { return layout_.text(); }
+    // The scale that brings the widest line within `width`; 1 when it fits.
+    double scaleToFit(double width) const { return size_.width() > width ? width / size_.width() : 1.0; }
 
     // Draws the lines centred on `centre`.
     void drawCentred(QPainter& canvas, QPointF centre) const;
@@ -54,5 +56,9 @@ private:
     QSizeF size_;
     bool exceeded_ = false;
 };
+
+// The advance of the longest word of `text` set in `style`: a layout at least
+// this wide breaks no word.
+double widestWord(const QString& text, const TextStyle& style);
 
 }  // namespace zivo::buddy::paint

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zivo::buddy::paint {
@@ -31,15 +32,21 @@ QPainterPath glueStrip() {
 void paintStickyNote(QPainter& canvas, MascotInk& ink, double size) {
     if (!(size > 0) || !std::isfinite(size)) return;
     const QPainterPath& note = builtOnce<&pad>();
+    const double scale = size / 14;
+    // A bigger note keeps the line weights of the one-to-one note, so a large
+    // note reads as paper rather than as a thick frame; a smaller one thins
+    // its lines with it.
+    const double line = 1 / std::max(1.0, scale);
     canvas.save();
-    canvas.scale(size / 14, size / 14);
-    ink.shape(canvas, note, color(0xFFFFE066));
+    canvas.scale(scale, scale);
+    ink.shape(canvas, note, color(0xFFFFE066), false);
+    ink.outlinePath(canvas, note, MascotInk::kOutline * line);
     ink.shape(canvas, builtOnce<&glueStrip>(), color(0xFFF2C94C), false);
     // Again over the strip, so it is framed.
-    ink.outlinePath(canvas, note, 1.6);
+    ink.outlinePath(canvas, note, 1.6 * line);
     const QColor writing = color(0xFFB79A2E);
-    ink.stroke(canvas, {-4, -1}, {4, -1}, writing, 1.1);
-    ink.stroke(canvas, {-4, 2.5}, {1, 2.5}, writing, 1.1);
+    ink.stroke(canvas, {-4, -1}, {4, -1}, writing, 1.1 * line);
+    ink.stroke(canvas, {-4, 2.5}, {1, 2.5}, writing, 1.1 * line);
     canvas.restore();
 }
 

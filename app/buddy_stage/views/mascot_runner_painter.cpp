@@ -22,6 +22,10 @@ constexpr double kNoteBounds = 80.64;
 constexpr double kNoteSize = 40.32;
 constexpr double kNoteTextWidth = 34;
 constexpr double kNoteTextScale = 1.008;
+// How far a long word may shrink the text, and the room a word's measured
+// advance gets so that rounding does not push its last letter to a new line.
+constexpr double kNoteTextMinScale = 0.7;
+constexpr double kWordSlack = 0.5;
 constexpr double kNoteTextDrop = 2;
 // The note pops in over this long, and fades out over its last 0.8 s.
 constexpr double kNotePop = 0.15;
@@ -45,15 +49,18 @@ buddy::paint::TextLayoutCache& noteTexts() {
     return cache;
 }
 
+// Set so that no word is broken: a word wider than the note's text width
+// widens the layout, which is then drawn smaller to fit; only a word too long
+// even at the smallest scale is broken.
 const buddy::paint::PlainTextLayout& noteText(const QString& text) {
     return noteTexts().get(text, [](const QString& t) {
-        return std::make_unique<buddy::paint::PlainTextLayout>(
-            t,
-            buddy::paint::TextStyle{.size = 9,
-                                    .weight = QFont::ExtraBold,
-                                    .lineHeight = 1.0,
-                                    .color = buddy::paint::color(buddy::paint::palette::ink)},
-            kNoteTextWidth, 3);
+        const buddy::paint::TextStyle style{.size = 9,
+                                            .weight = QFont::ExtraBold,
+                                            .lineHeight = 1.0,
+                                            .color = buddy::paint::color(buddy::paint::palette::ink)};
+        const double words =
+            std::min(buddy::paint::widestWord(t, style) + kWordSlack, kNoteTextWidth / kNoteTextMinScale);
+        return std::make_unique<buddy::paint::PlainTextLayout>(t, style, std::max(kNoteTextWidth, words), 3);
     });
 }
 
@@ -136,11 +143,17 @@ void MascotRunnerPainter::paintNote(QPainter& canvas, const RunnerNote& note) {
 void MascotRunnerPainter::paintNoteFace(QPainter& canvas, const RunnerNote& note, double pop) {
     canvas.rotate(note.rotation * 180 / std::numbers::pi);
     canvas.scale(0.6 + 0.4 * pop, 0.6 + 0.4 * pop);
-    buddy::paint::paintStickyNote(canvas, ink_, kNoteSize);
+    // In the buddy's own units, so the note's lines weigh what his do.
+    canvas.save();
+    canvas.scale(kUnit, kUnit);
+    buddy::paint::paintStickyNote(canvas, ink_, kNoteSize / kUnit);
+    canvas.restore();
     if (note.text.isEmpty()) return;
+    const buddy::paint::PlainTextLayout& text = noteText(note.text);
+    const double scale = kNoteTextScale * text.scaleToFit(kNoteTextWidth);
     canvas.translate(0, kNoteTextDrop);
-    canvas.scale(kNoteTextScale, kNoteTextScale);
-    noteText(note.text).drawCentred(canvas, QPointF(0, 0));
+    canvas.scale(scale, scale);
+    text.drawCentred(canvas, QPointF(0, 0));
 }
 
 }  // namespace zivo::buddy_stage

@@ -177,7 +177,27 @@ TEST_F(SparkleTest, StickyNoteEdgeIsItsSize) {
     // The glue strip is framed by a second, thinner outline.
     const auto outlines = strokesIn(palette::ink);
     ASSERT_EQ(outlines.size(), 2u);
-    EXPECT_DOUBLE_EQ(outlines[1].pen.widthF(), 1.6);
+    EXPECT_NEAR(outlines[1].pen.widthF() * outlines[1].transform.m11(), 1.6, 1e-9);
+}
+
+TEST_F(SparkleTest, StickyNoteLinesKeepTheirWeightWhenBigAndThinWhenSmall) {
+    struct Case {
+        double size;
+        double outline;  // on the device, first ink outline
+        double writing;
+    };
+    for (const Case c : {Case{14, 2.4, 1.1}, Case{40.32, 2.4, 1.1}, Case{84, 2.4, 1.1}, Case{7, 1.2, 0.55}}) {
+        SCOPED_TRACE(c.size);
+        restart();
+        paintStickyNote(canvas, ink, c.size);
+        const auto device = [](const PaintOp& op) { return op.pen.widthF() * op.transform.m11(); };
+        const auto outlines = strokesIn(palette::ink);
+        ASSERT_EQ(outlines.size(), 2u);
+        EXPECT_NEAR(device(outlines[0]), c.outline, 1e-9);
+        const auto writing = strokesIn(0xFFB79A2E);
+        ASSERT_EQ(writing.size(), 2u);
+        EXPECT_NEAR(device(writing[0]), c.writing, 1e-9);
+    }
 }
 
 }  // namespace

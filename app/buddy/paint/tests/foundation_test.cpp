@@ -145,6 +145,28 @@ TEST_F(TextTest, TextBeyondItsLinesEndsInAnEllipsis) {
     EXPECT_FALSE(fits.exceededMaxLines());
 }
 
+TEST_F(TextTest, ALayoutAsWideAsItsWidestWordBreaksNoWordAndScalesToFit) {
+    const TextStyle style{.size = 9, .weight = QFont::ExtraBold};
+    struct Case {
+        const char* phrase;
+        int lines;  // one word or more a line, never part of one
+    };
+    for (const Case c : {Case{"Don't forget!", 2}, Case{"You got this!", 3}}) {
+        SCOPED_TRACE(c.phrase);
+        const QString text = QString::fromUtf8(c.phrase);
+        const double word = widestWord(text, style);
+        const PlainTextLayout fitted(text, style, std::max(20.0, word + 0.5), 3);
+        EXPECT_FALSE(fitted.exceededMaxLines());
+        EXPECT_EQ(fitted.lineCount(), c.lines);
+        EXPECT_LE(fitted.size().width() * fitted.scaleToFit(20), 20 + 1e-9);
+        // Narrower than its widest word, the text breaks inside a word.
+        EXPECT_GT(PlainTextLayout(text, style, word * 0.8).lineCount(), c.lines);
+    }
+    EXPECT_EQ(widestWord(QStringLiteral("  "), style), 0);
+    const PlainTextLayout small(QStringLiteral("Hi!"), style, 34, 3);
+    EXPECT_EQ(small.scaleToFit(34), 1);
+}
+
 TEST_F(TextTest, CacheDropsItsOldestTextWhenFull) {
     TextLayoutCache cache(2);
     int made = 0;
