@@ -24,7 +24,8 @@ struct TurnFlags {
 
 // The home window's view state without widgets: the assistant turn, the
 // actions it runs and the small output services around it. Every change of
-// state is followed by `changed`. Once disposed it changes nothing more; a
+// state is followed by `changed`, but for a streamed piece of the answer
+// (`liveReplyChanged`). Once disposed it changes nothing more; a
 // turn that is still running ends at its next check.
 class HomeModel : public QObject {
     Q_OBJECT
@@ -122,6 +123,10 @@ public:
 
 signals:
     void changed();
+    // A streamed piece grew `liveReply`, and nothing else changed: only the
+    // views of the live answer need to look again, so `changed` is not
+    // emitted for it.
+    void liveReplyChanged();
     // The request a turn sent: the view clears its command field when it
     // still holds this text, so newer typing is kept.
     void commandSent(const QString& text);

@@ -358,7 +358,8 @@ void HomeModel::onStreamLine(Turn& turn, const Json& line) {
     const QString type = text(line, "type");
     if (type == u"delta" && isText(line, "text")) {
         state_.streaming = true;
-        change([&](HomeState& s) { s.liveReply = s.liveReply.value_or(QString()) + text(line, "text"); });
+        state_.liveReply = state_.liveReply.value_or(QString()) + text(line, "text");
+        emit liveReplyChanged();
         if (turn.live) sendWithoutWaiting(host::kLiveSpeechText, json::fromQString(*state_.liveReply));
     } else if (type == u"speech" && isText(line, "id") && turn.speak) {
         turn.live = true;

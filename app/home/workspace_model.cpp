@@ -28,6 +28,7 @@ Json loginNotSupported() {
 
 WorkspaceModel::WorkspaceModel(Ports ports, QObject* parent) : QObject(parent), ports_(ports) {
     connect(&ports_.home, &assistant::HomeModel::changed, this, &WorkspaceModel::changed);
+    connect(&ports_.home, &assistant::HomeModel::liveReplyChanged, this, &WorkspaceModel::liveReplyChanged);
     connect(&ports_.home, &assistant::HomeModel::commandSent, this, [this](const QString& sent) {
         if (clearsCommandField(state_.commandText, sent)) change([](WorkspaceState& s) { s.commandText.clear(); });
     });

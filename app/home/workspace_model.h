@@ -27,7 +27,8 @@ struct UserDialogs {
 };
 
 // The rooms' and panels' operations over the assistant's view state and the
-// rooms' own fields. Every change is followed by `changed`; nothing changes
+// rooms' own fields. Every change is followed by `changed` (a streamed piece
+// of the answer by `liveReplyChanged` alone); nothing changes
 // once the assistant's model is disposed.
 class WorkspaceModel final : public QObject {
     Q_OBJECT
@@ -104,6 +105,9 @@ public:
 
 signals:
     void changed();
+    // The assistant's live answer grew by a streamed piece; nothing else
+    // changed.
+    void liveReplyChanged();
 
 private:
     bool mounted() const { return ports_.home.mounted(); }

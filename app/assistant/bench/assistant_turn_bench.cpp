@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer stopwatch;
     double firstWordMs = -1;
-    QObject::connect(&home, &HomeModel::changed, [&] {
+    QObject::connect(&home, &HomeModel::liveReplyChanged, [&] {
         if (firstWordMs < 0 && home.state().liveReply) firstWordMs = double(stopwatch.nsecsElapsed()) / 1e6;
     });
 

@@ -103,17 +103,22 @@ TEST_F(TurnTest, ATypedTurnStreamsShowsAndSpeaksItsAnswer) {
     reply.gap = 20ms;
     backend.script("/assist/stream", reply);
     std::vector<QString> shown;
-    QObject::connect(model.get(), &HomeModel::changed, [&] {
+    QObject::connect(model.get(), &HomeModel::liveReplyChanged, [&] {
         if (state().liveReply && (shown.empty() || shown.back() != *state().liveReply)) {
             shown.push_back(*state().liveReply);
         }
     });
+    // The pieces reach the views of the live answer alone.
+    int wholeStateChangesWhileStreaming = 0;
+    QObject::connect(model.get(), &HomeModel::changed,
+                     [&] { wholeStateChangesWhileStreaming += bool(state().liveReply); });
     QStringList log;
     QObject::connect(model.get(), &HomeModel::debugLine, [&](const QString& line) { log.append(line); });
 
     ask("hi there");
 
     EXPECT_EQ(shown, (std::vector<QString>{"Hel", "Hello"}));
+    EXPECT_EQ(wholeStateChangesWhileStreaming, 0);
     const auto& sentBody = request("/assist/stream").json;
     EXPECT_EQ(sentBody.dump(),
               R"({"text":"hi there","pending":null,"context_app":null,)"

@@ -123,12 +123,23 @@ int main(int argc, char** argv) {
     QLineEdit* field = panel->field();
     panel->findChild<QLabel*>(QStringLiteral("live-reply"))->installEventFilter(&watch);
 
+    // Where the app's time goes: Return until the request is on its way
+    // (the key's handling returns once the request is sent), and the first
+    // delta's arrival until its paint.
+    double deltaAt = -1;
+    QObject::connect(&session.homeModel(), &assistant::HomeModel::streamLine, [&](const Json& line) {
+        if (deltaAt < 0 && line.value("type", "") == "delta") deltaAt = double(stopwatch.nsecsElapsed()) / 1e6;
+    });
+
     std::vector<double> total;
     std::vector<double> appShare;
+    std::vector<double> sending;
+    std::vector<double> showing;
     int missing = 0;
     for (int i = 0; i < kTurns + kWarmUp; ++i) {
         watch.painted = -1;
         firstTextMs = -1;
+        deltaAt = -1;
         field->setFocus();
         field->setText(QStringLiteral("tell me something nice"));
         QCoreApplication::processEvents();
@@ -136,16 +147,19 @@ int main(int argc, char** argv) {
         watch.armed = true;
         stopwatch.start();
         QCoreApplication::sendEvent(field, &press);
+        const double sent = double(stopwatch.nsecsElapsed()) / 1e6;
         while (session.homeModel().state().busy) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         watch.armed = false;
         QCoreApplication::processEvents();
         if (i < kWarmUp) continue;
-        if (watch.painted < 0 || firstTextMs < 0) {
+        if (watch.painted < 0 || firstTextMs < 0 || deltaAt < 0) {
             ++missing;
             continue;
         }
         total.push_back(watch.painted);
         appShare.push_back(watch.painted - firstTextMs);
+        sending.push_back(sent);
+        showing.push_back(watch.painted - deltaAt);
     }
     if (total.empty()) {
         std::printf("{\"error\": \"no turn painted a first word\"}\n");
@@ -158,5 +172,9 @@ int main(int argc, char** argv) {
     std::printf(
         "{\"case\": \"app_share\", \"turns\": %zu, \"median_ms\": %.3f, \"p95_ms\": %.3f, \"goal_median_ms\": 5}\n",
         appShare.size(), percentile(appShare, 0.5), percentile(appShare, 0.95));
+    std::printf("{\"case\": \"return_to_request_sent\", \"median_ms\": %.3f, \"p95_ms\": %.3f}\n",
+                percentile(sending, 0.5), percentile(sending, 0.95));
+    std::printf("{\"case\": \"first_delta_to_painted\", \"median_ms\": %.3f, \"p95_ms\": %.3f}\n",
+                percentile(showing, 0.5), percentile(showing, 0.95));
     return 0;
 }

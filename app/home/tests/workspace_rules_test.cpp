@@ -56,6 +56,33 @@ TEST(ConversationLines, TheCommandFieldIsClearedOnlyWhileItHoldsTheSentRequest) 
     EXPECT_TRUE(clearsCommandField(QString(), QString()));
 }
 
+TEST(ConversationLines, OnlyLinesThatLeftOrArrivedAreRemade) {
+    const auto log = [](std::initializer_list<const char*> texts) {
+        std::vector<assistant::ChatEntry> entries;
+        for (const char* text : texts)
+            entries.push_back({QStringLiteral("You"), QString::fromUtf8(text), std::nullopt});
+        return entries;
+    };
+    struct Case {
+        const char* name;
+        std::vector<assistant::ChatEntry> shown, now;
+        ChatLinesUpdate update;
+    };
+    const Case cases[] = {
+        {"first line", {}, log({"a"}), {0, 0}},
+        {"grown at the end", log({"a", "b"}), log({"a", "b", "c", "d"}), {0, 2}},
+        {"full log: one out at the top, one in", log({"a", "b", "c"}), log({"b", "c", "d"}), {1, 2}},
+        {"unchanged", log({"a", "b"}), log({"a", "b"}), {0, 2}},
+        {"repeated lines keep the most", log({"a", "a"}), log({"a", "a", "a"}), {0, 2}},
+        {"an edited line: all afresh", log({"a", "b"}), log({"a", "x"}), {2, 0}},
+        {"emptied", log({"a"}), {}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(chatLinesUpdate(c.shown, c.now), c.update);
+    }
+}
+
 TEST(OrganicVoice, FlashThenSpeakingThenBusyThenListening) {
     using window::ZivoVoiceState;
     EXPECT_EQ(organicVoiceState(QStringLiteral("done"), true, true, true), ZivoVoiceState::done);

@@ -156,16 +156,29 @@ void CommandPanel::refresh() {
     send_->setEnabled(canSend);
     send_->setColour(themeColours(this).primary);
 
-    if (s.messages != shown_) {
-        shown_ = s.messages;
-        for (QLabel* label : lineLabels_) delete label;
-        lineLabels_.clear();
-        for (const assistant::ChatEntry& entry : shown_) {
-            QLabel* label = conversationLine(chatLineText(entry), chatLineColour(entry.who), scroll_->widget());
-            lines_->insertWidget(lines_->count() - 1, label);
-            lineLabels_.push_back(label);
-        }
+    showLines();
+    showLiveReply();
+}
+
+void CommandPanel::showLines() {
+    const std::vector<assistant::ChatEntry>& log = model_.home().messages;
+    if (log == shown_) return;
+    // Only the lines that left the log at the top and those added at the end
+    // are made or deleted; the others stay as they are laid out.
+    const ChatLinesUpdate update = chatLinesUpdate(shown_, log);
+    for (std::size_t i = 0; i < update.dropFront; ++i) delete lineLabels_[i];
+    lineLabels_.erase(lineLabels_.begin(), lineLabels_.begin() + std::ptrdiff_t(update.dropFront));
+    for (std::size_t i = update.appendFrom; i < log.size(); ++i) {
+        const assistant::ChatEntry& entry = log[i];
+        QLabel* label = conversationLine(chatLineText(entry), chatLineColour(entry.who), scroll_->widget());
+        lines_->insertWidget(lines_->count() - 1, label);
+        lineLabels_.push_back(label);
     }
+    shown_ = log;
+}
+
+void CommandPanel::showLiveReply() {
+    const assistant::HomeState& s = model_.home();
     const bool live = s.liveReply && !s.liveReply->isEmpty();
     if (live) liveLine_->setText(QStringLiteral("Zivo: ") + *s.liveReply);
     liveLine_->setVisible(live);

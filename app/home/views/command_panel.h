@@ -19,10 +19,13 @@ class CommandPanel final : public WorkspacePanel {
 public:
     explicit CommandPanel(WorkspaceModel& model, QWidget* parent = nullptr);
     void refresh() override;
+    // The live answer alone, as each streamed piece arrives.
+    void showLiveReply();
     QLineEdit* field() const { return field_; }
 
 private:
     void send();
+    void showLines();
     void showConversation();
 
     QLabel* aiMark_;

@@ -103,6 +103,10 @@ HomeWorkspace::HomeWorkspace(WorkspaceModel& model, QWidget* parent)
                                                                  std::move(confirm));
                                   }});
     QObject::connect(&model_, &WorkspaceModel::changed, this, [this] { refresh(); });
+    // A streamed piece touches the conversation alone.
+    QObject::connect(&model_, &WorkspaceModel::liveReplyChanged, this, [this] {
+        if (command_) command_->showLiveReply();
+    });
     layoutBody(true);
     refresh();
 }
