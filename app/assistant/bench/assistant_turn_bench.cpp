@@ -86,8 +86,11 @@ int main(int argc, char** argv) {
         if (firstWordMs < 0 && home.state().liveReply) firstWordMs = double(stopwatch.nsecsElapsed()) / 1e6;
     });
 
+    // Where the app's time goes: the start of the turn until its request is
+    // on its way (the turn runs on its own until it waits for the answer).
     std::vector<double> total;
     std::vector<double> appShare;
+    std::vector<double> sending;
     int missing = 0;
     for (int i = 0; i < kTurns + kWarmUp; ++i) {
         firstWordMs = -1;
@@ -99,6 +102,7 @@ int main(int argc, char** argv) {
         };
         stopwatch.start();
         turn();
+        const double sent = double(stopwatch.nsecsElapsed()) / 1e6;
         while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (i < kWarmUp) continue;
         if (firstWordMs < 0 || firstTextMs < 0) {
@@ -107,6 +111,7 @@ int main(int argc, char** argv) {
         }
         total.push_back(firstWordMs);
         appShare.push_back(firstWordMs - firstTextMs);
+        sending.push_back(sent);
     }
     home.dispose();
     if (total.empty()) {
@@ -118,5 +123,7 @@ int main(int argc, char** argv) {
     std::printf(
         "{\"case\": \"app_share\", \"turns\": %zu, \"median_ms\": %.3f, \"p95_ms\": %.3f, \"goal_median_ms\": 2}\n",
         appShare.size(), percentile(appShare, 0.5), percentile(appShare, 0.95));
+    std::printf("{\"case\": \"ask_to_request_sent\", \"median_ms\": %.3f, \"p95_ms\": %.3f}\n",
+                percentile(sending, 0.5), percentile(sending, 0.95));
     return 0;
 }
