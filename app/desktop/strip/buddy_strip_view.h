@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/base/clock.h"
+#include "app/buddy/lipsync/buddy_mouth.h"
+#include "app/buddy_stage/active_buddy.h"
+#include "app/buddy_stage/views/mascot_runner.h"
+#include "app/buddy_stage/views/post_frame.h"
+#include "app/delivery/reminder_delivery_controller.h"
+#include "app/desktop/native_bridge.h"
+#include "app/desktop/strip/buddy_strip_state.h"
+#include "app/desktop/strip/strip_intro.h"
+#include "app/reminders/services/zivo_store.h"
+#include "app/voice/speaker.h"
+#include "engine/frame_ticker.h"
+#include "platform/appearance/appearance.h"
+#include "platform/timers/repeating_timer.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace zivo::desktop {
+
+// The content of the buddy strip panel: the first-run intro until it has been
+// seen, then, while the user shows him, the buddy running along the strip
+// (at his home spot when one is saved). What happens to him becomes host
+// calls through the bridge (his thinned hit rectangle, the carry on the
+// entrance overlay, "Back to the Dock") and spoken lines; he looks sleepy at
+// bedtime, checked every minute. Follows the settings and the home's placement.
+class BuddyStripView : public QWidget {
+    Q_OBJECT
+public:
+    struct Services {
+        delivery::ReminderDeliveryController& controller;
+        buddy_stage::ActiveBuddy& buddy;
+        NativeBridge& bridge;
+        voice::Speaker& speaker;
+        reminders::ZivoStore& store;
+        engine::FrameTickerProvider& tickers;
+        platform::TimerSource& timers;
+        const Clock& clock;
+        const platform::PlatformAppearance* motion = nullptr;
+        bool forceReduceMotion = false;
+        buddy::BuddyMouth* mouth = nullptr;
+        // The runner's random numbers; unseeded when not given.
+        buddy_stage::RandomSource random{};
+        // A monotonic stopwatch in milliseconds, read as each frame's time
+        // stamp; the view's own when not given.
+        std::function<std::int64_t()> frameMs{};
+    };
+
+    enum class Shows { intro, nothing, runner };
+
+    static constexpr std::chrono::seconds kBedtimeEvery{60};
+
+    explicit BuddyStripView(Services services, QWidget* parent = nullptr);
+    ~BuddyStripView() override;
+
+    Shows shows() const { return shows_; }
+    bool bedtime() const { return bedtime_; }
+    BuddyStripState& state() { return state_; }
+    // The intro or the runner while shown; null otherwise.
+    StripIntro* intro() const { return intro_; }
+    buddy_stage::MascotRunner* runner() const { return runner_; }
+
+    // Looks at the clock and turns sleepy or awake.
+    void checkBedtime();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void display(Shows shows);
+    void fill(QWidget* child);
+    buddy_stage::MascotRunnerCallbacks runnerCallbacks();
+
+    Services services_;
+    QElapsedTimer stopwatch_;
+    BuddyStripState state_;
+    Shows shows_ = Shows::nothing;
+    bool bedtime_ = false;
+    bool menu_ = false;
+    StripIntro* intro_ = nullptr;
+    buddy_stage::MascotRunner* runner_ = nullptr;
+    int settingsListener_ = 0;
+    int placementListener_ = 0;
+    std::unique_ptr<platform::RepeatingTimer> bedtimeTimer_;
+    buddy_stage::PostFrame firstFrame_;
+};
+
+}  // namespace zivo::desktop

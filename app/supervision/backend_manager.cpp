@@ -1,0 +1,446 @@
+#include "app/supervision/backend_manager.h"
+
+#include "app/base/async_latch.h"
+#include "app/supervision/backend_unit.h"
+#include "app/supervision/backend_version.h"
+#include "app/supervision/listening_socket_owner.h"
+#include "platform/files/atomic_file.h"
+#include "platform/launch_agent/process_runner.h"
+#include "platform/launch_agent/systemd_user_agent.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtDebug>
+
+#include <unistd.h>
+#include <filesystem>
+#include <stdexcept>
+
+namespace zivo::supervision {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::chrono::milliseconds kProbeLimit = 1500ms;
+constexpr WaitClock::Duration kPoll = 300ms;
+constexpr WaitClock::Duration kPortFreeLimit = 10s;
+constexpr WaitClock::Duration kAnswerLimit = 20s;
+constexpr WaitClock::Duration kBootstrapPause = 1s;
+constexpr std::chrono::milliseconds kChildGrace = 3s;
+constexpr int kBootstrapTries = 5;
+
+QString readText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QString textField(const Json& info, const char* name) {
+    const auto it = info.is_object() ? info.find(name) : info.end();
+    return it != info.end() && it->is_string() ? json::toQString(*it) : QString();
+}
+
+fs::path pathOf(const QString& text) {
+    return fs::path(QFile::encodeName(text).toStdString());
+}
+
+void makeFolder(const QString& folder) {
+    if (!QDir().mkpath(folder)) throw std::runtime_error("cannot create " + folder.toStdString());
+}
+
+void replaceFile(const QString& path, const QByteArray& bytes) {
+    if (const auto error = platform::replaceFileAtomically(path, bytes)) throw std::runtime_error(error->toStdString());
+}
+
+}  // namespace
+
+BackendManager::BackendManager(Parts parts)
+    : parts_(std::move(parts)), statusText_(QStringLiteral("Checking the background helper…")) {}
+
+BackendManager::~BackendManager() = default;
+
+std::shared_ptr<BackendManager> BackendManager::forThisUser(const BackendAddress& address) {
+    Parts parts{BackendLocations::of(BackendLocations::inputsFromEnvironment()),
+                address,
+                std::make_shared<platform::SystemdUserAgent>(std::make_shared<platform::QtProcessRunner>(),
+                                                             QStringLiteral("com.zivo.backend.service")),
+                std::make_shared<platform::QtChildLauncher>(),
+                std::make_shared<HttpBackendProbe>(address.base),
+                WaitClock(),
+                &listeningSocketOwnerOnThisMachine,
+                unsigned(::getuid())};
+    return std::make_shared<BackendManager>(std::move(parts));
+}
+
+std::optional<qint64> BackendManager::childPid() const {
+    return child_ ? std::optional<qint64>(child_->pid()) : std::nullopt;
+}
+
+int BackendManager::addListener(std::function<void()> listener) {
+    listeners_.emplace(++lastListener_, std::move(listener));
+    return lastListener_;
+}
+
+void BackendManager::removeListener(int id) {
+    listeners_.erase(id);
+}
+
+void BackendManager::say(const QString& text, std::optional<BackendMode> mode) {
+    statusText_ = text;
+    if (mode) currentMode_ = *mode;
+    if (disposed_) return;
+    const auto listeners = listeners_;
+    for (const auto& [id, listener] : listeners) listener();
+}
+
+// ---- Start-up check -------------------------------------------------------
+
+QCoro::Task<void> BackendManager::ensure() {
+    const auto self = shared_from_this();
+    if (ensureRun_) {
+        const auto running = ensureRun_;
+        co_await running->wait();
+        co_return;
+    }
+    const auto run = std::make_shared<AsyncLatch>();
+    ensureRun_ = run;
+    try {
+        co_await runEnsure();
+    } catch (...) {
+        ensureRun_.reset();
+        run->open();
+        throw;
+    }
+    ensureRun_.reset();
+    run->open();
+}
+
+QCoro::Task<void> BackendManager::runEnsure() {
+    const std::optional<QString> shipped = bundledVersion();
+    lastInfo_ = co_await probeVersion();
+    if (portHeldByAnotherUser_) {
+        sayPortTaken();
+        co_return;
+    }
+    if (!shipped) {
+        if (lastInfo_)
+            say(QStringLiteral("Background helper is running (from source)."), BackendMode::external);
+        else
+            say(QStringLiteral("Background helper is not running."), BackendMode::offline);
+        co_return;
+    }
+    if (lastInfo_ && !backendNeedsUpdate(*lastInfo_, *shipped)) {
+        say(runningLine(), modeFor(*lastInfo_));
+        co_return;
+    }
+    if (helperRemoved())
+        co_await startChild(*shipped);
+    else
+        co_await install(*shipped);
+}
+
+QCoro::Task<std::optional<Json>> BackendManager::probeVersion() {
+    const auto self = shared_from_this();
+    if (checkPortOwner()) co_return std::nullopt;
+    std::optional<Json> version = co_await parts_.probe->get(QStringLiteral("/version"), kProbeLimit);
+    if (version && !isNotFoundMarker(*version)) co_return version;
+    if (co_await parts_.probe->get(QStringLiteral("/assistant/status"), kProbeLimit)) co_return Json::object();
+    co_return std::nullopt;
+}
+
+bool BackendManager::checkPortOwner() {
+    const auto owner = parts_.listenerOwner ? parts_.listenerOwner(parts_.address.port()) : std::nullopt;
+    portHeldByAnotherUser_ = owner && *owner != parts_.uid;
+    return portHeldByAnotherUser_;
+}
+
+void BackendManager::sayPortTaken() {
+    say(QStringLiteral("Another Zivo backend is using port %1. Quit it, then reopen Zivo.").arg(parts_.address.port()),
+        BackendMode::external);
+}
+
+// ---- The user service -----------------------------------------------------
+
+QCoro::Task<void> BackendManager::install(std::optional<QString> version) {
+    const auto self = shared_from_this();
+    if (!version) version = bundledVersion();
+    if (!version || disposed_) co_return;
+    say(QStringLiteral("Starting the background helper…"));
+    try {
+        if (QFileInfo::exists(parts_.locations.removedMarker) && !QFile::remove(parts_.locations.removedMarker))
+            throw std::runtime_error("cannot delete the removed marker");
+        const QString executable = copyRuntime(*version);
+        makeFolder(QFileInfo(parts_.locations.logPath).path());
+        makeFolder(QFileInfo(parts_.locations.unitPath).path());
+        makeFolder(parts_.locations.supportDir);
+        co_await stopChild();
+        co_await parts_.agent->bootout();
+        const bool free = co_await waitUntilPortFree(kPortFreeLimit);
+        writeUnit(executable);
+        if (!free) {
+            lastInfo_ = co_await probeVersion();
+            sayPortTaken();
+            co_return;
+        }
+        // Without a service manager to ask no try can succeed.
+        bool loaded = false;
+        if (co_await parts_.agent->instanceAnswers()) {
+            for (int i = 0; i < kBootstrapTries && !loaded; ++i) {
+                loaded = co_await parts_.agent->bootstrap();
+                if (!loaded) co_await parts_.clock.sleep(kBootstrapPause);
+            }
+        }
+        if (loaded && co_await bundledAnswers(*version)) {
+            removeOtherRuntimes(*version);
+            say(runningLine(), BackendMode::launchd);
+            co_return;
+        }
+        co_await parts_.agent->bootout();
+        removeUnit();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Background helper install failed:" << error.what();
+    }
+    co_await startChild(*version);
+}
+
+QCoro::Task<void> BackendManager::restart() {
+    const auto self = shared_from_this();
+    say(QStringLiteral("Restarting the background helper…"));
+    const Json previousPid = lastInfo_ && lastInfo_->is_object() ? lastInfo_->value("pid", Json()) : Json();
+    if (child_) {
+        if (const auto shipped = bundledVersion()) co_await startChild(*shipped);
+        co_return;
+    }
+    if (hasLaunchAgent()) {
+        co_await parts_.agent->kickstart();
+        const auto deadline = parts_.clock.now() + kAnswerLimit;
+        for (;;) {
+            const bool last = parts_.clock.now() >= deadline;
+            const std::optional<Json> info = co_await probeVersion();
+            if (info && info->contains("pid") && info->value("pid", Json()) != previousPid) {
+                lastInfo_ = info;
+                break;
+            }
+            if (last) break;
+            co_await parts_.clock.sleep(kPoll);
+        }
+    }
+    lastInfo_ = co_await probeVersion();
+    sayProbed();
+}
+
+QCoro::Task<void> BackendManager::uninstallHelper() {
+    const auto self = shared_from_this();
+    co_await parts_.agent->bootout();
+    removeUnit();
+    makeFolder(parts_.locations.supportDir);
+    replaceFile(parts_.locations.removedMarker, QByteArrayLiteral("Removed in Zivo Settings.\n"));
+    co_await waitUntilPortFree(kPortFreeLimit);
+    const std::optional<QString> shipped = bundledVersion();
+    if (!shipped) {
+        lastInfo_.reset();
+        say(QStringLiteral("Background helper removed."), BackendMode::offline);
+        co_return;
+    }
+    co_await startChild(*shipped);
+    if (currentMode_ == BackendMode::child) say(QStringLiteral("Removed. Zivo runs its helper only while it’s open."));
+}
+
+void BackendManager::writeUnit(const QString& executable) {
+    const auto text =
+        backendUnitText(parts_.locations.supportDir, executable, parts_.locations.logPath, parts_.address.testPort);
+    if (!text) throw std::runtime_error("a path of the service holds a control character");
+    replaceFile(parts_.locations.unitPath, text->toUtf8());
+}
+
+void BackendManager::removeUnit() {
+    QFile::remove(parts_.locations.unitPath);
+}
+
+// ---- The child ------------------------------------------------------------
+
+QCoro::Task<void> BackendManager::startChild(QString version) {
+    if (disposed_) co_return;
+    try {
+        const QString executable = copyRuntime(version);
+        co_await stopChild();
+        std::vector<std::pair<QString, QString>> environment{
+            {QStringLiteral("ZIVO_DATA_DIR"), parts_.locations.supportDir}};
+        if (parts_.address.testPort)
+            environment.emplace_back(QStringLiteral("ZIVO_PORT"), QString::number(*parts_.address.testPort));
+        child_ = parts_.children->start(executable, QFileInfo(executable).path(), environment);
+        if (co_await bundledAnswers(version)) {
+            say(runningLine(), BackendMode::child);
+            co_return;
+        }
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Background helper child failed:" << error.what();
+    }
+    lastInfo_ = co_await probeVersion();
+    if (lastInfo_)
+        say(runningLine(), BackendMode::external);
+    else
+        say(QStringLiteral("The background helper could not start."), BackendMode::offline);
+}
+
+QCoro::Task<void> BackendManager::stopChild() {
+    if (!child_) co_return;
+    const std::unique_ptr<platform::ChildProcess> child = std::move(child_);
+    co_await child->stop(kChildGrace);
+}
+
+void BackendManager::dispose() {
+    disposed_ = true;
+    listeners_.clear();
+    if (child_) {
+        child_->terminateAndRelease();
+        child_.reset();
+    }
+}
+
+// ---- Waits ----------------------------------------------------------------
+
+QCoro::Task<bool> BackendManager::bundledAnswers(QString version) {
+    const auto deadline = parts_.clock.now() + kAnswerLimit;
+    for (;;) {
+        const bool last = parts_.clock.now() >= deadline;
+        const std::optional<Json> info = co_await probeVersion();
+        if (info && textField(*info, "full") == version) {
+            lastInfo_ = info;
+            co_return true;
+        }
+        if (last) co_return false;
+        co_await parts_.clock.sleep(kPoll);
+    }
+}
+
+QCoro::Task<bool> BackendManager::waitUntilPortFree(WaitClock::Duration limit) {
+    const auto deadline = parts_.clock.now() + limit;
+    for (;;) {
+        const bool last = parts_.clock.now() >= deadline;
+        const bool answered = (co_await probeVersion()).has_value();
+        if (!answered && !portHeldByAnotherUser_) co_return true;
+        if (last) co_return false;
+        co_await parts_.clock.sleep(kPoll);
+    }
+}
+
+// ---- Installed copies -----------------------------------------------------
+
+QString BackendManager::copyRuntime(const QString& version) {
+    const QString executable = parts_.locations.installedExecutable(version);
+    if (QFileInfo::exists(executable)) return executable;
+    // Copied into a staging folder first and renamed into place, so a copy
+    // cut short is never taken for a finished one.
+    const fs::path staging = pathOf(parts_.locations.stagingFolder(version));
+    const fs::path bundled = pathOf(parts_.locations.bundledDir);
+    std::error_code error;
+    fs::remove_all(staging, error);
+    fs::create_directories(staging, error);
+    if (!error)
+        fs::copy(bundled, staging / "zivo-backend", fs::copy_options::recursive | fs::copy_options::copy_symlinks,
+                 error);
+    if (error) throw fs::filesystem_error("Could not copy the backend", bundled, error);
+    const fs::path installed = pathOf(parts_.locations.installedFolder(version));
+    fs::remove_all(installed);
+    fs::rename(staging, installed);
+    return executable;
+}
+
+void BackendManager::removeOtherRuntimes(const QString& version) {
+    std::error_code error;
+    const fs::path runtime = pathOf(parts_.locations.runtimeDir);
+    if (!fs::is_directory(runtime, error)) return;
+    for (const auto& entry : fs::directory_iterator(runtime, error)) {
+        std::error_code ignored;
+        if (!entry.is_directory(ignored) || entry.is_symlink(ignored)) continue;
+        if (QFile::decodeName(QByteArray::fromStdString(entry.path().filename().string())) == version) continue;
+        fs::remove_all(entry.path(), ignored);
+    }
+}
+
+// ---- Keys -----------------------------------------------------------------
+
+void BackendManager::writeKeys(const EnvUpdates& keys) {
+    for (const auto& [name, value] : keys) {
+        if (!isWritableKeyValue(value.trimmed()))
+            throw std::invalid_argument("a key holds a line break or another control character");
+    }
+    makeFolder(parts_.locations.supportDir);
+    const QString text = updateEnvText(readText(parts_.locations.envPath), keys);
+    // A new owner-only file, flushed and renamed over the old one: the key
+    // never sits in a file others can read, and a crash never leaves half.
+    replaceFile(parts_.locations.envPath, text.toUtf8());
+}
+
+QCoro::Task<void> BackendManager::saveKeys(EnvUpdates keys) {
+    const auto self = shared_from_this();
+    EnvUpdates kept;
+    for (const auto& [name, value] : keys) {
+        if (!value.trimmed().isEmpty()) kept.emplace_back(name, value.trimmed());
+    }
+    if (!kept.empty()) writeKeys(kept);
+    co_await restart();
+}
+
+QCoro::Task<void> BackendManager::removeKeys(QStringList names) {
+    const auto self = shared_from_this();
+    EnvUpdates removals;
+    for (const QString& name : names) removals.emplace_back(name, QString());
+    writeKeys(removals);
+    co_await restart();
+}
+
+SavedKeys BackendManager::savedKeys() const {
+    return keysInEnv(readText(parts_.locations.envPath));
+}
+
+std::optional<QString> BackendManager::bundledVersion() const {
+    if (!QFileInfo(parts_.locations.versionFile).isFile() || !QFileInfo(parts_.locations.bundledExecutable()).isFile())
+        return std::nullopt;
+    const QString text = readText(parts_.locations.versionFile).trimmed();
+    if (!isShippedVersionText(text)) return std::nullopt;
+    return text;
+}
+
+bool BackendManager::helperRemoved() const {
+    return QFileInfo::exists(parts_.locations.removedMarker);
+}
+
+bool BackendManager::hasLaunchAgent() const {
+    return QFileInfo::exists(parts_.locations.unitPath);
+}
+
+// ---- Status lines ---------------------------------------------------------
+
+BackendMode BackendManager::modeFor(const Json& info) const {
+    if (child_ && info.is_object() && info.value("pid", Json()) == Json(child_->pid())) return BackendMode::child;
+    if (hasLaunchAgent()) return BackendMode::launchd;
+    return BackendMode::external;
+}
+
+QString BackendManager::runningLine() const {
+    const Json info = lastInfo_.value_or(Json::object());
+    QString version = textField(info, "version");
+    if (!lastInfo_ || !info.contains("version")) version = QStringLiteral("unknown");
+    switch (modeFor(info)) {
+        case BackendMode::launchd:
+            return QStringLiteral("Running · version %1 · starts when you log in.").arg(version);
+        case BackendMode::child:
+            return QStringLiteral("Running while Zivo is open · version %1.").arg(version);
+        default:
+            return QStringLiteral("Running · version %1.").arg(version);
+    }
+}
+
+void BackendManager::sayProbed() {
+    if (lastInfo_)
+        say(runningLine(), modeFor(*lastInfo_));
+    else
+        say(QStringLiteral("Background helper is not running."), BackendMode::offline);
+}
+
+}  // namespace zivo::supervision

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "app/base/json_value.h"
+#include "app/supervision/backend_address.h"
+#include "app/supervision/backend_locations.h"
+#include "app/supervision/backend_mode.h"
+#include "app/supervision/backend_probe.h"
+#include "app/supervision/env_text.h"
+#include "app/supervision/wait_clock.h"
+#include "platform/launch_agent/child_process.h"
+#include "platform/launch_agent/launch_agent_control.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace zivo {
+class AsyncLatch;
+}
+
+namespace zivo::supervision {
+
+// Keeps a zivo-backend of the shipped version answering: the user service
+// when it can be set up, else the app's own child for as long as the app
+// runs; and owns the backend's key file. Made with make_shared: every
+// operation keeps the manager alive until it ends, also when its owner lets
+// go meanwhile.
+class BackendManager final : public std::enable_shared_from_this<BackendManager> {
+public:
+    struct Parts {
+        BackendLocations locations;
+        BackendAddress address;
+        std::shared_ptr<platform::LaunchAgentControl> agent;
+        std::shared_ptr<platform::ChildLauncher> children;
+        std::shared_ptr<BackendProbe> probe;
+        WaitClock clock;
+        // The user that owns the socket listening on a port, if any.
+        std::function<std::optional<unsigned>(int port)> listenerOwner;
+        unsigned uid = 0;
+    };
+
+    explicit BackendManager(Parts parts);
+    ~BackendManager();
+    BackendManager(const BackendManager&) = delete;
+    BackendManager& operator=(const BackendManager&) = delete;
+
+    // The manager of this user and this bundle, with the real service
+    // manager, children, probe and clock.
+    static std::shared_ptr<BackendManager> forThisUser(const BackendAddress& address);
+
+    const QString& statusText() const { return statusText_; }
+    BackendMode currentMode() const { return currentMode_; }
+    const std::optional<Json>& lastInfo() const { return lastInfo_; }
+    std::optional<qint64> childPid() const;
+    // Whether the last check found the port held by another user's program,
+    // which must never be sent anything.
+    bool portHeldByAnotherUser() const { return portHeldByAnotherUser_; }
+    const BackendAddress& address() const { return parts_.address; }
+
+    // Listeners hear every change of the status text or the mode.
+    int addListener(std::function<void()> listener);
+    void removeListener(int id);
+
+    QCoro::Task<void> ensure();
+    QCoro::Task<void> install(std::optional<QString> version = std::nullopt);
+    QCoro::Task<void> restart();
+    QCoro::Task<void> uninstallHelper();
+    QCoro::Task<std::optional<Json>> probeVersion();
+    QCoro::Task<void> saveKeys(EnvUpdates keys);
+    QCoro::Task<void> removeKeys(QStringList names);
+    void writeKeys(const EnvUpdates& keys);
+
+    SavedKeys savedKeys() const;
+    std::optional<QString> bundledVersion() const;
+    bool helperRemoved() const;
+    bool hasLaunchAgent() const;
+
+    // Sends the child, if any, the terminate signal without waiting; stops
+    // notifying.
+    void dispose();
+
+private:
+    QCoro::Task<void> runEnsure();
+    QCoro::Task<void> startChild(QString version);
+    QCoro::Task<void> stopChild();
+    QCoro::Task<bool> bundledAnswers(QString version);
+    QCoro::Task<bool> waitUntilPortFree(WaitClock::Duration limit);
+    QString copyRuntime(const QString& version);
+    void removeOtherRuntimes(const QString& version);
+    void writeUnit(const QString& executable);
+    void removeUnit();
+    bool checkPortOwner();
+    void sayPortTaken();
+
+    void say(const QString& text, std::optional<BackendMode> mode = std::nullopt);
+    BackendMode modeFor(const Json& info) const;
+    QString runningLine() const;
+    // The mode of `lastInfo` as a status: not running, or its running line.
+    void sayProbed();
+
+    Parts parts_;
+    QString statusText_;
+    BackendMode currentMode_ = BackendMode::unknown;
+    std::optional<Json> lastInfo_;
+    std::unique_ptr<platform::ChildProcess> child_;
+    std::shared_ptr<AsyncLatch> ensureRun_;
+    bool portHeldByAnotherUser_ = false;
+    bool disposed_ = false;
+    std::map<int, std::function<void()>> listeners_;
+    int lastListener_ = 0;
+};
+
+}  // namespace zivo::supervision

@@ -1,0 +1,231 @@
+#include "app/supervision/tests/manager_fixture.h"
+
+#include "testing/qt/qt_test_support.h"
+
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace zivo::supervision {
+namespace {
+
+using testing::runTask;
+
+class BackendManagerTest : public ManagerFixture {};
+
+TEST_F(BackendManagerTest, WithoutAShippedBackendNothingIsInstalled) {
+    struct Case {
+        const char* name;
+        const char* versionFile;  // nullptr: no file
+        bool executable;
+        bool answering;
+        const char* status;
+        BackendMode mode;
+    };
+    const Case cases[] = {
+        {"no version file", nullptr, true, false, "Background helper is not running.", BackendMode::offline},
+        {"an empty one", "\n", true, true, "Background helper is running (from source).", BackendMode::external},
+        {"no executable", "1.2.0+0123456789", false, false, "Background helper is not running.", BackendMode::offline},
+        {"not a version", "1.2.0+../../x", true, true, "Background helper is running (from source).",
+         BackendMode::external},
+    };
+    for (const Case& c : cases) {
+        const QString versionFile = locations.versionFile;
+        QFile::remove(versionFile);
+        if (c.versionFile) writeFile(versionFile, c.versionFile);
+        if (!c.executable) QFile::remove(locations.bundledExecutable());
+        port->running.reset();
+        if (c.answering) port->runAs(QStringLiteral("1.2.0+dev"), 5);
+        auto manager = makeManager();
+        runTask(manager->ensure());
+        EXPECT_EQ(manager->statusText(), QString::fromUtf8(c.status)) << c.name;
+        EXPECT_EQ(manager->currentMode(), c.mode) << c.name;
+        EXPECT_FALSE(manager->bundledVersion()) << c.name;
+        EXPECT_TRUE(agent->calls.isEmpty()) << c.name;
+        EXPECT_TRUE(children->started.empty()) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(locations.runtimeDir)) << c.name;
+        writeFile(locations.bundledExecutable(), "#!/bin/sh\n");
+    }
+}
+
+TEST_F(BackendManagerTest, AnUpToDateBackendIsLeftRunningEvenWhenTheHelperWasRemoved) {
+    writeFile(locations.removedMarker, "Removed in Zivo Settings.\n");
+    port->runAs(QStringLiteral("1.2.0+dev"), 9);
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    EXPECT_EQ(manager->statusText(), QStringLiteral("Running · version 1.2.0."));
+    EXPECT_EQ(manager->currentMode(), BackendMode::external);
+    EXPECT_TRUE(agent->calls.isEmpty());
+    EXPECT_TRUE(children->started.empty());
+}
+
+TEST_F(BackendManagerTest, ABackendWithoutVersionIsReplacedByTheService) {
+    port->runAs(QStringLiteral("1.2.0+0123456789"), 9);
+    port->hasVersionPath = false;
+    // The old backend goes away with the bootout; the new one has /version.
+    agent->onCall = [this](const QString& call) {
+        if (call == u"bootout") port->running.reset();
+        if (call == u"bootstrap") {
+            port->hasVersionPath = true;
+            port->runAs(kShipped, 77);
+        }
+    };
+    QDir().mkpath(locations.installedFolder(QStringLiteral("1.1.0+old")));
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    EXPECT_EQ(agent->calls, (QStringList{"bootout", "bootstrap"}));
+    EXPECT_EQ(manager->currentMode(), BackendMode::launchd);
+    EXPECT_EQ(manager->statusText(), QStringLiteral("Running · version 1.2.0 · starts when you log in."));
+    EXPECT_TRUE(manager->hasLaunchAgent());
+    EXPECT_TRUE(QFileInfo(locations.installedExecutable(kShipped)).isFile());
+    EXPECT_EQ(QDir(locations.runtimeDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{kShipped});
+    const QString unit = QString::fromUtf8(readFile(locations.unitPath));
+    EXPECT_TRUE(unit.contains(QStringLiteral("ExecStart=\"") + locations.installedExecutable(kShipped) + u'"'));
+    EXPECT_TRUE(children->started.empty());
+    EXPECT_EQ(changes.front(), QStringLiteral("Starting the background helper… [unknown]"));
+}
+
+TEST_F(BackendManagerTest, WithTheHelperRemovedAndNothingAnsweringAChildStarts) {
+    writeFile(locations.removedMarker, "Removed in Zivo Settings.\n");
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    ASSERT_EQ(children->started.size(), 1u);
+    const auto& child = *children->started.front();
+    EXPECT_EQ(child.program, locations.installedExecutable(kShipped));
+    EXPECT_EQ(child.folder, QFileInfo(locations.installedExecutable(kShipped)).path());
+    EXPECT_EQ(child.environment, (std::vector<std::pair<QString, QString>>{{"ZIVO_DATA_DIR", locations.supportDir}}));
+    EXPECT_EQ(manager->currentMode(), BackendMode::child);
+    EXPECT_EQ(manager->statusText(), QStringLiteral("Running while Zivo is open · version 1.2.0."));
+    EXPECT_EQ(manager->childPid(), child.pid);
+    EXPECT_TRUE(agent->calls.isEmpty());
+}
+
+TEST_F(BackendManagerTest, WhenEveryBootstrapFailsTheServiceGoesAndAChildRuns) {
+    agent->bootstrapSucceeds = false;
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    EXPECT_EQ(agent->calls,
+              (QStringList{"bootout", "bootstrap", "bootstrap", "bootstrap", "bootstrap", "bootstrap", "bootout"}));
+    EXPECT_FALSE(manager->hasLaunchAgent());
+    EXPECT_EQ(manager->currentMode(), BackendMode::child);
+    EXPECT_EQ(children->started.size(), 1u);
+}
+
+TEST_F(BackendManagerTest, WithoutAServiceManagerNoBootstrapIsTried) {
+    agent->answers = false;
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    EXPECT_EQ(agent->calls, (QStringList{"bootout", "bootout"}));
+    EXPECT_FALSE(manager->hasLaunchAgent());
+    EXPECT_EQ(manager->currentMode(), BackendMode::child);
+}
+
+TEST_F(BackendManagerTest, APortStillAnsweredAfterTheBootoutStartsNothing) {
+    port->runAs(QStringLiteral("1.0.0+elsewhere"), 12);
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    EXPECT_EQ(manager->statusText(),
+              QStringLiteral("Another Zivo backend is using port 8766. Quit it, then reopen Zivo."));
+    EXPECT_EQ(manager->currentMode(), BackendMode::external);
+    EXPECT_EQ(agent->calls, QStringList{"bootout"});
+    EXPECT_TRUE(children->started.empty());
+    EXPECT_TRUE(manager->hasLaunchAgent());  // written in that run, and left
+}
+
+TEST_F(BackendManagerTest, AListenerOfAnotherUserIsNeverAsked) {
+    auto manager = makeManager(0u);
+    port->runAs(kShipped, 3);
+    runTask(manager->ensure());
+    EXPECT_TRUE(port->paths.isEmpty());
+    EXPECT_TRUE(manager->portHeldByAnotherUser());
+    EXPECT_EQ(manager->currentMode(), BackendMode::external);
+    EXPECT_TRUE(manager->statusText().startsWith(QStringLiteral("Another Zivo backend is using port 8766.")));
+    EXPECT_TRUE(agent->calls.isEmpty());
+    EXPECT_TRUE(children->started.empty());
+}
+
+TEST_F(BackendManagerTest, ASecondEnsureWhileTheFirstRunsSharesIt) {
+    auto manager = makeManager();
+    int done = 0;
+    const auto wait = [](std::shared_ptr<BackendManager> m, int* count) -> QCoro::Task<void> {
+        co_await m->ensure();
+        ++*count;
+    };
+    auto first = wait(manager, &done);
+    auto second = wait(manager, &done);
+    ASSERT_TRUE(testing::waitUntil([&] { return done == 2; }));
+    EXPECT_EQ(agent->calls.count(QStringLiteral("bootstrap")), 1);
+    EXPECT_EQ(changes.count(QStringLiteral("Starting the background helper… [unknown]")), 1);
+}
+
+TEST_F(BackendManagerTest, UninstallLeavesTheMarkerAndRunsAChild) {
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    ASSERT_EQ(manager->currentMode(), BackendMode::launchd);
+    runTask(manager->uninstallHelper());
+    EXPECT_FALSE(manager->hasLaunchAgent());
+    EXPECT_EQ(readFile(locations.removedMarker), QByteArray("Removed in Zivo Settings.\n"));
+    EXPECT_EQ(manager->currentMode(), BackendMode::child);
+    EXPECT_EQ(manager->statusText(), QStringLiteral("Removed. Zivo runs its helper only while it’s open."));
+    EXPECT_TRUE(QFileInfo::exists(locations.installedExecutable(kShipped)));
+    // Installing again deletes the marker.
+    runTask(manager->install());
+    EXPECT_FALSE(manager->helperRemoved());
+    EXPECT_EQ(manager->currentMode(), BackendMode::launchd);
+    EXPECT_TRUE(children->started.front()->stopped);
+}
+
+TEST_F(BackendManagerTest, SavingKeysWritesAnOwnerOnlyFileAndRestarts) {
+    writeFile(locations.removedMarker, "x");
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    writeFile(locations.envPath, "OPENAI_MODEL=gpt\n");
+    ::chmod(QFile::encodeName(locations.envPath).constData(), 0644);
+    runTask(manager->saveKeys({{kOpenAiKeyName, QStringLiteral("  sk-1 ")}, {kElevenLabsKeyName, QString()}}));
+    EXPECT_EQ(readFile(locations.envPath), QByteArray("OPENAI_MODEL=gpt\nOPENAI_API_KEY=sk-1\n"));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(locations.envPath).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_TRUE(manager->savedKeys().openai);
+    EXPECT_FALSE(manager->savedKeys().elevenlabs);
+    ASSERT_EQ(children->started.size(), 2u);  // the child was started again
+    EXPECT_TRUE(children->started.front()->stopped);
+
+    runTask(manager->removeKeys({kOpenAiKeyName}));
+    EXPECT_EQ(readFile(locations.envPath), QByteArray("OPENAI_MODEL=gpt\n"));
+    EXPECT_EQ(children->started.size(), 3u);
+}
+
+TEST_F(BackendManagerTest, SavingOnlyEmptyKeysLeavesTheFileAndStillRestarts) {
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    runTask(manager->saveKeys({{kOpenAiKeyName, QStringLiteral("  ")}, {kElevenLabsKeyName, QString()}}));
+    EXPECT_FALSE(QFileInfo::exists(locations.envPath));
+    EXPECT_EQ(agent->calls.last(), QStringLiteral("kickstart"));
+}
+
+TEST_F(BackendManagerTest, AKeyWithALineBreakIsRefusedAndTheFileStays) {
+    auto manager = makeManager();
+    writeFile(locations.envPath, "OPENAI_API_KEY=old\n");
+    EXPECT_THROW(runTask(manager->saveKeys({{kOpenAiKeyName, QStringLiteral("sk\nOPENAI_MODEL=evil")}})),
+                 std::invalid_argument);
+    EXPECT_EQ(readFile(locations.envPath), QByteArray("OPENAI_API_KEY=old\n"));
+    EXPECT_FALSE(changes.contains(QStringLiteral("Restarting the background helper… [unknown]")));
+}
+
+TEST_F(BackendManagerTest, DisposeTerminatesTheChildWithoutWaitingAndStopsNotifying) {
+    writeFile(locations.removedMarker, "x");
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    const qsizetype heard = changes.size();
+    manager->dispose();
+    ASSERT_EQ(children->started.size(), 1u);
+    EXPECT_TRUE(children->started.front()->terminated);
+    EXPECT_FALSE(children->started.front()->stopped);
+    runTask(manager->restart());
+    EXPECT_EQ(changes.size(), heard);
+}
+
+}  // namespace
+}  // namespace zivo::supervision

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/supervision/backend_manager.h"
+#include "platform/launch_agent/doubles/fake_child_launcher.h"
+#include "platform/launch_agent/doubles/in_memory_launch_agent.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zivo::supervision {
+
+// What the port answers: nothing, or a backend with its /version answer (a
+// backend too old to have /version answers 404 there).
+class FakeBackendPort final : public BackendProbe {
+public:
+    std::optional<Json> running;
+    bool hasVersionPath = true;
+    QStringList paths;
+
+    void runAs(const QString& full, qint64 pid) {
+        running = Json{{"version", full.section(u'+', 0, 0).toStdString()}, {"full", full.toStdString()}, {"pid", pid}};
+    }
+
+    QCoro::Task<std::optional<Json>> get(QString path, std::chrono::milliseconds) override {
+        paths.push_back(path);
+        if (!running) co_return std::nullopt;
+        if (path == u"/version") co_return hasVersionPath ? *running : Json{{"_status", 404}};
+        co_return Json{{"ai", false}};
+    }
+};
+
+inline const QString kShipped = QStringLiteral("1.2.0+0123456789");
+
+// A manager over a temporary home and bundle, the in-memory agent, children
+// that never run and a port the test plays; its clock runs a thousand times
+// fast, so the ten- and twenty-second limits pass in moments.
+class ManagerFixture : public ::testing::Test {
+protected:
+    ManagerFixture() {
+        const QString resources = root.path() + QStringLiteral("/bundle/Resources");
+        QDir().mkpath(resources + QStringLiteral("/backend/zivo-backend"));
+        writeFile(resources + QStringLiteral("/backend/zivo-backend/zivo-backend"), "#!/bin/sh\n");
+        writeFile(resources + QStringLiteral("/backend/VERSION"), kShipped.toUtf8() + "\n");
+        locations = BackendLocations::of({root.path() + QStringLiteral("/home"), {}, {}, {}, resources});
+        // A bootstrap that succeeds starts the service's backend; a bootout
+        // ends it.
+        agent->onCall = [this](const QString& call) {
+            if (call == u"bootstrap" && agent->bootstrapSucceeds) port->runAs(serviceVersion, 77);
+            if (call == u"bootout" && port->running && port->running->value("pid", 0) == 77) port->running.reset();
+        };
+        children->onChange = [this](const platform::FakeChildLauncher::Record& child) {
+            if (child.stopped || child.terminated) {
+                if (port->running && port->running->value("pid", qint64(0)) == child.pid) port->running.reset();
+            } else if (childAnswers) {
+                port->runAs(kShipped, child.pid);
+            }
+        };
+    }
+
+    std::shared_ptr<BackendManager> makeManager(std::optional<unsigned> listener = std::nullopt) {
+        BackendManager::Parts parts{
+            locations, BackendAddress{}, agent, children, port, WaitClock(1000), [listener](int) { return listener; },
+            1000};
+        auto made = std::make_shared<BackendManager>(std::move(parts));
+        made->addListener([this, raw = made.get()] {
+            changes.push_back(raw->statusText() + QStringLiteral(" [") + kBackendModeNames.name(raw->currentMode()) +
+                              u']');
+        });
+        return made;
+    }
+
+    static void writeFile(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    static QByteArray readFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir root;
+    BackendLocations locations;
+    std::shared_ptr<platform::InMemoryLaunchAgent> agent = std::make_shared<platform::InMemoryLaunchAgent>();
+    std::shared_ptr<platform::FakeChildLauncher> children = std::make_shared<platform::FakeChildLauncher>();
+    std::shared_ptr<FakeBackendPort> port = std::make_shared<FakeBackendPort>();
+    QString serviceVersion = kShipped;
+    bool childAnswers = true;
+    QStringList changes;
+};
+
+}  // namespace zivo::supervision

@@ -1,0 +1,76 @@
+#include "platform/launch_agent/child_process.h"
+
+#include "platform/launch_agent/process_runner.h"
+
+#include <QCoroProcess>
+#include <QPointer>
+#include <QProcess>
+
+#include <signal.h>
+
+namespace zivo::platform {
+
+namespace {
+
+class QtChildProcess final : public ChildProcess {
+public:
+    explicit QtChildProcess(QProcess* process) : process_(process), pid_(process->processId()) {}
+    ~QtChildProcess() override {
+        // Never left behind unsignalled: QProcess would kill it and wait.
+        if (process_) terminateAndRelease();
+    }
+
+    qint64 pid() const override { return pid_; }
+
+    QCoro::Task<void> stop(std::chrono::milliseconds grace) override {
+        QPointer<QProcess> process = process_.release();
+        if (!process) co_return;
+        if (process->state() != QProcess::NotRunning) {
+            process->terminate();
+            if (!co_await qCoro(process.data()).waitForFinished(grace) && process) {
+                process->kill();
+                co_await qCoro(process.data()).waitForFinished(std::chrono::seconds(1));
+            }
+        }
+        if (process) process->deleteLater();
+    }
+
+    void terminateAndRelease() override {
+        QProcess* process = process_.release();
+        if (!process) return;
+        if (process->state() == QProcess::NotRunning) {
+            process->deleteLater();
+            return;
+        }
+        // SIGTERM directly: the process object must not wait or kill, and it
+        // stays alive (owning nothing) until the child's end is collected.
+        ::kill(pid_t(pid_), SIGTERM);
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    }
+
+private:
+    std::unique_ptr<QProcess> process_;
+    qint64 pid_;
+};
+
+}  // namespace
+
+std::unique_ptr<ChildProcess> QtChildLauncher::start(const QString& program, const QString& folder,
+                                                     const std::vector<std::pair<QString, QString>>& environment) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : environment) env.insert(name, value);
+    process->setProcessEnvironment(env);
+    process->setProgram(program);
+    process->setWorkingDirectory(folder);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted(10000)) {
+        throw ProcessFailure("cannot start " + program.toStdString() + ": " + process->errorString().toStdString());
+    }
+    return std::make_unique<QtChildProcess>(process.release());
+}
+
+}  // namespace zivo::platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace zivo::platform {
+
+// A program this process started and still answers for.
+class ChildProcess {
+public:
+    virtual ~ChildProcess() = default;
+    virtual qint64 pid() const = 0;
+    // Sends the terminate signal and waits up to `grace` for the program to
+    // end; sends the kill signal when it has not.
+    virtual QCoro::Task<void> stop(std::chrono::milliseconds grace) = 0;
+    // Sends the terminate signal and lets the program go without waiting;
+    // its end is still collected while this process runs.
+    virtual void terminateAndRelease() = 0;
+};
+
+// Starts programs as children of this process.
+class ChildLauncher {
+public:
+    virtual ~ChildLauncher() = default;
+    // Runs `program` without arguments in `folder`, with this process's
+    // environment plus `environment`; whatever it writes is discarded. Fails
+    // with ProcessFailure when it cannot start.
+    virtual std::unique_ptr<ChildProcess> start(const QString& program, const QString& folder,
+                                                const std::vector<std::pair<QString, QString>>& environment) = 0;
+};
+
+class QtChildLauncher final : public ChildLauncher {
+public:
+    std::unique_ptr<ChildProcess> start(const QString& program, const QString& folder,
+                                        const std::vector<std::pair<QString, QString>>& environment) override;
+};
+
+}  // namespace zivo::platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/launch_agent/child_process.h"
+#include "platform/launch_agent/process_runner.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace zivo::platform {
+
+// Children that never run: each start gets the next process id, and what
+// happens to each child is written down for the test.
+class FakeChildLauncher final : public ChildLauncher {
+public:
+    struct Record {
+        QString program;
+        QString folder;
+        std::vector<std::pair<QString, QString>> environment;
+        qint64 pid = 0;
+        bool stopped = false;
+        bool terminated = false;  // by terminateAndRelease
+    };
+
+    std::vector<std::shared_ptr<Record>> started;
+    qint64 nextPid = 4000;
+    bool failToStart = false;
+    // Told of each start and each stop or termination (the record says which).
+    std::function<void(const Record&)> onChange;
+
+    std::unique_ptr<ChildProcess> start(const QString& program, const QString& folder,
+                                        const std::vector<std::pair<QString, QString>>& environment) override {
+        if (failToStart) throw ProcessFailure("cannot start " + program.toStdString());
+        auto record = std::make_shared<Record>(Record{program, folder, environment, nextPid++});
+        started.push_back(record);
+        if (onChange) onChange(*record);
+        return std::make_unique<Child>(record, onChange);
+    }
+
+private:
+    class Child final : public ChildProcess {
+    public:
+        Child(std::shared_ptr<Record> record, std::function<void(const Record&)> onChange)
+            : record_(std::move(record)), onChange_(std::move(onChange)) {}
+        qint64 pid() const override { return record_->pid; }
+        QCoro::Task<void> stop(std::chrono::milliseconds) override {
+            record_->stopped = true;
+            if (onChange_) onChange_(*record_);
+            co_return;
+        }
+        void terminateAndRelease() override {
+            record_->terminated = true;
+            if (onChange_) onChange_(*record_);
+        }
+
+    private:
+        std::shared_ptr<Record> record_;
+        std::function<void(const Record&)> onChange_;
+    };
+};
+
+}  // namespace zivo::platform

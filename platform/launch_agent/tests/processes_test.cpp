@@ -1,0 +1,56 @@
+#include "platform/launch_agent/child_process.h"
+#include "platform/launch_agent/process_runner.h"
+
+#include "testing/qt/qt_test_support.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+namespace zivo::platform {
+namespace {
+
+using testing::runTask;
+
+TEST(QtProcessRunner, AnswersExitCodeAndOutputAndFailsForAMissingProgram) {
+    QtProcessRunner runner;
+    const ProcessOutcome outcome = runTask(runner.run(
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; exit 3")}));
+    EXPECT_EQ(outcome.exitCode, 3);
+    EXPECT_EQ(outcome.output, QStringLiteral("out\nerr\n"));
+    EXPECT_THROW(runTask(runner.run(QStringLiteral("/nonexistent/program"), {})), ProcessFailure);
+}
+
+QString script(const QTemporaryDir& folder, const char* name, const QByteArray& body) {
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+TEST(QtChildLauncher, DisposedChildrenGetTheTerminateSignalAndStopKillsTheStubborn) {
+    QTemporaryDir folder;
+    QtChildLauncher launcher;
+    auto polite = launcher.start(script(folder, "polite", "exec sleep 30\n"), folder.path(), {});
+    const qint64 politePid = polite->pid();
+    polite->terminateAndRelease();
+    polite.reset();
+    EXPECT_TRUE(testing::waitUntil([&] { return ::kill(pid_t(politePid), 0) != 0; }));
+
+    // Ignores the terminate signal: only the kill signal after the grace ends it.
+    auto stubborn =
+        launcher.start(script(folder, "stubborn", "trap '' TERM\nwhile :; do sleep 0.1; done\n"), folder.path(), {});
+    EXPECT_THROW(launcher.start(QStringLiteral("/nonexistent/program"), QStringLiteral("/"), {}), ProcessFailure);
+    const qint64 stubbornPid = stubborn->pid();
+    runTask(stubborn->stop(std::chrono::milliseconds(200)));
+    EXPECT_TRUE(testing::waitUntil([&] { return ::kill(pid_t(stubbornPid), 0) != 0; }));
+}
+
+}  // namespace
+}  // namespace zivo::platform
