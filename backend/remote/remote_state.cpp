@@ -95,7 +95,13 @@ nlohmann::json RemoteState::command(const std::string& peerId, const nlohmann::j
         throw Refusal::unacceptable(
             "This remote supports opening Mac apps and searching Google. Your notes are not shared.");
     }
-    if (std::count_if(jobs_.begin(), jobs_.end(), active) >= static_cast<long>(kMaxActiveJobs)) {
+    // Each paired phone gets its share of the waiting places, so one phone
+    // cannot fill them for the others.
+    const long share =
+        static_cast<long>(std::max<std::size_t>(1, kMaxActiveJobs / std::max<std::size_t>(1, peers_.size())));
+    const long mine =
+        std::count_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return active(j) && j.peerId == peerId; });
+    if (std::count_if(jobs_.begin(), jobs_.end(), active) >= static_cast<long>(kMaxActiveJobs) || mine >= share) {
         throw Refusal::tooManyRequests("The Mac has too many requests waiting. Try again shortly.");
     }
     const auto peer = std::find_if(peers_.begin(), peers_.end(), [&](const Peer& p) { return p.id == peerId; });

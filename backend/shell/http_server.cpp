@@ -160,6 +160,13 @@ HttpServer::BindResult HttpServer::bind(const std::string& host, int port) {
     return BindResult::Bound;
 }
 
+int HttpServer::port() const {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (listenFd_ < 0 || ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+    return ntohs(address.sin_port);
+}
+
 bool HttpServer::serve() {
     bool ok = listenFd_ >= 0;
     while (ok && !stopRequested_) {

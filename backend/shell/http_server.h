@@ -45,6 +45,8 @@ public:
     HttpServer& operator=(const HttpServer&) = delete;
 
     BindResult bind(const std::string& host, int port);
+    // The port bound (the one the system chose for port 0); 0 before binding.
+    int port() const;
     // Serves until `stop`; false when the listening socket failed.
     bool serve();
     // Ends `serve` from another thread, also when `serve` has not started yet.

@@ -93,13 +93,16 @@ void LocalNotificationsGateway::initTimezone() {
     if (timezoneReady_) return;
     timezoneReady_ = true;
     const QByteArray id = options_.timeZoneId();
-    if (id.isEmpty() || !QTimeZone::isTimeZoneIdAvailable(id)) {
+    // Built rather than looked up in the list of zones: Qt builds some zones
+    // it does not list, such as "Etc/UTC".
+    const QTimeZone zone = id.isEmpty() ? QTimeZone() : QTimeZone(id);
+    if (!zone.isValid()) {
         logLine(
             QStringLiteral("Timezone lookup failed, using UTC: unknown time zone \"%1\"").arg(QString::fromUtf8(id)));
         zone_ = QTimeZone::utc();
         return;
     }
-    zone_ = QTimeZone(id);
+    zone_ = zone;
 }
 
 QString LocalNotificationsGateway::channelId(VibrationPatternKind kind) {

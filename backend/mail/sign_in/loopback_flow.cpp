@@ -1,58 +1,112 @@
 #include "backend/mail/sign_in/loopback_flow.h"
 
-#include <httplib.h>
-
-#include <atomic>
+#include <map>
 #include <thread>
 
 #include "backend/mail/message/mail_error.h"
 #include "backend/mail/sign_in/sign_in_page.h"
+#include "backend/shell/http_server.h"
+#include "backend/shell/request_handler.h"
 
 namespace zivo::mail {
 namespace {
 
-void showPage(httplib::Response& response, const std::string& page) {
-    response.status = 200;
-    response.set_content(page, "text/html; charset=utf-8");
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A query component as a form sends it: "+" for a blank, "%XX" for a byte;
+// a "%" without two hex digits stays as it is.
+std::string decoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The query's parameters; of a repeated name the first counts.
+std::map<std::string, std::string> queryOf(const std::string& target) {
+    std::map<std::string, std::string> params;
+    const auto question = target.find('?');
+    if (question == std::string::npos) return params;
+    std::string_view rest(target);
+    rest.remove_prefix(question + 1);
+    while (!rest.empty()) {
+        const auto amp = rest.find('&');
+        const std::string_view pair = rest.substr(0, amp);
+        rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
+        if (pair.empty()) continue;
+        const auto equals = pair.find('=');
+        params.emplace(decoded(pair.substr(0, equals)),
+                       equals == std::string_view::npos ? std::string() : decoded(pair.substr(equals + 1)));
+    }
+    return params;
+}
+
+shell::ServerLimits listenerLimits() {
+    shell::ServerLimits limits;
+    limits.maxConnections = 4;
+    limits.requestTime = std::chrono::seconds(2);
+    limits.idleTime = std::chrono::seconds(1);
+    return limits;
 }
 
 }  // namespace
 
+class LoopbackFlow::Responder final : public shell::RequestResponder {
+public:
+    explicit Responder(LoopbackFlow& flow) : flow_(flow) {}
+    std::optional<shell::Reply> screen(const shell::RequestHead& head) const override {
+        if (head.method != "GET") return shell::Reply::bare(404);
+        return std::nullopt;
+    }
+    shell::Reply answer(const shell::RequestHead& head, std::string_view) const override {
+        std::optional<std::string> page = flow_.answer(head.target);
+        if (!page) return shell::Reply::bare(404);
+        return shell::Reply::ofBytes("text/html; charset=utf-8", std::move(*page));
+    }
+
+private:
+    LoopbackFlow& flow_;
+};
+
 LoopbackFlow::LoopbackFlow(const std::string& redirectHost, std::string state, Handlers handlers,
                            std::chrono::seconds life)
-    : server_(std::make_unique<httplib::Server>()),
+    : responder_(std::make_unique<Responder>(*this)),
+      server_(std::make_unique<shell::HttpServer>(*responder_, nullptr, nullptr, listenerLimits())),
       state_(std::move(state)),
       handlers_(std::move(handlers)),
       life_(life) {
-    // One request at a time: a second redirect waits until the first is answered.
-    server_->new_task_queue = [] { return new httplib::ThreadPool(1); };
-    server_->set_read_timeout(1, 0);
-    server_->set_keep_alive_timeout(1);
-    server_->Get(".*",
-                 [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); });
-    const int port = server_->bind_to_any_port("127.0.0.1");
-    if (port <= 0) throw MailError("Zivo could not start the sign-in. Try again.");
-    redirectUri_ = "http://" + redirectHost + ":" + std::to_string(port);
+    if (server_->bind("127.0.0.1", 0) != shell::HttpServer::BindResult::Bound) {
+        throw MailError("Zivo could not start the sign-in. Try again.");
+    }
+    redirectUri_ = "http://" + redirectHost + ":" + std::to_string(server_->port());
 }
 
 LoopbackFlow::~LoopbackFlow() = default;
 
 void LoopbackFlow::serve() {
-    std::atomic<bool> ended = false;
-    std::thread listening([this, &ended] {
-        server_->listen_after_bind();
-        ended = true;
-    });
-    // A stop before the server runs would be lost and the join below would
-    // wait forever; it marks itself running before it accepts anything, and
-    // a listener that could not start ends without running.
-    while (!server_->is_running() && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A stop before the server serves is kept by the server itself.
+    std::thread listening([this] { server_->serve(); });
     bool done = false;
     {
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, life_, [this] { return done_ || stopped_; });
         done = done_;
     }
+    // Answers being written, such as the page of the redirect, still finish.
     server_->stop();
     listening.join();
     if (!done) handlers_.onNoCode();
@@ -64,41 +118,37 @@ void LoopbackFlow::stop() {
     changed_.notify_all();
 }
 
-void LoopbackFlow::handle(const httplib::Request& request, httplib::Response& response) {
-    const bool hasCode = request.has_param("code");
-    const bool hasError = request.has_param("error");
+std::optional<std::string> LoopbackFlow::answer(const std::string& target) {
+    // One redirect at a time: a second waits until the first is answered.
+    std::lock_guard handling(handling_);
+    const std::map<std::string, std::string> query = queryOf(target);
+    const bool hasCode = query.contains("code");
+    const bool hasError = query.contains("error");
     {
         std::lock_guard lock(mutex_);
-        if (done_ || (!hasCode && !hasError)) {
-            response.status = 404;
-            return;
-        }
+        if (done_ || (!hasCode && !hasError)) return std::nullopt;
     }
-    if (request.get_param_value("state") != state_) {
-        showPage(response,
-                 signInPage("Sign-in failed", "This sign-in link is not from Zivo. Try again from Zivo.", false));
-        return;
+    const auto state = query.find("state");
+    if (state == query.end() || state->second != state_) {
+        return signInPage("Sign-in failed", "This sign-in link is not from Zivo. Try again from Zivo.", false);
     }
+    std::string page;
     if (hasError) {
         handlers_.onNoCode();
-        showPage(response, signInPage("Sign-in cancelled", "Zivo is not connected. You can close this tab.", false));
+        page = signInPage("Sign-in cancelled", "Zivo is not connected. You can close this tab.", false);
     } else {
-        const SignInOutcome outcome = handlers_.onCode(request.get_param_value("code"));
-        if (outcome.connected) {
-            showPage(response, signInPage("Zivo is connected", "You can close this tab. Zivo is back in front.", true,
-                                          outcome.text));
-        } else {
-            showPage(response,
-                     signInPage("Sign-in failed",
-                                outcome.text.empty() ? "Zivo could not finish connecting. Try again." : outcome.text,
-                                false));
-        }
+        const SignInOutcome outcome = handlers_.onCode(query.at("code"));
+        page =
+            outcome.connected
+                ? signInPage("Zivo is connected", "You can close this tab. Zivo is back in front.", true, outcome.text)
+                : signInPage("Sign-in failed",
+                             outcome.text.empty() ? "Zivo could not finish connecting. Try again." : outcome.text,
+                             false);
     }
-    // The page is written after this returns; stopping the server only
-    // closes the listening socket, so the answer still reaches the browser.
     std::lock_guard lock(mutex_);
     done_ = true;
     changed_.notify_all();
+    return page;
 }
 
 }  // namespace zivo::mail

@@ -5,13 +5,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
+namespace zivo::shell {
+class HttpServer;
+class RequestResponder;
+}  // namespace zivo::shell
 
 namespace zivo::mail {
 
@@ -22,10 +22,11 @@ struct SignInOutcome {
 };
 
 // The loopback listener that receives one sign-in's redirect: an HTTP server
-// on 127.0.0.1 at a port the system chooses, serving one request at a time
-// (each waited for at most 1 s) until the redirect with its `state` came,
-// it is stopped, or its life is over. A redirect with another `state` is
-// answered with a failure page and never finishes the sign-in.
+// on 127.0.0.1 at a port the system chooses, until the redirect with its
+// `state` came, it is stopped, or its life is over. Each request must arrive
+// whole within 2 s, so a client that trickles its bytes cannot hold the
+// listener; requests are answered one at a time. A redirect with another
+// `state` is answered with a failure page and never finishes the sign-in.
 class LoopbackFlow {
 public:
     struct Handlers {
@@ -53,13 +54,17 @@ public:
     void stop();
 
 private:
-    void handle(const httplib::Request& request, httplib::Response& response);
+    class Responder;
+    // The page for a request target; none for a request that is no redirect.
+    std::optional<std::string> answer(const std::string& target);
 
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<Responder> responder_;
+    std::unique_ptr<shell::HttpServer> server_;
     std::string redirectUri_;
     std::string state_;
     Handlers handlers_;
     std::chrono::seconds life_;
+    std::mutex handling_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool done_ = false;

@@ -2,6 +2,12 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
 #include <iterator>
 #include <thread>
@@ -253,6 +259,64 @@ TEST_F(OauthSignIn, ReplacingOrCancellingStopsEveryOlderListener) {
     for (int i = 0; i < 30; ++i) start("gmail");
     EXPECT_LE(openDescriptors(), descriptors + 2);
     EXPECT_TRUE(fetchedAccounts(db_).empty());
+}
+
+// A local client that sends its request a byte at a time: it cannot hold
+// the listener, and it is cut off once its 2 s for the request are over.
+class Trickler {
+public:
+    explicit Trickler(int port)
+        : thread_([this, port] {
+              const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+              sockaddr_in address{};
+              address.sin_family = AF_INET;
+              address.sin_port = htons(static_cast<uint16_t>(port));
+              ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+              if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                  const std::string request = "GET /?state=x&code=" + std::string(200, 'c');
+                  for (std::size_t i = 0; i < request.size() && !finished_; ++i) {
+                      if (::send(fd, &request[i], 1, MSG_NOSIGNAL) != 1) {
+                          cut_ = true;
+                          break;
+                      }
+                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                  }
+              }
+              ::close(fd);
+          }) {}
+    ~Trickler() {
+        finished_ = true;
+        thread_.join();
+    }
+    bool cutWithin(std::chrono::milliseconds limit) const {
+        for (auto waited = std::chrono::milliseconds(0); !cut_ && waited < limit;
+             waited += std::chrono::milliseconds(50))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return cut_;
+    }
+
+private:
+    std::atomic<bool> cut_ = false;
+    std::atomic<bool> finished_ = false;
+    std::thread thread_;
+};
+
+TEST_F(OauthSignIn, ATricklingClientIsCutOffAndDoesNotHoldTheListener) {
+    const std::string url = start("gmail");
+    const std::string target = queryValue(url, "redirect_uri");
+    const int port = std::stoi(target.substr(target.rfind(':') + 1));
+    {
+        const Trickler alone(port);
+        EXPECT_TRUE(alone.cutWithin(std::chrono::seconds(4)));
+        EXPECT_EQ(flow("gmail")["state"], "waiting");
+    }
+    const Trickler meanwhile(port);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    google_.answer("/token", {200, gmailTokens("refresh-1")});
+    const auto before = std::chrono::steady_clock::now();
+    const Page page = signInWith(url, "code-1");
+    EXPECT_NE(page.body.find("Zivo is connected"), std::string::npos) << page.body;
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3));
 }
 
 TEST_F(OauthSignIn, NoRedirectWithinTheListenersLifeCancels) {

@@ -129,6 +129,18 @@ TEST_F(Remote, TheEleventhWaitingCommandIsTurnedAway) {
               (Refused{RefusalKind::tooManyRequests, "The Mac has too many requests waiting. Try again shortly."}));
 }
 
+TEST_F(Remote, OnePhoneCannotFillTheWaitingPlacesOfTheOthers) {
+    const std::string first = pairPhone("First");
+    const std::string second = pairPhone("Second");
+    for (int i = 0; i < 5; ++i) send(first, "open calculator");
+    EXPECT_EQ(refusalOf([&] { send(first, "open calculator"); }),
+              (Refused{RefusalKind::tooManyRequests, "The Mac has too many requests waiting. Try again shortly."}));
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(refusalOf([&] { send(second, "open calculator"); })) << i;
+    // A phone that goes frees its share for the others.
+    state.disconnect(peerOf(second));
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(refusalOf([&] { send(first, "open calculator"); })) << i;
+}
+
 TEST_F(Remote, JobsFlowFromQueueToDoneAndFailUnconfirmed) {
     const std::string bearer = pairPhone("Kitchen");
     send(bearer, "open the notes app");

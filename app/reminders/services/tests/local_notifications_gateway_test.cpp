@@ -94,6 +94,13 @@ TEST_F(Gateway, SchedulesInTheLocalZoneAndFallsBackToUtcForAnUnknownOne) {
     const auto inUtc = scheduleWith(unknown, BuddySettings{});
     EXPECT_EQ(inUtc.at, QDateTime(QDate(2026, 6, 17), QTime(9, 0), QTimeZone::utc()));
     EXPECT_EQ(log.countStartingWith(QStringLiteral("Timezone lookup failed, using UTC: ")), 1);
+
+    // A zone Qt builds but does not list is a zone, not a failed lookup.
+    auto etc = options();
+    etc.timeZoneId = [] { return QByteArray("Etc/UTC"); };
+    EXPECT_EQ(scheduleWith(etc, BuddySettings{}).at.toUTC(),
+              QDateTime(QDate(2026, 6, 17), QTime(9, 0), QTimeZone::utc()));
+    EXPECT_EQ(log.countStartingWith(QStringLiteral("Timezone lookup failed, using UTC: ")), 1);
 }
 
 TEST_F(Gateway, AlarmsUseTheAlarmChannelAndSoundFollowsTheSettings) {
