@@ -1,5 +1,6 @@
 #include "app/buddy_stage/active_buddy.h"
 #include "app/buddy_stage/views/presence_layer.h"
+#include "app/tools/mascot_probe/buddy_place_steps.h"
 #include "app/tools/mascot_probe/gui_app.h"
 #include "app/tools/mascot_probe/presence_harness.h"
 #include "app/tools/mascot_probe/probe_geometry.h"
@@ -16,7 +17,6 @@ namespace zivo::probe {
 namespace {
 
 using buddy_stage::ActiveBuddy;
-using buddy_stage::BuddyPlace;
 using buddy_stage::PresenceLayer;
 
 constexpr double kStripHeight = 144;
@@ -26,25 +26,6 @@ QImage paintLayer(PresenceLayer& layer) {
     image.fill(Qt::transparent);
     layer.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
-}
-
-// Moves the buddy to `place` by the calls that lead there.
-std::optional<QString> goTo(ActiveBuddy& buddy, const QString& place) {
-    if (place == QLatin1String("strip")) {
-        if (buddy.place() != BuddyPlace::returning) buddy.returnToStrip();
-        buddy.arrivedHome();
-    } else if (place == QLatin1String("returning")) {
-        buddy.returnToStrip();
-    } else if (place == QLatin1String("stage")) {
-        buddy.toStage();
-    } else if (place == QLatin1String("climbing")) {
-        buddy.startClimb(nullptr);
-    } else if (place == QLatin1String("dragging")) {
-        buddy.startDrag(nullptr);
-    } else {
-        return QStringLiteral("not a place: strip, returning, stage, climbing or dragging: ") + place;
-    }
-    return std::nullopt;
 }
 
 std::optional<double> numberOption(const ProbeArgs& args, const char* name, double fallback, double lo, double hi,
@@ -101,7 +82,7 @@ int runPresenceLayer(const ProbeArgs& args) {
         const QString& verb = words.first();
         const auto n = words.size();
         if (verb == QLatin1String("frame")) return runFrames(words, tickers, step, [&] { paintLayer(layer); });
-        if (verb == QLatin1String("place") && n == 2) return goTo(buddy, words[1]);
+        if (verb == QLatin1String("place") && n == 2) return moveBuddyTo(buddy, words[1]);
         if (verb == QLatin1String("print") && n == 1) {
             paintLayer(layer);
             const auto& content = layer.shownContent();
