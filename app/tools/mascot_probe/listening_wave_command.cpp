@@ -1,9 +1,8 @@
 #include "app/buddy_stage/presence_geometry.h"
+#include "app/tools/mascot_probe/overlay_values.h"
 #include "app/tools/mascot_probe/probe_geometry.h"
 #include "app/tools/mascot_probe/probe_values.h"
 #include "app/tools/probe/probe_command.h"
-
-#include <QStringList>
 
 #include <optional>
 
@@ -11,18 +10,6 @@ namespace zivo::probe {
 namespace {
 
 using buddy_stage::ListeningEar;
-
-std::optional<QRectF> parseRect(const QString& text) {
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != 4) return std::nullopt;
-    double v[4];
-    for (int i = 0; i < 4; ++i) {
-        const auto n = parseNumber(parts[i]);
-        if (!n) return std::nullopt;
-        v[i] = *n;
-    }
-    return QRectF(v[0], v[1], v[2], v[3]);
-}
 
 // Where the listening wave goes beside the buddy's ear, and its five bars.
 int runListeningWave(const ProbeArgs& args) {
