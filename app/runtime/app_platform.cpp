@@ -1,5 +1,6 @@
 #include "app/runtime/app_platform.h"
 
+#include "app/buddy/lipsync/buddy_mouth.h"
 #include "app/buddy_stage/active_buddy.h"
 #include "app/buddy_stage/mascot_reduce_motion.h"
 #include "app/delivery/delivery_lines.h"
@@ -7,6 +8,7 @@
 #include "app/delivery/views/entrance_overlay_view.h"
 #include "app/delivery/views/reminder_popup_view.h"
 #include "app/delivery/zivo_delivery_scheduler.h"
+#include "app/desktop/strip/buddy_strip_view.h"
 #include "app/reminders/services/file_storage_backend.h"
 #include "app/runtime/zivo_services.h"
 #include "engine/engine.h"
@@ -27,15 +29,17 @@ namespace {
 // The on-screen delivery behind the runtime's seam.
 class DesktopDelivery final : public ReminderDelivery {
 public:
-    DesktopDelivery(ZivoServices& services, std::shared_ptr<const Clock> clock)
+    DesktopDelivery(ZivoServices& services, std::shared_ptr<const Clock> clock,
+                    std::shared_ptr<platform::PlatformAppearance> appearance)
         : services_(services),
+          appearance_(std::move(appearance)),
           clock_(std::move(clock)),
           scheduler_(services.scheduler),
           lines_(services.lines),
           controller_({services.store, scheduler_, services.speaker, services.bridge, lines_, timers_, *clock_,
                        services.desktop},
                       buddy_stage::ActiveBuddy::instance(),
-                      [this] { return buddy_stage::mascotReduceMotion(&appearance_, false); }) {}
+                      [this] { return buddy_stage::mascotReduceMotion(appearance_.get(), false); }) {}
 
     void start() override { controller_.start(); }
     QCoro::Task<void> handleEvent(reminders::ReminderEvent event) override {
@@ -49,7 +53,7 @@ public:
                                                   services_.speaker, services_.store, *clock_});
     }
     QWidget* popupView() override {
-        const platform::AppearanceSettings look = appearance_.current();
+        const platform::AppearanceSettings look = appearance_->current();
         return new delivery::ReminderPopupView(
             {.controller = controller_,
              .store = services_.store,
@@ -61,10 +65,23 @@ public:
              .reduceMotion = look.reducedMotion},
             services_.bridge);
     }
+    QWidget* stripView() override {
+        return new desktop::BuddyStripView({.controller = controller_,
+                                            .buddy = buddy_stage::ActiveBuddy::instance(),
+                                            .bridge = services_.bridge,
+                                            .speaker = services_.speaker,
+                                            .store = services_.store,
+                                            .tickers = engine::QtFrameTickerProvider::instance(),
+                                            .timers = timers_,
+                                            .clock = *clock_,
+                                            .motion = appearance_.get(),
+                                            .mouth = &buddy::BuddyMouth::instance()});
+    }
+    delivery::ReminderDeliveryController& controller() override { return controller_; }
 
 private:
     ZivoServices& services_;
-    platform::PortalAppearance appearance_;
+    std::shared_ptr<platform::PlatformAppearance> appearance_;
     std::shared_ptr<const Clock> clock_;
     platform::QtTimerSource timers_;
     delivery::ZivoDeliveryScheduler scheduler_;
@@ -84,8 +101,10 @@ AppPlatform AppPlatform::system(engine::Engine& engine) {
     out.clock = std::make_shared<SystemClock>();
     out.textToSpeech = std::make_unique<platform::EspeakTextToSpeech>(std::make_unique<platform::QtPcmPlayer>());
     out.recognizer = std::make_unique<platform::PocketSphinxRecognizer>(std::make_unique<platform::QtAudioCapture>());
-    out.makeDelivery = [clock = out.clock](ZivoServices& services) {
-        return std::make_unique<DesktopDelivery>(services, clock);
+    out.appearance = std::make_shared<platform::PortalAppearance>();
+    out.snapshot = std::make_unique<buddy::MascotSnapshot>();
+    out.makeDelivery = [clock = out.clock, appearance = out.appearance](ZivoServices& services) {
+        return std::make_unique<DesktopDelivery>(services, clock, appearance);
     };
     return out;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/base/clock.h"
+#include "app/buddy/snapshot/mascot_snapshot.h"
 #include "app/reminders/services/storage_backend.h"
 #include "app/runtime/reminder_delivery.h"
+#include "platform/appearance/appearance.h"
 #include "platform/notifications/local_notifications_plugin.h"
 #include "platform/recognition/speech_recognizer.h"
 #include "platform/speech/text_to_speech.h"
@@ -31,6 +33,11 @@ struct AppPlatform {
     platform::TimerSource* timers = nullptr;
     std::unique_ptr<platform::TextToSpeech> textToSpeech;
     std::unique_ptr<platform::SpeechRecognizer> recognizer;
+    // The desktop's brightness and motion setting; light and moving when none.
+    std::shared_ptr<platform::PlatformAppearance> appearance;
+    // Pictures of the buddy for the notifications; none: notifications go
+    // without one.
+    std::unique_ptr<buddy::MascotSnapshot> snapshot;
     MakeDelivery makeDelivery;
 
     // The system's services, with the notification plug-in the host

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QWidget>
 
+namespace zivo::delivery {
+class ReminderDeliveryController;
+}
+
 namespace zivo::runtime {
 
 // The on-screen delivery of due reminders, one at a time, as the runtime
@@ -25,6 +29,10 @@ public:
     virtual QWidget* entranceOverlay() = 0;
     // A new view for the host's reminder pop-up panel.
     virtual QWidget* popupView() = 0;
+    // A new view for the host's buddy strip panel.
+    virtual QWidget* stripView() = 0;
+    // The controller the desktop views stand in.
+    virtual delivery::ReminderDeliveryController& controller() = 0;
 };
 
 }  // namespace zivo::runtime

@@ -1,8 +1,9 @@
 #include "app/runtime/reminder_runtime.h"
 
 #include "app/buddy/lipsync/buddy_mouth.h"
+#include "app/buddy/model/settings_look.h"
 #include "app/buddy_stage/active_buddy.h"
-#include "app/runtime/zivo_scope.h"
+#include "app/runtime/desktop_view_scope.h"
 
 #include <QDebug>
 
@@ -37,9 +38,11 @@ ReminderRuntime::ReminderRuntime(AppPlatform platform, desktop::NativeBridge& br
       ownTimers_(platform_.timers != nullptr ? nullptr : std::make_unique<platform::QtTimerSource>()),
       timers_(platform_.timers != nullptr ? *platform_.timers : *ownTimers_),
       store_(std::move(store)) {
-    // Notifications carry no picture of the buddy until his renderer lands.
-    gateway_ = std::make_unique<reminders::LocalNotificationsGateway>(*platform_.notifications,
-                                                                      reminders::LocalNotificationsGateway::Options{});
+    reminders::LocalNotificationsGateway::Options options;
+    // Every notification shows the buddy as he is dressed now, whichever
+    // reminder it is for.
+    if (platform_.snapshot) options.snapshotFor = [this](QString) { return buddyPicture(); };
+    gateway_ = std::make_unique<reminders::LocalNotificationsGateway>(*platform_.notifications, std::move(options));
     permissions_ = std::make_unique<DesktopPermissionGateway>(*platform_.notifications);
     scheduler_ = std::make_unique<reminders::ZivoScheduler>(*store_, *gateway_, &timers_);
     mouth_ = std::make_unique<BuddySpeechMouth>(buddy::BuddyMouth::instance());
@@ -73,9 +76,17 @@ QCoro::Task<void> ReminderRuntime::start(bool desktop, voice::Dictation& dictati
     tts_->init(store_->settings().value());
 }
 
+QCoro::Task<std::optional<QString>> ReminderRuntime::buddyPicture() {
+    const BuddySettings& settings = store_->settings().value();
+    co_return platform_.snapshot->file(buddy::characterFor(settings),
+                                       buddy::outfitFor(settings, platform_.clock->now()));
+}
+
 QWidget* ReminderRuntime::desktopView(QWidget* view) {
     if (!services_) throw std::logic_error("ReminderRuntime.desktopView before start");
-    return new ZivoScope(*services_, view);
+    const bool dark = platform_.appearance && platform_.appearance->current().dark;
+    return new DesktopViewScope(*services_, delivery_->controller(),
+                                dark ? desktop_theme::Brightness::dark : desktop_theme::Brightness::light, view);
 }
 
 }  // namespace zivo::runtime

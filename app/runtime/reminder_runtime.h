@@ -38,7 +38,8 @@ public:
     // start is logged, and the next return to the front reconciles again.
     QCoro::Task<void> start(bool desktop, voice::Dictation& dictation, voice::Speaker& speaker);
 
-    // `view` inside a scope carrying the services; only after start.
+    // `view` inside the scope of a desktop view (services, delivery
+    // controller, theme); only after start.
     QWidget* desktopView(QWidget* view);
 
     reminders::ZivoStore& store() { return *store_; }
@@ -53,6 +54,10 @@ public:
     PlatformGlue* glue() { return glue_.get(); }
 
 private:
+    // The path of a picture of the buddy in the settings' character and
+    // outfit, or none.
+    QCoro::Task<std::optional<QString>> buddyPicture();
+
     ReminderRuntime(AppPlatform platform, desktop::NativeBridge& bridge, std::unique_ptr<reminders::ZivoStore> store);
 
     AppPlatform platform_;

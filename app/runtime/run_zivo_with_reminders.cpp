@@ -1,6 +1,5 @@
 #include "app/runtime/run_zivo_with_reminders.h"
 
-#include "app/desktop/buddy_strip_placeholder.h"
 #include "app/desktop/run_zivo_app.h"
 #include "app/voice/speech_dictation.h"
 #include "app/voice/system_voice_speaker.h"
@@ -44,9 +43,8 @@ QCoro::Task<ReminderRuntime*> runZivoWithReminders(engine::Engine& engine, AppPl
     app->runtime = co_await ReminderRuntime::open(std::move(platform), *app->bridge);
 
     ReminderRuntime* runtime = app->runtime.get();
-    desktop::NativeBridge* bridge = app->bridge.get();
     desktop::DesktopViewBuilders builders;
-    builders.strip = [runtime, bridge] { return runtime->desktopView(new desktop::BuddyStripPlaceholder(*bridge)); };
+    builders.strip = [runtime] { return runtime->desktopView(runtime->delivery()->stripView()); };
     builders.entrance = [runtime] { return runtime->desktopView(runtime->delivery()->entranceOverlay()); };
     builders.popup = [runtime] { return runtime->desktopView(runtime->delivery()->popupView()); };
     co_await desktop::runZivoApp(

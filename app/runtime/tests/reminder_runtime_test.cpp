@@ -2,13 +2,19 @@
 
 #include "app/base/background_task.h"
 #include "app/buddy_stage/active_buddy.h"
-#include "app/desktop/buddy_strip_placeholder.h"
+#include "app/delivery/delivery_scope.h"
+#include "app/runtime/desktop_view_scope.h"
 #include "app/runtime/run_zivo_with_reminders.h"
 #include "app/runtime/tests/runtime_fixture.h"
+#include "app/runtime/zivo_scope.h"
 #include "channels/native_channel.h"
 #include "engine/engine.h"
 #include "testing/recognition/fake_speech_recognizer.h"
 #include "testing/speech/fake_text_to_speech.h"
+
+#include <QImage>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +78,9 @@ protected:
         p.textToSpeech = std::make_unique<platform::FakeTextToSpeech>();
         p.recognizer =
             std::make_unique<platform::FakeSpeechRecognizer>(std::make_shared<platform::FakeSpeechRecognizer::State>());
-        p.makeDelivery = [log = log](ZivoServices&) { return std::make_unique<testing::RecordingDelivery>(log); };
+        p.makeDelivery = [log = log, clock = clock](ZivoServices& services) {
+            return std::make_unique<testing::RecordingDelivery>(log, &services, clock);
+        };
         return p;
     }
 
@@ -129,10 +137,14 @@ TEST_F(ReminderRuntimeTest, AnOffscreenStartReconcilesAndKeepsTheHostInStep) {
     EXPECT_TRUE(buddy_stage::ActiveBuddy::instance().enforceSingle());
     EXPECT_EQ(log->starts, 1);
 
-    // The strip shows the stand-in buddy, inside the services' scope, and
-    // told the host where clicks belong to him.
-    EXPECT_NE(engine.view(strip)->findChild<desktop::BuddyStripPlaceholder*>(), nullptr);
-    EXPECT_EQ(calls(method::kSetBuddyHitRect).size(), 1u);
+    // Each panel shows the delivery's view inside the desktop views' scope.
+    for (auto id : {strip, popup, entrance}) {
+        const auto* scope = engine.view(id)->findChild<DesktopViewScope*>();
+        ASSERT_NE(scope, nullptr);
+        EXPECT_EQ(&ZivoScope::of(scope->child()), runtime->services());
+        EXPECT_EQ(&delivery::DeliveryScope::read(scope->child()), &runtime->delivery()->controller());
+        EXPECT_EQ(scope->child()->locale().language(), QLocale::English);
+    }
 
     // The pre-roll, seven seconds before the earliest due time.
     timers.advance(10min - 7s - 1ms);
@@ -141,6 +153,24 @@ TEST_F(ReminderRuntimeTest, AnOffscreenStartReconcilesAndKeepsTheHostInStep) {
     timers.advance(1ms);
     drainEvents();
     EXPECT_EQ(log->preRolls, std::vector<QString>{QStringLiteral("r0")});
+}
+
+TEST_F(ReminderRuntimeTest, EveryNotificationCarriesAPictureOfTheBuddyAsHeIsDressed) {
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir pictures;
+    AppPlatform withPictures = platform();
+    withPictures.snapshot = std::make_unique<buddy::MascotSnapshot>(pictures.path());
+    runTask(runZivoWithReminders(engine, std::move(withPictures)));
+    drainEvents();
+    ASSERT_FALSE(plugin.pending().empty());
+    for (const auto& [id, pending] : plugin.pending()) {
+        ASSERT_TRUE(pending.request.details.attachmentPath) << id;
+        const QImage picture(*pending.request.details.attachmentPath);
+        EXPECT_EQ(picture.size(), QSize(240, 300)) << id;
+    }
+    // The settings' character (the boy by default) in his outfit.
+    EXPECT_TRUE(QFileInfo::exists(pictures.path() + QStringLiteral("/zivo_buddy_boy_none_tshirt_none.png")))
+        << QDir(pictures.path()).entryList().join(u' ').toStdString();
 }
 
 TEST_F(ReminderRuntimeTest, TwoOverlappingResumesRunOneReloadAndReconcile) {
@@ -181,7 +211,7 @@ TEST_F(ReminderRuntimeTest, WithoutDesktopViewsTheAppStillStartsButNothingIsPlac
     EXPECT_FALSE(buddy_stage::ActiveBuddy::instance().enforceSingle());
     EXPECT_TRUE(calls(method::kSetBuddyVisible).empty());
     EXPECT_FALSE(calls(method::kSetMenuReminders).empty());
-    EXPECT_EQ(engine.view(strip)->findChild<desktop::BuddyStripPlaceholder*>(), nullptr);
+    EXPECT_EQ(engine.view(strip)->findChild<DesktopViewScope*>(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/base/async_latch.h"
+#include "app/delivery/delivery_lines.h"
+#include "app/delivery/reminder_delivery_controller.h"
+#include "app/delivery/zivo_delivery_scheduler.h"
 #include "app/desktop/native_bridge.h"
 #include "app/desktop/tests/fake_native_host.h"
 #include "app/reminders/services/local_notifications_gateway.h"
@@ -73,9 +76,13 @@ struct DeliveryLog {
     std::vector<ReminderEvent> events;
 };
 
+// Records what the runtime asks of the delivery. Its controller, which the
+// desktop views stand in, is never started; it needs the services and a clock.
 class RecordingDelivery final : public ReminderDelivery {
 public:
-    explicit RecordingDelivery(std::shared_ptr<DeliveryLog> log) : log_(std::move(log)) {}
+    explicit RecordingDelivery(std::shared_ptr<DeliveryLog> log, ZivoServices* services = nullptr,
+                               std::shared_ptr<const Clock> clock = nullptr)
+        : log_(std::move(log)), services_(services), clock_(std::move(clock)) {}
     void start() override { ++log_->starts; }
     QCoro::Task<void> handleEvent(ReminderEvent event) override {
         log_->events.push_back(event);
@@ -88,9 +95,29 @@ public:
     void onResumed() override { ++log_->resumes; }
     QWidget* entranceOverlay() override { return new QWidget; }
     QWidget* popupView() override { return new QWidget; }
+    QWidget* stripView() override { return new QWidget; }
+    delivery::ReminderDeliveryController& controller() override {
+        if (!services_ || !clock_) throw std::logic_error("RecordingDelivery.controller without services");
+        if (!controller_) {
+            scheduler_ = std::make_unique<delivery::ZivoDeliveryScheduler>(services_->scheduler);
+            lines_ = std::make_unique<delivery::BuddyDeliveryLines>(services_->lines);
+            controller_ = std::make_unique<delivery::ReminderDeliveryController>(
+                delivery::DeliveryServices{services_->store, *scheduler_, services_->speaker, services_->bridge,
+                                           *lines_, timers_, *clock_, services_->desktop},
+                buddy_, [] { return true; });
+        }
+        return *controller_;
+    }
 
 private:
     std::shared_ptr<DeliveryLog> log_;
+    ZivoServices* services_;
+    std::shared_ptr<const Clock> clock_;
+    platform::QtTimerSource timers_;
+    buddy_stage::ActiveBuddy buddy_;
+    std::unique_ptr<delivery::ZivoDeliveryScheduler> scheduler_;
+    std::unique_ptr<delivery::BuddyDeliveryLines> lines_;
+    std::unique_ptr<delivery::ReminderDeliveryController> controller_;
 };
 
 class RecordingSpeaker final : public voice::Speaker {

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The buddy delivers a reminder on the desktop, end to end: Zivo on a virtual
+# display (Xvfb, no window manager) on a private session bus, with a
+# notification server of the test's own that records every Notify call. A
+# reminder in the document is due half a minute after start: the strip shows
+# the buddy moving, the pre-roll asks for the entrance overlay about seven
+# seconds before the due time and he climbs, the pop-up shows the card and
+# reports its hit rectangles, the notification names a 240 x 300 picture of
+# the buddy, and Zivo keeps running.
+#   zivo_buddy_delivers.sh ZIVO [SCREENSHOT-FOLDER]
+set -euo pipefail
+
+zivo="$1"
+shots="${2:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
+title="Water the plants $$"
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failed() {
+  echo "$1" >&2
+  echo "--- Zivo" >&2; tail -n 60 "$work/zivo.log" >&2 || true
+  echo "--- notifications" >&2; cat "$work/notify.jsonl" >&2 2>/dev/null || true
+  exit 1
+}
+
+export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_DATA_HOME/Zivo" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+
+/usr/bin/python3 "$here/notification_server.py" "$work/notify.jsonl" 2>"$work/server.log" &
+pids+=($!)
+owned() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q true
+}
+for _ in $(seq 1 100); do owned && break; sleep 0.1; done
+owned || { echo "the notification server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+
+# Seconds since the epoch, to the millisecond, and arithmetic on them.
+clock() { date '+%s.%3N'; }
+calc() { awk "BEGIN { printf \"%.3f\", $1 }"; }
+holds() { awk "BEGIN { exit !($1) }"; }
+start="$(clock)"
+due_epoch="$(calc "$start + 30")"
+due="$(date -d "@$due_epoch" '+%Y-%m-%dT%H:%M:%S.%3N')"
+now="$(date -d "@$start" '+%Y-%m-%dT%H:%M:%S.%3N')"
+cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
+{
+  "schemaVersion": 1,
+  "savedAt": "$now",
+  "reminders": [
+    {"id": "e2ebuddy1", "title": "$title", "notes": "", "due": "$due", "repeat": {"kind": "none"},
+     "createdAt": "$now", "completedAt": null, "snoozedUntil": null, "nudgeCount": 0,
+     "notificationIds": [], "isAlarm": false}
+  ],
+  "settings": {"hasSeenIntro": true}
+}
+JSON
+
+export ZIVO_CHANNEL_TRACE=1 QT_MESSAGE_PATTERN='[%{time process}] %{message}'
+"$zivo" >"$work/zivo.log" 2>&1 &
+zivo_pid=$!
+pids+=($zivo_pid)
+
+# Waits until the epoch second given.
+until_time() { local wait; wait="$(calc "$1 - $(clock)")"; [[ "$wait" == -* ]] || sleep "$wait"; }
+shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
+# Seconds of Zivo's own clock at the first channel call of a method from the app.
+called() {
+  grep -E "zivo/native $1 app->host call" "$work/zivo.log" | head -n 1 | sed -E 's/^\[ *([0-9.]+)\].*/\1/'
+}
+
+# The strip: the buddy moves along the bottom band.
+until_time "$(calc "$start + 12")"
+shot strip-a
+sleep 1.5
+shot strip
+band=1280x144+0+656
+moved="$(compare -metric AE -crop "$band" "$work/strip-a.png" "$work/strip.png" null: 2>&1 || true)"
+[ "${moved%% *}" -gt 100 ] 2>/dev/null || failed "the strip did not change in 1.5 s (pixels changed: $moved)"
+[ -n "$(called setBuddyHitRect)" ] || failed "the strip never reported the buddy's hit rectangle"
+
+# The climb: the overlay is asked for about seven seconds before the due time.
+until_time "$(calc "$due_epoch - 3")"
+shot climb
+overlay_at="$(called showBuddyOverlay)"
+[ -n "$overlay_at" ] || failed "no entrance overlay was asked for before the due time"
+lead="$(calc "$due_epoch - $start - $overlay_at")"
+echo "the entrance overlay was asked for $lead s before the due time"
+holds "$lead > 5 && $lead < 9.5" || failed "the overlay came $lead s before the due time, not about 7"
+grep -q "zivo/native showReminderPopup app->host call" "$work/zivo.log" &&
+  failed "the pop-up was asked for before the due time"
+
+# The card: the pop-up shows it and reports where it takes clicks.
+until_time "$(calc "$due_epoch + 6")"
+shot card
+[ -n "$(called showReminderPopup)" ] || failed "the pop-up was never asked for"
+[ -n "$(called setPopupHitRects)" ] || failed "the card never reported its hit rectangles"
+
+# The notification: the reminder's, with a picture of the buddy.
+for _ in $(seq 1 100); do grep -qF "$title" "$work/notify.jsonl" 2>/dev/null && break; sleep 0.1; done
+grep -qF "$title" "$work/notify.jsonl" 2>/dev/null || failed "no notification of the reminder"
+picture="$(/usr/bin/python3 - "$work/notify.jsonl" "$title" <<'PY'
+import json, struct, sys, urllib.parse
+for line in open(sys.argv[1], encoding="utf-8"):
+    call = json.loads(line)
+    if sys.argv[2] not in call["summary"] + call["body"]:
+        continue
+    url = call["hints"].get("image-path", "")
+    path = urllib.parse.urlparse(url).path if url.startswith("file:") else url
+    with open(path, "rb") as f:
+        head = f.read(24)
+    assert head[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    print("%dx%d" % struct.unpack(">II", head[16:24]))
+    break
+PY
+)" || failed "the notification's image-path names no readable PNG"
+[ "$picture" = "240x300" ] || failed "the notification's picture is $picture, not 240x300"
+echo "the notification carried a $picture picture of the buddy"
+
+kill -0 "$zivo_pid" 2>/dev/null || failed "Zivo stopped"
+if [ -n "$shots" ]; then
+  mkdir -p "$shots"
+  cp "$work/strip.png" "$shots/desktop-strip.png"
+  cp "$work/climb.png" "$shots/desktop-climb.png"
+  cp "$work/card.png" "$shots/desktop-card.png"
+fi
+echo "the buddy delivered \"$title\""
