@@ -3,25 +3,38 @@
 #include "app/runtime/fire_and_forget.h"
 #include "app/runtime/home_window_start.h"
 #include "app/runtime/run_zivo_with_reminders.h"
+#include "app/supervision/backend_address.h"
+#include "app/supervision/backend_manager.h"
 #include "app/window/organic_main_view.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+
+#include <cstdio>
 
 namespace zivo::runtime {
 
 namespace {
 
-QCoro::Task<void> startApp(engine::Engine& engine, QPointer<window::OrganicMainFrame> frame) {
+QCoro::Task<void> startApp(engine::Engine& engine, QPointer<window::OrganicMainFrame> frame,
+                           supervision::BackendAddress backend) {
     ReminderRuntime* runtime = co_await runZivoWithReminders(engine, AppPlatform::system(engine));
-    if (frame && runtime) showHomeWindow(engine, *frame, *runtime);
+    if (frame && runtime) showHomeWindow(engine, *frame, *runtime, supervision::BackendManager::forThisUser(backend));
 }
 
 }  // namespace
 
 void appMain(engine::Engine& engine) {
+    const auto backend = supervision::backendAddressFromEnvironment();
+    if (const auto* refused = std::get_if<QString>(&backend)) {
+        std::fprintf(stderr, "Zivo: %s\n", qPrintable(*refused));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        return;
+    }
     // First, so the window channel answers while the document loads.
     window::OrganicMainFrame* frame = window::showOrganicMainView(engine);
-    fireAndForget(startApp(engine, frame), QStringLiteral("app start"));
+    fireAndForget(startApp(engine, frame, std::get<supervision::BackendAddress>(backend)), QStringLiteral("app start"));
 }
 
 }  // namespace zivo::runtime

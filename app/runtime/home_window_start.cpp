@@ -3,6 +3,10 @@
 #include "app/home/views/home_session.h"
 #include "app/home/views/organic_binding.h"
 
+#include "app/base/background_task.h"
+
+#include <QPointer>
+
 namespace zivo::runtime {
 
 namespace {
@@ -16,12 +20,21 @@ int openCount(const QList<reminders::Reminder>& store) {
 // live as long as the window.
 class HomeWindowParts final : public QObject, public assistant::CloudVoiceChoice {
 public:
-    HomeWindowParts(engine::Engine& engine, window::OrganicMainFrame& frame, ReminderRuntime& runtime)
-        : QObject(&frame), runtime_(runtime), preferences_(home::FilePreferences::defaultPath()) {
-        session_ = std::make_unique<home::HomeSession>(
-            home::HomeSession::Inputs{
-                engine.appMessenger(), {runtime_.store(), runtime_.scheduler()}, *this, preferences_, &frame.bridge()},
-            frame.workspaceHost());
+    HomeWindowParts(engine::Engine& engine, window::OrganicMainFrame& frame, ReminderRuntime& runtime,
+                    std::shared_ptr<supervision::BackendManager> backend)
+        : QObject(&frame),
+          runtime_(runtime),
+          preferences_(home::FilePreferences::defaultPath()),
+          backend_(std::move(backend)) {
+        session_ =
+            std::make_unique<home::HomeSession>(home::HomeSession::Inputs{engine.appMessenger(),
+                                                                          {runtime_.store(), runtime_.scheduler()},
+                                                                          *this,
+                                                                          preferences_,
+                                                                          &frame.bridge(),
+                                                                          backend_->address().base},
+                                                frame.workspaceHost());
+        runInBackground(ensureBackend(backend_, QPointer<HomeWindowParts>(this)), QStringLiteral("backend check"));
         home::bindOrganicWindow(frame.view(), session_->model());
         auto& reminders = runtime_.store().reminders().listenable();
         const auto follow = [this](const QList<reminders::Reminder>& store) {
@@ -35,6 +48,7 @@ public:
     ~HomeWindowParts() override {
         runtime_.store().reminders().listenable().removeListener(listener_);
         session_.reset();
+        backend_->dispose();
     }
 
     // The buddy's cloud voice comes with its own bridge; until then the
@@ -43,16 +57,25 @@ public:
     QString gender() const override { return QString(); }
 
 private:
+    // Another user's program on the backend's port is never sent anything.
+    static QCoro::Task<void> ensureBackend(std::shared_ptr<supervision::BackendManager> backend,
+                                           QPointer<HomeWindowParts> parts) {
+        co_await backend->ensure();
+        if (parts && backend->portHeldByAnotherUser()) parts->session_->backend().close();
+    }
+
     ReminderRuntime& runtime_;
     home::FilePreferences preferences_;
+    std::shared_ptr<supervision::BackendManager> backend_;
     std::unique_ptr<home::HomeSession> session_;
     int listener_ = 0;
 };
 
 }  // namespace
 
-void showHomeWindow(engine::Engine& engine, window::OrganicMainFrame& frame, ReminderRuntime& runtime) {
-    new HomeWindowParts(engine, frame, runtime);
+void showHomeWindow(engine::Engine& engine, window::OrganicMainFrame& frame, ReminderRuntime& runtime,
+                    std::shared_ptr<supervision::BackendManager> backend) {
+    new HomeWindowParts(engine, frame, runtime, std::move(backend));
 }
 
 }  // namespace zivo::runtime

@@ -36,16 +36,16 @@ std::optional<QString> backendUnitText(const QString& dataDir, const QString& ex
                                        std::optional<int> port) {
     if (hasControlCharacter(dataDir) || hasControlCharacter(executable) || hasControlCharacter(logPath))
         return std::nullopt;
-    // ExecStart= also expands "$NAME"; "$$" is a plain dollar sign.
-    QString command = specifierSafe(executable);
-    command.replace(u'$', QStringLiteral("$$"));
+    // systemd refuses an executable whose name holds a quotation mark or a
+    // backslash, however it is escaped.
+    if (executable.contains(u'"') || executable.contains(u'\'') || executable.contains(u'\\')) return std::nullopt;
     QStringList lines{
         QStringLiteral("[Unit]"),
         QStringLiteral("Description=Zivo backend"),
         QStringLiteral("StartLimitIntervalSec=0"),
         QString(),
         QStringLiteral("[Service]"),
-        QStringLiteral("ExecStart=") + quoted(command),
+        QStringLiteral("ExecStart=") + quoted(specifierSafe(executable)),
         QStringLiteral("WorkingDirectory=") + specifierSafe(QFileInfo(executable).path()),
         QStringLiteral("Environment=") + quoted(specifierSafe(QStringLiteral("ZIVO_DATA_DIR=") + dataDir)),
     };

@@ -5,6 +5,7 @@
 #include "host/panels/x11_desktop.h"
 #include "host/runner/host_services.h"
 #include "host/runner/main_window.h"
+#include "host/runner/quit_on_signals.h"
 #include "host/runner/screen_source.h"
 #include "host/runner/single_instance.h"
 #include "host/services/desktop/context_menu.h"
@@ -111,6 +112,7 @@ int runHost(int argc, char** argv, engine::AppEntry appEntry) {
     HostServices hostServices(window, std::move(parts));
 
     QObject::connect(&instance, &SingleInstance::presentRequested, &window, &MainWindow::present);
+    const QuitOnSignals quitOnSignals;
     window.startUp(hostServices);
     return QApplication::exec();
 }

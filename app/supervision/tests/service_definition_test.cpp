@@ -66,14 +66,14 @@ TEST(LaunchAgentPlist, IsAPropertyListOfTheAgentsValues) {
               }));
 }
 
-TEST(BackendUnitText, QuotesAHomeWithASpacePercentDollarAndQuote) {
-    const QString home = QStringLiteral("/home/J \"o\" 100% $USER\\");
+TEST(BackendUnitText, EscapesAHomeWithASpacePercentAndDollar) {
+    const QString home = QStringLiteral("/home/Jo 100% $USER");
+    // The log's folder may hold what the executable's may not.
     const auto text = backendUnitText(home + QStringLiteral("/Zivo"),
                                       home + QStringLiteral("/Zivo/runtime/1.2.0+dev/zivo-backend/zivo-backend"),
-                                      home + QStringLiteral("/state/backend.log"), 41234);
+                                      home + QStringLiteral("/\"state\"\\/backend.log"), 41234);
     ASSERT_TRUE(text.has_value());
-    const QString h = QStringLiteral("/home/J \\\"o\\\" 100%% $$USER\\\\");
-    const QString unquotedHome = QStringLiteral("/home/J \"o\" 100%% $USER\\");
+    const QString h = QStringLiteral("/home/Jo 100%% $USER");
     EXPECT_EQ(
         text->split(u'\n'),
         (QStringList{
@@ -83,13 +83,13 @@ TEST(BackendUnitText, QuotesAHomeWithASpacePercentDollarAndQuote) {
             QString(),
             QStringLiteral("[Service]"),
             QStringLiteral("ExecStart=\"") + h + QStringLiteral("/Zivo/runtime/1.2.0+dev/zivo-backend/zivo-backend\""),
-            QStringLiteral("WorkingDirectory=") + unquotedHome + QStringLiteral("/Zivo/runtime/1.2.0+dev/zivo-backend"),
-            QStringLiteral("Environment=\"ZIVO_DATA_DIR=/home/J \\\"o\\\" 100%% $USER\\\\/Zivo\""),
+            QStringLiteral("WorkingDirectory=") + h + QStringLiteral("/Zivo/runtime/1.2.0+dev/zivo-backend"),
+            QStringLiteral("Environment=\"ZIVO_DATA_DIR=") + h + QStringLiteral("/Zivo\""),
             QStringLiteral("Environment=\"ZIVO_PORT=41234\""),
             QStringLiteral("Restart=always"),
             QStringLiteral("RestartSec=15"),
-            QStringLiteral("StandardOutput=append:") + unquotedHome + QStringLiteral("/state/backend.log"),
-            QStringLiteral("StandardError=append:") + unquotedHome + QStringLiteral("/state/backend.log"),
+            QStringLiteral("StandardOutput=append:") + h + QStringLiteral("/\"state\"\\/backend.log"),
+            QStringLiteral("StandardError=append:") + h + QStringLiteral("/\"state\"\\/backend.log"),
             QString(),
             QStringLiteral("[Install]"),
             QStringLiteral("WantedBy=default.target"),
@@ -97,11 +97,21 @@ TEST(BackendUnitText, QuotesAHomeWithASpacePercentDollarAndQuote) {
         }));
 }
 
-TEST(BackendUnitText, RefusesAPathWithAControlCharacter) {
+TEST(BackendUnitText, QuotesTheDataFolderOfAHomeWithAQuote) {
+    const auto text = backendUnitText(QStringLiteral("/home/J \"o\" \\x/Zivo"), QStringLiteral("/opt/zivo-backend"),
+                                      QStringLiteral("/var/log/zivo.log"));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains(QStringLiteral("\nEnvironment=\"ZIVO_DATA_DIR=/home/J \\\"o\\\" \\\\x/Zivo\"\n")));
+}
+
+TEST(BackendUnitText, RefusesWhatSystemdCannotRead) {
     const QString ok = QStringLiteral("/home/u/x");
     EXPECT_FALSE(backendUnitText(QStringLiteral("/home/u\n[Service]"), ok, ok));
     EXPECT_FALSE(backendUnitText(ok, QStringLiteral("/home/u\t/zivo-backend"), ok));
     EXPECT_FALSE(backendUnitText(ok, ok, QStringLiteral("/home/u\r/log")));
+    // In the executable's name even a quotation mark or a backslash.
+    for (const char* name : {"/home/J \"o\"/zivo-backend", "/home/J'o/zivo-backend", "/home/J\\o/zivo-backend"})
+        EXPECT_FALSE(backendUnitText(ok, QString::fromUtf8(name), ok)) << name;
     const auto plain = backendUnitText(ok, ok, ok);
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->contains(QStringLiteral("ZIVO_PORT")));

@@ -1,14 +1,15 @@
 #include "app/supervision/views/backend_settings.h"
 
 #include "app/base/background_task.h"
+#include "app/window/zivo_rounded_font.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace zivo::supervision {
@@ -16,6 +17,27 @@ namespace zivo::supervision {
 namespace {
 
 const QString kFailed = QStringLiteral("Something went wrong. Try again.");
+
+// Glyphs of the rounded icon font.
+constexpr char16_t kKeyGlyph = 0xe0da;
+constexpr char16_t kDownloadGlyph = 0xe2c4;
+constexpr char16_t kRemoveGlyph = 0xe15d;
+constexpr char16_t kDeleteGlyph = 0xe872;
+
+QIcon glyphIcon(char16_t glyph, const QColor& colour) {
+    constexpr int side = 18;
+    QPixmap pixmap(side * 2, side * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font(window::materialIconFamily());
+    font.setPixelSize(side);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, QString(QChar(glyph)));
+    painter.end();
+    return QIcon(pixmap);
+}
 
 QLabel* smallText(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -57,7 +79,8 @@ BackendSettings::BackendSettings(std::shared_ptr<BackendManager> manager, std::f
                                QStringLiteral("Unlocks Zivo’s natural voices. Without it, Zivo uses the Mac voice."),
                                Action::removeElevenLabs);
 
-    save_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save keys"), this);
+    save_ =
+        new QPushButton(glyphIcon(kKeyGlyph, palette().color(QPalette::ButtonText)), QStringLiteral("Save keys"), this);
     save_->setObjectName(QStringLiteral("saveKeys"));
     connect(save_, &QPushButton::clicked, this, [this] { perform(Action::save); });
     column->addWidget(save_, 0, Qt::AlignLeft);
@@ -105,7 +128,8 @@ BackendSettings::KeyField BackendSettings::makeKeyField(const QString& label, co
     field.edit->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase |
                                     Qt::ImhHiddenText);
     field.edit->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));  // "•"
-    field.remove = new QAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QString(), field.edit);
+    field.remove =
+        new QAction(glyphIcon(kDeleteGlyph, palette().color(QPalette::PlaceholderText)), QString(), field.edit);
     field.remove->setObjectName(QString::fromLatin1(name) + QStringLiteral("Remove"));
     field.remove->setToolTip(QStringLiteral("Remove this key"));
     connect(field.remove, &QAction::triggered, this, [this, removeAction] { perform(removeAction); });
@@ -136,7 +160,7 @@ void BackendSettings::refresh() {
     helper_->setVisible(shipped);
     helper_->setText(service ? QStringLiteral("Uninstall background helper")
                              : QStringLiteral("Install background helper"));
-    helper_->setIcon(style()->standardIcon(service ? QStyle::SP_TrashIcon : QStyle::SP_ArrowDown));
+    helper_->setIcon(glyphIcon(service ? kRemoveGlyph : kDownloadGlyph, palette().color(QPalette::Highlight)));
     helper_->setEnabled(!busy_);
     progress_->setVisible(busy_);
     messageLabel_->setVisible(!message_.isEmpty());

@@ -51,9 +51,13 @@ Json cardJson(const QWidget& card, const BackendManager& manager) {
                   {"elevenlabs", fieldJson(card, "elevenlabs")}}}};
 }
 
+// The card at its width on its backdrop, as tall as it wants to be.
 bool save(QWidget& card, const QString& out) {
-    card.adjustSize();
-    return card.grab().save(out, "PNG");
+    QWidget& frame = *card.parentWidget();
+    const int height = card.sizeHint().height();
+    card.resize(kCardWidth, height);
+    frame.resize(kCardWidth + 32, height + 32);
+    return frame.grab().save(out, "PNG");
 }
 
 // Waits on the event loop until the card is no longer busy; with `busyOut`,
@@ -122,11 +126,7 @@ int runCard(const ProbeArgs& args) {
         settle(*card, busyOut);
         printJson(cardJson(*card, *manager));
     }
-    if (!out.isEmpty()) {
-        frame.resize(kCardWidth + 32, card->sizeHint().height() + 32);
-        card->resize(kCardWidth, card->sizeHint().height());
-        if (!frame.grab().save(out, "PNG")) return fail(QStringLiteral("cannot write %1").arg(out));
-    }
+    if (!out.isEmpty() && !save(*card, out)) return fail(QStringLiteral("cannot write %1").arg(out));
     manager->dispose();
     return 0;
 }

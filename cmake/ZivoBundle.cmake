@@ -1,0 +1,24 @@
+# zivo_add_bundle(): the application bundle in the build tree, laid out as it
+# ships:
+#   bundle/bin/Zivo
+#   bundle/Resources/backend/VERSION                    what the backend reports as `full`
+#   bundle/Resources/backend/zivo-backend/zivo-backend  with the files it serves beside it
+# Zivo finds Resources two folders above its executable, so the programs are
+# copied, not linked (a symbolic link would lead it back to the build folder).
+function(zivo_add_bundle)
+  set(bundle ${CMAKE_BINARY_DIR}/bundle)
+  set(bundled ${bundle}/Resources/backend/zivo-backend)
+  set(backend_dir $<TARGET_FILE_DIR:zivo-backend>)
+  add_custom_command(
+    OUTPUT ${bundle}/bin/Zivo ${bundled}/zivo-backend ${bundle}/Resources/backend/VERSION
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle}/bin ${bundled}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Zivo> ${bundle}/bin/Zivo
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:zivo-backend>
+            ${backend_dir}/companion.html ${backend_dir}/companion.js ${backend_dir}/companion.css ${bundled}
+    COMMAND ${CMAKE_COMMAND} -DBACKEND=${bundled}/zivo-backend -DOUT=${bundle}/Resources/backend/VERSION
+            -P ${PROJECT_SOURCE_DIR}/cmake/ZivoBundleVersion.cmake
+    DEPENDS Zivo zivo-backend zivo_phone_page ${PROJECT_SOURCE_DIR}/cmake/ZivoBundleVersion.cmake
+    COMMENT "Laying out the Zivo bundle"
+    VERBATIM)
+  add_custom_target(zivo_bundle ALL DEPENDS ${bundle}/bin/Zivo ${bundled}/zivo-backend ${bundle}/Resources/backend/VERSION)
+endfunction()
