@@ -6,6 +6,7 @@
 #include "app/delivery/reminder_delivery_controller.h"
 #include "app/delivery/views/entrance_overlay_view.h"
 #include "app/delivery/views/reminder_popup_view.h"
+#include "app/delivery/views/reminder_stage_overlay.h"
 #include "app/delivery/zivo_delivery_scheduler.h"
 #include "app/reminders/services/file_storage_backend.h"
 #include "app/runtime/zivo_services.h"
@@ -49,20 +50,25 @@ public:
                                                   services_.speaker, services_.store, *clock_});
     }
     QWidget* popupView() override {
-        const platform::AppearanceSettings look = appearance_.current();
-        return new delivery::ReminderPopupView(
-            {.controller = controller_,
-             .store = services_.store,
-             .tickers = engine::QtFrameTickerProvider::instance(),
-             .clock = *clock_,
-             .theme = desktop_theme::ZivoTheme::forBrightness(look.dark ? desktop_theme::Brightness::dark
-                                                                        : desktop_theme::Brightness::light),
-             .buddy = &buddy_stage::ActiveBuddy::instance(),
-             .reduceMotion = look.reducedMotion},
-            services_.bridge);
+        return new delivery::ReminderPopupView(cardServices(&buddy_stage::ActiveBuddy::instance()), services_.bridge);
+    }
+    QWidget* stageOverlay(QWidget* host) override {
+        return new delivery::ReminderStageOverlay(cardServices(nullptr), host);
     }
 
 private:
+    delivery::ReminderStageView::Services cardServices(buddy_stage::ActiveBuddy* buddy) {
+        const platform::AppearanceSettings look = appearance_.current();
+        return {.controller = controller_,
+                .store = services_.store,
+                .tickers = engine::QtFrameTickerProvider::instance(),
+                .clock = *clock_,
+                .theme = desktop_theme::ZivoTheme::forBrightness(look.dark ? desktop_theme::Brightness::dark
+                                                                           : desktop_theme::Brightness::light),
+                .buddy = buddy,
+                .reduceMotion = look.reducedMotion};
+    }
+
     ZivoServices& services_;
     platform::PortalAppearance appearance_;
     std::shared_ptr<const Clock> clock_;

@@ -23,6 +23,8 @@ public:
                 engine.appMessenger(), {runtime_.store(), runtime_.scheduler()}, *this, preferences_, &frame.bridge()},
             frame.workspaceHost());
         home::bindOrganicWindow(frame.view(), session_->model());
+        // A delivery the pop-up does not show is performed over the workspace.
+        if (ReminderDelivery* delivery = runtime_.delivery()) delivery->stageOverlay(frame.workspaceHost());
         auto& reminders = runtime_.store().reminders().listenable();
         const auto follow = [this](const QList<reminders::Reminder>& store) {
             const int open = openCount(store);

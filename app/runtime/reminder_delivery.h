@@ -25,6 +25,9 @@ public:
     virtual QWidget* entranceOverlay() = 0;
     // A new view for the host's reminder pop-up panel.
     virtual QWidget* popupView() = 0;
+    // A new layer over `host` in the main window, showing a delivery the
+    // pop-up does not show.
+    virtual QWidget* stageOverlay(QWidget* host) = 0;
 };
 
 }  // namespace zivo::runtime

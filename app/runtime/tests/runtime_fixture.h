@@ -88,6 +88,7 @@ public:
     void onResumed() override { ++log_->resumes; }
     QWidget* entranceOverlay() override { return new QWidget; }
     QWidget* popupView() override { return new QWidget; }
+    QWidget* stageOverlay(QWidget* host) override { return new QWidget(host); }
 
 private:
     std::shared_ptr<DeliveryLog> log_;
