@@ -7,6 +7,7 @@
 #include "app/delivery/reminder_delivery_controller.h"
 #include "app/delivery/views/entrance_overlay_view.h"
 #include "app/delivery/views/reminder_popup_view.h"
+#include "app/delivery/views/reminder_stage_overlay.h"
 #include "app/delivery/zivo_delivery_scheduler.h"
 #include "app/desktop/strip/buddy_strip_view.h"
 #include "app/reminders/services/file_storage_backend.h"
@@ -53,17 +54,10 @@ public:
                                                   services_.speaker, services_.store, *clock_});
     }
     QWidget* popupView() override {
-        const platform::AppearanceSettings look = appearance_->current();
-        return new delivery::ReminderPopupView(
-            {.controller = controller_,
-             .store = services_.store,
-             .tickers = engine::QtFrameTickerProvider::instance(),
-             .clock = *clock_,
-             .theme = desktop_theme::ZivoTheme::forBrightness(look.dark ? desktop_theme::Brightness::dark
-                                                                        : desktop_theme::Brightness::light),
-             .buddy = &buddy_stage::ActiveBuddy::instance(),
-             .reduceMotion = look.reducedMotion},
-            services_.bridge);
+        return new delivery::ReminderPopupView(cardServices(&buddy_stage::ActiveBuddy::instance()), services_.bridge);
+    }
+    QWidget* stageOverlay(QWidget* host) override {
+        return new delivery::ReminderStageOverlay(cardServices(nullptr), host);
     }
     QWidget* stripView() override {
         return new desktop::BuddyStripView({.controller = controller_,
@@ -80,6 +74,18 @@ public:
     delivery::ReminderDeliveryController& controller() override { return controller_; }
 
 private:
+    delivery::ReminderStageView::Services cardServices(buddy_stage::ActiveBuddy* buddy) {
+        const platform::AppearanceSettings look = appearance_->current();
+        return {.controller = controller_,
+                .store = services_.store,
+                .tickers = engine::QtFrameTickerProvider::instance(),
+                .clock = *clock_,
+                .theme = desktop_theme::ZivoTheme::forBrightness(look.dark ? desktop_theme::Brightness::dark
+                                                                           : desktop_theme::Brightness::light),
+                .buddy = buddy,
+                .reduceMotion = look.reducedMotion};
+    }
+
     ZivoServices& services_;
     std::shared_ptr<platform::PlatformAppearance> appearance_;
     std::shared_ptr<const Clock> clock_;

@@ -36,6 +36,8 @@ public:
                                                 frame.workspaceHost());
         runInBackground(ensureBackend(backend_, QPointer<HomeWindowParts>(this)), QStringLiteral("backend check"));
         home::bindOrganicWindow(frame.view(), session_->model());
+        // A delivery the pop-up does not show is performed over the workspace.
+        if (ReminderDelivery* delivery = runtime_.delivery()) delivery->stageOverlay(frame.workspaceHost());
         auto& reminders = runtime_.store().reminders().listenable();
         const auto follow = [this](const QList<reminders::Reminder>& store) {
             const int open = openCount(store);

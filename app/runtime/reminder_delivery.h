@@ -33,6 +33,9 @@ public:
     virtual QWidget* stripView() = 0;
     // The controller the desktop views stand in.
     virtual delivery::ReminderDeliveryController& controller() = 0;
+    // A new layer over `host` in the main window, showing a delivery the
+    // pop-up does not show.
+    virtual QWidget* stageOverlay(QWidget* host) = 0;
 };
 
 }  // namespace zivo::runtime

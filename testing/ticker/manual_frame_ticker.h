@@ -2,6 +2,7 @@
 
 #include "engine/frame_ticker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <utility>
@@ -15,6 +16,9 @@ namespace zivo::testing {
 class ManualFrameTicker final : public engine::FrameTicker {
 public:
     explicit ManualFrameTicker(Callback callback) : callback_(std::move(callback)) {}
+    ~ManualFrameTicker() override {
+        if (const auto live = live_.lock()) std::erase(*live, this);
+    }
 
     void start() override {
         if (active_) return;
@@ -41,7 +45,10 @@ public:
     }
 
 private:
+    friend class ManualFrameTickerProvider;
+
     Callback callback_;
+    std::weak_ptr<std::vector<ManualFrameTicker*>> live_;
     bool active_ = false;
     bool started_ = false;
     std::chrono::microseconds elapsed_{0};
@@ -54,6 +61,8 @@ public:
     std::unique_ptr<engine::FrameTicker> createTicker(engine::FrameTicker::Callback callback) override {
         auto ticker = std::make_unique<ManualFrameTicker>(std::move(callback));
         made_.push_back(ticker.get());
+        live_->push_back(ticker.get());
+        ticker->live_ = live_;
         return ticker;
     }
 
@@ -61,8 +70,18 @@ public:
     ManualFrameTicker* last() const { return made_.empty() ? nullptr : made_.back(); }
     int made() const { return int(made_.size()); }
 
+    // One frame `step` on every ticker that still exists and runs; tickers
+    // made or gone during the frame are respected.
+    void frameAll(std::chrono::microseconds step) {
+        const std::vector<ManualFrameTicker*> now = *live_;
+        for (ManualFrameTicker* ticker : now) {
+            if (std::find(live_->begin(), live_->end(), ticker) != live_->end()) ticker->frame(step);
+        }
+    }
+
 private:
     std::vector<ManualFrameTicker*> made_;
+    std::shared_ptr<std::vector<ManualFrameTicker*>> live_ = std::make_shared<std::vector<ManualFrameTicker*>>();
 };
 
 }  // namespace zivo::testing

@@ -2,22 +2,35 @@
 
 #include "app/base/background_task.h"
 #include "app/buddy/model/settings_look.h"
+#include "app/delivery/views/centred_wrap_layout.h"
+#include "app/delivery/views/ground_shadow.h"
+#include "app/delivery/views/opacity_fade.h"
+#include "app/delivery/views/pill_button.h"
+#include "app/delivery/views/stage_card_inputs.h"
 #include "app/delivery/views/stage_card_text.h"
+#include "app/delivery/views/title_pill.h"
 #include "app/reminders/widgets/gradient_button.h"
 #include "app/reminders/widgets/snooze_choices.h"
 #include "app/reminders/widgets/speech_bubble.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QPushButton>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace zivo::delivery {
 
 namespace {
+
+using std::chrono::milliseconds;
 
 // Fully opaque parts carry no effect: Qt paints effects offscreen, which
 // costs a pass and drops them from grabs of the card.
@@ -42,6 +55,16 @@ bool emptyRect(const QRectF& r) {
     return !(r.left() < r.right()) || !(r.top() < r.bottom());
 }
 
+void moveTo(QWidget* widget, QWidget* parent) {
+    if (widget->parentWidget() == parent) return;
+    widget->setParent(parent);
+    widget->show();
+}
+
+int heightAt(const QWidget* widget, int width) {
+    return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+}
+
 }  // namespace
 
 ReminderStageView::ReminderStageView(const Services& services, std::shared_ptr<Delivery> delivery, bool popupForm,
@@ -53,50 +76,59 @@ ReminderStageView::ReminderStageView(const Services& services, std::shared_ptr<D
       callbacks_(std::move(callbacks)) {
     setAttribute(Qt::WA_TranslucentBackground);
     if (!popupForm_) {
-        title_ = new QLabel(this);
+        title_ = new TitlePill(this);
         title_->setObjectName(QStringLiteral("stage-title"));
-        title_->setTextFormat(Qt::PlainText);
-        title_->setAccessibleDescription(QStringLiteral("header"));
-        title_->setStyleSheet(
-            QStringLiteral("QLabel { color: white; font-weight: 700; font-size: 16px;"
-                           " padding: 6px 14px; border-radius: 16px; background:"
-                           " qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #8A72F8,"
-                           " stop:0.5 #5F86F0, stop:1 #2CC2A3); }"));
+        column_ = new QScrollArea(this);
+        column_->setFrameShape(QFrame::NoFrame);
+        column_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        column_->viewport()->setAutoFillBackground(false);
+        column_->setWidget(new QWidget);
+        // The scroll area paints its content's background; the veil shows through.
+        column_->widget()->setAutoFillBackground(false);
+        column_->hide();
     }
     stageArea_ = new QWidget(this);
-    if (popupForm_) stageArea_->setObjectName(QStringLiteral("popup-stage"));
+    if (popupForm_) {
+        stageArea_->setObjectName(QStringLiteral("popup-stage"));
+        shadow_ = new GroundShadow(stageArea_);
+    }
 
     const BuddySettings settings = services_.store.settings().value();
     buddy_stage::MascotStageLook look{.signText = delivery_->reminder.title(),
                                       .character = buddy::characterFor(settings),
                                       .outfit = buddy::outfitFor(settings, services_.clock.now()),
-                                      .targetHeight = popupForm_ ? 150.0 : 260.0};
+                                      .targetHeight = stageCardTargetHeight(popupForm_)};
     stage_ = new buddy_stage::MascotStage({.tickers = services_.tickers,
                                            .forceReduceMotion = delivery_->reduceMotion || services_.reduceMotion,
                                            .buddy = popupForm_ ? services_.buddy : nullptr},
-                                          look, stageInputs(), stageLabel(), stageArea_);
+                                          look, stageCardInputs(*delivery_, popupForm_), stageLabel(), stageArea_);
     connect(stage_, &buddy_stage::MascotStage::delivered, this, [this] { services_.controller.deliveryShown(); });
     connect(stage_, &buddy_stage::MascotStage::exitDone, this, [this] { finished(); });
+    buttons_ = new QWidget(this);
+
+    const Fades start = fadeTargets();
+    bubbleFade_ = std::make_unique<OpacityFade>(services_.tickers, start.bubble, [this](double v) {
+        if (bubble_) setOpacity(bubble_, v);
+    });
+    buttonsFade_ =
+        std::make_unique<OpacityFade>(services_.tickers, start.buttons, [this](double v) { setOpacity(buttons_, v); });
+    buttonsShown_ = start.buttons > 0;
+    if (shadow_) {
+        shadowFade_ = std::make_unique<OpacityFade>(services_.tickers, start.shadow,
+                                                    [this](double v) { shadow_->setOpacity(v); });
+    }
+    // Without motion the pop-up's card fades in once, as a whole, instead.
+    if (popupForm_ && (delivery_->reduceMotion || services_.reduceMotion)) {
+        cardFade_ = std::make_unique<OpacityFade>(services_.tickers, 0, [this](double v) { setOpacity(this, v); });
+        cardFade_->fadeTo(1, milliseconds(400));
+    }
     refresh();
 }
 
+ReminderStageView::~ReminderStageView() = default;
+
 QString ReminderStageView::key(const char* name) const {
     return (popupForm_ ? QStringLiteral("popup-") : QStringLiteral("stage-")) + QString::fromUtf8(name);
-}
-
-buddy_stage::MascotStageInputs ReminderStageView::stageInputs() const {
-    const Delivery& d = *delivery_;
-    buddy_stage::MascotStageInputs in;
-    in.emotion = d.emotion();
-    in.nudgeLevel = d.nudgeLevel;
-    in.snoozed = d.phase == DeliveryPhase::snoozed;
-    in.leaving = d.leaving;
-    in.startFacingRight = !(popupForm_ && d.side >= 0);
-    in.exitLeft = popupForm_ && d.side < 0;
-    in.entry = popupForm_ && d.entrance
-                   ? (d.landed ? buddy_stage::MascotStageEntry::landed : buddy_stage::MascotStageEntry::hidden)
-                   : buddy_stage::MascotStageEntry::runIn;
-    return in;
 }
 
 QString ReminderStageView::stageLabel() const {
@@ -106,6 +138,16 @@ QString ReminderStageView::stageLabel() const {
     return label;
 }
 
+ReminderStageView::Fades ReminderStageView::fadeTargets() const {
+    const Delivery& d = *delivery_;
+    const bool delivered = d.phase != DeliveryPhase::arriving;
+    const bool shown = !popupForm_ || !d.entrance || delivered;
+    return {.bubble = delivered && !(popupForm_ && entering()) ? 1.0 : 0.0,
+            .buttons = shown ? (final() ? 0.4 : 1.0) : 0.0,
+            .shadow = delivered ? 1.0 : 0.0,
+            .card = cardFade_ ? cardFade_->target() : 1.0};
+}
+
 void ReminderStageView::setDelivery(std::shared_ptr<Delivery> delivery) {
     delivery_ = std::move(delivery);
     refresh();
@@ -113,8 +155,7 @@ void ReminderStageView::setDelivery(std::shared_ptr<Delivery> delivery) {
 
 void ReminderStageView::refresh() {
     const Delivery& d = *delivery_;
-    const bool delivered = d.phase != DeliveryPhase::arriving;
-    stage_->setInputs(stageInputs());
+    stage_->setInputs(stageCardInputs(d, popupForm_));
     stage_->setAccessibleName(stageLabel());
     if (title_) title_->setText(StageCardText::title(d));
 
@@ -133,101 +174,125 @@ void ReminderStageView::refresh() {
         }
         bubble_ = new reminders::SpeechBubble(d.line, popupForm_ ? 340 : 520, services_.theme, font, this);
         bubble_->setObjectName(popupForm_ ? QStringLiteral("popup-bubble") : QStringLiteral("line-") + d.line);
+        setOpacity(bubble_, bubbleFade_->opacity());
         bubble_->show();
         shownLine_ = d.line;
     }
-    setOpacity(bubble_, delivered && !(popupForm_ && entering()) ? 1.0 : 0.0);
+    const Fades targets = fadeTargets();
+    bubbleFade_->fadeTo(targets.bubble, milliseconds(250));
+    if (shadowFade_) shadowFade_->fadeTo(targets.shadow, milliseconds(400));
     rebuildButtons();
+    fadeButtons();
     relayout();
     if (popupForm_) QTimer::singleShot(0, this, [this] { reportRects(); });
+}
+
+void ReminderStageView::fadeButtons() {
+    const double target = fadeTargets().buttons;
+    const bool shown = target > 0;
+    // Showing the pop-up's buttons takes a little longer than dimming them.
+    buttonsFade_->fadeTo(target, milliseconds(shown != buttonsShown_ ? 300 : 200));
+    buttonsShown_ = shown;
+    buttons_->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
 }
 
 void ReminderStageView::rebuildButtons() {
     const bool chooser = choosingSnooze_ && !final();
     const int buttonsKey = (chooser ? 1 : 0) + (final() ? 2 : 0);
-    if (buttons_ && buttonsKey == buttonsKey_) return;
+    if (buttonsContent_ && buttonsKey == buttonsKey_) return;
     buttonsKey_ = buttonsKey;
     // The old buttons may be the ones whose click led here.
-    if (buttons_) {
-        buttons_->hide();
-        buttons_->setParent(nullptr);
-        buttons_->deleteLater();
+    if (buttonsContent_) {
+        buttonsContent_->hide();
+        buttonsContent_->setParent(nullptr);
+        buttonsContent_->deleteLater();
     }
-    buttons_ = new QWidget(this);
+    buttonsContent_ = chooser ? buildChooser() : buildButtons();
+    buttonsContent_->setParent(buttons_);
+    buttonsContent_->show();
+}
+
+QWidget* ReminderStageView::buildChooser() {
     const desktop_theme::ZivoTheme& theme = services_.theme;
     const bool dark = theme.brightness == desktop_theme::Brightness::dark;
-    if (chooser) {
-        auto* panel = new QFrame(buttons_);
-        panel->setObjectName(key("snooze-chooser"));
-        if (popupForm_) {
-            QColor border = theme.scheme.primary;
-            border.setAlphaF(0.25);
-            panel->setStyleSheet(
-                QStringLiteral("QFrame#popup-snooze-chooser { border-radius: 22px; background: %1;"
-                               " border: 1px solid %2; }")
-                    .arg(colourName(QColor::fromRgba(dark ? 0xF22D2952 : 0xF7FFFFFF)), colourName(border)));
-        }
-        auto* column = new QVBoxLayout(panel);
-        column->setContentsMargins(12, 10, 12, 4);
-        column->setSpacing(0);
-        auto* heading = new QLabel(QStringLiteral("Snooze for…"));
-        column->addWidget(heading, 0, Qt::AlignHCenter);
-        column->addSpacing(8);
-        column->addWidget(new reminders::SnoozeChoices(theme, [this](Microseconds duration) {
-            choosingSnooze_ = false;
-            runInBackground(services_.controller.snooze(duration), QStringLiteral("snooze"));
-            refresh();
-        }));
-        auto* back = new QPushButton(QStringLiteral("Back"));
-        back->setFlat(true);
-        connect(back, &QPushButton::clicked, this, [this] {
-            choosingSnooze_ = false;
-            refresh();
-        });
-        column->addWidget(back, 0, Qt::AlignHCenter);
-        auto* layout = new QVBoxLayout(buttons_);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(panel);
-    } else {
-        const Delivery& d = *delivery_;
-        const bool live = !final();
-        auto* done = new reminders::GradientButton(
-            {.label = StageCardText::doneLabel(d), .icon = StageCardText::doneIcon(d), .compact = popupForm_},
-            live ? std::function<void()>(
-                       [this] { runInBackground(services_.controller.done(), QStringLiteral("done")); })
-                 : nullptr);
-        done->setObjectName(key("done"));
-        auto* snooze = new QPushButton(StageCardText::laterLabel(d));
-        snooze->setObjectName(key("snooze"));
-        auto* dismiss = new QPushButton(StageCardText::dismissLabel(d));
-        dismiss->setObjectName(key("dismiss"));
+    auto* panel = new QFrame;
+    panel->setObjectName(key("snooze-chooser"));
+    if (popupForm_) {
         QColor border = theme.scheme.primary;
-        border.setAlphaF(0.28);
-        const QString pill = QStringLiteral(
-                                 "QPushButton { min-height: 40px; padding: 0 16px; border-radius: 20px;"
-                                 " border: 1px solid %1; background: %2; color: %3; font-weight: 800;"
-                                 " font-size: 14px; }")
-                                 .arg(colourName(border), dark ? QStringLiteral("#FF2D2952") : QStringLiteral("white"),
-                                      dark ? QStringLiteral("white") : QStringLiteral("#FF2A2350"));
-        for (QPushButton* button : {snooze, dismiss}) {
-            button->setStyleSheet(pill);
-            button->setEnabled(live);
-        }
-        if (!popupForm_) snooze->setMinimumSize(120, 52);
-        connect(snooze, &QPushButton::clicked, this, [this] { later(); });
-        connect(dismiss, &QPushButton::clicked, this,
-                [this] { runInBackground(services_.controller.dismiss(), QStringLiteral("dismiss")); });
-        auto* row = new QHBoxLayout(buttons_);
+        border.setAlphaF(0.25);
+        panel->setStyleSheet(
+            QStringLiteral("QFrame#popup-snooze-chooser { border-radius: 22px; background: %1;"
+                           " border: 1px solid %2; }")
+                .arg(colourName(QColor::fromRgba(dark ? 0xF22D2952 : 0xF7FFFFFF)), colourName(border)));
+        auto* shadow = new QGraphicsDropShadowEffect(panel);
+        shadow->setColor(QColor::fromRgba(0x33000000));
+        shadow->setOffset(0, 4);
+        shadow->setBlurRadius(14);
+        panel->setGraphicsEffect(shadow);
+    }
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(popupForm_ ? 12 : 0, popupForm_ ? 10 : 0, popupForm_ ? 12 : 0, popupForm_ ? 4 : 0);
+    column->setSpacing(0);
+    auto* heading = new QLabel(QStringLiteral("Snooze for…"));
+    QFont f = heading->font();
+    f.setPixelSize(popupForm_ ? 14 : 16);
+    f.setWeight(QFont::Weight(theme.titleMedium.weight));
+    heading->setFont(f);
+    QPalette palette = heading->palette();
+    palette.setColor(QPalette::WindowText, theme.scheme.onSurface);
+    heading->setPalette(palette);
+    column->addWidget(heading, 0, Qt::AlignHCenter);
+    column->addSpacing(8);
+    column->addWidget(new reminders::SnoozeChoices(theme, [this](Microseconds duration) {
+        choosingSnooze_ = false;
+        runInBackground(services_.controller.snooze(duration), QStringLiteral("snooze"));
+        refresh();
+    }));
+    auto* back = new PillButton(QStringLiteral("Back"), QString(), PillButton::Look::text, theme);
+    connect(back, &QAbstractButton::clicked, this, [this] {
+        choosingSnooze_ = false;
+        refresh();
+    });
+    column->addWidget(back, 0, Qt::AlignHCenter);
+    return panel;
+}
+
+QWidget* ReminderStageView::buildButtons() {
+    const desktop_theme::ZivoTheme& theme = services_.theme;
+    const Delivery& d = *delivery_;
+    const bool live = !final();
+    auto* group = new QWidget;
+    auto* done = new reminders::GradientButton(
+        {.label = StageCardText::doneLabel(d), .icon = StageCardText::doneIcon(d), .compact = popupForm_},
+        live ? std::function<void()>([this] { runInBackground(services_.controller.done(), QStringLiteral("done")); })
+             : nullptr);
+    done->setObjectName(key("done"));
+    auto* snooze = new PillButton(StageCardText::laterLabel(d), QStringLiteral("snooze"),
+                                  popupForm_ ? PillButton::Look::pill : PillButton::Look::tonal, theme);
+    snooze->setObjectName(key("snooze"));
+    auto* dismiss = new PillButton(StageCardText::dismissLabel(d), QString(),
+                                   popupForm_ ? PillButton::Look::pill : PillButton::Look::text, theme);
+    dismiss->setObjectName(key("dismiss"));
+    for (PillButton* button : {snooze, dismiss}) button->setEnabled(live);
+    connect(snooze, &QAbstractButton::clicked, this, [this] { later(); });
+    connect(dismiss, &QAbstractButton::clicked, this,
+            [this] { runInBackground(services_.controller.dismiss(), QStringLiteral("dismiss")); });
+    if (popupForm_) {
+        auto* row = new QHBoxLayout(group);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(popupForm_ ? 8 : 10);
+        row->setSpacing(8);
         row->addStretch();
         row->addWidget(done);
         row->addWidget(snooze);
         row->addWidget(dismiss);
         row->addStretch();
-        setOpacity(buttons_, live ? 1.0 : 0.4);
+    } else {
+        auto* wrap = new CentredWrapLayout(10, group);
+        wrap->addWidget(done);
+        wrap->addWidget(snooze);
+        wrap->addWidget(dismiss);
     }
-    buttons_->show();
+    return group;
 }
 
 void ReminderStageView::later() {
@@ -252,51 +317,73 @@ void ReminderStageView::resizeEvent(QResizeEvent* event) {
     if (popupForm_) QTimer::singleShot(0, this, [this] { reportRects(); });
 }
 
+void ReminderStageView::paintEvent(QPaintEvent*) {
+    if (popupForm_) return;
+    // The in-window card lies over the workspace as a tinted veil.
+    const bool dark = services_.theme.brightness == desktop_theme::Brightness::dark;
+    QLinearGradient veil(0, 0, 0, height());
+    veil.setColorAt(0, QColor::fromRgba(dark ? 0xF2211C46 : 0xF2F1EDFF));
+    veil.setColorAt(1, QColor::fromRgba(dark ? 0xF2122A33 : 0xF2E3F8F3));
+    QPainter painter(this);
+    painter.fillRect(rect(), veil);
+}
+
 void ReminderStageView::relayout() {
     const QRect all = rect();
-    const QSize bubbleHint = bubble_->sizeHint();
     const auto bubbleSize = [&](int room) {
-        const int w = std::min({room, bubble_->maximumWidth(), std::max(bubbleHint.width(), 0)});
-        return QSize(w, bubble_->heightForWidth(w) > 0 ? bubble_->heightForWidth(w) : bubbleHint.height());
+        const int w = std::min({room, bubble_->maximumWidth(), std::max(bubble_->sizeHint().width(), 0)});
+        return QSize(w, heightAt(bubble_, w));
     };
-    const int buttonsHeight = buttons_->sizeHint().height();
+    const auto placeButtons = [&](int left, int top, int width) {
+        const int height = heightAt(buttonsContent_, width);
+        buttons_->setGeometry(left, top, width, height);
+        buttonsContent_->setGeometry(0, 0, width, height);
+        return height;
+    };
 
     if (popupForm_) {
         const QRect inner = all.adjusted(8, 8, -8, -10);
         const QSize b = bubbleSize(inner.width());
         bubble_->setGeometry(inner.left() + (inner.width() - b.width()) / 2, inner.top(), b.width(), b.height());
         const int stageTop = inner.top() + b.height() + 2;
+        const int buttonsHeight = heightAt(buttonsContent_, inner.width());
         const int buttonsTop = inner.bottom() + 1 - buttonsHeight;
         stageArea_->setGeometry(inner.left(), stageTop, inner.width(), std::max(0, buttonsTop - 8 - stageTop));
-        buttons_->setGeometry(inner.left(), buttonsTop, inner.width(), buttonsHeight);
-        const bool touchable = !delivery_->entrance || delivery_->phase != DeliveryPhase::arriving;
-        buttons_->setAttribute(Qt::WA_TransparentForMouseEvents, !touchable);
-        if (!touchable) setOpacity(buttons_, 0.0);
+        placeButtons(inner.left(), buttonsTop, inner.width());
+    } else if (wide()) {
+        const int stageWidth = all.width() * 5 / 9;
+        stageArea_->setGeometry(0, 0, stageWidth, all.height());
+        column_->setGeometry(stageWidth, 0, all.width() - stageWidth, all.height());
+        column_->show();
+        QWidget* body = column_->widget();
+        for (QWidget* part : {static_cast<QWidget*>(title_), static_cast<QWidget*>(bubble_), buttons_})
+            moveTo(part, body);
+        const int width = std::max(0, column_->width() - 48);
+        const QSize t = title_->sizeHint();
+        title_->setGeometry(24 + (width - t.width()) / 2, 24, t.width(), t.height());
+        const QSize b = bubbleSize(width);
+        const int bubbleTop = 24 + t.height() + 12;
+        bubble_->setGeometry(24 + (width - b.width()) / 2, bubbleTop, b.width(), b.height());
+        const int buttonsTop = bubbleTop + b.height() + 16;
+        const int buttonsHeight = placeButtons(24, buttonsTop, width);
+        body->resize(column_->width(), buttonsTop + buttonsHeight + 24);
     } else {
-        if (wide()) {
-            const int stageWidth = all.width() * 5 / 9;
-            stageArea_->setGeometry(0, 0, stageWidth, all.height());
-            const QRect column =
-                QRect(stageWidth, 0, all.width() - stageWidth, all.height()).adjusted(24, 24, -24, -24);
-            const QSize t = title_->sizeHint();
-            title_->setGeometry(column.left() + (column.width() - t.width()) / 2, column.top(), t.width(), t.height());
-            const QSize b = bubbleSize(column.width());
-            const int bubbleTop = column.top() + t.height() + 12;
-            bubble_->setGeometry(column.left() + (column.width() - b.width()) / 2, bubbleTop, b.width(), b.height());
-            buttons_->setGeometry(column.left(), bubbleTop + b.height() + 16, column.width(), buttonsHeight);
-        } else {
-            const QSize t = title_->sizeHint();
-            title_->setGeometry((all.width() - t.width()) / 2, 16, t.width(), t.height());
-            const QSize b = bubbleSize(all.width() - 40);
-            const int bubbleTop = 16 + t.height() + 8;
-            bubble_->setGeometry((all.width() - b.width()) / 2, bubbleTop, b.width(), b.height());
-            const int stageTop = bubbleTop + b.height() + 8;
-            const int buttonsTop = all.height() - 20 - buttonsHeight;
-            stageArea_->setGeometry(0, stageTop, all.width(), std::max(0, buttonsTop - 8 - stageTop));
-            buttons_->setGeometry(16, buttonsTop, all.width() - 32, buttonsHeight);
-        }
+        column_->hide();
+        for (QWidget* part : {static_cast<QWidget*>(title_), static_cast<QWidget*>(bubble_), buttons_})
+            moveTo(part, this);
+        const QSize t = title_->sizeHint();
+        title_->setGeometry((all.width() - t.width()) / 2, 16, t.width(), t.height());
+        const QSize b = bubbleSize(all.width() - 40);
+        const int bubbleTop = 16 + t.height() + 8;
+        bubble_->setGeometry((all.width() - b.width()) / 2, bubbleTop, b.width(), b.height());
+        const int stageTop = bubbleTop + b.height() + 8;
+        const int buttonsHeight = heightAt(buttonsContent_, all.width() - 32);
+        const int buttonsTop = all.height() - 20 - buttonsHeight;
+        stageArea_->setGeometry(0, stageTop, all.width(), std::max(0, buttonsTop - 8 - stageTop));
+        placeButtons(16, buttonsTop, all.width() - 32);
     }
     stage_->setGeometry(stageArea_->rect());
+    if (shadow_) shadow_->setGeometry(stageArea_->rect());
 }
 
 std::optional<QRectF> ReminderStageView::rectOf(const QString& key) const {

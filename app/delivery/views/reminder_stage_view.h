@@ -8,7 +8,6 @@
 #include "app/reminders/services/zivo_store.h"
 #include "engine/frame_ticker.h"
 
-#include <QLabel>
 #include <QWidget>
 
 #include <functional>
@@ -16,18 +15,25 @@
 #include <optional>
 #include <vector>
 
+class QScrollArea;
+
 namespace zivo::reminders {
 class SpeechBubble;
 }
 
 namespace zivo::delivery {
 
+class GroundShadow;
+class OpacityFade;
+class TitlePill;
+
 // The card on which one delivery is performed: the buddy's stage with the
 // title on his sign, his line in a bubble and the Done!, Snooze (or Later)
 // and Dismiss buttons, which only call the controller. The pop-up form is a
 // compact card that reports the rectangles that must take clicks and where
 // the buddy's scene is; the in-window form has a title pill and adapts to a
-// wide window. Its parts carry their keys as object names.
+// wide window. Its parts carry their keys as object names; they fade in and
+// out on the view's frame tickers.
 class ReminderStageView : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +54,7 @@ public:
 
     ReminderStageView(const Services& services, std::shared_ptr<Delivery> delivery, bool popupForm,
                       Callbacks callbacks = {}, QWidget* parent = nullptr);
+    ~ReminderStageView() override;
 
     // The controller changed the delivery (or hands over another one).
     void setDelivery(std::shared_ptr<Delivery> delivery);
@@ -55,22 +62,34 @@ public:
     bool choosingSnooze() const { return choosingSnooze_; }
     bool wide() const { return width() > kWideRatio * height(); }
     buddy_stage::MascotStage* stage() const { return stage_; }
+    // Where the fades of the line, the buttons, the pop-up's ground shadow and
+    // the whole card are heading.
+    struct Fades {
+        double bubble;
+        double buttons;
+        double shadow;
+        double card;
+    };
+    Fades fadeTargets() const;
 
     // The width-to-height ratio above which the in-window card lays out in a row.
     static constexpr double kWideRatio = 1.25;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
     void rebuildButtons();
+    QWidget* buildChooser();
+    QWidget* buildButtons();
+    void fadeButtons();
     void relayout();
     void later();
     void finished();
     void reportRects();
     std::optional<QRectF> rectOf(const QString& key) const;
-    buddy_stage::MascotStageInputs stageInputs() const;
     QString stageLabel() const;
     QString key(const char* name) const;
     bool final() const { return delivery_->isClosed(); }
@@ -84,13 +103,23 @@ private:
     std::vector<QRectF> lastHitRects_;
     std::optional<QRectF> lastSceneRect_;
 
-    QLabel* title_ = nullptr;
+    TitlePill* title_ = nullptr;
     reminders::SpeechBubble* bubble_ = nullptr;
     QWidget* stageArea_ = nullptr;
+    GroundShadow* shadow_ = nullptr;
     buddy_stage::MascotStage* stage_ = nullptr;
+    // The buttons or the chooser, made anew in `buttons_`, which keeps its fade.
     QWidget* buttons_ = nullptr;
+    QWidget* buttonsContent_ = nullptr;
+    // The in-window card's scrolling column beside the stage when wide.
+    QScrollArea* column_ = nullptr;
     QString shownLine_;
     int buttonsKey_ = -1;
+    bool buttonsShown_ = true;
+    std::unique_ptr<OpacityFade> bubbleFade_;
+    std::unique_ptr<OpacityFade> buttonsFade_;
+    std::unique_ptr<OpacityFade> shadowFade_;
+    std::unique_ptr<OpacityFade> cardFade_;
 };
 
 }  // namespace zivo::delivery

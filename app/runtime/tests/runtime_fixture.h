@@ -108,6 +108,7 @@ public:
         }
         return *controller_;
     }
+    QWidget* stageOverlay(QWidget* host) override { return new QWidget(host); }
 
 private:
     std::shared_ptr<DeliveryLog> log_;

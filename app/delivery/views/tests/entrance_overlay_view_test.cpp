@@ -131,5 +131,37 @@ TEST_F(EntranceOverlayViewTest, ACarriedBuddyDroppedWithoutAGeometryGoesBackWher
     EXPECT_EQ(view->shown(), nullptr);
 }
 
+TEST_F(EntranceOverlayViewTest, ACarriedBuddyDroppedWithAGeometryGetsANewHomeThere) {
+    Json geometry = kGeometry;
+    geometry["displayId"] = 1;
+    h.controller().setCarryGeometry(desktop::EntranceGeometry::fromMap(testing::fromJson(geometry)));
+    auto drag = std::make_shared<buddy_stage::BuddyDrag>(buddy_stage::BuddyDrag::fromStrip(
+        QSizeF(1440, 900), QRectF(0, 756, 1440, 144), 300, QPointF(310, 40), QPointF(0, -128)));
+    h.buddy().startDrag(drag);
+    drag->move({400, 500});
+    frames(30);
+    drag->release({0, 0});
+    h.take();
+    while (h.buddy().place() == BuddyPlace::dragging && drag->age() < 5) frames(1);
+    const std::vector<Json> lines = h.take();
+    const QPointF drop(drag->feet().x(), drag->floor());
+    std::vector<Json> logged;
+    for (const Json& line : only(lines, "host"))
+        if (line["host"] == "buddyLog") logged.push_back(line);
+    // The home controller tells of the home it applied, then the landing.
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back()["args"]["message"], QStringLiteral("landed at (%1,%2): new home on display 1")
+                                                    .arg(std::lround(drop.x()))
+                                                    .arg(std::lround(drop.y()))
+                                                    .toStdString());
+    EXPECT_FALSE(h.controller().takeCarryGeometry());
+    const auto placement = h.controller().home().placement().value();
+    ASSERT_TRUE(placement);
+    const auto places = only(lines, "place");
+    ASSERT_FALSE(places.empty());
+    EXPECT_EQ(places.back()["place"], "returning");
+    EXPECT_DOUBLE_EQ(places.back()["x"].get<double>(), placement->homeX);
+}
+
 }  // namespace
 }  // namespace zivo::delivery

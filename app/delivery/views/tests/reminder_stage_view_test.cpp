@@ -1,14 +1,17 @@
 #include "app/delivery/views/reminder_stage_view.h"
+#include "app/delivery/views/ground_shadow.h"
 #include "app/delivery/views/popup_scene_rect.h"
 #include "app/delivery/views/reminder_popup_view.h"
+#include "app/delivery/views/stage_card_inputs.h"
 #include "app/delivery/views/stage_card_text.h"
 #include "app/reminders/widgets/gradient_button.h"
 #include "testing/delivery/delivery_harness.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
-#include <QPushButton>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,17 @@ protected:
         QCoreApplication::processEvents();
         h.pump();
         QCoreApplication::processEvents();
+    }
+    // Half a second of frames: every fade has arrived.
+    void fades() {
+        for (int i = 0; i < 32; ++i) tickers.frameAll(std::chrono::microseconds(16667));
+        settle();
+    }
+    std::shared_ptr<Delivery> delivery(DeliveryPhase phase) {
+        auto d = std::make_shared<Delivery>(h.reminder("r1", "Water the plants", DeliveryHarness::defaultNow()),
+                                            std::nullopt, 0, QStringLiteral("Time!"));
+        d->phase = phase;
+        return d;
     }
 
     zivo::testing::ManualFrameTickerProvider tickers;
@@ -136,7 +150,7 @@ TEST_F(StageViewTest, AfterDoneTheButtonsAreDimmedAndTheChooserIsGone) {
     ReminderStageView card(services(desktop_theme::Brightness::dark), h.controller().current(), false);
     card.resize(400, 700);
     card.show();
-    card.findChild<QPushButton*>(QStringLiteral("stage-snooze"))->click();
+    card.findChild<QAbstractButton*>(QStringLiteral("stage-snooze"))->click();
     settle();
     EXPECT_TRUE(card.choosingSnooze());
     EXPECT_NE(card.findChild<QWidget*>(QStringLiteral("stage-snooze-chooser")), nullptr);
@@ -147,9 +161,16 @@ TEST_F(StageViewTest, AfterDoneTheButtonsAreDimmedAndTheChooserIsGone) {
     auto* done = card.findChild<reminders::GradientButton*>(QStringLiteral("stage-done"));
     ASSERT_NE(done, nullptr);
     EXPECT_FALSE(done->isEnabled());
-    EXPECT_FALSE(card.findChild<QPushButton*>(QStringLiteral("stage-dismiss"))->isEnabled());
-    EXPECT_DOUBLE_EQ(opacityOf(done->parentWidget()), 0.4);
+    auto* dismiss = card.findChild<QAbstractButton*>(QStringLiteral("stage-dismiss"));
+    EXPECT_FALSE(dismiss->isEnabled());
     EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("stage-snooze-chooser")), nullptr);
+    h.take();
+    dismiss->click();
+    settle();
+    for (const Json& line : h.take()) EXPECT_FALSE(line.contains("scheduler")) << line.dump();
+    EXPECT_DOUBLE_EQ(card.fadeTargets().buttons, 0.4);
+    fades();
+    EXPECT_DOUBLE_EQ(opacityOf(done->parentWidget()->parentWidget()), 0.4);
     EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("stage-title"))->text(), "Done!");
 }
 
@@ -178,7 +199,7 @@ TEST_F(StageViewTest, ACustomCardReadsReadAndLaterAndLaterSnoozesAtOnce) {
     card.resize(400, 700);
     card.show();
     auto* done = card.findChild<reminders::GradientButton*>(QStringLiteral("stage-done"));
-    auto* later = card.findChild<QPushButton*>(QStringLiteral("stage-snooze"));
+    auto* later = card.findChild<QAbstractButton*>(QStringLiteral("stage-snooze"));
     EXPECT_EQ(done->text(), "Read");
     EXPECT_EQ(later->text(), "Later");
     h.take();
@@ -197,6 +218,126 @@ TEST_F(StageViewTest, TheInWindowCardIsWideOnlyAboveTheRatio) {
     EXPECT_FALSE(card.wide());
     card.resize(1251, 1000);
     EXPECT_TRUE(card.wide());
+}
+
+TEST_F(StageViewTest, WhileHeClimbsInThePopUpsButtonsAreHiddenAndTheHitListGrowsAsHeArrives) {
+    std::vector<std::vector<QRectF>> sent;
+    auto d = delivery(DeliveryPhase::arriving);
+    d->entrance = BuddyEntrance::quickClimb;
+    d->landed = false;
+    ReminderStageView card(services(), d, true,
+                           {.onHitRects = [&](const std::vector<QRectF>& rects) { sent.push_back(rects); },
+                            .onSceneRect = nullptr,
+                            .onFinished = nullptr});
+    card.resize(400, 420);
+    card.show();
+    settle();
+    auto* buttons =
+        card.findChild<reminders::GradientButton*>(QStringLiteral("popup-done"))->parentWidget()->parentWidget();
+    EXPECT_TRUE(buttons->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_DOUBLE_EQ(opacityOf(buttons), 0.0);
+    EXPECT_DOUBLE_EQ(card.fadeTargets().bubble, 0.0);
+    // Nothing takes clicks yet, and an empty list equal to none sent is not sent.
+    EXPECT_TRUE(sent.empty());
+
+    // Landed but not yet delivered: the bubble (laid out though transparent), body and sign.
+    d->landed = true;
+    card.setDelivery(d);
+    settle();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.back().size(), 3u);
+    EXPECT_EQ(sent.back()[0], QRectF(card.findChild<QWidget*>(QStringLiteral("popup-bubble"))->geometry()));
+
+    d->phase = DeliveryPhase::waiting;
+    card.setDelivery(d);
+    settle();
+    fades();
+    EXPECT_EQ(sent.back().size(), 6u);
+    EXPECT_FALSE(buttons->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_DOUBLE_EQ(opacityOf(buttons), 1.0);
+    EXPECT_DOUBLE_EQ(opacityOf(card.findChild<QWidget*>(QStringLiteral("popup-bubble"))), 1.0);
+    // The done button keeps the width its label needs.
+    const auto* done = card.findChild<reminders::GradientButton*>(QStringLiteral("popup-done"));
+    EXPECT_GE(done->width(), done->sizeHint().width());
+}
+
+TEST_F(StageViewTest, TheGroundShadowFadesInOnceTheSignIsShown) {
+    auto d = delivery(DeliveryPhase::arriving);
+    ReminderStageView card(services(), d, true);
+    card.resize(400, 420);
+    card.show();
+    auto* shadow = card.findChild<GroundShadow*>();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_DOUBLE_EQ(shadow->opacity(), 0.0);
+    d->phase = DeliveryPhase::waiting;
+    card.setDelivery(d);
+    for (int i = 0; i < 12; ++i) tickers.frameAll(std::chrono::microseconds(16667));
+    EXPECT_GT(shadow->opacity(), 0.0);
+    EXPECT_LT(shadow->opacity(), 1.0);
+    fades();
+    EXPECT_DOUBLE_EQ(shadow->opacity(), 1.0);
+    // Under the buddy's feet, scaled as the stage scales him.
+    const QRectF oval = GroundShadow::oval(QSizeF(shadow->size()));
+    EXPECT_NEAR(oval.center().x(), shadow->width() / 2.0, 1e-9);
+    EXPECT_NEAR(oval.width() / oval.height(), 5.5, 1e-9);
+    EXPECT_LT(oval.bottom(), shadow->height());
+}
+
+TEST_F(StageViewTest, WithoutMotionThePopUpCardFadesInAsAWhole) {
+    auto d = delivery(DeliveryPhase::arriving);
+    d->reduceMotion = true;
+    ReminderStageView still(services(), d, true);
+    EXPECT_DOUBLE_EQ(opacityOf(&still), 0.0);
+    fades();
+    EXPECT_DOUBLE_EQ(opacityOf(&still), 1.0);
+    ReminderStageView moving(services(), delivery(DeliveryPhase::arriving), true);
+    EXPECT_DOUBLE_EQ(opacityOf(&moving), 1.0);
+}
+
+TEST_F(StageViewTest, TheStageFacesThePopUpsSideAndWaitsForTheClimb) {
+    auto d = delivery(DeliveryPhase::waiting);
+    auto in = stageCardInputs(*d, true);
+    EXPECT_FALSE(in.startFacingRight);
+    EXPECT_FALSE(in.exitLeft);
+    EXPECT_EQ(in.entry, buddy_stage::MascotStageEntry::runIn);
+    d->side = -1;
+    d->entrance = BuddyEntrance::climb;
+    d->landed = false;
+    in = stageCardInputs(*d, true);
+    EXPECT_TRUE(in.startFacingRight);
+    EXPECT_TRUE(in.exitLeft);
+    EXPECT_EQ(in.entry, buddy_stage::MascotStageEntry::hidden);
+    d->landed = true;
+    EXPECT_EQ(stageCardInputs(*d, true).entry, buddy_stage::MascotStageEntry::landed);
+    // The window's stage always runs in from the left and leaves to the right.
+    in = stageCardInputs(*d, false);
+    EXPECT_TRUE(in.startFacingRight);
+    EXPECT_FALSE(in.exitLeft);
+    EXPECT_EQ(in.entry, buddy_stage::MascotStageEntry::runIn);
+}
+
+TEST_F(StageViewTest, APopUpWithoutADeliveryOpensItsReminderAndKeepsTheEndedCard) {
+    ReminderPopupView view(services(), h.bridge());
+    view.resize(400, 420);
+    view.show();
+    h.bridge().popup().set(desktop::ReminderPopupData{QStringLiteral("r1")});
+    EXPECT_EQ(view.page(), nullptr);
+    settle();
+    settle();
+    ASSERT_TRUE(h.controller().current());
+    EXPECT_EQ(h.controller().current()->reminder.id(), "r1");
+    ASSERT_NE(view.page(), nullptr);
+
+    // Done, and the delivery finished: the card stays on its last state.
+    h.run(h.controller().done(), QStringLiteral("done"));
+    h.controller().finish();
+    settle();
+    ASSERT_NE(view.card(), nullptr);
+    EXPECT_EQ(view.card()->delivery()->phase, DeliveryPhase::done);
+    EXPECT_FALSE(view.card()->findChild<QAbstractButton*>(QStringLiteral("popup-dismiss"))->isEnabled());
+    h.run(h.bridge().hidePopup(), QStringLiteral("hide"));
+    settle();
+    EXPECT_EQ(view.page(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/desktop_theme/zivo_theme.h"
+
+#include <QAbstractButton>
+
+namespace zivo::delivery {
+
+// The card's second and third buttons: a stadium with a label and an
+// optional icon. In the pop-up a bordered pill on the card's surface colour;
+// in the window a tonal button (the snooze) or a bare text button. Without
+// an action it does nothing.
+class PillButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum class Look { pill, tonal, text };
+
+    PillButton(const QString& label, const QString& icon, Look look, const desktop_theme::ZivoTheme& theme,
+               QWidget* parent = nullptr);
+
+    QString iconName() const { return icon_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont labelFont() const;
+    // Room below the stadium for the pill's shadow.
+    int shadowRoom() const;
+
+    QString icon_;
+    Look look_;
+    QColor fill_;
+    QColor border_;
+    QColor content_;
+};
+
+}  // namespace zivo::delivery

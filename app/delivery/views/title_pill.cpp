@@ -1,0 +1,49 @@
+#include "app/delivery/views/title_pill.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace zivo::delivery {
+
+namespace {
+constexpr int kPadX = 14;
+constexpr int kPadY = 6;
+constexpr double kRadius = 20;
+}  // namespace
+
+TitlePill::TitlePill(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setAccessibleDescription(QStringLiteral("header"));
+    QFont f = font();
+    f.setPixelSize(16);
+    f.setWeight(QFont::Bold);
+    setFont(f);
+}
+
+QSize TitlePill::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(text()) + 2 * kPadX + 1, metrics.height() + 2 * kPadY};
+}
+
+void TitlePill::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    const double radius = std::min(kRadius, box.height() / 2);
+    QPainterPath pill;
+    pill.addRoundedRect(box, radius, radius);
+    QLinearGradient gradient(box.topLeft(), box.bottomRight());
+    gradient.setColorAt(0, QColor::fromRgba(0xFF8A72F8));
+    gradient.setColorAt(0.5, QColor::fromRgba(0xFF5F86F0));
+    gradient.setColorAt(1, QColor::fromRgba(0xFF2CC2A3));
+    painter.fillPath(pill, gradient);
+    painter.setPen(Qt::white);
+    painter.setFont(font());
+    const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, std::max(0, width() - 2 * kPadX));
+    painter.drawText(box.adjusted(kPadX, 0, -kPadX, 0), Qt::AlignCenter, shown);
+}
+
+}  // namespace zivo::delivery
