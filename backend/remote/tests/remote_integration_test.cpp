@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "testing/backend/backend_process.h"
 
@@ -190,6 +191,29 @@ TEST_F(RemoteApi, TheServersOwnRefusalsCarryTheSecurityHeaders) {
                   std::string::npos)
             << c.what;
     }
+}
+
+// Beyond its connection cap the remote answers 503 itself, with the page's
+// headers like every other answer of the remote.
+TEST_F(RemoteApi, TheAnswerBeyondTheConnectionCapCarriesTheSecurityHeaders) {
+    newLink();
+    std::vector<int> held;
+    for (int i = 0; i < 128; ++i) {
+        const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(remotePort_));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << i;
+        held.push_back(sock);
+    }
+    const HttpAnswer answer = rawHttp(remotePort_, "GET / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n");
+    for (const int sock : held) ::close(sock);
+    EXPECT_EQ(answer.status, 503) << answer.body;
+    EXPECT_EQ(answer.header("cache-control"), "no-store");
+    EXPECT_EQ(answer.header("referrer-policy"), "no-referrer");
+    EXPECT_EQ(answer.header("x-content-type-options"), "nosniff");
+    EXPECT_NE(answer.header("content-security-policy").value_or("").find("frame-ancestors 'none'"), std::string::npos);
 }
 
 TEST(RemoteApiPort, ABusyPortAnswers503AndNoServerRuns) {
