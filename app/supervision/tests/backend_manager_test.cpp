@@ -101,6 +101,16 @@ TEST_F(BackendManagerTest, WithTheHelperRemovedAndNothingAnsweringAChildStarts) 
     EXPECT_TRUE(agent->calls.isEmpty());
 }
 
+TEST_F(BackendManagerTest, AChildThatCannotStartEndsInTheSentence) {
+    writeFile(locations.removedMarker, "x");
+    children->failToStart = true;
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    EXPECT_EQ(manager->statusText(), QStringLiteral("The background helper could not start."));
+    EXPECT_EQ(manager->currentMode(), BackendMode::offline);
+    EXPECT_FALSE(manager->childPid());
+}
+
 TEST_F(BackendManagerTest, WhenEveryBootstrapFailsTheServiceGoesAndAChildRuns) {
     agent->bootstrapSucceeds = false;
     auto manager = makeManager();
