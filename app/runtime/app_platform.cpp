@@ -1,5 +1,6 @@
 #include "app/runtime/app_platform.h"
 
+#include "app/base/background_task.h"
 #include "app/buddy_stage/active_buddy.h"
 #include "app/buddy_stage/mascot_reduce_motion.h"
 #include "app/delivery/delivery_lines.h"
@@ -60,6 +61,13 @@ public:
              .buddy = &buddy_stage::ActiveBuddy::instance(),
              .reduceMotion = look.reducedMotion},
             services_.bridge);
+    }
+    void openCustom(delivery::CustomDelivery custom) override {
+        runInBackground(controller_.openCustom(std::move(custom)), QStringLiteral("custom delivery"));
+    }
+    std::shared_ptr<delivery::Delivery> current() const override { return controller_.current(); }
+    QMetaObject::Connection onChanged(std::function<void()> listener) override {
+        return QObject::connect(&controller_, &delivery::ReminderDeliveryController::changed, std::move(listener));
     }
 
 private:

@@ -88,6 +88,9 @@ public:
     void onResumed() override { ++log_->resumes; }
     QWidget* entranceOverlay() override { return new QWidget; }
     QWidget* popupView() override { return new QWidget; }
+    void openCustom(delivery::CustomDelivery) override {}
+    std::shared_ptr<delivery::Delivery> current() const override { return nullptr; }
+    QMetaObject::Connection onChanged(std::function<void()>) override { return {}; }
 
 private:
     std::shared_ptr<DeliveryLog> log_;
