@@ -44,6 +44,15 @@ std::optional<Json> StandInMailController::context() const {
     return Json{{"draft", (*heldDraft)["id"]}};
 }
 
+QCoro::Task<void> StandInMailController::load() {
+    co_return;
+}
+
+QCoro::Task<void> StandInMailController::teach(QString, bool) {
+    noMailRoom();
+    co_return;
+}
+
 QCoro::Task<void> StandInMailController::check(bool) {
     noMailRoom();
     co_return;

@@ -12,6 +12,7 @@ public:
     std::optional<MemoryCommand> parseCommand(const QString&) const override { return std::nullopt; }
     bool loaded() const override { return false; }
     QCoro::Task<void> load() override;
+    void start() override {}
     bool enabled() const override { return false; }
     QCoro::Task<void> resume() override;
     QCoro::Task<void> pauseForAnHour() override;
@@ -33,7 +34,11 @@ public:
     std::optional<Json> draft() const override { return heldDraft; }
     std::optional<Instant> lastFetch() const override { return std::nullopt; }
     std::optional<QString> appleMailError() const override { return std::nullopt; }
+    QCoro::Task<void> load() override;
     QCoro::Task<void> check(bool announce) override;
+    // Without a mail room there is no mail to deliver again.
+    void deliver(std::vector<MailItem>) override {}
+    QCoro::Task<void> teach(QString key, bool important) override;
     QCoro::Task<Json> act(Json action) override;
     QCoro::Task<bool> runNative(Json answer) override;
     QCoro::Task<QString> send() override;

@@ -5,6 +5,7 @@
 // controllers, the buddy's presence, the preferences, the buddy's cloud voice
 // and the dialogs only the window's widgets can show.
 
+#include "app/assistant/mail_item.h"
 #include "app/base/json_value.h"
 #include "app/base/local_date_time.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace zivo::assistant {
 
@@ -34,6 +36,8 @@ public:
     virtual bool loaded() const = 0;
     // Never fails; a failure is kept as the room's problem text.
     virtual QCoro::Task<void> load() = 0;
+    // Arms the day's report and the evening summary.
+    virtual void start() = 0;
     virtual bool enabled() const = 0;
     // Clears the pause; never fails.
     virtual QCoro::Task<void> resume() = 0;
@@ -71,8 +75,15 @@ public:
     // Why the last Apple Mail step failed; nothing when it worked.
     virtual std::optional<QString> appleMailError() const = 0;
 
+    // Reads the mail state and arms the mail check; never fails.
+    virtual QCoro::Task<void> load() = 0;
     // Fetches mail; never fails (a failure is kept as the room's problem).
     virtual QCoro::Task<void> check(bool announce) = 0;
+    // New important mail: held in quiet hours, dropped when mail alerts are
+    // off, else handed to the window's delivery.
+    virtual void deliver(std::vector<MailItem> items) = 0;
+    // Tells the backend whether mail like this one is important.
+    virtual QCoro::Task<void> teach(QString key, bool important) = 0;
     // Posts an action to the backend's mail path and answers its object.
     virtual QCoro::Task<Json> act(Json action) = 0;
     // Runs an answer's native step or link; false when that failed.
@@ -95,6 +106,8 @@ public:
     virtual ~Preferences() = default;
     virtual std::optional<bool> boolValue(const QString& key) const = 0;
     virtual QCoro::Task<void> setBool(QString key, bool value) = 0;
+    virtual std::optional<QString> textValue(const QString& key) const = 0;
+    virtual QCoro::Task<void> setText(QString key, QString value) = 0;
 };
 
 // The buddy's cloud voice: its identifier and its gender ("male", "female").

@@ -25,12 +25,28 @@ std::optional<bool> FilePreferences::boolValue(const QString& key) const {
     return it->get<bool>();
 }
 
+std::optional<QString> FilePreferences::textValue(const QString& key) const {
+    const auto it = values_.find(key.toStdString());
+    if (it == values_.end() || !it->is_string()) return std::nullopt;
+    return json::toQString(*it);
+}
+
 QCoro::Task<void> FilePreferences::setBool(QString key, bool value) {
     values_[key.toStdString()] = value;
+    save();
+    co_return;
+}
+
+QCoro::Task<void> FilePreferences::setText(QString key, QString value) {
+    values_[key.toStdString()] = json::fromQString(value);
+    save();
+    co_return;
+}
+
+void FilePreferences::save() {
     if (const auto why = platform::replaceFileAtomically(path_, QByteArray::fromStdString(values_.dump(2)))) {
         qWarning().noquote() << "Zivo: could not save preferences:" << *why;
     }
-    co_return;
 }
 
 }  // namespace zivo::home

@@ -18,8 +18,12 @@ public:
     std::optional<bool> boolValue(const QString& key) const override;
     // Written at once: the task has ended when it is returned.
     QCoro::Task<void> setBool(QString key, bool value) override;
+    std::optional<QString> textValue(const QString& key) const override;
+    QCoro::Task<void> setText(QString key, QString value) override;
 
 private:
+    void save();
+
     QString path_;
     Json values_ = Json::object();
 };

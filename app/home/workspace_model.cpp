@@ -29,6 +29,7 @@ Json loginNotSupported() {
 WorkspaceModel::WorkspaceModel(Ports ports, QObject* parent) : QObject(parent), ports_(ports) {
     connect(&ports_.home, &assistant::HomeModel::changed, this, &WorkspaceModel::changed);
     connect(&ports_.home, &assistant::HomeModel::liveReplyChanged, this, &WorkspaceModel::liveReplyChanged);
+    connect(&ports_.home, &assistant::HomeModel::changed, this, &WorkspaceModel::loadWhenIdle);
     connect(&ports_.home, &assistant::HomeModel::commandSent, this, [this](const QString& sent) {
         if (clearsCommandField(state_.commandText, sent)) change([](WorkspaceState& s) { s.commandText.clear(); });
     });
@@ -38,6 +39,8 @@ WorkspaceModel::WorkspaceModel(Ports ports, QObject* parent) : QObject(parent), 
         s.showVoiceHud = ports_.preferences.boolValue(QStringLiteral("show_voice_hud")).value_or(s.showVoiceHud);
     });
 }
+
+WorkspaceModel::~WorkspaceModel() = default;
 
 void WorkspaceModel::change(const std::function<void(WorkspaceState&)>& edit) {
     if (!mounted()) return;
@@ -57,35 +60,6 @@ void WorkspaceModel::openRoom(const QString& id) {
     if (id == room::kVoice) {
         runInBackground(loadLoginItem(), QStringLiteral("login item"));
         runInBackground(ports_.home.loadAIStatus(), QStringLiteral("AI status"));
-    }
-}
-
-QCoro::Task<void> WorkspaceModel::load() {
-    if (home().busy) co_return;
-    ports_.home.change([](HomeState& s) { s.busy = true; });
-    try {
-        // This version keeps no notes of its own on the device; the backend
-        // takes an empty list as nothing to import.
-        Json legacy = Json::object();
-        legacy["notes"] = Json::array();
-        const Json answer = co_await ports_.backend.request(QStringLiteral("/bootstrap"), std::move(legacy));
-        if (mounted()) {
-            ports_.home.apply(answer);
-            runInBackground(refreshConnections(), QStringLiteral("connections"));
-            runInBackground(ports_.home.loadAIStatus(), QStringLiteral("AI status"));
-            runInBackground(loadSpeechSettings(), QStringLiteral("speech settings"));
-        }
-    } catch (...) {
-        ports_.home.change([](HomeState& s) { s.online = false; });
-    }
-    ports_.home.change([](HomeState& s) { s.busy = false; });
-}
-
-QCoro::Task<void> WorkspaceModel::loadSpeechSettings() {
-    try {
-        const Json speech = co_await ports_.backend.request(QStringLiteral("/speech/settings"));
-        ports_.home.change([&](HomeState& s) { s.allowPrivateSpeech = isTrue(speech, "allow_private_speech"); });
-    } catch (...) {
     }
 }
 
@@ -320,7 +294,7 @@ void WorkspaceModel::closeAddDevice() {
 QCoro::Task<void> WorkspaceModel::refreshConnections() {
     try {
         Json answer = co_await ports_.backend.request(QStringLiteral("/connections"));
-        if (answer.is_object()) change([&](WorkspaceState& s) { s.connections = std::move(answer); });
+        if (answer.is_object()) ports_.home.change([&](HomeState& s) { s.connections = std::move(answer); });
     } catch (...) {
     }
 }

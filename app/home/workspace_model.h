@@ -3,14 +3,18 @@
 #include "app/assistant/backend_client.h"
 #include "app/assistant/home_model.h"
 #include "app/assistant/host_voice.h"
+#include "app/base/clock.h"
 #include "app/home/home_preferences.h"
 #include "app/home/voice_session.h"
 #include "app/home/workspace_state.h"
+#include "app/reminders/actions/perform_reminder_action.h"
+#include "platform/timers/one_shot_timer.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 namespace zivo::window {
 class WindowBridge;
@@ -40,10 +44,18 @@ public:
         assistant::HostVoice& host;
         assistant::Preferences& preferences;
         VoiceSession& voice;
+        const Clock& clock;
+        platform::TimerSource& timers;
+        // The reminder runtime's store and scheduler, for the one-time move
+        // of the backend's old tasks.
+        reminders::ReminderServices reminders;
+        assistant::MailControllerApi& mail;
+        assistant::MemoryControllerApi& memory;
         window::WindowBridge* window = nullptr;  // none offscreen
     };
 
     explicit WorkspaceModel(Ports ports, QObject* parent = nullptr);
+    ~WorkspaceModel() override;
     // The window that shows messages and asks for confirmation.
     void setDialogs(UserDialogs dialogs) { dialogs_ = std::move(dialogs); }
 
@@ -54,8 +66,16 @@ public:
     void change(const std::function<void(WorkspaceState&)>& edit);
 
     void openRoom(const QString& id);
-    // Initial data sync: the legacy notes to the backend, then the settings.
+    // Data sync with the backend: the legacy notes to the backend, then, once
+    // it answered, the phone remote's polling, the one-time move of old
+    // tasks, the settings, mail and memory. Asked while a turn or another
+    // load runs, it runs once that has ended.
     QCoro::Task<void> load();
+    // Polls the phone remote now and every 2 s, unless it does already.
+    void startConnectionPolling();
+    void cancelConnectionPolling();
+    QCoro::Task<void> importBackendTasksOnce();
+    QCoro::Task<void> loadSpeechSettings();
     // The command field's text, trimmed, as a typed request.
     void runCommand(const QString& text);
     void ask(const QString& text, bool spoken = false);
@@ -113,11 +133,14 @@ private:
     bool mounted() const { return ports_.home.mounted(); }
     void openInEditor(std::optional<long long> noteId, QString title, QString body);
     QCoro::Task<assistant::HostAnswer> hostCall(const char* method, Json arguments = nullptr);
-    QCoro::Task<void> loadSpeechSettings();
+    void loadWhenIdle();
+    void armConnectionPoll();
 
     Ports ports_;
     UserDialogs dialogs_;
     WorkspaceState state_;
+    bool loadWanted_ = false;
+    std::unique_ptr<platform::OneShotTimer> connectionPoll_;
 };
 
 }  // namespace zivo::home

@@ -23,7 +23,6 @@ struct WorkspaceState {
     bool accessibilityGranted = false;
     bool checkingMac = false;
     std::optional<QString> macStatus;
-    Json connections = Json::object();
     Json bluetooth = Json::object();
     bool gated = false;  // the permission gate hides the rooms
     int openReminders = 0;

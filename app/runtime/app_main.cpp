@@ -1,5 +1,7 @@
 #include "app/runtime/app_main.h"
 
+#include "app/home/home_preferences.h"
+#include "app/home/preference_migrations.h"
 #include "app/runtime/fire_and_forget.h"
 #include "app/runtime/home_window_start.h"
 #include "app/runtime/run_zivo_with_reminders.h"
@@ -17,9 +19,11 @@ namespace zivo::runtime {
 namespace {
 
 QCoro::Task<void> startApp(engine::Engine& engine, QPointer<window::OrganicMainFrame> frame,
-                           supervision::BackendAddress backend) {
+                           assistant::Preferences& preferences, supervision::BackendAddress backend) {
+    co_await home::migratePreferences(preferences);
     ReminderRuntime* runtime = co_await runZivoWithReminders(engine, AppPlatform::system(engine));
-    if (frame && runtime) showHomeWindow(engine, *frame, *runtime, supervision::BackendManager::forThisUser(backend));
+    if (frame && runtime)
+        showHomeWindow(engine, *frame, *runtime, preferences, supervision::BackendManager::forThisUser(backend));
 }
 
 }  // namespace
@@ -32,9 +36,13 @@ void appMain(engine::Engine& engine) {
             QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
         return;
     }
-    // First, so the window channel answers while the document loads.
+    // First, so the window channel answers while the document loads; it
+    // loads the rounded font too.
     window::OrganicMainFrame* frame = window::showOrganicMainView(engine);
-    fireAndForget(startApp(engine, frame, std::get<supervision::BackendAddress>(backend)), QStringLiteral("app start"));
+    // Read once and kept for the life of the process.
+    static home::FilePreferences preferences(home::FilePreferences::defaultPath());
+    fireAndForget(startApp(engine, frame, preferences, std::get<supervision::BackendAddress>(backend)),
+                  QStringLiteral("app start"));
 }
 
 }  // namespace zivo::runtime

@@ -1,5 +1,6 @@
 #include "app/runtime/app_platform.h"
 
+#include "app/base/background_task.h"
 #include "app/buddy/lipsync/buddy_mouth.h"
 #include "app/buddy_stage/active_buddy.h"
 #include "app/buddy_stage/mascot_reduce_motion.h"
@@ -72,6 +73,13 @@ public:
                                             .mouth = &buddy::BuddyMouth::instance()});
     }
     delivery::ReminderDeliveryController& controller() override { return controller_; }
+    void openCustom(delivery::CustomDelivery custom) override {
+        runInBackground(controller_.openCustom(std::move(custom)), QStringLiteral("custom delivery"));
+    }
+    std::shared_ptr<delivery::Delivery> current() const override { return controller_.current(); }
+    QMetaObject::Connection onChanged(std::function<void()> listener) override {
+        return QObject::connect(&controller_, &delivery::ReminderDeliveryController::changed, std::move(listener));
+    }
 
 private:
     delivery::ReminderStageView::Services cardServices(buddy_stage::ActiveBuddy* buddy) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/assistant/turn_ports.h"
 #include "app/runtime/reminder_runtime.h"
 #include "app/supervision/backend_manager.h"
 #include "app/window/organic_main_view.h"
@@ -8,10 +9,11 @@
 namespace zivo::runtime {
 
 // The home window in the organic window's workspace: the rooms over the
-// backend, with the runtime's open reminders. Everything it makes goes with
-// the frame; the backend manager's check starts with it and its child
-// backend, if any, is told to end with it.
+// backend, with the runtime's open reminders, started and loaded. Everything
+// it makes goes with the frame; `preferences` outlive it. The backend
+// manager's check is the start-up's first step, and its child backend, if
+// any, is told to end with the window.
 void showHomeWindow(engine::Engine& engine, window::OrganicMainFrame& frame, ReminderRuntime& runtime,
-                    std::shared_ptr<supervision::BackendManager> backend);
+                    assistant::Preferences& preferences, std::shared_ptr<supervision::BackendManager> backend);
 
 }  // namespace zivo::runtime

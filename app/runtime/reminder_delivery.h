@@ -1,10 +1,16 @@
 #pragma once
 
+#include "app/delivery/custom_delivery.h"
+#include "app/delivery/delivery.h"
 #include "app/reminders/services/reminder_event.h"
 
 #include <QCoro/QCoroTask>
+#include <QMetaObject>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 namespace zivo::delivery {
 class ReminderDeliveryController;
@@ -36,6 +42,13 @@ public:
     // A new layer over `host` in the main window, showing a delivery the
     // pop-up does not show.
     virtual QWidget* stageOverlay(QWidget* host) = 0;
+    // An alert of the main window: shown now, or after the delivery on stage.
+    virtual void openCustom(delivery::CustomDelivery custom) = 0;
+    // The delivery on stage; none when nothing shows.
+    virtual std::shared_ptr<delivery::Delivery> current() const = 0;
+    // `listener` runs whenever the delivery on stage changes, until the
+    // answered connection is cut.
+    virtual QMetaObject::Connection onChanged(std::function<void()> listener) = 0;
 };
 
 }  // namespace zivo::runtime

@@ -35,6 +35,8 @@ class Stillness final : public Preferences, public BuddyPresenceSink, public Clo
 public:
     std::optional<bool> boolValue(const QString&) const override { return std::nullopt; }
     QCoro::Task<void> setBool(QString, bool) override { co_return; }
+    std::optional<QString> textValue(const QString&) const override { return std::nullopt; }
+    QCoro::Task<void> setText(QString, QString) override { co_return; }
     void answeredSilently(const QString&) override {}
     void failed() override {}
     QString voiceChoice() const override { return QStringLiteral("buddy_george"); }

@@ -23,6 +23,7 @@ public:
         isLoaded = true;
         co_return;
     }
+    void start() override { calls.push_back("start"); }
     bool enabled() const override { return isEnabled; }
     QCoro::Task<void> resume() override {
         calls.push_back("resume");
@@ -85,6 +86,15 @@ public:
     std::optional<Json> draft() const override { return heldDraft; }
     std::optional<Instant> lastFetch() const override { return fetchedAt; }
     std::optional<QString> appleMailError() const override { return appleError; }
+    QCoro::Task<void> load() override {
+        ++loads;
+        co_return;
+    }
+    void deliver(std::vector<MailItem> items) override { delivered.push_back(std::move(items)); }
+    QCoro::Task<void> teach(QString key, bool important) override {
+        taught.push_back({key, important});
+        co_return;
+    }
     QCoro::Task<void> check(bool announce) override {
         checks.push_back(announce);
         co_return;
@@ -116,6 +126,9 @@ public:
     std::vector<Json> acted;
     int nativeRuns = 0;
     int sends = 0;
+    int loads = 0;
+    std::vector<std::vector<MailItem>> delivered;
+    std::vector<std::pair<QString, bool>> taught;
 };
 
 }  // namespace zivo::assistant

@@ -71,12 +71,21 @@ public:
         prefs[key] = value;
         co_return;
     }
+    std::optional<QString> textValue(const QString& key) const override {
+        const auto it = texts.find(key);
+        return it == texts.end() ? std::nullopt : std::optional<QString>(it->second);
+    }
+    QCoro::Task<void> setText(QString key, QString value) override {
+        texts[key] = value;
+        co_return;
+    }
     void answeredSilently(const QString& reply) override { presence.push_back("silent: " + reply); }
     void failed() override { presence.push_back("failed"); }
     QString voiceChoice() const override { return QStringLiteral("buddy_george"); }
     QString gender() const override { return QStringLiteral("male"); }
 
     std::map<QString, bool> prefs;
+    std::map<QString, QString> texts;
     QStringList presence;
 };
 

@@ -4,6 +4,7 @@
 // and the app's share of it (less the backend's own `first_text_ms`).
 // Prints one JSON object per measured case.
 
+#include "app/base/background_task.h"
 #include "app/home/views/command_panel.h"
 #include "app/home/views/home_session.h"
 #include "app/home/views/home_workspace.h"
@@ -45,6 +46,8 @@ public:
         return key == u"speak_replies" ? std::optional(false) : std::nullopt;
     }
     QCoro::Task<void> setBool(QString, bool) override { co_return; }
+    std::optional<QString> textValue(const QString&) const override { return std::nullopt; }
+    QCoro::Task<void> setText(QString, QString) override { co_return; }
 };
 
 // Notes the first paint of the conversation's streamed line.
@@ -102,6 +105,7 @@ int main(int argc, char** argv) {
                                   QUrl(QStringLiteral("http://127.0.0.1:%1").arg(backend.port()))},
         &window);
     window.show();
+    runInBackground(session.model().load(), QStringLiteral("home window load"));
     QElapsedTimer waited;
     waited.start();
     while ((session.homeModel().state().busy || !session.homeModel().state().online) && waited.elapsed() < 10000)

@@ -3,7 +3,7 @@
 // A workspace over a scripted backend and a scripted host, with answers to
 // its confirmations queued by the test.
 
-#include "app/assistant/stand_in_ports.h"
+#include "app/assistant/tests/controller_fakes.h"
 #include "app/assistant/tests/turn_fakes.h"
 #include "app/home/unavailable_voice_session.h"
 #include "app/home/workspace_model.h"
@@ -26,7 +26,16 @@ public:
         values[key] = value;
         co_return;
     }
+    std::optional<QString> textValue(const QString& key) const override {
+        const auto it = texts.find(key);
+        return it == texts.end() ? std::nullopt : std::optional(it->second);
+    }
+    QCoro::Task<void> setText(QString key, QString value) override {
+        texts[key] = value;
+        co_return;
+    }
     std::map<QString, bool> values;
+    std::map<QString, QString> texts;
 };
 
 struct WithQtApp {
@@ -38,7 +47,8 @@ public:
     explicit WorkspaceFixture(QUrl base) : client(std::move(base)) {
         home = std::make_unique<assistant::HomeModel>(assistant::HomeModel::Ports{
             client, host, clock, timers, reminders.services(), world, world, memory, mail, world});
-        model = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home, client, host, preferences, voice});
+        model = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home, client, host, preferences, voice, clock,
+                                                                       timers, reminders.services(), mail, memory});
         model->setDialogs(UserDialogs{[this](const QString& text) { messages.push_back(text); },
                                       [this](QString title, QString, QString) -> QCoro::Task<bool> {
                                           asked.push_back(title);
@@ -60,8 +70,8 @@ public:
     platform::FakeTimerSource timers;
     assistant::FakeWorld world;
     zivo::testing::InMemoryReminders reminders{std::make_shared<FixedClock>(clock.now())};
-    assistant::NoMemoryController memory;
-    assistant::StandInMailController mail;
+    assistant::FakeMemory memory;
+    assistant::FakeMail mail;
     MemoryPreferences preferences;
     UnavailableVoiceSession voice{[](const QString&) {}};
     assistant::BackendClient client;

@@ -1,6 +1,5 @@
 #include "app/home/views/home_session.h"
 
-#include "app/base/background_task.h"
 #include "app/home/views/home_workspace.h"
 
 #include <QLayout>
@@ -22,15 +21,15 @@ HomeSession::HomeSession(Inputs inputs, QWidget* host, QObject* parent)
                                                                  inputs.preferences, *presence_, memory_, mail_,
                                                                  inputs.cloudVoice});
     voice_ = std::make_unique<UnavailableVoiceSession>([this](const QString& text) { workspace_->notify(text); });
-    workspace_ = std::make_unique<WorkspaceModel>(
-        WorkspaceModel::Ports{*home_, backend_, host_, inputs.preferences, *voice_, inputs.window});
+    workspace_ = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home_, backend_, host_, inputs.preferences,
+                                                                        *voice_, clock_, timers_, inputs.reminders,
+                                                                        mail_, memory_, inputs.window});
     view_ = new HomeWorkspace(*workspace_);
     if (!host->layout()) {
         auto* layout = new QVBoxLayout(host);
         layout->setContentsMargins(0, 0, 0, 0);
     }
     host->layout()->addWidget(view_);
-    runInBackground(workspace_->load(), QStringLiteral("home window load"));
 }
 
 HomeSession::~HomeSession() {

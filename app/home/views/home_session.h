@@ -24,7 +24,8 @@ namespace zivo::home {
 
 // The home window's parts, made once: the backend client, the host's voice
 // channel, the assistant's view state and the workspace's, and the
-// workspace widget in `host`. Disposing it stops every write to the state.
+// workspace widget in `host`. Its data is loaded by whoever starts it.
+// Disposing it stops every write to the state.
 class HomeSession final : public QObject {
 public:
     struct Inputs {
@@ -42,6 +43,12 @@ public:
     WorkspaceModel& model() { return *workspace_; }
     assistant::HomeModel& homeModel() { return *home_; }
     assistant::BackendClient& backend() { return backend_; }
+    assistant::HostVoice& host() { return host_; }
+    VoiceSession& voice() { return *voice_; }
+    assistant::MailControllerApi& mail() { return mail_; }
+    assistant::MemoryControllerApi& memory() { return memory_; }
+    const Clock& clock() const { return clock_; }
+    platform::TimerSource& timers() { return timers_; }
     HomeWorkspace* view() const { return view_; }
 
 private:

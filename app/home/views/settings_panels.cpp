@@ -385,7 +385,7 @@ void DevicePanel::refresh() {
     const assistant::HomeState& s = model_.home();
     const WorkspaceState& w = model_.state();
     add_->setEnabled(s.online);
-    const Json peers = remotePeers(w.connections);
+    const Json peers = remotePeers(s.connections);
     const Json device = bluetoothDevice(w.bluetooth);
     hint_->setVisible(peers.empty() && device.is_null());
     const QString peersKey = QString::fromStdString(peers.dump() + device.dump());
@@ -428,7 +428,7 @@ void DevicePanel::refresh() {
                 [this] { runInBackground(model_.disconnectBluetooth(), QStringLiteral("disconnect Bluetooth")); });
         }
     }
-    stopWiFi_->setVisible(flag(w.connections, "wifi_enabled"));
+    stopWiFi_->setVisible(flag(s.connections, "wifi_enabled"));
     macStatus_->setText(w.checkingMac
                             ? QStringLiteral("Checking…")
                             : w.macStatus.value_or(QStringLiteral("Check battery, storage, Wi-Fi and volume.")));
@@ -495,7 +495,7 @@ CompactDevices::CompactDevices(WorkspaceModel& model, QWidget* parent) : Workspa
 }
 
 void CompactDevices::refresh() {
-    count_->setText(deviceCountLine(model_.state().connections, model_.state().bluetooth));
+    count_->setText(deviceCountLine(model_.home().connections, model_.state().bluetooth));
     add_->setEnabled(model_.home().online);
 }
 

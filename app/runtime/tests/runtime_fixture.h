@@ -109,6 +109,9 @@ public:
         return *controller_;
     }
     QWidget* stageOverlay(QWidget* host) override { return new QWidget(host); }
+    void openCustom(delivery::CustomDelivery) override {}
+    std::shared_ptr<delivery::Delivery> current() const override { return nullptr; }
+    QMetaObject::Connection onChanged(std::function<void()>) override { return {}; }
 
 private:
     std::shared_ptr<DeliveryLog> log_;

@@ -24,28 +24,6 @@ std::optional<QString> textOrNone(const Json& value) {
     return value.is_string() ? std::optional<QString>(json::toQString(value)) : std::nullopt;
 }
 
-// The scripted host: answers each method from HOST-JSON and prints every call.
-void installHost(engine::MethodChannel& channel, const Json& script) {
-    auto used = std::make_shared<std::map<std::string, std::size_t>>();
-    channel.setMethodCallHandler(
-        [script, used](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
-            const std::string method = call.method.toStdString();
-            printJson(Json{{"host", method}, {"channel", channels::voice::kName}, {"args", jsonOf(call.arguments)}});
-            Json answer = script.is_object() && script.contains(method) ? script[method] : Json();
-            if (answer.is_object() && answer.contains("$seq") && answer["$seq"].is_array() && !answer["$seq"].empty()) {
-                const auto& seq = answer["$seq"];
-                answer = seq[std::min((*used)[method]++, seq.size() - 1)];
-            }
-            if (answer.is_object() && answer.value("$notImplemented", Json(false)) == Json(true)) {
-                result->notImplemented();
-            } else if (answer.is_object() && answer.contains("$error")) {
-                result->error(QStringLiteral("error"), json::toQString(answer["$error"]));
-            } else {
-                result->success(encodableOf(answer));
-            }
-        });
-}
-
 std::unique_ptr<Clock> clockAt(const std::optional<QString>& now) {
     if (!now) return std::make_unique<SystemClock>();
     const auto wall = LocalDateTime::parse(*now);
@@ -53,7 +31,29 @@ std::unique_ptr<Clock> clockAt(const std::optional<QString>& now) {
     return std::make_unique<FixedClock>(*wall);
 }
 
-// Runs a task on the event loop until it has ended; rethrows its failure.
+}  // namespace
+
+void installHost(engine::MethodChannel& channel, const Json& script) {
+    auto used = std::make_shared<std::map<std::string, std::size_t>>();
+    channel.setMethodCallHandler([script, used, name = channel.name().toStdString()](
+                                     const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
+        const std::string method = call.method.toStdString();
+        printJson(Json{{"host", method}, {"channel", name}, {"args", jsonOf(call.arguments)}});
+        Json answer = script.is_object() && script.contains(method) ? script[method] : Json();
+        if (answer.is_object() && answer.contains("$seq") && answer["$seq"].is_array() && !answer["$seq"].empty()) {
+            const auto& seq = answer["$seq"];
+            answer = seq[std::min((*used)[method]++, seq.size() - 1)];
+        }
+        if (answer.is_object() && answer.value("$notImplemented", Json(false)) == Json(true)) {
+            result->notImplemented();
+        } else if (answer.is_object() && answer.contains("$error")) {
+            result->error(QStringLiteral("error"), json::toQString(answer["$error"]));
+        } else {
+            result->success(encodableOf(answer));
+        }
+    });
+}
+
 void runToEnd(QCoro::Task<void> task) {
     bool done = false;
     std::exception_ptr failure;
@@ -72,8 +72,6 @@ void runToEnd(QCoro::Task<void> task) {
     if (failure) std::rethrow_exception(failure);
 }
 
-}  // namespace
-
 std::optional<bool> ProbeWorld::boolValue(const QString& key) const {
     const auto it = prefs.find(key.toStdString());
     if (it == prefs.end() || !it->is_boolean()) return std::nullopt;
@@ -82,6 +80,17 @@ std::optional<bool> ProbeWorld::boolValue(const QString& key) const {
 
 QCoro::Task<void> ProbeWorld::setBool(QString key, bool value) {
     prefs[key.toStdString()] = value;
+    co_return;
+}
+
+std::optional<QString> ProbeWorld::textValue(const QString& key) const {
+    const auto it = prefs.find(key.toStdString());
+    if (it == prefs.end() || !it->is_string()) return std::nullopt;
+    return json::toQString(*it);
+}
+
+QCoro::Task<void> ProbeWorld::setText(QString key, QString value) {
+    prefs[key.toStdString()] = json::fromQString(value);
     co_return;
 }
 
@@ -110,10 +119,11 @@ ProbeHome::ProbeHome(const HomeOptions& options)
     if (options.hostInstalled) installHost(hostChannel_, options.host);
     storeClock_ = std::make_shared<FixedClock>(clock_->now());
     reminders_ = std::make_unique<zivo::testing::InMemoryReminders>(storeClock_);
-    client_->setRequestObserver([](const QString& method, const QString& path, const std::optional<Json>& body) {
-        printJson(Json{
-            {"request",
-             {{"method", method.toStdString()}, {"path", json::fromQString(path)}, {"body", body ? *body : Json()}}}});
+    client_->setRequestObserver([this](const QString& method, const QString& path, const std::optional<Json>& body) {
+        Json request{
+            {"method", method.toStdString()}, {"path", json::fromQString(path)}, {"body", body ? *body : Json()}};
+        if (requestClock_.isValid()) request["at"] = requestClock_.elapsed();
+        printJson(Json{{"request", std::move(request)}});
     });
     model_ = std::make_unique<HomeModel>(HomeModel::Ports{*client_, host_, *clock_, timers_, reminders_->services(),
                                                           world_, world_, memory_, mail_, world_});

@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,8 @@ class ProbeWorld final : public Preferences, public BuddyPresenceSink, public Cl
 public:
     std::optional<bool> boolValue(const QString& key) const override;
     QCoro::Task<void> setBool(QString key, bool value) override;
+    std::optional<QString> textValue(const QString& key) const override;
+    QCoro::Task<void> setText(QString key, QString value) override;
     void answeredSilently(const QString&) override {}
     void failed() override {}
     QString voiceChoice() const override { return QStringLiteral("buddy_george"); }
@@ -49,6 +52,12 @@ struct HomeOptions {
 // Reads --base, --now, --state and --host (and --no-host when `allowNoHost`).
 HomeOptions homeOptions(const ProbeArgs& args, bool allowNoHost);
 
+// Answers each method of a host channel from HOST-JSON and prints every call.
+void installHost(engine::MethodChannel& channel, const Json& script);
+
+// Runs a task on the event loop until it has ended; rethrows its failure.
+void runToEnd(QCoro::Task<void> task);
+
 class ProbeHome {
 public:
     explicit ProbeHome(const HomeOptions& options);
@@ -59,9 +68,22 @@ public:
     // prints the state line.
     void run(const std::function<QCoro::Task<void>(HomeModel&)>& operation);
 
+    // The parts a whole window's start-up is built of.
+    BackendClient& client() { return *client_; }
+    HostVoice& host() { return host_; }
+    engine::BinaryMessenger& messenger() { return messenger_; }
+    const Clock& clock() const { return *clock_; }
+    platform::TimerSource& timers() { return timers_; }
+    ProbeWorld& world() { return world_; }
+    NoMemoryController& memory() { return memory_; }
+    StandInMailController& mail() { return mail_; }
+    reminders::ReminderServices reminders() { return reminders_->services(); }
+    // From now on each request line carries "at", milliseconds since now.
+    void startRequestClock() { requestClock_.start(); }
+    Json stateJson() const;
+
 private:
     void applyState(const Json& in);
-    Json stateJson() const;
 
     int argc_ = 1;
     char name_[16] = "assistant-probe";
@@ -80,6 +102,7 @@ private:
     std::unique_ptr<zivo::testing::InMemoryReminders> reminders_;
     std::unique_ptr<HomeModel> model_;
     QString room_ = QStringLiteral("home");
+    QElapsedTimer requestClock_;
 };
 
 }  // namespace zivo::assistant::probe

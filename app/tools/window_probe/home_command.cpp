@@ -1,5 +1,6 @@
 // `home`: the whole home window rendered offscreen at a room, optionally
 // after typing requests into the command field.
+#include "app/base/background_task.h"
 #include "app/home/views/command_panel.h"
 #include "app/home/views/home_session.h"
 #include "app/home/views/home_workspace.h"
@@ -41,6 +42,8 @@ public:
         prefs[key] = value;
         co_return;
     }
+    std::optional<QString> textValue(const QString&) const override { return std::nullopt; }
+    QCoro::Task<void> setText(QString, QString) override { co_return; }
     std::map<QString, bool> prefs;
 };
 
@@ -180,6 +183,7 @@ int runHome(const ProbeArgs& args) {
         home::HomeSession::Inputs{messenger.appEnd(), reminders.services(), world, world, &bridge, baseUrl}, host);
     home::bindOrganicWindow(view, session.model());
     view.show();
+    runInBackground(session.model().load(), QStringLiteral("home window load"));
     waitWhileBusy(session.homeModel(), 10000);
     applyState(session, *state);
     if (args.flag(QStringLiteral("--gated"))) session.model().change([](home::WorkspaceState& s) { s.gated = true; });

@@ -129,6 +129,49 @@ TEST_F(AssistantProbeWithBackend, APollWithoutTheRemoteOnlyRefreshes) {
     EXPECT_EQ(stateOf(run).value("connections").toObject().value("wifi_enabled"), false);
 }
 
+TEST_F(AssistantProbeWithBackend, HomeMountsLoadsAndPollsEveryTwoSeconds) {
+    const auto run = probe({"home", "--base", base(), "--run", "4.5", "--permissions",
+                            R"({"status": {"microphone": "granted", "speech": "denied"}})", "--host",
+                            R"({"bluetoothState": {"state": "poweredOff"}})"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    QStringList hostCalls;
+    QStringList logs;
+    std::vector<int> polls;
+    bool bootstrapFirst = false;
+    for (const QJsonObject& line : lines(run)) {
+        if (line.contains("host")) hostCalls << line.value("channel").toString() + " " + line.value("host").toString();
+        if (line.contains("log")) logs << line.value("log").toString();
+        const QJsonObject request = line.value("request").toObject();
+        if (request.value("path") == u"/bootstrap") bootstrapFirst = polls.empty();
+        if (request.value("path") == u"/connections") polls.push_back(request.value("at").toInt());
+    }
+    EXPECT_EQ(hostCalls.mid(0, 4), (QStringList{"zivo/voice launchAtLogin", "zivo/voice setHUD",
+                                                "zivo/voice bluetoothState", "zivo/permissions status"}));
+    EXPECT_EQ(logs, QStringList{"startup: permissions gated=true mic=granted speech=denied handsFree=true"});
+    EXPECT_TRUE(bootstrapFirst);
+    ASSERT_GE(polls.size(), 3u);
+    for (std::size_t i = 1; i < polls.size(); ++i) {
+        EXPECT_NEAR(polls[i] - polls[i - 1], 2000, 400);
+    }
+    const QJsonObject state = stateOf(run);
+    EXPECT_TRUE(state.value("online").toBool());
+    EXPECT_EQ(state.value("prefs").toObject().keys(),
+              (QStringList{"hands_free_enabled", "hands_free_reset_1", "natural_voice_upgrade",
+                           "reminders_imported_from_backend", "speak_replies"}));
+}
+
+TEST(AssistantProbe, HomeWithTheBackendDownStaysOffline) {
+    const auto run = probe({"home", "--base", "http://127.0.0.1:9", "--run", "3"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    QStringList paths;
+    for (const QJsonObject& line : lines(run)) {
+        if (line.contains("request")) paths << line.value("request").toObject().value("path").toString();
+    }
+    EXPECT_EQ(paths, QStringList{"/bootstrap"});
+    EXPECT_FALSE(stateOf(run).value("online").toBool());
+    EXPECT_FALSE(stateOf(run).value("prefs").toObject().contains("reminders_imported_from_backend"));
+}
+
 TEST(AssistantProbe, ReminderActionsOnTheStoreInMemory) {
     auto run = probe({"spoken-when", "--now", "2026-03-07T10:00", "2026-03-14T09:00"});
     EXPECT_EQ(run.out, QStringLiteral("{\"text\": \"on 14 March at 9 AM\"}\n"));

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace zivo::assistant {
+
+// One new important mail, as the mail room hands it to the window.
+struct MailItem {
+    QString key;
+    QString from;  // the sender's name or address; may be empty
+    QString firstName;
+    QString summary;
+
+    // `firstName` from the sender: the part before the at sign of an address,
+    // else the first word; "Someone" when there is no sender.
+    static MailItem of(QString key, QString from, QString summary);
+};
+
+// What the buddy shows for new important mail: the text, the label and
+// whether it is about a single mail.
+struct MailDeliveryText {
+    QString text;
+    QString label;
+    bool single = false;
+};
+
+// One mail: its summary ("New email" without one) and the sender's first
+// name. Several: "3 important emails, from Anna, Ben and Cleo." with at most
+// three distinct names (" and others" after them when there are more), and
+// "3 emails".
+MailDeliveryText mailDeliveryText(const std::vector<MailItem>& items);
+
+}  // namespace zivo::assistant

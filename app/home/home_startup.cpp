@@ -1,0 +1,194 @@
+#include "app/home/home_startup.h"
+
+#include "app/base/background_task.h"
+#include "app/home/rooms.h"
+#include "app/home/startup_rules.h"
+#include "app/window/window_bridge.h"
+#include "channels/voice_channel.h"
+
+#include <exception>
+
+namespace zivo::home {
+
+namespace host = channels::voice::host_method;
+using assistant::HomeState;
+using assistant::HostAnswer;
+
+namespace {
+
+const QString kHandsFree = QStringLiteral("hands_free_enabled");
+
+QCoro::Task<void> ignoringFailure(QCoro::Task<HostAnswer> call) {
+    try {
+        co_await std::move(call);
+    } catch (...) {
+    }
+}
+
+QString failureText(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown failure");
+    }
+}
+
+}  // namespace
+
+HomeStartup::HomeStartup(Ports ports, QObject* parent) : QObject(parent), ports_(ports) {}
+
+HomeStartup::~HomeStartup() {
+    dispose();
+}
+
+void HomeStartup::mount() {
+    assistant::Preferences& prefs = ports_.preferences;
+    ports_.home.change([&](HomeState& s) {
+        s.speakReplies = prefs.boolValue(QStringLiteral("speak_replies")).value_or(true);
+        s.muted = prefs.boolValue(QStringLiteral("voice_muted")).value_or(false);
+    });
+    ports_.surroundings.attach(this);
+    if (prefs.boolValue(QStringLiteral("hands_free_reset_1")) != true) {
+        runInBackground(startHandsFreeReset(), QStringLiteral("hands-free reset"));
+    }
+    const bool onTop = prefs.boolValue(QStringLiteral("always_on_top")).value_or(false);
+    ports_.workspace.change([&](WorkspaceState& s) { s.alwaysOnTop = onTop; });
+    if (ports_.window) ports_.window->setAlwaysOnTop(onTop);
+    ports_.permissions.setListener([this] { permissionsChanged(); });
+    // Without the mail room the Apple Mail switch never changes afterwards.
+    ports_.permissions.setMailConnector(ports_.mail.appleEnabled());
+    const bool bargeIn = prefs.boolValue(QStringLiteral("barge_in")).value_or(true);
+    ports_.workspace.change([&](WorkspaceState& s) { s.bargeIn = bargeIn; });
+    runInBackground(ports_.workspace.loadLoginItem(), QStringLiteral("login item"));
+    const bool hud = prefs.boolValue(QStringLiteral("show_voice_hud")).value_or(true);
+    ports_.home.change([&](HomeState& s) { s.showVoiceHud = hud; });
+    runInBackground(sendHud(hud), QStringLiteral("voice HUD"));
+    runInBackground(loadBluetooth(), QStringLiteral("Bluetooth state"));
+    runInBackground(ensureThenLoad(), QStringLiteral("backend start"));
+}
+
+QCoro::Task<void> HomeStartup::startHandsFreeReset() {
+    co_await ports_.preferences.setBool(kHandsFree, true);
+    co_await ports_.preferences.setBool(QStringLiteral("hands_free_reset_1"), true);
+}
+
+QCoro::Task<void> HomeStartup::sendHud(bool on) {
+    co_await ignoringFailure(ports_.host.call(QString::fromLatin1(host::kSetHud), on));
+}
+
+QCoro::Task<void> HomeStartup::loadBluetooth() {
+    try {
+        const HostAnswer answer = co_await ports_.host.call(QString::fromLatin1(host::kBluetoothState), nullptr);
+        if (answer.kind == HostAnswer::Kind::Value && answer.value.is_object() && mounted()) {
+            ports_.workspace.change([&](WorkspaceState& s) { s.bluetooth = answer.value; });
+        }
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> HomeStartup::ensureThenLoad() {
+    try {
+        co_await ports_.supervisor.ensure();
+    } catch (...) {
+        // The load finds out whether a backend answers.
+    }
+    if (mounted()) co_await ports_.workspace.load();
+}
+
+void HomeStartup::startupLog(const QString& text) {
+    ports_.surroundings.buddyLog(QStringLiteral("startup: ") + text);
+}
+
+QCoro::Task<void> HomeStartup::permissionStep() {
+    bool gated = false;
+    std::exception_ptr failure;
+    try {
+        gated = co_await ports_.permissions.start();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        startupLog(QStringLiteral("permission check failed: ") + failureText(failure));
+        if (mounted()) co_await launchServices();
+        co_return;
+    }
+    startupLog(permissionsLine(gated, ports_.permissions.snapshot(), ports_.preferences.boolValue(kHandsFree)));
+    if (!mounted()) co_return;
+    if (gated) {
+        listenIfAllowed();
+    } else {
+        co_await launchServices();
+    }
+}
+
+QCoro::Task<void> HomeStartup::launchServices() {
+    if (servicesLaunched_ || !mounted()) co_return;
+    servicesLaunched_ = true;
+    try {
+        co_await ports_.surroundings.requestNotifications();
+    } catch (...) {
+    }
+    co_await ports_.workspace.checkMacPermissions();
+    if (!mounted() || ports_.home.state().voiceOn || autoListenStarted_) co_return;
+    if (ports_.preferences.boolValue(kHandsFree).value_or(true)) {
+        autoListenStarted_ = true;
+        ports_.voice.toggleVoice(true);
+    }
+}
+
+void HomeStartup::listenIfAllowed() {
+    if (!mounted() || ports_.home.state().voiceOn || autoListenStarted_) return;
+    const auto snapshot = ports_.permissions.snapshot();
+    if (!snapshot || !ports_.preferences.boolValue(kHandsFree).value_or(true)) return;
+    if (snapshot->microphone == u"granted" && snapshot->speech == u"granted") {
+        autoListenStarted_ = true;
+        ports_.voice.toggleVoice(true);
+    }
+}
+
+void HomeStartup::permissionsChanged() {
+    if (!mounted()) return;
+    if (const auto snapshot = ports_.permissions.snapshot()) {
+        const bool granted = snapshot->accessibility == u"granted";
+        ports_.workspace.change([&](WorkspaceState& s) { s.accessibilityGranted = granted; });
+    }
+    listenIfAllowed();
+}
+
+void HomeStartup::reminderNav(bool buddyTab) {
+    ports_.workspace.openRoom(buddyTab ? room::kBuddy : room::kReminders);
+}
+
+void HomeStartup::deliveryChanged() {
+    const auto shown = ports_.surroundings.shownDelivery();
+    if (!shown) {
+        lastDeliveryId_.reset();
+        return;
+    }
+    if (shown->id == lastDeliveryId_ || !mounted()) return;
+    lastDeliveryId_ = shown->id;
+    if (!shown->custom) {
+        ports_.home.addMessage(
+            {QStringLiteral("Zivo"), QStringLiteral("Reminder: ") + shown->reminderTitle, QStringLiteral("Reminders")});
+    }
+}
+
+void HomeStartup::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    ports_.permissions.setListener({});
+    ports_.permissions.dispose();
+    ports_.workspace.cancelConnectionPolling();
+    ports_.surroundings.attach(nullptr);
+    laterTimers_.clear();
+    if (ports_.home.state().voiceOn || ports_.workspace.state().speaking) {
+        runInBackground(ignoringFailure(ports_.host.call(QString::fromLatin1(host::kStop), nullptr)),
+                        QStringLiteral("stop listening"));
+    }
+    ports_.home.dispose();
+    ports_.supervisor.dispose();
+}
+
+}  // namespace zivo::home

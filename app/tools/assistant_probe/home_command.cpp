@@ -1,0 +1,118 @@
+// `home`: the home window's whole start-up without widgets against a backend,
+// with fake hosts on `zivo/voice` and `zivo/permissions`, for some seconds of
+// real time with every timer live.
+#include "app/base/background_task.h"
+#include "app/home/home_startup.h"
+#include "app/home/preference_migrations.h"
+#include "app/home/status_permission_gate.h"
+#include "app/home/unavailable_voice_session.h"
+#include "app/home/workspace_model.h"
+#include "app/tools/assistant_probe/probe_home.h"
+#include "channels/native_channel.h"
+#include "channels/permissions_channel.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace zivo::assistant::probe {
+namespace {
+
+// The backend is ready at once: the probe's --base is the running one.
+class ReadyBackend final : public home::BackendSupervisor {
+public:
+    QCoro::Task<void> ensure() override { co_return; }
+    void dispose() override {}
+};
+
+// What the window would ask of the reminder runtime and `zivo/native`: log
+// lines and host lines, no notification service, nothing on stage.
+class ProbeSurroundings final : public home::HomeSurroundings {
+public:
+    void attach(home::HomeEvents*) override {}
+    QCoro::Task<bool> requestNotifications() override { co_return false; }
+    void buddyLog(const QString& line) override { printJson(Json{{"log", json::fromQString(line)}}); }
+    void showMainWindow() override {
+        printJson(Json{{"host", "showMainWindow"}, {"channel", channels::native::kName}, {"args", nullptr}});
+    }
+    std::optional<home::ShownDelivery> shownDelivery() const override { return std::nullopt; }
+    // Without the mail and memory rooms nothing comes to be delivered.
+    void openDelivery(home::HomeDelivery) override {}
+};
+
+void runFor(double seconds) {
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(qint64(seconds * 1000)), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int runHome(const ProbeArgs& args) {
+    try {
+        if (!args.positional.isEmpty()) {
+            return fail(
+                QStringLiteral("usage: assistant-probe home --base URL [--now LOCAL] [--state STATE-JSON] "
+                               "[--host HOST-JSON] [--permissions HOST-JSON] [--run SECONDS]"));
+        }
+        const HomeOptions options = homeOptions(args, false);
+        double seconds = 5;
+        if (const auto run = args.option(QStringLiteral("--run"))) {
+            bool ok = false;
+            seconds = run->toDouble(&ok);
+            if (!ok || seconds < 0 || seconds > 600) return fail(QStringLiteral("--run must be seconds from 0 to 600"));
+        }
+        std::optional<Json> permissions;
+        if (const auto script = args.option(QStringLiteral("--permissions"))) {
+            permissions = jsonArgument(*script, "--permissions");
+        }
+
+        ProbeHome probe(options);
+        engine::MethodChannel permissionHost(probe.messenger().hostEnd(),
+                                             QString::fromLatin1(channels::permissions::kName));
+        if (permissions) installHost(permissionHost, *permissions);
+        runToEnd(home::migratePreferences(probe.world()));
+
+        home::WorkspaceModel* workspace = nullptr;
+        home::UnavailableVoiceSession voice([&workspace](const QString& text) {
+            if (workspace) workspace->notify(text);
+        });
+        home::WorkspaceModel model(home::WorkspaceModel::Ports{probe.model(), probe.client(), probe.host(),
+                                                               probe.world(), voice, probe.clock(), probe.timers(),
+                                                               probe.reminders(), probe.mail(), probe.memory()});
+        workspace = &model;
+        // No snack bar: each notice is a line of its own.
+        model.setDialogs(home::UserDialogs{[](const QString& text) {
+                                               printJson(Json{{"notice", json::fromQString(text)}});
+                                           },
+                                           nullptr});
+        ReadyBackend backend;
+        home::StatusPermissionGate gate(probe.messenger().appEnd(), probe.timers());
+        ProbeSurroundings surroundings;
+        home::HomeStartup startup(home::HomeStartup::Ports{probe.model(), model, probe.host(), probe.world(), voice,
+                                                           backend, gate, surroundings, probe.mail(), probe.memory(),
+                                                           probe.clock(), probe.timers()});
+        probe.startRequestClock();
+        startup.mount();
+        // There is no frame to wait for: the permission step follows at once.
+        QTimer::singleShot(0, [&startup] { runInBackground(startup.permissionStep(), QStringLiteral("permissions")); });
+        runFor(seconds);
+
+        Json state = probe.stateJson();
+        const home::WorkspaceState& w = model.state();
+        state["room"] = json::fromQString(w.room);
+        state["voiceStatus"] = json::fromQString(w.voiceStatus);
+        state["transcript"] = json::fromQString(w.transcript);
+        state["bargeIn"] = w.bargeIn;
+        state["livePhase"] = nullptr;
+        state["liveUntil"] = nullptr;
+        printJson(Json{{"state", state}});
+        startup.dispose();
+        return 0;
+    } catch (const Rejected& rejected) {
+        return fail(rejected.why);
+    }
+}
+
+[[maybe_unused]] const bool registered = zivo::probe::registerProbeCommand(
+    "home", &runHome, {"--base", "--now", "--state", "--host", "--permissions", "--run"});
+
+}  // namespace
+}  // namespace zivo::assistant::probe
