@@ -114,6 +114,7 @@ void applyState(home::HomeSession& session, const Json& in) {
         if (in.contains("loginItem")) s.loginItem = in["loginItem"];
         if (in.contains("notes")) s.notes = in["notes"];
         if (in.contains("devices")) s.devices = in["devices"];
+        if (in.contains("connections")) s.connections = in["connections"];
         if (in.contains("contextApp") && in["contextApp"].is_string()) s.contextApp = json::toQString(in["contextApp"]);
         if (in.contains("messages") && in["messages"].is_array()) {
             s.messages.clear();
@@ -127,7 +128,6 @@ void applyState(home::HomeSession& session, const Json& in) {
         }
     });
     session.model().change([&](home::WorkspaceState& s) {
-        if (in.contains("connections")) s.connections = in["connections"];
         if (in.contains("bluetooth")) s.bluetooth = in["bluetooth"];
         if (in.contains("transcript") && in["transcript"].is_string()) s.transcript = json::toQString(in["transcript"]);
         if (in.contains("voiceStatus") && in["voiceStatus"].is_string())

@@ -142,8 +142,8 @@ TEST_F(AssistantProbeWithBackend, HomeMountsLoadsAndPollsEveryTwoSeconds) {
         if (line.contains("host")) hostCalls << line.value("channel").toString() + " " + line.value("host").toString();
         if (line.contains("log")) logs << line.value("log").toString();
         const QJsonObject request = line.value("request").toObject();
-        if (request.value("path") == u"/bootstrap") bootstrapFirst = polls.empty();
-        if (request.value("path") == u"/connections") polls.push_back(request.value("at").toInt());
+        if (request.value("path").toString() == u"/bootstrap") bootstrapFirst = polls.empty();
+        if (request.value("path").toString() == u"/connections") polls.push_back(request.value("at").toInt());
     }
     EXPECT_EQ(hostCalls.mid(0, 4), (QStringList{"zivo/voice launchAtLogin", "zivo/voice setHUD",
                                                 "zivo/voice bluetoothState", "zivo/permissions status"}));
