@@ -5,6 +5,8 @@
 #include "app/buddy_stage/views/dangle_hand.h"
 #include "app/delivery/views/strip_land_line.h"
 #include "app/desktop/strip/bedtime.h"
+#include "app/desktop/strip/presence_pose.h"
+#include "app/desktop/strip/presence_top.h"
 #include "app/desktop/strip/strip_runner_setup.h"
 
 namespace zivo::desktop {
@@ -24,6 +26,8 @@ BuddyStripView::BuddyStripView(Services services, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     stopwatch_.start();
     if (!services_.frameMs) services_.frameMs = [this] { return std::int64_t(stopwatch_.elapsed()); };
+    if (!services_.presence) services_.presence = &buddy_stage::BuddyPresence::instance();
+    connect(services_.presence, &buddy_stage::BuddyPresence::changed, this, &BuddyStripView::rebuild);
     settingsListener_ =
         services_.store.settings().listenable().addListener([this](const BuddySettings&) { rebuild(); });
     placementListener_ = services_.controller.home().placement().addListener(
@@ -61,7 +65,10 @@ void BuddyStripView::rebuild() {
     }
 
     const auto& layout = services_.controller.home().placement().value();
-    const StripRunnerSetup setup = stripRunnerSetup(settings, services_.clock.now(), layout, bedtime_, std::nullopt);
+    buddy_stage::BuddyPresence& presence = *services_.presence;
+    const StripRunnerSetup setup =
+        stripRunnerSetup(settings, services_.clock.now(), layout, bedtime_,
+                         presencePose(settings.reactsToVoice(), presence.reactsToVoice(), presence.shownMood()));
     menu_ = setup.menu;
     if (shows_ != Shows::runner) {
         display(Shows::runner);
@@ -72,12 +79,20 @@ void BuddyStripView::rebuild() {
                                                  .mouth = services_.mouth,
                                                  .random = services_.random},
                                                 setup.look, setup.inputs, runnerCallbacks(), setup.semanticLabel);
+        presenceLayer_ =
+            new buddy_stage::PresenceLayer({.tickers = services_.tickers,
+                                            .motion = services_.motion,
+                                            .forceReduceMotion = services_.forceReduceMotion},
+                                           presence, services_.buddy, presenceTop(layout), settings.reactsToVoice());
         fill(runner_);
+        fill(presenceLayer_);
         return;
     }
     runner_->setInputs(setup.inputs);
     runner_->setLook(setup.look);
     runner_->setAccessibleName(setup.semanticLabel);
+    presenceLayer_->setTop(presenceTop(layout));
+    presenceLayer_->setReactsToVoice(settings.reactsToVoice());
 }
 
 buddy_stage::MascotRunnerCallbacks BuddyStripView::runnerCallbacks() {
@@ -97,13 +112,15 @@ void BuddyStripView::display(Shows shows) {
     shows_ = shows;
     // The old view may be the one whose signal led here: it goes once the
     // event loop is back.
-    for (QWidget* old : {static_cast<QWidget*>(intro_), static_cast<QWidget*>(runner_)}) {
+    for (QWidget* old :
+         {static_cast<QWidget*>(intro_), static_cast<QWidget*>(runner_), static_cast<QWidget*>(presenceLayer_)}) {
         if (old == nullptr) continue;
         old->hide();
         old->deleteLater();
     }
     intro_ = nullptr;
     runner_ = nullptr;
+    presenceLayer_ = nullptr;
     if (shows != Shows::intro) return;
     const BuddySettings& settings = services_.store.settings().value();
     intro_ =
@@ -132,7 +149,8 @@ void BuddyStripView::fill(QWidget* child) {
 
 void BuddyStripView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    for (QWidget* child : {static_cast<QWidget*>(intro_), static_cast<QWidget*>(runner_)})
+    for (QWidget* child :
+         {static_cast<QWidget*>(intro_), static_cast<QWidget*>(runner_), static_cast<QWidget*>(presenceLayer_)})
         if (child != nullptr) child->setGeometry(rect());
 }
 

@@ -3,8 +3,10 @@
 #include "app/base/clock.h"
 #include "app/buddy/lipsync/buddy_mouth.h"
 #include "app/buddy_stage/active_buddy.h"
+#include "app/buddy_stage/buddy_presence.h"
 #include "app/buddy_stage/views/mascot_runner.h"
 #include "app/buddy_stage/views/post_frame.h"
+#include "app/buddy_stage/views/presence_layer.h"
 #include "app/delivery/reminder_delivery_controller.h"
 #include "app/desktop/native_bridge.h"
 #include "app/desktop/strip/buddy_strip_state.h"
@@ -26,10 +28,12 @@ namespace zivo::desktop {
 
 // The content of the buddy strip panel: the first-run intro until it has been
 // seen, then, while the user shows him, the buddy running along the strip
-// (at his home spot when one is saved). What happens to him becomes host
+// (at his home spot when one is saved) under the voice presence, holding a
+// pose while the voice conversation involves him. What happens to him becomes host
 // calls through the bridge (his thinned hit rectangle, the carry on the
 // entrance overlay, "Back to the Dock") and spoken lines; he looks sleepy at
-// bedtime, checked every minute. Follows the settings and the home's placement.
+// bedtime, checked every minute. Follows the settings, the home's placement
+// and the presence.
 class BuddyStripView : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +49,9 @@ public:
         const platform::PlatformAppearance* motion = nullptr;
         bool forceReduceMotion = false;
         buddy::BuddyMouth* mouth = nullptr;
+        // The voice presence shown over the runner; the process' own when
+        // not given.
+        buddy_stage::BuddyPresence* presence = nullptr;
         // The runner's random numbers; unseeded when not given.
         buddy_stage::RandomSource random{};
         // A monotonic stopwatch in milliseconds, read as each frame's time
@@ -62,9 +69,11 @@ public:
     Shows shows() const { return shows_; }
     bool bedtime() const { return bedtime_; }
     BuddyStripState& state() { return state_; }
-    // The intro or the runner while shown; null otherwise.
+    // The intro, or the runner and the presence layer over it, while shown;
+    // null otherwise.
     StripIntro* intro() const { return intro_; }
     buddy_stage::MascotRunner* runner() const { return runner_; }
+    buddy_stage::PresenceLayer* presenceLayer() const { return presenceLayer_; }
 
     // Looks at the clock and turns sleepy or awake.
     void checkBedtime();
@@ -86,6 +95,7 @@ private:
     bool menu_ = false;
     StripIntro* intro_ = nullptr;
     buddy_stage::MascotRunner* runner_ = nullptr;
+    buddy_stage::PresenceLayer* presenceLayer_ = nullptr;
     int settingsListener_ = 0;
     int placementListener_ = 0;
     std::unique_ptr<platform::RepeatingTimer> bedtimeTimer_;

@@ -1,8 +1,10 @@
 #include "app/buddy/model/settings_look.h"
 #include "app/buddy_stage/buddy_place_name.h"
+#include "app/buddy_stage/presence_mood.h"
 #include "app/buddy_stage/views/dangle_hand.h"
 #include "app/desktop/strip/bedtime.h"
 #include "app/desktop/strip/buddy_strip_state.h"
+#include "app/desktop/strip/presence_pose.h"
 #include "app/desktop/strip/strip_intro_text.h"
 #include "app/desktop/strip/strip_runner_setup.h"
 #include "app/tools/delivery_probe/desktop_options.h"
@@ -302,11 +304,55 @@ int runStripIntro(const ProbeArgs& args) {
     return 0;
 }
 
+// The runner's inputs as the strip view fills them.
+int runStripInputs(const ProbeArgs& args) {
+    if (!args.positional.isEmpty() || !args.option(QStringLiteral("--settings")))
+        return fail(
+            QStringLiteral("usage: delivery-probe strip-inputs --settings SETTINGS-JSON [--display ... --home "
+                           "FX,FY] [--bedtime] [--mood PRESENCE-MOOD] [--presence-reacts false]"));
+    DeliveryHarness::Options options;
+    if (auto refused = readDesktopOptions(args, options)) return fail(*refused);
+    BuddySettings settings;
+    if (auto refused = readSettings(args, settings)) return fail(*refused);
+    auto mood = buddy_stage::PresenceMood::idle;
+    if (const auto name = args.option(QStringLiteral("--mood"))) {
+        const auto known = buddy_stage::presenceMoodFromName(*name);
+        if (!known) return fail(QStringLiteral("--mood is not a presence mood: ") + *name);
+        mood = *known;
+    }
+    bool presenceReacts = true;
+    if (const auto reacts = args.option(QStringLiteral("--presence-reacts"))) {
+        if (*reacts != u"true" && *reacts != u"false")
+            return fail(QStringLiteral("--presence-reacts is true or false: ") + *reacts);
+        presenceReacts = *reacts == u"true";
+    }
+    DeliveryHarness harness(options);
+    useSettings(harness, settings);
+    harness.start();
+    const auto& layout = harness.controller().home().placement().value();
+    const desktop::StripRunnerSetup setup = desktop::stripRunnerSetup(
+        settings, harness.store().clock().now(), layout, args.flag(QStringLiteral("--bedtime")),
+        desktop::presencePose(settings.reactsToVoice(), presenceReacts, mood));
+    const auto& inputs = setup.inputs;
+    printJson(Json{
+        {"speed", inputs.motion.speed},
+        {"mischief", inputs.motion.mischiefSeconds},
+        {"aboveDock", inputs.aboveDock},
+        {"semanticLabel", setup.semanticLabel.toStdString()},
+        {"holdState", inputs.holdState ? Json(buddy::mascotStateName(*inputs.holdState).toStdString()) : Json(nullptr)},
+        {"baseEmotion", buddy::mascotEmotionName(inputs.baseEmotion).toStdString()},
+        {"menu", setup.menu}});
+    return 0;
+}
+
 [[maybe_unused]] const bool stripRegistered =
     registerProbeCommand("strip", &runStrip, {"--character", "--settings", "--display", "--home"});
 [[maybe_unused]] const bool bedtimeRegistered = registerProbeCommand("bedtime", &runBedtime, {"--at", "--quiet"});
 [[maybe_unused]] const bool stripIntroRegistered =
     registerProbeCommand("strip-intro", &runStripIntro, {"--progress", "--name", "--user-name"});
+[[maybe_unused]] const bool stripInputsRegistered =
+    registerProbeCommand("strip-inputs", &runStripInputs,
+                         {"--settings", "--display", "--home", "--mood", "--presence-reacts"}, {"--bedtime"});
 
 }  // namespace
 }  // namespace zivo::probe

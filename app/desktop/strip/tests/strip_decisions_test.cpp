@@ -1,5 +1,7 @@
 #include "app/desktop/strip/bedtime.h"
 #include "app/desktop/strip/hit_rect_reports.h"
+#include "app/desktop/strip/presence_pose.h"
+#include "app/desktop/strip/presence_top.h"
 #include "app/desktop/strip/strip_intro_text.h"
 #include "app/desktop/strip/strip_lines.h"
 #include "app/desktop/strip/strip_runner_setup.h"
@@ -177,6 +179,38 @@ TEST(StripRunnerSetupTest, SleepyAtBedtimeUnlessHeHoldsAPose) {
     const auto held = stripRunnerSetup(settings, now, std::nullopt, true, buddy::MascotState::listen);
     EXPECT_EQ(held.inputs.baseEmotion, buddy::MascotEmotion::none);
     EXPECT_EQ(held.inputs.holdState, buddy::MascotState::listen);
+}
+
+TEST(PresencePoseTest, EachShownMoodHoldsItsPoseOnlyWhileBothLetHimReact) {
+    using buddy::MascotState;
+    using buddy_stage::PresenceMood;
+    const std::pair<PresenceMood, std::optional<MascotState>> moods[] = {
+        {PresenceMood::idle, std::nullopt},
+        {PresenceMood::listening, MascotState::listen},
+        {PresenceMood::hearing, MascotState::hearing},
+        {PresenceMood::thinking, MascotState::think},
+        {PresenceMood::talking, MascotState::talk},
+        {PresenceMood::done, MascotState::nod},
+        {PresenceMood::confused, MascotState::shrug},
+        {PresenceMood::goOn, MascotState::listen},
+    };
+    for (const auto& [mood, pose] : moods) {
+        EXPECT_EQ(presencePose(true, true, mood), pose) << buddy_stage::presenceMoodName(mood).toStdString();
+        EXPECT_EQ(presencePose(false, true, mood), std::nullopt);
+        EXPECT_EQ(presencePose(true, false, mood), std::nullopt);
+    }
+}
+
+TEST(PresenceTopTest, TheVisibleAreasTopInTheWindowKeptInsideIt) {
+    EXPECT_EQ(presenceTop(std::nullopt), 0);
+    BuddyHomeLayout layout;
+    layout.display.visible = QRectF(0, 33, 1512, 875);
+    layout.window = QRectF(0, 0, 1512, 300);
+    EXPECT_EQ(presenceTop(layout), 33);
+    layout.window = QRectF(0, 100, 1512, 300);
+    EXPECT_EQ(presenceTop(layout), 0);
+    layout.window = QRectF(0, -400, 1512, 300);
+    EXPECT_EQ(presenceTop(layout), 300);
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#include "app/desktop/strip/presence_top.h"
+
+#include <algorithm>
+
+namespace zivo::desktop {
+
+double presenceTop(const std::optional<BuddyHomeLayout>& layout) {
+    if (!layout) return 0;
+    return std::clamp(layout->display.visible.top() - layout->window.top(), 0.0,
+                      std::max(0.0, layout->window.height()));
+}
+
+}  // namespace zivo::desktop

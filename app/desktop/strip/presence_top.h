@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/buddy_home/buddy_home_layout.h"
+
+#include <optional>
+
+namespace zivo::desktop {
+
+// Where bubbles may start in the strip window: the top of the display's
+// visible area, in the window's points, kept inside the window; 0 above the
+// Dock.
+double presenceTop(const std::optional<BuddyHomeLayout>& layout);
+
+}  // namespace zivo::desktop
