@@ -37,6 +37,9 @@ public:
     QCoro::Task<void> setBool(QString, bool) override { co_return; }
     void answeredSilently(const QString&) override {}
     void failed() override {}
+    void configure(bool, bool) override {}
+    void update(const assistant::VoiceSnapshot&) override {}
+    void setInputLevel(double) override {}
     QString voiceChoice() const override { return QStringLiteral("buddy_george"); }
     QString gender() const override { return QStringLiteral("male"); }
 };
