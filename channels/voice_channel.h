@@ -1,23 +1,34 @@
 #pragma once
 
-// The `zivo/voice` channel: the host's status-bar menu sends the app one text
-// per choice and changes no voice state itself; the assistant turn asks the
-// host to pause, speak and act; the voice settings switch the voice wave
-// and the login item.
+// The `zivo/voice` channel: the host listens, recognises, speaks and shows
+// the voice HUD; the app decides what each utterance means. The host's
+// status-bar menu sends the app one text per choice and changes no voice
+// state itself; the assistant turn asks the host to pause, speak and act; the
+// voice settings switch the voice wave and the login item.
 namespace zivo::channels::voice {
 
 inline constexpr const char* kName = "zivo/voice";
 
 // Methods the app calls on the host.
 namespace host_method {
+inline constexpr const char* kStart = "start";
+inline constexpr const char* kStop = "stop";
 inline constexpr const char* kPause = "pause";
 inline constexpr const char* kResume = "resume";
+inline constexpr const char* kSleep = "sleep";
+inline constexpr const char* kHold = "hold";
+inline constexpr const char* kWakeHud = "wakeHUD";
 inline constexpr const char* kSpeak = "speak";
+inline constexpr const char* kStopSpeaking = "stopSpeaking";
 inline constexpr const char* kSpeakLive = "speakLive";
 inline constexpr const char* kLiveSpeechText = "liveSpeechText";
 inline constexpr const char* kPerformMacAction = "performMacAction";
+inline constexpr const char* kFrontmostApp = "frontmostApp";
 inline constexpr const char* kHudCaption = "hudCaption";
 inline constexpr const char* kChime = "chime";
+inline constexpr const char* kSetVoice = "setVoice";
+inline constexpr const char* kPreview = "preview";
+inline constexpr const char* kSetLive = "setLive";
 inline constexpr const char* kControlPermissions = "controlPermissions";
 inline constexpr const char* kLaunchAtLogin = "launchAtLogin";
 inline constexpr const char* kSetLaunchAtLogin = "setLaunchAtLogin";
@@ -29,8 +40,49 @@ inline constexpr const char* kDisconnectBluetooth = "disconnectBluetooth";
 
 // Events the host sends; the app's voice handler decides what each does.
 namespace app_method {
+inline constexpr const char* kInputLevel = "inputLevel";
+inline constexpr const char* kBluetoothChanged = "bluetoothChanged";
+inline constexpr const char* kStatus = "status";
+inline constexpr const char* kTranscript = "transcript";
+inline constexpr const char* kUtterance = "utterance";
+inline constexpr const char* kBargeIn = "bargeIn";
+inline constexpr const char* kLiveSpeechFailed = "liveSpeechFailed";
+inline constexpr const char* kBuddySpeech = "buddySpeech";
+inline constexpr const char* kVoiceError = "voiceError";
+inline constexpr const char* kGreeting = "greeting";
 inline constexpr const char* kMenuCommand = "menuCommand";
 }  // namespace app_method
+
+namespace key {
+// start: "wake", "talk" or "control".
+inline constexpr const char* kMode = "mode";
+// speak, status, utterance, bargeIn, buddySpeech.
+inline constexpr const char* kText = "text";
+// speak and setVoice.
+inline constexpr const char* kVoice = "voice";
+inline constexpr const char* kGender = "gender";
+inline constexpr const char* kPrivate = "private";
+inline constexpr const char* kEndpoint = "endpoint";
+// setLive.
+inline constexpr const char* kBargeIn = "bargeIn";
+// frontmostApp's answer.
+inline constexpr const char* kName = "name";
+// status.
+inline constexpr const char* kEnabled = "enabled";
+inline constexpr const char* kSpeaking = "speaking";
+// utterance.
+inline constexpr const char* kStart = "start";
+inline constexpr const char* kEnd = "end";
+inline constexpr const char* kOnDevice = "onDevice";
+inline constexpr const char* kConfidence = "confidence";
+inline constexpr const char* kApp = "app";
+// bargeIn.
+inline constexpr const char* kStopOnly = "stopOnly";
+// buddySpeech: "start" (with text, alignment and rate) or "end".
+inline constexpr const char* kState = "state";
+inline constexpr const char* kAlignment = "alignment";
+inline constexpr const char* kRate = "rate";
+}  // namespace key
 
 // menuCommand's texts.
 namespace command {

@@ -46,7 +46,13 @@ QCoro::Task<void> ignoringFailure(QCoro::Task<HostAnswer> call) {
 
 }  // namespace
 
-HomeModel::HomeModel(Ports ports, QObject* parent) : QObject(parent), ports_(ports) {}
+HomeModel::HomeModel(Ports ports, QObject* parent)
+    : QObject(parent),
+      ports_(ports),
+      live_(ports.preferences.boolValue(QStringLiteral("live_conversation")).value_or(true), ports.clock,
+            ports.timers) {
+    connect(&live_, &LiveConversation::changed, this, [this] { change([](HomeState&) {}); });
+}
 
 HomeModel::~HomeModel() = default;
 
@@ -54,12 +60,20 @@ void HomeModel::change(const std::function<void(HomeState&)>& edit) {
     if (!mounted_) return;
     edit(state_);
     emit changed();
+    syncPresence();
 }
 
 void HomeModel::dispose() {
+    if (!mounted_) return;
+    const bool hostBusy = state_.voiceOn || state_.speaking;
     mounted_ = false;
     orbFlashTimer_.reset();
     spokenTurnTimer_.reset();
+    sleepTimer_.reset();
+    live_.dispose();
+    ports_.host.setEventHandler(nullptr);
+    if (buddy_) buddy_->setHoldCallback(nullptr);
+    if (hostBusy) sendWithoutWaiting(host::kStop, nullptr);
     ports_.backend.close();
 }
 
@@ -139,14 +153,6 @@ QCoro::Task<void> HomeModel::say(QString text, bool listenAfter, bool privateTex
     if (listenAfter && state_.voiceOn && state_.micPaused) co_await resumeListening();
 }
 
-QCoro::Task<void> HomeModel::resumeListening() {
-    change([](HomeState& s) {
-        s.micPaused = false;
-        s.spokenTurn = false;
-    });
-    co_await hostCall(host::kResume);
-}
-
 void HomeModel::flashOrb(bool success) {
     change([&](HomeState& s) { s.orbFlash = success ? QStringLiteral("done") : QStringLiteral("failed"); });
     orbFlashTimer_ = ports_.timers.start(std::chrono::milliseconds(1200),
@@ -162,10 +168,10 @@ void HomeModel::endSpokenTurnSoon() {
 
 QCoro::Task<void> HomeModel::controlFeedback(bool success, QString text, Json action, bool informational,
                                              bool privateText) {
-    co_await hostCall(host::kChime, success);
+    co_await chime(success);
     if (mounted_) flashOrb(success);
     const QString caption = privateText && success ? QStringLiteral("✓ Done") : controlCaption(success, text, action);
-    co_await hostCall(host::kHudCaption, json::fromQString(caption));
+    co_await hudCaption(caption);
     try {
         if (success && !informational && !text.trimmed().endsWith(u'?')) {
             co_await resumeListening();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/assistant/backend_client.h"
+#include "app/assistant/buddy_voice_link.h"
 #include "app/assistant/home_state.h"
 #include "app/assistant/host_voice.h"
+#include "app/assistant/live_conversation.h"
 #include "app/assistant/turn_ports.h"
 #include "app/base/clock.h"
 #include "app/reminders/actions/perform_reminder_action.h"
@@ -114,10 +116,57 @@ public:
     QCoro::Task<void> changePrivateSpeech(bool on);
 
     QCoro::Task<void> loadAIStatus();
+
+    // The voice session (home_model_voice.cpp). What the window's mount does
+    // for it: listens to the host's events, takes the muted and barge-in
+    // preferences, hands the buddy's voice its mute flag and hold callback
+    // (`buddy` may be none: no buddy voice to tell), and tells the host the
+    // live settings and the voice. Dispose undoes it.
+    void startVoice(BuddyVoiceLink* buddy);
+    // One host event on `zivo/voice`; ignored once disposed. An event whose
+    // argument is of the wrong kind changes nothing.
+    QCoro::Task<void> voiceEvent(QString method, engine::EncodableValue arguments);
+    // Routes one final utterance by mode.
+    QCoro::Task<void> processUtterance(QString text);
+    // Listening on in a mode ("wake", "talk", "control"), or off; `remember`
+    // stores hands-free as `on` even when switching off.
+    QCoro::Task<void> toggleVoice(bool on, QString mode = QStringLiteral("wake"), bool remember = false);
+    // The orb's tap: ends a talk conversation, else starts one.
+    QCoro::Task<void> toggleTalk();
+    // Out of talk mode: back to wake listening with hands-free, else off.
+    QCoro::Task<void> endConversation();
+    QCoro::Task<void> enterControl();
+    QCoro::Task<void> exitControl();
+    QCoro::Task<void> controlCommand(QString text);
+    QCoro::Task<void> startActiveListening();
     QCoro::Task<void> resumeListening();
     QCoro::Task<void> controlFeedback(bool success, QString text, Json action, bool informational, bool privateText);
+    // (Re)starts the 45 s conversation sleep, never in control mode.
+    void armConversationSleep();
     void flashOrb(bool success);
     void endSpokenTurnSoon();
+    QCoro::Task<void> chime(bool success);
+    // None clears the HUD's caption.
+    QCoro::Task<void> hudCaption(std::optional<QString> text);
+    QCoro::Task<void> refreshContextApp();
+    // Hands an utterance not addressed to the assistant to Memory.
+    void rememberHeard(const QString& text);
+    void syncPresence();
+    // The microphone gate's callback: the host holds or releases listening.
+    QCoro::Task<void> holdMic(bool hold);
+    QCoro::Task<void> configureVoice(QString voice);
+    // The buddy settings changed: the host hears of a new voice.
+    void voiceSettingsChanged();
+    QCoro::Task<void> previewVoice();
+    QCoro::Task<void> configureLive();
+    QCoro::Task<void> setBargeIn(bool on);
+    QCoro::Task<void> setLiveConversation(bool on);
+    QCoro::Task<void> toggleMute();
+    // Listening for the wake phrase with nothing going on.
+    bool wakeStandby() const;
+    bool controlling() const;
+    QString voiceChoice() const { return ports_.cloudVoice.voiceChoice(); }
+    const LiveConversation& live() const { return live_; }
 
     Json assistantSettings() const;
 
@@ -151,13 +200,19 @@ private:
     QCoro::Task<Json> turnAction(Turn& turn, Json step);
     void onStreamLine(Turn& turn, const Json& line);
     bool current(const Turn& turn) const;
-    bool inControlMode() const;
     Json requestBody(const Turn& turn) const;
     void sendWithoutWaiting(const char* method, Json arguments);
     QCoro::Task<HostAnswer> hostCall(const char* method, Json arguments = nullptr);
     QCoro::Task<Json> performSetting(Json action);
     QCoro::Task<Json> mailAction(Json action);
     QCoro::Task<void> runRemoteJob();
+    QCoro::Task<void> handleVoiceEvent(const QString& method, const engine::EncodableValue& arguments);
+    void onStatus(const channels::voice::Status& status);
+    QCoro::Task<void> onUtterance(channels::voice::Utterance utterance);
+    void onBargeIn(const channels::voice::BargeIn& bargeIn);
+    QCoro::Task<void> menuCommand(const QString& command);
+    void sleepNow();
+    bool followUpOpen() const;
 
     Ports ports_;
     HomeState state_;
@@ -165,6 +220,9 @@ private:
     HomeDialogs* dialogs_ = nullptr;
     std::unique_ptr<platform::OneShotTimer> orbFlashTimer_;
     std::unique_ptr<platform::OneShotTimer> spokenTurnTimer_;
+    std::unique_ptr<platform::OneShotTimer> sleepTimer_;
+    LiveConversation live_;
+    BuddyVoiceLink* buddy_ = nullptr;
 };
 
 }  // namespace zivo::assistant

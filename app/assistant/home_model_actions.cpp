@@ -63,9 +63,12 @@ QCoro::Task<Json> HomeModel::performSetting(Json action) {
             true, on ? QStringLiteral("The voice wave is showing.") : QStringLiteral("The voice wave is hidden."));
     }
     if (name == u"hands_free") {
-        // Listening itself is switched by the voice session; until it is
-        // there, the choice is kept for the next start.
-        co_await ports_.preferences.setBool(QStringLiteral("hands_free_enabled"), on);
+        // Voice control keeps running; the choice waits for its end.
+        if (controlling()) {
+            co_await ports_.preferences.setBool(QStringLiteral("hands_free_enabled"), on);
+        } else {
+            co_await toggleVoice(on, QStringLiteral("wake"), true);
+        }
         co_return outcomeOf(true, on ? QStringLiteral("Hands-free is on. Say Hi Zivo any time.")
                                      : QStringLiteral("Hands-free is off."));
     }

@@ -44,6 +44,7 @@ QCoro::Task<void> HomeModel::runRemoteJob() {
         // Silent: the phone hears from the backend that its command failed.
     }
     change([](HomeState& s) { s.busy = false; });
+    if (mounted_ && state_.voiceOn) armConversationSleep();
 }
 
 QCoro::Task<void> HomeModel::mutate(QString path, Json body, bool clearEditor) {

@@ -78,10 +78,6 @@ bool HomeModel::current(const Turn& turn) const {
     return mounted_ && (!turn.flags.spoken || state_.voiceEpoch == turn.epoch);
 }
 
-bool HomeModel::inControlMode() const {
-    return state_.voiceOn && state_.mode == u"control";
-}
-
 QCoro::Task<void> HomeModel::askZivo(QString request, TurnFlags flags) {
     // Local memory commands are answered without the backend.
     if (!flags.control && !state_.busy) {
@@ -305,7 +301,7 @@ QCoro::Task<void> HomeModel::runTurn(Turn& turn) {
         co_return;
     }
 
-    if (state_.voiceEpoch != turn.epoch || !inControlMode()) co_return;
+    if (state_.voiceEpoch != turn.epoch || !controlling()) co_return;
     const bool success = turn.actionsRan ? !turn.actionFailed : (succeeded && !reply.trimmed().endsWith(u'?'));
     const bool informational = !(turn.actionsRan && !turn.infoRan) || isInfoAction(macAction);
     co_await controlFeedback(success, reply, macAction, informational, privateReply);
@@ -326,7 +322,7 @@ QCoro::Task<void> HomeModel::failTurn(Turn& turn, std::exception_ptr failure) {
     flashOrb(false);
     try {
         if (control) {
-            if (state_.voiceEpoch == turn.epoch && inControlMode()) {
+            if (state_.voiceEpoch == turn.epoch && controlling()) {
                 co_await controlFeedback(false, sentence, Json(), false, false);
             }
         } else if (state_.voiceOn && state_.voiceEpoch == turn.epoch) {

@@ -3,6 +3,7 @@
 #include "app/assistant/chat_entry.h"
 #include "app/base/json_value.h"
 #include "app/base/local_date_time.h"
+#include "channels/voice_payloads.h"
 
 #include <QString>
 
@@ -49,11 +50,20 @@ struct HomeState {
     Json loginItem = Json::object();
     bool allowPrivateSpeech = false;
 
-    // Read-only here.
+    // The voice session (home_model_voice.cpp); read-only for the turn.
     bool voiceOn = false;
-    QString mode = QStringLiteral("wake");
+    QString mode = QStringLiteral("wake");  // "wake", "talk" or "control"
     bool muted = false;
     long long voiceEpoch = 0;
+    bool speaking = false;  // the host is speaking
+    QString voiceStatus = QStringLiteral("Voice is off");
+    QString transcript;
+    double inputLevel = 0;
+    // The last utterance's timing and source, until Memory takes it.
+    channels::voice::Utterance heard;
+    bool bargeIn = true;
+    QString voice;  // the voice last sent with setVoice
+    Json bluetooth = Json::object();
 };
 
 }  // namespace zivo::assistant

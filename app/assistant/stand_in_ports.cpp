@@ -29,6 +29,21 @@ QCoro::Task<void> NoMemoryController::pauseForAnHour() {
     co_return;
 }
 
+QCoro::Task<void> NoMemoryController::pauseUntilTomorrow() {
+    noMemoryRoom();
+    co_return;
+}
+
+QCoro::Task<void> NoMemoryController::turnOff() {
+    noMemoryRoom();
+    co_return;
+}
+
+QCoro::Task<void> NoMemoryController::capture(HeardSegment) {
+    noMemoryRoom();
+    co_return;
+}
+
 QCoro::Task<Json> NoMemoryController::todayItems() {
     noMemoryRoom();
     co_return Json();

@@ -16,6 +16,10 @@ public:
     bool enabled() const override { return false; }
     QCoro::Task<void> resume() override;
     QCoro::Task<void> pauseForAnHour() override;
+    QCoro::Task<void> pauseUntilTomorrow() override;
+    QCoro::Task<void> turnOff() override;
+    bool capturing() const override { return false; }
+    QCoro::Task<void> capture(HeardSegment segment) override;
     QCoro::Task<Json> todayItems() override;
     QCoro::Task<Json> search(QString topic) override;
     Json readOut() const override { return Json::array(); }

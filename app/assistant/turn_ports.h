@@ -6,6 +6,7 @@
 // and the dialogs only the window's widgets can show.
 
 #include "app/assistant/mail_item.h"
+#include "app/assistant/voice_snapshot.h"
 #include "app/base/json_value.h"
 #include "app/base/local_date_time.h"
 
@@ -23,6 +24,18 @@ struct MemoryCommand {
     Kind kind = Kind::tasks;
     QString topic;     // decide: what was decided about
     int position = 0;  // remindItem: 0 for the first point ... 4 for the fifth, -1 for the last
+};
+
+// One utterance not addressed to the assistant, as Memory keeps it.
+struct HeardSegment {
+    QString text;
+    std::optional<QString> app;
+    std::optional<double> confidence;
+    std::optional<LocalDateTime> start;
+    std::optional<LocalDateTime> end;
+    std::optional<bool> onDevice;
+    // What the buddy said in the last 30 s: Memory drops an echo of it.
+    QString recentSpeech;
 };
 
 // The memory room's controller and its helpers, as the assistant uses them.
@@ -43,6 +56,14 @@ public:
     virtual QCoro::Task<void> resume() = 0;
     // Pauses for an hour; never fails.
     virtual QCoro::Task<void> pauseForAnHour() = 0;
+    // Pauses until 06:00 tomorrow; never fails.
+    virtual QCoro::Task<void> pauseUntilTomorrow() = 0;
+    // Switches Memory off and clears the pause.
+    virtual QCoro::Task<void> turnOff() = 0;
+    // Enabled and not paused.
+    virtual bool capturing() const = 0;
+    // Keeps what was heard, unless it is noise or an echo of the buddy.
+    virtual QCoro::Task<void> capture(HeardSegment segment) = 0;
     // Today's memory items; fails when the backend does.
     virtual QCoro::Task<Json> todayItems() = 0;
     // The backend's answer to a search for the topic; fails when the backend does.
@@ -92,12 +113,18 @@ public:
     virtual QCoro::Task<QString> send() = 0;
 };
 
-// The buddy's voice presence, told how a spoken answer went.
+// The buddy's voice presence: told how a spoken answer went, and kept in step
+// with the voice loop.
 class BuddyPresenceSink {
 public:
     virtual ~BuddyPresenceSink() = default;
     virtual void answeredSilently(const QString& reply) = 0;
     virtual void failed() = 0;
+    // Whether the buddy's voice is muted and whether he reacts to voice.
+    virtual void configure(bool silenced, bool reactsToVoice) = 0;
+    virtual void update(const VoiceSnapshot& snapshot) = 0;
+    // The microphone's level, 0..1.
+    virtual void setInputLevel(double level) = 0;
 };
 
 // The app's stored preferences: read synchronously, written in the background.

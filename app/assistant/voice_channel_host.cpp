@@ -23,6 +23,36 @@ QCoro::Task<HostAnswer> VoiceChannelHost::call(QString method, Json arguments) {
     co_return answer;
 }
 
+namespace {
+
+// Answers the host once its event has been handled: null, or the failure.
+QCoro::Task<void> answerWhenHandled(QCoro::Task<void> handling, std::unique_ptr<engine::MethodResult> result) {
+    QString failure;
+    try {
+        co_await handling;
+        result->success(EncodableValue());
+        co_return;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown failure");
+    }
+    result->error(QStringLiteral("error"), failure);
+}
+
+}  // namespace
+
+void VoiceChannelHost::setEventHandler(HostEventHandler handler) {
+    if (!handler) {
+        channel_.setMethodCallHandler(nullptr);
+        return;
+    }
+    channel_.setMethodCallHandler(
+        [handler = std::move(handler)](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
+            answerWhenHandled(handler(call.method, call.arguments), std::move(result));
+        });
+}
+
 EncodableValue encodableOf(const Json& value) {
     switch (value.type()) {
         case Json::value_t::boolean:

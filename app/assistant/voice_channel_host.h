@@ -11,6 +11,7 @@ class VoiceChannelHost final : public HostVoice {
 public:
     explicit VoiceChannelHost(engine::MessengerEnd& appEnd);
     QCoro::Task<HostAnswer> call(QString method, Json arguments) override;
+    void setEventHandler(HostEventHandler handler) override;
 
 private:
     engine::MethodChannel channel_;

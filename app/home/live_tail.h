@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "app/assistant/live_conversation.h"
 
 namespace zivo::home {
 
-// The end of a long live transcript: white space collapsed, at most `limit`
-// characters, led by an ellipsis and without a half word when it was cut.
-QString liveTail(const QString& text, int limit);
+// The live conversation's tail of a long transcript.
+using assistant::liveTail;
 
 // The pulsing dot's alpha at `phase` cycles: between 0.45 and 0.95.
 double pulseAlpha(double phase);

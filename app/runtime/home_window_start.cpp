@@ -5,6 +5,9 @@
 #include "app/home/status_permission_gate.h"
 #include "app/home/views/home_session.h"
 #include "app/home/views/organic_binding.h"
+#include "app/voice/buddy_voice_gate.h"
+#include "app/voice/cloud_voice.h"
+#include "app/voice/zivo_cloud_voice.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -137,9 +140,9 @@ private:
     std::function<void()> then_;
 };
 
-// What the home window reads of the reminder runtime, and the parts that
-// live as long as the window.
-class HomeWindowParts final : public QObject, public assistant::CloudVoiceChoice {
+// What the home window reads of the reminder runtime and the buddy's voice,
+// and the parts that live as long as the window.
+class HomeWindowParts final : public QObject, public assistant::CloudVoiceChoice, public assistant::BuddyVoiceLink {
 public:
     HomeWindowParts(engine::Engine& engine, window::OrganicMainFrame& frame, ReminderRuntime& runtime,
                     assistant::Preferences& preferences, std::shared_ptr<supervision::BackendManager> backend)
@@ -169,22 +172,44 @@ public:
         };
         follow(reminders.value());
         listener_ = reminders.addListener(follow);
+        session_->homeModel().startVoice(this);
+        settingsListener_ = runtime_.store().settings().listenable().addListener([this](const BuddySettings&) {
+            session_->homeModel().syncPresence();
+            session_->homeModel().voiceSettingsChanged();
+        });
         startup_->mount();
         new FirstFrame(session_->view(),
                        [this] { runInBackground(startup_->permissionStep(), QStringLiteral("permission step")); });
     }
     ~HomeWindowParts() override {
+        runtime_.store().settings().listenable().removeListener(settingsListener_);
         runtime_.store().reminders().listenable().removeListener(listener_);
         startup_->dispose();
         session_.reset();
     }
 
-    // The buddy's cloud voice comes with its own bridge; until then the
-    // settings' chosen voice, and the backend's default gender.
-    QString voiceChoice() const override { return runtime_.store().settings().value().voiceId().value_or(QString()); }
-    QString gender() const override { return QString(); }
+    QString voiceChoice() const override { return voice::sharedVoice(settings()).voiceId; }
+    QString gender() const override { return voice::sharedVoice(settings()).gender; }
+
+    bool speaking() const override {
+        const voice::ZivoCloudVoice* cloud = voice::sharedCloudVoice();
+        return cloud && cloud->speaking();
+    }
+    void onBuddySpeech(const Json& arguments) override {
+        if (voice::ZivoCloudVoice* cloud = voice::sharedCloudVoice()) cloud->onBuddySpeech(arguments);
+    }
+    QCoro::Task<void> stop() override {
+        if (voice::ZivoCloudVoice* cloud = voice::sharedCloudVoice()) co_await cloud->stop();
+    }
+    void setMuted(bool muted) override { voice::BuddyVoiceGate::instance().setMuted(muted); }
+    void setHoldCallback(std::function<QCoro::Task<void>(bool)> onHold) override {
+        voice::BuddyVoiceGate::instance().setHoldCallback(std::move(onHold));
+    }
+    bool reactsToVoice() const override { return settings().reactsToVoice(); }
 
 private:
+    const BuddySettings& settings() const { return runtime_.store().settings().value(); }
+
     ReminderRuntime& runtime_;
     RuntimeSurroundings surroundings_;
     std::unique_ptr<home::HomeSession> session_;
@@ -192,6 +217,7 @@ private:
     std::unique_ptr<home::StatusPermissionGate> permissions_;
     std::unique_ptr<home::HomeStartup> startup_;
     int listener_ = 0;
+    int settingsListener_ = 0;
 };
 
 }  // namespace

@@ -39,6 +39,9 @@ public:
     QCoro::Task<void> setText(QString, QString) override { co_return; }
     void answeredSilently(const QString&) override {}
     void failed() override {}
+    void configure(bool, bool) override {}
+    void update(const assistant::VoiceSnapshot&) override {}
+    void setInputLevel(double) override {}
     QString voiceChoice() const override { return QStringLiteral("buddy_george"); }
     QString gender() const override { return QStringLiteral("male"); }
 };

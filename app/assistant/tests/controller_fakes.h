@@ -33,6 +33,20 @@ public:
         calls.push_back("pause");
         co_return;
     }
+    QCoro::Task<void> pauseUntilTomorrow() override {
+        calls.push_back("pause until tomorrow");
+        co_return;
+    }
+    QCoro::Task<void> turnOff() override {
+        calls.push_back("off");
+        co_return;
+    }
+    bool capturing() const override { return isCapturing; }
+    QCoro::Task<void> capture(HeardSegment segment) override {
+        calls.push_back("capture " + segment.text);
+        captured.push_back(std::move(segment));
+        co_return;
+    }
     QCoro::Task<Json> todayItems() override {
         calls.push_back("today");
         if (unreachable) throw std::runtime_error("memory unreachable");
@@ -72,6 +86,8 @@ public:
     std::map<QString, MemoryCommand> commands;
     bool isLoaded = false;
     bool isEnabled = true;
+    bool isCapturing = true;
+    std::vector<HeardSegment> captured;
     bool unreachable = false;
     Json today = Json::array();
     Json lastReadOut = Json::array();

@@ -43,7 +43,10 @@ public:
         return out;
     }
 
+    void setEventHandler(HostEventHandler handler) override { events = std::move(handler); }
+
     std::vector<Call> calls;
+    HostEventHandler events;
 
 private:
     std::map<QString, std::vector<HostAnswer>> script_;
@@ -81,12 +84,22 @@ public:
     }
     void answeredSilently(const QString& reply) override { presence.push_back("silent: " + reply); }
     void failed() override { presence.push_back("failed"); }
+    void configure(bool silenced, bool reacts) override {
+        this->silenced = silenced;
+        reactsToVoice = reacts;
+    }
+    void update(const VoiceSnapshot& snapshot) override { this->snapshot = snapshot; }
+    void setInputLevel(double level) override { inputLevel = level; }
     QString voiceChoice() const override { return QStringLiteral("buddy_george"); }
     QString gender() const override { return QStringLiteral("male"); }
 
     std::map<QString, bool> prefs;
     std::map<QString, QString> texts;
     QStringList presence;
+    bool silenced = false;
+    bool reactsToVoice = true;
+    VoiceSnapshot snapshot;
+    double inputLevel = -1;
 };
 
 }  // namespace zivo::assistant

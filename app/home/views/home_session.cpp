@@ -13,6 +13,9 @@ class HomeSession::SilentPresence final : public assistant::BuddyPresenceSink {
 public:
     void answeredSilently(const QString&) override {}
     void failed() override {}
+    void configure(bool, bool) override {}
+    void update(const assistant::VoiceSnapshot&) override {}
+    void setInputLevel(double) override {}
 };
 
 HomeSession::HomeSession(Inputs inputs, QWidget* host, QObject* parent)

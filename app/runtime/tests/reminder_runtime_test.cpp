@@ -7,6 +7,8 @@
 #include "app/runtime/run_zivo_with_reminders.h"
 #include "app/runtime/tests/runtime_fixture.h"
 #include "app/runtime/zivo_scope.h"
+#include "app/voice/held_dictation.h"
+#include "app/voice/zivo_buddy_speaker.h"
 #include "channels/native_channel.h"
 #include "engine/engine.h"
 #include "testing/recognition/fake_speech_recognizer.h"
@@ -212,6 +214,17 @@ TEST_F(ReminderRuntimeTest, WithoutDesktopViewsTheAppStillStartsButNothingIsPlac
     EXPECT_TRUE(calls(method::kSetBuddyVisible).empty());
     EXPECT_FALSE(calls(method::kSetMenuReminders).empty());
     EXPECT_EQ(engine.view(strip)->findChild<DesktopViewScope*>(), nullptr);
+}
+
+TEST_F(ReminderRuntimeTest, TheRemindersSpeakAndDictateInTheBuddysOwnVoice) {
+    ReminderRuntime* runtime = runTask(runZivoWithReminders(engine, platform()));
+    drainEvents();
+    EXPECT_NE(dynamic_cast<voice::ZivoBuddySpeaker*>(&runtime->services()->speaker), nullptr);
+    EXPECT_NE(dynamic_cast<voice::HeldDictation*>(&runtime->services()->dictation), nullptr);
+    ASSERT_NE(voice::sharedCloudVoice(), nullptr);
+    // A host without the voice channel: the line is over at once, the gate open again.
+    runTask(runtime->services()->speaker.say(QStringLiteral("Time to stretch"), true));
+    EXPECT_EQ(voice::BuddyVoiceGate::instance().holds(), 0);
 }
 
 }  // namespace

@@ -112,10 +112,23 @@ HomeOptions homeOptions(const ProbeArgs& args, bool allowNoHost) {
 }
 
 ProbeHome::ProbeHome(const HomeOptions& options)
-    : clock_(clockAt(options.now)),
+    : clock_(options.steppedTime ? std::make_unique<FixedClock>(clockAt(options.now)->now()) : clockAt(options.now)),
       hostChannel_(messenger_.hostEnd(), QString::fromLatin1(channels::voice::kName)),
       host_(messenger_.appEnd()),
       client_(std::make_unique<BackendClient>(options.base)) {
+    if (options.steppedTime) {
+        auto* clock = static_cast<FixedClock*>(clock_.get());
+        const Instant start = clock->nowInstant();
+        auto stepped = std::make_unique<platform::FakeTimerSource>(platform::FakeTimerSource::Clock{
+            [clock, start] {
+                return std::chrono::duration_cast<std::chrono::microseconds>(clock->nowInstant() - start);
+            },
+            [clock, start](std::chrono::microseconds at) { clock->set(start + at); }});
+        steppedTimers_ = stepped.get();
+        timers_ = std::move(stepped);
+    } else {
+        timers_ = std::make_unique<platform::QtTimerSource>();
+    }
     if (options.hostInstalled) installHost(hostChannel_, options.host);
     storeClock_ = std::make_shared<FixedClock>(clock_->now());
     reminders_ = std::make_unique<zivo::testing::InMemoryReminders>(storeClock_);
@@ -125,7 +138,7 @@ ProbeHome::ProbeHome(const HomeOptions& options)
         if (requestClock_.isValid()) request["at"] = requestClock_.elapsed();
         printJson(Json{{"request", std::move(request)}});
     });
-    model_ = std::make_unique<HomeModel>(HomeModel::Ports{*client_, host_, *clock_, timers_, reminders_->services(),
+    model_ = std::make_unique<HomeModel>(HomeModel::Ports{*client_, host_, *clock_, *timers_, reminders_->services(),
                                                           world_, world_, memory_, mail_, world_});
     applyState(options.state);
     QObject::connect(model_.get(), &HomeModel::streamLine, [](const Json& line) { printJson(Json{{"stream", line}}); });
@@ -141,6 +154,34 @@ ProbeHome::~ProbeHome() {
 
 void ProbeHome::run(const std::function<QCoro::Task<void>(HomeModel&)>& operation) {
     runToEnd(operation(*model_));
+    printState();
+}
+
+void ProbeHome::runStep(QCoro::Task<void> step) {
+    runToEnd(std::move(step));
+    settle();
+}
+
+void ProbeHome::advance(std::chrono::microseconds by) {
+    if (steppedTimers_) steppedTimers_->advance(by);
+    settle();
+}
+
+// Lets the calls a step started without waiting reach the host and their
+// answers come back.
+void ProbeHome::settle() {
+    for (int round = 0; round < 100; ++round) {
+        QCoreApplication::processEvents();
+        if (messenger_.pendingDeliveries() == 0) break;
+    }
+    QCoreApplication::processEvents();
+}
+
+QCoro::Task<void> ProbeHome::hostEvent(QString method, Json arguments) {
+    co_await hostChannel_.invoke(std::move(method), encodableOf(arguments));
+}
+
+void ProbeHome::printState() const {
     printJson(Json{{"state", stateJson()}});
 }
 
@@ -245,6 +286,12 @@ Json ProbeHome::stateJson() const {
     out["micPaused"] = s.micPaused;
     out["voiceEpoch"] = s.voiceEpoch;
     out["muted"] = s.muted;
+    out["voiceStatus"] = json::fromQString(s.voiceStatus);
+    out["transcript"] = json::fromQString(s.transcript);
+    out["livePhase"] = json::fromQString(livePhaseName(model_->live().phase()));
+    const auto liveUntil = model_->live().until();
+    out["liveUntil"] = liveUntil ? json::fromQString(LocalZone::system().fromInstant(*liveUntil).toString()) : Json();
+    out["bargeIn"] = s.bargeIn;
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 #include "platform/timers/one_shot_timer.h"
+#include "testing/qt/fake_timer_source.h"
 #include "testing/reminders/in_memory_reminders.h"
 
 #include <QCoreApplication>
@@ -26,8 +27,8 @@
 
 namespace zivo::assistant::probe {
 
-// The preferences, presence and cloud voice of a run.
-class ProbeWorld final : public Preferences, public BuddyPresenceSink, public CloudVoiceChoice {
+// The preferences, presence and buddy's voice of a run.
+class ProbeWorld final : public Preferences, public BuddyPresenceSink, public CloudVoiceChoice, public BuddyVoiceLink {
 public:
     std::optional<bool> boolValue(const QString& key) const override;
     QCoro::Task<void> setBool(QString key, bool value) override;
@@ -35,6 +36,15 @@ public:
     QCoro::Task<void> setText(QString key, QString value) override;
     void answeredSilently(const QString&) override {}
     void failed() override {}
+    void configure(bool, bool) override {}
+    void update(const VoiceSnapshot&) override {}
+    void setInputLevel(double) override {}
+    bool speaking() const override { return false; }
+    void onBuddySpeech(const Json&) override {}
+    QCoro::Task<void> stop() override { co_return; }
+    void setMuted(bool) override {}
+    void setHoldCallback(std::function<QCoro::Task<void>(bool)>) override {}
+    bool reactsToVoice() const override { return true; }
     QString voiceChoice() const override { return QStringLiteral("buddy_george"); }
     QString gender() const override { return QStringLiteral("male"); }
 
@@ -47,6 +57,8 @@ struct HomeOptions {
     Json state = Json::object();
     Json host = Json::object();
     bool hostInstalled = true;
+    // The app's clock stands still and its timers fire only when advanced.
+    bool steppedTime = false;
 };
 
 // Reads --base, --now, --state and --host (and --no-host when `allowNoHost`).
@@ -81,9 +93,16 @@ public:
     // From now on each request line carries "at", milliseconds since now.
     void startRequestClock() { requestClock_.start(); }
     Json stateJson() const;
+    // For step scripts: one step run to its end, the clock moved on (with
+    // stepped time), the host sending an event, the state line.
+    void runStep(QCoro::Task<void> step);
+    void advance(std::chrono::microseconds by);
+    QCoro::Task<void> hostEvent(QString method, Json arguments);
+    void printState() const;
 
 private:
     void applyState(const Json& in);
+    void settle();
 
     int argc_ = 1;
     char name_[16] = "assistant-probe";
@@ -95,7 +114,8 @@ private:
     engine::MethodChannel hostChannel_;
     VoiceChannelHost host_;
     std::unique_ptr<BackendClient> client_;
-    platform::QtTimerSource timers_;
+    std::unique_ptr<platform::TimerSource> timers_;
+    platform::FakeTimerSource* steppedTimers_ = nullptr;
     ProbeWorld world_;
     NoMemoryController memory_;
     StandInMailController mail_;

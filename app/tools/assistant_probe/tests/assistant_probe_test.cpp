@@ -229,6 +229,15 @@ TEST(AssistantProbe, RejectsBadInputWithAnError) {
         {"mutate", "--base", "http://127.0.0.1:1", "notes/save", "{}"},
         {"mutate", "--base", "http://127.0.0.1:1", "/notes/save", "[]"},
         {"turn", "--base", "http://127.0.0.1:1", "--state", R"({"reminders": {}})", "hi"},
+        {"voice", "--base", "http://127.0.0.1:1"},
+        {"voice", "--base", "http://127.0.0.1:1", R"({"call": "dance"})"},
+        {"voice", "--base", "http://127.0.0.1:1", R"({"advance": -1})"},
+        {"voice", "--base", "http://127.0.0.1:1", "[]"},
+        {"live-tail", "text", "0"},
+        {"short-line", "text"},
+        {"control-caption", "yes", "Done."},
+        {"control-caption", "true", "Done.", "{"},
+        {"wake-request"},
     };
     for (const QStringList& args : cases) {
         const auto run = probe(args);
@@ -262,6 +271,41 @@ TEST(AssistantProbe, PureCommands) {
     run = probe(
         {"run-steps", R"([{}, {}])", "--reply", "Done.", "--results", R"([{"success": true}])", "--cancel-at", "2"});
     EXPECT_EQ(run.out, QStringLiteral("{\"ran\": 1, \"text\": null}\n"));
+}
+
+TEST(AssistantProbe, VoicePhrases) {
+    EXPECT_EQ(probe({"wake-request", "hey zivo, what's the time?"}).out,
+              QStringLiteral("{\"request\": \"what's the time?\"}\n"));
+    EXPECT_EQ(probe({"wake-request", "open mail"}).out, QStringLiteral("{\"request\": null}\n"));
+    EXPECT_EQ(probe({"control-phrase", "okay can you please open mail please"}).out,
+              QStringLiteral("{\"phrase\": \"open mail\", \"start\": false, \"stop\": false}\n"));
+    EXPECT_EQ(probe({"conversation-end", "okay thanks zivo"}).out,
+              QStringLiteral("{\"end\": true, \"reply\": \"You’re welcome!\"}\n"));
+    EXPECT_EQ(probe({"live-tail", "the quick brown fox jumps over", "20"}).out,
+              QStringLiteral("{\"text\": \"…fox jumps over\"}\n"));
+    EXPECT_EQ(probe({"short-line", "ab  cd ef", "4"}).out, QStringLiteral("{\"text\": \"ab…\"}\n"));
+    EXPECT_EQ(probe({"control-caption", "true", "Typed.", R"({"kind": "type_text", "text": "hello"})"}).out,
+              QStringLiteral("{\"caption\": \"✓ Typed “hello”\"}\n"));
+}
+
+TEST(AssistantProbe, VoiceStepsOnAFakeHost) {
+    // The wake phrase alone, then the talk's sleep; nothing reaches the backend.
+    const int port = zivo::testing::freeLoopbackPort();
+    const auto run = probe({"voice", "--base", QStringLiteral("http://127.0.0.1:%1").arg(port), "--now",
+                            "2026-03-10T16:58", "--state", R"({"voiceOn": true})",
+                            R"({"event": "utterance", "args": {"text": "hey zivo"}})", R"({"advance": 45})"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    QStringList hostCalls;
+    for (const QJsonObject& line : lines(run)) {
+        if (line.contains("step")) hostCalls.append(QStringLiteral("step"));
+        if (line.contains("host")) hostCalls.append(line.value("host").toString());
+    }
+    EXPECT_EQ(hostCalls, (QStringList{"setLive", "setVoice", "step", "wakeHUD", "start", "speak", "step", "sleep"}));
+    const QJsonObject state = stateOf(run);
+    EXPECT_EQ(state.value("mode"), "wake");
+    EXPECT_EQ(state.value("answer"), "Yes?");
+    EXPECT_EQ(state.value("voiceStatus"), "Sleeping · Say Hi Zivo");
+    EXPECT_EQ(state.value("livePhase"), "LivePhase.idle");
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "channels/voice_payloads.h"
+
+#include <gtest/gtest.h>
+
+using namespace zivo::channels::voice;
+using zivo::engine::EncodableList;
+using zivo::engine::EncodableMap;
+using zivo::engine::EncodableValue;
+
+namespace {
+
+template <typename Payload>
+void expectRoundTrip(const Payload& payload) {
+    EXPECT_EQ(Payload::fromValue(payload.toMap()), payload);
+}
+
+EncodableMap mapOf(std::initializer_list<std::pair<const char*, EncodableValue>> entries) {
+    EncodableMap map;
+    for (const auto& [name, value] : entries) map.append(EncodableValue(QString::fromLatin1(name)), value);
+    return map;
+}
+
+}  // namespace
+
+TEST(VoicePayloads, EveryEventReadsBackWhatItWrote) {
+    expectRoundTrip(Status{"Listening for Hi Zivo…", true, false});
+    expectRoundTrip(Status{"Speaking · Mac voice", true, true});
+    expectRoundTrip(Utterance{"open mail", 1767225600123, 1767225601500, true, 0.82, QStringLiteral("Safari")});
+    expectRoundTrip(Utterance{"thanks", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    expectRoundTrip(BargeIn{"wait", false});
+    expectRoundTrip(BargeIn{"", true});
+}
+
+TEST(VoicePayloads, AValueOfAnotherKindReadsAsNone) {
+    for (const EncodableValue& value :
+         {EncodableValue(), EncodableValue(EncodableList{1, 2}), EncodableValue(3), EncodableValue(true)}) {
+        EXPECT_EQ(Status::fromValue(value), std::nullopt);
+        EXPECT_EQ(Utterance::fromValue(value), std::nullopt);
+        EXPECT_EQ(BargeIn::fromValue(value), std::nullopt);
+    }
+    EXPECT_EQ(Status::fromValue(EncodableValue("on")), std::nullopt);
+    EXPECT_EQ(BargeIn::fromValue(EncodableValue("stop")), std::nullopt);
+    // An utterance may come as its plain text.
+    EXPECT_EQ(Utterance::fromValue(EncodableValue("open mail")),
+              (Utterance{"open mail", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+}
+
+TEST(VoicePayloads, FieldsOfTheWrongKindReadAsMissing) {
+    EXPECT_EQ(Status::fromValue(mapOf({{"text", 5}, {"enabled", 1}, {"speaking", "true"}})),
+              (Status{"5", false, false}));
+    const auto heard = Utterance::fromValue(mapOf(
+        {{"text", 2.5}, {"start", 1000.4}, {"end", "later"}, {"onDevice", 1}, {"confidence", "high"}, {"app", 7}}));
+    EXPECT_EQ(heard, (Utterance{"2.5", 1000, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_EQ(BargeIn::fromValue(mapOf({{"stopOnly", "true"}})), (BargeIn{"", false}));
+}
