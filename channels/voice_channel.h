@@ -34,7 +34,6 @@ inline constexpr const char* kLaunchAtLogin = "launchAtLogin";
 inline constexpr const char* kSetLaunchAtLogin = "setLaunchAtLogin";
 inline constexpr const char* kSetHud = "setHUD";
 inline constexpr const char* kBluetoothState = "bluetoothState";
-inline constexpr const char* kStop = "stop";
 inline constexpr const char* kDisconnectBluetooth = "disconnectBluetooth";
 }  // namespace host_method
 

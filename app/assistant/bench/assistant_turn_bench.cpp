@@ -29,6 +29,7 @@ constexpr int kWarmUp = 5;
 class QuietHost final : public HostVoice {
 public:
     QCoro::Task<HostAnswer> call(QString, Json) override { co_return HostAnswer{}; }
+    void setEventHandler(HostEventHandler) override {}
 };
 
 class Stillness final : public Preferences, public BuddyPresenceSink, public CloudVoiceChoice {

@@ -85,7 +85,7 @@ public:
     HostVoice& host() { return host_; }
     engine::BinaryMessenger& messenger() { return messenger_; }
     const Clock& clock() const { return *clock_; }
-    platform::TimerSource& timers() { return timers_; }
+    platform::TimerSource& timers() { return *timers_; }
     ProbeWorld& world() { return world_; }
     NoMemoryController& memory() { return memory_; }
     StandInMailController& mail() { return mail_; }
