@@ -1,5 +1,5 @@
 #include "app/tools/delivery_probe/desktop_options.h"
-#include "app/tools/delivery_probe/step_words.h"
+#include "app/tools/delivery_probe/step_script.h"
 #include "app/tools/probe/probe_command.h"
 #include "testing/delivery/delivery_harness.h"
 #include "testing/delivery/encodable_json.h"
@@ -18,12 +18,6 @@ namespace {
 using delivery::testing::DeliveryHarness;
 using reminders::ReminderAction;
 using reminders::ReminderEvent;
-
-// A step that cannot be read.
-class StepError : public std::runtime_error {
-public:
-    explicit StepError(const QString& why) : std::runtime_error(why.toStdString()) {}
-};
 
 LocalDateTime localTime(const QString& text) {
     const auto value = LocalDateTime::parse(text);
@@ -246,24 +240,7 @@ int runDelivery(const ProbeArgs& args) {
     harness.take();  // the harness's own start-up is not part of the run
 
     Script script(harness);
-    QTextStream in(stdin);
-    int lineNumber = 0;
-    QString line;
-    while (in.readLineInto(&line)) {
-        ++lineNumber;
-        if (line.trimmed().isEmpty()) continue;
-        const auto words = splitStep(line);
-        try {
-            if (!words) throw StepError(QStringLiteral("a JSON value does not parse"));
-            script.step(*words);
-        } catch (const StepError& error) {
-            script.flush();
-            return fail(QStringLiteral("line %1 (%2): %3")
-                            .arg(lineNumber)
-                            .arg(line.trimmed(), QString::fromUtf8(error.what())));
-        }
-    }
-    return 0;
+    return runStepScript(script);
 }
 
 const bool registered =

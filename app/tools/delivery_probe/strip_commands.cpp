@@ -8,7 +8,7 @@
 #include "app/desktop/strip/strip_intro_text.h"
 #include "app/desktop/strip/strip_runner_setup.h"
 #include "app/tools/delivery_probe/desktop_options.h"
-#include "app/tools/delivery_probe/step_words.h"
+#include "app/tools/delivery_probe/step_script.h"
 #include "app/tools/probe/probe_command.h"
 #include "testing/delivery/delivery_harness.h"
 #include "testing/delivery/encodable_json.h"
@@ -26,11 +26,6 @@ namespace {
 
 using buddy_stage::BuddyPlace;
 using delivery::testing::DeliveryHarness;
-
-class StepError : public std::runtime_error {
-public:
-    explicit StepError(const QString& why) : std::runtime_error(why.toStdString()) {}
-};
 
 double number(const QString& text) {
     bool ok = false;
@@ -243,24 +238,7 @@ int runStrip(const ProbeArgs& args) {
     harness.take();
 
     StripScript script(harness, buddy::characterFor(settings));
-    QTextStream in(stdin);
-    int lineNumber = 0;
-    QString line;
-    while (in.readLineInto(&line)) {
-        ++lineNumber;
-        if (line.trimmed().isEmpty()) continue;
-        const auto words = splitStep(line);
-        try {
-            if (!words) throw StepError(QStringLiteral("a JSON value does not parse"));
-            script.step(*words);
-        } catch (const StepError& error) {
-            script.flush();
-            return fail(QStringLiteral("line %1 (%2): %3")
-                            .arg(lineNumber)
-                            .arg(line.trimmed(), QString::fromUtf8(error.what())));
-        }
-    }
-    return 0;
+    return runStepScript(script);
 }
 
 int runBedtime(const ProbeArgs& args) {
