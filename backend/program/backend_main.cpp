@@ -119,7 +119,7 @@ int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& m
             break;
         case HttpServer::BindResult::AddressInUse:
             std::cerr << "Zivo backend is already running on " << kHost << ":" << port
-                      << ". See its status with: systemctl --user status zivo-backend" << std::endl;
+                      << ". See its status with: systemctl --user status com.zivo.backend" << std::endl;
             return 1;
         case HttpServer::BindResult::Failed:
             std::cerr << "zivo-backend: cannot listen on " << kHost << ":" << port << std::endl;
