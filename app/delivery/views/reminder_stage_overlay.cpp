@@ -1,4 +1,5 @@
 #include "app/delivery/views/reminder_stage_overlay.h"
+#include "app/delivery/views/widget_opacity.h"
 
 #include "app/delivery/views/opacity_fade.h"
 
@@ -13,18 +14,6 @@ namespace zivo::delivery {
 namespace {
 constexpr std::chrono::milliseconds kCrossFade(250);
 
-void setOpacity(QWidget* widget, double opacity) {
-    if (opacity >= 1) {
-        widget->setGraphicsEffect(nullptr);
-        return;
-    }
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        widget->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(opacity);
-}
 }  // namespace
 
 struct ReminderStageOverlay::Page {
@@ -82,7 +71,7 @@ void ReminderStageOverlay::rebuild() {
     page->widget->setAttribute(Qt::WA_TranslucentBackground);
     page->card = new ReminderStageView(services_, current, false, {}, page->widget);
     page->fade = std::make_unique<OpacityFade>(services_.tickers, 0, [this, raw = page.get()](double v) {
-        setOpacity(raw->widget, v);
+        setWidgetOpacity(raw->widget, v);
         // Not from inside the fade's own frame: the page owns the fade.
         if (v <= 0) QTimer::singleShot(0, this, [this, raw] { drop(raw); });
     });

@@ -1,4 +1,5 @@
 #include "app/delivery/views/reminder_stage_view.h"
+#include "app/delivery/views/widget_opacity.h"
 
 #include "app/base/background_task.h"
 #include "app/buddy/model/settings_look.h"
@@ -31,21 +32,6 @@ namespace zivo::delivery {
 namespace {
 
 using std::chrono::milliseconds;
-
-// Fully opaque parts carry no effect: Qt paints effects offscreen, which
-// costs a pass and drops them from grabs of the card.
-void setOpacity(QWidget* widget, double opacity) {
-    if (opacity >= 1) {
-        widget->setGraphicsEffect(nullptr);
-        return;
-    }
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        widget->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(opacity);
-}
 
 QString colourName(const QColor& colour) {
     return colour.name(QColor::HexArgb);
@@ -108,10 +94,10 @@ ReminderStageView::ReminderStageView(const Services& services, std::shared_ptr<D
 
     const Fades start = fadeTargets();
     bubbleFade_ = std::make_unique<OpacityFade>(services_.tickers, start.bubble, [this](double v) {
-        if (bubble_) setOpacity(bubble_, v);
+        if (bubble_) setWidgetOpacity(bubble_, v);
     });
-    buttonsFade_ =
-        std::make_unique<OpacityFade>(services_.tickers, start.buttons, [this](double v) { setOpacity(buttons_, v); });
+    buttonsFade_ = std::make_unique<OpacityFade>(services_.tickers, start.buttons,
+                                                 [this](double v) { setWidgetOpacity(buttons_, v); });
     buttonsShown_ = start.buttons > 0;
     if (shadow_) {
         shadowFade_ = std::make_unique<OpacityFade>(services_.tickers, start.shadow,
@@ -119,7 +105,8 @@ ReminderStageView::ReminderStageView(const Services& services, std::shared_ptr<D
     }
     // Without motion the pop-up's card fades in once, as a whole, instead.
     if (popupForm_ && (delivery_->reduceMotion || services_.reduceMotion)) {
-        cardFade_ = std::make_unique<OpacityFade>(services_.tickers, 0, [this](double v) { setOpacity(this, v); });
+        cardFade_ =
+            std::make_unique<OpacityFade>(services_.tickers, 0, [this](double v) { setWidgetOpacity(this, v); });
         cardFade_->fadeTo(1, milliseconds(400));
     }
     refresh();
@@ -174,7 +161,7 @@ void ReminderStageView::refresh() {
         }
         bubble_ = new reminders::SpeechBubble(d.line, popupForm_ ? 340 : 520, services_.theme, font, this);
         bubble_->setObjectName(popupForm_ ? QStringLiteral("popup-bubble") : QStringLiteral("line-") + d.line);
-        setOpacity(bubble_, bubbleFade_->opacity());
+        setWidgetOpacity(bubble_, bubbleFade_->opacity());
         bubble_->show();
         shownLine_ = d.line;
     }
