@@ -85,6 +85,12 @@ struct RigData {
 // parts keeps its own order.
 std::vector<RigPart> rigHeadFirstOrder(const RigView& view);
 
+// Whether a part is drawn with the far-side tint: in the side view, the parts
+// of side 1.
+inline bool rigFarSide(const RigView& view, const RigPart& part) {
+    return view.viewKind == RigViewKind::side && part.side == 1;
+}
+
 struct RigParseResult {
     std::optional<RigData> rig;
     QString error;  // empty when `rig` is set
