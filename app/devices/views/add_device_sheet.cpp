@@ -177,7 +177,9 @@ QCoro::Task<void> AddDeviceSheet::native(QString method, Json argument) {
 
 void AddDeviceSheet::rebuild() {
     if (content_) {
+        // Out of the tree at once, so nothing finds the old controls.
         content_->hide();
+        content_->setParent(nullptr);
         content_->deleteLater();
     }
     content_ = mode_ == u"bluetooth" ? bluetoothContent() : wifiContent();

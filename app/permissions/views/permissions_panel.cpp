@@ -97,7 +97,9 @@ void PermissionsPanel::changeEvent(QEvent* event) {
 
 void PermissionsPanel::rebuild() {
     if (content_) {
+        // Out of the tree at once, so nothing finds the old controls.
         content_->hide();
+        content_->setParent(nullptr);
         content_->deleteLater();
     }
     const ui::ZivoThemeColours c = coloursOf(this);

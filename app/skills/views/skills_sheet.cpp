@@ -182,7 +182,9 @@ QCoro::Task<void> SkillsSheet::edit(std::optional<CustomSkill> skill) {
 
 void SkillsSheet::rebuild() {
     if (content_) {
+        // Out of the tree at once, so nothing finds the old controls.
         content_->hide();
+        content_->setParent(nullptr);
         content_->deleteLater();
     }
     content_ = new QWidget(this);
