@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -169,11 +170,11 @@ QCoro::Task<void> SkillsSheet::remove(CustomSkill skill) {
 
 QCoro::Task<void> SkillsSheet::edit(std::optional<CustomSkill> skill) {
     const auto alive = alive_;
-    auto* editor = new SkillEditor(request_, std::move(skill), window());
-    editor->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<SkillEditor> editor = new SkillEditor(request_, std::move(skill), window());
     editor->open();
-    co_await qCoro(editor, &QDialog::finished);
-    const std::optional<Json> saved = editor->saved();
+    co_await qCoro(editor.data(), &QDialog::finished);
+    const std::optional<Json> saved = editor ? editor->saved() : std::nullopt;
+    if (editor) editor->deleteLater();
     if (!*alive || !saved) co_return;
     skills_ = SkillsSummary::fromJson(*saved);
     error_.clear();

@@ -129,7 +129,9 @@ int runSkills(const probe::ProbeArgs& args) {
             }
             watched->reject();
         }
-        waitUntil([&] { return !sheet->busy(); });
+        const std::size_t before = sheet->skills() ? sheet->skills()->custom.size() : 0;
+        waitUntil(
+            [&] { return editorJson.is_object() || (sheet->skills() && sheet->skills()->custom.size() != before); });
     }
     if (const auto toggle = args.option(QStringLiteral("--toggle"))) {
         bool isNumber = false;
