@@ -4,7 +4,7 @@
 #include "app/delivery/delivery_lines.h"
 #include "app/delivery/delivery_scheduler.h"
 #include "app/desktop/native_bridge.h"
-#include "app/reminders/services/zivo_store.h"
+#include "app/documents/zivo_store.h"
 #include "app/voice/speaker.h"
 #include "platform/timers/one_shot_timer.h"
 
@@ -15,7 +15,7 @@ namespace zivo::delivery {
 // What the delivery controller works with; the owner keeps each alive for
 // the controller's life.
 struct DeliveryServices {
-    reminders::ZivoStore& store;
+    documents::ZivoStore& store;
     DeliveryScheduler& scheduler;
     voice::Speaker& speaker;
     desktop::NativeBridge& bridge;

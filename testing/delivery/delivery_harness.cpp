@@ -67,7 +67,7 @@ DeliveryHarness::DeliveryHarness(Options options)
       host_(messenger_.hostEnd()),
       bridge_(messenger_.appEnd()) {
     zivo::testing::ensureQtApp();
-    store_ = await(reminders::ZivoStore::open(std::make_unique<InMemoryStorage>(), clock_));
+    store_ = await(documents::ZivoStore::open(std::make_unique<InMemoryStorage>(), clock_));
     host_.answer(QStringLiteral("getDisplays"), options.displays);
     host_.answer(QStringLiteral("getBuddyHome"), options.home);
     host_.onCall = [this](const QString& method, const engine::EncodableValue& args) {

@@ -5,7 +5,7 @@
 #include "app/buddy_stage/active_buddy.h"
 #include "app/delivery/reminder_delivery_controller.h"
 #include "app/desktop/native_bridge.h"
-#include "app/reminders/services/zivo_store.h"
+#include "app/documents/zivo_store.h"
 #include "engine/binary_messenger.h"
 #include "testing/delivery/fake_delivery_host.h"
 #include "testing/delivery/fake_delivery_scheduler.h"
@@ -82,7 +82,7 @@ public:
     FakeDeliveryScheduler& scheduler() { return scheduler_; }
     FakeSpeaker& speaker() { return speaker_; }
     buddy_stage::ActiveBuddy& buddy() { return buddy_; }
-    reminders::ZivoStore& store() { return *store_; }
+    documents::ZivoStore& store() { return *store_; }
     platform::FakeTimerSource& timers() { return timers_; }
 
 private:
@@ -91,7 +91,7 @@ private:
     std::shared_ptr<FixedClock> clock_;
     Instant origin_;
     platform::FakeTimerSource timers_;
-    std::unique_ptr<reminders::ZivoStore> store_;
+    std::unique_ptr<documents::ZivoStore> store_;
     FakeDeliveryScheduler scheduler_;
     FakeSpeaker speaker_;
     StandInLines lines_;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/reminders/services/storage_backend.h"
+#include "app/documents/storage_backend.h"
 
 namespace zivo::delivery::testing {
 
 // The reminders document in memory.
-class InMemoryStorage final : public reminders::StorageBackend {
+class InMemoryStorage final : public documents::StorageBackend {
 public:
     QCoro::Task<std::optional<QString>> read() override { co_return document; }
     QCoro::Task<void> write(QString text) override {

@@ -1,13 +1,13 @@
 #include "testing/reminders/in_memory_reminders.h"
 
-#include "app/reminders/services/storage_backend.h"
+#include "app/documents/storage_backend.h"
 
 #include <QDateTime>
 
 namespace zivo::testing {
 namespace {
 
-class DocumentInMemory final : public reminders::StorageBackend {
+class DocumentInMemory final : public documents::StorageBackend {
 public:
     QCoro::Task<std::optional<QString>> read() override {
         std::optional<QString> copy = document_;
@@ -27,7 +27,7 @@ private:
 
 InMemoryReminders::InMemoryReminders(std::shared_ptr<FixedClock> clock, LocalZone zone)
     : clock_(std::move(clock)),
-      store_(std::make_unique<reminders::ZivoStore>(std::make_unique<DocumentInMemory>(), clock_, std::move(zone))),
+      store_(std::make_unique<documents::ZivoStore>(std::make_unique<DocumentInMemory>(), clock_, std::move(zone))),
       plugin_([this] {
           const auto ms =
               std::chrono::duration_cast<std::chrono::milliseconds>(clock_->nowInstant().time_since_epoch());

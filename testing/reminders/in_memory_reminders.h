@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/base/clock.h"
+#include "app/documents/zivo_store.h"
 #include "app/reminders/actions/perform_reminder_action.h"
 #include "app/reminders/services/local_notifications_gateway.h"
 #include "app/reminders/services/zivo_scheduler.h"
-#include "app/reminders/services/zivo_store.h"
 #include "platform/notifications/in_memory_notifications_plugin.h"
 #include "testing/qt/fake_timer_source.h"
 
@@ -25,7 +25,7 @@ public:
     InMemoryReminders(const InMemoryReminders&) = delete;
     InMemoryReminders& operator=(const InMemoryReminders&) = delete;
 
-    reminders::ZivoStore& store() { return *store_; }
+    documents::ZivoStore& store() { return *store_; }
     reminders::ZivoScheduler& scheduler() { return *scheduler_; }
     reminders::ReminderServices services() { return {*store_, *scheduler_}; }
     const QList<reminders::Reminder>& list() const { return store_->reminders().value(); }
@@ -35,7 +35,7 @@ public:
 
 private:
     std::shared_ptr<FixedClock> clock_;
-    std::unique_ptr<reminders::ZivoStore> store_;
+    std::unique_ptr<documents::ZivoStore> store_;
     platform::InMemoryNotificationsPlugin plugin_;
     std::unique_ptr<reminders::LocalNotificationsGateway> gateway_;
     platform::FakeTimerSource timers_;

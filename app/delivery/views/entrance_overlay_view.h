@@ -4,7 +4,7 @@
 #include "app/buddy_stage/active_buddy.h"
 #include "app/delivery/reminder_delivery_controller.h"
 #include "app/desktop/native_bridge.h"
-#include "app/reminders/services/zivo_store.h"
+#include "app/documents/zivo_store.h"
 #include "app/voice/speaker.h"
 #include "engine/frame_ticker.h"
 
@@ -30,7 +30,7 @@ public:
         engine::FrameTickerProvider& tickers;
         desktop::NativeBridge& bridge;
         voice::Speaker& speaker;
-        reminders::ZivoStore& store;  // the buddy's look
+        documents::ZivoStore& store;  // the buddy's look
         const Clock& clock;
     };
 

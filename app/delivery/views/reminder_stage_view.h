@@ -5,7 +5,7 @@
 #include "app/buddy_stage/views/mascot_stage.h"
 #include "app/delivery/reminder_delivery_controller.h"
 #include "app/desktop_theme/zivo_theme.h"
-#include "app/reminders/services/zivo_store.h"
+#include "app/documents/zivo_store.h"
 #include "engine/frame_ticker.h"
 
 #include <QWidget>
@@ -39,7 +39,7 @@ class ReminderStageView : public QWidget {
 public:
     struct Services {
         ReminderDeliveryController& controller;
-        reminders::ZivoStore& store;
+        documents::ZivoStore& store;
         engine::FrameTickerProvider& tickers;
         const Clock& clock;
         desktop_theme::ZivoTheme theme;

@@ -11,7 +11,7 @@
 #include "app/desktop/native_bridge.h"
 #include "app/desktop/strip/buddy_strip_state.h"
 #include "app/desktop/strip/strip_intro.h"
-#include "app/reminders/services/zivo_store.h"
+#include "app/documents/zivo_store.h"
 #include "app/voice/speaker.h"
 #include "engine/frame_ticker.h"
 #include "platform/appearance/appearance.h"
@@ -42,7 +42,7 @@ public:
         buddy_stage::ActiveBuddy& buddy;
         NativeBridge& bridge;
         voice::Speaker& speaker;
-        reminders::ZivoStore& store;
+        documents::ZivoStore& store;
         engine::FrameTickerProvider& tickers;
         platform::TimerSource& timers;
         const Clock& clock;

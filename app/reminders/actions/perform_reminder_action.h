@@ -2,8 +2,8 @@
 
 #include "app/base/json_value.h"
 #include "app/base/local_date_time.h"
+#include "app/documents/zivo_store.h"
 #include "app/reminders/services/zivo_scheduler.h"
-#include "app/reminders/services/zivo_store.h"
 
 #include <QCoro/QCoroTask>
 
@@ -12,7 +12,7 @@ namespace zivo::reminders {
 // The reminder services an action works on: the store it reads and the
 // scheduler every change goes through.
 struct ReminderServices {
-    ZivoStore& store;
+    documents::ZivoStore& store;
     ZivoScheduler& scheduler;
 };
 

@@ -36,7 +36,7 @@ bool sameDeliverySettings(const BuddySettings& a, const BuddySettings& b) {
 
 }  // namespace
 
-ZivoScheduler::ZivoScheduler(ZivoStore& store, NotificationGateway& gateway, platform::TimerSource* timers,
+ZivoScheduler::ZivoScheduler(documents::ZivoStore& store, NotificationGateway& gateway, platform::TimerSource* timers,
                              bool foregroundTimer, BuddyLines lines)
     : store_(store),
       gateway_(gateway),

@@ -2,10 +2,10 @@
 
 #include "app/base/listenable.h"
 #include "app/base/operation_queue.h"
+#include "app/documents/zivo_store.h"
 #include "app/reminders/plan/buddy_lines.h"
 #include "app/reminders/services/notification_gateway.h"
 #include "app/reminders/services/reminder_event.h"
-#include "app/reminders/services/zivo_store.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QCoro/QCoroTask>
@@ -30,7 +30,7 @@ public:
     static constexpr Microseconds kResponseSnooze = std::chrono::seconds(600);
 
     // Without `timers`, timers run on the Qt event loop.
-    ZivoScheduler(ZivoStore& store, NotificationGateway& gateway, platform::TimerSource* timers = nullptr,
+    ZivoScheduler(documents::ZivoStore& store, NotificationGateway& gateway, platform::TimerSource* timers = nullptr,
                   bool foregroundTimer = true, BuddyLines lines = BuddyLines());
     ZivoScheduler(const ZivoScheduler&) = delete;
     ZivoScheduler& operator=(const ZivoScheduler&) = delete;
@@ -73,7 +73,7 @@ private:
     void onSettingsChanged(const BuddySettings& settings);
     void armForegroundTimer();
 
-    ZivoStore& store_;
+    documents::ZivoStore& store_;
     NotificationGateway& gateway_;
     std::unique_ptr<platform::TimerSource> ownTimers_;
     platform::TimerSource& timers_;

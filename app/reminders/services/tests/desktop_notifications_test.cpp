@@ -1,7 +1,7 @@
 // The scheduler with the freedesktop plug-in against a stub notification
 // server on a private session bus (run under dbus-run-session), on the real
 // clock and the reminders document on disk.
-#include "app/reminders/services/file_storage_backend.h"
+#include "app/documents/file_storage_backend.h"
 #include "app/reminders/services/local_notifications_gateway.h"
 #include "app/reminders/services/zivo_scheduler.h"
 #include "testing/notifications/stub_notification_server.h"
@@ -36,7 +36,7 @@ TEST(DesktopNotifications, ADueReminderIsShownAndItsDoneButtonCompletesIt) {
 
     QTemporaryDir dir;
     const QString documentPath = dir.path() + QStringLiteral("/zivo_data.json");
-    auto store = runTask(ZivoStore::open(std::make_unique<FileStorageBackend>(documentPath)));
+    auto store = runTask(documents::ZivoStore::open(std::make_unique<documents::FileStorageBackend>(documentPath)));
     platform::FreedesktopNotificationsPlugin plugin(QDBusConnection::sessionBus());
     LocalNotificationsGateway::Options options;
     options.attachmentFolder = dir.path() + QStringLiteral("/pictures");

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/documents/tests/fake_storage_backend.h"
 #include "app/reminders/plan/notification_slots.h"
 #include "app/reminders/services/local_notifications_gateway.h"
-#include "app/reminders/services/tests/fake_storage_backend.h"
 #include "app/reminders/services/zivo_scheduler.h"
 #include "testing/qt/qt_test_support.h"
 
@@ -42,7 +42,7 @@ protected:
         ensureQtApp();
         auto fake = std::make_unique<FakeStorageBackend>();
         backend = fake.get();
-        store = runTask(ZivoStore::open(std::move(fake), clock));
+        store = runTask(documents::ZivoStore::open(std::move(fake), clock));
         LocalNotificationsGateway::Options options;
         options.attachmentFolder = pictures.path() + QStringLiteral("/pictures");
         gateway = std::make_unique<LocalNotificationsGateway>(plugin, options);
@@ -82,7 +82,7 @@ protected:
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(at("2026-03-10T09:00"));
     FakeStorageBackend* backend = nullptr;
-    std::unique_ptr<ZivoStore> store;
+    std::unique_ptr<documents::ZivoStore> store;
     platform::InMemoryNotificationsPlugin plugin{[this] { return wallNow(); }};
     QTemporaryDir pictures;
     std::unique_ptr<LocalNotificationsGateway> gateway;

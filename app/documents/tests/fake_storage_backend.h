@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/base/async_latch.h"
+#include "app/documents/storage_backend.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zivo::testing {
+
+using namespace zivo::documents;
+
+// The reminders document in memory. Writes can be held until the test lets
+// them finish, or made to fail, to show how the store orders them.
+class FakeStorageBackend final : public StorageBackend {
+public:
+    std::optional<QString> document;
+    std::optional<QString> keptUnreadable;
+    std::vector<QString> writes;  // every write's text, in the order they started
+    bool holdWrites = false;
+    int failNextWrites = 0;
+    int running = 0;
+    int mostRunningAtOnce = 0;
+
+    QCoro::Task<std::optional<QString>> read() override {
+        std::optional<QString> copy = document;  // co_return would move from the member
+        co_return copy;
+    }
+
+    QCoro::Task<void> write(QString text) override {
+        writes.push_back(text);
+        ++running;
+        mostRunningAtOnce = std::max(mostRunningAtOnce, running);
+        if (holdWrites) {
+            auto gate = std::make_shared<AsyncLatch>();
+            gates_.push_back(gate);
+            co_await gate->wait();
+        }
+        --running;
+        if (failNextWrites > 0) {
+            --failNextWrites;
+            throw StorageError(QStringLiteral("disk full"));
+        }
+        document = text;
+    }
+
+    QCoro::Task<void> keepUnreadable() override {
+        keptUnreadable = document;
+        co_return;
+    }
+
+    // Lets the oldest held write finish; false when none is held.
+    bool finishOneWrite() {
+        if (gates_.empty()) return false;
+        auto gate = gates_.front();
+        gates_.erase(gates_.begin());
+        gate->open();
+        return true;
+    }
+
+private:
+    std::vector<std::shared_ptr<AsyncLatch>> gates_;
+};
+
+}  // namespace zivo::testing

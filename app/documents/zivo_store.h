@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/base/async_latch.h"
+#include "app/base/clock.h"
+#include "app/base/local_zone.h"
+#include "app/documents/reminder_store.h"
+#include "app/documents/settings_store.h"
+#include "app/documents/storage_backend.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <memory>
+
+namespace zivo::documents {
+
+// The single owner of the reminders and the buddy settings, kept together in
+// the reminders document. Every change publishes first and then writes the
+// whole document; writes run one at a time in the order of the changes, and a
+// failed write does not stop the later ones.
+class ZivoStore {
+public:
+    // A ready store with the document loaded. Without a backend it uses the
+    // default file in the documents folder; without a clock, the system's.
+    // The app keeps one writer per document: the host is single-instance and
+    // opens it once. A second process writing too would not lose the file (each
+    // write is whole) but the last write would drop the other's changes.
+    static QCoro::Task<std::unique_ptr<ZivoStore>> open(std::unique_ptr<StorageBackend> backend = nullptr,
+                                                        std::shared_ptr<const Clock> clock = nullptr,
+                                                        LocalZone zone = LocalZone::system());
+
+    ZivoStore(std::unique_ptr<StorageBackend> backend, std::shared_ptr<const Clock> clock, LocalZone zone);
+    ZivoStore(const ZivoStore&) = delete;
+    ZivoStore& operator=(const ZivoStore&) = delete;
+
+    ReminderStore& reminders() { return reminders_; }
+    SettingsStore& settings() { return settings_; }
+    const Clock& clock() const { return *clock_; }
+    const LocalZone& zone() const { return zone_; }
+
+    // Reads the document again, once the writes queued so far are done, and
+    // publishes what it holds, without saving.
+    QCoro::Task<void> reload();
+    // The document text of the current state: 2-space indent, keys
+    // schemaVersion, savedAt, reminders, settings.
+    QString exportJson() const;
+
+    // Queues a write of the current state; completes when this write has.
+    QCoro::Task<void> save();
+
+private:
+    void applyDocument(const std::optional<QString>& text);
+    QCoro::Task<void> write(std::shared_ptr<AsyncLatch> previous, std::shared_ptr<AsyncLatch> mine, QString text);
+
+    std::unique_ptr<StorageBackend> backend_;
+    std::shared_ptr<const Clock> clock_;
+    LocalZone zone_;
+    ReminderStore reminders_;
+    SettingsStore settings_;
+    std::shared_ptr<AsyncLatch> lastWrite_;
+    // The document on disk could not be read: keep it aside before the first
+    // write replaces it.
+    bool keepUnreadable_ = false;
+};
+
+}  // namespace zivo::documents

@@ -1,0 +1,237 @@
+#include "app/main/home_window_start.h"
+
+#include "app/base/background_task.h"
+#include "app/home/home_startup.h"
+#include "app/home/status_permission_gate.h"
+#include "app/home/views/home_session.h"
+#include "app/home/views/organic_binding.h"
+#include "app/voice/buddy_voice_gate.h"
+#include "app/voice/cloud_voice.h"
+#include "app/voice/zivo_cloud_voice.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
+namespace zivo::main {
+
+namespace {
+
+using reminders::AppNav;
+using reminders::PermissionStepKind;
+using reminders::ReminderDelivery;
+using reminders::ReminderRuntime;
+using reminders::ZivoServices;
+using reminders::ZivoTab;
+
+int openCount(const QList<reminders::Reminder>& store) {
+    return int(std::count_if(store.begin(), store.end(),
+                             [](const reminders::Reminder& r) { return !r.completedAt().has_value(); }));
+}
+
+QString iconName(home::HomeDelivery::Icon icon) {
+    return icon == home::HomeDelivery::Icon::unreadMail ? QStringLiteral("unread-mail") : QStringLiteral("open-book");
+}
+
+// The window's alert as the reminders' stage takes it.
+delivery::CustomDelivery customOf(home::HomeDelivery alert) {
+    delivery::CustomDelivery custom;
+    custom.id = alert.id;
+    custom.title = alert.title;
+    custom.line = alert.line;
+    custom.heading = alert.heading;
+    custom.doneLabel = alert.primaryLabel;
+    custom.snoozeLabel = alert.laterLabel;
+    custom.dismissLabel = alert.dismissLabel;
+    custom.icon = iconName(alert.icon);
+    custom.snoozeFor = std::chrono::duration_cast<Microseconds>(alert.laterDelay);
+    custom.onDone = alert.primary;
+    custom.onDismiss = alert.dismiss;
+    custom.onSnooze = [later = alert.later](Microseconds) -> QCoro::Task<void> {
+        later();
+        co_return;
+    };
+    custom.doneReply = alert.primaryReply;
+    custom.snoozeReply = alert.laterReply;
+    custom.dismissReply = alert.dismissReply;
+    return custom;
+}
+
+// What the home window follows and asks of the reminder runtime and the host.
+class RuntimeSurroundings final : public home::HomeSurroundings {
+public:
+    explicit RuntimeSurroundings(ReminderRuntime& runtime) : runtime_(runtime) {}
+    ~RuntimeSurroundings() override { attach(nullptr); }
+
+    void attach(home::HomeEvents* events) override {
+        QObject::disconnect(navigation_);
+        QObject::disconnect(delivery_);
+        if (!events) return;
+        if (ZivoServices* services = runtime_.services()) {
+            AppNav& nav = services->nav;
+            navigation_ = QObject::connect(&nav, &AppNav::changed, [events, &nav] {
+                events->reminderNav(nav.tab() == ZivoTab::buddy || nav.tab() == ZivoTab::settings);
+            });
+        }
+        if (ReminderDelivery* delivery = runtime_.delivery()) {
+            delivery_ = delivery->onChanged([events] { events->deliveryChanged(); });
+        }
+    }
+    QCoro::Task<bool> requestNotifications() override {
+        co_return co_await runtime_.permissions().request(PermissionStepKind::notifications);
+    }
+    void buddyLog(const QString& line) override {
+        runInBackground(logQuietly(runtime_.bridge().buddyLog(line)), QStringLiteral("buddy log"));
+    }
+    void showMainWindow() override {
+        runInBackground(logQuietly(runtime_.bridge().showMainWindow()), QStringLiteral("show main window"));
+    }
+    std::optional<home::ShownDelivery> shownDelivery() const override {
+        ReminderDelivery* delivery = runtime_.delivery();
+        const auto current = delivery ? delivery->current() : nullptr;
+        if (!current) return std::nullopt;
+        return home::ShownDelivery{current->reminder.id(), current->custom.has_value(), current->reminder.title()};
+    }
+    void openDelivery(home::HomeDelivery alert) override {
+        if (ReminderDelivery* delivery = runtime_.delivery()) delivery->openCustom(customOf(std::move(alert)));
+    }
+
+private:
+    // Failures of the host's bridge are of no concern to the window.
+    static QCoro::Task<void> logQuietly(QCoro::Task<void> call) {
+        try {
+            co_await std::move(call);
+        } catch (...) {
+        }
+    }
+
+    ReminderRuntime& runtime_;
+    QMetaObject::Connection navigation_;
+    QMetaObject::Connection delivery_;
+};
+
+// The window's start-up makes sure of the backend through the app's manager:
+// a backend of the shipped version, as the user's service or the app's child.
+class ManagedBackend final : public home::BackendSupervisor {
+public:
+    ManagedBackend(std::shared_ptr<supervision::BackendManager> manager, assistant::BackendClient& client)
+        : manager_(std::move(manager)), client_(client) {}
+
+    QCoro::Task<void> ensure() override {
+        co_await manager_->ensure();
+        // Another user's program on the backend's port is never sent anything.
+        if (manager_->portHeldByAnotherUser()) client_.close();
+    }
+    void dispose() override { manager_->dispose(); }
+
+private:
+    std::shared_ptr<supervision::BackendManager> manager_;
+    assistant::BackendClient& client_;
+};
+
+// Runs the permission step once, after the workspace's first frame.
+class FirstFrame final : public QObject {
+public:
+    FirstFrame(QWidget* watched, std::function<void()> then) : QObject(watched), then_(std::move(then)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && then_) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, std::exchange(then_, nullptr));
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+// What the home window reads of the reminder runtime and the buddy's voice,
+// and the parts that live as long as the window.
+class HomeWindowParts final : public QObject, public assistant::CloudVoiceChoice, public assistant::BuddyVoiceLink {
+public:
+    HomeWindowParts(engine::Engine& engine, window::OrganicMainFrame& frame, ReminderRuntime& runtime,
+                    assistant::Preferences& preferences, std::shared_ptr<supervision::BackendManager> backend)
+        : QObject(&frame), runtime_(runtime), surroundings_(runtime) {
+        session_ =
+            std::make_unique<home::HomeSession>(home::HomeSession::Inputs{engine.appMessenger(),
+                                                                          {runtime_.store(), runtime_.scheduler()},
+                                                                          *this,
+                                                                          preferences,
+                                                                          &frame.bridge(),
+                                                                          backend->address().base},
+                                                frame.workspaceHost());
+        home::bindOrganicWindow(frame.view(), session_->model());
+        // A delivery the pop-up does not show is performed over the workspace.
+        if (ReminderDelivery* delivery = runtime_.delivery()) delivery->stageOverlay(frame.workspaceHost());
+        supervisor_ = std::make_unique<ManagedBackend>(std::move(backend), session_->backend());
+        permissions_ = std::make_unique<home::StatusPermissionGate>(engine.appMessenger(), session_->timers());
+        startup_ = std::make_unique<home::HomeStartup>(
+            home::HomeStartup::Ports{session_->homeModel(), session_->model(), session_->host(), preferences,
+                                     session_->voice(), *supervisor_, *permissions_, surroundings_, session_->mail(),
+                                     session_->memory(), session_->clock(), session_->timers(), &frame.bridge()});
+        auto& reminders = runtime_.store().reminders().listenable();
+        const auto follow = [this](const QList<reminders::Reminder>& store) {
+            const int open = openCount(store);
+            if (open != session_->model().state().openReminders)
+                session_->model().change([open](home::WorkspaceState& s) { s.openReminders = open; });
+        };
+        follow(reminders.value());
+        listener_ = reminders.addListener(follow);
+        session_->homeModel().startVoice(this);
+        settingsListener_ = runtime_.store().settings().listenable().addListener([this](const BuddySettings&) {
+            session_->homeModel().syncPresence();
+            session_->homeModel().voiceSettingsChanged();
+        });
+        startup_->mount();
+        new FirstFrame(session_->view(),
+                       [this] { runInBackground(startup_->permissionStep(), QStringLiteral("permission step")); });
+    }
+    ~HomeWindowParts() override {
+        runtime_.store().settings().listenable().removeListener(settingsListener_);
+        runtime_.store().reminders().listenable().removeListener(listener_);
+        startup_->dispose();
+        session_.reset();
+    }
+
+    QString voiceChoice() const override { return voice::sharedVoice(settings()).voiceId; }
+    QString gender() const override { return voice::sharedVoice(settings()).gender; }
+
+    bool speaking() const override {
+        const voice::ZivoCloudVoice* cloud = voice::sharedCloudVoice();
+        return cloud && cloud->speaking();
+    }
+    void onBuddySpeech(const Json& arguments) override {
+        if (voice::ZivoCloudVoice* cloud = voice::sharedCloudVoice()) cloud->onBuddySpeech(arguments);
+    }
+    QCoro::Task<void> stop() override {
+        if (voice::ZivoCloudVoice* cloud = voice::sharedCloudVoice()) co_await cloud->stop();
+    }
+    void setMuted(bool muted) override { voice::BuddyVoiceGate::instance().setMuted(muted); }
+    void setHoldCallback(std::function<QCoro::Task<void>(bool)> onHold) override {
+        voice::BuddyVoiceGate::instance().setHoldCallback(std::move(onHold));
+    }
+    bool reactsToVoice() const override { return settings().reactsToVoice(); }
+
+private:
+    const BuddySettings& settings() const { return runtime_.store().settings().value(); }
+
+    ReminderRuntime& runtime_;
+    RuntimeSurroundings surroundings_;
+    std::unique_ptr<home::HomeSession> session_;
+    std::unique_ptr<ManagedBackend> supervisor_;
+    std::unique_ptr<home::StatusPermissionGate> permissions_;
+    std::unique_ptr<home::HomeStartup> startup_;
+    int listener_ = 0;
+    int settingsListener_ = 0;
+};
+
+}  // namespace
+
+void showHomeWindow(engine::Engine& engine, window::OrganicMainFrame& frame, ReminderRuntime& runtime,
+                    assistant::Preferences& preferences, std::shared_ptr<supervision::BackendManager> backend) {
+    new HomeWindowParts(engine, frame, runtime, preferences, std::move(backend));
+}
+
+}  // namespace zivo::main

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/delivery/reminder_delivery_controller.h"
+#include "app/desktop_theme/zivo_theme.h"
+#include "app/reminders/runtime/zivo_services.h"
+
+#include <QWidget>
+
+namespace zivo::reminders {
+
+// What every desktop panel's view stands in, from the outside in: the
+// services, the delivery controller, the desktop theme for the platform's
+// brightness, and the fixed locale "en". Transparent: the panel shows only
+// what the view paints.
+class DesktopViewScope : public QWidget {
+    Q_OBJECT
+public:
+    // Takes `child` as its only content, edge to edge.
+    DesktopViewScope(ZivoServices& services, delivery::ReminderDeliveryController& controller,
+                     desktop_theme::Brightness brightness, QWidget* child, QWidget* parent = nullptr);
+
+    QWidget* child() const { return child_; }
+
+private:
+    QWidget* child_;
+};
+
+}  // namespace zivo::reminders

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/desktop/native_event.h"
+#include "app/reminders/runtime/reminder_delivery.h"
+#include "app/reminders/runtime/zivo_services.h"
+
+#include <QObject>
+
+#include <optional>
+
+namespace zivo::reminders {
+
+// Keeps the host's menu, the buddy's visibility and the speaker in step with
+// the store, answers the menu's reminder actions, and reconciles the
+// schedule whenever the app comes back to the front.
+class PlatformGlue : public QObject {
+    Q_OBJECT
+public:
+    PlatformGlue(ZivoServices& services, ReminderDelivery& delivery);
+    ~PlatformGlue() override;
+
+    // Follows the app's state (when there is a GUI application), the reminder
+    // list, the settings and the menu; then sends the current state once.
+    void start();
+
+    // Only the active state counts: the app was resumed.
+    void didChangeAppLifecycleState(Qt::ApplicationState state);
+
+    // Reloads the document and reconciles; a resume that arrives while one
+    // runs starts nothing. Never fails: a failure is logged.
+    QCoro::Task<void> resume();
+
+private:
+    void onReminders();
+    void onSettings();
+    void onMenu(const desktop::MenuActionEvent& event);
+
+    ZivoServices& services_;
+    ReminderDelivery& delivery_;
+    int remindersSubscription_ = 0;
+    int settingsSubscription_ = 0;
+    int menuSubscription_ = 0;
+    std::optional<BuddySettings> lastSettings_;
+    bool resuming_ = false;
+};
+
+}  // namespace zivo::reminders
