@@ -63,6 +63,12 @@ public:
     const assistant::HomeState& home() const { return ports_.home.state(); }
     assistant::HomeModel& homeModel() { return ports_.home; }
     VoiceSession& voice() { return ports_.voice; }
+    // For the sheets the rooms host, which talk to the backend and the host
+    // themselves.
+    assistant::BackendClient& backend() { return ports_.backend; }
+    assistant::HostVoice& host() { return ports_.host; }
+    const Clock& clock() const { return ports_.clock; }
+    platform::TimerSource& timers() { return ports_.timers; }
     void change(const std::function<void(WorkspaceState&)>& edit);
 
     void openRoom(const QString& id);

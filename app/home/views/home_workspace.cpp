@@ -1,6 +1,8 @@
 #include "app/home/views/home_workspace.h"
 
+#include "app/assistant/backend_request.h"
 #include "app/base/background_task.h"
+#include "app/devices/views/add_device_sheet.h"
 #include "app/home/icons.h"
 #include "app/home/note_list_rules.h"
 #include "app/home/rooms.h"
@@ -16,6 +18,7 @@
 #include "app/home/views/workspace_header.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/skills/views/skills_sheet.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -153,6 +156,7 @@ void HomeWorkspace::refresh() {
         bar_->setPills(roomPills(badges), w.room);
     }
     header_->refresh();
+    if (addDevice_) addDevice_->setBluetooth(w.bluetooth);
     for (const auto& panel : panels_) {
         if (panel) panel->refresh();
     }
@@ -227,8 +231,16 @@ QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {
         return placeholder(QStringLiteral("buddy-room"), icon::kFace, QStringLiteral("My Buddy"), later);
     if (id == room::kWardrobe)
         return placeholder(QStringLiteral("wardrobe-room"), icon::kCheckroom, QStringLiteral("Wardrobe"), later);
-    if (id == room::kSkills)
-        return placeholder(QStringLiteral("skills-room"), icon::kAutoAwesome, QStringLiteral("Skills"), later);
+    if (id == room::kSkills) {
+        auto* sheet = new skills::SkillsSheet(
+            assistant::requestThrough(model_.backend()),
+            [this](const QString& name) {
+                model_.openRoom(room::kHome);
+                model_.ask(QStringLiteral("run ") + name);
+            },
+            [this] { runInBackground(model_.homeModel().loadAIStatus(), QStringLiteral("AI status")); });
+        return verticalScroll(new GlassPanel(sheet, QMargins()));
+    }
     if (id == room::kDevices) {
         if (model_.state().addingDevice) {
             auto* column = new QWidget;
@@ -241,9 +253,11 @@ QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {
             header->addWidget(back);
             header->addWidget(textLabel(QStringLiteral("Add device"), 14, QFont::DemiBold, {}, column), 1);
             layout->addLayout(header);
-            layout->addWidget(new RoomPlaceholder(QStringLiteral("add-device"), icon::kDevices,
-                                                  QStringLiteral("Pair a phone or a Bluetooth device"), later),
-                              1);
+            auto* sheet = new devices::AddDeviceSheet(assistant::requestThrough(model_.backend()), model_.host(),
+                                                      model_.clock(), model_.timers());
+            sheet->setBluetooth(model_.state().bluetooth);
+            addDevice_ = sheet;
+            layout->addWidget(verticalScroll(sheet), 1);
             return new GlassPanel(column, QMargins(4, 4, 4, 0));
         }
         return verticalScroll(new GlassPanel(track(new DevicePanel(model_))));

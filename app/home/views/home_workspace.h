@@ -10,6 +10,10 @@ class QLabel;
 class QProgressBar;
 class QTimer;
 
+namespace zivo::devices {
+class AddDeviceSheet;
+}
+
 namespace zivo::home {
 
 class WorkspaceModel;
@@ -48,7 +52,8 @@ private:
     RoomPillBar* bar_ = nullptr;
     QWidget* bodyHost_;
     QPointer<QWidget> body_;
-    CommandPanel* command_ = nullptr;  // in the home room only
+    CommandPanel* command_ = nullptr;              // in the home room only
+    QPointer<devices::AddDeviceSheet> addDevice_;  // while the devices room adds one
     std::vector<QPointer<WorkspacePanel>> panels_;
     QProgressBar* busy_;
     QLabel* snack_;

@@ -123,6 +123,8 @@ SkillEditor::SkillEditor(assistant::BackendRequest request, std::optional<Custom
     actions->addWidget(save_);
     outer->addLayout(actions);
 
+    // Tall enough to show every field and a line of error without scrolling.
+    resize(sizeHint().width(), content->sizeHint().height() + 150);
     if (skill_) {
         name_->setText(skill_->name);
         phrases_->setPlainText(skill_->phrases.join(QStringLiteral(", ")));

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -264,6 +265,41 @@ TEST_F(HomeWorkspaceTest, NotesOfOddShapesNeverBreakTheRoom) {
     click(QStringLiteral("room-notes"));
     EXPECT_NE(shown(QStringLiteral("note-list")), nullptr);
     EXPECT_LE(shown(QStringLiteral("note-list"))->parentWidget()->width(), 210);
+}
+
+}  // namespace
+}  // namespace zivo::home
+
+namespace zivo::home {
+namespace {
+
+TEST_F(HomeWorkspaceTest, TheSkillsAndAddDeviceRoomsHostTheirSheets) {
+    backend.post("/skills/save", nlohmann::json{{"id", nullptr},
+                                                {"name", "Work mode"},
+                                                {"phrases", {"work mode"}},
+                                                {"steps", {"set volume to 30"}},
+                                                {"enabled", true}});
+    w.model->openRoom(QStringLiteral("skills"));
+    ASSERT_TRUE(
+        zivo::testing::waitUntil([&] { return shown(QStringLiteral("skill-custom-Work mode-run")) != nullptr; }));
+    click(QStringLiteral("skill-custom-Work mode-run"));
+    EXPECT_EQ(w.model->state().room, QStringLiteral("home"));
+    ASSERT_TRUE(zivo::testing::waitUntil([&] { return !w.home->state().busy; }, 20s));
+    ASSERT_FALSE(conversation().isEmpty());
+    EXPECT_EQ(conversation().front(), QStringLiteral("You: run Work mode"));
+
+    w.model->openRoom(QStringLiteral("devices"));
+    w.model->addDevice();
+    settle();
+    ASSERT_NE(shown(QStringLiteral("add-device-sheet")), nullptr);
+    click(QStringLiteral("mode-bluetooth"));
+    w.model->change([](WorkspaceState& s) {
+        s.bluetooth = Json{{"device", {{"name", "Headset"}, {"connected", true}}}};
+    });
+    settle();
+    auto* subtitle = shown<QLabel>(QStringLiteral("bluetooth-device-subtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->property("plain").toString(), QStringLiteral("Bluetooth link connected"));
 }
 
 }  // namespace
