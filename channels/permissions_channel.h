@@ -1,10 +1,50 @@
 #pragma once
 
 // The `zivo/permissions` channel between the host's permission service and
-// the app. The host answers every call with not-implemented until the checks
-// are built.
+// the app's permission gate. Every answer of the host that reads the status
+// is the status map below; a host without the service answers not
+// implemented, and the gate then never holds the user.
 namespace zivo::channels::permissions {
 
 inline constexpr const char* kName = "zivo/permissions";
+
+// Methods the app calls on the host.
+namespace host_method {
+// No arguments; answers the status map.
+inline constexpr const char* kStatus = "status";
+// {kind}: asks for the permission, or opens its pane once decided; answers
+// the status map (empty when the service is gone).
+inline constexpr const char* kRequest = "request";
+// {kind}: opens the permission's pane; answers whether it could.
+inline constexpr const char* kOpenSettings = "openSettings";
+// No arguments; resets the app's Accessibility entry.
+inline constexpr const char* kRepairAccessibility = "repairAccessibility";
+// No arguments; reopens the app as a new instance and quits.
+inline constexpr const char* kRelaunch = "relaunch";
+// No arguments; answers {ok: true, path} or {ok: false, error}.
+inline constexpr const char* kMoveToApplications = "moveToApplications";
+}  // namespace host_method
+
+// Events the host sends.
+namespace app_method {
+// No arguments: the app became active again; the answer is ignored.
+inline constexpr const char* kChanged = "changed";
+}  // namespace app_method
+
+namespace key {
+// request and openSettings: the permission's name.
+inline constexpr const char* kKind = "kind";
+// The status map: one state text under each permission's name, and these.
+inline constexpr const char* kAx = "ax";
+inline constexpr const char* kTrusted = "trusted";
+inline constexpr const char* kProbe = "probe";
+inline constexpr const char* kEverTrusted = "everTrusted";
+inline constexpr const char* kSignatureChanged = "signatureChanged";
+inline constexpr const char* kLocation = "location";
+inline constexpr const char* kLocationKind = "kind";
+// The answer of moveToApplications.
+inline constexpr const char* kOk = "ok";
+inline constexpr const char* kError = "error";
+}  // namespace key
 
 }  // namespace zivo::channels::permissions

@@ -35,6 +35,10 @@ inline constexpr const char* kSetLaunchAtLogin = "setLaunchAtLogin";
 inline constexpr const char* kSetHud = "setHUD";
 inline constexpr const char* kBluetoothState = "bluetoothState";
 inline constexpr const char* kDisconnectBluetooth = "disconnectBluetooth";
+inline constexpr const char* kScanBluetooth = "scanBluetooth";
+inline constexpr const char* kStopBluetoothScan = "stopBluetoothScan";
+// The device's identifier as a text.
+inline constexpr const char* kConnectBluetooth = "connectBluetooth";
 }  // namespace host_method
 
 // Events the host sends; the app's voice handler decides what each does.

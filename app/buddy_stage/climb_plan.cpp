@@ -1,7 +1,7 @@
 #include "app/buddy_stage/climb_plan.h"
 
 #include "app/buddy/model/mascot_layout.h"
-#include "app/buddy/rig/climb_rise.h"
+#include "app/buddy/rig/rig_gait.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,7 +133,7 @@ ClimbSample ClimbPlan::at(double t) const {
     if (t < climbEnd()) {
         const double p = climbProgress(t);
         s.phase = ClimbPhase::climb;
-        s.feet = {edgeX_, ground - jumpRise_ - unit * buddy::climbRise(p)};
+        s.feet = {edgeX_, ground - jumpRise_ - unit * buddy::RigGait::climbRise(p)};
         s.facing = side_;
         s.state = MascotState::climb;
         s.time = t - jumpEnd();

@@ -86,8 +86,7 @@ QSizeF textSize(const QString& text) {
 }
 
 // The tail or thought trail, in the bubble body's coordinates.
-void addTail(QPainterPath& outline, const PresenceBubbleContent& content, const BubblePlacement& placement,
-             const QRectF& body) {
+QPainterPath tailOf(const PresenceBubbleContent& content, const BubblePlacement& placement, const QRectF& body) {
     const QPointF tip = placement.tail;
     if (content.thought) {
         QPointF edge;
@@ -103,9 +102,10 @@ void addTail(QPainterPath& outline, const PresenceBubbleContent& content, const 
                 break;
         }
         const auto along = [&](double t) { return edge + (tip - edge) * t; };
-        outline.addEllipse(along(kTrailNear), kTrailNearRadius, kTrailNearRadius);
-        outline.addEllipse(along(kTrailFar), kTrailFarRadius, kTrailFarRadius);
-        return;
+        QPainterPath trail;
+        trail.addEllipse(along(kTrailNear), kTrailNearRadius, kTrailNearRadius);
+        trail.addEllipse(along(kTrailFar), kTrailFarRadius, kTrailFarRadius);
+        return trail;
     }
     QPainterPath tail;
     if (placement.side == BubbleSide::above) {
@@ -126,7 +126,7 @@ void addTail(QPainterPath& outline, const PresenceBubbleContent& content, const 
         tail.quadTo(QPointF(e - s * 2, y + 2), QPointF(e + s * 1, y + 5));
     }
     tail.closeSubpath();
-    outline.addPath(tail);
+    return tail;
 }
 
 void paintDots(QPainter& canvas, const QRectF& body, bool hasText, double time) {
@@ -197,13 +197,20 @@ BubblePlacement paintPresenceBubble(QPainter& canvas, const PresenceBubbleConten
     const QRectF body(QPointF(0, 0), rect.size());
     const BubblePlacement local{body, placement.side, placement.tail - rect.topLeft()};
     const double radius = std::min(body.height() / 2, kCornerRadius);
-    QPainterPath outline;
-    outline.addRoundedRect(body, radius, radius);
-    addTail(outline, content, local, body);
+    QPainterPath rounded;
+    rounded.addRoundedRect(body, radius, radius);
+    const QPainterPath tail = tailOf(content, local, body);
+    QPainterPath outline = rounded;
+    outline.addPath(tail);
     outline.setFillRule(Qt::WindingFill);
     outline = outline.simplified();
 
-    buddy::paint::fillSoft(p, outline.translated(0, kShadowDrop), QColor::fromRgba(kShadowColor), kShadowBlur);
+    // The body's shadow and the tail's apart: the tail slides along the body
+    // as the buddy runs, and each keeps its blurred image only while its own
+    // shape stays the same.
+    const QColor shadow = QColor::fromRgba(kShadowColor);
+    buddy::paint::fillSoft(p, rounded.translated(0, kShadowDrop), shadow, kShadowBlur);
+    buddy::paint::fillSoft(p, tail.translated(0, kShadowDrop), shadow, kShadowBlur);
     p.setPen(QPen(QColor::fromRgba(kOutlineColor), kOutlineWidth));
     p.setBrush(Qt::white);
     p.drawPath(outline);

@@ -2,6 +2,7 @@
 
 #include "app/home/conversation_lines.h"
 #include "app/home/icons.h"
+#include "app/home/views/conversation_line.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
 #include "app/ui/workspace_colours.h"
@@ -21,7 +22,10 @@ QColor fixed(QRgb colour) {
 }
 
 QLabel* conversationLine(const QString& text, QRgb colour, QWidget* parent) {
-    auto* label = textLabel(text, 12, QFont::Normal, fixed(colour), parent);
+    auto* label = new ConversationLine(text, parent);
+    label->setFont(roundedFont(12));
+    label->setTextFormat(Qt::PlainText);
+    setLabelColour(label, fixed(colour));
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;

@@ -167,7 +167,10 @@ void WorkspaceHeader::refresh() {
     const char16_t talkGlyph = talking ? icon::kStopCircle : icon::kWave;
     talkWide_->setVisible(!compact);
     talkWide_->setText(talkText);
-    talkWide_->setIcon(glyphIcon(talkGlyph, 16, Qt::white));
+    if (talkWideGlyph_ != talkGlyph) {
+        talkWideGlyph_ = talkGlyph;
+        talkWide_->setIcon(glyphIcon(talkGlyph, 16, Qt::white));
+    }
     talkCompact_->setVisible(compact);
     talkCompact_->setGlyph(talkGlyph);
     talkCompact_->setToolTip(talkText);

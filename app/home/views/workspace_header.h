@@ -27,6 +27,8 @@ private:
     IconButton* connection_;
     // Voice controls.
     QPushButton* talkWide_;
+    // The glyph drawn on the wide talk button, drawn again only when it changes.
+    char16_t talkWideGlyph_ = 0;
     IconButton* talkCompact_;
     IconButton* control_;
     QLabel* wakeHint_;

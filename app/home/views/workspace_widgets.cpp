@@ -60,11 +60,10 @@ QLabel* textLabel(const QString& text, double size, int weight, QColor colour, Q
 }
 
 void setLabelColour(QLabel* label, QColor colour) {
-    if (!colour.isValid()) {
-        label->setStyleSheet(QString());
-        return;
-    }
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb)));
+    // Setting a style sheet restyles the label even when it is the same, and
+    // panels set their colours on every refresh.
+    const QString sheet = colour.isValid() ? QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb)) : QString();
+    if (label->styleSheet() != sheet) label->setStyleSheet(sheet);
 }
 
 QIcon glyphIcon(char16_t glyph, double size, QColor colour) {
@@ -104,6 +103,7 @@ void IconButton::setColour(QColor colour) {
 }
 
 void IconButton::setFill(QColor fill, QColor border) {
+    if (fill_ == fill && border_ == border) return;
     fill_ = fill;
     border_ = border;
     update();

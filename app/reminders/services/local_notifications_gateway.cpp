@@ -1,5 +1,8 @@
 #include "app/reminders/services/local_notifications_gateway.h"
 
+#include "platform/files/atomic_file.h"
+
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -174,11 +177,18 @@ QCoro::Task<std::optional<QString>> LocalNotificationsGateway::attachmentFor(Pla
     if (!source || !QFileInfo(*source).isFile()) co_return std::nullopt;
     const auto folder = privateFolder(options_.attachmentFolder);
     if (!folder) co_return std::nullopt;
+    QFile picture(*source);
+    if (!picture.open(QIODevice::ReadOnly)) co_return std::nullopt;
+    const QByteArray bytes = picture.readAll();
     // Each notification owns its copy, so removing one never breaks another.
-    const QString target = *folder + QStringLiteral("/zivo_attach_%1.png").arg(n.id);
-    QFile::remove(target);
-    if (!QFile::copy(*source, target)) co_return std::nullopt;
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The copy is named after its content as well and only ever appears
+    // whole (written aside, then renamed): another Zivo process of this user
+    // scheduling the same notification with another picture writes a file of
+    // its own, and one with the same picture finds this one, so a
+    // notification never shows a missing, half-written or foreign picture.
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    const QString target = *folder + QStringLiteral("/zivo_attach_%1_%2.png").arg(n.id).arg(digest.left(16));
+    if (!QFileInfo(target).isFile() && platform::replaceFileAtomically(target, bytes)) co_return std::nullopt;
     co_return target;
 }
 

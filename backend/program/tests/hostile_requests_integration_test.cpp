@@ -70,7 +70,8 @@ TEST_F(HostileRequests, ChunkedBodiesCannotPassTheSizeLimit) {
         EXPECT_EQ(answer.status, 400);
         EXPECT_THAT(answer.error(), ::testing::StartsWith("Invalid request"));
     }
-    for (const auto& note : backend_->get("/state").json["notes"]) EXPECT_NE(note["title"], "big");
+    auto state = backend_->get("/state");
+    for (const auto& note : state.json["notes"]) EXPECT_NE(note["title"], "big");
 }
 
 TEST_F(HostileRequests, RangeNeverCutsAnAnswer) {

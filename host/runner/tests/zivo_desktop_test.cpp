@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPointer>
 
 using namespace zivo::host;
 using namespace zivo::host::testing;
@@ -428,8 +429,10 @@ TEST(QtContextMenu, AnswersThePickedIndexAfterTheMenuClosesWithoutBlocking) {
         if (choose) {
             shown->actions().at(2)->trigger();
         }
-        shown->hide();
-        ASSERT_TRUE(zivo::testing::waitUntil([&] { return !answers.empty(); }));
+        // As a click outside or on an item does: closed, so the menu goes.
+        QPointer<QMenu> closing = shown;
+        shown->close();
+        ASSERT_TRUE(zivo::testing::waitUntil([&] { return !answers.empty() && closing.isNull(); }));
         EXPECT_EQ(answers.front(), choose ? std::optional(2) : std::nullopt);
     }
 }

@@ -79,7 +79,8 @@ TEST_F(SoftFillTest, BlurredShapeIsAnImageReusedWhileTheShapeStaysTheSame) {
     canvas.scale(2, 2);
     fillSoft(canvas, oval, QColor(255, 0, 0), 2.2);
     ASSERT_EQ(ops().size(), 1u);
-    const PaintOp& op = ops()[0];
+    // A copy: the fills below add operations and may move the list.
+    const PaintOp op = ops()[0];
     EXPECT_EQ(op.kind, PaintOp::Kind::image);
     // The image covers the shape and three sigma around it, in the canvas's space.
     const QRectF bounds = op.deviceBounds();

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -55,6 +57,19 @@ protected:
         LocalNotificationsGateway::Options o;
         o.attachmentFolder = dir.path() + QStringLiteral("/pictures");
         return o;
+    }
+
+    QString pictureFile(const QString& name, const QByteArray& bytes) const {
+        const QString path = dir.path() + u'/' + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            ADD_FAILURE() << "cannot write " << path.toStdString();
+        return path;
+    }
+
+    static QByteArray contentOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     InMemoryNotificationsPlugin plugin{[] { return QDateTime::currentDateTime(); }};
@@ -122,12 +137,7 @@ TEST_F(Gateway, AlarmsUseTheAlarmChannelAndSoundFollowsTheSettings) {
 }
 
 TEST_F(Gateway, PicturesAreCopiedIntoAPrivateFolderPerNotification) {
-    const QString picture = dir.path() + QStringLiteral("/buddy.png");
-    {
-        QFile file(picture);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("png bytes");
-    }
+    const QString picture = pictureFile(QStringLiteral("buddy.png"), "png bytes");
     auto withPicture = options();
     ASSERT_TRUE(QDir().mkpath(withPicture.attachmentFolder));
     QFile::setPermissions(withPicture.attachmentFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -136,12 +146,13 @@ TEST_F(Gateway, PicturesAreCopiedIntoAPrivateFolderPerNotification) {
     withPicture.snapshotFor = [picture](QString) { return snapshotAt(picture); };
     const auto request = scheduleWith(withPicture, BuddySettings{});
 
-    const QString copy = withPicture.attachmentFolder + QStringLiteral("/zivo_attach_123456.png");
-    EXPECT_EQ(request.details.attachmentPath, copy);
+    ASSERT_TRUE(request.details.attachmentPath.has_value());
+    const QString copy = *request.details.attachmentPath;
+    EXPECT_EQ(QFileInfo(copy).absolutePath(), withPicture.attachmentFolder);
+    EXPECT_TRUE(QFileInfo(copy).fileName().startsWith(QStringLiteral("zivo_attach_123456_"))) << copy.toStdString();
     EXPECT_EQ(modeOf(withPicture.attachmentFolder), mode_t(0700));
-    QFile copied(copy);
-    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copied.readAll(), QByteArray("png bytes"));
+    EXPECT_EQ(modeOf(copy), mode_t(0600));
+    EXPECT_EQ(contentOf(copy), QByteArray("png bytes"));
 
     auto missing = options();
     missing.snapshotFor = [this](QString) { return snapshotAt(dir.path() + QStringLiteral("/none.png")); };
@@ -149,6 +160,29 @@ TEST_F(Gateway, PicturesAreCopiedIntoAPrivateFolderPerNotification) {
     auto none = options();
     none.snapshotFor = [](QString) { return snapshotAt(std::nullopt); };
     EXPECT_FALSE(scheduleWith(none, BuddySettings{}).details.attachmentPath.has_value());
+}
+
+// Two Zivo processes of one user scheduling the same notification, each
+// with the buddy as it dresses him: neither's picture is replaced or removed
+// by the other's, and the same picture is one file.
+TEST_F(Gateway, AnotherProcessSchedulingTheSameNotificationLeavesThisPictureAlone) {
+    const QString witch = pictureFile(QStringLiteral("witch.png"), "witch png");
+    const QString pirate = pictureFile(QStringLiteral("pirate.png"), "pirate png");
+    auto first = options();
+    first.snapshotFor = [witch](QString) { return snapshotAt(witch); };
+    auto second = options();
+    second.snapshotFor = [pirate](QString) { return snapshotAt(pirate); };
+
+    const auto fromFirst = scheduleWith(first, BuddySettings{}).details.attachmentPath;
+    const auto fromSecond = scheduleWith(second, BuddySettings{}).details.attachmentPath;
+    const auto firstAgain = scheduleWith(first, BuddySettings{}).details.attachmentPath;
+    ASSERT_TRUE(fromFirst && fromSecond && firstAgain);
+    EXPECT_NE(*fromFirst, *fromSecond);
+    EXPECT_EQ(*firstAgain, *fromFirst);
+    EXPECT_EQ(contentOf(*fromFirst), QByteArray("witch png"));
+    EXPECT_EQ(contentOf(*fromSecond), QByteArray("pirate png"));
+    // Nothing half written is left beside them.
+    EXPECT_EQ(QDir(first.attachmentFolder).entryList(QDir::Files).size(), 2);
 }
 
 }  // namespace

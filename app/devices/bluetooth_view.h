@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/base/json_value.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace zivo::devices {
+
+struct NearbyDevice {
+    QString id;
+    QString name;
+};
+
+struct LinkedDevice {
+    QString name;
+    QString subtitle;  // "Bluetooth link connected" or "Connecting…"
+};
+
+// What the Bluetooth segment shows of the host's Bluetooth state map; any
+// field missing or of the wrong type reads as its default.
+struct BluetoothView {
+    QString status;
+    std::optional<LinkedDevice> device;
+    bool scanning = false;
+    QString scanButton;  // "Stop scanning" or "Scan for devices"
+    std::vector<NearbyDevice> nearby;
+};
+
+BluetoothView bluetoothView(const Json& state);
+
+}  // namespace zivo::devices

@@ -1,0 +1,338 @@
+#include "app/devices/views/add_device_sheet.h"
+
+#include "app/base/background_task.h"
+#include "app/devices/bluetooth_view.h"
+#include "app/devices/pairing_view.h"
+#include "app/devices/qr_code.h"
+#include "app/devices/views/iphone_control.h"
+#include "app/devices/views/qr_code_view.h"
+#include "app/ui/sheet_widgets.h"
+#include "app/ui/zivo_theme.h"
+#include "app/window/zivo_rounded_font.h"
+#include "channels/voice_channel.h"
+
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zivo::devices {
+
+namespace host = channels::voice::host_method;
+
+namespace {
+
+constexpr QRgb kGreyText = 0xFF747D88;
+constexpr QRgb kErrorRed = 0xFFD32F2F;
+
+namespace glyph {
+constexpr char16_t kWifi = 0xe63e;
+constexpr char16_t kBluetooth = 0xe1a7;
+constexpr char16_t kBluetoothConnected = 0xe1a8;
+constexpr char16_t kBluetoothSearching = 0xe1aa;
+constexpr char16_t kUnlink = 0xe16f;
+constexpr char16_t kQr = 0xef6b;
+constexpr char16_t kCopy = 0xe14d;
+}  // namespace glyph
+
+const QString kBluetoothFailed = QStringLiteral("Bluetooth connections are available in the Mac app.");
+
+QColor grey() {
+    return QColor::fromRgba(kGreyText);
+}
+
+QLabel* named(QLabel* label, const char* key) {
+    label->setObjectName(QString::fromLatin1(key));
+    return label;
+}
+
+}  // namespace
+
+AddDeviceSheet::AddDeviceSheet(assistant::BackendRequest request, assistant::HostVoice& host, const Clock& clock,
+                               platform::TimerSource& timers, QWidget* parent)
+    : QWidget(parent), request_(std::move(request)), host_(host), clock_(clock), timers_(timers) {
+    setObjectName(QStringLiteral("add-device-sheet"));
+    const ui::ZivoThemeColours c = ui::zivoThemeColours(ui::darkPalette(parent ? parent : this));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 8, 24, 24);
+    column->setSpacing(8);
+    auto* title = ui::sheetText(QStringLiteral("Make a connection."), 25, QFont::DemiBold, {}, 1.0, this);
+    QFont titleFont = title->font();
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.8);
+    title->setFont(titleFont);
+    column->addWidget(title);
+    column->addWidget(
+        ui::sheetText(QStringLiteral("Control your iPhone from your Mac, or use your phone as a Mac remote."), 13,
+                      QFont::Normal, grey(), 1.0, this));
+    iphone_ = new IPhoneControl(host_, this);
+    column->addWidget(iphone_);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: rgba(127,132,155,0.3);"));
+    column->addWidget(divider);
+    column->addWidget(ui::sheetText(QStringLiteral("Phone → Mac remote"), 14, QFont::DemiBold, {}, 1.0, this));
+
+    auto* segments = new QHBoxLayout;
+    segments->setSpacing(0);
+    auto* group = new QButtonGroup(this);
+    for (const auto& [value, label, icon] :
+         {std::tuple{"wifi", "Wi-Fi", glyph::kWifi}, std::tuple{"bluetooth", "Bluetooth", glyph::kBluetooth}}) {
+        auto* segment = new QPushButton(QString::fromUtf8(label), this);
+        segment->setObjectName(QStringLiteral("mode-") + QString::fromLatin1(value));
+        segment->setAccessibleName(QString::fromUtf8(label));
+        segment->setCheckable(true);
+        segment->setChecked(mode_ == QLatin1String(value));
+        segment->setIcon(ui::glyphIcon(window::materialIconFamily(), icon, c.primary));
+        segment->setStyleSheet(QStringLiteral("QPushButton { border-radius: 0; min-height: 36px; } "
+                                              "QPushButton:checked { background: %1; }")
+                                   .arg(c.selectedChip.name(QColor::HexArgb)));
+        group->addButton(segment);
+        QObject::connect(segment, &QPushButton::clicked, this,
+                         [this, mode = QString::fromLatin1(value)] { setMode(mode); });
+        segments->addWidget(segment, 1);
+    }
+    column->addLayout(segments);
+    modeHost_ = new QVBoxLayout;
+    column->addLayout(modeHost_);
+    column->addStretch(1);
+    rebuild();
+}
+
+AddDeviceSheet::~AddDeviceSheet() {
+    *alive_ = false;
+    repaint_.reset();
+    runInBackground(
+        [](assistant::HostVoice& host) -> QCoro::Task<void> {
+            try {
+                co_await host.call(QString::fromLatin1(host::kStopBluetoothScan), nullptr);
+            } catch (...) {
+            }
+        }(host_),
+        QStringLiteral("stop Bluetooth scan"));
+}
+
+void AddDeviceSheet::setBluetooth(const Json& state) {
+    if (state == bluetooth_) return;
+    bluetooth_ = state;
+    if (mode_ == u"bluetooth") rebuild();
+}
+
+void AddDeviceSheet::setMode(const QString& mode) {
+    mode_ = mode;
+    error_.clear();
+    rebuild();
+    if (mode == u"wifi") runInBackground(native(QString::fromLatin1(host::kStopBluetoothScan), nullptr), QString());
+}
+
+QCoro::Task<void> AddDeviceSheet::pair() {
+    const auto alive = alive_;
+    starting_ = true;
+    error_.clear();
+    rebuild();
+    std::optional<Json> answer;
+    try {
+        answer = co_await request_(QStringLiteral("/connections/pair"), Json::object());
+    } catch (...) {
+    }
+    if (!*alive) co_return;
+    if (answer) {
+        pairing_ = std::move(answer);
+        expiry_ = clock_.nowInstant() + kPairingLifetime;
+        armRepaint();
+    } else {
+        error_ = QStringLiteral("Could not create pairing link. Check the backend and your Wi-Fi.");
+    }
+    starting_ = false;
+    rebuild();
+}
+
+void AddDeviceSheet::armRepaint() {
+    repaint_ = timers_.start(std::chrono::seconds(1), [this] {
+        if (mode_ == u"wifi") rebuild();
+        armRepaint();
+    });
+}
+
+QCoro::Task<void> AddDeviceSheet::native(QString method, Json argument) {
+    const auto alive = alive_;
+    bool failed = false;
+    try {
+        const assistant::HostAnswer answer = co_await host_.call(method, std::move(argument));
+        failed = answer.kind != assistant::HostAnswer::Kind::Value;
+    } catch (...) {
+        failed = true;
+    }
+    if (failed && *alive) {
+        error_ = kBluetoothFailed;
+        rebuild();
+    }
+}
+
+void AddDeviceSheet::rebuild() {
+    if (content_) {
+        // Out of the tree at once, so nothing finds the old controls.
+        content_->hide();
+        content_->setParent(nullptr);
+        content_->deleteLater();
+    }
+    content_ = mode_ == u"bluetooth" ? bluetoothContent() : wifiContent();
+    if (!error_.isEmpty()) {
+        content_->layout()->addWidget(named(
+            ui::sheetText(error_, 12, QFont::Normal, QColor::fromRgba(kErrorRed), 1.0, content_), "device-error"));
+    }
+    modeHost_->addWidget(content_);
+}
+
+QWidget* AddDeviceSheet::wifiContent() {
+    const ui::ZivoThemeColours c = ui::zivoThemeColours(ui::darkPalette(this));
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(ui::sheetText(QStringLiteral("1. Connect both devices to the same trusted Wi-Fi.\n"
+                                                   "2. Create a QR code, then scan it with the phone’s camera.\n"
+                                                   "3. Name your device and tap Connect on the phone."),
+                                    13, QFont::Normal, {}, 1.65, content));
+    const PairingView view = pairingView(pairing_, expiry_, clock_.nowInstant(), starting_);
+    if (view.link) {
+        if (const auto matrix = encodeQr(view.link->toUtf8())) {
+            auto* code = new QrCodeView(*matrix, content);
+            code->setObjectName(QStringLiteral("pair-qr"));
+            code->setAccessibleName(QStringLiteral("Pairing QR code"));
+            column->addWidget(code, 0, Qt::AlignHCenter);
+        }
+        auto* note = named(ui::sheetText(QStringLiteral("Single-use link · Expires in 3 minutes"), 11, QFont::Normal,
+                                         grey(), 1.0, content),
+                           "pair-note");
+        note->setAlignment(Qt::AlignHCenter);
+        column->addWidget(note);
+        auto* link = named(ui::sheetText(*view.link, 11, QFont::Normal, {}, 1.0, content), "pair-link");
+        link->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        link->setWordWrap(true);
+        // A link without spaces still wraps inside the sheet.
+        link->setMinimumWidth(1);
+        link->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        column->addWidget(link);
+        auto* copy = ui::sheetButton(QStringLiteral("Copy pairing link"), ui::ButtonKind::text, content);
+        copy->setObjectName(QStringLiteral("pair-copy"));
+        copy->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph::kCopy, c.primary));
+        QObject::connect(copy, &QPushButton::clicked, this,
+                         [url = *view.link] { QGuiApplication::clipboard()->setText(url); });
+        column->addWidget(copy, 0, Qt::AlignLeft);
+    }
+    if (view.status)
+        column->addWidget(named(ui::sheetText(*view.status, 12, QFont::Normal, {}, 1.0, content), "pair-status"));
+    if (view.expired) {
+        column->addWidget(named(ui::sheetText(QStringLiteral("This QR code expired. Generate a new one."), 12,
+                                              QFont::Normal, {}, 1.0, content),
+                                "pair-expired"));
+    }
+    auto* button = ui::sheetButton(view.button, ui::ButtonKind::filled, content);
+    button->setObjectName(QStringLiteral("pair-button"));
+    button->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph::kQr, Qt::white));
+    button->setEnabled(view.buttonEnabled);
+    QObject::connect(button, &QPushButton::clicked, this,
+                     [this] { runInBackground(pair(), QStringLiteral("pairing")); });
+    column->addWidget(button, 0, Qt::AlignLeft);
+    column->addWidget(ui::sheetText(QStringLiteral("Multiple Wi-Fi remotes supported. Remotes can open Mac apps and "
+                                                   "search Google. Your notes are not shared. Leave the phone page "
+                                                   "open to stay connected; guest networks or the Mac firewall may "
+                                                   "block access."),
+                                    11, QFont::Normal, grey(), 1.5, content));
+    return content;
+}
+
+QWidget* AddDeviceSheet::bluetoothContent() {
+    const ui::ZivoThemeColours c = ui::zivoThemeColours(ui::darkPalette(this));
+    const BluetoothView view = bluetoothView(bluetooth_);
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(ui::sheetText(QStringLiteral("Connect one Bluetooth LE device at a time."), 13, QFont::DemiBold,
+                                    {}, 1.0, content));
+    column->addWidget(ui::sheetText(QStringLiteral("Use Wi-Fi for an iPhone/iPad remote. A Bluetooth link alone does "
+                                                   "not provide remote controls; compatible services or a companion "
+                                                   "app are required."),
+                                    12, QFont::Normal, grey(), 1.5, content));
+    column->addWidget(named(ui::sheetText(view.status, 12, QFont::Normal, {}, 1.0, content), "bluetooth-status"));
+    if (view.device) {
+        auto* row = new QWidget(content);
+        row->setObjectName(QStringLiteral("bluetooth-device"));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(ui::glyphLabel(window::materialIconFamily(), glyph::kBluetoothConnected, c.primary, 22, row));
+        auto* words = new QVBoxLayout;
+        words->addWidget(
+            named(ui::sheetText(view.device->name, 13, QFont::DemiBold, {}, 1.0, row), "bluetooth-device-name"));
+        words->addWidget(named(ui::sheetText(view.device->subtitle, 11, QFont::Normal, grey(), 1.0, row),
+                               "bluetooth-device-subtitle"));
+        line->addLayout(words, 1);
+        auto* unlink = new QToolButton(row);
+        unlink->setObjectName(QStringLiteral("bluetooth-disconnect"));
+        unlink->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph::kUnlink, c.primary));
+        unlink->setToolTip(QStringLiteral("Disconnect Bluetooth"));
+        unlink->setAccessibleName(QStringLiteral("Disconnect Bluetooth"));
+        unlink->setAutoRaise(true);
+        QObject::connect(unlink, &QToolButton::clicked, this, [this] {
+            runInBackground(native(QString::fromLatin1(host::kDisconnectBluetooth), nullptr), QString());
+        });
+        line->addWidget(unlink);
+        column->addWidget(row);
+        return content;
+    }
+    auto* scan = ui::sheetButton(view.scanButton, ui::ButtonKind::filled, content);
+    scan->setObjectName(QStringLiteral("bluetooth-scan"));
+    scan->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph::kBluetoothSearching, Qt::white));
+    QObject::connect(scan, &QPushButton::clicked, this, [this, scanning = view.scanning] {
+        const char* method = scanning ? host::kStopBluetoothScan : host::kScanBluetooth;
+        runInBackground(native(QString::fromLatin1(method), nullptr), QString());
+    });
+    column->addWidget(scan, 0, Qt::AlignLeft);
+    if (view.scanning) {
+        auto* progress = new QProgressBar(content);
+        progress->setObjectName(QStringLiteral("bluetooth-scanning"));
+        progress->setRange(0, 0);
+        progress->setTextVisible(false);
+        progress->setFixedHeight(3);
+        column->addWidget(progress);
+    }
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("bluetooth-nearby"));
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    for (const NearbyDevice& entry : view.nearby) {
+        auto* line = new QHBoxLayout;
+        auto* name = ui::sheetText(QString(), 12, QFont::Normal, {}, 1.0, list);
+        name->setWordWrap(false);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        name->setProperty("plain", entry.name);
+        name->setText(name->fontMetrics().elidedText(entry.name, Qt::ElideRight, 240));
+        line->addWidget(name, 1);
+        auto* connect = ui::sheetButton(QStringLiteral("Connect"), ui::ButtonKind::text, list);
+        connect->setObjectName(QStringLiteral("bluetooth-connect-") + entry.id);
+        QObject::connect(connect, &QPushButton::clicked, this, [this, id = entry.id] {
+            runInBackground(native(QString::fromLatin1(host::kConnectBluetooth), json::fromQString(id)), QString());
+        });
+        line->addWidget(connect);
+        rows->addLayout(line);
+    }
+    auto* scroll = new QScrollArea(content);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(list);
+    scroll->setMaximumHeight(250);
+    scroll->setVisible(!view.nearby.empty());
+    column->addWidget(scroll);
+    return content;
+}
+
+}  // namespace zivo::devices

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/base/json_value.h"
+#include "app/permissions/zivo_permission.h"
+
+#include <QString>
+
+#include <map>
+#include <vector>
+
+namespace zivo::permissions {
+
+// What the Accessibility row offers while the permission is not granted.
+enum class AccessibilityAction { none, allow, restart, repair };
+inline constexpr auto kAccessibilityActionNames =
+    enumNames<AccessibilityAction>({"none", "allow", "restart", "repair"});
+
+// One reading of the host's status map; a new reading replaces the old.
+// Every field has its default whatever shape the map has.
+struct PermissionSnapshot {
+    std::map<ZivoPermission, QString> states;  // all six, "unknown" when not a text
+    bool accessibilityTrusted = false;
+    QString probe = QStringLiteral("other");
+    bool everTrusted = false;
+    bool signatureChanged = false;
+    QString locationKind = QStringLiteral("unknown");
+
+    static PermissionSnapshot fromNative(const Json& status);
+
+    QString state(ZivoPermission permission) const;
+    bool granted(ZivoPermission permission) const;
+    // Decided against before: "denied" or "restricted".
+    bool deniedBefore(ZivoPermission permission) const;
+    // The required permissions not granted, in checklist order.
+    std::vector<ZivoPermission> missing() const;
+    bool allRequired() const { return missing().empty(); }
+    // Runs from somewhere other than Applications (a known other place).
+    bool wrongLocation() const;
+    // The switch is on but this process cannot use it until it starts again.
+    bool accessibilityNeedsRestart() const;
+    // An old entry in the list keeps Accessibility off.
+    bool accessibilityLooksStale() const;
+    AccessibilityAction accessibilityAction() const;
+};
+
+}  // namespace zivo::permissions

@@ -1,0 +1,331 @@
+#include "app/skills/views/skills_sheet.h"
+
+#include "app/assistant/backend_failure.h"
+#include "app/base/background_task.h"
+#include "app/skills/views/skill_editor.h"
+#include "app/ui/sheet_widgets.h"
+#include "app/ui/workspace_colours.h"
+#include "app/ui/zivo_theme.h"
+#include "app/window/zivo_rounded_font.h"
+
+#include <qcoro/qcorosignal.h>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zivo::skills {
+
+namespace {
+
+constexpr QRgb kErrorRed = 0xFFD32F2F;
+constexpr char16_t kRefreshGlyph = 0xe5d5;
+constexpr char16_t kAddGlyph = 0xe145;
+constexpr char16_t kEditGlyph = 0xe3c9;
+constexpr char16_t kDeleteGlyph = 0xe872;
+
+QColor grey() {
+    return QColor::fromRgba(ui::colour::kGrey);
+}
+
+// A switch in the theme: a check box drawn as a track by the style sheet.
+QCheckBox* skillSwitch(const QString& key, const QString& name, bool on, bool enabled, QWidget* parent) {
+    auto* box = new QCheckBox(parent);
+    box->setObjectName(key);
+    box->setAccessibleName(name);
+    box->setChecked(on);
+    box->setEnabled(enabled);
+    box->setStyleSheet(
+        QStringLiteral("QCheckBox::indicator { width: 34px; height: 20px; border-radius: 10px; background: %1; }"
+                       "QCheckBox::indicator:checked { background: %2; }"
+                       "QCheckBox::indicator:disabled { background: %3; }")
+            .arg(QColor(127, 132, 155, 90).name(QColor::HexArgb), QColor::fromRgba(ui::colour::kGreen).name(),
+                 QColor(127, 132, 155, on ? 160 : 50).name(QColor::HexArgb)));
+    return box;
+}
+
+QToolButton* glyphButton(const QString& key, char16_t glyph, const QString& tooltip, QColor colour, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(key);
+    button->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph, colour, 18));
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setAutoRaise(true);
+    return button;
+}
+
+// Bodies are made outside the coroutines: the compiler mishandles braced
+// JSON with text literals inside a coroutine.
+Json idBody(const Json& id) {
+    return Json{{"id", id}};
+}
+
+Json toggleBody(const Json& id, bool enabled) {
+    return Json{{"id", id}, {"enabled", enabled}};
+}
+
+bool isAi(const Json& id) {
+    return id == Json("ai");
+}
+
+// Asks inside the window whether to forget a skill; answers yes or no.
+QCoro::Task<bool> confirmDelete(QWidget* over, const QString& name) {
+    auto* dialog = new QDialog(over->window());
+    dialog->setObjectName(QStringLiteral("skill-delete-dialog"));
+    dialog->setWindowTitle(QStringLiteral("Delete skill"));
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->addWidget(
+        ui::sheetText(QStringLiteral("Delete “") + name + QStringLiteral("”?"), 18, QFont::DemiBold, {}, 1.0, dialog));
+    column->addWidget(
+        ui::sheetText(QStringLiteral("Zivo will forget this skill."), 13, QFont::Normal, {}, 1.0, dialog));
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto* cancel = ui::sheetButton(QStringLiteral("Cancel"), ui::ButtonKind::text, dialog);
+    cancel->setObjectName(QStringLiteral("skill-delete-cancel"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* remove = ui::sheetButton(QStringLiteral("Delete"), ui::ButtonKind::filled, dialog);
+    remove->setObjectName(QStringLiteral("skill-delete-confirm"));
+    QObject::connect(remove, &QPushButton::clicked, dialog, &QDialog::accept);
+    actions->addWidget(cancel);
+    actions->addWidget(remove);
+    column->addLayout(actions);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int result = co_await qCoro(dialog, &QDialog::finished);
+    co_return result == QDialog::Accepted;
+}
+
+}  // namespace
+
+SkillsSheet::SkillsSheet(assistant::BackendRequest request, std::function<void(const QString&)> run,
+                         std::function<void()> aiChanged, QWidget* parent)
+    : QWidget(parent), request_(std::move(request)), run_(std::move(run)), aiChanged_(std::move(aiChanged)) {
+    setObjectName(QStringLiteral("skills-sheet"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(20, 8, 20, 24);
+    rebuild();
+    runInBackground(load(), QStringLiteral("skills"));
+}
+
+SkillsSheet::~SkillsSheet() {
+    *alive_ = false;
+}
+
+QCoro::Task<void> SkillsSheet::load() {
+    loadFailed_ = false;
+    rebuild();
+    co_await send(QStringLiteral("/skills"));
+}
+
+QCoro::Task<bool> SkillsSheet::send(QString path, std::optional<Json> body) {
+    const auto alive = alive_;
+    if (skills_) {
+        busy_ = true;
+        error_.clear();
+        rebuild();
+    }
+    std::exception_ptr failure;
+    Json answer;
+    try {
+        answer = co_await request_(path, std::move(body));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!*alive) co_return false;
+    if (failure) {
+        if (!skills_) {
+            loadFailed_ = true;
+        } else {
+            error_ = assistant::errorText(failure);
+        }
+    } else {
+        skills_ = SkillsSummary::fromJson(answer);
+        loadFailed_ = false;
+    }
+    busy_ = false;
+    rebuild();
+    co_return !failure;
+}
+
+QCoro::Task<void> SkillsSheet::toggle(Json id, bool enabled) {
+    const auto alive = alive_;
+    const bool ai = isAi(id);
+    const bool accepted = co_await send(QStringLiteral("/skills/toggle"), toggleBody(id, enabled));
+    if (*alive && accepted && ai && aiChanged_) aiChanged_();
+}
+
+QCoro::Task<void> SkillsSheet::remove(CustomSkill skill) {
+    const auto alive = alive_;
+    const bool yes = co_await confirmDelete(this, skill.name);
+    if (!*alive || !yes) co_return;
+    co_await send(QStringLiteral("/skills/delete"), idBody(skill.id));
+}
+
+QCoro::Task<void> SkillsSheet::edit(std::optional<CustomSkill> skill) {
+    const auto alive = alive_;
+    QPointer<SkillEditor> editor = new SkillEditor(request_, std::move(skill), window());
+    editor->open();
+    co_await qCoro(editor.data(), &QDialog::finished);
+    const std::optional<Json> saved = editor ? editor->saved() : std::nullopt;
+    if (editor) editor->deleteLater();
+    if (!*alive || !saved) co_return;
+    skills_ = SkillsSummary::fromJson(*saved);
+    error_.clear();
+    rebuild();
+}
+
+void SkillsSheet::rebuild() {
+    if (content_) {
+        // Out of the tree at once, so nothing finds the old controls.
+        content_->hide();
+        content_->setParent(nullptr);
+        content_->deleteLater();
+    }
+    content_ = new QWidget(this);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    const QColor primary = ui::zivoThemeColours(ui::darkPalette(this)).primary;
+
+    auto* title = ui::sheetText(QStringLiteral("Skills"), 20, QFont::DemiBold, {}, 1.0, content_);
+    QFont titleFont = title->font();
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
+    title->setFont(titleFont);
+    column->addWidget(title);
+    column->addWidget(
+        ui::sheetText(QStringLiteral("Manage what Zivo can do."), 12, QFont::Normal, grey(), 1.0, content_));
+    column->addSpacing(8);
+
+    if (loadFailed_) {
+        auto* message = ui::sheetText(QStringLiteral("Connect to the backend to manage skills."), 13, QFont::Normal, {},
+                                      1.0, content_);
+        message->setObjectName(QStringLiteral("skills-load-failed"));
+        column->addWidget(message);
+        auto* retry = ui::sheetButton(QStringLiteral("Try again"), ui::ButtonKind::text, content_);
+        retry->setObjectName(QStringLiteral("skills-retry"));
+        retry->setIcon(ui::glyphIcon(window::materialIconFamily(), kRefreshGlyph, primary));
+        QObject::connect(retry, &QPushButton::clicked, this,
+                         [this] { runInBackground(load(), QStringLiteral("skills")); });
+        column->addWidget(retry, 0, Qt::AlignLeft);
+    } else if (!skills_) {
+        auto* progress = new QProgressBar(content_);
+        progress->setObjectName(QStringLiteral("skills-loading"));
+        progress->setRange(0, 0);
+        progress->setTextVisible(false);
+        progress->setFixedHeight(3);
+        column->addWidget(progress);
+    } else {
+        column->addWidget(ui::sheetText(QStringLiteral("Built-in skills"), 13, QFont::DemiBold, {}, 1.0, content_));
+        for (const BuiltinSkill& skill : skills_->builtin) {
+            auto* row = new QWidget(content_);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 4, 0, 4);
+            auto* words = new QVBoxLayout;
+            words->setSpacing(1);
+            const QString key =
+                QStringLiteral("skill-builtin-") + json::toQString(skill.id.is_string() ? skill.id : Json(""));
+            auto* name = ui::sheetText(builtinTitle(skill), 13, QFont::Medium, {}, 1.0, row);
+            name->setObjectName(key + QStringLiteral("-title"));
+            words->addWidget(name);
+            auto* subtitle = ui::sheetText(builtinSubtitle(skill), 10, QFont::Normal, grey(), 1.0, row);
+            subtitle->setObjectName(key + QStringLiteral("-subtitle"));
+            words->addWidget(subtitle);
+            line->addLayout(words, 1);
+            auto* toggle = skillSwitch(key, skill.name, skill.enabled, !skill.locked && !busy_, row);
+            QObject::connect(toggle, &QCheckBox::clicked, this, [this, id = skill.id](bool on) {
+                runInBackground(this->toggle(id, on), QStringLiteral("skill switch"));
+            });
+            line->addWidget(toggle);
+            column->addWidget(row);
+        }
+        auto* divider = new QFrame(content_);
+        divider->setFrameShape(QFrame::HLine);
+        divider->setStyleSheet(QStringLiteral("color: rgba(127,132,155,0.3);"));
+        column->addWidget(divider);
+
+        auto* heading = new QHBoxLayout;
+        heading->addWidget(ui::sheetText(QStringLiteral("My skills"), 13, QFont::DemiBold, {}, 1.0, content_), 1);
+        auto* add = ui::sheetButton(QStringLiteral("New skill"), ui::ButtonKind::tonal, content_);
+        add->setObjectName(QStringLiteral("skill-new"));
+        add->setIcon(ui::glyphIcon(window::materialIconFamily(), kAddGlyph, primary));
+        add->setEnabled(!busy_);
+        QObject::connect(add, &QPushButton::clicked, this,
+                         [this] { runInBackground(edit(std::nullopt), QStringLiteral("new skill")); });
+        heading->addWidget(add);
+        column->addLayout(heading);
+
+        if (skills_->custom.empty()) {
+            auto* none =
+                ui::sheetText(QStringLiteral("No skills yet. A skill runs many steps when you say one phrase."), 11,
+                              QFont::Normal, grey(), 1.0, content_);
+            none->setObjectName(QStringLiteral("skills-none"));
+            column->addWidget(none);
+        }
+        for (const CustomSkill& skill : skills_->custom) column->addWidget(customRow(skill));
+        if (!error_.isEmpty()) {
+            auto* error = ui::sheetText(error_, 12, QFont::Normal, QColor::fromRgba(kErrorRed), 1.0, content_);
+            error->setObjectName(QStringLiteral("skills-error"));
+            column->addWidget(error);
+        }
+        column->addWidget(ui::sheetText(QStringLiteral("Say “Run work mode” or one of its phrases to start a skill."),
+                                        10, QFont::Normal, grey(), 1.0, content_));
+    }
+    column->addStretch(1);
+    column_->addWidget(content_);
+}
+
+QWidget* SkillsSheet::customRow(const CustomSkill& skill) {
+    const QColor primary = ui::zivoThemeColours(ui::darkPalette(this)).primary;
+    auto* row = new QWidget(content_);
+    const QString key = QStringLiteral("skill-custom-") + skill.name;
+    row->setObjectName(key);
+    row->setAccessibleName(skill.name);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 4, 0, 4);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(1);
+    auto* name = ui::sheetText(skill.name, 12, QFont::DemiBold, {}, 1.0, row);
+    name->setWordWrap(false);
+    name->setObjectName(key + QStringLiteral("-name"));
+    words->addWidget(name);
+    auto* subtitle = ui::sheetText(customSubtitle(skill), 10, QFont::Normal, grey(), 1.0, row);
+    subtitle->setObjectName(key + QStringLiteral("-subtitle"));
+    subtitle->setMaximumHeight(subtitle->fontMetrics().lineSpacing() * 2 + 2);
+    words->addWidget(subtitle);
+    line->addLayout(words, 1);
+
+    auto* toggle = skillSwitch(key + QStringLiteral("-switch"), skill.name, skill.enabled, !busy_, row);
+    QObject::connect(toggle, &QCheckBox::clicked, this, [this, id = skill.id](bool on) {
+        runInBackground(this->toggle(id, on), QStringLiteral("skill switch"));
+    });
+    line->addWidget(toggle);
+    auto* run = ui::sheetButton(QStringLiteral("Run"), ui::ButtonKind::text, row);
+    run->setObjectName(key + QStringLiteral("-run"));
+    run->setEnabled(skill.enabled && !busy_);
+    QObject::connect(run, &QPushButton::clicked, this, [this, name = skill.name] {
+        if (run_) run_(name);
+    });
+    line->addWidget(run);
+    auto* editButton =
+        glyphButton(key + QStringLiteral("-edit"), kEditGlyph, QStringLiteral("Edit skill"), primary, row);
+    editButton->setEnabled(!busy_);
+    QObject::connect(editButton, &QToolButton::clicked, this,
+                     [this, skill] { runInBackground(edit(skill), QStringLiteral("edit skill")); });
+    line->addWidget(editButton);
+    auto* deleteButton =
+        glyphButton(key + QStringLiteral("-delete"), kDeleteGlyph, QStringLiteral("Delete skill"), primary, row);
+    deleteButton->setEnabled(!busy_);
+    QObject::connect(deleteButton, &QToolButton::clicked, this,
+                     [this, skill] { runInBackground(remove(skill), QStringLiteral("delete skill")); });
+    line->addWidget(deleteButton);
+    return row;
+}
+
+}  // namespace zivo::skills

@@ -1,0 +1,102 @@
+#include "app/tools/sheets_probe/sheets_world.h"
+
+#include "app/assistant/voice_channel_host.h"
+#include "app/tools/probe/probe_command.h"
+#include "app/ui/zivo_theme.h"
+#include "app/window/zivo_rounded_font.h"
+
+#include <QElapsedTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace zivo::sheets_probe {
+
+std::unique_ptr<QApplication> startApplication(bool dark) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "sheets-probe";
+    static char* argv[] = {name, nullptr};
+    auto app = std::make_unique<QApplication>(argc, argv);
+    window::loadZivoRoundedFont();
+    app->setPalette(ui::zivoPalette(dark));
+    app->setStyleSheet(ui::zivoStyleSheet(dark));
+    return app;
+}
+
+void scriptHost(engine::MethodChannel& channel, Json script) {
+    auto used = std::make_shared<std::map<std::string, std::size_t>>();
+    const std::string name = channel.name().toStdString();
+    channel.setMethodCallHandler([script = std::move(script), used, name](
+                                     const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
+        const std::string method = call.method.toStdString();
+        probe::printJson(Json{{"host", method}, {"channel", name}, {"args", assistant::jsonOf(call.arguments)}});
+        Json answer = script.is_object() && script.contains(method) ? script[method] : Json();
+        if (answer.is_object() && answer.contains("$seq") && answer["$seq"].is_array() && !answer["$seq"].empty()) {
+            const auto& seq = answer["$seq"];
+            answer = seq[std::min((*used)[method]++, seq.size() - 1)];
+        }
+        if (answer.is_object() && answer.value("$notImplemented", Json(false)) == Json(true)) {
+            result->notImplemented();
+        } else if (answer.is_object() && answer.contains("$error")) {
+            result->error(QStringLiteral("error"), json::toQString(answer["$error"]));
+        } else {
+            result->success(assistant::encodableOf(answer));
+        }
+    });
+}
+
+bool waitUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    return done();
+}
+
+std::optional<QString> runToEnd(QCoro::Task<void> task) {
+    bool finished = false;
+    std::optional<QString> failure;
+    auto wrapper = [&](QCoro::Task<void> inner) -> QCoro::Task<void> {
+        try {
+            co_await std::move(inner);
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        finished = true;
+    };
+    auto running = wrapper(std::move(task));
+    waitUntil([&] { return finished; });
+    if (!finished) return QStringLiteral("timed out");
+    return failure;
+}
+
+bool savePicture(QWidget& sheet, QSize size, bool dark, const QString& out) {
+    QWidget frame;
+    frame.setObjectName(QStringLiteral("sheetFrame"));
+    frame.setAttribute(Qt::WA_StyledBackground);
+    frame.setStyleSheet(QStringLiteral("QWidget#sheetFrame { background: %1; }")
+                            .arg(dark ? QStringLiteral("#1E2230") : QStringLiteral("#F7F4EE")));
+    auto* layout = new QVBoxLayout(&frame);
+    layout->setContentsMargins(16, 16, 16, 16);
+    QWidget* parent = sheet.parentWidget();
+    layout->addWidget(&sheet);
+    frame.resize(size);
+    frame.show();
+    QCoreApplication::processEvents();
+    const bool saved = frame.grab().save(out, "PNG");
+    layout->removeWidget(&sheet);
+    sheet.setParent(parent);
+    return saved;
+}
+
+std::optional<QString> loopbackBase(const QString& base) {
+    const QUrl url(base);
+    if (!url.isValid() || url.scheme() != u"http" || url.port() <= 0 || !url.path().isEmpty() ||
+        (url.host() != u"127.0.0.1" && url.host() != u"localhost")) {
+        return std::nullopt;
+    }
+    return base;
+}
+
+}  // namespace zivo::sheets_probe

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+namespace zivo::ui {
+
+// The settings sheets' small parts, in the rounded font at pixel sizes.
+
+// True when the widget's palette is the dark theme's.
+bool darkPalette(const QWidget* widget);
+
+// A wrapped plain text; an invalid colour follows the palette. `lineHeight`
+// (a factor, 1 = the font's own) spaces wrapped lines; the text itself stays
+// in the property "plain" for tools that read the sheet.
+QLabel* sheetText(const QString& text, double pixelSize, int weight = QFont::Normal, QColor colour = {},
+                  double lineHeight = 1.0, QWidget* parent = nullptr);
+void setSheetText(QLabel* label, const QString& text);
+
+// A glyph of an icon font drawn as an icon.
+QIcon glyphIcon(const QString& family, char16_t glyph, QColor colour, int side = 18);
+QLabel* glyphLabel(const QString& family, char16_t glyph, QColor colour, int side, QWidget* parent = nullptr);
+
+// Buttons in the theme's three kinds: filled, tonal (the glass fill) and
+// text (flat, in the primary colour).
+enum class ButtonKind { filled, tonal, text };
+QPushButton* sheetButton(const QString& label, ButtonKind kind, QWidget* parent = nullptr);
+
+}  // namespace zivo::ui
