@@ -70,6 +70,7 @@ void HomeModel::dispose() {
     orbFlashTimer_.reset();
     spokenTurnTimer_.reset();
     sleepTimer_.reset();
+    ports_.presence.settle();
     live_.dispose();
     ports_.host.setEventHandler(nullptr);
     if (buddy_) buddy_->setHoldCallback(nullptr);

@@ -117,11 +117,12 @@ public:
 
     QCoro::Task<void> loadAIStatus();
 
-    // The voice session (home_model_voice.cpp). What the window's mount does
-    // for it: listens to the host's events, takes the muted and barge-in
-    // preferences, hands the buddy's voice its mute flag and hold callback
-    // (`buddy` may be none: no buddy voice to tell), and tells the host the
-    // live settings and the voice. Dispose undoes it.
+    // The voice session (home_model_voice.cpp). The window's mount starts it:
+    // listens to the host's events, tells the presence that voice is
+    // available, takes the muted and barge-in preferences, hands the buddy's
+    // voice its mute flag and hold callback (`buddy` may be none: no buddy
+    // voice to tell), and tells the host the live settings. Dispose undoes
+    // it.
     void startVoice(BuddyVoiceLink* buddy);
     // One host event on `zivo/voice`; ignored once disposed. An event whose
     // argument is of the wrong kind changes nothing.

@@ -4,6 +4,7 @@
 #include "app/assistant/json_fields.h"
 #include "app/assistant/voice_channel_host.h"
 #include "app/assistant/voice_phrases.h"
+#include "app/assistant/zivo_voice_snapshot.h"
 #include "app/base/background_task.h"
 #include "channels/voice_channel.h"
 
@@ -41,6 +42,7 @@ void HomeModel::startVoice(BuddyVoiceLink* buddy) {
     buddy_ = buddy;
     ports_.host.setEventHandler(
         [this](QString method, engine::EncodableValue arguments) { return voiceEvent(method, std::move(arguments)); });
+    ports_.presence.setVoiceAvailable();
     change([&](HomeState& s) {
         s.muted = ports_.preferences.boolValue(QStringLiteral("voice_muted")).value_or(false);
         s.bargeIn = ports_.preferences.boolValue(QStringLiteral("barge_in")).value_or(true);
@@ -50,7 +52,6 @@ void HomeModel::startVoice(BuddyVoiceLink* buddy) {
         buddy_->setHoldCallback([this](bool hold) { return holdMic(hold); });
     }
     runInBackground(configureLive(), QStringLiteral("live settings"));
-    runInBackground(configureVoice(voiceChoice()), QStringLiteral("voice choice"));
 }
 
 QCoro::Task<void> HomeModel::voiceEvent(QString method, engine::EncodableValue arguments) {

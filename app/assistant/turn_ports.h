@@ -6,9 +6,9 @@
 // and the dialogs only the window's widgets can show.
 
 #include "app/assistant/mail_item.h"
-#include "app/assistant/voice_snapshot.h"
 #include "app/base/json_value.h"
 #include "app/base/local_date_time.h"
+#include "app/buddy_stage/voice_snapshot.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -122,9 +122,14 @@ public:
     virtual void failed() = 0;
     // Whether the buddy's voice is muted and whether he reacts to voice.
     virtual void configure(bool silenced, bool reactsToVoice) = 0;
-    virtual void update(const VoiceSnapshot& snapshot) = 0;
+    virtual void update(const buddy_stage::VoiceSnapshot& snapshot) = 0;
     // The microphone's level, 0..1.
     virtual void setInputLevel(double level) = 0;
+    // The voice session runs in this app (the buddy settings offer their
+    // switch for reacting to voice only then).
+    virtual void setVoiceAvailable() = 0;
+    // The window closed: back to idle, the mouth stopped.
+    virtual void settle() = 0;
 };
 
 // The app's stored preferences: read synchronously, written in the background.

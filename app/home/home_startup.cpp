@@ -45,10 +45,9 @@ HomeStartup::~HomeStartup() {
 
 void HomeStartup::mount() {
     assistant::Preferences& prefs = ports_.preferences;
-    ports_.home.change([&](HomeState& s) {
-        s.speakReplies = prefs.boolValue(QStringLiteral("speak_replies")).value_or(true);
-        s.muted = prefs.boolValue(QStringLiteral("voice_muted")).value_or(false);
-    });
+    ports_.home.startVoice(ports_.buddyVoice);
+    ports_.home.change(
+        [&](HomeState& s) { s.speakReplies = prefs.boolValue(QStringLiteral("speak_replies")).value_or(true); });
     ports_.surroundings.attach(this);
     if (prefs.boolValue(QStringLiteral("hands_free_reset_1")) != true) {
         runInBackground(startHandsFreeReset(), QStringLiteral("hands-free reset"));
@@ -59,12 +58,11 @@ void HomeStartup::mount() {
     ports_.permissions.setListener([this] { permissionsChanged(); });
     // Without the mail room the Apple Mail switch never changes afterwards.
     ports_.permissions.setMailConnector(ports_.mail.appleEnabled());
-    const bool bargeIn = prefs.boolValue(QStringLiteral("barge_in")).value_or(true);
-    ports_.workspace.change([&](WorkspaceState& s) { s.bargeIn = bargeIn; });
     runInBackground(ports_.workspace.loadLoginItem(), QStringLiteral("login item"));
     const bool hud = prefs.boolValue(QStringLiteral("show_voice_hud")).value_or(true);
     ports_.home.change([&](HomeState& s) { s.showVoiceHud = hud; });
     runInBackground(sendHud(hud), QStringLiteral("voice HUD"));
+    runInBackground(ports_.home.configureVoice(ports_.home.voiceChoice()), QStringLiteral("voice choice"));
     runInBackground(loadBluetooth(), QStringLiteral("Bluetooth state"));
     runInBackground(ensureThenLoad(), QStringLiteral("backend start"));
 }
@@ -134,7 +132,7 @@ QCoro::Task<void> HomeStartup::launchServices() {
     if (!mounted() || ports_.home.state().voiceOn || autoListenStarted_) co_return;
     if (ports_.preferences.boolValue(kHandsFree).value_or(true)) {
         autoListenStarted_ = true;
-        ports_.voice.toggleVoice(true);
+        ports_.voice.toggleVoice(true, false);
     }
 }
 
@@ -144,7 +142,7 @@ void HomeStartup::listenIfAllowed() {
     if (!snapshot || !ports_.preferences.boolValue(kHandsFree).value_or(true)) return;
     if (snapshot->microphone == u"granted" && snapshot->speech == u"granted") {
         autoListenStarted_ = true;
-        ports_.voice.toggleVoice(true);
+        ports_.voice.toggleVoice(true, false);
     }
 }
 
@@ -183,7 +181,7 @@ void HomeStartup::dispose() {
     ports_.workspace.cancelConnectionPolling();
     ports_.surroundings.attach(nullptr);
     laterTimers_.clear();
-    if (ports_.home.state().voiceOn || ports_.workspace.state().speaking) {
+    if (ports_.home.state().voiceOn || ports_.home.state().speaking) {
         runInBackground(ignoringFailure(ports_.host.call(QString::fromLatin1(host::kStop), nullptr)),
                         QStringLiteral("stop listening"));
     }

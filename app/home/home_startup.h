@@ -43,13 +43,15 @@ public:
         const Clock& clock;
         platform::TimerSource& timers;
         window::WindowBridge* window = nullptr;  // none without widgets
+        // The buddy's own voice and its microphone gate; none: no buddy voice.
+        assistant::BuddyVoiceLink* buddyVoice = nullptr;
     };
 
     explicit HomeStartup(Ports ports, QObject* parent = nullptr);
     ~HomeStartup() override;
 
-    // Wires the window when it is first shown; the data load follows once
-    // the backend has been made sure of.
+    // Wires the window when it is first shown, the voice session first; the
+    // data load follows once the backend has been made sure of.
     void mount();
     // Once, after the window's first frame: the permission gate, then the
     // services or, while the gate is shown, hands-free once it may listen.

@@ -10,8 +10,7 @@
 namespace zivo::home {
 
 // The home window's fields that its rooms and panels own, beside the
-// assistant's `HomeState`. The voice session's fields here keep their start
-// values until it lands.
+// assistant's `HomeState` (which holds the voice session's).
 struct WorkspaceState {
     QString room = room::kHome;
     bool addingDevice = false;
@@ -26,11 +25,6 @@ struct WorkspaceState {
     Json bluetooth = Json::object();
     bool gated = false;  // the permission gate hides the rooms
     int openReminders = 0;
-    bool speaking = false;
-    bool bargeIn = false;
-    bool liveConversation = true;
-    QString voiceStatus = QStringLiteral("Voice is off");
-    QString transcript;
 };
 
 }  // namespace zivo::home

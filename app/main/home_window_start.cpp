@@ -1,5 +1,6 @@
 #include "app/main/home_window_start.h"
 
+#include "app/assistant/buddy_presence_link.h"
 #include "app/base/background_task.h"
 #include "app/home/home_startup.h"
 #include "app/home/status_permission_gate.h"
@@ -158,6 +159,7 @@ public:
             std::make_unique<home::HomeSession>(home::HomeSession::Inputs{engine.appMessenger(),
                                                                           {runtime_.store(), runtime_.scheduler()},
                                                                           *this,
+                                                                          presence_,
                                                                           preferences,
                                                                           &frame.bridge(),
                                                                           backend->address().base},
@@ -170,7 +172,7 @@ public:
         startup_ = std::make_unique<home::HomeStartup>(
             home::HomeStartup::Ports{session_->homeModel(), session_->model(), session_->host(), preferences,
                                      session_->voice(), *supervisor_, *permissions_, surroundings_, session_->mail(),
-                                     session_->memory(), session_->clock(), session_->timers(), &frame.bridge()});
+                                     session_->memory(), session_->clock(), session_->timers(), &frame.bridge(), this});
         auto& reminders = runtime_.store().reminders().listenable();
         const auto follow = [this](const QList<reminders::Reminder>& store) {
             const int open = openCount(store);
@@ -179,7 +181,6 @@ public:
         };
         follow(reminders.value());
         listener_ = reminders.addListener(follow);
-        session_->homeModel().startVoice(this);
         settingsListener_ = runtime_.store().settings().listenable().addListener([this](const BuddySettings&) {
             session_->homeModel().syncPresence();
             session_->homeModel().voiceSettingsChanged();
@@ -219,6 +220,8 @@ private:
 
     ReminderRuntime& runtime_;
     RuntimeSurroundings surroundings_;
+    // The process' one presence, the one the buddy strip shows.
+    assistant::BuddyPresenceLink presence_{buddy_stage::BuddyPresence::instance()};
     std::unique_ptr<home::HomeSession> session_;
     std::unique_ptr<ManagedBackend> supervisor_;
     std::unique_ptr<home::StatusPermissionGate> permissions_;

@@ -41,8 +41,10 @@ public:
     void answeredSilently(const QString&) override {}
     void failed() override {}
     void configure(bool, bool) override {}
-    void update(const assistant::VoiceSnapshot&) override {}
+    void update(const buddy_stage::VoiceSnapshot&) override {}
     void setInputLevel(double) override {}
+    void setVoiceAvailable() override {}
+    void settle() override {}
     QString voiceChoice() const override { return QStringLiteral("buddy_george"); }
     QString gender() const override { return QStringLiteral("male"); }
 };

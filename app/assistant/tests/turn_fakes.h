@@ -1,8 +1,10 @@
 #pragma once
 
 // The home model's ports for its tests: a host that records every call on
-// `zivo/voice` and answers from a script, and the other subjects' stand-ins.
+// `zivo/voice` and answers from a script, the buddy's voice, and the other
+// subjects' stand-ins.
 
+#include "app/assistant/buddy_voice_link.h"
 #include "app/assistant/host_voice.h"
 #include "app/assistant/turn_ports.h"
 
@@ -88,8 +90,10 @@ public:
         this->silenced = silenced;
         reactsToVoice = reacts;
     }
-    void update(const VoiceSnapshot& snapshot) override { this->snapshot = snapshot; }
+    void update(const buddy_stage::VoiceSnapshot& snapshot) override { this->snapshot = snapshot; }
     void setInputLevel(double level) override { inputLevel = level; }
+    void setVoiceAvailable() override { presence.push_back("voice available"); }
+    void settle() override { presence.push_back("settle"); }
     QString voiceChoice() const override { return QStringLiteral("buddy_george"); }
     QString gender() const override { return QStringLiteral("male"); }
 
@@ -98,8 +102,28 @@ public:
     QStringList presence;
     bool silenced = false;
     bool reactsToVoice = true;
-    VoiceSnapshot snapshot;
+    buddy_stage::VoiceSnapshot snapshot;
     double inputLevel = -1;
+};
+
+// The buddy's voice as the session sees it.
+class FakeBuddyVoice final : public BuddyVoiceLink {
+public:
+    bool speaking() const override { return isSpeaking; }
+    void onBuddySpeech(const Json& arguments) override { speech.push_back(arguments); }
+    QCoro::Task<void> stop() override {
+        ++stops;
+        co_return;
+    }
+    void setMuted(bool on) override { muted = on; }
+    void setHoldCallback(std::function<QCoro::Task<void>(bool)> callback) override { onHold = std::move(callback); }
+    bool reactsToVoice() const override { return false; }
+
+    bool isSpeaking = false;
+    std::vector<Json> speech;
+    int stops = 0;
+    bool muted = false;
+    std::function<QCoro::Task<void>(bool)> onHold;
 };
 
 }  // namespace zivo::assistant

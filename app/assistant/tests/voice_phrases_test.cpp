@@ -1,7 +1,7 @@
 #include "app/assistant/voice_phrases.h"
 #include "app/assistant/control_caption.h"
 #include "app/assistant/live_conversation.h"
-#include "app/assistant/voice_snapshot.h"
+#include "app/assistant/zivo_voice_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +148,7 @@ TEST(VoiceSnapshotOf, TheFieldsTheBuddyShows) {
     in.phase = LivePhase::interrupted;
     in.talkOpen = true;
     in.mode = QStringLiteral("talk");
-    VoiceSnapshot expected;
+    buddy_stage::VoiceSnapshot expected;
     expected.enabled = true;
     expected.mode = QStringLiteral("talk");
     expected.wake = true;

@@ -26,26 +26,6 @@
 
 namespace zivo::assistant {
 
-// The buddy's voice as the session sees it.
-class FakeBuddyVoice final : public BuddyVoiceLink {
-public:
-    bool speaking() const override { return isSpeaking; }
-    void onBuddySpeech(const Json& arguments) override { speech.push_back(arguments); }
-    QCoro::Task<void> stop() override {
-        ++stops;
-        co_return;
-    }
-    void setMuted(bool on) override { muted = on; }
-    void setHoldCallback(std::function<QCoro::Task<void>(bool)> callback) override { onHold = std::move(callback); }
-    bool reactsToVoice() const override { return false; }
-
-    bool isSpeaking = false;
-    std::vector<Json> speech;
-    int stops = 0;
-    bool muted = false;
-    std::function<QCoro::Task<void>(bool)> onHold;
-};
-
 struct WithQtApplicationFirst {
     WithQtApplicationFirst() { zivo::testing::ensureQtApp(); }
 };

@@ -359,10 +359,10 @@ TEST_F(VoiceTest, ContextAppIsNeverZivoItself) {
 TEST_F(VoiceTest, StartingAndEndingTheSessionWiresTheHostAndTheGate) {
     world.prefs["barge_in"] = false;
     world.prefs["voice_muted"] = true;
+    world.presence.clear();
     model->startVoice(&buddy);
-    EXPECT_EQ(takeCalls(), (Calls{"setLive {\"bargeIn\":false}",
-                                  "setVoice {\"voice\":\"buddy_george\",\"endpoint\":\"http://127.0.0.1:8766\","
-                                  "\"gender\":\"male\"}"}));
+    EXPECT_EQ(takeCalls(), Calls{"setLive {\"bargeIn\":false}"});
+    EXPECT_EQ(world.presence, QStringList{"voice available"});
     EXPECT_TRUE(state().muted);
     EXPECT_TRUE(buddy.muted);
 
@@ -377,6 +377,7 @@ TEST_F(VoiceTest, StartingAndEndingTheSessionWiresTheHostAndTheGate) {
     listening("wake");
     model->dispose();
     EXPECT_EQ(takeCalls(), Calls{"stop"});
+    EXPECT_EQ(world.presence, (QStringList{"voice available", "settle"}));
     EXPECT_FALSE(buddy.onHold);
     EXPECT_TRUE(event("status", {{"text", "x"}, {"enabled", true}}).isNotImplemented());
 }

@@ -40,9 +40,16 @@ TEST_F(HomeStartupTest, MountCallsTheHostInOrderThenLoadsOnceTheBackendIsEnsured
     tasksAnswer(Json{{"tasks", Json::array()}});
     s.mountAndLoad();
 
-    EXPECT_EQ(s.w.host.methods(), (std::vector<QString>{QStringLiteral("launchAtLogin"), QStringLiteral("setHUD"),
+    EXPECT_EQ(s.w.host.methods(), (std::vector<QString>{QStringLiteral("setLive"), QStringLiteral("launchAtLogin"),
+                                                        QStringLiteral("setHUD"), QStringLiteral("setVoice"),
                                                         QStringLiteral("bluetoothState")}));
+    EXPECT_EQ(s.w.host.argumentsOf(QStringLiteral("setLive")), (std::vector<Json>{Json{{"bargeIn", true}}}));
     EXPECT_EQ(s.w.host.argumentsOf(QStringLiteral("setHUD")), std::vector<Json>{Json(true)});
+    // The voice session is started once, by the mount: its events, the presence, the gate.
+    EXPECT_TRUE(s.w.host.events);
+    EXPECT_EQ(s.w.world.presence, QStringList{QStringLiteral("voice available")});
+    EXPECT_FALSE(s.buddy.muted);
+    EXPECT_TRUE(s.buddy.onHold);
     EXPECT_EQ(s.supervisor.ensures, 1);
     ASSERT_FALSE(backend.requests().empty());
     EXPECT_EQ(backend.requests()[0].path, QStringLiteral("/bootstrap"));
@@ -52,7 +59,7 @@ TEST_F(HomeStartupTest, MountCallsTheHostInOrderThenLoadsOnceTheBackendIsEnsured
     EXPECT_TRUE(zivo::testing::waitUntil([&] { return s.w.home->state().allowPrivateSpeech; }));
     EXPECT_EQ(s.w.mail.loads, 1);
     EXPECT_EQ(s.w.memory.calls, (QStringList{QStringLiteral("load"), QStringLiteral("start")}));
-    EXPECT_TRUE(s.w.model->state().bargeIn);
+    EXPECT_TRUE(s.w.home->state().bargeIn);
     EXPECT_EQ(s.surroundings.events, &s.startup);
     EXPECT_EQ(s.gate.mailConnector, false);
 }
@@ -87,8 +94,10 @@ TEST_F(HomeStartupTest, ChoicesOfEarlierLaunchesStay) {
     EXPECT_EQ(s.w.preferences.values, before);
     EXPECT_FALSE(s.w.home->state().speakReplies);
     EXPECT_TRUE(s.w.home->state().muted);
+    EXPECT_TRUE(s.buddy.muted);
     EXPECT_FALSE(s.w.home->state().showVoiceHud);
-    EXPECT_FALSE(s.w.model->state().bargeIn);
+    EXPECT_FALSE(s.w.home->state().bargeIn);
+    EXPECT_EQ(s.w.host.argumentsOf(QStringLiteral("setLive")), (std::vector<Json>{Json{{"bargeIn", false}}}));
     EXPECT_EQ(s.w.host.argumentsOf(QStringLiteral("setHUD")), std::vector<Json>{Json(false)});
     EXPECT_TRUE(s.voice.toggles.empty());
     EXPECT_EQ(
@@ -258,6 +267,8 @@ TEST_F(HomeStartupTest, WithoutAGateTheServicesStartAndHandsFreeListensOnce) {
     EXPECT_EQ(s.surroundings.notificationRequests, 1);
     EXPECT_EQ(s.w.host.argumentsOf(QStringLiteral("controlPermissions")).size(), 1u);
     EXPECT_EQ(s.voice.toggles, std::vector<bool>{true});
+    // Started on its own, listening leaves the hands-free preference alone.
+    EXPECT_EQ(s.voice.remembered, std::vector<bool>{false});
 }
 
 TEST_F(HomeStartupTest, BehindTheGateListeningWaitsForMicrophoneAndSpeech) {

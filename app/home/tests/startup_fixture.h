@@ -74,11 +74,15 @@ public:
     void toggleTalk() override {}
     void enterControl() override {}
     void exitControl() override {}
-    void toggleVoice(bool on) override { toggles.push_back(on); }
+    void toggleVoice(bool on, bool remember) override {
+        toggles.push_back(on);
+        remembered.push_back(remember);
+    }
     void previewVoice() override {}
     void setLiveConversation(bool) override {}
     void setBargeIn(bool) override {}
     std::vector<bool> toggles;
+    std::vector<bool> remembered;
 };
 
 class StartupFixture {
@@ -86,7 +90,7 @@ public:
     explicit StartupFixture(QUrl base)
         : w(std::move(base)),
           startup(HomeStartup::Ports{*w.home, *w.model, w.host, w.preferences, voice, supervisor, gate, surroundings,
-                                     w.mail, w.memory, w.clock, w.timers}) {
+                                     w.mail, w.memory, w.clock, w.timers, nullptr, &buddy}) {
         w.client.setRequestObserver(
             [this](const QString&, const QString& path, const std::optional<Json>&) { sent.push_back(path); });
     }
@@ -107,6 +111,7 @@ public:
     FakeGate gate;
     FakeSurroundings surroundings;
     RecordingVoice voice;
+    assistant::FakeBuddyVoice buddy;
     HomeStartup startup;
     std::vector<QString> sent;
 };

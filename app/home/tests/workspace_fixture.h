@@ -5,7 +5,7 @@
 
 #include "app/assistant/tests/controller_fakes.h"
 #include "app/assistant/tests/turn_fakes.h"
-#include "app/home/unavailable_voice_session.h"
+#include "app/home/home_voice_session.h"
 #include "app/home/workspace_model.h"
 #include "testing/assistant/scripted_backend.h"
 #include "testing/qt/fake_timer_source.h"
@@ -46,8 +46,9 @@ class WorkspaceFixture {
 public:
     explicit WorkspaceFixture(QUrl base) : client(std::move(base)) {
         home = std::make_unique<assistant::HomeModel>(assistant::HomeModel::Ports{
-            client, host, clock, timers, reminders.services(), world, world, memory, mail, world});
-        model = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home, client, host, preferences, voice, clock,
+            client, host, clock, timers, reminders.services(), preferences, world, memory, mail, world});
+        voice = std::make_unique<HomeVoiceSession>(*home);
+        model = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home, client, host, preferences, *voice, clock,
                                                                        timers, reminders.services(), mail, memory});
         model->setDialogs(UserDialogs{[this](const QString& text) { messages.push_back(text); },
                                       [this](QString title, QString, QString) -> QCoro::Task<bool> {
@@ -73,9 +74,9 @@ public:
     assistant::FakeMemory memory;
     assistant::FakeMail mail;
     MemoryPreferences preferences;
-    UnavailableVoiceSession voice{[](const QString&) {}};
     assistant::BackendClient client;
     std::unique_ptr<assistant::HomeModel> home;
+    std::unique_ptr<HomeVoiceSession> voice;
     std::unique_ptr<WorkspaceModel> model;
     std::vector<QString> messages;
     std::vector<QString> asked;

@@ -7,23 +7,12 @@
 
 namespace zivo::home {
 
-// The buddy's voice presence comes with the voice session; until then
-// spoken answers have no one to tell.
-class HomeSession::SilentPresence final : public assistant::BuddyPresenceSink {
-public:
-    void answeredSilently(const QString&) override {}
-    void failed() override {}
-    void configure(bool, bool) override {}
-    void update(const assistant::VoiceSnapshot&) override {}
-    void setInputLevel(double) override {}
-};
-
 HomeSession::HomeSession(Inputs inputs, QWidget* host, QObject* parent)
-    : QObject(parent), backend_(inputs.backendBase), host_(inputs.appMessenger), presence_(new SilentPresence) {
+    : QObject(parent), backend_(inputs.backendBase), host_(inputs.appMessenger) {
     home_ = new assistant::HomeModel(assistant::HomeModel::Ports{backend_, host_, clock_, timers_, inputs.reminders,
-                                                                 inputs.preferences, *presence_, memory_, mail_,
+                                                                 inputs.preferences, inputs.presence, memory_, mail_,
                                                                  inputs.cloudVoice});
-    voice_ = std::make_unique<UnavailableVoiceSession>([this](const QString& text) { workspace_->notify(text); });
+    voice_ = std::make_unique<HomeVoiceSession>(*home_);
     workspace_ = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home_, backend_, host_, inputs.preferences,
                                                                         *voice_, clock_, timers_, inputs.reminders,
                                                                         mail_, memory_, inputs.window});

@@ -6,7 +6,7 @@
 #include "app/assistant/voice_channel_host.h"
 #include "app/base/clock.h"
 #include "app/home/home_preferences.h"
-#include "app/home/unavailable_voice_session.h"
+#include "app/home/home_voice_session.h"
 #include "app/home/views/home_workspace.h"
 #include "app/home/workspace_model.h"
 #include "platform/timers/one_shot_timer.h"
@@ -32,6 +32,8 @@ public:
         engine::MessengerEnd& appMessenger;
         reminders::ReminderServices reminders;
         assistant::CloudVoiceChoice& cloudVoice;
+        // The buddy's voice presence the strip shows.
+        assistant::BuddyPresenceSink& presence;
         assistant::Preferences& preferences;
         window::WindowBridge* window = nullptr;
         QUrl backendBase = QUrl(QString::fromLatin1(assistant::BackendClient::kDefaultBase));
@@ -52,16 +54,13 @@ public:
     HomeWorkspace* view() const { return view_; }
 
 private:
-    class SilentPresence;
-
     assistant::BackendClient backend_;
     assistant::VoiceChannelHost host_;
     SystemClock clock_;
     platform::QtTimerSource timers_;
     assistant::NoMemoryController memory_;
     assistant::StandInMailController mail_;
-    std::unique_ptr<assistant::BuddyPresenceSink> presence_;
-    std::unique_ptr<UnavailableVoiceSession> voice_;
+    std::unique_ptr<HomeVoiceSession> voice_;
     assistant::HomeModel* home_;
     std::unique_ptr<WorkspaceModel> workspace_;
     QPointer<HomeWorkspace> view_;

@@ -40,8 +40,8 @@ NowPanel::NowPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(mode
 
 void NowPanel::refresh() {
     const assistant::HomeState& s = model_.home();
-    status_->setText(model_.state().voiceStatus);
-    transcript_->setText(model_.state().transcript);
+    status_->setText(s.voiceStatus);
+    transcript_->setText(s.transcript);
     footer_->setText(s.muted          ? QStringLiteral("Voice muted · replies show as text")
                      : s.speakReplies ? QStringLiteral("Zivo answers out loud")
                                       : QStringLiteral("Zivo answers spoken requests out loud"));

@@ -32,7 +32,7 @@ window::OrganicWindowConfig configFor(WorkspaceModel& model, const Shown& shown)
 
 Shown shownOf(WorkspaceModel& model) {
     const assistant::HomeState& s = model.home();
-    return {organicVoiceState(s.orbFlash, model.state().speaking, s.busy, s.voiceOn), s.muted};
+    return {organicVoiceState(s.orbFlash, s.speaking, s.busy, s.voiceOn), s.muted};
 }
 
 }  // namespace

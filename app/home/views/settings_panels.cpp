@@ -258,13 +258,13 @@ VoicePanel::VoicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(
 void VoicePanel::refresh() {
     const assistant::HomeState& s = model_.home();
     const WorkspaceState& w = model_.state();
-    static_cast<ui::ZivoCharacter*>(character_)->setState(s.voiceOn, w.speaking);
-    headline_->setText(w.speaking  ? QStringLiteral("A little answer, just for you.")
+    static_cast<ui::ZivoCharacter*>(character_)->setState(s.voiceOn, s.speaking);
+    headline_->setText(s.speaking  ? QStringLiteral("A little answer, just for you.")
                        : s.voiceOn ? QStringLiteral("You have my attention.")
                                    : QStringLiteral("A little help. A lot of heart."));
-    subline_->setText(s.voiceOn ? w.voiceStatus
+    subline_->setText(s.voiceOn ? s.voiceStatus
                                 : QStringLiteral("Turn thoughts into notes.\nLet’s make a little room."));
-    transcript_->setText(w.transcript);
+    transcript_->setText(s.transcript);
     setLabelColour(hub_, flag(s.aiStatus, "ai_active") ? QColor::fromRgba(ui::colour::kAccentPurple) : grey());
 
     // The helpers the backend names, else the built-in five.
@@ -300,8 +300,8 @@ void VoicePanel::refresh() {
     readAll_->setEnabled(!s.busy && s.online);
     macPermissions_->setText(w.accessibilityGranted ? QStringLiteral("Check Mac permissions")
                                                     : QStringLiteral("Enable Mac controls"));
-    live_->setOn(w.liveConversation);
-    bargeIn_->setOn(w.bargeIn);
+    live_->setOn(model_.homeModel().live().enabled());
+    bargeIn_->setOn(s.bargeIn);
     speakReplies_->setOn(s.speakReplies);
     privateSpeech_->setOn(s.allowPrivateSpeech);
     hud_->setOn(s.showVoiceHud);
@@ -309,8 +309,8 @@ void VoicePanel::refresh() {
     login_->setSubtitle(
         text(s.loginItem, "status").value_or(QStringLiteral("Keeps “Hi Zivo” ready from the menu bar.")));
     login_->control()->setEnabled(!(s.loginItem.is_object() && s.loginItem.value("supported", Json()) == Json(false)));
-    preview_->setText(w.speaking ? QStringLiteral("Speaking…") : QStringLiteral("Preview voice"));
-    preview_->setEnabled(!w.speaking);
+    preview_->setText(s.speaking ? QStringLiteral("Speaking…") : QStringLiteral("Preview voice"));
+    preview_->setEnabled(!s.speaking);
 }
 
 DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(model, parent) {

@@ -125,7 +125,7 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
     handsFree_->setAccessibleName(QStringLiteral("Hands-free: say “Hi Zivo” any time"));
     QObject::connect(handsFree_, &QAbstractButton::clicked, this, [this](bool wanted) {
         handsFree_->setChecked(!wanted);
-        model_.voice().toggleVoice(wanted);
+        model_.voice().toggleVoice(wanted, true);
     });
     row->addWidget(handsFree_);
     refresh();

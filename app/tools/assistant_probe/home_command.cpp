@@ -3,9 +3,9 @@
 // real time with every timer live.
 #include "app/base/background_task.h"
 #include "app/home/home_startup.h"
+#include "app/home/home_voice_session.h"
 #include "app/home/preference_migrations.h"
 #include "app/home/status_permission_gate.h"
-#include "app/home/unavailable_voice_session.h"
 #include "app/home/workspace_model.h"
 #include "app/tools/assistant_probe/probe_home.h"
 #include "channels/native_channel.h"
@@ -70,14 +70,10 @@ int runHome(const ProbeArgs& args) {
         if (permissions) installHost(permissionHost, *permissions);
         runToEnd(home::migratePreferences(probe.world()));
 
-        home::WorkspaceModel* workspace = nullptr;
-        home::UnavailableVoiceSession voice([&workspace](const QString& text) {
-            if (workspace) workspace->notify(text);
-        });
+        home::HomeVoiceSession voice(probe.model());
         home::WorkspaceModel model(home::WorkspaceModel::Ports{probe.model(), probe.client(), probe.host(),
                                                                probe.world(), voice, probe.clock(), probe.timers(),
                                                                probe.reminders(), probe.mail(), probe.memory()});
-        workspace = &model;
         // No snack bar: each notice is a line of its own.
         model.setDialogs(home::UserDialogs{[](const QString& text) {
                                                printJson(Json{{"notice", json::fromQString(text)}});
@@ -96,13 +92,7 @@ int runHome(const ProbeArgs& args) {
         runFor(seconds);
 
         Json state = probe.stateJson();
-        const home::WorkspaceState& w = model.state();
-        state["room"] = json::fromQString(w.room);
-        state["voiceStatus"] = json::fromQString(w.voiceStatus);
-        state["transcript"] = json::fromQString(w.transcript);
-        state["bargeIn"] = w.bargeIn;
-        state["livePhase"] = nullptr;
-        state["liveUntil"] = nullptr;
+        state["room"] = json::fromQString(model.state().room);
         printJson(Json{{"state", state}});
         startup.dispose();
         return 0;

@@ -37,8 +37,10 @@ public:
     void answeredSilently(const QString&) override {}
     void failed() override {}
     void configure(bool, bool) override {}
-    void update(const VoiceSnapshot&) override {}
+    void update(const buddy_stage::VoiceSnapshot&) override {}
     void setInputLevel(double) override {}
+    void setVoiceAvailable() override {}
+    void settle() override {}
     bool speaking() const override { return false; }
     void onBuddySpeech(const Json&) override {}
     QCoro::Task<void> stop() override { co_return; }

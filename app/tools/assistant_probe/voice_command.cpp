@@ -1,6 +1,7 @@
 // `voice`: the voice session on a scripted host, fed host events and the
 // voice controls' operations step by step, on a clock that moves only when a
 // step says so.
+#include "app/base/background_task.h"
 #include "app/tools/assistant_probe/probe_home.h"
 
 #include <map>
@@ -55,7 +56,9 @@ int runVoice(const ProbeArgs& args) {
         HomeOptions options = homeOptions(args, false);
         options.steppedTime = true;
         ProbeHome home(options);
+        // What the window's mount does for the voice: the session, then the voice.
         home.model().startVoice(&home.world());
+        runInBackground(home.model().configureVoice(home.model().voiceChoice()), QStringLiteral("voice choice"));
         home.advance(std::chrono::microseconds(0));  // the mount's host calls come first
         for (std::size_t i = 0; i < steps.size(); ++i) {
             printJson(Json{{"step", i}});

@@ -1,5 +1,7 @@
 #include "app/desktop/strip/buddy_strip_view.h"
 
+#include "app/assistant/buddy_presence_link.h"
+#include "app/assistant/zivo_voice_snapshot.h"
 #include "app/delivery/views/strip_land_line.h"
 #include "testing/delivery/delivery_harness.h"
 #include "testing/delivery/transcript_lines.h"
@@ -139,6 +141,31 @@ TEST_F(BuddyStripViewTest, LendsTheOverlayItsLandingLinesWhileItLives) {
     EXPECT_EQ(delivery::stripLandLine()(), QStringLiteral("Again! Again!"));
     view.reset();
     EXPECT_FALSE(delivery::stripLandLine());
+}
+
+// The home window and the strip meet only in the process' one presence: the
+// window's voice snapshot, told through its link, shows over the running buddy.
+TEST_F(BuddyStripViewTest, TheHomeWindowsVoiceSnapshotReachesThePresenceOverTheRunner) {
+    settings({.hasSeenIntro = true});
+    make();
+    buddy_stage::BuddyPresence& presence = buddy_stage::BuddyPresence::instance();
+    assistant::BuddyPresenceLink link(presence);
+    assistant::VoiceSnapshotInputs heard;
+    heard.voiceOn = true;
+    heard.transcript = QStringLiteral("Hi Zivo, what time is it");
+    link.update(assistant::zivoVoiceSnapshot(heard));
+
+    EXPECT_EQ(presence.shownMood(), buddy_stage::PresenceMood::hearing);
+    EXPECT_EQ(view->runner()->model().inputs().holdState, buddy::MascotState::hearing);
+    // The layer over the runner starts fading in the bubble with the request.
+    EXPECT_TRUE(view->presenceLayer()->ticking());
+    ASSERT_TRUE(presence.bubble());
+    EXPECT_EQ(presence.bubble()->text, QStringLiteral("what time is it"));
+
+    // The process' presence outlives this test: back to idle.
+    link.update(assistant::zivoVoiceSnapshot({}));
+    link.settle();
+    EXPECT_EQ(view->runner()->model().inputs().holdState, std::nullopt);
 }
 
 }  // namespace

@@ -145,8 +145,9 @@ TEST_F(AssistantProbeWithBackend, HomeMountsLoadsAndPollsEveryTwoSeconds) {
         if (request.value("path").toString() == u"/bootstrap") bootstrapFirst = polls.empty();
         if (request.value("path").toString() == u"/connections") polls.push_back(request.value("at").toInt());
     }
-    EXPECT_EQ(hostCalls.mid(0, 4), (QStringList{"zivo/voice launchAtLogin", "zivo/voice setHUD",
-                                                "zivo/voice bluetoothState", "zivo/permissions status"}));
+    EXPECT_EQ(hostCalls.mid(0, 6),
+              (QStringList{"zivo/voice setLive", "zivo/voice launchAtLogin", "zivo/voice setHUD", "zivo/voice setVoice",
+                           "zivo/voice bluetoothState", "zivo/permissions status"}));
     EXPECT_EQ(logs, QStringList{"startup: permissions gated=true mic=granted speech=denied handsFree=true"});
     EXPECT_TRUE(bootstrapFirst);
     ASSERT_GE(polls.size(), 3u);

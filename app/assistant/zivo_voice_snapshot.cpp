@@ -1,12 +1,12 @@
-#include "app/assistant/voice_snapshot.h"
+#include "app/assistant/zivo_voice_snapshot.h"
 
 #include "app/assistant/voice_phrases.h"
 
 namespace zivo::assistant {
 
-VoiceSnapshot zivoVoiceSnapshot(const VoiceSnapshotInputs& in) {
+buddy_stage::VoiceSnapshot zivoVoiceSnapshot(const VoiceSnapshotInputs& in) {
     const std::optional<QString> wakeRequest = zivoWakeRequest(in.transcript);
-    VoiceSnapshot out;
+    buddy_stage::VoiceSnapshot out;
     out.enabled = in.voiceOn;
     out.mode = in.mode;
     out.speaking = in.speaking && !in.buddySpeaking;
