@@ -16,7 +16,7 @@ void addRoutes(BackendContext& context, shell::RouteTable& routes) {
     routes.addPost("/devices/set", [ctx](const RouteRequest& request) {
         store::Database db = ctx->connect();
         setDevice(db, request.body);
-        return Reply::ofJson(ctx->snapshot().of(db));
+        return ctx->snapshot().reply(db);
     });
 }
 

@@ -16,21 +16,21 @@ void addRoutes(BackendContext& context, shell::RouteTable& routes) {
     routes.addPost("/bootstrap", [ctx](const RouteRequest& request) {
         store::Database db = ctx->connect();
         importNotesOnce(db, request.body);
-        return Reply::ofJson(ctx->snapshot().of(db));
+        return ctx->snapshot().reply(db);
     });
 
     routes.addPost("/notes/save", [ctx](const RouteRequest& request) {
         const NoteDraft note = readNoteDraft(request.body);
         store::Database db = ctx->connect();
         saveNote(db, note);
-        return Reply::ofJson(ctx->snapshot().of(db));
+        return ctx->snapshot().reply(db);
     });
 
     routes.addPost("/notes/delete", [ctx](const RouteRequest& request) {
         const auto id = readNoteId(request.body);
         store::Database db = ctx->connect();
         deleteNote(db, id);
-        return Reply::ofJson(ctx->snapshot().of(db));
+        return ctx->snapshot().reply(db);
     });
 }
 

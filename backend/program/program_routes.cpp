@@ -39,7 +39,7 @@ void addProgramRoutes(BackendContext& context, shell::RouteTable& routes) {
 
     routes.addGet("/state", [ctx](const RouteRequest&) {
         store::Database db = ctx->connect();
-        return Reply::ofJson(ctx->snapshot().of(db));
+        return ctx->snapshot().reply(db);
     });
 }
 

@@ -10,6 +10,7 @@ BackendContext::BackendContext(std::filesystem::path dataDir, std::filesystem::p
       port_(port),
       preferences_(dataDir_ / store::kPreferencesFileName),
       secrets_(store::envFilesFor(dataDir_, programDir_, packaged_), std::move(environment)),
-      store_(dataDir_ / store::kDatabaseFileName, std::move(schema)) {}
+      store_(dataDir_ / store::kDatabaseFileName, std::move(schema)),
+      snapshot_(store_) {}
 
 }  // namespace zivo::shell

@@ -16,20 +16,17 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 }
 
-Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
-        fail("prepare");
-    }
+Statement::Statement(Connection& connection, std::string_view sql)
+    : db_(connection.handle()), prepared_(connection.take(sql)), stmt_(prepared_.statement) {
+    if (stmt_ == nullptr) fail("prepare");
 }
 
 Statement::~Statement() {
-    sqlite3_finalize(stmt_);
+    Connection::giveBack(prepared_);
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(other.stmt_), columns_(std::move(other.columns_)) {
-    other.stmt_ = nullptr;
-}
+    : db_(other.db_), prepared_(std::exchange(other.prepared_, {nullptr, nullptr})), stmt_(other.stmt_) {}
 
 void Statement::fail(const char* what) const {
     throw DatabaseError(std::string("database ") + what + " failed: " + sqlite3_errmsg(db_));
@@ -75,15 +72,11 @@ void Statement::reset() {
 }
 
 int Statement::columnIndex(std::string_view column) const {
-    if (columns_.empty()) {
-        const int count = sqlite3_column_count(stmt_);
-        for (int i = 0; i < count; ++i) columns_.emplace(sqlite3_column_name(stmt_, i), i);
+    const int count = sqlite3_column_count(stmt_);
+    for (int i = 0; i < count; ++i) {
+        if (const char* name = sqlite3_column_name(stmt_, i); name != nullptr && column == name) return i;
     }
-    auto it = columns_.find(std::string(column));
-    if (it == columns_.end()) {
-        throw DatabaseError("database row has no column " + std::string(column));
-    }
-    return it->second;
+    throw DatabaseError("database row has no column " + std::string(column));
 }
 
 bool Statement::isNull(std::string_view column) const {
@@ -133,41 +126,37 @@ Database Database::open(const std::filesystem::path& file) {
         throw DatabaseError("cannot open database: " + message);
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    Database opened(db);
+    Database opened(std::make_unique<Connection>(db));
     // Kept in the file: set once, every later connection finds it.
     opened.execute("PRAGMA journal_mode=WAL");
     return opened;
 }
 
-Database Database::lent(sqlite3* db, GiveBack giveBack) {
-    return Database(db, std::move(giveBack));
+Database Database::lent(std::unique_ptr<Connection> connection, GiveBack giveBack) {
+    return Database(std::move(connection), std::move(giveBack));
 }
 
-sqlite3* Database::release() && {
-    return std::exchange(db_, nullptr);
+std::unique_ptr<Connection> Database::release() && {
+    return std::move(connection_);
 }
 
 Database::~Database() {
-    if (db_ == nullptr) return;
-    if (!giveBack_) {
-        sqlite3_close_v2(db_);
-        return;
-    }
+    if (connection_ == nullptr || !giveBack_) return;
     // The next request must start from a clean connection.
-    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    giveBack_(db_);
+    if (sqlite3_get_autocommit(handle()) == 0) sqlite3_exec(handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    giveBack_(std::move(connection_));
 }
 
 Database::Database(Database&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), giveBack_(std::move(other.giveBack_)) {}
+    : connection_(std::move(other.connection_)), giveBack_(std::move(other.giveBack_)) {}
 
 Statement Database::prepare(std::string_view sql) {
-    return Statement(db_, sql);
+    return Statement(*connection_, sql);
 }
 
 void Database::execute(const char* constantSql) {
     char* error = nullptr;
-    if (sqlite3_exec(db_, constantSql, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(handle(), constantSql, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw DatabaseError("database statement failed: " + message);
@@ -175,11 +164,11 @@ void Database::execute(const char* constantSql) {
 }
 
 std::int64_t Database::lastInsertId() const {
-    return sqlite3_last_insert_rowid(db_);
+    return sqlite3_last_insert_rowid(handle());
 }
 
 int Database::changes() const {
-    return sqlite3_changes(db_);
+    return sqlite3_changes(handle());
 }
 
 namespace {
@@ -198,7 +187,7 @@ Transaction::Transaction(Database& db) : db_(db) {
         throw DatabaseError("database is locked");
     }
     try {
-        db_.execute("BEGIN IMMEDIATE");
+        db_.prepare("BEGIN IMMEDIATE").run();
     } catch (...) {
         writersOf(db_).leave();
         throw;
@@ -212,9 +201,17 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-    db_.execute("COMMIT");
+    db_.prepare("COMMIT").run();
     open_ = false;
     writersOf(db_).leave();
+}
+
+ReadTransaction::ReadTransaction(Database& db) : db_(db) {
+    db_.prepare("BEGIN").run();
+}
+
+ReadTransaction::~ReadTransaction() {
+    sqlite3_exec(db_.handle(), "COMMIT", nullptr, nullptr, nullptr);
 }
 
 }  // namespace zivo::store

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "backend/store/connection.h"
 #include "backend/store/storage_error.h"
 
 namespace zivo::store {
@@ -19,13 +20,12 @@ public:
     using StorageError::StorageError;
 };
 
-class Database;
-
-// A prepared statement. Values are only ever bound, never spliced into SQL.
-// Rows are read by column name.
+// A prepared statement, kept by its connection for the next use of the same
+// SQL. Values are only ever bound, never spliced into SQL. Rows are read by
+// column name.
 class Statement {
 public:
-    Statement(sqlite3* db, std::string_view sql);
+    Statement(Connection& connection, std::string_view sql);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -69,24 +69,24 @@ private:
     [[noreturn]] void fail(const char* what) const;
 
     sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
-    mutable std::unordered_map<std::string, int> columns_;
+    Connection::Prepared prepared_;
+    sqlite3_stmt* stmt_;
 };
 
 // One connection, used by one request at a time.
 class Database {
 public:
     // Receives a connection that is done with, with no transaction open.
-    using GiveBack = std::function<void(sqlite3*)>;
+    using GiveBack = std::function<void(std::unique_ptr<Connection>)>;
 
     // Opens (creating when missing, mode 0600) in write-ahead-log mode, so
     // readers never wait for a writer, and waits up to 5 seconds for a
     // locked database.
     static Database open(const std::filesystem::path& file);
     // A connection opened by `open` that `giveBack` takes when this is done.
-    static Database lent(sqlite3* db, GiveBack giveBack);
+    static Database lent(std::unique_ptr<Connection> connection, GiveBack giveBack);
     // The connection itself, to be given to `lent` again.
-    sqlite3* release() &&;
+    std::unique_ptr<Connection> release() &&;
 
     ~Database();
     Database(Database&& other) noexcept;
@@ -105,11 +105,12 @@ public:
 
     std::int64_t lastInsertId() const;
     int changes() const;
-    sqlite3* handle() const { return db_; }
+    sqlite3* handle() const { return connection_->handle(); }
 
 private:
-    explicit Database(sqlite3* db, GiveBack giveBack = nullptr) : db_(db), giveBack_(std::move(giveBack)) {}
-    sqlite3* db_;
+    explicit Database(std::unique_ptr<Connection> connection, GiveBack giveBack = nullptr)
+        : connection_(std::move(connection)), giveBack_(std::move(giveBack)) {}
+    std::unique_ptr<Connection> connection_;
     GiveBack giveBack_;
 };
 
@@ -126,6 +127,19 @@ public:
 private:
     Database& db_;
     bool open_ = true;
+};
+
+// Reads that see one state of the database, however many statements they
+// take; writers go on meanwhile (write-ahead log).
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Database& db_;
 };
 
 }  // namespace zivo::store

@@ -1,52 +1,63 @@
 #include "backend/store/store.h"
 
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace zivo::store {
 
-// Idle connections to one file, and the schema version the last set-up left.
+// Idle connections to one file, the commits made through them, and the
+// schema the last set-up left.
 class ConnectionPool {
 public:
     explicit ConnectionPool(std::filesystem::path file) : file_(std::move(file)) {}
-    ~ConnectionPool() {
-        for (sqlite3* db : idle_) sqlite3_close_v2(db);
-    }
 
     static Database take(const std::shared_ptr<ConnectionPool>& pool) {
-        sqlite3* db = nullptr;
+        std::unique_ptr<Connection> connection;
         {
             std::lock_guard lock(pool->mutex_);
             if (!pool->idle_.empty()) {
-                db = pool->idle_.back();
+                connection = std::move(pool->idle_.back());
                 pool->idle_.pop_back();
             }
         }
-        if (db == nullptr) db = Database::open(pool->file_).release();
-        return Database::lent(db, [pool](sqlite3* done) { pool->giveBack(done); });
+        if (connection == nullptr) {
+            connection = Database::open(pool->file_).release();
+            sqlite3_wal_hook(connection->handle(), &ConnectionPool::committed, pool.get());
+        }
+        return Database::lent(std::move(connection),
+                              [pool](std::unique_ptr<Connection> done) { pool->giveBack(std::move(done)); });
     }
 
+    std::atomic<std::uint64_t> commits{0};
+    // The commit count when the schema was last found as the set-up left it.
+    std::atomic<std::uint64_t> schemaCheckedAt{0};
     std::atomic<std::int64_t> schemaVersion{-1};
 
 private:
     // More idle connections than requests served at once are never needed.
     static constexpr std::size_t kMaxIdle = 32;
+    // What SQLite's own hook, which this one replaces, checkpoints at.
+    static constexpr int kCheckpointPages = 1000;
 
-    void giveBack(sqlite3* db) {
-        {
-            std::lock_guard lock(mutex_);
-            if (idle_.size() < kMaxIdle) {
-                idle_.push_back(db);
-                return;
-            }
-        }
-        sqlite3_close_v2(db);
+    // Called by SQLite after each commit, once the commit is in the log and
+    // visible to every later read.
+    static int committed(void* self, sqlite3* db, const char* name, int pages) {
+        static_cast<ConnectionPool*>(self)->commits.fetch_add(1, std::memory_order_release);
+        if (pages >= kCheckpointPages) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+
+    void giveBack(std::unique_ptr<Connection> connection) {
+        std::lock_guard lock(mutex_);
+        if (idle_.size() < kMaxIdle) idle_.push_back(std::move(connection));
     }
 
     std::filesystem::path file_;
     std::mutex mutex_;
-    std::vector<sqlite3*> idle_;
+    std::vector<std::unique_ptr<Connection>> idle_;
 };
 
 namespace {
@@ -69,14 +80,23 @@ Store::~Store() = default;
 
 Database Store::connect() const {
     Database db = ConnectionPool::take(pool_);
-    // Any change of a table (another program dropping one included) changes
-    // the version, so an unchanged version means every table is there.
-    if (schemaVersionOf(db) == pool_->schemaVersion) return db;
-    Transaction transaction(db);
-    for (const auto& entry : schema_.entries()) entry.setup(db);
-    transaction.commit();
-    pool_->schemaVersion = schemaVersionOf(db);
+    // Only a commit can change the schema, and the database is this program's
+    // alone: without a commit since the last look every table is still there.
+    // After one (a table dropped included) the version tells.
+    const std::uint64_t commits = pool_->commits.load(std::memory_order_acquire);
+    if (pool_->schemaVersion >= 0 && commits == pool_->schemaCheckedAt) return db;
+    if (schemaVersionOf(db) != pool_->schemaVersion) {
+        Transaction transaction(db);
+        for (const auto& entry : schema_.entries()) entry.setup(db);
+        transaction.commit();
+        pool_->schemaVersion = schemaVersionOf(db);
+    }
+    pool_->schemaCheckedAt = commits;
     return db;
+}
+
+std::uint64_t Store::commits() const {
+    return pool_->commits.load(std::memory_order_acquire);
 }
 
 }  // namespace zivo::store

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,10 +41,15 @@ public:
     Store(std::filesystem::path file, SchemaRegistry schema);
     ~Store();
 
-    // A connection of the request's own, kept open between requests: creates
-    // every missing table and seeds its rows, and commits, when the schema is
-    // not the one the last set-up left (a cheap read, no write lock).
+    // A connection of the request's own, kept open between requests with its
+    // prepared statements: creates every missing table and seeds its rows, and
+    // commits, when the schema is not the one the last set-up left. That is
+    // looked at (a cheap read, no write lock) only after a commit.
     Database connect() const;
+
+    // Commits made through this store's connections so far. Each is counted
+    // once it is visible to every later read.
+    std::uint64_t commits() const;
 
     const std::filesystem::path& file() const { return file_; }
 

@@ -8,25 +8,27 @@ namespace zivo::store {
 
 bool WriterQueue::enter(std::chrono::milliseconds wait) {
     std::unique_lock lock(mutex_);
-    const std::uint64_t ticket = nextTicket_++;
-    queue_.push_back(ticket);
-    const bool turn = changed_.wait_for(lock, wait, [&] { return !busy_ && queue_.front() == ticket; });
-    if (!turn) {
-        queue_.erase(std::find(queue_.begin(), queue_.end(), ticket));
-        changed_.notify_all();
-        return false;
+    if (!busy_) {
+        busy_ = true;
+        return true;
     }
-    queue_.pop_front();
-    busy_ = true;
-    return true;
+    Waiter self;
+    queue_.push_back(&self);
+    if (self.turnGiven.wait_for(lock, wait, [&] { return self.turn; })) return true;
+    queue_.erase(std::find(queue_.begin(), queue_.end(), &self));
+    return false;
 }
 
 void WriterQueue::leave() {
-    {
-        std::lock_guard lock(mutex_);
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) {
         busy_ = false;
+        return;
     }
-    changed_.notify_all();
+    Waiter* next = queue_.front();
+    queue_.pop_front();
+    next->turn = true;
+    next->turnGiven.notify_one();
 }
 
 std::size_t WriterQueue::waiting() const {

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -14,6 +13,9 @@ namespace zivo::store {
 // busy handler backs off and lets a newcomer overtake a writer that already
 // waited; under many writers some then wait out their whole time-out. Each
 // write transaction enters here before BEGIN IMMEDIATE and leaves at its end.
+// The turn is handed straight to the next writer: waking every waiting
+// writer to let one of them go would cost each turn a thread switch per
+// waiter.
 class WriterQueue {
 public:
     // Waits for this writer's turn; false when `wait` ran out first (the
@@ -28,10 +30,13 @@ public:
     static WriterQueue& of(const std::string& file);
 
 private:
+    struct Waiter {
+        std::condition_variable turnGiven;
+        bool turn = false;
+    };
+
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::uint64_t> queue_;
-    std::uint64_t nextTicket_ = 0;
+    std::deque<Waiter*> queue_;
     bool busy_ = false;
 };
 

@@ -9,7 +9,8 @@
 // "saves" (the write burst) sends only /notes/save, each rewriting one of 200
 // seeded notes.
 // Prints answers per second, errors (transport failures or statuses other
-// than 200) and latency percentiles in microseconds, overall and per path.
+// than 200), answers that took over 2 seconds (a client waiting 2 s would
+// have given up) and latency percentiles in microseconds, overall and per path.
 #include <httplib.h>
 
 #include <algorithm>
@@ -79,9 +80,11 @@ long percentile(std::vector<long>& sorted, double fraction) {
 void report(const char* name, Samples& samples, double seconds) {
     std::sort(samples.micros.begin(), samples.micros.end());
     const auto answers = static_cast<long>(samples.micros.size());
-    std::printf("%-22s %9ld answers %10.0f /s  errors %-6ld p50 %7ld us  p99 %7ld us  max %8ld us\n", name, answers,
-                static_cast<double>(answers) / seconds, samples.errors, percentile(samples.micros, 0.50),
-                percentile(samples.micros, 0.99), samples.micros.empty() ? 0 : samples.micros.back());
+    const auto late = samples.micros.end() - std::upper_bound(samples.micros.begin(), samples.micros.end(), 2'000'000L);
+    std::printf("%-22s %9ld answers %10.0f /s  errors %-6ld over 2 s %-6ld p50 %7ld us  p99 %7ld us  max %8ld us\n",
+                name, answers, static_cast<double>(answers) / seconds, samples.errors, static_cast<long>(late),
+                percentile(samples.micros, 0.50), percentile(samples.micros, 0.99),
+                samples.micros.empty() ? 0 : samples.micros.back());
 }
 
 Options parse(int argc, char** argv) {
@@ -113,6 +116,10 @@ int main(int argc, char** argv) {
         clients.emplace_back([&, c] {
             httplib::Client client("127.0.0.1", options.port);
             client.set_keep_alive(true);
+            // A request's head and body go out as two writes; with Nagle's
+            // rule the body would wait for the server's delayed ACK (40 ms)
+            // and every POST would measure that instead of the server.
+            client.set_tcp_nodelay(true);
             client.set_read_timeout(30, 0);
             std::map<std::string, Samples> mine;
             for (long n = c; Clock::now() < end; ++n) {

@@ -75,6 +75,17 @@ TEST_F(SpeechServiceTest, ARepeatedStreamIsServedFromTheCache) {
     EXPECT_EQ(fake_.count(Kind::pcm), 3);
 }
 
+// An endless stream would otherwise be copied into memory for the cache as
+// long as it runs; past its bound it is still played, but not kept.
+TEST_F(SpeechServiceTest, AStreamPastTheCacheBoundIsPlayedButNotKept) {
+    const std::string piece(1024 * 1024, 'p');
+    fake_.answer(Kind::pcm, {.contentType = "audio/pcm", .pieces = {piece, piece, piece, piece, piece}});
+    auto speech = service();
+    EXPECT_EQ(readAll(*speech->speechStream(request("female", "Long"))).size(), 5 * piece.size());
+    EXPECT_EQ(readAll(*speech->speechStream(request("female", "Long"))).size(), 5 * piece.size());
+    EXPECT_EQ(fake_.count(Kind::pcm), 2);
+}
+
 TEST_F(SpeechServiceTest, OddSizedPiecesArriveAsWholeSamples) {
     fake_.answer(Kind::pcm, {.contentType = "audio/pcm", .pieces = {"abc", "de", "f", "ghi"}, .pause = 30ms});
     auto stream = service()->speechStream(request("female", "Odd"));

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 
 #include <future>
+#include <thread>
+
+#include "backend/store/writer_queue.h"
 
 #include "testing/backend/temporary_folder.h"
 
@@ -98,6 +101,134 @@ TEST_F(StoreTest, ConnectingNeverWaitsForAWriter) {
     ASSERT_EQ(reader.wait_for(std::chrono::seconds(3)), std::future_status::ready)
         << "connect waited for the write lock";
     EXPECT_TRUE(reader.get().empty());
+}
+
+// Statements on `db` whose SQL is `sql`, kept or in use.
+int statementsOf(Database& db, const char* sql) {
+    int count = 0;
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(db.handle(), nullptr); statement != nullptr;
+         statement = sqlite3_next_stmt(db.handle(), statement)) {
+        if (std::string(sqlite3_sql(statement)) == sql) ++count;
+    }
+    return count;
+}
+
+TEST_F(StoreTest, APooledConnectionPreparesEachStatementOnce) {
+    constexpr const char* kSelect = "SELECT text FROM first ORDER BY id";
+    { Database db = store_.connect(); }
+    for (int request = 0; request < 3; ++request) {
+        Database db = store_.connect();
+        texts(db);
+        EXPECT_EQ(statementsOf(db, kSelect), 1) << "request " << request;
+    }
+}
+
+// A kept statement comes back as new: no bindings, no rows left over, and no
+// read of the database still open from its last use.
+TEST_F(StoreTest, AKeptStatementComesBackReset) {
+    {
+        Database db = store_.connect();
+        for (const char* text : {"a", "b"}) db.run("INSERT INTO first (text) VALUES (?1)", text);
+        auto rows = db.prepare("SELECT text FROM first WHERE text >= ?1 ORDER BY id");
+        rows.bindAll("a");
+        ASSERT_TRUE(rows.step());  // left after the first of two rows
+    }
+    {
+        Database writer = Database::open(store_.file());
+        writer.run("INSERT INTO first (text) VALUES (?1)", "c");
+    }
+    Database db = store_.connect();
+    auto rows = db.prepare("SELECT text FROM first WHERE text >= ?1 ORDER BY id");
+    std::vector<std::string> seen;
+    while (rows.step()) seen.push_back(rows.text("text"));
+    EXPECT_TRUE(seen.empty()) << "a binding was left: " << seen.size() << " rows";
+    rows.reset();
+    rows.bindAll("a");
+    while (rows.step()) seen.push_back(rows.text("text"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(StoreTest, TheSameStatementTwiceAtOnceReadsEachItsOwnRows) {
+    Database db = store_.connect();
+    for (const char* text : {"a", "b"}) db.run("INSERT INTO first (text) VALUES (?1)", text);
+    std::vector<std::string> pairs;
+    for (int round = 0; round < 2; ++round) {
+        auto outer = db.prepare("SELECT text FROM first ORDER BY id");
+        while (outer.step()) {
+            for (const auto& inner : texts(db)) pairs.push_back(outer.text("text") + inner);
+        }
+    }
+    EXPECT_EQ(pairs, (std::vector<std::string>{"aa", "ab", "ba", "bb", "aa", "ab", "ba", "bb"}));
+}
+
+TEST_F(StoreTest, StatementsBuiltFromVaryingPartsDoNotFillTheConnection) {
+    Database db = store_.connect();
+    for (int limit = 1; limit <= 200; ++limit) {
+        db.prepare("SELECT text FROM first LIMIT " + std::to_string(limit)).run();
+    }
+    int statements = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s != nullptr;
+         s = sqlite3_next_stmt(db.handle(), s)) {
+        ++statements;
+    }
+    EXPECT_LE(statements, static_cast<int>(Connection::kMostKept));
+}
+
+// What a picture of the data built once per change relies on: every commit,
+// and only a commit, is counted.
+TEST_F(StoreTest, CommitsAreCountedOnceEach) {
+    Database db = store_.connect();
+    const std::uint64_t start = store_.commits();
+    db.run("INSERT INTO first (text) VALUES (?1)", "autocommit");
+    EXPECT_EQ(store_.commits(), start + 1);
+    {
+        Transaction transaction(db);
+        db.run("INSERT INTO first (text) VALUES (?1)", "one");
+        db.run("INSERT INTO first (text) VALUES (?1)", "two");
+        transaction.commit();
+    }
+    EXPECT_EQ(store_.commits(), start + 2);
+    {
+        Transaction rolledBack(db);
+        db.run("INSERT INTO first (text) VALUES (?1)", "never");
+    }
+    texts(db);
+    EXPECT_EQ(store_.commits(), start + 2);
+}
+
+// Writers that find the write lock taken wait in the order they came; in
+// SQLite's busy handler a newcomer could overtake one that had waited.
+TEST_F(StoreTest, WritersCommitInTheOrderTheyCame) {
+    store_.connect();
+    WriterQueue& queue = WriterQueue::of(store_.file().string());
+    std::vector<std::thread> writers;
+    {
+        Database holder = store_.connect();
+        Transaction held(holder);
+        for (int i = 0; i < 5; ++i) {
+            writers.emplace_back([this, i] {
+                try {
+                    Database db = store_.connect();
+                    Transaction transaction(db);
+                    db.run("INSERT INTO first (text) VALUES (?1)", "writer " + std::to_string(i));
+                    transaction.commit();
+                } catch (const DatabaseError& failure) {
+                    ADD_FAILURE() << "writer " << i << ": " << failure.what();
+                }
+            });
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (queue.waiting() < static_cast<std::size_t>(i + 1) && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (queue.waiting() != static_cast<std::size_t>(i + 1)) {
+                ADD_FAILURE() << "writer " << i << " is not queued";
+                break;
+            }
+        }
+    }
+    for (auto& writer : writers) writer.join();
+    Database db = store_.connect();
+    EXPECT_EQ(texts(db), (std::vector<std::string>{"writer 0", "writer 1", "writer 2", "writer 3", "writer 4"}));
 }
 
 TEST_F(StoreTest, TablesDroppedWhileRunningAreCreatedAgain) {

@@ -1,0 +1,96 @@
+#include "backend/shell/snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "testing/backend/temporary_folder.h"
+
+namespace zivo::shell {
+namespace {
+
+class SnapshotTest : public ::testing::Test {
+protected:
+    SnapshotTest() {
+        snapshot_.addPart("names", [this](store::Database& db) {
+            ++builds_;
+            nlohmann::json names = nlohmann::json::array();
+            auto rows = db.prepare("SELECT name FROM names ORDER BY id");
+            while (rows.step()) names.push_back(rows.text("name"));
+            return names;
+        });
+    }
+    ~SnapshotTest() override { std::filesystem::remove_all(folder_); }
+
+    static store::SchemaRegistry schema() {
+        store::SchemaRegistry registry;
+        registry.add("names", [](store::Database& db) {
+            db.execute("CREATE TABLE IF NOT EXISTS names (id INTEGER PRIMARY KEY, name TEXT NOT NULL)");
+        });
+        return registry;
+    }
+
+    nlohmann::json answered() {
+        store::Database db = store_.connect();
+        const Reply reply = snapshot_.reply(db);
+        EXPECT_EQ(reply.contentType, "application/json");
+        return nlohmann::json::parse(reply.bytes);
+    }
+
+    std::filesystem::path folder_ = zivo::testing::makeTemporaryFolder("zivo-snapshot");
+    store::Store store_{folder_ / store::kDatabaseFileName, schema()};
+    Snapshot snapshot_{store_};
+    std::atomic<int> builds_{0};
+};
+
+TEST_F(SnapshotTest, AnswersShareOnePictureUntilTheNextCommit) {
+    EXPECT_EQ(answered(), (nlohmann::json{{"names", nlohmann::json::array()}}));
+    answered();
+    EXPECT_EQ(builds_, 1);
+
+    store_.connect().run("INSERT INTO names (name) VALUES (?1)", "Ann");
+    EXPECT_EQ(answered()["names"], nlohmann::json::array({"Ann"}));
+    store::Database db = store_.connect();
+    EXPECT_EQ(snapshot_.with(db, {{"reply", "Done"}}), (nlohmann::json{{"names", {"Ann"}}, {"reply", "Done"}}));
+    EXPECT_EQ(builds_, 2);
+}
+
+// Inside a transaction the picture shows writes that may be rolled back; it
+// must not outlive that answer.
+TEST_F(SnapshotTest, APictureTakenInsideATransactionIsNotKept) {
+    answered();
+    {
+        store::Database db = store_.connect();
+        store::Transaction transaction(db);
+        db.run("INSERT INTO names (name) VALUES (?1)", "Rolled back");
+        EXPECT_EQ(snapshot_.with(db)["names"], nlohmann::json::array({"Rolled back"}));
+    }
+    EXPECT_EQ(answered()["names"], nlohmann::json::array());
+}
+
+// Whoever commits and then asks for the picture sees their own write, however
+// many writers commit and build at once.
+TEST_F(SnapshotTest, EachWriterSeesItsOwnCommit) {
+    std::atomic<int> missing{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 8; ++w) {
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < 25; ++i) {
+                const std::string name = std::to_string(w) + "/" + std::to_string(i);
+                store::Database db = store_.connect();
+                db.run("INSERT INTO names (name) VALUES (?1)", name);
+                const auto names = nlohmann::json::parse(snapshot_.reply(db).bytes)["names"];
+                if (std::find(names.begin(), names.end(), name) == names.end()) ++missing;
+            }
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(answered()["names"].size(), 200u);
+}
+
+}  // namespace
+}  // namespace zivo::shell
