@@ -4,7 +4,9 @@
 // and the app's share of it (less the backend's own `first_text_ms`).
 // Prints one JSON object per measured case.
 
+#include "app/assistant/buddy_presence_link.h"
 #include "app/base/background_task.h"
+#include "app/buddy_stage/buddy_presence.h"
 #include "app/home/views/command_panel.h"
 #include "app/home/views/home_session.h"
 #include "app/home/views/home_workspace.h"
@@ -95,13 +97,14 @@ int main(int argc, char** argv) {
     hostChannel.setMethodCallHandler(
         [](const engine::MethodCall&, std::unique_ptr<engine::MethodResult> result) { result->success({}); });
     Stillness world;
+    assistant::BuddyPresenceLink presence{buddy_stage::BuddyPresence::instance()};
     zivo::testing::InMemoryReminders reminders{std::make_shared<FixedClock>(SystemClock().now())};
     QWidget window;
     window.setPalette(ui::zivoPalette(false));
     window.setStyleSheet(ui::zivoStyleSheet(false));
     window.resize(900, 620);
     home::HomeSession session(
-        home::HomeSession::Inputs{messenger.appEnd(), reminders.services(), world, world, nullptr,
+        home::HomeSession::Inputs{messenger.appEnd(), reminders.services(), world, presence, world, nullptr,
                                   QUrl(QStringLiteral("http://127.0.0.1:%1").arg(backend.port()))},
         &window);
     window.show();

@@ -1,6 +1,8 @@
 // `home`: the whole home window rendered offscreen at a room, optionally
 // after typing requests into the command field.
+#include "app/assistant/buddy_presence_link.h"
 #include "app/base/background_task.h"
+#include "app/buddy_stage/buddy_presence.h"
 #include "app/home/views/command_panel.h"
 #include "app/home/views/home_session.h"
 #include "app/home/views/home_workspace.h"
@@ -116,6 +118,9 @@ void applyState(home::HomeSession& session, const Json& in) {
         if (in.contains("devices")) s.devices = in["devices"];
         if (in.contains("connections")) s.connections = in["connections"];
         if (in.contains("contextApp") && in["contextApp"].is_string()) s.contextApp = json::toQString(in["contextApp"]);
+        if (in.contains("transcript") && in["transcript"].is_string()) s.transcript = json::toQString(in["transcript"]);
+        if (in.contains("voiceStatus") && in["voiceStatus"].is_string())
+            s.voiceStatus = json::toQString(in["voiceStatus"]);
         if (in.contains("messages") && in["messages"].is_array()) {
             s.messages.clear();
             for (const Json& m : in["messages"]) {
@@ -129,9 +134,6 @@ void applyState(home::HomeSession& session, const Json& in) {
     });
     session.model().change([&](home::WorkspaceState& s) {
         if (in.contains("bluetooth")) s.bluetooth = in["bluetooth"];
-        if (in.contains("transcript") && in["transcript"].is_string()) s.transcript = json::toQString(in["transcript"]);
-        if (in.contains("voiceStatus") && in["voiceStatus"].is_string())
-            s.voiceStatus = json::toQString(in["voiceStatus"]);
         if (in.contains("openReminders") && in["openReminders"].is_number_integer())
             s.openReminders = in["openReminders"].get<int>();
         if (in.contains("addingDevice") && in["addingDevice"].is_boolean())
@@ -178,9 +180,11 @@ int runHome(const ProbeArgs& args) {
     view.resize(canvas->toSize());
 
     ProbeWorld world;
+    assistant::BuddyPresenceLink presence{buddy_stage::BuddyPresence::instance()};
     zivo::testing::InMemoryReminders reminders{std::make_shared<FixedClock>(SystemClock().now())};
     home::HomeSession session(
-        home::HomeSession::Inputs{messenger.appEnd(), reminders.services(), world, world, &bridge, baseUrl}, host);
+        home::HomeSession::Inputs{messenger.appEnd(), reminders.services(), world, presence, world, &bridge, baseUrl},
+        host);
     home::bindOrganicWindow(view, session.model());
     view.show();
     runInBackground(session.model().load(), QStringLiteral("home window load"));

@@ -432,7 +432,12 @@ TEST(QtContextMenu, AnswersThePickedIndexAfterTheMenuClosesWithoutBlocking) {
         // As a click outside or on an item does: closed, so the menu goes.
         QPointer<QMenu> closing = shown;
         shown->close();
-        ASSERT_TRUE(zivo::testing::waitUntil([&] { return !answers.empty() && closing.isNull(); }));
+        // Deferred deletes wait for a return to the event loop that posted
+        // them; the test's waiting loop never returns there.
+        ASSERT_TRUE(zivo::testing::waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !answers.empty() && closing.isNull();
+        }));
         EXPECT_EQ(answers.front(), choose ? std::optional(2) : std::nullopt);
     }
 }
