@@ -79,4 +79,21 @@ QString oneLine(const Json& value) {
     return QString::fromStdString(out);
 }
 
+const Json& member(const Json& map, const char* name) {
+    static const Json none;
+    if (!map.is_object()) return none;
+    const auto it = map.find(name);
+    return it == map.end() ? none : *it;
+}
+
+QString memberText(const Json& map, const char* name) {
+    const Json& value = member(map, name);
+    return value.is_string() ? toQString(value) : QString();
+}
+
+bool memberIsTrue(const Json& map, const char* name) {
+    const Json& value = member(map, name);
+    return value.is_boolean() && value.get<bool>();
+}
+
 }  // namespace zivo::json

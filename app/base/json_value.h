@@ -23,6 +23,13 @@ std::optional<qint64> truncatedInteger(const Json& value);
 // A JSON number truncated toward zero and clamped to the range of int.
 std::optional<int> truncatedInt(const Json& value);
 
+// Readers of maps that came from outside, where any member may be missing or
+// of another type: the member, or null when `map` is no object or lacks it;
+// its text, or empty when it is no string; whether it is exactly true.
+const Json& member(const Json& map, const char* name);
+QString memberText(const Json& map, const char* name);
+bool memberIsTrue(const Json& map, const char* name);
+
 // Compact one-line form with ": " and ", " separators, as the test tools print.
 QString oneLine(const Json& value);
 

@@ -10,13 +10,6 @@ namespace {
 
 const QString kUnknown = QStringLiteral("unknown");
 
-const Json& member(const Json& map, const char* name) {
-    static const Json none;
-    if (!map.is_object()) return none;
-    const auto it = map.find(name);
-    return it == map.end() ? none : *it;
-}
-
 bool isTrue(const Json& value) {
     return value.is_boolean() && value.get<bool>();
 }
@@ -26,15 +19,15 @@ bool isTrue(const Json& value) {
 PermissionSnapshot PermissionSnapshot::fromNative(const Json& status) {
     PermissionSnapshot snapshot;
     for (const ZivoPermission permission : kAllPermissions) {
-        const Json& state = member(status, kZivoPermissionNames.name(permission).toLatin1().constData());
+        const Json& state = json::member(status, kZivoPermissionNames.name(permission).toLatin1().constData());
         snapshot.states[permission] = state.is_string() ? json::toQString(state) : kUnknown;
     }
-    const Json& ax = member(status, key::kAx);
-    snapshot.accessibilityTrusted = isTrue(member(ax, key::kTrusted));
-    if (const Json& probe = member(ax, key::kProbe); probe.is_string()) snapshot.probe = json::toQString(probe);
-    snapshot.everTrusted = isTrue(member(ax, key::kEverTrusted));
-    snapshot.signatureChanged = isTrue(member(ax, key::kSignatureChanged));
-    if (const Json& kind = member(member(status, key::kLocation), key::kLocationKind); kind.is_string()) {
+    const Json& ax = json::member(status, key::kAx);
+    snapshot.accessibilityTrusted = isTrue(json::member(ax, key::kTrusted));
+    if (const Json& probe = json::member(ax, key::kProbe); probe.is_string()) snapshot.probe = json::toQString(probe);
+    snapshot.everTrusted = isTrue(json::member(ax, key::kEverTrusted));
+    snapshot.signatureChanged = isTrue(json::member(ax, key::kSignatureChanged));
+    if (const Json& kind = json::member(json::member(status, key::kLocation), key::kLocationKind); kind.is_string()) {
         snapshot.locationKind = json::toQString(kind);
     }
     return snapshot;

@@ -4,26 +4,9 @@ namespace zivo::skills {
 
 namespace {
 
-const Json& member(const Json& map, const char* name) {
-    static const Json none;
-    if (!map.is_object()) return none;
-    const auto it = map.find(name);
-    return it == map.end() ? none : *it;
-}
-
-QString text(const Json& map, const char* name) {
-    const Json& value = member(map, name);
-    return value.is_string() ? json::toQString(value) : QString();
-}
-
-bool exactlyTrue(const Json& map, const char* name) {
-    const Json& value = member(map, name);
-    return value.is_boolean() && value.get<bool>();
-}
-
 QStringList texts(const Json& map, const char* name) {
     QStringList out;
-    const Json& list = member(map, name);
+    const Json& list = json::member(map, name);
     if (!list.is_array()) return out;
     for (const Json& item : list) {
         if (item.is_string()) out.push_back(json::toQString(item));
@@ -33,7 +16,7 @@ QStringList texts(const Json& map, const char* name) {
 
 const Json& list(const Json& map, const char* name) {
     static const Json empty = Json::array();
-    const Json& value = member(map, name);
+    const Json& value = json::member(map, name);
     return value.is_array() ? value : empty;
 }
 
@@ -43,13 +26,14 @@ SkillsSummary SkillsSummary::fromJson(const Json& summary) {
     SkillsSummary out;
     for (const Json& item : list(summary, "builtin")) {
         if (!item.is_object()) continue;
-        out.builtin.push_back({member(item, "id"), text(item, "name"), text(item, "description"),
-                               texts(item, "examples"), exactlyTrue(item, "locked"), exactlyTrue(item, "enabled")});
+        out.builtin.push_back({json::member(item, "id"), json::memberText(item, "name"),
+                               json::memberText(item, "description"), texts(item, "examples"),
+                               json::memberIsTrue(item, "locked"), json::memberIsTrue(item, "enabled")});
     }
     for (const Json& item : list(summary, "custom")) {
         if (!item.is_object()) continue;
-        out.custom.push_back({member(item, "id"), text(item, "name"), texts(item, "phrases"), texts(item, "steps"),
-                              exactlyTrue(item, "enabled")});
+        out.custom.push_back({json::member(item, "id"), json::memberText(item, "name"), texts(item, "phrases"),
+                              texts(item, "steps"), json::memberIsTrue(item, "enabled")});
     }
     return out;
 }
