@@ -8,6 +8,7 @@
 #include "app/home/status_permission_gate.h"
 #include "app/home/workspace_model.h"
 #include "app/tools/assistant_probe/probe_home.h"
+#include "app/tools/probe/scripted_host.h"
 #include "channels/native_channel.h"
 #include "channels/permissions_channel.h"
 
@@ -67,7 +68,7 @@ int runHome(const ProbeArgs& args) {
         ProbeHome probe(options);
         engine::MethodChannel permissionHost(probe.messenger().hostEnd(),
                                              QString::fromLatin1(channels::permissions::kName));
-        if (permissions) installHost(permissionHost, *permissions);
+        if (permissions) zivo::probe::scriptHost(permissionHost, *permissions);
         runToEnd(home::migratePreferences(probe.world()));
 
         home::HomeVoiceSession voice(probe.model());

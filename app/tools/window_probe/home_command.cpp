@@ -9,6 +9,7 @@
 #include "app/home/views/organic_binding.h"
 #include "app/home/views/room_pill_bar.h"
 #include "app/tools/probe/probe_command.h"
+#include "app/tools/probe/scripted_host.h"
 #include "app/tools/window_probe/window_probe_values.h"
 #include "app/ui/zivo_theme.h"
 #include "app/window/organic_window_view.h"
@@ -55,23 +56,6 @@ std::optional<Json> jsonOption(const ProbeArgs& args, const char* name) {
     Json value = Json::parse(text->toStdString(), nullptr, false);
     if (value.is_discarded()) return std::nullopt;
     return value;
-}
-
-// The host answers each method from the script: a value, not implemented
-// ({"$notImplemented": true}) or a platform error ({"$error": MESSAGE}).
-void installHost(engine::MethodChannel& channel, const Json& script) {
-    channel.setMethodCallHandler(
-        [script](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
-            const std::string method = call.method.toStdString();
-            const Json answer = script.is_object() && script.contains(method) ? script[method] : Json();
-            if (answer.is_object() && answer.value("$notImplemented", Json(false)) == Json(true)) {
-                result->notImplemented();
-            } else if (answer.is_object() && answer.contains("$error")) {
-                result->error(QStringLiteral("error"), json::toQString(answer["$error"]));
-            } else {
-                result->success(encodableFromJson(answer));
-            }
-        });
 }
 
 // The window's host: a screen whose visible area fits the canvas, so the
@@ -166,7 +150,7 @@ int runHome(const ProbeArgs& args) {
     const bool dark = args.flag(QStringLiteral("--dark"));
     engine::BinaryMessenger messenger;
     engine::MethodChannel hostChannel(messenger.hostEnd(), QString::fromLatin1(channels::voice::kName));
-    installHost(hostChannel, *hostScript);
+    probe::scriptHost(hostChannel, *hostScript, probe::HostEcho::Silent);
     engine::MethodChannel windowChannel(messenger.hostEnd(), QString::fromLatin1(channels::window::kName));
     installWindowHost(windowChannel, *canvas);
     platform::QtTimerSource timers;
