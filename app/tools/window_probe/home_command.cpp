@@ -14,6 +14,7 @@
 #include "app/ui/zivo_theme.h"
 #include "app/window/organic_window_view.h"
 #include "app/window/window_bridge.h"
+#include "channels/permissions_channel.h"
 #include "channels/voice_channel.h"
 #include "channels/window_channel.h"
 #include "engine/binary_messenger.h"
@@ -79,6 +80,18 @@ void waitWhileBusy(const assistant::HomeModel& home, int limitMs) {
     QElapsedTimer waited;
     waited.start();
     while (home.state().busy && waited.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A host whose status misses the speech permission, so the gate holds.
+const Json kGatedStatus = Json{{"status",
+                                {{"microphone", "granted"},
+                                 {"speech", "notDetermined"},
+                                 {"accessibility", "granted"},
+                                 {"notifications", "granted"}}}};
+
+QCoro::Task<void> startGate(home::HomeSession& session) {
+    const bool gated = co_await session.permissions().start();
+    session.model().change([gated](home::WorkspaceState& s) { s.gated = gated; });
 }
 
 void settle() {
@@ -151,6 +164,8 @@ int runHome(const ProbeArgs& args) {
     engine::BinaryMessenger messenger;
     engine::MethodChannel hostChannel(messenger.hostEnd(), QString::fromLatin1(channels::voice::kName));
     probe::scriptHost(hostChannel, *hostScript, probe::HostEcho::Silent);
+    engine::MethodChannel permissionChannel(messenger.hostEnd(), QString::fromLatin1(channels::permissions::kName));
+    probe::scriptHost(permissionChannel, kGatedStatus, probe::HostEcho::Silent);
     engine::MethodChannel windowChannel(messenger.hostEnd(), QString::fromLatin1(channels::window::kName));
     installWindowHost(windowChannel, *canvas);
     platform::QtTimerSource timers;
@@ -174,7 +189,15 @@ int runHome(const ProbeArgs& args) {
     runInBackground(session.model().load(), QStringLiteral("home window load"));
     waitWhileBusy(session.homeModel(), 10000);
     applyState(session, *state);
-    if (args.flag(QStringLiteral("--gated"))) session.model().change([](home::WorkspaceState& s) { s.gated = true; });
+    session.showPermissionChecklist(
+        [&session] { session.model().change([](home::WorkspaceState& s) { s.gated = false; }); });
+    if (args.flag(QStringLiteral("--gated"))) {
+        runInBackground(startGate(session), QStringLiteral("permission gate"));
+        QElapsedTimer waited;
+        waited.start();
+        while (!session.model().state().gated && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     view.state().jumpOpenTo(1);
     view.state().tick(0.5);
     settle();
