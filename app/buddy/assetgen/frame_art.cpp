@@ -136,15 +136,22 @@ void FramePoser::fitRun(const BoyFrame& frame, FramePose& posed) const {
         const QPointF moved = s.pelvis - solved.pelvis;
         for (int side = 0; side < 2; ++side) {
             const QPointF target = ankles[side] + QPointF(p.dx[side], p.dy);
-            const IkResult leg = reach(s.sides[side].hip, target, view.thighLength[side] * fitted.thighStretch[side],
+            // A foot beyond the leg's reach stretches the thigh, as a drawn stride does.
+            const QPointF hip = s.sides[side].hip;
+            const double needed = std::hypot(target.x() - hip.x(), target.y() - hip.y()) - view.shinLength[side];
+            fitted.thighStretch[side] = std::clamp(needed / view.thighLength[side], 1.0, 1.8);
+            const IkResult leg = reach(hip, target, view.thighLength[side] * fitted.thighStretch[side],
                                        view.shinLength[side], knees[side] + moved);
             fitted.thighAngle[side] = leg.upperAngle;
             fitted.shinAngle[side] = leg.lowerAngle;
             if (!handsGiven) continue;
             const QPointF hand = frame.toBody(side == frontArm ? frame.frontHand : frame.backHand);
-            const IkResult arm =
-                reach(s.sides[side].shoulder, hand, view.upperArmLength[side] * fitted.upperArmStretch[side],
-                      view.forearmLength[side] + view.handLength[side], elbows[side] + moved);
+            const QPointF shoulder = s.sides[side].shoulder;
+            const double armNeeded = std::hypot(hand.x() - shoulder.x(), hand.y() - shoulder.y()) -
+                                     view.forearmLength[side] - view.handLength[side];
+            fitted.upperArmStretch[side] = std::clamp(armNeeded / view.upperArmLength[side], 1.0, 1.6);
+            const IkResult arm = reach(shoulder, hand, view.upperArmLength[side] * fitted.upperArmStretch[side],
+                                       view.forearmLength[side] + view.handLength[side], elbows[side] + moved);
             fitted.upperArmAngle[side] = arm.upperAngle;
             fitted.forearmAngle[side] = arm.lowerAngle;
         }
@@ -156,7 +163,7 @@ void FramePoser::fitRun(const BoyFrame& frame, FramePose& posed) const {
 
     double lastTuft = 0;
     double lastTopError = 0;
-    for (int round = 0; round < 16; ++round) {
+    for (int round = 0; round < 30; ++round) {
         const auto images = imagesWith(params.tuft);
         const QRect got = contentBox(renderFrame(frame, view, posedWith(params), *images));
         const double topError = got.top() - frame.content.top();
@@ -169,8 +176,8 @@ void FramePoser::fitRun(const BoyFrame& frame, FramePose& posed) const {
         params.dy = std::clamp(params.dy - bottomError / ppu, -10.0, 10.0);
         // The sideways extremes are the feet: the rear one on the left, the
         // leading one on the right (a hand reaching further stays where the row puts it).
-        params.dx[1 - frontLeg] = std::clamp(params.dx[1 - frontLeg] - 0.9 * leftError / ppu, -30.0, 30.0);
-        params.dx[frontLeg] = std::clamp(params.dx[frontLeg] - 0.9 * rightError / ppu, -30.0, 30.0);
+        params.dx[1 - frontLeg] = std::clamp(params.dx[1 - frontLeg] - 0.9 * leftError / ppu, -40.0, 40.0);
+        params.dx[frontLeg] = std::clamp(params.dx[frontLeg] - 0.9 * rightError / ppu, -40.0, 40.0);
         // The hair's top: a secant step on how far the lock flips up.
         double slope = -ppu;
         if (round > 0 && std::abs(params.tuft - lastTuft) > 1e-6 && topError != lastTopError)
