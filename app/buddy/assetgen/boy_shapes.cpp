@@ -114,11 +114,19 @@ void ear(QPainter& canvas, MascotInk& ink, double x, double inward, Argb skin) {
     ink.shape(canvas, ellipse({x + 0.7 * inward, -111}, 1.5, 2.9), color(bp::skinShade), false);
 }
 
-void openEye(QPainter& canvas, MascotInk& ink, Seen eye, double y = kEyeY) {
-    const double k = std::max(eye.facing, 0.45);
+// The eyes rise a little as the head turns, to sit level with the head point
+// in profile, where the profile glasses go.
+double eyeY(double yaw) {
+    return kEyeY - 1.33 * std::abs(std::sin(yaw));
+}
+
+void openEye(QPainter& canvas, MascotInk& ink, Seen eye, double y) {
+    const double k = std::max(eye.facing, 0.6);
     ink.shape(canvas, ellipse({eye.x, y}, 3.35 * k, 4.3), color(pal::ink), false);
-    ink.circle(canvas, {eye.x - 1.0 * k, y - 1.55}, color(pal::white), 1.3, false);
-    ink.circle(canvas, {eye.x + 1.1 * k, y + 1.5}, color(pal::white), 0.6, false);
+    // Seen from the side the shine moves up, clear of the eye's middle where the profile glasses sit.
+    const double side = 1 - eye.facing;
+    ink.circle(canvas, {eye.x - 1.0 * k, y - 1.55 - 0.9 * side}, color(pal::white), 1.3 - 0.35 * side, false);
+    ink.circle(canvas, {eye.x + 1.1 * k, y + 1.5 + 0.6 * side}, color(pal::white), 0.6, false);
 }
 
 // A closed eye: an arch (happy) or a downward curve.
@@ -217,7 +225,7 @@ void eyesAndBrows(QPainter& canvas, MascotInk& ink, double yaw, BoyExpression ex
         const double inward = side == 1 ? -1 : 1;
         switch (expression) {
             case BoyExpression::plain:
-                openEye(canvas, ink, eye);
+                openEye(canvas, ink, eye, eyeY(yaw));
                 brow(canvas, ink, eye, 0, 0);
                 break;
             case BoyExpression::happy:
@@ -228,7 +236,7 @@ void eyesAndBrows(QPainter& canvas, MascotInk& ink, double yaw, BoyExpression ex
                 if (side == 1)
                     closedEye(canvas, ink, eye, 3.6, 2.1);
                 else
-                    openEye(canvas, ink, eye);
+                    openEye(canvas, ink, eye, kEyeY);
                 brow(canvas, ink, eye, side == 1 ? -0.4 : 0.8, 0);
                 break;
             case BoyExpression::laugh: {
@@ -247,13 +255,13 @@ void eyesAndBrows(QPainter& canvas, MascotInk& ink, double yaw, BoyExpression ex
                 break;
             case BoyExpression::cheeky:
                 if (side == 1) {
-                    openEye(canvas, ink, eye);
+                    openEye(canvas, ink, eye, kEyeY);
                     brow(canvas, ink, eye, 2.0, -0.6);
                 } else {
                     // Half shut: the open eye under a lid line.
                     canvas.save();
                     canvas.setClipRect(QRectF(eye.x - 6, kEyeY - 0.6, 12, 8));
-                    openEye(canvas, ink, eye);
+                    openEye(canvas, ink, eye, kEyeY);
                     canvas.restore();
                     const double k = std::max(eye.facing, 0.45);
                     ink.stroke(canvas, {eye.x - 3.7 * k, kEyeY - 0.6}, {eye.x + 3.7 * k, kEyeY - 0.9}, color(pal::ink),
@@ -290,7 +298,7 @@ void head(QPainter& canvas, MascotInk& ink, double yaw, BoyExpression expression
     const QPainterPath hair = hairShape(yaw, tuft);
     const QPainterPath silhouette = face.united(hair);
 
-    fillShaded(canvas, ink, face, skin, bp::skinShadeSoft, {-2.0, -1.2}, 1.0);
+    fillShaded(canvas, ink, face, skin, bp::skinShadeSoft, {-2.2, 0}, 1.0);
     fillShaded(canvas, ink, hair, bp::hair, 0xFF2A1D1A, {-2.0, -1.6}, 1.2);
     // A soft shine across the crown.
     canvas.save();
