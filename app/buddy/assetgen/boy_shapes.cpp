@@ -396,38 +396,38 @@ void torso(QPainter& canvas, MascotInk& ink, double yaw) {
 }
 
 void upperArm(QPainter& canvas, MascotInk& ink) {
-    part(canvas, ink, capsule(3.3, -1, boy_body::kUpperArm), bp::skin, bp::skinShadeSoft);
+    part(canvas, ink, capsule(3.7, -1, boy_body::kUpperArm), bp::skin, bp::skinShadeSoft);
     QPainterPath sleeve;
-    sleeve.moveTo(-5.1, 0);
-    sleeve.quadTo(QPointF(-5.1, -5.2), QPointF(0, -5.2));
-    sleeve.quadTo(QPointF(5.1, -5.2), QPointF(5.1, 0));
-    sleeve.lineTo(4.7, 7.6);
-    sleeve.lineTo(-4.7, 7.6);
+    sleeve.moveTo(-5.4, 0);
+    sleeve.quadTo(QPointF(-5.4, -5.4), QPointF(0, -5.4));
+    sleeve.quadTo(QPointF(5.4, -5.4), QPointF(5.4, 0));
+    sleeve.lineTo(5.1, 7.6);
+    sleeve.lineTo(-5.1, 7.6);
     sleeve.closeSubpath();
     part(canvas, ink, sleeve, bp::shirt, bp::shirtShade);
 }
 
 void forearm(QPainter& canvas, MascotInk& ink) {
-    part(canvas, ink, capsule(3.1, 0, boy_body::kForearm), bp::skin, bp::skinShadeSoft);
-    part(canvas, ink, ellipse({0, 15.9}, 3.9, 3.9), bp::skin, bp::skinShadeSoft);
+    part(canvas, ink, capsule(3.5, 0, boy_body::kForearm), bp::skin, bp::skinShadeSoft);
+    part(canvas, ink, ellipse({0, 15.7}, 4.2, 4.2), bp::skin, bp::skinShadeSoft);
 }
 
 void thigh(QPainter& canvas, MascotInk& ink) {
-    part(canvas, ink, capsule(4.5, 0, boy_body::kThigh), bp::skin, bp::skinShadeSoft);
+    part(canvas, ink, capsule(5.1, 0, boy_body::kThigh), bp::skin, bp::skinShadeSoft);
     QPainterPath leg;
-    leg.moveTo(-5.9, 0);
-    leg.quadTo(QPointF(-5.9, -5.6), QPointF(0, -5.6));
-    leg.quadTo(QPointF(5.9, -5.6), QPointF(5.9, 0));
-    leg.lineTo(6.1, 11.2);
-    leg.lineTo(-6.1, 11.2);
+    leg.moveTo(-6.4, 0);
+    leg.quadTo(QPointF(-6.4, -5.6), QPointF(0, -5.6));
+    leg.quadTo(QPointF(6.4, -5.6), QPointF(6.4, 0));
+    leg.lineTo(6.6, 11.2);
+    leg.lineTo(-6.6, 11.2);
     leg.closeSubpath();
     part(canvas, ink, leg, bp::shorts, bp::shortsShade);
 }
 
 void shin(QPainter& canvas, MascotInk& ink) {
-    part(canvas, ink, capsule(4.0, 0, boy_body::kShin), bp::skin, bp::skinShadeSoft);
+    part(canvas, ink, capsule(4.6, 0, boy_body::kShin), bp::skin, bp::skinShadeSoft);
     QPainterPath sock;
-    sock.addRoundedRect(QRectF(QPointF(-4.5, 16.8), QPointF(4.5, boy_body::kShin + 2)), 1.5, 1.5);
+    sock.addRoundedRect(QRectF(QPointF(-5.1, 16.8), QPointF(5.1, boy_body::kShin + 2)), 1.5, 1.5);
     part(canvas, ink, sock, bp::sock, 0xFFE4E0F0);
 }
 
