@@ -148,11 +148,19 @@ void HomeStartup::listenIfAllowed() {
 
 void HomeStartup::permissionsChanged() {
     if (!mounted()) return;
-    if (const auto snapshot = ports_.permissions.snapshot()) {
-        const bool granted = snapshot->accessibility == u"granted";
-        ports_.workspace.change([&](WorkspaceState& s) { s.accessibilityGranted = granted; });
-    }
+    const bool gated = ports_.permissions.gated();
+    const auto snapshot = ports_.permissions.snapshot();
+    ports_.workspace.change([&](WorkspaceState& s) {
+        s.gated = gated;
+        if (snapshot) s.accessibilityGranted = snapshot->accessibility == u"granted";
+    });
     listenIfAllowed();
+}
+
+void HomeStartup::closePermissions() {
+    ports_.permissions.close();
+    ports_.workspace.change([](WorkspaceState& s) { s.gated = false; });
+    runInBackground(launchServices(), QStringLiteral("services after the permissions"));
 }
 
 void HomeStartup::reminderNav(bool buddyTab) {

@@ -58,6 +58,9 @@ public:
     QCoro::Task<void> permissionStep();
     // At most once: the notification permission, the Mac check, hands-free.
     QCoro::Task<void> launchServices();
+    // The checklist's "Back" and "Done": the gate closes and the services
+    // start.
+    void closePermissions();
     void listenIfAllowed();
 
     // The mail room's delivery of new important mail.

@@ -38,6 +38,10 @@ public:
     virtual ~PermissionGateApi() = default;
     // Reads the host's permissions; answers whether the checklist is shown.
     virtual QCoro::Task<bool> start() = 0;
+    // The checklist is shown in place of the rooms.
+    virtual bool gated() const = 0;
+    // The user left the checklist: it stays away for this run.
+    virtual void close() = 0;
     // None until the host has answered.
     virtual std::optional<PermissionStates> snapshot() const = 0;
     // Lists the Apple Mail row.

@@ -45,7 +45,6 @@ inline constexpr char16_t kPublic = 0xe80b;
 inline constexpr char16_t kArrowUpward = 0xe5d8;
 inline constexpr char16_t kBlurOn = 0xe3a5;
 inline constexpr char16_t kArrowBack = 0xe5c4;
-inline constexpr char16_t kLock = 0xe897;
 }  // namespace icon
 
 }  // namespace zivo::home

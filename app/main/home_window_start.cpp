@@ -3,7 +3,6 @@
 #include "app/assistant/buddy_presence_link.h"
 #include "app/base/background_task.h"
 #include "app/home/home_startup.h"
-#include "app/home/status_permission_gate.h"
 #include "app/home/views/home_session.h"
 #include "app/home/views/organic_binding.h"
 #include "app/voice/buddy_voice_gate.h"
@@ -168,11 +167,10 @@ public:
         // A delivery the pop-up does not show is performed over the workspace.
         if (ReminderDelivery* delivery = runtime_.delivery()) delivery->stageOverlay(frame.workspaceHost());
         supervisor_ = std::make_unique<ManagedBackend>(std::move(backend), session_->backend());
-        permissions_ = std::make_unique<home::StatusPermissionGate>(engine.appMessenger(), session_->timers());
-        startup_ = std::make_unique<home::HomeStartup>(
-            home::HomeStartup::Ports{session_->homeModel(), session_->model(), session_->host(), preferences,
-                                     session_->voice(), *supervisor_, *permissions_, surroundings_, session_->mail(),
-                                     session_->memory(), session_->clock(), session_->timers(), &frame.bridge(), this});
+        startup_ = std::make_unique<home::HomeStartup>(home::HomeStartup::Ports{
+            session_->homeModel(), session_->model(), session_->host(), preferences, session_->voice(), *supervisor_,
+            session_->permissions(), surroundings_, session_->mail(), session_->memory(), session_->clock(),
+            session_->timers(), &frame.bridge(), this});
         auto& reminders = runtime_.store().reminders().listenable();
         const auto follow = [this](const QList<reminders::Reminder>& store) {
             const int open = openCount(store);
@@ -185,6 +183,7 @@ public:
             session_->homeModel().syncPresence();
             session_->homeModel().voiceSettingsChanged();
         });
+        session_->showPermissionChecklist([this] { startup_->closePermissions(); });
         startup_->mount();
         new FirstFrame(session_->view(),
                        [this] { runInBackground(startup_->permissionStep(), QStringLiteral("permission step")); });
@@ -224,7 +223,6 @@ private:
     assistant::BuddyPresenceLink presence_{buddy_stage::BuddyPresence::instance()};
     std::unique_ptr<home::HomeSession> session_;
     std::unique_ptr<ManagedBackend> supervisor_;
-    std::unique_ptr<home::StatusPermissionGate> permissions_;
     std::unique_ptr<home::HomeStartup> startup_;
     int listener_ = 0;
     int settingsListener_ = 0;

@@ -272,7 +272,7 @@ TEST_F(HomeStartupTest, WithoutAGateTheServicesStartAndHandsFreeListensOnce) {
 }
 
 TEST_F(HomeStartupTest, BehindTheGateListeningWaitsForMicrophoneAndSpeech) {
-    s.gate.gated = true;
+    s.gate.holds = true;
     s.gate.states = states("granted", "notDetermined");
     s.startup.mount();
     s.w.run(s.startup.permissionStep());
@@ -281,13 +281,21 @@ TEST_F(HomeStartupTest, BehindTheGateListeningWaitsForMicrophoneAndSpeech) {
         QStringList{QStringLiteral("startup: permissions gated=true mic=granted speech=notDetermined handsFree=true")});
     EXPECT_EQ(s.surroundings.notificationRequests, 0);
     EXPECT_TRUE(s.voice.toggles.empty());
+    EXPECT_TRUE(s.w.model->state().gated);
 
     s.gate.change(states("granted", "granted", "granted"));
     s.gate.change(states("granted", "granted", "granted"));
     EXPECT_EQ(s.voice.toggles, std::vector<bool>{true});
     EXPECT_TRUE(s.w.model->state().accessibilityGranted);
-    // Closing the panel later starts the services, not a second listening.
-    s.w.run(s.startup.launchServices());
+    // Everything granted, the checklist still waits for the user.
+    EXPECT_TRUE(s.w.model->state().gated);
+    EXPECT_EQ(s.surroundings.notificationRequests, 0);
+
+    // Closing the panel starts the services, not a second listening.
+    s.startup.closePermissions();
+    zivo::testing::waitUntil([&] { return s.surroundings.notificationRequests > 0; });
+    EXPECT_EQ(s.gate.closes, 1);
+    EXPECT_FALSE(s.w.model->state().gated);
     EXPECT_EQ(s.surroundings.notificationRequests, 1);
     EXPECT_EQ(s.voice.toggles, std::vector<bool>{true});
 }

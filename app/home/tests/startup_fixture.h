@@ -28,7 +28,14 @@ public:
     QCoro::Task<bool> start() override {
         ++starts;
         if (fails) throw std::runtime_error("the host went away");
-        co_return gated;
+        shown = holds;
+        if (holds && listener) listener();
+        co_return holds;
+    }
+    bool gated() const override { return shown; }
+    void close() override {
+        shown = false;
+        ++closes;
     }
     std::optional<PermissionStates> snapshot() const override { return states; }
     void setMailConnector(bool on) override { mailConnector = on; }
@@ -40,7 +47,9 @@ public:
         if (listener) listener();
     }
 
-    bool gated = false;
+    bool holds = false;  // what start finds
+    bool shown = false;  // the checklist is shown
+    int closes = 0;
     bool fails = false;
     std::optional<PermissionStates> states;
     std::optional<bool> mailConnector;

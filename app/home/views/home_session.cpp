@@ -8,7 +8,7 @@
 namespace zivo::home {
 
 HomeSession::HomeSession(Inputs inputs, QWidget* host, QObject* parent)
-    : QObject(parent), backend_(inputs.backendBase), host_(inputs.appMessenger) {
+    : QObject(parent), backend_(inputs.backendBase), host_(inputs.appMessenger), gate_(inputs.appMessenger, timers_) {
     home_ = new assistant::HomeModel(assistant::HomeModel::Ports{backend_, host_, clock_, timers_, inputs.reminders,
                                                                  inputs.preferences, inputs.presence, memory_, mail_,
                                                                  inputs.cloudVoice});

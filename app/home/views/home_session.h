@@ -7,8 +7,10 @@
 #include "app/base/clock.h"
 #include "app/home/home_preferences.h"
 #include "app/home/home_voice_session.h"
+#include "app/home/permission_gate_link.h"
 #include "app/home/views/home_workspace.h"
 #include "app/home/workspace_model.h"
+#include "app/permissions/permission_gate.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QObject>
@@ -51,6 +53,13 @@ public:
     assistant::MemoryControllerApi& memory() { return memory_; }
     const Clock& clock() const { return clock_; }
     platform::TimerSource& timers() { return timers_; }
+    // The permission gate as the start-up uses it.
+    PermissionGateApi& permissions() { return gateLink_; }
+    // The gate's checklist in place of the rooms; both its buttons call
+    // `close`.
+    void showPermissionChecklist(std::function<void()> close) {
+        view_->setPermissionChecklist(gate_, std::move(close));
+    }
     HomeWorkspace* view() const { return view_; }
 
 private:
@@ -58,6 +67,8 @@ private:
     assistant::VoiceChannelHost host_;
     SystemClock clock_;
     platform::QtTimerSource timers_;
+    permissions::PermissionGate gate_;
+    PermissionGateLink gateLink_{gate_};
     assistant::NoMemoryController memory_;
     assistant::StandInMailController mail_;
     std::unique_ptr<HomeVoiceSession> voice_;

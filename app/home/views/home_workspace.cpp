@@ -18,6 +18,7 @@
 #include "app/home/views/workspace_header.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/permissions/views/permissions_panel.h"
 #include "app/skills/views/skills_sheet.h"
 
 #include <QEvent>
@@ -163,12 +164,20 @@ void HomeWorkspace::refresh() {
     busy_->setVisible(s.busy);
 }
 
+void HomeWorkspace::setPermissionChecklist(permissions::PermissionGate& gate, std::function<void()> close) {
+    permissionGate_ = &gate;
+    closePermissions_ = std::move(close);
+    layoutBody(true);
+}
+
 void HomeWorkspace::layoutBody(bool force) {
     const WorkspaceState& w = model_.state();
     const QString room = shownRoom(w.room);
     const bool compact = width() < kCompactBelow;
     const bool dark = darkTheme(this);
-    if (!force && built_ && room == builtRoom_ && compact == builtCompact_ && w.gated == builtGated_ &&
+    // Without a checklist to show (a window without the gate) the rooms stay.
+    const bool gated = w.gated && permissionGate_;
+    if (!force && built_ && room == builtRoom_ && compact == builtCompact_ && gated == builtGated_ &&
         w.addingDevice == builtAdding_ && dark == builtDark_) {
         return;
     }
@@ -179,12 +188,12 @@ void HomeWorkspace::layoutBody(bool force) {
     builtDark_ = dark;
 
     // The room bar is dropped while the gate hides it, and starts afresh.
-    if (w.gated != builtGated_ || force) {
-        builtGated_ = w.gated;
-        if (w.gated && bar_) {
+    if (gated != builtGated_ || force) {
+        builtGated_ = gated;
+        if (gated && bar_) {
             delete bar_;
             bar_ = nullptr;
-        } else if (!w.gated && !bar_) {
+        } else if (!gated && !bar_) {
             bar_ = new RoomPillBar([this](const QString& id) { model_.openRoom(id); }, barSlot_);
             barSlot_->layout()->addWidget(bar_);
             RoomBadges badges;
@@ -200,10 +209,8 @@ void HomeWorkspace::layoutBody(bool force) {
         body_->hide();
         body_->deleteLater();
     }
-    QWidget* body =
-        w.gated ? placeholder(QStringLiteral("permissions"), icon::kLock, QStringLiteral("A few permissions first"),
-                              QStringLiteral("The permission checks arrive with the next version."))
-                : buildRoom(room, compact);
+    QWidget* body = gated ? new permissions::PermissionsPanel(*permissionGate_, closePermissions_, closePermissions_)
+                          : buildRoom(room, compact);
     body_ = body;
     bodyHost_->layout()->addWidget(body);
     body->show();

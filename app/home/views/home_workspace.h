@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -12,6 +13,9 @@ class QTimer;
 
 namespace zivo::devices {
 class AddDeviceSheet;
+}
+namespace zivo::permissions {
+class PermissionGate;
 }
 
 namespace zivo::home {
@@ -29,6 +33,10 @@ class CommandPanel;
 class HomeWorkspace final : public QWidget {
 public:
     explicit HomeWorkspace(WorkspaceModel& model, QWidget* parent = nullptr);
+
+    // The checklist shown in place of the rooms while the gate holds the
+    // user; both its buttons call `close`.
+    void setPermissionChecklist(permissions::PermissionGate& gate, std::function<void()> close);
 
     RoomPillBar* roomBar() const { return bar_; }
     // The home room's command panel while it is shown.
@@ -54,6 +62,8 @@ private:
     QPointer<QWidget> body_;
     CommandPanel* command_ = nullptr;              // in the home room only
     QPointer<devices::AddDeviceSheet> addDevice_;  // while the devices room adds one
+    permissions::PermissionGate* permissionGate_ = nullptr;
+    std::function<void()> closePermissions_;
     std::vector<QPointer<WorkspacePanel>> panels_;
     QProgressBar* busy_;
     QLabel* snack_;

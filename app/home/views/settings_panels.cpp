@@ -1,6 +1,7 @@
 #include "app/home/views/settings_panels.h"
 
 #include "app/base/background_task.h"
+#include "app/devices/views/iphone_control.h"
 #include "app/home/device_counts.h"
 #include "app/home/icons.h"
 #include "app/home/rooms.h"
@@ -345,6 +346,7 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
                      [this] { runInBackground(model_.stopWiFi(), QStringLiteral("stop Wi-Fi remote")); });
     column->addWidget(stopWiFi_, 0, Qt::AlignLeft);
     column->addSpacing(6);
+    column->addWidget(new devices::IPhoneControl(model_.host(), this));
     column->addWidget(textLabel(QStringLiteral("Multiple Wi-Fi · One Bluetooth"), 10, QFont::Normal, grey(), this));
     column->addSpacing(20);
     column->addWidget(textLabel(QStringLiteral("Mac controls"), 12, QFont::DemiBold, {}, this));

@@ -4,10 +4,11 @@
 #include "app/base/background_task.h"
 #include "app/home/home_startup.h"
 #include "app/home/home_voice_session.h"
+#include "app/home/permission_gate_link.h"
 #include "app/home/preference_migrations.h"
-#include "app/home/status_permission_gate.h"
 #include "app/home/workspace_model.h"
 #include "app/tools/assistant_probe/probe_home.h"
+#include "app/tools/probe/scripted_host.h"
 #include "channels/native_channel.h"
 #include "channels/permissions_channel.h"
 
@@ -67,7 +68,7 @@ int runHome(const ProbeArgs& args) {
         ProbeHome probe(options);
         engine::MethodChannel permissionHost(probe.messenger().hostEnd(),
                                              QString::fromLatin1(channels::permissions::kName));
-        if (permissions) installHost(permissionHost, *permissions);
+        if (permissions) zivo::probe::scriptHost(permissionHost, *permissions);
         runToEnd(home::migratePreferences(probe.world()));
 
         home::HomeVoiceSession voice(probe.model());
@@ -80,7 +81,8 @@ int runHome(const ProbeArgs& args) {
                                            },
                                            nullptr});
         ReadyBackend backend;
-        home::StatusPermissionGate gate(probe.messenger().appEnd(), probe.timers());
+        permissions::PermissionGate permissionGate(probe.messenger().appEnd(), probe.timers());
+        home::PermissionGateLink gate(permissionGate);
         ProbeSurroundings surroundings;
         home::HomeStartup startup(home::HomeStartup::Ports{probe.model(), model, probe.host(), probe.world(), voice,
                                                            backend, gate, surroundings, probe.mail(), probe.memory(),

@@ -1,10 +1,9 @@
 #include "app/tools/assistant_probe/probe_home.h"
+#include "app/tools/probe/scripted_host.h"
 
 #include "channels/voice_channel.h"
 
 #include <QEventLoop>
-
-#include <map>
 
 namespace zivo::assistant::probe {
 namespace {
@@ -32,27 +31,6 @@ std::unique_ptr<Clock> clockAt(const std::optional<QString>& now) {
 }
 
 }  // namespace
-
-void installHost(engine::MethodChannel& channel, const Json& script) {
-    auto used = std::make_shared<std::map<std::string, std::size_t>>();
-    channel.setMethodCallHandler([script, used, name = channel.name().toStdString()](
-                                     const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
-        const std::string method = call.method.toStdString();
-        printJson(Json{{"host", method}, {"channel", name}, {"args", jsonOf(call.arguments)}});
-        Json answer = script.is_object() && script.contains(method) ? script[method] : Json();
-        if (answer.is_object() && answer.contains("$seq") && answer["$seq"].is_array() && !answer["$seq"].empty()) {
-            const auto& seq = answer["$seq"];
-            answer = seq[std::min((*used)[method]++, seq.size() - 1)];
-        }
-        if (answer.is_object() && answer.value("$notImplemented", Json(false)) == Json(true)) {
-            result->notImplemented();
-        } else if (answer.is_object() && answer.contains("$error")) {
-            result->error(QStringLiteral("error"), json::toQString(answer["$error"]));
-        } else {
-            result->success(encodableOf(answer));
-        }
-    });
-}
 
 void runToEnd(QCoro::Task<void> task) {
     bool done = false;
@@ -129,7 +107,7 @@ ProbeHome::ProbeHome(const HomeOptions& options)
     } else {
         timers_ = std::make_unique<platform::QtTimerSource>();
     }
-    if (options.hostInstalled) installHost(hostChannel_, options.host);
+    if (options.hostInstalled) zivo::probe::scriptHost(hostChannel_, options.host);
     storeClock_ = std::make_shared<FixedClock>(clock_->now());
     reminders_ = std::make_unique<zivo::testing::InMemoryReminders>(storeClock_);
     client_->setRequestObserver([this](const QString& method, const QString& path, const std::optional<Json>& body) {

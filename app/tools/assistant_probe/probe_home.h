@@ -66,9 +66,6 @@ struct HomeOptions {
 // Reads --base, --now, --state and --host (and --no-host when `allowNoHost`).
 HomeOptions homeOptions(const ProbeArgs& args, bool allowNoHost);
 
-// Answers each method of a host channel from HOST-JSON and prints every call.
-void installHost(engine::MethodChannel& channel, const Json& script);
-
 // Runs a task on the event loop until it has ended; rethrows its failure.
 void runToEnd(QCoro::Task<void> task);
 

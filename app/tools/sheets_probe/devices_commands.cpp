@@ -7,6 +7,7 @@
 #include "app/devices/views/add_device_sheet.h"
 #include "app/devices/views/iphone_control.h"
 #include "app/tools/probe/probe_command.h"
+#include "app/tools/probe/scripted_host.h"
 #include "app/tools/sheets_probe/sheets_world.h"
 #include "channels/voice_channel.h"
 #include "testing/qt/fake_timer_source.h"
@@ -20,6 +21,7 @@ namespace {
 
 using probe::fail;
 using probe::printJson;
+using probe::scriptHost;
 
 Json textOf(const QWidget& sheet, const char* key) {
     const auto* label = sheet.findChild<QLabel*>(QString::fromLatin1(key));

@@ -3,6 +3,7 @@
 #include "app/permissions/permission_gate.h"
 #include "app/permissions/views/permissions_panel.h"
 #include "app/tools/probe/probe_command.h"
+#include "app/tools/probe/scripted_host.h"
 #include "app/tools/sheets_probe/sheets_world.h"
 #include "channels/permissions_channel.h"
 #include "platform/timers/one_shot_timer.h"
@@ -17,6 +18,7 @@ using permissions::PermissionGate;
 using permissions::ZivoPermission;
 using probe::fail;
 using probe::printJson;
+using probe::scriptHost;
 
 Json textOf(const QWidget& panel, const QString& key) {
     const auto* label = panel.findChild<QLabel*>(key);

@@ -1,6 +1,5 @@
 #include "app/tools/sheets_probe/sheets_world.h"
 
-#include "app/assistant/voice_channel_host.h"
 #include "app/tools/probe/probe_command.h"
 #include "app/ui/zivo_theme.h"
 #include "app/window/zivo_rounded_font.h"
@@ -22,28 +21,6 @@ std::unique_ptr<QApplication> startApplication(bool dark) {
     app->setPalette(ui::zivoPalette(dark));
     app->setStyleSheet(ui::zivoStyleSheet(dark));
     return app;
-}
-
-void scriptHost(engine::MethodChannel& channel, Json script) {
-    auto used = std::make_shared<std::map<std::string, std::size_t>>();
-    const std::string name = channel.name().toStdString();
-    channel.setMethodCallHandler([script = std::move(script), used, name](
-                                     const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
-        const std::string method = call.method.toStdString();
-        probe::printJson(Json{{"host", method}, {"channel", name}, {"args", assistant::jsonOf(call.arguments)}});
-        Json answer = script.is_object() && script.contains(method) ? script[method] : Json();
-        if (answer.is_object() && answer.contains("$seq") && answer["$seq"].is_array() && !answer["$seq"].empty()) {
-            const auto& seq = answer["$seq"];
-            answer = seq[std::min((*used)[method]++, seq.size() - 1)];
-        }
-        if (answer.is_object() && answer.value("$notImplemented", Json(false)) == Json(true)) {
-            result->notImplemented();
-        } else if (answer.is_object() && answer.contains("$error")) {
-            result->error(QStringLiteral("error"), json::toQString(answer["$error"]));
-        } else {
-            result->success(assistant::encodableOf(answer));
-        }
-    });
 }
 
 bool waitUntil(const std::function<bool()>& done) {

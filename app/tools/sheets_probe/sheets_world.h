@@ -1,8 +1,7 @@
 #pragma once
 
 // What the sheets' sub-commands share: an offscreen application in the
-// app's theme, a host channel answering from a script, bounded waits, and
-// pictures of a sheet on its backdrop.
+// app's theme, bounded waits, and pictures of a sheet on its backdrop.
 
 #include "app/base/json_value.h"
 #include "engine/binary_messenger.h"
@@ -12,7 +11,6 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -20,11 +18,6 @@ namespace zivo::sheets_probe {
 
 // The QApplication offscreen, with the rounded font and the theme.
 std::unique_ptr<QApplication> startApplication(bool dark);
-
-// Answers every call on `channel` from `script` by method: any JSON value,
-// {"$notImplemented": true}, {"$error": MESSAGE} or {"$seq": [...]}; a method
-// not listed answers null; each call is printed as a host line.
-void scriptHost(engine::MethodChannel& channel, Json script);
 
 // Runs the event loop until `done` holds (at most 20 s); answers `done`.
 bool waitUntil(const std::function<bool()>& done);

@@ -9,10 +9,12 @@
 #include "app/home/views/organic_binding.h"
 #include "app/home/views/room_pill_bar.h"
 #include "app/tools/probe/probe_command.h"
+#include "app/tools/probe/scripted_host.h"
 #include "app/tools/window_probe/window_probe_values.h"
 #include "app/ui/zivo_theme.h"
 #include "app/window/organic_window_view.h"
 #include "app/window/window_bridge.h"
+#include "channels/permissions_channel.h"
 #include "channels/voice_channel.h"
 #include "channels/window_channel.h"
 #include "engine/binary_messenger.h"
@@ -57,23 +59,6 @@ std::optional<Json> jsonOption(const ProbeArgs& args, const char* name) {
     return value;
 }
 
-// The host answers each method from the script: a value, not implemented
-// ({"$notImplemented": true}) or a platform error ({"$error": MESSAGE}).
-void installHost(engine::MethodChannel& channel, const Json& script) {
-    channel.setMethodCallHandler(
-        [script](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
-            const std::string method = call.method.toStdString();
-            const Json answer = script.is_object() && script.contains(method) ? script[method] : Json();
-            if (answer.is_object() && answer.value("$notImplemented", Json(false)) == Json(true)) {
-                result->notImplemented();
-            } else if (answer.is_object() && answer.contains("$error")) {
-                result->error(QStringLiteral("error"), json::toQString(answer["$error"]));
-            } else {
-                result->success(encodableFromJson(answer));
-            }
-        });
-}
-
 // The window's host: a screen whose visible area fits the canvas, so the
 // workspace takes the canvas's size, and a canvas that never has to move.
 void installWindowHost(engine::MethodChannel& channel, QSizeF canvas) {
@@ -95,6 +80,18 @@ void waitWhileBusy(const assistant::HomeModel& home, int limitMs) {
     QElapsedTimer waited;
     waited.start();
     while (home.state().busy && waited.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A host whose status misses the speech permission, so the gate holds.
+const Json kGatedStatus = Json{{"status",
+                                {{"microphone", "granted"},
+                                 {"speech", "notDetermined"},
+                                 {"accessibility", "granted"},
+                                 {"notifications", "granted"}}}};
+
+QCoro::Task<void> startGate(home::HomeSession& session) {
+    const bool gated = co_await session.permissions().start();
+    session.model().change([gated](home::WorkspaceState& s) { s.gated = gated; });
 }
 
 void settle() {
@@ -166,7 +163,9 @@ int runHome(const ProbeArgs& args) {
     const bool dark = args.flag(QStringLiteral("--dark"));
     engine::BinaryMessenger messenger;
     engine::MethodChannel hostChannel(messenger.hostEnd(), QString::fromLatin1(channels::voice::kName));
-    installHost(hostChannel, *hostScript);
+    probe::scriptHost(hostChannel, *hostScript, probe::HostEcho::Silent);
+    engine::MethodChannel permissionChannel(messenger.hostEnd(), QString::fromLatin1(channels::permissions::kName));
+    probe::scriptHost(permissionChannel, kGatedStatus, probe::HostEcho::Silent);
     engine::MethodChannel windowChannel(messenger.hostEnd(), QString::fromLatin1(channels::window::kName));
     installWindowHost(windowChannel, *canvas);
     platform::QtTimerSource timers;
@@ -190,7 +189,15 @@ int runHome(const ProbeArgs& args) {
     runInBackground(session.model().load(), QStringLiteral("home window load"));
     waitWhileBusy(session.homeModel(), 10000);
     applyState(session, *state);
-    if (args.flag(QStringLiteral("--gated"))) session.model().change([](home::WorkspaceState& s) { s.gated = true; });
+    session.showPermissionChecklist(
+        [&session] { session.model().change([](home::WorkspaceState& s) { s.gated = false; }); });
+    if (args.flag(QStringLiteral("--gated"))) {
+        runInBackground(startGate(session), QStringLiteral("permission gate"));
+        QElapsedTimer waited;
+        waited.start();
+        while (!session.model().state().gated && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     view.state().jumpOpenTo(1);
     view.state().tick(0.5);
     settle();

@@ -4,7 +4,9 @@
 #include "app/home/tests/workspace_fixture.h"
 #include "app/home/views/command_panel.h"
 #include "app/home/views/room_pill_bar.h"
+#include "app/permissions/permission_gate.h"
 #include "app/ui/zivo_theme.h"
+#include "engine/binary_messenger.h"
 #include "testing/backend/backend_process.h"
 
 #include <QAbstractButton>
@@ -36,6 +38,9 @@ protected:
         view->resize(900, 620);
         view->show();
         w.run(w.model->load());
+        // The load asks for the AI status in the background: its answer must
+        // not land over a status a test sets.
+        zivo::testing::waitUntil([this] { return w.home->state().aiStatus.contains("usage"); });
         settle();
     }
     ~HomeWorkspaceTest() override { view.reset(); }
@@ -208,13 +213,26 @@ TEST_F(HomeWorkspaceTest, LayoutFollowsTheWidthAndTheGate) {
     EXPECT_EQ(shown(QStringLiteral("now-panel")), nullptr);
     EXPECT_GT(command->mapTo(view.get(), QPoint()).y(), devices->mapTo(view.get(), QPoint()).y());
 
+    // The checklist takes the room's place and the bar's while the gate holds.
+    engine::BinaryMessenger messenger;
+    permissions::PermissionGate gate(messenger.appEnd(), w.timers);
+    int closes = 0;
+    view->setPermissionChecklist(gate, [&] { ++closes; });
     w.model->change([](WorkspaceState& s) { s.gated = true; });
     settle();
     EXPECT_EQ(view->roomBar(), nullptr);
-    EXPECT_NE(shown(QStringLiteral("permissions")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("command-panel")), nullptr);
+    ASSERT_NE(shown(QStringLiteral("permissions-panel")), nullptr);
+    for (const QString& button : {QStringLiteral("Back"), QStringLiteral("Done")}) {
+        for (auto* control : shown(QStringLiteral("permissions-panel"))->findChildren<QAbstractButton*>()) {
+            if (control->text() == button) control->click();
+        }
+    }
+    EXPECT_EQ(closes, 2);
     w.model->change([](WorkspaceState& s) { s.gated = false; });
     settle();
     ASSERT_NE(view->roomBar(), nullptr);
+    EXPECT_NE(shown(QStringLiteral("command-panel")), nullptr);
 }
 
 TEST_F(HomeWorkspaceTest, BadgesAndTheUsageChipShowOnlyWhatHolds) {
