@@ -114,11 +114,19 @@ void ear(QPainter& canvas, MascotInk& ink, double x, double inward, Argb skin) {
     ink.shape(canvas, ellipse({x + 0.7 * inward, -111}, 1.5, 2.9), color(bp::skinShade), false);
 }
 
-void openEye(QPainter& canvas, MascotInk& ink, Seen eye, double y = kEyeY) {
-    const double k = std::max(eye.facing, 0.45);
+// The eyes rise a little as the head turns, to sit level with the head point
+// in profile, where the profile glasses go.
+double eyeY(double yaw) {
+    return kEyeY - 1.33 * std::abs(std::sin(yaw));
+}
+
+void openEye(QPainter& canvas, MascotInk& ink, Seen eye, double y) {
+    const double k = std::max(eye.facing, 0.6);
     ink.shape(canvas, ellipse({eye.x, y}, 3.35 * k, 4.3), color(pal::ink), false);
-    ink.circle(canvas, {eye.x - 1.0 * k, y - 1.55}, color(pal::white), 1.3, false);
-    ink.circle(canvas, {eye.x + 1.1 * k, y + 1.5}, color(pal::white), 0.6, false);
+    // Seen from the side the shine moves up, clear of the eye's middle where the profile glasses sit.
+    const double side = 1 - eye.facing;
+    ink.circle(canvas, {eye.x - 1.0 * k, y - 1.55 - 0.9 * side}, color(pal::white), 1.3 - 0.35 * side, false);
+    ink.circle(canvas, {eye.x + 1.1 * k, y + 1.5 + 0.6 * side}, color(pal::white), 0.6, false);
 }
 
 // A closed eye: an arch (happy) or a downward curve.
@@ -217,7 +225,7 @@ void eyesAndBrows(QPainter& canvas, MascotInk& ink, double yaw, BoyExpression ex
         const double inward = side == 1 ? -1 : 1;
         switch (expression) {
             case BoyExpression::plain:
-                openEye(canvas, ink, eye);
+                openEye(canvas, ink, eye, eyeY(yaw));
                 brow(canvas, ink, eye, 0, 0);
                 break;
             case BoyExpression::happy:
@@ -228,7 +236,7 @@ void eyesAndBrows(QPainter& canvas, MascotInk& ink, double yaw, BoyExpression ex
                 if (side == 1)
                     closedEye(canvas, ink, eye, 3.6, 2.1);
                 else
-                    openEye(canvas, ink, eye);
+                    openEye(canvas, ink, eye, kEyeY);
                 brow(canvas, ink, eye, side == 1 ? -0.4 : 0.8, 0);
                 break;
             case BoyExpression::laugh: {
@@ -247,13 +255,13 @@ void eyesAndBrows(QPainter& canvas, MascotInk& ink, double yaw, BoyExpression ex
                 break;
             case BoyExpression::cheeky:
                 if (side == 1) {
-                    openEye(canvas, ink, eye);
+                    openEye(canvas, ink, eye, kEyeY);
                     brow(canvas, ink, eye, 2.0, -0.6);
                 } else {
                     // Half shut: the open eye under a lid line.
                     canvas.save();
                     canvas.setClipRect(QRectF(eye.x - 6, kEyeY - 0.6, 12, 8));
-                    openEye(canvas, ink, eye);
+                    openEye(canvas, ink, eye, kEyeY);
                     canvas.restore();
                     const double k = std::max(eye.facing, 0.45);
                     ink.stroke(canvas, {eye.x - 3.7 * k, kEyeY - 0.6}, {eye.x + 3.7 * k, kEyeY - 0.9}, color(pal::ink),
@@ -290,7 +298,7 @@ void head(QPainter& canvas, MascotInk& ink, double yaw, BoyExpression expression
     const QPainterPath hair = hairShape(yaw, tuft);
     const QPainterPath silhouette = face.united(hair);
 
-    fillShaded(canvas, ink, face, skin, bp::skinShadeSoft, {-2.0, -1.2}, 1.0);
+    fillShaded(canvas, ink, face, skin, bp::skinShadeSoft, {-2.2, 0}, 1.0);
     fillShaded(canvas, ink, hair, bp::hair, 0xFF2A1D1A, {-2.0, -1.6}, 1.2);
     // A soft shine across the crown.
     canvas.save();
@@ -388,38 +396,38 @@ void torso(QPainter& canvas, MascotInk& ink, double yaw) {
 }
 
 void upperArm(QPainter& canvas, MascotInk& ink) {
-    part(canvas, ink, capsule(3.3, -1, boy_body::kUpperArm), bp::skin, bp::skinShadeSoft);
+    part(canvas, ink, capsule(3.7, -1, boy_body::kUpperArm), bp::skin, bp::skinShadeSoft);
     QPainterPath sleeve;
-    sleeve.moveTo(-5.1, 0);
-    sleeve.quadTo(QPointF(-5.1, -5.2), QPointF(0, -5.2));
-    sleeve.quadTo(QPointF(5.1, -5.2), QPointF(5.1, 0));
-    sleeve.lineTo(4.7, 7.6);
-    sleeve.lineTo(-4.7, 7.6);
+    sleeve.moveTo(-5.4, 0);
+    sleeve.quadTo(QPointF(-5.4, -5.4), QPointF(0, -5.4));
+    sleeve.quadTo(QPointF(5.4, -5.4), QPointF(5.4, 0));
+    sleeve.lineTo(5.1, 7.6);
+    sleeve.lineTo(-5.1, 7.6);
     sleeve.closeSubpath();
     part(canvas, ink, sleeve, bp::shirt, bp::shirtShade);
 }
 
 void forearm(QPainter& canvas, MascotInk& ink) {
-    part(canvas, ink, capsule(3.1, 0, boy_body::kForearm), bp::skin, bp::skinShadeSoft);
-    part(canvas, ink, ellipse({0, 15.9}, 3.9, 3.9), bp::skin, bp::skinShadeSoft);
+    part(canvas, ink, capsule(3.5, 0, boy_body::kForearm), bp::skin, bp::skinShadeSoft);
+    part(canvas, ink, ellipse({0, 15.7}, 4.2, 4.2), bp::skin, bp::skinShadeSoft);
 }
 
 void thigh(QPainter& canvas, MascotInk& ink) {
-    part(canvas, ink, capsule(4.5, 0, boy_body::kThigh), bp::skin, bp::skinShadeSoft);
+    part(canvas, ink, capsule(5.1, 0, boy_body::kThigh), bp::skin, bp::skinShadeSoft);
     QPainterPath leg;
-    leg.moveTo(-5.9, 0);
-    leg.quadTo(QPointF(-5.9, -5.6), QPointF(0, -5.6));
-    leg.quadTo(QPointF(5.9, -5.6), QPointF(5.9, 0));
-    leg.lineTo(6.1, 11.2);
-    leg.lineTo(-6.1, 11.2);
+    leg.moveTo(-6.4, 0);
+    leg.quadTo(QPointF(-6.4, -5.6), QPointF(0, -5.6));
+    leg.quadTo(QPointF(6.4, -5.6), QPointF(6.4, 0));
+    leg.lineTo(6.6, 11.2);
+    leg.lineTo(-6.6, 11.2);
     leg.closeSubpath();
     part(canvas, ink, leg, bp::shorts, bp::shortsShade);
 }
 
 void shin(QPainter& canvas, MascotInk& ink) {
-    part(canvas, ink, capsule(4.0, 0, boy_body::kShin), bp::skin, bp::skinShadeSoft);
+    part(canvas, ink, capsule(4.6, 0, boy_body::kShin), bp::skin, bp::skinShadeSoft);
     QPainterPath sock;
-    sock.addRoundedRect(QRectF(QPointF(-4.5, 16.8), QPointF(4.5, boy_body::kShin + 2)), 1.5, 1.5);
+    sock.addRoundedRect(QRectF(QPointF(-5.1, 16.8), QPointF(5.1, boy_body::kShin + 2)), 1.5, 1.5);
     part(canvas, ink, sock, bp::sock, 0xFFE4E0F0);
 }
 

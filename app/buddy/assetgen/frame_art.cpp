@@ -117,7 +117,6 @@ void FramePoser::fitRun(const BoyFrame& frame, FramePose& posed) const {
     const std::array<QPointF, 2> elbows{solved.sides[0].elbow, solved.sides[1].elbow};
     const std::array<QPointF, 2> knees{solved.sides[0].knee, solved.sides[1].knee};
     const int frontArm = solved.sides[1].handTip.x() > solved.sides[0].handTip.x() ? 1 : 0;
-    const int frontLeg = ankles[1].x() > ankles[0].x() ? 1 : 0;
     const bool handsGiven = QLatin1String(frame.name) != QLatin1String("run_08");
     const QPointF wantHead = frame.toBody(frame.head);
     const double ppu = frame.pixelsPerUnit;
@@ -139,7 +138,7 @@ void FramePoser::fitRun(const BoyFrame& frame, FramePose& posed) const {
             // A foot beyond the leg's reach stretches the thigh, as a drawn stride does.
             const QPointF hip = s.sides[side].hip;
             const double needed = std::hypot(target.x() - hip.x(), target.y() - hip.y()) - view.shinLength[side];
-            fitted.thighStretch[side] = std::clamp(needed / view.thighLength[side], 1.0, 1.8);
+            fitted.thighStretch[side] = std::clamp(needed / view.thighLength[side], 1.0, 2.0);
             const IkResult leg = reach(hip, target, view.thighLength[side] * fitted.thighStretch[side],
                                        view.shinLength[side], knees[side] + moved);
             fitted.thighAngle[side] = leg.upperAngle;
@@ -163,7 +162,7 @@ void FramePoser::fitRun(const BoyFrame& frame, FramePose& posed) const {
 
     double lastTuft = 0;
     double lastTopError = 0;
-    for (int round = 0; round < 30; ++round) {
+    for (int round = 0; round < 40; ++round) {
         const auto images = imagesWith(params.tuft);
         const QRect got = contentBox(renderFrame(frame, view, posedWith(params), *images));
         const double topError = got.top() - frame.content.top();
@@ -176,8 +175,11 @@ void FramePoser::fitRun(const BoyFrame& frame, FramePose& posed) const {
         params.dy = std::clamp(params.dy - bottomError / ppu, -10.0, 10.0);
         // The sideways extremes are the feet: the rear one on the left, the
         // leading one on the right (a hand reaching further stays where the row puts it).
-        params.dx[1 - frontLeg] = std::clamp(params.dx[1 - frontLeg] - 0.9 * leftError / ppu, -40.0, 40.0);
-        params.dx[frontLeg] = std::clamp(params.dx[frontLeg] - 0.9 * rightError / ppu, -40.0, 40.0);
+        RigSolved now;
+        now.solve(view, posedWith(params));
+        const int frontLeg = now.sides[1].ankle.x() > now.sides[0].ankle.x() ? 1 : 0;
+        params.dx[1 - frontLeg] = std::clamp(params.dx[1 - frontLeg] - 0.9 * leftError / ppu, -60.0, 60.0);
+        params.dx[frontLeg] = std::clamp(params.dx[frontLeg] - 0.9 * rightError / ppu, -60.0, 60.0);
         // The hair's top: a secant step on how far the lock flips up.
         double slope = -ppu;
         if (round > 0 && std::abs(params.tuft - lastTuft) > 1e-6 && topError != lastTopError)

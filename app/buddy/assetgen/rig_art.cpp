@@ -133,8 +133,8 @@ RigArt buildRigArt(const std::array<RigViewSpec, 3>& views) {
               [&](QPainter& c, paint::MascotInk& ink) { boy_shapes::foot(c, ink, yaw); });
         image("upper_arm", QRectF(QPointF(-9, -9), QPointF(9, 21)), {0, 0}, boy_shapes::upperArm);
         image("forearm", QRectF(QPointF(-8, -6), QPointF(8, 23)), {0, 0}, boy_shapes::forearm);
-        image("thigh", QRectF(QPointF(-9, -9), QPointF(9, 33)), {0, 0}, boy_shapes::thigh);
-        image("shin", QRectF(QPointF(-8, -6), QPointF(8, 30)), {0, 0}, boy_shapes::shin);
+        image("thigh", QRectF(QPointF(-10, -10), QPointF(10, 35)), {0, 0}, boy_shapes::thigh);
+        image("shin", QRectF(QPointF(-9, -7), QPointF(9, 32)), {0, 0}, boy_shapes::shin);
 
         const auto rest = boy_body::restJoints(yaw);
         Json joints{{"pelvis", point({0, boy_body::kPelvisY})}, {"neck", point({0, boy_body::kNeckY})}};

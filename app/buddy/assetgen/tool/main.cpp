@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
     if (!parsed.options) return fail(parsed.error);
     const auto& options = *parsed.options;
 
+    if (!QDir().mkpath(options.out) || !QFileInfo(options.out).isWritable())
+        return fail(QStringLiteral("cannot write to the folder ") + options.out);
+
     zivo::buddy::assetgen::AssetSet set;
     try {
         set = zivo::buddy::assetgen::generateAssets();
