@@ -198,7 +198,6 @@ TEST_F(TurnTest, FailuresEndInTheTurnsSentence) {
     for (const Case& c : cases) {
         for (const bool control : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (control ? ", control" : ", typed"));
-            host.calls.clear();
             if (c.stream) {
                 backend.script("/assist/stream", *c.stream);
                 backend.script("/assistant", ScriptedReply::json(400, {{"error", "Invalid reminders"}}));
@@ -210,6 +209,8 @@ TEST_F(TurnTest, FailuresEndInTheTurnsSentence) {
                 closed.close();
                 build(base);
             }
+            // Only this turn's calls: the last model's end may have called the host.
+            host.calls.clear();
             if (control) voiceOn("control");
             ask("open Safari", {control, control});
             const QString sentence = control ? c.control : c.typed;
