@@ -73,6 +73,9 @@ cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
 JSON
 
 export ZIVO_CHANNEL_TRACE=1 QT_MESSAGE_PATTERN='[%{time process}] %{message}'
+# Zivo's log counts from its own start, which a loaded machine can delay
+# well past `start`.
+launched="$(clock)"
 "$zivo" >"$work/zivo.log" 2>&1 &
 zivo_pid=$!
 pids+=($zivo_pid)
@@ -100,7 +103,7 @@ until_time "$(calc "$due_epoch - 3")"
 shot climb
 overlay_at="$(called showBuddyOverlay)"
 [ -n "$overlay_at" ] || failed "no entrance overlay was asked for before the due time"
-lead="$(calc "$due_epoch - $start - $overlay_at")"
+lead="$(calc "$due_epoch - $launched - $overlay_at")"
 echo "the entrance overlay was asked for $lead s before the due time"
 holds "$lead > 5 && $lead < 9.5" || failed "the overlay came $lead s before the due time, not about 7"
 grep -q "zivo/native showReminderPopup app->host call" "$work/zivo.log" &&
