@@ -44,12 +44,12 @@ QCoro::Task<ReminderRuntime*> runZivoWithReminders(engine::Engine& engine, remin
     builders.strip = [runtime] { return runtime->desktopView(runtime->delivery()->stripView()); };
     builders.entrance = [runtime] { return runtime->desktopView(runtime->delivery()->entranceOverlay()); };
     builders.popup = [runtime] { return runtime->desktopView(runtime->delivery()->popupView()); };
-    co_await desktop::runZivoApp(
-        engine, *app->bridge,
-        [app, recognizer, &engine](bool desktop) {
-            return startRuntime(app, engine.appMessenger(), recognizer, desktop);
-        },
-        std::move(builders));
+    // Named, not a temporary in the co_await: GCC 12 destroys a lambda
+    // temporary converted there twice, and this one holds the recognizer.
+    desktop::AppStart start = [app, recognizer, &engine](bool desktop) {
+        return startRuntime(app, engine.appMessenger(), recognizer, desktop);
+    };
+    co_await desktop::runZivoApp(engine, *app->bridge, std::move(start), std::move(builders));
     co_return runtime;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "backend/devices/devices.h"
 #include "backend/notes/notes.h"
 #include "backend/planner/backend_tools.h"
@@ -38,6 +41,13 @@ TEST(ToolCatalogue, EveryFunctionToolIsStrictWithEveryPropertyRequired) {
         << "optional arguments are nullable";
     const json keys = tools[9]["parameters"]["properties"]["keys"]["enum"];
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+}
+
+TEST(ToolCatalogue, TheOfferIsTheRecordedOne) {
+    std::ifstream file(ZIVO_PLANNER_TEST_DATA "/tool_catalogue.json");
+    std::ostringstream recorded;
+    recorded << file.rdbuf();
+    EXPECT_EQ(toolCatalogue().dump(2) + "\n", recorded.str());
 }
 
 TEST(ToolCatalogue, SwitchedOffSkillsAndMinimalEffortNarrowTheOffer) {
