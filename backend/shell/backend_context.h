@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend/shell/local_intents.h"
+#include "backend/shell/server_tools.h"
 #include "backend/shell/snapshot.h"
 #include "backend/store/database.h"
 #include "backend/store/preferences.h"
@@ -70,6 +71,10 @@ public:
     // Modules register their local intents at start; the program orders them.
     LocalIntents& localIntents() { return localIntents_; }
 
+    // Modules register their server tools at start; the planner runs them.
+    ServerTools& serverTools() { return serverTools_; }
+    const ServerTools& serverTools() const { return serverTools_; }
+
     AssistantStatusSources& statusSources() { return statusSources_; }
     const AssistantStatusSources& statusSources() const { return statusSources_; }
 
@@ -84,6 +89,7 @@ private:
     AssistantStatusSources statusSources_;
     Snapshot snapshot_;
     LocalIntents localIntents_;
+    ServerTools serverTools_;
 };
 
 }  // namespace zivo::shell

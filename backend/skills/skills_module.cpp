@@ -3,6 +3,7 @@
 #include "backend/shell/failures.h"
 #include "backend/shell/request_fields.h"
 #include "backend/skills/custom_skills.h"
+#include "backend/skills/skills_tools.h"
 #include "backend/skills/step_check.h"
 #include "backend/store/preferences.h"
 
@@ -51,6 +52,7 @@ Reply toggle(BackendContext& context, const nlohmann::json& body) {
 
 void addRoutes(BackendContext& context, shell::RouteTable& routes) {
     BackendContext* ctx = &context;
+    addSkillsTools(context.serverTools());
 
     routes.addGet("/skills", [ctx](const RouteRequest&) {
         store::Database db = ctx->connect();
