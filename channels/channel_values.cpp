@@ -61,6 +61,12 @@ QString textField(const EncodableMap& map, const char* key) {
     return value ? textOf(*value) : QString();
 }
 
+std::optional<QString> optionalTextField(const EncodableMap& map, const char* key) {
+    const EncodableValue* value = field(map, key);
+    if (!value || !value->asString()) return std::nullopt;
+    return *value->asString();
+}
+
 std::optional<QRectF> rectOf(const EncodableMap& map) {
     const auto x = numberField(map, key::kX);
     const auto y = numberField(map, key::kY);

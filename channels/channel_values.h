@@ -33,6 +33,8 @@ std::optional<double> numberField(const engine::EncodableMap& map, const char* k
 std::optional<bool> boolField(const engine::EncodableMap& map, const char* key);
 // The key's value in its text form (see textOf); empty when it is missing.
 QString textField(const engine::EncodableMap& map, const char* key);
+// A text under the key; none when it is missing or not a text.
+std::optional<QString> optionalTextField(const engine::EncodableMap& map, const char* key);
 
 // A rectangle map: valid only when `x`, `y`, `w` and `h` are all numbers.
 std::optional<QRectF> rectOf(const engine::EncodableMap& map);

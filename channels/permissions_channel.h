@@ -34,7 +34,15 @@ inline constexpr const char* kChanged = "changed";
 namespace key {
 // request and openSettings: the permission's name.
 inline constexpr const char* kKind = "kind";
-// The status map: one state text under each permission's name, and these.
+// The status map's state texts, one under each permission's name.
+inline constexpr const char* kMicrophone = "microphone";
+inline constexpr const char* kSpeech = "speech";
+inline constexpr const char* kAccessibility = "accessibility";
+inline constexpr const char* kNotifications = "notifications";
+inline constexpr const char* kAutomation = "automation";
+inline constexpr const char* kMail = "mail";
+// The rest of the status map: {ax: {trusted, probe, everTrusted,
+// signatureChanged}, location: {kind}}.
 inline constexpr const char* kAx = "ax";
 inline constexpr const char* kTrusted = "trusted";
 inline constexpr const char* kProbe = "probe";
@@ -44,6 +52,7 @@ inline constexpr const char* kLocation = "location";
 inline constexpr const char* kLocationKind = "kind";
 // The answer of moveToApplications.
 inline constexpr const char* kOk = "ok";
+inline constexpr const char* kPath = "path";
 inline constexpr const char* kError = "error";
 }  // namespace key
 

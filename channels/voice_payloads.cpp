@@ -16,12 +16,6 @@ bool isTrue(const EncodableMap& map, const char* name) {
     return values::boolField(map, name).value_or(false);
 }
 
-std::optional<QString> textOrNone(const EncodableMap& map, const char* name) {
-    const EncodableValue* value = values::field(map, name);
-    if (!value || !value->asString()) return std::nullopt;
-    return *value->asString();
-}
-
 std::optional<std::int64_t> millisecondsOf(const EncodableMap& map, const char* name) {
     const auto number = values::numberField(map, name);
     if (!number || !std::isfinite(*number)) return std::nullopt;
@@ -54,7 +48,7 @@ std::optional<Utterance> Utterance::fromValue(const EncodableValue& value) {
     out.end = millisecondsOf(map, key::kEnd);
     out.onDevice = values::boolField(map, key::kOnDevice);
     out.confidence = values::numberField(map, key::kConfidence);
-    out.app = textOrNone(map, key::kApp);
+    out.app = values::optionalTextField(map, key::kApp);
     return out;
 }
 

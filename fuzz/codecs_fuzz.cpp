@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "channels/native_payloads.h"
+#include "channels/permissions_payloads.h"
+#include "channels/voice_payloads.h"
 #include "channels/window_payloads.h"
 #include "engine/standard_message_codec.h"
 #include "engine/standard_method_codec.h"
@@ -27,6 +29,12 @@ void readEveryPayload(const zivo::engine::EncodableValue& value) {
     (void)window::Shape::fromValue(value).toMap();
     if (const auto size = window::CanvasSize::fromValue(value)) (void)size->toMap();
     (void)window::alwaysOnTopFromValue(value);
+    if (const auto status = voice::Status::fromValue(value)) (void)status->toMap();
+    if (const auto utterance = voice::Utterance::fromValue(value)) (void)utterance->toMap();
+    if (const auto bargeIn = voice::BargeIn::fromValue(value)) (void)bargeIn->toMap();
+    if (const auto kind = permissions::PermissionKind::fromValue(value)) (void)kind->toMap();
+    if (const auto status = permissions::Status::fromValue(value)) (void)status->toMap();
+    if (const auto move = permissions::MoveResult::fromValue(value)) (void)move->toMap();
 }
 
 }  // namespace

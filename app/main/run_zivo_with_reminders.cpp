@@ -1,13 +1,7 @@
 #include "app/main/run_zivo_with_reminders.h"
 
-#include "app/buddy/lipsync/buddy_mouth.h"
 #include "app/desktop/run_zivo_app.h"
-#include "app/voice/buddy_voice_list.h"
-#include "app/voice/held_dictation.h"
-#include "app/voice/speech_dictation.h"
-#include "app/voice/voice_input.h"
-#include "app/voice/zivo_buddy_speaker.h"
-#include "app/voice/zivo_cloud_voice.h"
+#include "app/voice/buddy_voice_services.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,18 +13,13 @@ namespace {
 using reminders::ReminderRuntime;
 
 // What the running app is made of, in the order it may be taken apart: the
-// runtime first, as its services refer to the speaker and the dictation.
+// runtime first, as its services refer to the buddy's voice.
 class RunningApp : public QObject {
 public:
     using QObject::QObject;
-    ~RunningApp() override { voice::shareCloudVoice(nullptr); }
 
     std::unique_ptr<desktop::NativeBridge> bridge;
-    std::unique_ptr<voice::ZivoCloudVoice> cloud;
-    std::unique_ptr<voice::ZivoBuddySpeaker> speaker;
-    std::unique_ptr<voice::VoiceInput> input;
-    std::unique_ptr<voice::SpeechDictation> systemDictation;
-    std::unique_ptr<voice::HeldDictation> dictation;
+    std::unique_ptr<voice::BuddyVoiceServices> voice;
     std::unique_ptr<ReminderRuntime> runtime;
 };
 
@@ -38,16 +27,8 @@ public:
 QCoro::Task<void> startRuntime(RunningApp* app, engine::MessengerEnd& appMessenger,
                                std::shared_ptr<std::unique_ptr<platform::SpeechRecognizer>> recognizer, bool desktop) {
     ReminderRuntime& runtime = *app->runtime;
-    voice::BuddyVoiceGate& gate = voice::BuddyVoiceGate::instance();
-    app->cloud = std::make_unique<voice::ZivoCloudVoice>(
-        appMessenger, buddy::BuddyMouth::instance(), runtime.timers(),
-        [] { return voice::fetchBuddyVoices(QString::fromLatin1(voice::ZivoCloudVoice::kEndpoint)); });
-    voice::shareCloudVoice(app->cloud.get());
-    app->speaker = std::make_unique<voice::ZivoBuddySpeaker>(*app->cloud, gate);
-    app->input = std::make_unique<voice::VoiceInput>(std::move(*recognizer), runtime.timers());
-    app->systemDictation = std::make_unique<voice::SpeechDictation>(*app->input);
-    app->dictation = std::make_unique<voice::HeldDictation>(*app->systemDictation, gate);
-    co_await runtime.start(desktop, *app->dictation, *app->speaker);
+    app->voice = std::make_unique<voice::BuddyVoiceServices>(appMessenger, std::move(*recognizer), runtime.timers());
+    co_await runtime.start(desktop, app->voice->dictation(), app->voice->speaker());
 }
 
 }  // namespace
@@ -63,12 +44,12 @@ QCoro::Task<ReminderRuntime*> runZivoWithReminders(engine::Engine& engine, remin
     builders.strip = [runtime] { return runtime->desktopView(runtime->delivery()->stripView()); };
     builders.entrance = [runtime] { return runtime->desktopView(runtime->delivery()->entranceOverlay()); };
     builders.popup = [runtime] { return runtime->desktopView(runtime->delivery()->popupView()); };
-    co_await desktop::runZivoApp(
-        engine, *app->bridge,
-        [app, recognizer, &engine](bool desktop) {
-            return startRuntime(app, engine.appMessenger(), recognizer, desktop);
-        },
-        std::move(builders));
+    // Named, not a temporary in the co_await: GCC 12 destroys a lambda
+    // temporary converted there twice, and this one holds the recognizer.
+    desktop::AppStart start = [app, recognizer, &engine](bool desktop) {
+        return startRuntime(app, engine.appMessenger(), recognizer, desktop);
+    };
+    co_await desktop::runZivoApp(engine, *app->bridge, std::move(start), std::move(builders));
     co_return runtime;
 }
 

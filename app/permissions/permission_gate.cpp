@@ -1,8 +1,7 @@
 #include "app/permissions/permission_gate.h"
 
-#include "app/assistant/voice_channel_host.h"
 #include "app/base/background_task.h"
-#include "channels/permissions_channel.h"
+#include "channels/permissions_payloads.h"
 
 #include <QDebug>
 
@@ -11,14 +10,16 @@
 namespace zivo::permissions {
 
 namespace method = channels::permissions::host_method;
-namespace key = channels::permissions::key;
+using channels::permissions::MoveResult;
+using channels::permissions::PermissionKind;
+using channels::permissions::Status;
 
 namespace {
 
 constexpr auto kPollEvery = std::chrono::seconds(1);
 
 engine::EncodableValue kindArgument(ZivoPermission permission) {
-    return engine::EncodableMap{{QString::fromLatin1(key::kKind), kZivoPermissionNames.name(permission)}};
+    return PermissionKind{kZivoPermissionNames.name(permission)}.toMap();
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ QCoro::Task<std::optional<engine::EncodableValue>> PermissionGate::call(QString 
 QCoro::Task<void> PermissionGate::refresh() {
     const auto answer = co_await call(QString::fromLatin1(method::kStatus));
     if (disposed_ || !answer || answer->isNull()) co_return;
-    snapshot_ = PermissionSnapshot::fromNative(assistant::jsonOf(*answer));
+    snapshot_ = PermissionSnapshot::of(Status::fromValue(*answer).value_or(Status{}));
     notify();
 }
 
@@ -92,8 +93,9 @@ QCoro::Task<void> PermissionGate::allow(ZivoPermission permission) {
     co_await run([this, permission]() -> QCoro::Task<void> {
         const auto answer = co_await call(QString::fromLatin1(method::kRequest), kindArgument(permission));
         if (disposed_ || !answer) co_return;
-        const Json status = assistant::jsonOf(*answer);
-        if (status.is_object() && !status.empty()) snapshot_ = PermissionSnapshot::fromNative(status);
+        // An empty map: the service went away while asking.
+        const auto* map = answer->asMap();
+        if (map && !map->empty()) snapshot_ = PermissionSnapshot::of(*Status::fromValue(*answer));
     });
 }
 
@@ -119,15 +121,12 @@ QCoro::Task<void> PermissionGate::moveToApplications() {
     co_await run([this]() -> QCoro::Task<void> {
         const auto answer = co_await call(QString::fromLatin1(method::kMoveToApplications));
         if (disposed_ || !answer) co_return;
-        const Json result = assistant::jsonOf(*answer);
-        const bool ok =
-            result.is_object() && result.value(key::kOk, Json()).is_boolean() && result[key::kOk].get<bool>();
-        if (result.is_null() || ok) {
+        const auto result = MoveResult::fromValue(*answer);
+        if (answer->isNull() || (result && result->ok)) {
             moveError_.reset();
             co_return;
         }
-        const Json error = result.is_object() ? result.value(key::kError, Json()) : Json();
-        moveError_ = error.is_string() ? json::toQString(error) : QStringLiteral("Could not move Zivo.");
+        moveError_ = result && result->error ? *result->error : QStringLiteral("Could not move Zivo.");
     });
 }
 

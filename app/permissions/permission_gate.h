@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/base/json_value.h"
 #include "app/permissions/permission_snapshot.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"

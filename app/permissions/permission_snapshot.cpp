@@ -1,35 +1,41 @@
 #include "app/permissions/permission_snapshot.h"
 
-#include "channels/permissions_channel.h"
-
 namespace zivo::permissions {
-
-namespace key = channels::permissions::key;
 
 namespace {
 
 const QString kUnknown = QStringLiteral("unknown");
 
-bool isTrue(const Json& value) {
-    return value.is_boolean() && value.get<bool>();
+const std::optional<QString>& stateIn(const channels::permissions::Status& status, ZivoPermission permission) {
+    switch (permission) {
+        case ZivoPermission::microphone:
+            return status.microphone;
+        case ZivoPermission::speech:
+            return status.speech;
+        case ZivoPermission::accessibility:
+            return status.accessibility;
+        case ZivoPermission::notifications:
+            return status.notifications;
+        case ZivoPermission::automation:
+            return status.automation;
+        case ZivoPermission::mail:
+            break;
+    }
+    return status.mail;
 }
 
 }  // namespace
 
-PermissionSnapshot PermissionSnapshot::fromNative(const Json& status) {
+PermissionSnapshot PermissionSnapshot::of(const channels::permissions::Status& status) {
     PermissionSnapshot snapshot;
     for (const ZivoPermission permission : kAllPermissions) {
-        const Json& state = json::member(status, kZivoPermissionNames.name(permission).toLatin1().constData());
-        snapshot.states[permission] = state.is_string() ? json::toQString(state) : kUnknown;
+        snapshot.states[permission] = stateIn(status, permission).value_or(kUnknown);
     }
-    const Json& ax = json::member(status, key::kAx);
-    snapshot.accessibilityTrusted = isTrue(json::member(ax, key::kTrusted));
-    if (const Json& probe = json::member(ax, key::kProbe); probe.is_string()) snapshot.probe = json::toQString(probe);
-    snapshot.everTrusted = isTrue(json::member(ax, key::kEverTrusted));
-    snapshot.signatureChanged = isTrue(json::member(ax, key::kSignatureChanged));
-    if (const Json& kind = json::member(json::member(status, key::kLocation), key::kLocationKind); kind.is_string()) {
-        snapshot.locationKind = json::toQString(kind);
-    }
+    snapshot.accessibilityTrusted = status.trusted;
+    snapshot.probe = status.probe.value_or(QStringLiteral("other"));
+    snapshot.everTrusted = status.everTrusted;
+    snapshot.signatureChanged = status.signatureChanged;
+    snapshot.locationKind = status.locationKind.value_or(kUnknown);
     return snapshot;
 }
 

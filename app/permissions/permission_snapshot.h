@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/base/json_value.h"
+#include "app/base/enum_names.h"
 #include "app/permissions/zivo_permission.h"
+#include "channels/permissions_payloads.h"
 
 #include <QString>
 
@@ -25,7 +26,7 @@ struct PermissionSnapshot {
     bool signatureChanged = false;
     QString locationKind = QStringLiteral("unknown");
 
-    static PermissionSnapshot fromNative(const Json& status);
+    static PermissionSnapshot of(const channels::permissions::Status& status);
 
     QString state(ZivoPermission permission) const;
     bool granted(ZivoPermission permission) const;

@@ -125,6 +125,81 @@ void paintRing(QPainter& painter, QPointF c, double a, const OrganicFrame& frame
     painter.drawEllipse(c, R, R);
 }
 
+// The body's colour is sampled every kFillTexel points: the sheen and the
+// gradients are smooth and the inner glow is blurred by 14 points.
+constexpr double kFillTexel = 3;
+constexpr double kCoreSigma = 14;
+
+// The body's colour over the outline's bounds, at one texel per kFillTexel
+// points, kept between paints. The inner glow's blurred image depends only
+// on its path, so it is blurred again only when that changes.
+struct BodyFill {
+    QImage image;
+    QPointF origin;
+    QImage core;
+    QPointF coreOrigin;
+    QPainterPath corePath;
+    QRgb coreColour = 0;
+
+    void update(const OrganicFrame& frame) {
+        const OrganicPalette& palette = *frame.palette;
+        const QRectF bounds = frame.geometry.bounds;
+        // A margin of texels so the brush's bilinear sampling and its tiling
+        // never reach the outline.
+        constexpr double kMargin = 2 * kFillTexel;
+        origin = bounds.topLeft() - QPointF(kMargin, kMargin);
+        const QSize size(int(std::ceil((bounds.width() + 2 * kMargin) / kFillTexel)),
+                         int(std::ceil((bounds.height() + 2 * kMargin) / kFillTexel)));
+        if (image.size() != size) image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.scale(1 / kFillTexel, 1 / kFillTexel);
+        p.translate(-origin);
+        const QRectF area(origin, QSizeF(size) * kFillTexel);
+
+        QLinearGradient body(bounds.topLeft(), bounds.bottomRight());
+        const auto colours = palette.gradient();
+        for (int i = 0; i < 3; ++i) body.setColorAt(i * 0.5, withAlpha(colours[i], palette.fillAlpha));
+        p.fillRect(area, body);
+
+        QRadialGradient sheen = alignedRadial(bounds, -0.5, -0.65, 0.95);
+        sheen.setColorAt(0, QColor::fromRgba(palette.sheen));
+        sheen.setColorAt(1, withAlpha(palette.sheen, 0));
+        p.fillRect(area, sheen);
+
+        if (frame.corePath.isEmpty() || !(frame.reveal > 0.001)) return;
+        if (core.isNull() || frame.corePath != corePath || palette.core != coreColour)
+            blurCore(frame.corePath, palette.core);
+        p.setOpacity(std::min(frame.reveal, 1.0));
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(coreOrigin, QSizeF(core.size()) * kFillTexel), core);
+    }
+
+    void blurCore(const QPainterPath& path, QRgb colour) {
+        corePath = path;
+        coreColour = colour;
+        const double margin = 3 * kCoreSigma + 2 * kFillTexel;
+        const QRectF box = path.boundingRect().adjusted(-margin, -margin, margin, margin);
+        coreOrigin = box.topLeft();
+        core = QImage(int(std::ceil(box.width() / kFillTexel)), int(std::ceil(box.height() / kFillTexel)),
+                      QImage::Format_ARGB32_Premultiplied);
+        core.fill(Qt::transparent);
+        {
+            QPainter p(&core);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(1 / kFillTexel, 1 / kFillTexel);
+            p.translate(-coreOrigin);
+            p.fillPath(path, QColor::fromRgba(colour));
+        }
+        ui::blurImage(core, kCoreSigma / kFillTexel);
+    }
+};
+
+BodyFill& bodyFill() {
+    thread_local BodyFill fill;
+    return fill;
+}
+
 }  // namespace
 
 OrganicBodyStyle organicBodyStyle(const OrganicFrame& frame) {
@@ -143,39 +218,26 @@ void paintOrganicBody(QPainter& painter, const OrganicFrame& frame) {
     const BlobGeometry& blob = frame.geometry;
     if (blob.isEmpty()) return;
     const OrganicPalette& palette = *frame.palette;
-    const QRectF bounds = blob.bounds;
     const OrganicBodyStyle style = organicBodyStyle(frame);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    // Shadow and glow only outside the translucent body.
-    QPainterPath outside;
-    outside.setFillRule(Qt::OddEvenFill);
-    outside.addRect(bounds.adjusted(-120, -120, 120, 120));
-    outside.addPath(blob.path);
-    painter.setClipPath(outside);
     const ui::BlurredShape soft[] = {
         {blob.path.translated(0, style.shadowOffset), QColor::fromRgba(palette.shadow), style.shadowSigma, {}},
         {blob.path, style.glow, style.glowSigma, {}}};
     ui::drawBlurredShapes(painter, soft);
-    painter.restore();
 
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient body(bounds.topLeft(), bounds.bottomRight());
-    const auto colours = palette.gradient();
-    for (int i = 0; i < 3; ++i) body.setColorAt(i * 0.5, withAlpha(colours[i], palette.fillAlpha));
-    painter.fillPath(blob.path, body);
-
-    QRadialGradient sheen = alignedRadial(bounds, -0.5, -0.65, 0.95);
-    sheen.setColorAt(0, QColor::fromRgba(palette.sheen));
-    sheen.setColorAt(1, withAlpha(palette.sheen, 0));
-    painter.fillPath(blob.path, sheen);
-
-    if (!frame.corePath.isEmpty() && frame.reveal > 0.001) {
-        painter.setClipPath(blob.path);
-        drawBlurredPath(painter, frame.corePath, withAlphaFactor(palette.core, frame.reveal), 14);
-    }
+    // The body replaces the shadow and glow under it rather than clipping
+    // them to the outside: one pass over the outline instead of a clip path.
+    // Its colour (gradient, sheen and inner glow) has no detail finer than a
+    // few points, so it is drawn small and stretched by the brush.
+    BodyFill& fill = bodyFill();
+    fill.update(frame);
+    QBrush brush(fill.image);
+    brush.setTransform(QTransform::fromTranslate(fill.origin.x(), fill.origin.y()).scale(kFillTexel, kFillTexel));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillPath(blob.path, brush);
     painter.restore();
 }
 

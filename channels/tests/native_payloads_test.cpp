@@ -1,4 +1,5 @@
 #include "channels/native_payloads.h"
+#include "channels/tests/payload_checks.h"
 
 #include <QTimeZone>
 
@@ -8,6 +9,7 @@
 #include <limits>
 
 using namespace zivo::channels::native;
+using zivo::channels::testing::expectRoundTrip;
 using zivo::engine::EncodableList;
 using zivo::engine::EncodableMap;
 using zivo::engine::EncodableValue;
@@ -16,12 +18,6 @@ namespace {
 
 QDateTime at(qint64 ms) {
     return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
-}
-
-// What one end writes, the other reads back unchanged.
-template <typename Payload>
-void expectRoundTrip(const Payload& payload) {
-    EXPECT_EQ(Payload::fromValue(payload.toMap()), payload);
 }
 
 }  // namespace

@@ -1,26 +1,14 @@
 #include "channels/voice_payloads.h"
+#include "channels/tests/payload_checks.h"
 
 #include <gtest/gtest.h>
 
 using namespace zivo::channels::voice;
+using zivo::channels::testing::expectRoundTrip;
+using zivo::channels::testing::mapOf;
 using zivo::engine::EncodableList;
 using zivo::engine::EncodableMap;
 using zivo::engine::EncodableValue;
-
-namespace {
-
-template <typename Payload>
-void expectRoundTrip(const Payload& payload) {
-    EXPECT_EQ(Payload::fromValue(payload.toMap()), payload);
-}
-
-EncodableMap mapOf(std::initializer_list<std::pair<const char*, EncodableValue>> entries) {
-    EncodableMap map;
-    for (const auto& [name, value] : entries) map.append(EncodableValue(QString::fromLatin1(name)), value);
-    return map;
-}
-
-}  // namespace
 
 TEST(VoicePayloads, EveryEventReadsBackWhatItWrote) {
     expectRoundTrip(Status{"Listening for Hi Zivo…", true, false});

@@ -1,7 +1,6 @@
 #include "platform/recognition/pocketsphinx_recognizer.h"
 
 #include "platform/recognition/pcm_converter.h"
-#include "platform/recognition/sphinx_decoder.h"
 #include "platform/recognition/spoken_numbers.h"
 
 namespace zivo::platform {
@@ -12,7 +11,8 @@ std::size_t samplesIn(std::chrono::milliseconds duration) {
 }
 }  // namespace
 
-PocketSphinxRecognizer::PocketSphinxRecognizer(std::unique_ptr<AudioCapture> capture) : capture_(std::move(capture)) {}
+PocketSphinxRecognizer::PocketSphinxRecognizer(std::unique_ptr<AudioCapture> capture, LanguageModel model)
+    : capture_(std::move(capture)), model_(model) {}
 
 PocketSphinxRecognizer::~PocketSphinxRecognizer() {
     capture_->stop();
@@ -22,7 +22,7 @@ QCoro::Task<bool> PocketSphinxRecognizer::initialize(ErrorHandler onError, Statu
     onError_ = std::move(onError);
     onStatus_ = std::move(onStatus);
     if (!capture_->available()) throw RecognizerError("no microphone");
-    if (!decoder_) decoder_ = std::make_unique<SphinxDecoder>();
+    if (!decoder_) decoder_ = std::make_unique<SphinxDecoder>(model_);
     co_return true;
 }
 

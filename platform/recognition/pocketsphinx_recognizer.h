@@ -2,12 +2,11 @@
 
 #include "platform/recognition/audio_capture.h"
 #include "platform/recognition/speech_recognizer.h"
+#include "platform/recognition/sphinx_decoder.h"
 
 #include <memory>
 
 namespace zivo::platform {
-
-class SphinxDecoder;
 
 // Dictation on PocketSphinx, fed from an audio capture (the microphone, or a
 // recording). Its words come with number words as digits. Time for ending a
@@ -15,7 +14,8 @@ class SphinxDecoder;
 // where a microphone would.
 class PocketSphinxRecognizer final : public SpeechRecognizer {
 public:
-    explicit PocketSphinxRecognizer(std::unique_ptr<AudioCapture> capture);
+    explicit PocketSphinxRecognizer(std::unique_ptr<AudioCapture> capture,
+                                    LanguageModel model = LanguageModel::dictation);
     ~PocketSphinxRecognizer() override;
 
     // Throws RecognizerError when there is no microphone or no model.
@@ -31,6 +31,7 @@ private:
     void status(const char* text);
 
     std::unique_ptr<AudioCapture> capture_;
+    LanguageModel model_;
     std::unique_ptr<SphinxDecoder> decoder_;
     ErrorHandler onError_;
     StatusHandler onStatus_;

@@ -9,13 +9,22 @@ struct ps_decoder_s;
 
 namespace zivo::platform {
 
+// Which language model the decoder expects words from.
+enum class LanguageModel {
+    // The general US English model alone.
+    general,
+    // Zivo's own model of what its users say (reminders, commands) mixed with
+    // the general one, so that words it never saw can still be heard.
+    dictation,
+};
+
 // PocketSphinx with its US English model, decoding one utterance at a time
 // from 16 kHz mono audio.
 class SphinxDecoder {
 public:
-    // Loads the model (this takes a moment); throws RecognizerError when the
+    // Loads the models (this takes a moment); throws RecognizerError when a
     // model is missing.
-    SphinxDecoder();
+    explicit SphinxDecoder(LanguageModel model = LanguageModel::dictation);
     ~SphinxDecoder();
     SphinxDecoder(const SphinxDecoder&) = delete;
     SphinxDecoder& operator=(const SphinxDecoder&) = delete;

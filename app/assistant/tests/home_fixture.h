@@ -33,7 +33,12 @@ protected:
             HomeModel::Ports{client, host, *clock, timers, reminders.services(), world, world, memory, mail, world});
         QObject::connect(model.get(), &HomeModel::roomRequested, [this](const QString& room) { rooms.append(room); });
     }
-    ~HomeTest() override { model->dispose(); }
+    // Disposing closes the client; the work still waiting on it (the status
+    // refresh after a turn) then ends on the event loop, not with the test.
+    ~HomeTest() override {
+        model->dispose();
+        zivo::testing::drainEvents();
+    }
 
     template <typename T>
     T run(QCoro::Task<T> task) {

@@ -40,13 +40,23 @@ struct WithQtApp {
 class TurnTest : public ::testing::Test {
 protected:
     TurnTest() { build(QUrl(backend.base())); }
+    ~TurnTest() override { shutDown(); }
 
     void build(const QUrl& base) {
-        model.reset();
+        shutDown();
         client = std::make_unique<BackendClient>(base);
         model = std::make_unique<HomeModel>(
             HomeModel::Ports{*client, host, clock, timers, reminders.services(), world, world, memory, mail, world});
         QObject::connect(model.get(), &HomeModel::commandSent, [this](const QString& text) { sent.push_back(text); });
+    }
+
+    // Disposing closes the client; the work still waiting on it (the status
+    // refresh after a turn) then ends on the event loop, not with the model.
+    void shutDown() {
+        if (!model) return;
+        model->dispose();
+        testing::drainEvents();
+        model.reset();
     }
 
     void ask(const QString& text, TurnFlags flags = {}) { testing::runTask(model->askZivo(text, flags), 10s); }

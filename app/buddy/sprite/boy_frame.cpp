@@ -13,14 +13,21 @@ constexpr BoyFrame run(const char* name, QRectF content, double groundX, QPointF
     return {name, kSheet, content, kPpu, groundX, head, headTop, faceX, true, true, frontHand, backHand};
 }
 
+constexpr QSizeF kTurnSheet{206, 512};
+constexpr BoyFrame turn(const char* name, QRectF content, QPointF head, double headTop, double faceX, bool profile,
+                        bool faceShown, QPointF frontHand, QPointF backHand) {
+    return {name, kTurnSheet, content, kPpu, 103, head, headTop, faceX, profile, faceShown, frontHand, backHand};
+}
+
 // Content from edges (left, top, right, bottom), as the table writes them.
 constexpr QRectF edges(double l, double t, double r, double b) {
     return {QPointF(l, t), QPointF(r, b)};
 }
 
-// The run rows are measured on the bitmaps. The cells of run_08 after its head
-// point, and the walk and turn rows, belong with the boy's own art and are
-// placeholders in proportion with the run until those bitmaps set them.
+// The run rows are measured on the bitmaps. The walk and turn rows, and the
+// cells of run_08 after its head point, are those of the boy's generated art
+// (mascot-assetgen measures them into its manifest; its tests hold the two
+// together). The turn views are narrower, their ground point in the middle.
 constexpr std::array<BoyFrame, 21> kFrames{{
     run("run_01", edges(26, 6, 342, 511), 172.9, {207.5, 134.2}, 10, 16.3, {285, 232}, {74, 277}),
     run("run_02", edges(22, 7, 345, 511), 200.9, {235.5, 137.2}, 13, 17.1, {315, 244}, {150, 250}),
@@ -29,53 +36,21 @@ constexpr std::array<BoyFrame, 21> kFrames{{
     run("run_05", edges(7, 7, 360, 511), 225.9, {260.5, 139.2}, 15, 15.5, {337, 227}, {134, 285}),
     run("run_06", edges(16, 6, 352, 511), 215.4, {250.0, 137.2}, 13, 16.5, {328, 219}, {111, 271}),
     run("run_07", edges(15, 6, 351, 511), 213.9, {248.5, 138.2}, 14, 16.7, {328, 231}, {109, 281}),
-    run("run_08", edges(18, 6, 349, 512), 217.4, {252.0, 135.2}, 11, 16.5, {320, 232}, {110, 278}),
-    run("walk_01", edges(60, 8, 306, 511), 183, {200, 136}, 12, 16.5, {262, 300}, {118, 296}),
-    run("walk_02", edges(60, 8, 306, 511), 183, {200, 137}, 13, 16.5, {256, 302}, {124, 298}),
-    run("walk_03", edges(60, 8, 306, 511), 183, {200, 138}, 14, 16.5, {246, 304}, {134, 300}),
-    run("walk_04", edges(60, 8, 306, 511), 183, {200, 137}, 13, 16.5, {236, 302}, {144, 298}),
-    run("walk_05", edges(60, 8, 306, 511), 183, {200, 136}, 12, 16.5, {130, 296}, {250, 300}),
-    run("walk_06", edges(60, 8, 306, 511), 183, {200, 137}, 13, 16.5, {124, 298}, {256, 302}),
-    run("walk_07", edges(60, 8, 306, 511), 183, {200, 138}, 14, 16.5, {134, 300}, {246, 304}),
-    run("walk_08", edges(60, 8, 306, 511), 183, {200, 137}, 13, 16.5, {144, 298}, {236, 302}),
-    {"turn_front", kSheet, edges(83, 8, 283, 511), kPpu, 183, {183, 136}, 12, 0, false, true, {255, 300}, {111, 300}},
-    {"turn_front_three_quarter",
-     kSheet,
-     edges(83, 8, 283, 511),
-     kPpu,
-     183,
-     {190, 136},
-     12,
-     9,
-     false,
-     true,
-     {258, 300},
-     {118, 300}},
-    {"turn_right_profile",
-     kSheet,
-     edges(93, 8, 273, 511),
-     kPpu,
-     183,
-     {200, 136},
-     12,
-     16.5,
-     true,
-     true,
-     {236, 302},
-     {150, 302}},
-    {"turn_back_three_quarter",
-     kSheet,
-     edges(83, 8, 283, 511),
-     kPpu,
-     183,
-     {176, 136},
-     12,
-     0,
-     false,
-     false,
-     {248, 300},
-     {118, 300}},
-    {"turn_back", kSheet, edges(83, 8, 283, 511), kPpu, 183, {183, 136}, 12, 0, false, false, {111, 300}, {255, 300}},
+    run("run_08", edges(18, 6, 349, 512), 217.4, {252.0, 135.2}, 6, 16.5, {329.5, 285.6}, {271, 307.5}),
+    run("walk_01", edges(64, 1, 286, 511), 183, {188.8, 120.8}, 1, 15.9, {210, 323.8}, {185.9, 326.4}),
+    run("walk_02", edges(93, 6, 287, 511), 183, {189.7, 125.5}, 6, 15.9, {231.8, 322.7}, {172.4, 330.5}),
+    run("walk_03", edges(88, 11, 288, 511), 183, {190.7, 130.2}, 11, 15.9, {259.1, 312.7}, {152.8, 331.6}),
+    run("walk_04", edges(67, 12, 286, 511), 183, {189.3, 131.9}, 12, 15.9, {252.1, 317.6}, {157.6, 334.5}),
+    run("walk_05", edges(65, 2, 286, 511), 183, {188.7, 121.7}, 2, 15.9, {210, 324.8}, {185.9, 327.3}),
+    run("walk_06", edges(93, 9, 287, 511), 183, {189.5, 128.3}, 9, 15.9, {231.8, 325.6}, {172.4, 333.3}),
+    run("walk_07", edges(78, 15, 287, 511), 183, {190.4, 135}, 15, 15.9, {259.1, 317.5}, {152.8, 336.4}),
+    run("walk_08", edges(58, 15, 286, 511), 183, {189, 135}, 15, 15.9, {252.1, 320.7}, {157.6, 337.6}),
+    turn("turn_front", edges(0, 0, 206, 511), {105, 119.4}, 0, 0, false, true, {153.7, 325}, {52.3, 325}),
+    turn("turn_front_three_quarter", edges(6, 0, 199, 511), {104.4, 119.4}, 0, 11.3, false, true, {142.8, 325},
+         {71, 325}),
+    turn("turn_right_profile", edges(6, 0, 199, 511), {103, 119.4}, 0, 15.9, true, true, {108.5, 325}, {108.5, 325}),
+    turn("turn_back_three_quarter", edges(6, 0, 199, 511), {103, 119.4}, 0, 0, false, false, {142.8, 325}, {71, 325}),
+    turn("turn_back", edges(0, 0, 206, 511), {103, 119.4}, 0, 0, false, false, {153.7, 325}, {52.3, 325}),
 }};
 
 constexpr QSizeF kFaceSize{336, 384};

@@ -58,7 +58,12 @@ public:
                                           co_return answer;
                                       }});
     }
-    ~WorkspaceFixture() { home->dispose(); }
+    // Disposing closes the client; the work still waiting on it (the loads
+    // and the status refresh) then ends on the event loop, not with the test.
+    ~WorkspaceFixture() {
+        home->dispose();
+        zivo::testing::drainEvents();
+    }
 
     void run(QCoro::Task<void> task) { zivo::testing::runTask(std::move(task), std::chrono::seconds(10)); }
     void online() {

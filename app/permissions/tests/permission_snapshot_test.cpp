@@ -1,10 +1,18 @@
 #include "app/permissions/permission_snapshot.h"
+#include "app/assistant/voice_channel_host.h"
+#include "app/base/json_value.h"
 #include "app/permissions/permission_rows.h"
 
 #include <gtest/gtest.h>
 
 namespace zivo::permissions {
 namespace {
+
+// The snapshot of a status map as the host sends it.
+PermissionSnapshot snapshotOf(const Json& status) {
+    using channels::permissions::Status;
+    return PermissionSnapshot::of(Status::fromValue(assistant::encodableOf(status)).value_or(Status{}));
+}
 
 Json grantedStatus() {
     return Json::parse(R"({"microphone": "granted", "speech": "granted", "accessibility": "granted",
@@ -103,7 +111,7 @@ TEST(PermissionSnapshotTest, ReadsEveryShapeOfStatusMapWithItsDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PermissionSnapshot s = PermissionSnapshot::fromNative(c.status);
+        const PermissionSnapshot s = snapshotOf(c.status);
         EXPECT_EQ(s.missing(), c.missing);
         EXPECT_EQ(s.allRequired(), c.missing.empty());
         EXPECT_EQ(s.wrongLocation(), c.wrongLocation);
@@ -114,8 +122,8 @@ TEST(PermissionSnapshotTest, ReadsEveryShapeOfStatusMapWithItsDefaults) {
 }
 
 TEST(PermissionSnapshotTest, OnlyDeniedAndRestrictedCountAsDecidedAgainst) {
-    const PermissionSnapshot s = PermissionSnapshot::fromNative(
-        Json{{"microphone", "denied"}, {"speech", "restricted"}, {"notifications", "notRunning"}});
+    const PermissionSnapshot s =
+        snapshotOf(Json{{"microphone", "denied"}, {"speech", "restricted"}, {"notifications", "notRunning"}});
     EXPECT_TRUE(s.deniedBefore(ZivoPermission::microphone));
     EXPECT_TRUE(s.deniedBefore(ZivoPermission::speech));
     EXPECT_FALSE(s.deniedBefore(ZivoPermission::notifications));
@@ -233,7 +241,7 @@ TEST(PermissionRowsTest, EachRowOffersTheActionThatFixesIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PermissionRow row = permissionRow(c.permission, PermissionSnapshot::fromNative(c.status), c.flags);
+        const PermissionRow row = permissionRow(c.permission, snapshotOf(c.status), c.flags);
         EXPECT_EQ(row.action, c.action);
         EXPECT_EQ(rowKey(row), c.key);
         EXPECT_EQ(row.text, c.text);
@@ -245,11 +253,10 @@ TEST(PermissionRowsTest, TheHeadingFollowsTheReadingAndThePlace) {
     const PanelHeading none = panelHeading(std::nullopt);
     EXPECT_EQ(none.title, QStringLiteral("Zivo needs your OK"));
     EXPECT_EQ(none.subtitle, QStringLiteral("Please allow these. Then Zivo can listen, talk and help you."));
-    const PanelHeading done = panelHeading(PermissionSnapshot::fromNative(grantedStatus()));
+    const PanelHeading done = panelHeading(snapshotOf(grantedStatus()));
     EXPECT_EQ(done.title, QStringLiteral("All set!"));
     EXPECT_EQ(done.subtitle, QStringLiteral("Everything is on. Tap Done."));
-    const PanelHeading moved =
-        panelHeading(PermissionSnapshot::fromNative(with(grantedStatus(), {{"location", {{"kind", "volume"}}}})));
+    const PanelHeading moved = panelHeading(snapshotOf(with(grantedStatus(), {{"location", {{"kind", "volume"}}}})));
     EXPECT_TRUE(moved.allSet);
     EXPECT_FALSE(moved.subtitle);
     EXPECT_EQ(moveBannerText(std::nullopt), QStringLiteral("Move Zivo to Applications so permissions stay on."));

@@ -38,6 +38,9 @@ protected:
         view->resize(900, 620);
         view->show();
         w.run(w.model->load());
+        // The load asks for the AI status in the background: its answer must
+        // not land over a status a test sets.
+        zivo::testing::waitUntil([this] { return w.home->state().aiStatus.contains("usage"); });
         settle();
     }
     ~HomeWorkspaceTest() override { view.reset(); }

@@ -162,6 +162,10 @@ protected:
         scheduler = std::make_unique<ZivoScheduler>(*store, *gateway, &timers);
     }
 
+    // The host's answers still queued reach the calls awaiting them, so no
+    // call outlives the test.
+    void TearDown() override { zivo::testing::drainEvents(); }
+
     // Made on first use, so a test can choose the desktop flag first.
     ZivoServices& services() {
         if (!services_) {

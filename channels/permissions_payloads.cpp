@@ -1,0 +1,104 @@
+#include "channels/permissions_payloads.h"
+
+#include "channels/channel_values.h"
+
+#include <array>
+#include <utility>
+
+namespace zivo::channels::permissions {
+
+using engine::EncodableMap;
+using engine::EncodableValue;
+namespace values = channels::values;
+
+namespace {
+
+// Each permission's name and where its state is kept.
+constexpr std::array<std::pair<const char*, std::optional<QString> Status::*>, 6> kStates{{
+    {key::kMicrophone, &Status::microphone},
+    {key::kSpeech, &Status::speech},
+    {key::kAccessibility, &Status::accessibility},
+    {key::kNotifications, &Status::notifications},
+    {key::kAutomation, &Status::automation},
+    {key::kMail, &Status::mail},
+}};
+
+// The map under `name`; empty when it is missing or not a map.
+const EncodableMap& mapField(const EncodableMap& map, const char* name) {
+    static const EncodableMap empty;
+    const EncodableValue* value = values::field(map, name);
+    return value && value->asMap() ? *value->asMap() : empty;
+}
+
+bool isTrue(const EncodableMap& map, const char* name) {
+    return values::boolField(map, name).value_or(false);
+}
+
+void put(EncodableMap& map, const char* name, EncodableValue value) {
+    map.append(EncodableValue(QString::fromLatin1(name)), std::move(value));
+}
+
+void putText(EncodableMap& map, const char* name, const std::optional<QString>& text) {
+    if (text) put(map, name, EncodableValue(*text));
+}
+
+}  // namespace
+
+std::optional<PermissionKind> PermissionKind::fromValue(const EncodableValue& value) {
+    if (!value.asMap()) return std::nullopt;
+    return PermissionKind{values::textField(*value.asMap(), key::kKind)};
+}
+
+EncodableMap PermissionKind::toMap() const {
+    EncodableMap map;
+    put(map, key::kKind, EncodableValue(kind));
+    return map;
+}
+
+std::optional<Status> Status::fromValue(const EncodableValue& value) {
+    if (!value.asMap()) return std::nullopt;
+    const EncodableMap& map = *value.asMap();
+    Status status;
+    for (const auto& [name, field] : kStates) status.*field = values::optionalTextField(map, name);
+    const EncodableMap& ax = mapField(map, key::kAx);
+    status.trusted = isTrue(ax, key::kTrusted);
+    status.probe = values::optionalTextField(ax, key::kProbe);
+    status.everTrusted = isTrue(ax, key::kEverTrusted);
+    status.signatureChanged = isTrue(ax, key::kSignatureChanged);
+    status.locationKind = values::optionalTextField(mapField(map, key::kLocation), key::kLocationKind);
+    return status;
+}
+
+EncodableMap Status::toMap() const {
+    EncodableMap map;
+    for (const auto& [name, field] : kStates) putText(map, name, this->*field);
+    EncodableMap ax;
+    put(ax, key::kTrusted, EncodableValue(trusted));
+    putText(ax, key::kProbe, probe);
+    put(ax, key::kEverTrusted, EncodableValue(everTrusted));
+    put(ax, key::kSignatureChanged, EncodableValue(signatureChanged));
+    put(map, key::kAx, EncodableValue(std::move(ax)));
+    if (locationKind) {
+        EncodableMap location;
+        put(location, key::kLocationKind, EncodableValue(*locationKind));
+        put(map, key::kLocation, EncodableValue(std::move(location)));
+    }
+    return map;
+}
+
+std::optional<MoveResult> MoveResult::fromValue(const EncodableValue& value) {
+    if (!value.asMap()) return std::nullopt;
+    const EncodableMap& map = *value.asMap();
+    return MoveResult{isTrue(map, key::kOk), values::optionalTextField(map, key::kPath),
+                      values::optionalTextField(map, key::kError)};
+}
+
+EncodableMap MoveResult::toMap() const {
+    EncodableMap map;
+    put(map, key::kOk, EncodableValue(ok));
+    putText(map, key::kPath, path);
+    putText(map, key::kError, error);
+    return map;
+}
+
+}  // namespace zivo::channels::permissions
