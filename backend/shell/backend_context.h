@@ -57,8 +57,6 @@ public:
     store::Preferences& preferences() const { return preferences_; }
     const store::SecretReader& secrets() const { return secrets_; }
     std::optional<std::string> secret(const std::string& name) const { return secrets_.secret(name); }
-    // The switched-off built-in skills for the current preferences.
-    std::set<std::string> disabledSkills() const { return store::disabledSkills(preferences_.read()); }
 
     // A connection of the request's own (operation `connect`).
     store::Database connect() const { return store_.connect(); }
