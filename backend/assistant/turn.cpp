@@ -6,6 +6,7 @@
 #include "backend/assistant/phrases.h"
 #include "backend/assistant/rules.h"
 #include "backend/assistant/several_steps.h"
+#include "backend/skills/disabled_skills.h"
 #include "backend/store/preferences.h"
 
 namespace zivo::assistant {
@@ -43,7 +44,7 @@ Json localHelpers(const LocalAnswer& answer) {
 
 Json assist(store::Database& db, const AssistRequest& request, const TurnServices& services,
             const TextCallback& onText) {
-    const skills::OffSet disabled = store::disabledSkills(services.readPreferences());
+    const skills::OffSet disabled = skills::disabledSkills(services.readPreferences());
     const bool useAi = request.smart && request.pending.is_null() && !disabled.contains("ai") && services.planner &&
                        services.planner->ready();
     // The planner's own answers are finished by the planner.

@@ -1,6 +1,7 @@
 #include "backend/devices/devices_module.h"
 
 #include "backend/devices/devices.h"
+#include "backend/devices/devices_tools.h"
 
 namespace zivo::devices {
 namespace {
@@ -12,6 +13,7 @@ using shell::RouteRequest;
 void addRoutes(BackendContext& context, shell::RouteTable& routes) {
     BackendContext* ctx = &context;
     context.snapshot().addPart("devices", devicesSnapshot);
+    addDevicesTools(context.serverTools());
 
     routes.addPost("/devices/set", [ctx](const RouteRequest& request) {
         store::Database db = ctx->connect();

@@ -1,6 +1,7 @@
 #include "backend/notes/notes_module.h"
 
 #include "backend/notes/notes.h"
+#include "backend/notes/notes_tools.h"
 
 namespace zivo::notes {
 namespace {
@@ -12,6 +13,7 @@ using shell::RouteRequest;
 void addRoutes(BackendContext& context, shell::RouteTable& routes) {
     BackendContext* ctx = &context;
     context.snapshot().addPart("notes", notesSnapshot);
+    addNotesTools(context.serverTools());
 
     routes.addPost("/bootstrap", [ctx](const RouteRequest& request) {
         store::Database db = ctx->connect();

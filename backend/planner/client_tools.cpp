@@ -5,15 +5,19 @@
 #include "backend/mac_actions/app_resolution.h"
 #include "backend/mac_actions/tables.h"
 #include "backend/mac_actions/web_address.h"
-#include "backend/planner/tool_arguments.h"
 #include "backend/planner/tool_values.h"
 #include "backend/shell/failures.h"
+#include "backend/shell/tool_arguments.h"
 #include "backend/tasks/valid_due.h"
 
 namespace zivo::planner {
 namespace {
 
 using nlohmann::json;
+using shell::appInput;
+using shell::argument;
+using shell::textInput;
+using shell::ToolError;
 
 template <typename List>
 bool listed(const List& list, const json& value) {

@@ -5,17 +5,16 @@
 #include "backend/assistant/app_names.h"
 #include "backend/assistant/assistant_status.h"
 #include "backend/mac_actions/installed_apps.h"
-#include "backend/planner/backend_tools.h"
 #include "backend/planner/client_tools.h"
 #include "backend/planner/limits.h"
 #include "backend/planner/model_failure.h"
 #include "backend/planner/model_response.h"
 #include "backend/planner/prompt.h"
 #include "backend/planner/spoken_reply.h"
-#include "backend/planner/tool_arguments.h"
 #include "backend/planner/tool_catalogue.h"
 #include "backend/planner/usage.h"
 #include "backend/shell/local_clock.h"
+#include "backend/shell/tool_arguments.h"
 #include "backend/skills/builtin_skills.h"
 #include "backend/text/json.h"
 #include "backend/text/utf8.h"
@@ -24,6 +23,7 @@ namespace zivo::planner {
 namespace {
 
 using assistant::Json;
+using shell::ToolError;
 
 constexpr const char* kNoKey = "Add your OpenAI key in Settings → API keys to turn on AI helpers.";
 constexpr const char* kSwitchedOff = "AI helpers are off. Simple commands still work.";
@@ -196,7 +196,7 @@ nlohmann::json Planner::callModel(ModelClient& client, const Conversation& conve
     const Json payload{{"model", setup_.model},
                        {"instructions", instructions()},
                        {"input", conversation.input},
-                       {"tools", offeredTools(conversation.disabled, conversation.effort)},
+                       {"tools", offeredTools(setup_.catalogue, conversation.disabled, conversation.effort)},
                        {"reasoning", {{"effort", effortName(conversation.effort)}}},
                        {"store", false},
                        {"include", Json::array({"reasoning.encrypted_content"})},
@@ -221,8 +221,9 @@ Json Planner::workCalls(store::Database& db, const Json& response, Conversation&
             if (!args->is_object()) throw ToolError("Arguments must be a JSON object.");
             if (conversation.disabled.contains(skill))
                 throw ToolError("The " + skills::skillName(skill) + " skill is off.");
-            if (isBackendTool(name)) {
-                conversation.waiting.push_back({callId, runServerTool(db, name, *args, conversation)});
+            if (const shell::ServerTool* tool = setup_.serverTools->find(name)) {
+                shell::ToolCall toolCall{db, *args, conversation.disabled, conversation.isPrivate};
+                conversation.waiting.push_back({callId, tool->run(toolCall)});
                 continue;
             }
             if (conversation.actions >= kMaxClientActions)

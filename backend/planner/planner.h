@@ -1,5 +1,5 @@
-// `Planner`: hands a request to the hosted model, runs the backend's tools at
-// once, turns every other tool call into an action step for the client and
+// `Planner`: hands a request to the hosted model, runs the modules' server
+// tools at once, turns every other tool call into an action step for the client and
 // pauses until the client posts the outcomes. One per process, shared by every
 // request thread.
 #pragma once
@@ -14,6 +14,7 @@
 #include "backend/planner/conversation.h"
 #include "backend/planner/model_client.h"
 #include "backend/planner/pending_plans.h"
+#include "backend/shell/server_tools.h"
 
 namespace zivo::planner {
 
@@ -24,6 +25,10 @@ struct PlannerSetup {
     upstream::ServiceAddress address;
     // Epoch seconds; tests move it to expire paused plans.
     std::function<double()> now;
+    // The modules' tools the planner runs at once; they outlive the planner.
+    const shell::ServerTools* serverTools = nullptr;
+    // What the model is offered (`toolCatalogue`).
+    nlohmann::json catalogue;
 };
 
 class Planner : public assistant::PlannerPort {

@@ -4,6 +4,7 @@
 
 #include "backend/assistant/assistant_status.h"
 #include "backend/planner/planner.h"
+#include "backend/planner/tool_catalogue.h"
 #include "backend/planner/usage.h"
 #include "backend/speech/speech_module.h"
 
@@ -16,15 +17,18 @@ double epochSeconds() {
 
 }  // namespace
 
-zivo::shell::BackendModule backendModule() {
+zivo::shell::BackendModule backendModule(std::vector<std::string> toolOrder) {
     zivo::shell::BackendModule module;
     module.name = "planner";
-    module.addRoutes = [](zivo::shell::BackendContext& context, zivo::shell::RouteTable&) {
+    module.addRoutes = [toolOrder = std::move(toolOrder)](zivo::shell::BackendContext& context,
+                                                          zivo::shell::RouteTable&) {
         PlannerSetup setup;
         setup.model = context.secret("OPENAI_MODEL").value_or(assistant::kDefaultPlannerModel);
         setup.readKey = [&context] { return context.secret("OPENAI_API_KEY"); };
         setup.address = modelServiceAddress();
         setup.now = epochSeconds;
+        setup.serverTools = &context.serverTools();
+        setup.catalogue = toolCatalogue(context.serverTools(), toolOrder);
         auto planner = std::make_shared<Planner>(std::move(setup));
 
         auto& sources = context.statusSources();

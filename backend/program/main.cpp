@@ -8,6 +8,7 @@
 #include "backend/program/backend_main.h"
 #include "backend/program/local_intent_order.h"
 #include "backend/program/planner_model.h"
+#include "backend/program/tool_order.h"
 #include "backend/remote/remote_module.h"
 #include "backend/skills/skills_module.h"
 #include "backend/speech/speech_module.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
         zivo::mail::backendModule(zivo::program::plannerModel()),
         zivo::memory::backendModule(zivo::program::plannerModel()),
         zivo::assistant::backendModule(),
-        zivo::planner::backendModule(),
+        zivo::planner::backendModule(zivo::program::kToolOrder),
         zivo::remote::backendModule(),
     };
     return zivo::program::runBackend(argc, argv, modules, zivo::program::kLocalIntentOrder);

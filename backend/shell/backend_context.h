@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend/shell/local_intents.h"
+#include "backend/shell/server_tools.h"
 #include "backend/shell/snapshot.h"
 #include "backend/store/database.h"
 #include "backend/store/preferences.h"
@@ -56,8 +57,6 @@ public:
     store::Preferences& preferences() const { return preferences_; }
     const store::SecretReader& secrets() const { return secrets_; }
     std::optional<std::string> secret(const std::string& name) const { return secrets_.secret(name); }
-    // The switched-off built-in skills for the current preferences.
-    std::set<std::string> disabledSkills() const { return store::disabledSkills(preferences_.read()); }
 
     // A connection of the request's own (operation `connect`).
     store::Database connect() const { return store_.connect(); }
@@ -69,6 +68,10 @@ public:
 
     // Modules register their local intents at start; the program orders them.
     LocalIntents& localIntents() { return localIntents_; }
+
+    // Modules register their server tools at start; the planner runs them.
+    ServerTools& serverTools() { return serverTools_; }
+    const ServerTools& serverTools() const { return serverTools_; }
 
     AssistantStatusSources& statusSources() { return statusSources_; }
     const AssistantStatusSources& statusSources() const { return statusSources_; }
@@ -84,6 +87,7 @@ private:
     AssistantStatusSources statusSources_;
     Snapshot snapshot_;
     LocalIntents localIntents_;
+    ServerTools serverTools_;
 };
 
 }  // namespace zivo::shell

@@ -25,7 +25,8 @@ struct BackendModule {
     // Runs once at start inside the start-up transaction (clean-ups).
     std::function<void(store::Database&)> atStart;
     // Makes the module's process-wide objects and adds its routes; may add a
-    // part to the snapshot and fill in the context's status sources.
+    // part to the snapshot, fill in the context's status sources and register
+    // its local intents and server tools.
     std::function<void(BackendContext&, RouteTable&)> addRoutes;
 };
 

@@ -3,6 +3,8 @@
 #include "backend/shell/failures.h"
 #include "backend/shell/request_fields.h"
 #include "backend/skills/custom_skills.h"
+#include "backend/skills/disabled_skills.h"
+#include "backend/skills/skills_tools.h"
 #include "backend/skills/step_check.h"
 #include "backend/store/preferences.h"
 
@@ -14,7 +16,7 @@ using shell::Reply;
 using shell::RouteRequest;
 
 Reply summaryReply(BackendContext& context, store::Database& db) {
-    return Reply::ofJson(summary(db, context.disabledSkills()));
+    return Reply::ofJson(summary(db, disabledSkills(context.preferences().read())));
 }
 
 Reply toggle(BackendContext& context, const nlohmann::json& body) {
@@ -34,7 +36,7 @@ Reply toggle(BackendContext& context, const nlohmann::json& body) {
         context.preferences().update([&](nlohmann::json& prefs) { prefs["ai_enabled"] = enabled; });
     } else if (builtinSkill(builtin) && !LOCKED.contains(builtin)) {
         context.preferences().update([&](nlohmann::json& prefs) {
-            OffSet stored = store::disabledSkills(prefs);
+            OffSet stored = disabledSkills(prefs);
             stored.erase("ai");  // kept by ai_enabled, never in the list
             if (enabled)
                 stored.erase(builtin);
@@ -51,6 +53,7 @@ Reply toggle(BackendContext& context, const nlohmann::json& body) {
 
 void addRoutes(BackendContext& context, shell::RouteTable& routes) {
     BackendContext* ctx = &context;
+    addSkillsTools(context.serverTools());
 
     routes.addGet("/skills", [ctx](const RouteRequest&) {
         store::Database db = ctx->connect();

@@ -8,12 +8,6 @@
 
 namespace zivo::store {
 
-const std::set<std::string>& switchableSkillIds() {
-    static const std::set<std::string> ids = {"notes", "tasks",  "apps",      "mac",     "mail",
-                                              "web",   "typing", "shortcuts", "devices", "ai"};
-    return ids;
-}
-
 bool allowPrivateSpeech(const nlohmann::json& preferences) {
     auto it = preferences.find("allow_private_speech");
     return it != preferences.end() && it->is_boolean() && it->get<bool>();
@@ -22,20 +16,6 @@ bool allowPrivateSpeech(const nlohmann::json& preferences) {
 bool aiEnabled(const nlohmann::json& preferences) {
     auto it = preferences.find("ai_enabled");
     return !(it != preferences.end() && it->is_boolean() && !it->get<bool>());
-}
-
-std::set<std::string> disabledSkills(const nlohmann::json& preferences) {
-    std::set<std::string> result;
-    auto it = preferences.find("disabled_skills");
-    if (it != preferences.end() && it->is_array()) {
-        for (const auto& item : *it) {
-            if (item.is_string() && switchableSkillIds().contains(item.get<std::string>())) {
-                result.insert(item.get<std::string>());
-            }
-        }
-    }
-    if (!aiEnabled(preferences)) result.insert("ai");
-    return result;
 }
 
 nlohmann::json parsePreferences(std::string_view text) {

@@ -10,16 +10,10 @@
 
 namespace zivo::store {
 
-// Built-in skills that the user may switch off (every built-in skill but the
-// locked `settings`). `disabled_skills` holds only these.
-const std::set<std::string>& switchableSkillIds();
-
 // Reading the preferences object. Each is lenient: a missing key or a value of
 // another type takes the default.
 bool allowPrivateSpeech(const nlohmann::json& preferences);  // only true counts
 bool aiEnabled(const nlohmann::json& preferences);           // only false turns it off
-// The valid ids of the stored list, plus `ai` whenever `ai_enabled` is off.
-std::set<std::string> disabledSkills(const nlohmann::json& preferences);
 
 // Parses the file's text; anything but a JSON object reads as {}.
 nlohmann::json parsePreferences(std::string_view text);

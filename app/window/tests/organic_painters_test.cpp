@@ -138,6 +138,46 @@ TEST(OrganicPaintersTest, TheInnerGlowNeedsTheWindowOpen) {
     EXPECT_GT(qRed(shown.pixel(200, 200)), qRed(hidden.pixel(200, 200)) + 20);
 }
 
+// The inner glow is kept between paints: a frame with another core or
+// another palette must show its own glow, not the one kept for the frame
+// painted before it (the light palette's glow lightens, the dark one's
+// darkens).
+TEST(OrganicPaintersTest, TheKeptInnerGlowFollowsItsCoreAndPalette) {
+    BlobBuilder builder;
+    const auto core = [&](QPointF centre, double radius) {
+        return builder.build(std::vector<Lobe>{Lobe{centre, radius, radius, 2}}, {.outlinePoints = 120}).path;
+    };
+    OrganicFrame first = circleFrame(150);
+    first.corePath = core({200, 200}, 60);
+    first.reveal = 1;
+    struct Case {
+        const char* name;
+        QPainterPath corePath;
+        const OrganicPalette* palette;
+        QPoint probe;
+        int lighter;
+    };
+    const Case cases[] = {{"another core", core({110, 200}, 40), &OrganicPalette::light(), {90, 200}, 1},
+                          {"another palette", first.corePath, &OrganicPalette::darkPalette(), {200, 200}, -1}};
+    const auto redAt = [](const OrganicFrame& frame, QPoint probe) {
+        QImage image = canvas({400, 400});
+        QPainter painter(&image);
+        paintOrganicBody(painter, frame);
+        painter.end();
+        return qRed(image.pixel(probe));
+    };
+    for (const Case& c : cases) {
+        OrganicFrame second = first;
+        second.corePath = c.corePath;
+        second.palette = c.palette;
+        second.reveal = 0;
+        const int without = redAt(second, c.probe);
+        redAt(first, c.probe);
+        second.reveal = 1;
+        EXPECT_GT(c.lighter * (redAt(second, c.probe) - without), 10) << c.name;
+    }
+}
+
 TEST(OrbPainterTest, TooSmallAnOrbPaintsNothing) {
     OrganicFrame frame;
     QImage image = canvas({10, 10});

@@ -2,9 +2,14 @@
 
 #include "backend/assistant/assistant_status.h"
 #include "backend/devices/devices.h"
+#include "backend/devices/devices_tools.h"
 #include "backend/mac_actions/installed_apps.h"
 #include "backend/notes/notes.h"
+#include "backend/notes/notes_tools.h"
+#include "backend/planner/tool_catalogue.h"
+#include "backend/program/tool_order.h"
 #include "backend/skills/skills_module.h"
+#include "backend/skills/skills_tools.h"
 #include "backend/store/store.h"
 #include "backend/text/case_mapping.h"
 #include "testing/backend/temporary_folder.h"
@@ -23,6 +28,22 @@ public:
 
 }  // namespace
 
+const shell::ServerTools& moduleServerTools() {
+    static const shell::ServerTools tools = [] {
+        shell::ServerTools registered;
+        notes::addNotesTools(registered);
+        devices::addDevicesTools(registered);
+        skills::addSkillsTools(registered);
+        return registered;
+    }();
+    return tools;
+}
+
+const nlohmann::json& programCatalogue() {
+    static const nlohmann::json catalogue = toolCatalogue(moduleServerTools(), program::kToolOrder);
+    return catalogue;
+}
+
 PlannerFixture::PlannerFixture() {
     mac_actions::setAppScanner(std::make_shared<FixtureApps>());
     folder_ = zivo::testing::makeTemporaryFolder("zivo-planner");
@@ -39,6 +60,8 @@ PlannerFixture::PlannerFixture() {
     setup.readKey = [] { return std::optional<std::string>("sk-test"); };
     setup.address = upstream::ServiceAddress{model.base()};
     setup.now = [this] { return now; };
+    setup.serverTools = &moduleServerTools();
+    setup.catalogue = programCatalogue();
     planner = std::make_unique<Planner>(std::move(setup));
 }
 

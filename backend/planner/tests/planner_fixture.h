@@ -6,10 +6,16 @@
 #include <memory>
 
 #include "backend/planner/planner.h"
+#include "backend/shell/server_tools.h"
 #include "backend/store/database.h"
 #include "testing/backend/fake_model_server.h"
 
 namespace zivo::planner::testing {
+
+// The server tools the program's modules register.
+const shell::ServerTools& moduleServerTools();
+// What the program offers the model.
+const nlohmann::json& programCatalogue();
 
 class PlannerFixture {
 public:

@@ -3,18 +3,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "backend/devices/devices.h"
-#include "backend/notes/notes.h"
-#include "backend/planner/backend_tools.h"
 #include "backend/planner/client_tools.h"
 #include "backend/planner/tests/planner_fixture.h"
-#include "backend/planner/tool_arguments.h"
 #include "backend/planner/tool_catalogue.h"
+#include "backend/program/tool_order.h"
+#include "backend/shell/tool_arguments.h"
 
 namespace zivo::planner {
 namespace {
 
 using nlohmann::json;
+using planner::testing::programCatalogue;
+using shell::ToolError;
 
 std::string refusalOf(const std::function<void()>& call) {
     try {
@@ -26,7 +26,7 @@ std::string refusalOf(const std::function<void()>& call) {
 }
 
 TEST(ToolCatalogue, EveryFunctionToolIsStrictWithEveryPropertyRequired) {
-    const json& tools = toolCatalogue();
+    const json& tools = programCatalogue();
     ASSERT_EQ(tools.size(), 33u);
     for (const auto& tool : tools) {
         if (tool["type"] == "web_search") continue;
@@ -47,7 +47,23 @@ TEST(ToolCatalogue, TheOfferIsTheRecordedOne) {
     std::ifstream file(ZIVO_PLANNER_TEST_DATA "/tool_catalogue.json");
     std::ostringstream recorded;
     recorded << file.rdbuf();
-    EXPECT_EQ(toolCatalogue().dump(2) + "\n", recorded.str());
+    EXPECT_EQ(programCatalogue().dump(2) + "\n", recorded.str());
+}
+
+TEST(ToolCatalogue, AnOrderThatDoesNotMatchTheToolsIsRefused) {
+    const auto without = [](const char* name) {
+        auto order = program::kToolOrder;
+        order.erase(std::find(order.begin(), order.end(), name));
+        return order;
+    };
+    const auto with = [](const char* name) {
+        auto order = program::kToolOrder;
+        order.push_back(name);
+        return order;
+    };
+    for (const auto& order :
+         {without("notes_read"), without("mac_open_app"), with("notes_delete"), with("devices_set")})
+        EXPECT_THROW(toolCatalogue(planner::testing::moduleServerTools(), order), std::invalid_argument);
 }
 
 TEST(ToolCatalogue, SwitchedOffSkillsAndMinimalEffortNarrowTheOffer) {
@@ -56,10 +72,10 @@ TEST(ToolCatalogue, SwitchedOffSkillsAndMinimalEffortNarrowTheOffer) {
         for (const auto& tool : tools) out.insert(tool.value("name", tool["type"].get<std::string>()));
         return out;
     };
-    const auto all = names(offeredTools({}, Effort::low));
+    const auto all = names(offeredTools(programCatalogue(), {}, Effort::low));
     EXPECT_TRUE(all.contains("web_search"));
-    EXPECT_FALSE(names(offeredTools({}, Effort::minimal)).contains("web_search"));
-    const auto fewer = names(offeredTools({"web", "typing"}, Effort::low));
+    EXPECT_FALSE(names(offeredTools(programCatalogue(), {}, Effort::minimal)).contains("web_search"));
+    const auto fewer = names(offeredTools(programCatalogue(), {"web", "typing"}, Effort::low));
     EXPECT_FALSE(fewer.contains("web_search"));
     EXPECT_FALSE(fewer.contains("web_open_url"));
     EXPECT_FALSE(fewer.contains("mac_type_text"));
@@ -72,26 +88,6 @@ TEST(ToolCatalogue, HelpersFollowTheToolsName) {
     EXPECT_EQ(helperFor("mac_volume"), "Mac");
     EXPECT_EQ(helperFor("web_open_url"), "Web");
     EXPECT_EQ(helperFor("devices_set"), "Settings");
-}
-
-TEST(ToolArguments, TextAndAppNamesAreChecked) {
-    EXPECT_EQ(textInput({{"query", "  cats  "}}, "query", 10), "cats");
-    EXPECT_EQ(textInput({{"title", nullptr}}, "title", 80, false), "");
-    EXPECT_EQ(refusalOf([] {
-                  textInput({{"query", "   "}}, "query", 10);
-              }),
-              "query must be text of 1 to 10 characters.");
-    EXPECT_EQ(refusalOf([] {
-                  textInput({{"query", "elevenchars"}}, "query", 10);
-              }),
-              "query must be text of 1 to 10 characters.");
-    EXPECT_EQ(refusalOf([] { textInput({{"query", 5}}, "query", 10); }), "query must be text of 1 to 10 characters.");
-    EXPECT_EQ(appInput({{"app", "TextEdit.app"}}, "app"), "TextEdit");
-    EXPECT_EQ(appInput({{"app", "Adobe Photoshop (Beta)"}}, "app"), "Adobe Photoshop (Beta)");
-    EXPECT_EQ(refusalOf([] {
-                  appInput({{"app", "../evil"}}, "app");
-              }),
-              "Use the app’s installed name, such as Safari or Google Chrome.");
 }
 
 TEST(ClientTools, CallsBecomeRecordsForTheApp) {
@@ -183,55 +179,6 @@ TEST(ClientTools, TheBrowserIsTheContextAppWhenItIsOne) {
     EXPECT_EQ(clientAction("web_browser_action", args, std::string("Google Chrome"))["mac_action"]["app_name"],
               "Google Chrome");
     EXPECT_EQ(clientAction("web_browser_action", args, std::string("Notes"))["mac_action"]["app_name"], "Safari");
-}
-
-class BackendTools : public ::testing::Test {
-protected:
-    std::string run(const char* tool, const json& args) { return runServerTool(f.db(), tool, args, conversation); }
-    planner::testing::PlannerFixture f;
-    Conversation conversation;
-};
-
-TEST_F(BackendTools, NotesAreSearchedReadAndAppendedTo) {
-    notes::insertNote(f.db(), "Groceries", "milk");
-    const auto id = notes::insertNote(f.db(), "Trip", "pack socks");
-    EXPECT_EQ(run("notes_search", {{"query", "SOCKS"}}), "id " + std::to_string(id) + ": Trip | pack socks");
-    EXPECT_TRUE(conversation.isPrivate);
-    EXPECT_EQ(run("notes_search", {{"query", "cake"}}), "No notes match. The user has 2 notes.");
-    EXPECT_EQ(run("notes_append", {{"note_id", id}, {"text", "  and shoes "}}), "Added the text to \"Trip\".");
-    EXPECT_EQ(run("notes_read", {{"note_id", id}}), "Title: Trip\npack socks\nand shoes");
-    EXPECT_EQ(refusalOf([&] {
-                  run("notes_read", {{"note_id", true}});
-              }),
-              "note_id must be a number from notes_search.");
-}
-
-TEST_F(BackendTools, AppendingPastTheLimitLeavesTheNoteUnchanged) {
-    const auto id = notes::insertNote(f.db(), "Log", std::string(99'990, 'a'));
-    EXPECT_EQ(refusalOf([&] {
-                  run("notes_append", {{"note_id", id}, {"text", std::string(20, 'b')}});
-              }),
-              "That note is too long to add more text.");
-    EXPECT_EQ(notes::notesNewestFirst(f.db())[0].body.size(), 99'990u);
-}
-
-TEST_F(BackendTools, DemoDevicesAndSkills) {
-    EXPECT_EQ(run("devices_set", {{"name", "the desk LAMP"}, {"on", true}}), "Desk lamp is now on (demo device).");
-    EXPECT_EQ(refusalOf([&] {
-                  run("devices_set", {{"name", "garage"}, {"on", true}});
-              }),
-              "Unknown demo device. Available: Desk lamp, Living room lights, Bedroom speaker.");
-    EXPECT_EQ(run("skills_list", json::object()), "No custom skills yet.");
-    EXPECT_EQ(
-        run("skills_create", {{"name", "Focus"}, {"phrases", {"focus time"}}, {"steps", {"turn on the desk lamp"}}}),
-        "Created the Focus skill. The user can start it by saying run Focus.");
-    conversation.disabled = {"web"};
-    EXPECT_EQ(run("skills_list", json::object()),
-              "Focus (on): say focus time; steps: turn on the desk lamp\nBuilt-in skills off: Web & browser");
-    EXPECT_EQ(refusalOf([&] {
-                  run("skills_create", {{"name", "Focus"}, {"phrases", {"x"}}, {"steps", {"turn on the desk lamp"}}});
-              }),
-              "You already have a skill with that name.");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "backend/skills/builtin_skills.h"
+#include "backend/skills/disabled_skills.h"
 #include "backend/skills/skill_commands.h"
 #include "backend/skills/text_list.h"
 
@@ -30,6 +31,18 @@ TEST(BuiltinSkills, NamesSpokenWordsAsAWhole) {
         {"", std::nullopt},
     };
     for (const auto& [words, id] : cases) EXPECT_EQ(builtinNamed(words), id) << words;
+}
+
+TEST(BuiltinSkills, SwitchedOffAreTheStoredSwitchableOnesAndTheAiSwitch) {
+    const std::pair<const char*, OffSet> cases[] = {
+        {"{}", {}},
+        {R"({"ai_enabled": false})", {"ai"}},
+        {R"({"ai_enabled": 0})", {}},
+        {R"({"disabled_skills": ["mail", "settings", "nonsense", 3, "web", "ai"]})", {"ai", "mail", "web"}},
+        {R"({"disabled_skills": "mail"})", {}},
+    };
+    for (const auto& [preferences, off] : cases)
+        EXPECT_EQ(disabledSkills(json::parse(preferences)), off) << preferences;
 }
 
 TEST(BuiltinSkills, GivesEachToolItsSkill) {

@@ -19,28 +19,21 @@ TEST(PreferenceValues, AreReadLeniently) {
         const char* text;
         bool privateSpeech;
         bool ai;
-        std::set<std::string> disabled;
     };
     const Case cases[] = {
-        {"", false, true, {}},
-        {"[]", false, true, {}},
-        {"not json", false, true, {}},
-        {"{}", false, true, {}},
-        {R"({"allow_private_speech": true, "ai_enabled": false})", true, false, {"ai"}},
-        {R"({"allow_private_speech": "yes", "ai_enabled": 0})", false, true, {}},
-        {R"({"ai_enabled": null})", false, true, {}},
-        {R"({"disabled_skills": ["mail", "settings", "nonsense", 3, "web", "ai"]})",
-         false,
-         true,
-         {"ai", "mail", "web"}},
-        {R"({"disabled_skills": "mail"})", false, true, {}},
+        {"", false, true},
+        {"[]", false, true},
+        {"not json", false, true},
+        {"{}", false, true},
+        {R"({"allow_private_speech": true, "ai_enabled": false})", true, false},
+        {R"({"allow_private_speech": "yes", "ai_enabled": 0})", false, true},
+        {R"({"ai_enabled": null})", false, true},
     };
     for (const auto& c : cases) {
         const json prefs = parsePreferences(c.text);
         EXPECT_TRUE(prefs.is_object()) << c.text;
         EXPECT_EQ(allowPrivateSpeech(prefs), c.privateSpeech) << c.text;
         EXPECT_EQ(aiEnabled(prefs), c.ai) << c.text;
-        EXPECT_EQ(disabledSkills(prefs), c.disabled) << c.text;
     }
 }
 

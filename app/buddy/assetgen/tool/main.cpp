@@ -5,7 +5,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -36,10 +35,10 @@ bool write(const QString& path, const QByteArray& bytes, QString& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Drawing needs no display; the offscreen platform keeps the tool usable in builds.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const auto parsed = zivo::buddy::assetgen::parseAssetgenOptions(app.arguments().mid(1));
+    // Drawing into images needs neither a display nor an application object.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const auto parsed = zivo::buddy::assetgen::parseAssetgenOptions(arguments);
     if (!parsed.options) return fail(parsed.error);
     const auto& options = *parsed.options;
 

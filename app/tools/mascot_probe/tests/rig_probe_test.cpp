@@ -106,4 +106,31 @@ TEST_F(RigProbe, RendersTheFixtureWithTestImages) {
     EXPECT_EQ(qAlpha(picture.pixel(5, 5)), 0);
 }
 
+TEST_F(RigProbe, ExportsTheShippedArtInLoadOrder) {
+    const auto run = runProbe({"assets", "--out", dir.filePath("art")});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const QJsonArray files = run.json()["files"].toArray();
+    // Frames, then faces, then the rig document, then its images in the document's order.
+    ASSERT_GT(files.size(), 27);
+    EXPECT_EQ(files[0].toString(), "run_01.png");
+    EXPECT_EQ(files[20].toString(), "turn_back.png");
+    EXPECT_EQ(files[25].toString(), "face_cheeky.png");
+    EXPECT_EQ(files[26].toString(), "rig/rig.json");
+    QFile document(dir.filePath("art/rig/rig.json"));
+    ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+    const auto rig = zivo::buddy::RigData::parse(document.readAll());
+    ASSERT_TRUE(rig.rig) << rig.error.toStdString();
+    ASSERT_EQ(qsizetype(rig.rig->imageNames.size()), files.size() - 27);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString file = files[i].toString();
+        if (i >= 27) {
+            EXPECT_EQ(file, "rig/" + rig.rig->imageNames[i - 27] + ".png");
+        }
+        if (file.endsWith(".png")) {
+            EXPECT_FALSE(QImage(dir.filePath("art/" + file)).isNull()) << file.toStdString();
+        }
+    }
+    EXPECT_EQ(runProbe({"assets"}).exitCode, 1);
+}
+
 }  // namespace

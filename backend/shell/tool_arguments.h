@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace zivo::planner {
+namespace zivo::shell {
 
 // `ToolError`: an invalid tool call; its message becomes the call's error output.
 class ToolError : public std::runtime_error {
@@ -27,4 +27,4 @@ std::string appInput(const nlohmann::json& args, const char* name);
 // The argument `name`, or null when absent.
 const nlohmann::json& argument(const nlohmann::json& args, std::string_view name);
 
-}  // namespace zivo::planner
+}  // namespace zivo::shell

@@ -1,10 +1,10 @@
-#include "backend/planner/tool_arguments.h"
+#include "backend/shell/tool_arguments.h"
 
 #include "backend/text/regex.h"
 #include "backend/text/string_ops.h"
 #include "backend/text/utf8.h"
 
-namespace zivo::planner {
+namespace zivo::shell {
 
 const nlohmann::json& argument(const nlohmann::json& args, std::string_view name) {
     static const nlohmann::json none = nullptr;
@@ -33,4 +33,4 @@ std::string appInput(const nlohmann::json& args, const char* name) {
     return app;
 }
 
-}  // namespace zivo::planner
+}  // namespace zivo::shell
