@@ -13,8 +13,8 @@ struct PcmAudio {
     int channels = 0;
 };
 
-// Reads a RIFF WAVE file of 16-bit PCM; throws std::runtime_error with the
-// reason for any other file.
+// Reads a RIFF WAVE file of 8- or 16-bit PCM (8-bit samples come back as
+// 16-bit); throws std::runtime_error with the reason for any other file.
 PcmAudio readWavFile(const QString& path);
 
 }  // namespace zivo::platform

@@ -252,7 +252,7 @@ void ImageMascotRenderer::drawFigure(QPainter& canvas, const MascotFrame& frame,
     canvas.restore();
     if (frame.emotion != MascotEmotion::none)
         paint::paintEmotionFx(canvas, ink_, frame.emotion, look.flip, frame.effectiveEmotionTime(), f.faceX,
-                       f.faceShown && !f.profile);
+                              f.faceShown && !f.profile);
     if (pose.sparkle > 0.01) {
         canvas.save();
         canvas.translate(f.faceX + 30, -26);

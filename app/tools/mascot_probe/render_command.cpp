@@ -1,6 +1,6 @@
-#include "app/buddy/paint/code_mascot_renderer.h"
 #include "app/tools/mascot_probe/frame_options.h"
 #include "app/tools/mascot_probe/gui_app.h"
+#include "app/tools/mascot_probe/probe_renderers.h"
 #include "app/tools/mascot_probe/probe_values.h"
 #include "app/tools/probe/probe_command.h"
 
@@ -30,7 +30,8 @@ int runRender(const ProbeArgs& args) {
     const auto out = args.option(QStringLiteral("--out"));
     if (!args.positional.isEmpty() || !sizeText || !out)
         return fail(
-            QStringLiteral("usage: mascot-probe render --size W,H --out FILE.png [--scale DPR] [frame options]"));
+            QStringLiteral("usage: mascot-probe render [--renderer code|sprite|character] [--no-rig] --size W,H --out "
+                           "FILE.png [--scale DPR] [frame options]"));
     const auto size = parseSize(*sizeText);
     if (!size) return fail(QStringLiteral("--size is not W,H above 0: ") + *sizeText);
     const auto scaleText = args.option(QStringLiteral("--scale"));
@@ -44,14 +45,15 @@ int runRender(const ProbeArgs& args) {
     if (!frame) return fail(error);
 
     ensureGuiApp();
+    MascotRenderer* renderer = probeRenderer(args, *frame, &error);
+    if (!renderer) return fail(error);
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(*scale);
     image.fill(Qt::transparent);
     QPainter canvas(&image);
     canvas.setRenderHint(QPainter::Antialiasing);
     canvas.setRenderHint(QPainter::TextAntialiasing);
-    paint::CodeMascotRenderer renderer;
-    renderer.paint(canvas, *size, *frame);
+    renderer->paint(canvas, *size, *frame);
     canvas.end();
     if (!image.save(*out, "PNG")) return fail(QStringLiteral("could not write ") + *out);
     Json result = Json::object();
@@ -66,14 +68,16 @@ int runRender(const ProbeArgs& args) {
 int runHitBounds(const ProbeArgs& args) {
     const auto sizeText = args.option(QStringLiteral("--size"));
     if (!args.positional.isEmpty() || !sizeText)
-        return fail(QStringLiteral("usage: mascot-probe hit-bounds --size W,H [frame options]"));
+        return fail(QStringLiteral(
+            "usage: mascot-probe hit-bounds [--renderer code|sprite|character] [--no-rig] --size W,H [frame options]"));
     const auto size = parseSize(*sizeText);
     if (!size) return fail(QStringLiteral("--size is not W,H above 0: ") + *sizeText);
     QString error;
     const auto frame = readFrame(args, &error);
     if (!frame) return fail(error);
-    const paint::CodeMascotRenderer renderer;
-    const QRectF bounds = renderer.hitBounds(*size, *frame);
+    const MascotRenderer* renderer = probeRenderer(args, *frame, &error);
+    if (!renderer) return fail(error);
+    const QRectF bounds = renderer->hitBounds(*size, *frame);
     Json result = Json::object();
     result["x"] = bounds.x();
     result["y"] = bounds.y();
@@ -83,10 +87,10 @@ int runHitBounds(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool renderRegistered =
-    registerProbeCommand("render", &runRender, withFrameOptions({"--size", "--out", "--scale"}));
+[[maybe_unused]] const bool renderRegistered = registerProbeCommand(
+    "render", &runRender, withFrameOptions({"--size", "--out", "--scale", "--renderer"}), {"--no-rig"});
 [[maybe_unused]] const bool hitBoundsRegistered =
-    registerProbeCommand("hit-bounds", &runHitBounds, withFrameOptions({"--size"}));
+    registerProbeCommand("hit-bounds", &runHitBounds, withFrameOptions({"--size", "--renderer"}), {"--no-rig"});
 
 }  // namespace
 }  // namespace zivo::probe

@@ -5,6 +5,7 @@
 #include "app/tools/mascot_probe/contact_sheet.h"
 #include "app/tools/mascot_probe/frame_options.h"
 #include "app/tools/mascot_probe/gui_app.h"
+#include "app/tools/mascot_probe/probe_renderers.h"
 #include "app/tools/mascot_probe/probe_values.h"
 #include "app/tools/probe/probe_command.h"
 
@@ -331,12 +332,15 @@ int runSheet(const ProbeArgs& args) {
     for (const Sheet& sheet : all) kinds.push_back(QString::fromLatin1(sheet.kind));
     if (args.positional.size() != 1 || !out)
         return fail(QStringLiteral("usage: mascot-probe sheet ") + kinds.join(QLatin1Char('|')) +
-                    QStringLiteral(" --out FILE.png"));
+                    QStringLiteral(" --out FILE.png [--no-rig]"));
     const QString kind = args.positional.first();
     const auto sheet =
         std::find_if(all.begin(), all.end(), [&kind](const Sheet& s) { return kind == QLatin1String(s.kind); });
     if (sheet == all.end()) return fail(QStringLiteral("no sheet of that kind: ") + kind);
     ensureGuiApp();
+    // The boy's sheet draws from his images; this loads them without the rig.
+    if (args.flag(QStringLiteral("--no-rig")) && !loadBoyImages(true))
+        return fail(QStringLiteral("the boy's images did not load"));
     const SheetLayout layout = sheet->make();
     const QImage image = renderSheet(layout);
     if (!image.save(*out, "PNG")) return fail(QStringLiteral("could not write ") + *out);
@@ -347,7 +351,7 @@ int runSheet(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("sheet", &runSheet, {"--out"});
+[[maybe_unused]] const bool registered = registerProbeCommand("sheet", &runSheet, {"--out"}, {"--no-rig"});
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -182,6 +183,31 @@ TEST(ReminderProbe, RejectedInputPrintsAnErrorAndExitsOne) {
         EXPECT_TRUE(run.out.startsWith(u"{\"error\": \"")) << qPrintable(run.out);
         EXPECT_EQ(run.out.count(u'\n'), 1) << qPrintable(run.out);
     }
+}
+
+// The sentences come on standard input; only the summary is printed.
+TEST(ReminderProbe, TimeParsesTheBatchInProcessAndPrintsOnlyTheSummary) {
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(REMINDER_PROBE_PATH),
+                {QStringLiteral("time"), QStringLiteral("--now"), QStringLiteral("2026-06-17T09:00:00"),
+                 QStringLiteral("--rounds"), QStringLiteral("2")});
+    probe.write("remind me to call mum at 6\npay rent on friday\n\n");
+    probe.closeWriteChannel();
+    ASSERT_TRUE(probe.waitForFinished(10000));
+    EXPECT_EQ(probe.exitCode(), 0);
+    const QByteArray out = probe.readAllStandardOutput();
+    EXPECT_EQ(out.count('\n'), 1) << out.constData();
+    const QJsonObject summary = QJsonDocument::fromJson(out).object();
+    EXPECT_EQ(summary.value("sentences").toInt(), 3);
+    EXPECT_EQ(summary.value("rounds").toInt(), 2);
+    EXPECT_GT(summary.value("bestSeconds").toDouble(), 0.0);
+
+    const auto refused = runProbe({QStringLiteral("time"), QStringLiteral("--rounds"), QStringLiteral("0")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.json().value("error"), "--rounds must be a whole number above 0");
 }
 
 }  // namespace
