@@ -1,3 +1,4 @@
+#include "app/buddy/bench/offscreen_gui_app.h"
 #include "app/buddy_stage/intro_run_model.h"
 #include "app/buddy_stage/mascot_stage_geometry.h"
 #include "app/buddy_stage/mascot_stage_model.h"
@@ -17,15 +18,7 @@ namespace {
 using namespace zivo;
 using namespace zivo::buddy_stage;
 
-// Fonts for the sign need a GUI application.
-void ensureGuiApp() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "buddy_stage_frame_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
+char kBenchName[] = "buddy_stage_frame_bench";
 
 constexpr double kFrame = 1.0 / 60;
 
@@ -40,7 +33,7 @@ QImage backingImage(QSizeF size, double dpr) {
 // the stage's backing image, the buddy holding his sign at the third nudge.
 // Argument: the device pixel ratio.
 void BM_StageFrame(benchmark::State& state) {
-    ensureGuiApp();
+    zivo::buddy::bench::ensureGuiApp(kBenchName);
     const QSizeF size(400, 420);
     const double dpr = double(state.range(0));
     QImage image = backingImage(size, dpr);
@@ -68,7 +61,7 @@ BENCHMARK(BM_StageFrame)->Arg(2)->Unit(benchmark::kMillisecond);
 // running after a progress that keeps moving, then a repaint.
 // Argument: the device pixel ratio.
 void BM_IntroFrame(benchmark::State& state) {
-    ensureGuiApp();
+    zivo::buddy::bench::ensureGuiApp(kBenchName);
     const QSizeF size(1000, 150);
     const double dpr = double(state.range(0));
     QImage image = backingImage(size, dpr);

@@ -1,3 +1,4 @@
+#include "app/buddy/bench/offscreen_gui_app.h"
 #include "app/buddy/model/outfit_items.h"
 #include "app/buddy/paint/code_mascot_renderer.h"
 
@@ -13,15 +14,7 @@ namespace {
 
 using namespace zivo::buddy;
 
-// Fonts for the bubble words and signs need a GUI application.
-void ensureGuiApp() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "code_mascot_renderer_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
+char kBenchName[] = "code_mascot_renderer_bench";
 
 // Frame i of a cycle through every state, mood and outfit part, with both
 // characters, 60 frames a second.
@@ -43,7 +36,7 @@ MascotFrame cycleFrame(std::size_t i) {
 // One repaint of a buddy view: clear the backing image, draw the frame.
 // Arguments: the height in points x 10 and the device pixel ratio.
 void BM_PaintFrame(benchmark::State& state) {
-    ensureGuiApp();
+    zivo::buddy::bench::ensureGuiApp(kBenchName);
     const double height = double(state.range(0)) / 10;
     const double dpr = double(state.range(1));
     const QSizeF size(height * aspectRatio(MascotLayout::character), height);

@@ -1,3 +1,4 @@
+#include "app/buddy/bench/offscreen_gui_app.h"
 #include "app/buddy/model/outfit_items.h"
 #include "app/buddy/sprite/image_mascot_renderer.h"
 #include "app/buddy/sprite/mascot_images.h"
@@ -16,14 +17,7 @@ namespace {
 
 using namespace zivo::buddy;
 
-void ensureGuiApp() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "image_mascot_renderer_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
+char kBenchName[] = "image_mascot_renderer_bench";
 
 // The program's assets, without the rig document when asked.
 class Assets final : public zivo::engine::AssetBundle {
@@ -67,7 +61,7 @@ MascotFrame cycleFrame(std::size_t i) {
 // One repaint of a view of the boy. Arguments: the height in points x 10, the
 // device pixel ratio and whether the rig is loaded.
 void BM_PaintBoy(benchmark::State& state) {
-    ensureGuiApp();
+    zivo::buddy::bench::ensureGuiApp(kBenchName);
     const bool withRig = state.range(2) != 0;
     if (!loadImages(withRig)) {
         state.SkipWithError("the boy's images did not load");

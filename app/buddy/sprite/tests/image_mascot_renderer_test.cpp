@@ -5,11 +5,11 @@
 #include "app/buddy/pose/emotion_model.h"
 #include "app/buddy/pose/pose_library.h"
 #include "app/buddy/sprite/mascot_images.h"
+#include "app/buddy/sprite/tests/test_assets.h"
 #include "engine/asset_bundle.h"
 #include "testing/paint/recording_paint_device.h"
 #include "testing/qt/qt_test_support.h"
 
-#include <QBuffer>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -22,26 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 using testing::PaintOp;
 using testing::RecordingPaintDevice;
-
-// A one-colour PNG; the colour tells in the recording which image was drawn.
-QByteArray png(QRgb colour) {
-    QImage image(4, 4, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-class CountingBundle final : public engine::MemoryAssetBundle {
-public:
-    std::optional<QByteArray> load(const QString& key) override {
-        ++reads[key];
-        return MemoryAssetBundle::load(key);
-    }
-    std::map<QString, int> reads;
-};
 
 // The colour each image is filled with: its index in the name list.
 QRgb colourOf(const QString& name) {
@@ -63,7 +43,8 @@ protected:
 
     // Every frame and face, no rig: the boy drawn from whole-body frames.
     void load() {
-        for (const auto& name : MascotImages::names()) bundle.put(MascotImages::packageKey(name), png(colourOf(name)));
+        for (const auto& name : MascotImages::names())
+            bundle.put(MascotImages::packageKey(name), png(QSize(4, 4), colourOf(name)));
         const auto future = MascotImages::load();
         ASSERT_TRUE(testing::waitUntil([] { return MascotImages::current() != nullptr; }));
     }

@@ -2,10 +2,9 @@
 
 #include "app/base/clock.h"
 #include "app/buddy/rig/tests/fixture_rig.h"
+#include "app/buddy/sprite/tests/test_assets.h"
 #include "engine/asset_bundle.h"
 #include "testing/qt/qt_test_support.h"
-
-#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -15,26 +14,6 @@ namespace zivo::buddy {
 namespace {
 
 using namespace std::chrono_literals;
-
-QByteArray png(int width = 4, int height = 4) {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(qRgba(10, 20, 30, 255));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-// An in-memory bundle that counts the reads of every key.
-class CountingBundle final : public engine::MemoryAssetBundle {
-public:
-    std::optional<QByteArray> load(const QString& key) override {
-        ++reads[key];
-        return MemoryAssetBundle::load(key);
-    }
-    std::map<QString, int> reads;
-};
 
 class MascotImagesTest : public ::testing::Test {
 protected:
@@ -55,7 +34,7 @@ protected:
         if (!withRig) return;
         bundle.put(folder + "rig/rig.json", fixture::text(fixture::document()));
         const auto rig = *RigData::parse(fixture::text(fixture::document())).rig;
-        for (const auto& name : rig.imageNames) bundle.put(folder + "rig/" + name + ".png", png(20, 40));
+        for (const auto& name : rig.imageNames) bundle.put(folder + "rig/" + name + ".png", png(QSize(20, 40)));
     }
 
     // Waits for the future to finish; the loaded set, or none when it failed.
