@@ -38,6 +38,19 @@ QPainterPath capsule(double radius, double from, double to) {
     return path;
 }
 
+// A sleeve or a trouser leg over the top of a limb: a round cap of
+// `topHalf` over the joint, straight sides down to `bottomHalf` at `length`.
+QPainterPath cuff(double topHalf, double capHeight, double bottomHalf, double length) {
+    QPainterPath path;
+    path.moveTo(-topHalf, 0);
+    path.quadTo(QPointF(-topHalf, -capHeight), QPointF(0, -capHeight));
+    path.quadTo(QPointF(topHalf, -capHeight), QPointF(topHalf, 0));
+    path.lineTo(bottomHalf, length);
+    path.lineTo(-bottomHalf, length);
+    path.closeSubpath();
+    return path;
+}
+
 // Fills the shape with a soft shade on the side away from the light; no outline.
 void fillShaded(QPainter& canvas, MascotInk& ink, const QPainterPath& path, Argb fill, Argb shade,
                 QPointF light = kLight, double sigma = 1.1) {
@@ -397,14 +410,7 @@ void torso(QPainter& canvas, MascotInk& ink, double yaw) {
 
 void upperArm(QPainter& canvas, MascotInk& ink) {
     part(canvas, ink, capsule(3.7, -1, boy_body::kUpperArm), bp::skin, bp::skinShadeSoft);
-    QPainterPath sleeve;
-    sleeve.moveTo(-5.4, 0);
-    sleeve.quadTo(QPointF(-5.4, -5.4), QPointF(0, -5.4));
-    sleeve.quadTo(QPointF(5.4, -5.4), QPointF(5.4, 0));
-    sleeve.lineTo(5.1, 7.6);
-    sleeve.lineTo(-5.1, 7.6);
-    sleeve.closeSubpath();
-    part(canvas, ink, sleeve, bp::shirt, bp::shirtShade);
+    part(canvas, ink, cuff(5.4, 5.4, 5.1, 7.6), bp::shirt, bp::shirtShade);
 }
 
 void forearm(QPainter& canvas, MascotInk& ink) {
@@ -414,14 +420,7 @@ void forearm(QPainter& canvas, MascotInk& ink) {
 
 void thigh(QPainter& canvas, MascotInk& ink) {
     part(canvas, ink, capsule(5.1, 0, boy_body::kThigh), bp::skin, bp::skinShadeSoft);
-    QPainterPath leg;
-    leg.moveTo(-6.4, 0);
-    leg.quadTo(QPointF(-6.4, -5.6), QPointF(0, -5.6));
-    leg.quadTo(QPointF(6.4, -5.6), QPointF(6.4, 0));
-    leg.lineTo(6.6, 11.2);
-    leg.lineTo(-6.6, 11.2);
-    leg.closeSubpath();
-    part(canvas, ink, leg, bp::shorts, bp::shortsShade);
+    part(canvas, ink, cuff(6.4, 5.6, 6.6, 11.2), bp::shorts, bp::shortsShade);
 }
 
 void shin(QPainter& canvas, MascotInk& ink) {

@@ -118,9 +118,9 @@ RigArt buildRigArt(const std::array<RigViewSpec, 3>& views) {
     };
 
     Json document{{"scale", 1}, {"views", Json::object()}};
-    for (const auto& spec : views) {
-        const double yaw = spec.yaw;
-        const QString& suffix = spec.imageSuffix;
+    for (const auto& view : views) {
+        const double yaw = view.yaw;
+        const QString& suffix = view.imageSuffix;
         image(
             "head_" + suffix, kHeadBounds, {0, boy_body::kNeckY},
             [&](QPainter& c, paint::MascotInk& ink) {
@@ -162,7 +162,7 @@ RigArt buildRigArt(const std::array<RigViewSpec, 3>& views) {
                              {"size", Json::array({part.image.width(), part.image.height()})}});
             order.push_back(def.name.toStdString());
         }
-        document["views"][rigViewKindName(spec.kind).toStdString()] = {{"frame", spec.frame.toStdString()},
+        document["views"][rigViewKindName(view.kind).toStdString()] = {{"frame", view.frame.toStdString()},
                                                                        {"ppu", kRigPpu},
                                                                        {"frameOffset", Json::array({0, 0})},
                                                                        {"frameScale", 1},

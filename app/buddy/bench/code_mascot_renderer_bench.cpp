@@ -1,14 +1,11 @@
 #include "app/buddy/bench/offscreen_gui_app.h"
+#include "app/buddy/bench/paint_frames.h"
 #include "app/buddy/model/outfit_items.h"
 #include "app/buddy/paint/code_mascot_renderer.h"
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
-
-#include <cmath>
 
 namespace {
 
@@ -37,23 +34,8 @@ MascotFrame cycleFrame(std::size_t i) {
 // Arguments: the height in points x 10 and the device pixel ratio.
 void BM_PaintFrame(benchmark::State& state) {
     zivo::buddy::bench::ensureGuiApp(kBenchName);
-    const double height = double(state.range(0)) / 10;
-    const double dpr = double(state.range(1));
-    const QSizeF size(height * aspectRatio(MascotLayout::character), height);
-    QImage image(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
     paint::CodeMascotRenderer renderer;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        image.fill(Qt::transparent);
-        QPainter canvas(&image);
-        canvas.setRenderHint(QPainter::Antialiasing);
-        renderer.paint(canvas, size, cycleFrame(i++));
-        canvas.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.SetLabel(QStringLiteral("%1 x %2 pt at DPR %3").arg(size.width()).arg(height).arg(dpr).toStdString());
+    state.SetLabel(zivo::buddy::bench::paintFrames(state, renderer, cycleFrame).toStdString());
 }
 // The desktop strip's buddy (76.8 x 96 points at DPR 2), then 300 points tall.
 BENCHMARK(BM_PaintFrame)->Args({960, 2})->Args({3000, 1})->Args({3000, 2})->Unit(benchmark::kMillisecond);

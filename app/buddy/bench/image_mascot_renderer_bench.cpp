@@ -1,4 +1,5 @@
 #include "app/buddy/bench/offscreen_gui_app.h"
+#include "app/buddy/bench/paint_frames.h"
 #include "app/buddy/model/outfit_items.h"
 #include "app/buddy/sprite/image_mascot_renderer.h"
 #include "app/buddy/sprite/mascot_images.h"
@@ -6,8 +7,6 @@
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -67,28 +66,9 @@ void BM_PaintBoy(benchmark::State& state) {
         state.SkipWithError("the boy's images did not load");
         return;
     }
-    const double height = double(state.range(0)) / 10;
-    const double dpr = double(state.range(1));
-    const QSizeF size(height * aspectRatio(MascotLayout::character), height);
-    QImage image(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
     ImageMascotRenderer renderer;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        image.fill(Qt::transparent);
-        QPainter canvas(&image);
-        canvas.setRenderHint(QPainter::Antialiasing);
-        renderer.paint(canvas, size, cycleFrame(i++));
-        canvas.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.SetLabel(QStringLiteral("%1 x %2 pt at DPR %3, %4")
-                       .arg(size.width())
-                       .arg(height)
-                       .arg(dpr)
-                       .arg(withRig ? QStringLiteral("rig") : QStringLiteral("no rig"))
-                       .toStdString());
+    const QString label = zivo::buddy::bench::paintFrames(state, renderer, cycleFrame);
+    state.SetLabel((label + (withRig ? QStringLiteral(", rig") : QStringLiteral(", no rig"))).toStdString());
 }
 // The desktop strip's buddy (76.8 x 96 points at DPR 2), then 300 points tall.
 BENCHMARK(BM_PaintBoy)

@@ -1,4 +1,5 @@
 // The shipped art against what the sprite renderer and the rig assume of it.
+#include "app/buddy/assetgen/frame_art.h"
 #include "app/buddy/assetgen/image_measure.h"
 #include "app/buddy/rig/rig_data.h"
 #include "app/buddy/rig/rig_pose.h"
@@ -6,8 +7,6 @@
 #include "app/buddy/sprite/mascot_images.h"
 #include "app/buddy/sprite/rig_renderer.h"
 #include "engine/asset_bundle.h"
-
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -228,19 +227,10 @@ TEST(BoyArt, EachRestPoseCoversTheSamePixelsAsItsTurnFrame) {
     for (const auto kind : kRigViewKinds) {
         const RigView& view = rig[kind];
         const BoyFrame& frame = *boyFrame(view.frame);
-        QImage drawn(frame.imageSize.toSize(), QImage::Format_ARGB32_Premultiplied);
-        drawn.fill(Qt::transparent);
-        {
-            QPainter painter(&drawn);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.translate(frame.groundX, frame.content.bottom());
-            painter.scale(frame.pixelsPerUnit, frame.pixelsPerUnit);
-            RigPose pose;
-            pose.rest(view);
-            RigRenderer().paint(painter, view, pose, parts);
-        }
+        RigPose pose;
+        pose.rest(view);
+        const QImage drawn = renderFrame(frame, view, pose, parts);
         const QImage bitmap = shipped(view.frame).convertToFormat(QImage::Format_ARGB32);
-        drawn = drawn.convertToFormat(QImage::Format_ARGB32);
         int differing = 0;
         for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x)
