@@ -1,14 +1,17 @@
 #include "app/window/organic_painters.h"
 
 #include "app/ui/soft_shape.h"
+#include "app/window/outline/inset_outline.h"
 
 #include <QConicalGradient>
 #include <QLinearGradient>
 #include <QRadialGradient>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace zivo::window {
 
@@ -244,6 +247,48 @@ struct DeviceGrid {
     }
 };
 
+// Square tiles of kTile points that lie wholly inside the outline, kept
+// kInteriorMargin points from it; the body covers them, so nothing under it
+// needs drawing there.
+constexpr int kTile = 16;
+constexpr double kInteriorMargin = 2;
+
+QRegion interiorTiles(const BlobGeometry& blob) {
+    const QPainterPath inset = insetOutlinePath(blob.points, kInteriorMargin);
+    const int left = int(std::floor(blob.bounds.left() / kTile)), top = int(std::floor(blob.bounds.top() / kTile));
+    const int columns = int(std::ceil(blob.bounds.right() / kTile)) - left;
+    const int rows = int(std::ceil(blob.bounds.bottom() / kTile)) - top;
+    if (inset.isEmpty() || columns <= 0 || rows <= 0 || columns > 4096 || rows > 4096) return {};
+    // One pixel a tile: a tile is inside where the inset outline covers its
+    // pixel wholly.
+    QImage cover(columns, rows, QImage::Format_ARGB32_Premultiplied);
+    cover.fill(Qt::transparent);
+    {
+        QPainter p(&cover);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(1.0 / kTile, 1.0 / kTile);
+        p.translate(-left * kTile, -top * kTile);
+        p.fillPath(inset, Qt::white);
+    }
+    std::vector<QRect> tiles;
+    for (int y = 0; y < rows; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(cover.constScanLine(y));
+        for (int x = 0; x < columns;) {
+            if (qAlpha(line[x]) != 255) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < columns && qAlpha(line[end]) == 255) ++end;
+            tiles.emplace_back((left + x) * kTile, (top + y) * kTile, (end - x) * kTile, kTile);
+            x = end;
+        }
+    }
+    QRegion region;
+    region.setRects(tiles.data(), int(tiles.size()));
+    return region;
+}
+
 }  // namespace
 
 OrganicBodyStyle organicBodyStyle(const OrganicFrame& frame) {
@@ -263,25 +308,37 @@ void paintOrganicBody(QPainter& painter, const OrganicFrame& frame) {
     if (blob.isEmpty()) return;
     const OrganicPalette& palette = *frame.palette;
     const OrganicBodyStyle style = organicBodyStyle(frame);
+    BodyFill& fill = bodyFill();
+    fill.update(frame);
+    const QRegion inside = interiorTiles(blob);
+    const int reach = int(std::ceil(3 * std::max(style.shadowSigma, style.glowSigma) + style.shadowOffset)) + 4;
+    const QRegion edge = QRegion(blob.bounds.toAlignedRect().adjusted(-reach, -reach, reach, reach)) - inside;
 
+    // Where the body surely covers whole tiles it is drawn alone; around its
+    // edge the shadow and glow go first and the body replaces them under the
+    // outline (one pass, no clip path).
     painter.save();
+    painter.setClipRegion(edge, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
     const ui::BlurredShape soft[] = {
         {blob.path.translated(0, style.shadowOffset), QColor::fromRgba(palette.shadow), style.shadowSigma, {}},
         {blob.path, style.glow, style.glowSigma, {}}};
     ui::drawBlurredShapes(painter, soft);
-
-    // The body replaces the shadow and glow under it rather than clipping
-    // them to the outside: one pass over the outline instead of a clip path.
-    // Its colour (gradient, sheen and inner glow) has no detail finer than a
-    // few points, so it is drawn small and stretched by the brush.
-    BodyFill& fill = bodyFill();
-    fill.update(frame);
+    // The body's colour (gradient, sheen and inner glow) has no detail finer
+    // than a few points, so it is drawn small and stretched.
     QBrush brush(fill.image);
     brush.setTransform(QTransform::fromTranslate(fill.origin.x(), fill.origin.y()).scale(kFillTexel, kFillTexel));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillPath(blob.path, brush);
+    painter.restore();
+
+    if (inside.isEmpty()) return;
+    painter.save();
+    painter.setClipRegion(inside, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(fill.origin, QSizeF(fill.image.size()) * kFillTexel), fill.image);
     painter.restore();
 }
 
