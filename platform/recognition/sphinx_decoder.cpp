@@ -1,21 +1,18 @@
 #include "platform/recognition/sphinx_decoder.h"
 
+#include "platform/recognition/dictation_model_folder.h"
 #include "platform/recognition/speech_recognizer.h"
 
 #include <pocketsphinx.h>
 
-#include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
-
-#include <cstdlib>
 
 namespace zivo::platform {
 
 namespace {
 
 const QString kModel = QStringLiteral(ZIVO_POCKETSPHINX_MODEL_DIR "/en-us");
-const QString kDictationModel = QStringLiteral(ZIVO_DICTATION_MODEL_DIR "/zivo-dictation.lm.bin");
-const QString kDictationDictionary = QStringLiteral(ZIVO_DICTATION_MODEL_DIR "/zivo-dictation.dict");
 // The share of Zivo's model in the mix: most of what users say to Zivo is in
 // it, and the rest of the weight keeps every other English word within reach.
 constexpr float kDictationWeight = 0.7f;
@@ -25,32 +22,11 @@ void requireFile(const QString& path, const char* package) {
         throw RecognizerError(("speech model missing: " + path + " (" + package + ")").toStdString());
 }
 
-// Gives the decoder the pronunciations of the dictation model's words that
-// the general dictionary lacks.
-void addMissingWords(ps_decoder_t* decoder, const QString& dictionary) {
-    QFile file(dictionary);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw RecognizerError(("cannot read " + dictionary).toStdString());
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        const qsizetype blank = line.indexOf(' ');
-        if (blank <= 0) continue;
-        const QByteArray word = line.left(blank);
-        if (word.endsWith(')')) continue;  // a second pronunciation: the first is enough to hear the word
-        if (char* known = ps_lookup_word(decoder, word.constData())) {
-            std::free(known);
-            continue;
-        }
-        ps_add_word(decoder, word.constData(), line.mid(blank + 1).trimmed().constData(), FALSE);
-    }
-}
-
-void useDictationModel(ps_decoder_t* decoder, cmd_ln_t* config) {
-    addMissingWords(decoder, kDictationDictionary);
+void useDictationModel(ps_decoder_t* decoder, cmd_ln_t* config, const QString& dictationModel) {
     // "_default" is the search made from the -lm argument.
     ngram_model_t* general = ps_get_lm(decoder, "_default");
     ngram_model_t* own =
-        ngram_model_read(config, kDictationModel.toUtf8().constData(), NGRAM_AUTO, ps_get_logmath(decoder));
+        ngram_model_read(config, dictationModel.toUtf8().constData(), NGRAM_AUTO, ps_get_logmath(decoder));
     if (!general || !own) {
         ngram_model_free(own);
         throw RecognizerError("the dictation language model could not be read");
@@ -73,17 +49,25 @@ void useDictationModel(ps_decoder_t* decoder, cmd_ln_t* config) {
 SphinxDecoder::SphinxDecoder(LanguageModel model) {
     const QString acoustic = kModel + QStringLiteral("/en-us");
     const QString language = kModel + QStringLiteral("/en-us.lm.bin");
-    const QString dictionary = kModel + QStringLiteral("/cmudict-en-us.dict");
-    for (const QString& path : {acoustic, language, dictionary}) requireFile(path, "install pocketsphinx-en-us");
-    if (model == LanguageModel::dictation) {
-        for (const QString& path : {kDictationModel, kDictationDictionary}) requireFile(path, "made by the build");
-    }
+    for (const QString& path : {acoustic, language}) requireFile(path, "install pocketsphinx-en-us");
+    // Dictation hears the words of Zivo's model and the most common words of
+    // the general one (its own dictionary holds both); a search over the
+    // general model's whole vocabulary would be twice as slow and hear no
+    // better.
+    const QString folder =
+        dictationModelFolder(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString(),
+                             QStringLiteral(ZIVO_DICTATION_MODEL_DIR));
+    const QString dictationModel = folder + QStringLiteral("/zivo-dictation.lm.bin");
+    const QString dictionary = model == LanguageModel::dictation ? folder + QStringLiteral("/zivo-dictation.dict")
+                                                                 : kModel + QStringLiteral("/cmudict-en-us.dict");
+    requireFile(dictionary, model == LanguageModel::dictation ? "made by the build" : "install pocketsphinx-en-us");
+    if (model == LanguageModel::dictation) requireFile(dictationModel, "made by the build");
     cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.toUtf8().constData(), "-lm",
                                    language.toUtf8().constData(), "-dict", dictionary.toUtf8().constData(), "-logfn",
                                    "/dev/null", nullptr);
     if (config) decoder_ = ps_init(config);
     try {
-        if (decoder_ && model == LanguageModel::dictation) useDictationModel(decoder_, config);
+        if (decoder_ && model == LanguageModel::dictation) useDictationModel(decoder_, config, dictationModel);
     } catch (...) {
         ps_free(decoder_);
         cmd_ln_free_r(config);

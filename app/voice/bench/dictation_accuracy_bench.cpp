@@ -232,7 +232,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the parser reads no due time in \"%s\"\n", qPrintable(written));
             return 1;
         }
-        if (training.contains(meant.title().toLower())) {
+        // As whole words: "move the cards" does not hold the title "move the car".
+        const QRegularExpression asWords(
+            QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(meant.title().toLower())));
+        if (training.contains(asWords)) {
             std::fprintf(stderr, "the training text holds the title \"%s\"\n", qPrintable(meant.title()));
             return 1;
         }

@@ -1,0 +1,18 @@
+#include "platform/recognition/dictation_model_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zivo::platform {
+
+QString dictationModelFolder(const QString& applicationDir, const QString& buildFolder) {
+    if (!applicationDir.isEmpty()) {
+        const QString bundled = QDir::cleanPath(applicationDir + QStringLiteral("/../Resources/dictation"));
+        if (QFileInfo::exists(bundled + QStringLiteral("/zivo-dictation.lm.bin")) &&
+            QFileInfo::exists(bundled + QStringLiteral("/zivo-dictation.dict")))
+            return bundled;
+    }
+    return buildFolder;
+}
+
+}  // namespace zivo::platform
