@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zivo::ui {
@@ -56,7 +57,38 @@ void blurLine(std::uint32_t* first, int n, std::ptrdiff_t step, int r, std::vect
     for (int i = 0; i < n; ++i) first[i * step] = gather(b[std::size_t(i)]);
 }
 
+// Eight bytes widened to 16-bit lanes, so one instruction weighs them all.
+constexpr std::size_t kWords = 8;
+using Bytes = std::uint8_t __attribute__((vector_size(kWords)));
+using Words = std::uint16_t __attribute__((vector_size(2 * kWords)));
+
+Words load(const std::uint8_t* p) {
+    Bytes bytes;
+    std::memcpy(&bytes, p, kWords);
+    return __builtin_convertvector(bytes, Words);
+}
+
+void store(std::uint8_t* p, Words words) {
+    const Bytes bytes = __builtin_convertvector(words, Bytes);
+    std::memcpy(p, &bytes, kWords);
+}
+
 }  // namespace
+
+void blendByCoverage(std::uint8_t* cover, const std::uint8_t* under, const std::uint8_t* over, std::size_t bytes) {
+    // c·over + (255 − c)·under stays below 2^16; (s + (s >> 8)) >> 8 divides
+    // by 255, rounded.
+    const auto mix = [](Words c, Words u, Words o) {
+        const Words sum = o * c + u * (255 - c) + 128;
+        return (sum + (sum >> 8)) >> 8;
+    };
+    std::size_t k = 0;
+    for (; k + kWords <= bytes; k += kWords) store(cover + k, mix(load(cover + k), load(under + k), load(over + k)));
+    for (; k < bytes; ++k) {
+        const Words one = mix(Words{} + cover[k], Words{} + under[k], Words{} + over[k]);
+        cover[k] = std::uint8_t(one[0]);
+    }
+}
 
 void blurImage(QImage& image, double sigma) {
     if (!(sigma > 0) || image.isNull()) return;
@@ -71,11 +103,13 @@ void blurImage(QImage& image, double sigma) {
     for (int x = 0; x < w; ++x) blurLine(bits + x, h, stride, r, a, b);
 }
 
-void drawBlurredShapes(QPainter& painter, std::span<const BlurredShape> shapes) {
-    const QTransform& world = painter.worldTransform();
+double pixelsPerPoint(const QPainter& painter) {
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const double toPixels = dpr * std::sqrt(std::abs(world.determinant()));
-    if (!(toPixels > 0) || !std::isfinite(toPixels)) return;
+    return dpr * std::sqrt(std::abs(painter.worldTransform().determinant()));
+}
+
+SoftImage renderBlurredShapes(std::span<const BlurredShape> shapes, double toPixels) {
+    if (!(toPixels > 0) || !std::isfinite(toPixels)) return {};
     QRectF area;
     double narrowest = -1;
     for (const BlurredShape& shape : shapes) {
@@ -85,13 +119,13 @@ void drawBlurredShapes(QPainter& painter, std::span<const BlurredShape> shapes) 
         area |= shape.path.boundingRect().adjusted(-margin, -margin, margin, margin);
         narrowest = narrowest < 0 ? sigma : std::min(narrowest, sigma);
     }
-    if (narrowest < 0) return;
+    if (narrowest < 0) return {};
     // The narrowest blur is about 2.5 pixels in the small image; never larger
     // than the target.
     const double down = std::max(1.0, narrowest * toPixels / 2.5);
     const double scale = toPixels / down;
     const int w = int(std::ceil(area.width() * scale)), h = int(std::ceil(area.height() * scale));
-    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return {};
 
     const auto drawSmall = [&](QImage& image, const BlurredShape& shape) {
         image.fill(Qt::transparent);
@@ -122,10 +156,78 @@ void drawBlurredShapes(QPainter& painter, std::span<const BlurredShape> shapes) 
         drawSmall(layer, shape);
         QPainter(&small).drawImage(0, 0, layer);
     }
+    return {small, QRectF(area.topLeft(), QSizeF(w / scale, h / scale))};
+}
+
+void drawBlurredShapes(QPainter& painter, std::span<const BlurredShape> shapes) {
+    const SoftImage soft = renderBlurredShapes(shapes, pixelsPerPoint(painter));
+    if (soft.image.isNull()) return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(area.topLeft(), QSizeF(w / scale, h / scale)), small);
+    painter.drawImage(soft.area, soft.image);
     painter.restore();
+}
+
+StretchedImage::StretchedImage(const QImage& small, QPointF origin, double stretch, int width)
+    : small_(small), originY_(origin.y()), stretch_(stretch), width_(std::max(width, 0)) {
+    if (small_.isNull() || !(stretch_ > 0)) return;
+    left_.resize(std::size_t(width_));
+    right_.resize(std::size_t(width_));
+    weight_.resize(std::size_t(width_));
+    const int last = small_.width() - 1;
+    for (int x = 0; x < width_; ++x) {
+        const double sx = (x + 0.5 - origin.x()) / stretch_ - 0.5;
+        const double whole = std::floor(sx);
+        const int i = int(std::clamp(whole, -1.0, double(last)));
+        left_[std::size_t(x)] = std::clamp(i, 0, last);
+        right_[std::size_t(x)] = std::clamp(i + 1, 0, last);
+        weight_[std::size_t(x)] = std::uint16_t(std::lround((sx - whole) * 256));
+    }
+    for (auto& line : lines_) line.resize(std::size_t(width_) * 4);
+}
+
+// One row of the small image stretched across the grid's columns, in `slot`.
+const std::uint8_t* StretchedImage::stretchedLine(int index, int slot) {
+    std::uint8_t* line = lines_[slot].data();
+    if (cachedIndex_[slot] == index) return line;
+    cachedIndex_[slot] = index;
+    const std::uint8_t* source = small_.constScanLine(index);
+    for (int x = 0; x < width_; ++x) {
+        const std::uint8_t* a = source + 4 * left_[std::size_t(x)];
+        const std::uint8_t* b = source + 4 * right_[std::size_t(x)];
+        const unsigned f = weight_[std::size_t(x)];
+        for (int c = 0; c < 4; ++c) line[4 * x + c] = std::uint8_t((a[c] * (256 - f) + b[c] * f + 128) >> 8);
+    }
+    return line;
+}
+
+void StretchedImage::selectRow(int y) {
+    if (left_.empty()) return;
+    const double sy = (y + 0.5 - originY_) / stretch_ - 0.5;
+    const double whole = std::floor(sy);
+    const int last = small_.height() - 1;
+    const int i = int(std::clamp(whole, -1.0, double(last)));
+    const int top = std::clamp(i, 0, last), bottom = std::clamp(i + 1, 0, last);
+    bottomWeight_ = std::uint16_t(std::lround((sy - whole) * 256));
+    // Keep whichever stretched row is already made; make the other.
+    const int topSlot = cachedIndex_[1] == top ? 1 : 0;
+    top_ = stretchedLine(top, topSlot);
+    bottom_ = stretchedLine(bottom, 1 - topSlot);
+}
+
+void StretchedImage::copy(int from, int to, std::uint8_t* out) const {
+    const std::size_t bytes = std::size_t(std::max(to - from, 0)) * 4;
+    if (left_.empty() || !top_) {
+        std::memset(out, 0, bytes);
+        return;
+    }
+    const std::uint8_t* a = top_ + std::size_t(from) * 4;
+    const std::uint8_t* b = bottom_ + std::size_t(from) * 4;
+    const std::uint16_t f = bottomWeight_;
+    const Words g = Words{} + std::uint16_t(256 - f), h = Words{} + f;
+    std::size_t k = 0;
+    for (; k + kWords <= bytes; k += kWords) store(out + k, (load(a + k) * g + load(b + k) * h + 128) >> 8);
+    for (; k < bytes; ++k) out[k] = std::uint8_t((a[k] * (256 - f) + b[k] * f + 128) >> 8);
 }
 
 void drawBlurredPath(QPainter& painter, const QPainterPath& path, const QBrush& fill, double sigma,

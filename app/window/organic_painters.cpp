@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
+#include <vector>
 
 namespace zivo::window {
 
@@ -200,6 +203,51 @@ BodyFill& bodyFill() {
     return fill;
 }
 
+// A device-resolution image to compose in, kept between paints (its pixels
+// are a few megabytes at a high pixel ratio) and shared by the body and the
+// edge, which are never drawn at once. Its contents are left over.
+QImage scratchImage(QSize size) {
+    thread_local QImage store;
+    if (store.width() < size.width() || store.height() < size.height())
+        store = QImage(store.size().expandedTo(size), QImage::Format_ARGB32_Premultiplied);
+    return QImage(store.bits(), size.width(), size.height(), store.bytesPerLine(), store.format());
+}
+
+// A grid of device pixels that covers `area`, its corner on a whole device
+// pixel wherever the painter only scales and moves, so drawing it is a copy.
+struct DeviceGrid {
+    QPointF topLeft;
+    double scale = 0;
+    QSize size;
+
+    DeviceGrid(const QPainter& painter, const QRectF& area)
+        : topLeft(area.topLeft()), scale(ui::pixelsPerPoint(painter)) {
+        if (!(scale > 0) || !std::isfinite(scale)) return;
+        const QTransform device = painter.deviceTransform();
+        if (device.type() <= QTransform::TxScale) {
+            const QPointF corner = device.map(topLeft);
+            topLeft = device.inverted().map(QPointF(std::floor(corner.x()), std::floor(corner.y())));
+        }
+        const double w = std::ceil((area.right() - topLeft.x()) * scale);
+        const double h = std::ceil((area.bottom() - topLeft.y()) * scale);
+        if (w > 0 && h > 0 && w <= 16384 && h <= 16384) size = QSize(int(w), int(h));
+    }
+    bool isEmpty() const { return size.isEmpty(); }
+    QPointF toGrid(QPointF point) const { return (point - topLeft) * scale; }
+    // A painter on an image of the grid's size that draws as `painter` would.
+    void setUp(QPainter& p) const {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(QTransform::fromScale(scale, scale).translate(-topLeft.x(), -topLeft.y()));
+    }
+    void draw(QPainter& painter, QImage& image) const {
+        image.setDevicePixelRatio(scale);
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(topLeft, image);
+        painter.restore();
+    }
+};
+
 }  // namespace
 
 OrganicBodyStyle organicBodyStyle(const OrganicFrame& frame) {
@@ -219,37 +267,98 @@ void paintOrganicBody(QPainter& painter, const OrganicFrame& frame) {
     if (blob.isEmpty()) return;
     const OrganicPalette& palette = *frame.palette;
     const OrganicBodyStyle style = organicBodyStyle(frame);
-
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ui::BlurredShape soft[] = {
+    const double toPixels = ui::pixelsPerPoint(painter);
+    const ui::BlurredShape softShapes[] = {
         {blob.path.translated(0, style.shadowOffset), QColor::fromRgba(palette.shadow), style.shadowSigma, {}},
         {blob.path, style.glow, style.glowSigma, {}}};
-    ui::drawBlurredShapes(painter, soft);
-
-    // The body replaces the shadow and glow under it rather than clipping
-    // them to the outside: one pass over the outline instead of a clip path.
-    // Its colour (gradient, sheen and inner glow) has no detail finer than a
-    // few points, so it is drawn small and stretched by the brush.
+    const ui::SoftImage soft = ui::renderBlurredShapes(softShapes, toPixels);
+    const DeviceGrid grid(painter, soft.image.isNull() ? blob.bounds : soft.area | blob.bounds);
+    if (grid.isEmpty()) return;
     BodyFill& fill = bodyFill();
     fill.update(frame);
-    QBrush brush(fill.image);
-    brush.setTransform(QTransform::fromTranslate(fill.origin.x(), fill.origin.y()).scale(kFillTexel, kFillTexel));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillPath(blob.path, brush);
-    painter.restore();
+
+    // The shadow, the glow and the body's colour (gradient, sheen and inner
+    // glow) have no detail finer than a few points: they are drawn small and
+    // stretched here, and the outline's coverage, drawn by the painter, picks
+    // the body inside and the soft parts outside. One image drawn once, and
+    // no costly blend or smooth stretch by the painter at device resolution.
+    QImage image = scratchImage(grid.size);
+    const int width = grid.size.width();
+    const QRect body = QRectF(grid.toGrid(blob.bounds.topLeft()), blob.bounds.size() * grid.scale)
+                           .toAlignedRect()
+                           .adjusted(-1, -1, 1, 1)
+                           .intersected(image.rect());
+    for (int y = body.top(); y <= body.bottom(); ++y)
+        std::memset(image.scanLine(y) + 4 * body.left(), 0, std::size_t(body.width()) * 4);
+    {
+        QPainter coverage(&image);
+        grid.setUp(coverage);
+        coverage.setCompositionMode(QPainter::CompositionMode_Source);
+        coverage.fillPath(blob.path, Qt::white);
+    }
+    const double softStretch = soft.image.isNull() ? 1 : grid.scale * soft.area.width() / soft.image.width();
+    ui::StretchedImage under(soft.image, grid.toGrid(soft.area.topLeft()), softStretch, width);
+    ui::StretchedImage over(fill.image, grid.toGrid(fill.origin) - QPointF(body.left(), 0), kFillTexel * grid.scale,
+                            body.width());
+    std::vector<std::uint8_t> mixed(8);
+    for (int y = 0; y < grid.size.height(); ++y) {
+        std::uint8_t* line = image.scanLine(y);
+        under.selectRow(y);
+        if (y < body.top() || y > body.bottom()) {
+            under.copy(0, width, line);
+            continue;
+        }
+        over.selectRow(y);
+        under.copy(0, body.left(), line);
+        under.copy(body.right() + 1, width, line + 4 * (body.right() + 1));
+        // Runs of pixels wholly outside take the soft parts, wholly inside the
+        // body; only the outline's edge mixes the two.
+        const auto* coverage = reinterpret_cast<const std::uint32_t*>(line);
+        for (int x = body.left(); x <= body.right();) {
+            const std::uint32_t kind = coverage[x];
+            int end = x + 1;
+            const bool whole = kind == 0 || kind == 0xFFFFFFFFu;
+            while (end <= body.right() &&
+                   (whole ? coverage[end] == kind : coverage[end] != 0 && coverage[end] != 0xFFFFFFFFu))
+                ++end;
+            std::uint8_t* out = line + 4 * x;
+            if (kind == 0) {
+                under.copy(x, end, out);
+            } else if (kind == 0xFFFFFFFFu) {
+                over.copy(x - body.left(), end - body.left(), out);
+            } else {
+                const std::size_t bytes = std::size_t(end - x) * 4;
+                if (mixed.size() < 2 * bytes) mixed.resize(2 * bytes);
+                under.copy(x, end, mixed.data());
+                over.copy(x - body.left(), end - body.left(), mixed.data() + bytes);
+                ui::blendByCoverage(out, mixed.data(), mixed.data() + bytes, bytes);
+            }
+            x = end;
+        }
+    }
+    grid.draw(painter, image);
 }
 
 void paintOrganicEdge(QPainter& painter, const OrganicFrame& frame) {
     if (frame.geometry.isEmpty()) return;
+    const DeviceGrid grid(painter, frame.geometry.bounds.adjusted(-2, -2, 2, 2));
+    if (grid.isEmpty()) return;
     const OrganicPalette& palette = *frame.palette;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.strokePath(frame.geometry.path, QPen(organicBodyStyle(frame).rim, 1.3));
-    if (frame.edgeStrength > 0.01)
-        painter.strokePath(frame.edgePath, QPen(withAlphaFactor(palette.innerEdge, frame.edgeStrength), 1.0));
-    painter.restore();
+    // The lines go onto a clear image in Source mode, which writes each pixel
+    // once without the blend that a translucent pen costs on the device; the
+    // rim and the inner line lie apart, so this is what drawing them over
+    // each other gives.
+    QImage image = scratchImage(grid.size);
+    image.fill(Qt::transparent);
+    {
+        QPainter lines(&image);
+        grid.setUp(lines);
+        lines.setCompositionMode(QPainter::CompositionMode_Source);
+        lines.strokePath(frame.geometry.path, QPen(organicBodyStyle(frame).rim, 1.3));
+        if (frame.edgeStrength > 0.01)
+            lines.strokePath(frame.edgePath, QPen(withAlphaFactor(palette.innerEdge, frame.edgeStrength), 1.0));
+    }
+    grid.draw(painter, image);
 }
 
 double orbRadius(const QRectF& square) {

@@ -1,16 +1,21 @@
 #include "app/buddy/snapshot/mascot_snapshot.h"
 
 #include "app/buddy/model/mascot_layout.h"
-#include "app/buddy/paint/renderer_for_character.h"
+#include "app/buddy/sprite/image_mascot_renderer.h"
+#include "app/buddy/sprite/mascot_images.h"
+#include "app/buddy/sprite/renderer_for_character.h"
 #include "platform/files/atomic_file.h"
 
 #include <QBuffer>
 #include <QDebug>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QPainter>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cmath>
 #include <exception>
@@ -26,6 +31,21 @@ namespace {
 struct SnapshotError {
     QString why;
 };
+
+// The boy's picture is drawn from his images, so a first picture waits for
+// their one load (bounded: a stuck load leaves the code-drawn fallback, as a
+// failed one does).
+void awaitImagesOf(const MascotRenderer& renderer) {
+    if (&renderer != &ImageMascotRenderer::instance()) return;
+    const QFuture<MascotImages::Loaded> loading = MascotImages::load();
+    if (loading.isFinished()) return;
+    QEventLoop loop;
+    QFutureWatcher<MascotImages::Loaded> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(loading);
+    QTimer::singleShot(MascotSnapshot::kImageWait, &loop, &QEventLoop::quit);
+    if (!loading.isFinished()) loop.exec();
+}
 
 QByteArray renderPng(MascotRenderer& renderer, MascotCharacter character, const Outfit& outfit, double height) {
     const QSizeF size(aspectRatio(MascotLayout::character) * height, height);
@@ -63,7 +83,7 @@ QString MascotSnapshot::applicationDataFolder() {
 }
 
 MascotSnapshot::RendererFor MascotSnapshot::defaultRenderers() {
-    return &paint::rendererForCharacter;
+    return &rendererForCharacter;
 }
 
 QString MascotSnapshot::fileName(MascotCharacter character, const Outfit& outfit) {
@@ -78,7 +98,9 @@ std::optional<QByteArray> MascotSnapshot::png(MascotCharacter character, const O
     if (const auto cached = pictures_.constFind(key); cached != pictures_.constEnd()) return *cached;
     try {
         if (!(height > 0)) throw SnapshotError{QStringLiteral("height %1 is not above 0").arg(height)};
-        QByteArray bytes = renderPng(rendererFor_(character), character, outfit, height);
+        MascotRenderer& renderer = rendererFor_(character);
+        awaitImagesOf(renderer);
+        QByteArray bytes = renderPng(renderer, character, outfit, height);
         if (pictures_.size() >= kPicturesKept) pictures_.clear();
         pictures_.insert(key, bytes);
         return bytes;

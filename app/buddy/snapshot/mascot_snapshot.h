@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -26,6 +27,8 @@ public:
     static constexpr int kPicturesKept = 9;
     static constexpr double kOverlayHeight = 360;
     static constexpr double kFileHeight = 300;
+    // How long a first picture of the boy waits for his images to load.
+    static constexpr std::chrono::milliseconds kImageWait{10000};
 
     // Files are written into `folder` (the application's data folder).
     explicit MascotSnapshot(QString folder = applicationDataFolder(), RendererFor rendererFor = defaultRenderers());

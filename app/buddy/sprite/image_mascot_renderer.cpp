@@ -88,6 +88,12 @@ void ImageMascotRenderer::paint(QPainter& canvas, QSizeF size, const MascotFrame
     canvas.save();
     canvas.setRenderHint(QPainter::Antialiasing);
     canvas.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A faded figure's layer covers the box and as much again on each side
+    // (hats, held things, the sign and his bubble reach beyond it).
+    figureArea_ =
+        canvas.deviceTransform()
+            .mapRect(QRectF(QPointF(), size).adjusted(-size.width(), -size.height(), size.width(), size.height()))
+            .toAlignedRect();
     canvas.translate(ground);
     canvas.scale(s, s);
     if (!frame.previous || !(frame.blend < 1)) {
@@ -108,13 +114,13 @@ void ImageMascotRenderer::paint(QPainter& canvas, QSizeF size, const MascotFrame
     canvas.restore();
 }
 
-void ImageMascotRenderer::drawBody(QPainter& canvas, const BoyLook& look, double opacity, const MascotImages& images) {
+void ImageMascotRenderer::drawBody(QPainter& canvas, const BoyLook& look, const MascotImages& images) {
     const auto draw = [&](const BoyFrame* f, bool mirror, double o) {
         if (f == nullptr || o <= 0.001) return;
         const QImage* image = images[QString::fromLatin1(f->name)];
         if (image == nullptr) return;
         canvas.save();
-        canvas.setOpacity(opacity * o);
+        canvas.setOpacity(canvas.opacity() * o);
         if (mirror) paint::scale(canvas, -1, 1);
         canvas.drawImage(f->bodyRect(), *image);
         canvas.restore();
@@ -137,10 +143,19 @@ void ImageMascotRenderer::drawBody(QPainter& canvas, const BoyLook& look, double
 void ImageMascotRenderer::drawFigure(QPainter& canvas, const MascotFrame& frame, MascotState state, Pose& pose,
                                      const BoyLook& look, double opacity, const MascotImages& images) {
     if (opacity <= 0.001 || look.frame == nullptr) return;
-    const BoyFrame& f = *look.frame;
+    if (opacity < 0.999) {
+        drawFigureOn(layer_.begin(canvas, figureArea_), frame, state, pose, look, images);
+        layer_.end(canvas, opacity);
+        return;
+    }
     canvas.save();
-    // The figure fades as a whole; its parts take this opacity as their ceiling.
-    if (opacity < 0.999) canvas.setOpacity(opacity);
+    drawFigureOn(canvas, frame, state, pose, look, images);
+    canvas.restore();
+}
+
+void ImageMascotRenderer::drawFigureOn(QPainter& canvas, const MascotFrame& frame, MascotState state, Pose& pose,
+                                       const BoyLook& look, const MascotImages& images) {
+    const BoyFrame& f = *look.frame;
     pose.facing = look.flip ? -1 : 1;
     if (groundedState(state)) code_.overlays().paintShadow(canvas, pose);
 
@@ -191,7 +206,7 @@ void ImageMascotRenderer::drawFigure(QPainter& canvas, const MascotFrame& frame,
     if (solved != nullptr)
         rigRenderer_.paint(canvas, *view, *look.rigPose, images);
     else
-        drawBody(canvas, look, opacity, images);
+        drawBody(canvas, look, images);
 
     accessory.paintGround(canvas, ink_, body_);
 
@@ -282,7 +297,6 @@ void ImageMascotRenderer::drawFigure(QPainter& canvas, const MascotFrame& frame,
     canvas.restore();  // figure
     code_.overlays().paintConfetti(canvas, pose);
     code_.overlays().paintBubble(canvas, pose);
-    canvas.restore();  // layer
 }
 
 void ImageMascotRenderer::drawPaintedFace(QPainter& canvas, const MascotFrame& frame) {

@@ -8,6 +8,7 @@
 #include "app/buddy/rig/rig_motion.h"
 #include "app/buddy/rig/rig_pose.h"
 #include "app/buddy/sprite/boy_look.h"
+#include "app/buddy/sprite/figure_layer.h"
 #include "app/buddy/sprite/rig_renderer.h"
 
 #include <QPainterPath>
@@ -47,7 +48,10 @@ private:
                 RigMotion* motion);
     void drawFigure(QPainter& canvas, const MascotFrame& frame, MascotState state, Pose& pose, const BoyLook& look,
                     double opacity, const MascotImages& images);
-    void drawBody(QPainter& canvas, const BoyLook& look, double opacity, const MascotImages& images);
+    // The figure's parts, drawn on `canvas` at its own opacity.
+    void drawFigureOn(QPainter& canvas, const MascotFrame& frame, MascotState state, Pose& pose, const BoyLook& look,
+                      const MascotImages& images);
+    void drawBody(QPainter& canvas, const BoyLook& look, const MascotImages& images);
     void drawPaintedFace(QPainter& canvas, const MascotFrame& frame);
     void drawProfileGlasses(QPainter& canvas, double x);
     RigMotion* motionFor(const MascotImages& images);
@@ -67,6 +71,8 @@ private:
     std::unique_ptr<RigMotion> motion_;
     const RigData* motionRig_ = nullptr;
     QPainterPath lash_;
+    FigureLayer layer_;
+    QRect figureArea_;
 };
 
 }  // namespace zivo::buddy

@@ -5,6 +5,7 @@
 #include "app/buddy_stage/active_buddy.h"
 #include "app/buddy_stage/buddy_drag.h"
 #include "app/buddy_stage/mascot_ticking.h"
+#include "app/buddy_stage/views/images_loaded_repaint.h"
 #include "app/buddy_stage/views/moving_repaint.h"
 #include "engine/frame_ticker.h"
 
@@ -64,6 +65,7 @@ private:
     double dustTime_ = -1;
     MascotTicking ticking_;
     MovingRepaint repaint_;
+    ImagesLoadedRepaint imagesLoaded_{*this};
 };
 
 }  // namespace zivo::buddy_stage

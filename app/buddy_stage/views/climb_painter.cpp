@@ -1,6 +1,6 @@
 #include "app/buddy_stage/views/climb_painter.h"
 
-#include "app/buddy/paint/renderer_for_character.h"
+#include "app/buddy/sprite/renderer_for_character.h"
 #include "app/buddy_stage/views/paint_buddy_at.h"
 #include "app/buddy_stage/views/paint_landing_dust.h"
 
@@ -29,7 +29,7 @@ void ClimbPainter::paint(QPainter& canvas, const ClimbPlan& plan, double clock, 
     paintLandingDust(canvas, plan.targetFeet(), plan.targetUnit(), dustProgress(plan, clock));
     const ClimbSample sample = plan.at(clock);
     if (active && sample.phase != ClimbPhase::done)
-        paintBuddyAt(canvas, buddy::paint::rendererForCharacter(character), sample, character, outfit);
+        paintBuddyAt(canvas, buddy::rendererForCharacter(character), sample, character, outfit);
 }
 
 QRectF ClimbPainter::paintedArea(const ClimbPlan& plan, double clock, bool active) {

@@ -1,6 +1,6 @@
 #include "app/buddy_stage/views/drag_painter.h"
 
-#include "app/buddy/paint/renderer_for_character.h"
+#include "app/buddy/sprite/renderer_for_character.h"
 #include "app/buddy_stage/views/paint_buddy_at.h"
 #include "app/buddy_stage/views/paint_landing_dust.h"
 
@@ -46,7 +46,7 @@ QPointF dustFeet(const BuddyDrag& drag) {
 void DragPainter::paint(QPainter& canvas, const BuddyDrag& drag, double dustTime, buddy::MascotCharacter character,
                         const buddy::Outfit& outfit) {
     if (dustTime >= 0) paintLandingDust(canvas, dustFeet(drag), BuddyDrag::kUnit, dustTime / kDustTime);
-    buddy::MascotRenderer& renderer = buddy::paint::rendererForCharacter(character);
+    buddy::MascotRenderer& renderer = buddy::rendererForCharacter(character);
     const ClimbSample sample = drawnSample(drag);
     if (hanging(drag)) {
         canvas.save();

@@ -4,6 +4,7 @@
 #include "app/buddy/model/outfit.h"
 #include "app/buddy_stage/intro_run_model.h"
 #include "app/buddy_stage/mascot_ticking.h"
+#include "app/buddy_stage/views/images_loaded_repaint.h"
 #include "app/buddy_stage/views/intro_run_painter.h"
 #include "app/buddy_stage/views/post_frame.h"
 #include "engine/frame_ticker.h"
@@ -59,6 +60,7 @@ private:
     IntroRunPainter painter_;
     MascotTicking ticking_;
     PostFrame postFrame_;
+    ImagesLoadedRepaint imagesLoaded_{*this};
 };
 
 }  // namespace zivo::buddy_stage

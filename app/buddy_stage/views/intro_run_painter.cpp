@@ -1,6 +1,6 @@
 #include "app/buddy_stage/views/intro_run_painter.h"
 
-#include "app/buddy/paint/renderer_for_character.h"
+#include "app/buddy/sprite/renderer_for_character.h"
 
 #include <QBrush>
 #include <QLinearGradient>
@@ -66,7 +66,7 @@ void IntroRunPainter::paint(QPainter& canvas, QSizeF size, const IntroRunModel& 
     }
     canvas.save();
     canvas.translate(tip + model.exitX() - kBuddyWidth / 2, top + 4 - kBuddyHeight);
-    buddy::paint::rendererForCharacter(character).paint(canvas, QSizeF(kBuddyWidth, kBuddyHeight), frame_);
+    buddy::rendererForCharacter(character).paint(canvas, QSizeF(kBuddyWidth, kBuddyHeight), frame_);
     canvas.restore();
 }
 

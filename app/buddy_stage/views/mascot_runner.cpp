@@ -1,6 +1,6 @@
 #include "app/buddy_stage/views/mascot_runner.h"
 
-#include "app/buddy/paint/renderer_for_character.h"
+#include "app/buddy/sprite/renderer_for_character.h"
 #include "app/buddy_stage/mascot_reduce_motion.h"
 
 #include <QMouseEvent>
@@ -20,7 +20,7 @@ constexpr int kMouse = 0;
 QRectF bodyHitFor(buddy::MascotCharacter character) {
     const QSizeF box(MascotRunnerModel::kBoxWidth, MascotRunnerModel::kBoxHeight);
     const buddy::MascotFrame reference{.state = buddy::MascotState::run, .character = character};
-    return buddy::paint::rendererForCharacter(character).hitBounds(box, reference);
+    return buddy::rendererForCharacter(character).hitBounds(box, reference);
 }
 
 RandomSource randomOrUnseeded(RandomSource random) {

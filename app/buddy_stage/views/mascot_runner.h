@@ -6,6 +6,7 @@
 #include "app/buddy_stage/mascot_runner_model.h"
 #include "app/buddy_stage/mascot_ticking.h"
 #include "app/buddy_stage/pointer_velocity.h"
+#include "app/buddy_stage/views/images_loaded_repaint.h"
 #include "app/buddy_stage/views/mascot_runner_painter.h"
 #include "app/buddy_stage/views/post_frame.h"
 #include "engine/frame_ticker.h"
@@ -74,6 +75,7 @@ private:
     MascotTicking ticking_;
     PostFrame postFrame_;
     std::optional<PointerVelocity> velocity_;
+    ImagesLoadedRepaint imagesLoaded_{*this};
 };
 
 }  // namespace zivo::buddy_stage

@@ -2,9 +2,9 @@
 
 #include "app/buddy/model/mascot_layout.h"
 #include "app/buddy/paint/palette.h"
-#include "app/buddy/paint/renderer_for_character.h"
 #include "app/buddy/paint/sticky_note.h"
 #include "app/buddy/paint/text_layout_cache.h"
+#include "app/buddy/sprite/renderer_for_character.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +75,7 @@ void MascotRunnerPainter::paint(QPainter& canvas, const MascotRunnerModel& model
     if (still && mouth) mouth->openness /= 2;
     const MascotActor& actor = model.actor();
     const QPointF ground = buddy::groundFor(MascotLayout::character, kBox);
-    buddy::MascotRenderer& renderer = buddy::paint::rendererForCharacter(look.character);
+    buddy::MascotRenderer& renderer = buddy::rendererForCharacter(look.character);
     canvas.save();
     if (model.lifted()) {
         const double t = easeOut(std::clamp(actor.stateTime() / kLiftTime, 0.0, 1.0));

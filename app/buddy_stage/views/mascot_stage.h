@@ -5,6 +5,7 @@
 #include "app/buddy_stage/mascot_stage_geometry.h"
 #include "app/buddy_stage/mascot_stage_model.h"
 #include "app/buddy_stage/mascot_ticking.h"
+#include "app/buddy_stage/views/images_loaded_repaint.h"
 #include "app/buddy_stage/views/mascot_stage_painter.h"
 #include "app/buddy_stage/views/post_frame.h"
 #include "engine/frame_ticker.h"
@@ -71,6 +72,7 @@ private:
     MascotStagePainter painter_;
     MascotTicking ticking_;
     PostFrame postFrame_;
+    ImagesLoadedRepaint imagesLoaded_{*this};
 };
 
 }  // namespace zivo::buddy_stage

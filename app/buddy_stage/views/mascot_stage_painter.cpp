@@ -1,6 +1,6 @@
 #include "app/buddy_stage/views/mascot_stage_painter.h"
 
-#include "app/buddy/paint/renderer_for_character.h"
+#include "app/buddy/sprite/renderer_for_character.h"
 #include "app/buddy_stage/mascot_stage_geometry.h"
 
 namespace zivo::buddy_stage {
@@ -38,7 +38,7 @@ void MascotStagePainter::paint(QPainter& canvas, QSizeF size, const MascotStageM
     }
     canvas.save();
     canvas.translate((size.width() - box.width()) / 2 + (still ? 0 : model.slideX()), size.height() - box.height());
-    buddy::paint::rendererForCharacter(look.character).paint(canvas, box, frame_);
+    buddy::rendererForCharacter(look.character).paint(canvas, box, frame_);
     canvas.restore();
 }
 

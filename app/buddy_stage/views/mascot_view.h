@@ -8,6 +8,7 @@
 #include "app/buddy_stage/active_buddy.h"
 #include "app/buddy_stage/mascot_actor.h"
 #include "app/buddy_stage/mascot_ticking.h"
+#include "app/buddy_stage/views/images_loaded_repaint.h"
 #include "app/buddy_stage/views/mascot_painter.h"
 #include "engine/frame_ticker.h"
 #include "platform/appearance/appearance.h"
@@ -85,6 +86,7 @@ private:
     MascotPainter painter_;
     bool shows_ = true;
     bool pressed_ = false;
+    ImagesLoadedRepaint imagesLoaded_{*this};
 };
 
 }  // namespace zivo::buddy_stage

@@ -2,6 +2,8 @@
 
 #include "app/buddy/model/mascot_frame.h"
 #include "app/buddy/model/mascot_layout.h"
+#include "app/buddy/sprite/image_mascot_renderer.h"
+#include "app/buddy/sprite/mascot_images.h"
 
 #include <QTransform>
 
@@ -26,14 +28,18 @@ bool drawsNothing(const ClimbSample& sample) {
     return !(sample.scale > 0) || !std::isfinite(sample.scale);
 }
 
-// Canvas coordinates of the character box: turned about his middle, then
-// squashed about his feet.
-QTransform boxTransform(const ClimbSample& sample, double squash) {
+bool drawnFromImages(const buddy::MascotRenderer& renderer) {
+    return dynamic_cast<const buddy::ImageMascotRenderer*>(&renderer) && buddy::MascotImages::current();
+}
+
+// Canvas coordinates of the character box: turned about his middle by
+// `tilt`, then squashed about his feet.
+QTransform boxTransform(const ClimbSample& sample, double tilt, double squash) {
     QTransform transform;
-    if (sample.tilt != 0) {
+    if (tilt != 0) {
         const QPointF pivot(sample.feet.x(), sample.feet.y() - kTiltPivot * sample.scale);
         transform.translate(pivot.x(), pivot.y());
-        transform.rotateRadians(sample.tilt);
+        transform.rotateRadians(tilt);
         transform.translate(-pivot.x(), -pivot.y());
     }
     if (squash != 1) {
@@ -50,6 +56,32 @@ QRectF characterBox(const ClimbSample& sample) {
 }
 
 }  // namespace
+
+BuddyPlacement placeBuddy(const ClimbSample& sample, buddy::MascotCharacter character, const buddy::Outfit& outfit,
+                          double squash, bool fromImages) {
+    BuddyPlacement placed{.frame = {.state = sample.state,
+                                    .stateTime = sample.time,
+                                    .clock = sample.time,
+                                    .character = character,
+                                    .outfit = outfit,
+                                    .facing = sample.facing,
+                                    .layout = MascotLayout::character,
+                                    .runPhase = sample.runPhase,
+                                    .emotion = sample.emotion,
+                                    .emotionTime = sample.time,
+                                    .swing = sample.swing},
+                          .tilt = fromImages && sample.state == buddy::MascotState::hang ? 0 : sample.tilt,
+                          .canvasSquash = squash};
+    if (fromImages && squash != 1) {
+        placed.frame.squash = squash;
+        placed.canvasSquash = 1;
+    } else if (sample.blend < 1 && sample.blendFrom) {
+        placed.frame.previous = sample.blendFrom;
+        placed.frame.previousTime = sample.blendFromTime;
+        placed.frame.blend = sample.blend;
+    }
+    return placed;
+}
 
 void paintBuddyAt(QPainter& canvas, buddy::MascotRenderer& renderer, const ClimbSample& sample,
                   buddy::MascotCharacter character, const buddy::Outfit& outfit, double squash) {
@@ -70,27 +102,12 @@ void paintBuddyAt(QPainter& canvas, buddy::MascotRenderer& renderer, const Climb
         canvas.restore();
         return;
     }
-    MascotFrame frame{.state = sample.state,
-                      .stateTime = sample.time,
-                      .clock = sample.time,
-                      .character = character,
-                      .outfit = outfit,
-                      .facing = sample.facing,
-                      .layout = MascotLayout::character,
-                      .runPhase = sample.runPhase,
-                      .emotion = sample.emotion,
-                      .emotionTime = sample.time,
-                      .swing = sample.swing};
-    if (sample.blend < 1 && sample.blendFrom) {
-        frame.previous = sample.blendFrom;
-        frame.previousTime = sample.blendFromTime;
-        frame.blend = sample.blend;
-    }
+    const BuddyPlacement placed = placeBuddy(sample, character, outfit, squash, drawnFromImages(renderer));
     const QRectF box = characterBox(sample);
     canvas.save();
-    canvas.setTransform(boxTransform(sample, squash), true);
+    canvas.setTransform(boxTransform(sample, placed.tilt, placed.canvasSquash), true);
     canvas.translate(box.topLeft());
-    renderer.paint(canvas, box.size(), frame);
+    renderer.paint(canvas, box.size(), placed.frame);
     canvas.restore();
 }
 
@@ -101,7 +118,8 @@ QRectF buddyPaintBounds(const ClimbSample& sample, double squash) {
         return sample.scene->adjusted(-reach, -reach, reach, reach);
     }
     const double reach = kReach * sample.scale;
-    return boxTransform(sample, squash).mapRect(characterBox(sample).adjusted(-reach, -reach, reach, reach));
+    return boxTransform(sample, sample.tilt, squash)
+        .mapRect(characterBox(sample).adjusted(-reach, -reach, reach, reach));
 }
 
 }  // namespace zivo::buddy_stage

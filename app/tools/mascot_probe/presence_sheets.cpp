@@ -1,6 +1,6 @@
 #include "app/buddy/model/mascot_frame.h"
 #include "app/buddy/model/outfit.h"
-#include "app/buddy/paint/renderer_for_character.h"
+#include "app/buddy/sprite/renderer_for_character.h"
 #include "app/buddy_stage/active_buddy.h"
 #include "app/buddy_stage/presence_bubble_content.h"
 #include "app/buddy_stage/views/mascot_emotion_gallery.h"
@@ -40,7 +40,7 @@ void paintStripScene(QPainter& canvas, QSizeF size, double x, double top, Mascot
         .state = state, .stateTime = 0.6, .clock = 0.6, .character = buddy::MascotCharacter::girl};
     canvas.save();
     canvas.translate(x - 38.4, h - 96);
-    buddy::paint::rendererForCharacter(buddy::MascotCharacter::girl).paint(canvas, QSizeF(76.8, 96), frame);
+    buddy::rendererForCharacter(buddy::MascotCharacter::girl).paint(canvas, QSizeF(76.8, 96), frame);
     canvas.restore();
     const QRectF area(0, top, size.width(), h - top);
     std::optional<buddy_stage::BubblePlacement> placed;

@@ -1,9 +1,9 @@
 #include "app/tools/mascot_probe/probe_renderers.h"
 
 #include "app/buddy/paint/code_mascot_renderer.h"
-#include "app/buddy/paint/renderer_for_character.h"
 #include "app/buddy/sprite/image_mascot_renderer.h"
 #include "app/buddy/sprite/mascot_images.h"
+#include "app/buddy/sprite/renderer_for_character.h"
 #include "app/tools/mascot_probe/gui_app.h"
 #include "engine/asset_bundle.h"
 
@@ -54,7 +54,7 @@ MascotRenderer* probeRenderer(const ProbeArgs& args, const MascotFrame& frame, Q
         return nullptr;
     }
     if (name == QStringLiteral("sprite")) return &ImageMascotRenderer::instance();
-    return &paint::rendererForCharacter(frame.character);
+    return &rendererForCharacter(frame.character);
 }
 
 }  // namespace zivo::probe

@@ -1,6 +1,8 @@
 #include "app/buddy/snapshot/mascot_snapshot.h"
 
 #include "app/buddy/paint/code_mascot_renderer.h"
+#include "app/buddy/sprite/image_mascot_renderer.h"
+#include "app/buddy/sprite/mascot_images.h"
 #include "testing/qt/qt_test_support.h"
 
 #include <QBuffer>
@@ -133,6 +135,27 @@ TEST_F(MascotSnapshotTest, EveryFailureIsNoneWithOneDebugLine) {
         EXPECT_FALSE(snap.png(MascotCharacter::girl, kWitch, height));
     EXPECT_EQ(log.countStartingWith(QStringLiteral("MascotSnapshot.png failed: ")), 3);
     EXPECT_EQ(log.lines().size(), 4u);
+}
+
+// The program's own renderers: the boy's first picture waits for his images
+// (the program's art is linked in) instead of keeping the code-drawn stand-in.
+TEST_F(MascotSnapshotTest, TheBoysFirstPictureWaitsForHisImages) {
+    MascotImages::resetForTesting();
+    ASSERT_FALSE(MascotImages::current());
+    MascotSnapshot snap(folder());
+    const auto bytes = snap.png(MascotCharacter::boy, kWitch, 200);
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(MascotImages::current());
+
+    const auto drawn = [](MascotRenderer& renderer) {
+        MascotSnapshot fixed(QString(), [&renderer](MascotCharacter) -> MascotRenderer& { return renderer; });
+        return QImage::fromData(*fixed.png(MascotCharacter::boy, kWitch, 200), "PNG");
+    };
+    paint::CodeMascotRenderer code;
+    const QImage picture = QImage::fromData(*bytes, "PNG");
+    EXPECT_EQ(picture, drawn(ImageMascotRenderer::instance()));
+    EXPECT_NE(picture, drawn(code));
+    MascotImages::resetForTesting();
 }
 
 }  // namespace

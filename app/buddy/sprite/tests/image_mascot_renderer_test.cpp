@@ -93,22 +93,46 @@ TEST_F(ImageMascotRendererTest, BeforeTheImagesLoadTheCodeRendererDrawsAndLoadsA
     EXPECT_TRUE(testing::waitUntil([&] { return bundle.reads[key] == 2; }));
 }
 
+// Whether `image` holds a pixel of `name`'s colour.
+bool shows(const QImage& image, const QString& name) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            if (argb.pixel(x, y) == colourOf(name)) return true;
+    return false;
+}
+
 TEST_F(ImageMascotRendererTest, DifferentLooksCrossFadeAndTheSameLookBlendsOnce) {
     load();
-    const double blend = 0.3;
-    const double l = blend * blend * (3 - 2 * blend);
-    const auto& ops = paint({.state = MascotState::giggle, .previous = MascotState::wink, .blend = blend});
-    const auto wink = imagesOf(ops, "face_wink");
-    const auto laugh = imagesOf(ops, "face_laugh");
-    ASSERT_EQ(wink.size(), 1u);
-    ASSERT_EQ(laugh.size(), 1u);
-    EXPECT_LT(wink[0], laugh[0]);  // the old figure under the new
-    EXPECT_NEAR(wink[0]->opacity, std::min(1.0, 2 * (1 - l)), 1e-6);
-    EXPECT_NEAR(laugh[0]->opacity, std::min(1.0, 2 * l), 1e-6);
-    EXPECT_EQ(imagesOf(ops, "turn_front").size(), 2u);
+    struct Case {
+        double blend;
+        QString fading;  // the face of the figure drawn through a layer
+        QString whole;   // the face drawn straight onto the canvas
+    };
+    // Early the new figure fades in over the old; late the old fades out under it.
+    for (const Case& c : {Case{0.3, "face_laugh", "face_wink"}, Case{0.8, "face_wink", "face_laugh"}}) {
+        SCOPED_TRACE(c.blend);
+        const double l = c.blend * c.blend * (3 - 2 * c.blend);
+        const bool newFades = c.fading == "face_laugh";
+        const auto& ops = paint({.state = MascotState::giggle, .previous = MascotState::wink, .blend = c.blend});
+        const auto whole = imagesOf(ops, c.whole);
+        ASSERT_EQ(whole.size(), 1u);
+        EXPECT_EQ(whole[0]->opacity, 1);
+        EXPECT_TRUE(imagesOf(ops, c.fading).empty());
+        // The faded figure arrives as one picture at its opacity, over the old
+        // figure or under the new one.
+        std::vector<const PaintOp*> layers;
+        for (const PaintOp& op : ops)
+            if (op.kind == PaintOp::Kind::image && op.opacity < 1) layers.push_back(&op);
+        ASSERT_EQ(layers.size(), 1u);
+        EXPECT_NEAR(layers[0]->opacity, newFades ? 2 * l : 2 * (1 - l), 1e-6);
+        EXPECT_TRUE(shows(layers[0]->image, c.fading));
+        EXPECT_TRUE(shows(layers[0]->image, "turn_front"));
+        EXPECT_EQ(newFades, whole[0] < layers[0]);
+    }
 
     const auto& same =
-        paint({.state = MascotState::wink, .stateTime = 0.2, .previous = MascotState::wink, .blend = blend});
+        paint({.state = MascotState::wink, .stateTime = 0.2, .previous = MascotState::wink, .blend = 0.3});
     const auto once = imagesOf(same, "turn_front");
     ASSERT_EQ(once.size(), 1u);
     EXPECT_NEAR(once[0]->opacity, 1, 1e-9);

@@ -1,10 +1,13 @@
 #include "app/buddy_stage/views/paint_buddy_at.h"
 #include "app/buddy/model/mascot_renderer.h"
-#include "app/buddy/paint/renderer_for_character.h"
+#include "app/buddy/rig/rig_motion.h"
+#include "app/buddy/sprite/mascot_images.h"
+#include "app/buddy/sprite/renderer_for_character.h"
 #include "app/buddy_stage/landing_dust.h"
 #include "app/buddy_stage/views/dangle_hand.h"
 #include "app/buddy_stage/views/paint_landing_dust.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -39,8 +42,7 @@ QImage painted(const ClimbSample& sample, double squash = 1) {
     QImage image = canvasImage();
     QPainter canvas(&image);
     canvas.setRenderHint(QPainter::Antialiasing);
-    paintBuddyAt(canvas, buddy::paint::rendererForCharacter(MascotCharacter::girl), sample, MascotCharacter::girl, {},
-                 squash);
+    paintBuddyAt(canvas, buddy::rendererForCharacter(MascotCharacter::girl), sample, MascotCharacter::girl, {}, squash);
     return image;
 }
 
@@ -137,19 +139,67 @@ TEST(LandingDust, NothingAtOrBeyondTheEnds) {
     EXPECT_TRUE(landingDustBounds({300, 300}, 1, 0.3).contains(QRectF(ink)));
 }
 
-// A renderer that draws nothing: any renderer other than the code-drawn one.
+TEST(PlaceBuddy, TheBoyFromImagesSquashesHimselfAndHangsStraight) {
+    const ClimbSample blending{.feet = {300, 500},
+                               .scale = 1,
+                               .state = MascotState::hang,
+                               .time = 0.2,
+                               .tilt = 0.3,
+                               .blendFrom = MascotState::climb,
+                               .blendFromTime = 1.5,
+                               .blend = 0.4};
+    ClimbSample landing = blending;
+    landing.state = MascotState::fall;
+    struct Case {
+        const char* name;
+        ClimbSample sample;
+        double squash;
+        bool fromImages;
+        double frameSquash, canvasSquash, tilt;
+        bool blends;
+    };
+    const Case cases[] = {
+        {"from code: the canvas squashes and tilts", blending, 0.7, false, 1, 0.7, 0.3, true},
+        {"from images: the frame squashes, no blending", blending, 0.7, true, 0.7, 1, 0, false},
+        {"from images, unsquashed: blending kept", blending, 1, true, 1, 1, 0, true},
+        {"from images, not hanging: the tilt kept", landing, 0.7, true, 0.7, 1, 0.3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BuddyPlacement placed = placeBuddy(c.sample, MascotCharacter::boy, {}, c.squash, c.fromImages);
+        EXPECT_EQ(placed.frame.squash, c.frameSquash);
+        EXPECT_EQ(placed.canvasSquash, c.canvasSquash);
+        EXPECT_EQ(placed.tilt, c.tilt);
+        EXPECT_EQ(placed.frame.previous.has_value(), c.blends);
+        EXPECT_EQ(placed.frame.blend, c.blends ? 0.4 : 1);
+    }
+}
+
+// A renderer that draws nothing: any renderer other than the boy's own.
 class BlankRenderer final : public buddy::MascotRenderer {
 public:
     void paint(QPainter&, QSizeF, const buddy::MascotFrame&) override {}
 };
 
 TEST(DangleHandFor, WhereEachRendererHoldsHim) {
-    BlankRenderer images;
+    BlankRenderer other;
+    const QPointF raised(21.8, -51.2);
+    buddy::MascotImages::resetForTesting();
     EXPECT_EQ(dangleHandFor(MascotCharacter::girl), QPointF(0, -128));
-    EXPECT_EQ(dangleHandFor(MascotCharacter::girl, &images), QPointF(0, -128));
-    // Drawn from code, the boy dangles by both raised hands as she does.
-    EXPECT_EQ(dangleHandFor(MascotCharacter::boy), QPointF(0, -128));
-    EXPECT_EQ(dangleHandFor(MascotCharacter::boy, &images), QPointF(21.8, -51.2));
+    EXPECT_EQ(dangleHandFor(MascotCharacter::girl, &other), QPointF(0, -128));
+    // Until his images load, the boy hangs by his raised hand ...
+    EXPECT_EQ(dangleHandFor(MascotCharacter::boy), raised);
+
+    // ... then by the hand his rig raises (the program's art is linked in).
+    auto loading = buddy::MascotImages::load();
+    while (!loading.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const auto images = buddy::MascotImages::current();
+    ASSERT_TRUE(images && images->rig());
+    const QPointF rigHand = buddy::RigMotion(images->rig()).dangleHand();
+    EXPECT_NE(rigHand, raised);
+    EXPECT_EQ(dangleHandFor(MascotCharacter::boy), rigHand);
+    EXPECT_EQ(dangleHandFor(MascotCharacter::boy, &other), raised);
+    buddy::MascotImages::resetForTesting();
 }
 
 }  // namespace

@@ -70,4 +70,23 @@ TEST(MascotProbeSprite, TheSpriteBoyFacingLeftMirrorsHimFacingRight) {
     EXPECT_FALSE(QFile::exists(right));
 }
 
+// The character's own renderer is the sprite renderer for the boy and the
+// code renderer for the girl.
+TEST(MascotProbeSprite, EachCharacterIsDrawnByItsOwnRenderer) {
+    const auto rendered = [](const QString& renderer, const QString& character) {
+        const QString out = QDir::temp().filePath(QStringLiteral("mascot-probe-%1-%2.png").arg(renderer, character));
+        const ProbeRun run = runProbe({"render", "--renderer", renderer, "--character", character, "--state", "wink",
+                                       "--size", "120,150", "--out", out});
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.out);
+        QImage image(out);
+        QFile::remove(out);
+        return image.convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage boy = rendered("character", "boy");
+    ASSERT_FALSE(boy.isNull());
+    EXPECT_EQ(boy, rendered("sprite", "boy"));
+    EXPECT_NE(boy, rendered("code", "boy"));
+    EXPECT_EQ(rendered("character", "girl"), rendered("code", "girl"));
+}
+
 }  // namespace
