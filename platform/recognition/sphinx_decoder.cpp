@@ -31,12 +31,13 @@ void useDictationModel(ps_decoder_t* decoder, cmd_ln_t* config, const QString& d
         ngram_model_free(own);
         throw RecognizerError("the dictation language model could not be read");
     }
-    ngram_model_retain(general);  // the set holds it beside the search that has it now
     ngram_model_t* models[] = {general, own};
     char generalName[] = "general", ownName[] = "zivo";
     char* names[] = {generalName, ownName};
     const float32 weights[] = {1.0f - kDictationWeight, kDictationWeight};
     ngram_model_t* mix = ngram_model_set_init(config, models, names, weights, 2);
+    // The set takes a reference of its own to each model it mixes.
+    ngram_model_free(own);
     if (!mix || ps_set_lm(decoder, "dictation", mix) < 0 || ps_set_search(decoder, "dictation") < 0) {
         ngram_model_free(mix);
         throw RecognizerError("the dictation language model could not be used");

@@ -124,9 +124,13 @@ QCoro::Task<std::optional<NotificationResponseData>> LocalNotificationsGateway::
     initTimezone();
     platform::InitializationSettings settings;  // asks for no permission now; shows everything in front
     settings.categories.push_back(reminderCategory());
-    co_await plugin_.initialize(std::move(settings), [onResponse](const platform::NotificationResponse& response) {
-        if (onResponse) onResponse(NotificationResponseData{response.actionId, response.payload});
-    });
+    // Named, not a temporary in the co_await: GCC 12 destroys a lambda
+    // temporary there twice, and this one owns a copy of the handler.
+    platform::LocalNotificationsPlugin::ResponseHandler forward =
+        [onResponse = std::move(onResponse)](const platform::NotificationResponse& response) {
+            if (onResponse) onResponse(NotificationResponseData{response.actionId, response.payload});
+        };
+    co_await plugin_.initialize(std::move(settings), std::move(forward));
 
     platform::LaunchDetails launch;
     try {

@@ -36,22 +36,29 @@ struct Run {
 QCoro::Task<void> recognise(platform::PocketSphinxRecognizer& recognizer, Run& run) {
     try {
         // The model loads once per process; it is not part of the recognising.
-        co_await recognizer.initialize([&run](const platform::RecognitionError& e) { run.error = e.message; },
-                                       [&run](const QString& status) {
-                                           if (status == QLatin1String(platform::kStatusDone)) {
-                                               run.done = true;
-                                               QCoreApplication::quit();
-                                           }
-                                       });
+        // The handlers are named, not temporaries in the co_await: GCC 12
+        // destroys a lambda temporary there twice.
+        platform::SpeechRecognizer::ErrorHandler onError = [&run](const platform::RecognitionError& e) {
+            run.error = e.message;
+        };
+        platform::SpeechRecognizer::StatusHandler onStatus = [&run](const QString& status) {
+            if (status == QLatin1String(platform::kStatusDone)) {
+                run.done = true;
+                QCoreApplication::quit();
+            }
+        };
+        co_await recognizer.initialize(std::move(onError), std::move(onStatus));
         const double started = processorSeconds();
-        co_await recognizer.listen({}, [&run, started](const platform::RecognitionResult& result) {
+        platform::SpeechRecognizer::ResultHandler onResult = [&run,
+                                                              started](const platform::RecognitionResult& result) {
             if (result.isFinal) {
                 run.text = result.words;
                 run.cpuSeconds = processorSeconds() - started;
             } else {
                 run.partials.push_back(json::fromQString(result.words));
             }
-        });
+        };
+        co_await recognizer.listen({}, std::move(onResult));
     } catch (const std::exception& e) {
         run.error = QString::fromUtf8(e.what());
         QCoreApplication::quit();

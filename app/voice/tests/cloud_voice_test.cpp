@@ -190,6 +190,9 @@ TEST_F(CloudVoiceTest, MuteAndTheVoiceSwitchSilenceAllButThePreviews) {
         (Calls{
             R"(speak {"text":"Hiya! I'm Daniel. Want me to be your buddy's voice?","voice":"buddy_daniel","private":false,"gender":"male"})",
             R"(speak {"text":"Hiya! I'm Someone. Want me to be your buddy's voice?","voice":"buddy_alice","private":false,"gender":"female"})"}));
+    // The last line ends, so nothing is left waiting when the voice goes.
+    cloud.onBuddySpeech(Json{{"state", "end"}});
+    zivo::testing::drainEvents();
 }
 
 TEST_F(CloudVoiceTest, AHostWithoutSpeechOrWithAnErrorEndsTheLineAtOnce) {

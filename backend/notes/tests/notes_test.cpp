@@ -127,9 +127,15 @@ TEST_F(NotesTest, ConcurrentBootstrapsImportOnce) {
     std::vector<std::thread> threads;
     std::atomic<int> imported{0};
     for (int i = 0; i < 6; ++i) {
+        // A failure is reported, not thrown: escaping its thread it would
+        // end the whole test program.
         threads.emplace_back([&] {
-            store::Database db = store_.connect();
-            if (importNotesOnce(db, request)) ++imported;
+            try {
+                store::Database db = store_.connect();
+                if (importNotesOnce(db, request)) ++imported;
+            } catch (const std::exception& failure) {
+                ADD_FAILURE() << failure.what();
+            }
         });
     }
     for (auto& thread : threads) thread.join();

@@ -32,10 +32,17 @@ TEST(Usage, ConcurrentCallsAllCount) {
     for (auto list = f.db().prepare("PRAGMA database_list"); list.step();) path = list.text("file");
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
+        // A failure is reported, not thrown: escaping its thread it would
+        // end the whole test program.
         threads.emplace_back([&path] {
-            auto db = store::Database::open(path);
-            for (int i = 0; i < 10; ++i)
-                recordUsage(db, shell::localDay(), "gpt-5-nano", {{"input_tokens", 10}, {"output_tokens", 1}}, 0, 1);
+            try {
+                auto db = store::Database::open(path);
+                for (int i = 0; i < 10; ++i)
+                    recordUsage(db, shell::localDay(), "gpt-5-nano", {{"input_tokens", 10}, {"output_tokens", 1}}, 0,
+                                1);
+            } catch (const std::exception& failure) {
+                ADD_FAILURE() << failure.what();
+            }
         });
     }
     for (auto& thread : threads) thread.join();

@@ -77,13 +77,19 @@ TEST_F(SnapshotTest, EachWriterSeesItsOwnCommit) {
     std::atomic<int> missing{0};
     std::vector<std::thread> writers;
     for (int w = 0; w < 8; ++w) {
+        // A failure is reported, not thrown: escaping its thread it would
+        // end the whole test program.
         writers.emplace_back([&, w] {
-            for (int i = 0; i < 25; ++i) {
-                const std::string name = std::to_string(w) + "/" + std::to_string(i);
-                store::Database db = store_.connect();
-                db.run("INSERT INTO names (name) VALUES (?1)", name);
-                const auto names = nlohmann::json::parse(snapshot_.reply(db).bytes)["names"];
-                if (std::find(names.begin(), names.end(), name) == names.end()) ++missing;
+            try {
+                for (int i = 0; i < 25; ++i) {
+                    const std::string name = std::to_string(w) + "/" + std::to_string(i);
+                    store::Database db = store_.connect();
+                    db.run("INSERT INTO names (name) VALUES (?1)", name);
+                    const auto names = nlohmann::json::parse(snapshot_.reply(db).bytes)["names"];
+                    if (std::find(names.begin(), names.end(), name) == names.end()) ++missing;
+                }
+            } catch (const std::exception& failure) {
+                ADD_FAILURE() << "writer " << w << ": " << failure.what();
             }
         });
     }

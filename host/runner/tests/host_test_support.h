@@ -111,6 +111,14 @@ public:
 
     ~HostFixture() { app.window.reset(); }
 
+    // Takes the running host apart as it goes at quit: the app's channels and
+    // the host's services first, while the window's messenger is there.
+    void stop() {
+        app.window.reset();
+        hostServices.reset();
+        window.reset();
+    }
+
     MainWindow& start() {
         MainWindowServices services;
         services.screens = &screens;

@@ -54,8 +54,7 @@ TEST_F(MainWindowTest, SavedCentreOpensOnItsScreenAndMalformedOnesAreIgnored) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        app.window.reset();
-        window.reset();
+        stop();
         writeDefaults(c.json);
         EXPECT_EQ(start().frameRect(), c.expected);
     }
@@ -132,8 +131,7 @@ TEST_F(MainWindowTest, CloseFlowHidesByAnswerAppOrFallback) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app.window.reset();
-        window.reset();
+        stop();
         app.received.clear();
         app.closeAnswer = c.answer;
         app.hideAfterClose = c.appHides;

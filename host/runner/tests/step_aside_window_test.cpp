@@ -112,8 +112,7 @@ TEST_F(StepAsideTest, TheSettingsSchemeTargetsTheSettingsWhateverItsCase) {
 }
 
 TEST_F(StepAsideTest, AStripMadeWhileSteppedAsideStartsAtTheNormalLevel) {
-    app.window.reset();
-    window.reset();
+    stop();
     start();
     ZivoFront::yieldTo(std::nullopt, std::nullopt);
     app.call(QStringLiteral("zivo/native"), QStringLiteral("attachDesktopViews"));

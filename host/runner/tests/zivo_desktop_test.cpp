@@ -373,9 +373,7 @@ TEST_F(ZivoDesktopTest, APlainTapOpensTheReminderAndEveryAnswerReachesThePlugin)
     // Gone with the bridge, the proxy leaves the plug-in in its place. The
     // app's channels go first, while their messenger is there.
     events.reset();
-    app.window.reset();
-    hostServices.reset();
-    window.reset();
+    stop();
     EXPECT_EQ(notifications.delegate(), &plugin);
 }
 
