@@ -55,23 +55,30 @@ QRectF characterBox(const ClimbSample& sample) {
     return QRectF(sample.feet - buddy::groundFor(MascotLayout::character, size), size);
 }
 
+// What every drawing of a sample shows: his state and its time (also the
+// clock and his mood's time), who he is, what he wears and where he faces.
+MascotFrame sampleFrame(const ClimbSample& sample, buddy::MascotCharacter character, const buddy::Outfit& outfit,
+                        MascotLayout layout) {
+    return {.state = sample.state,
+            .stateTime = sample.time,
+            .clock = sample.time,
+            .character = character,
+            .outfit = outfit,
+            .facing = sample.facing,
+            .layout = layout,
+            .emotion = sample.emotion,
+            .emotionTime = sample.time};
+}
+
 }  // namespace
 
 BuddyPlacement placeBuddy(const ClimbSample& sample, buddy::MascotCharacter character, const buddy::Outfit& outfit,
                           double squash, bool fromImages) {
-    BuddyPlacement placed{.frame = {.state = sample.state,
-                                    .stateTime = sample.time,
-                                    .clock = sample.time,
-                                    .character = character,
-                                    .outfit = outfit,
-                                    .facing = sample.facing,
-                                    .layout = MascotLayout::character,
-                                    .runPhase = sample.runPhase,
-                                    .emotion = sample.emotion,
-                                    .emotionTime = sample.time,
-                                    .swing = sample.swing},
+    BuddyPlacement placed{.frame = sampleFrame(sample, character, outfit, MascotLayout::character),
                           .tilt = fromImages && sample.state == buddy::MascotState::hang ? 0 : sample.tilt,
                           .canvasSquash = squash};
+    placed.frame.runPhase = sample.runPhase;
+    placed.frame.swing = sample.swing;
     if (fromImages && squash != 1) {
         placed.frame.squash = squash;
         placed.canvasSquash = 1;
@@ -87,15 +94,7 @@ void paintBuddyAt(QPainter& canvas, buddy::MascotRenderer& renderer, const Climb
                   buddy::MascotCharacter character, const buddy::Outfit& outfit, double squash) {
     if (drawsNothing(sample)) return;
     if (sample.scene) {
-        const MascotFrame frame{.state = sample.state,
-                                .stateTime = sample.time,
-                                .clock = sample.time,
-                                .character = character,
-                                .outfit = outfit,
-                                .facing = sample.facing,
-                                .layout = MascotLayout::scene,
-                                .emotion = sample.emotion,
-                                .emotionTime = sample.time};
+        const MascotFrame frame = sampleFrame(sample, character, outfit, MascotLayout::scene);
         canvas.save();
         canvas.translate(sample.scene->topLeft());
         renderer.paint(canvas, sample.scene->size(), frame);
