@@ -20,6 +20,27 @@ ProbeRun runProbe(const QStringList& args, const QString& tz = QStringLiteral("U
     return zivo::testing::runProbe(QStringLiteral(REMINDER_PROBE_PATH), args, std::chrono::seconds(10), env);
 }
 
+// The probe in UTC with `input` on its standard input.
+struct PipedRun {
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray out;
+};
+PipedRun runProbeWithInput(const QStringList& args, const QByteArray& input) {
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(REMINDER_PROBE_PATH), args);
+    probe.write(input);
+    probe.closeWriteChannel();
+    PipedRun run;
+    run.finished = probe.waitForFinished(10000);
+    run.exitCode = probe.exitCode();
+    run.out = probe.readAllStandardOutput();
+    return run;
+}
+
 TEST(ReminderProbe, NormalizeFillsEveryDefault) {
     const auto run = runProbe(
         {QStringLiteral("normalize-reminder"),
@@ -80,17 +101,11 @@ TEST(ReminderProbe, ParsePrintsTheProposal) {
 }
 
 TEST(ReminderProbe, ParseWithoutTextReadsOneSentencePerLine) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(REMINDER_PROBE_PATH),
-                  {QStringLiteral("parse"), QStringLiteral("--now"), QStringLiteral("2026-06-17T14:20:30.250")});
-    process.write("call mum tomorrow at 6\nbins out every tuesday evening\n");
-    process.closeWriteChannel();
-    process.waitForFinished(10000);
-    EXPECT_EQ(process.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const PipedRun run =
+        runProbeWithInput({QStringLiteral("parse"), QStringLiteral("--now"), QStringLiteral("2026-06-17T14:20:30.250")},
+                          "call mum tomorrow at 6\nbins out every tuesday evening\n");
+    EXPECT_EQ(run.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(uR"({"text": "call mum tomorrow at 6", "title": "Call mum")"))
         << qPrintable(lines[0]);
@@ -187,18 +202,13 @@ TEST(ReminderProbe, RejectedInputPrintsAnErrorAndExitsOne) {
 
 // The sentences come on standard input; only the summary is printed.
 TEST(ReminderProbe, TimeParsesTheBatchInProcessAndPrintsOnlyTheSummary) {
-    QProcess probe;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    probe.setProcessEnvironment(env);
-    probe.start(QStringLiteral(REMINDER_PROBE_PATH),
-                {QStringLiteral("time"), QStringLiteral("--now"), QStringLiteral("2026-06-17T09:00:00"),
-                 QStringLiteral("--rounds"), QStringLiteral("2")});
-    probe.write("remind me to call mum at 6\npay rent on friday\n\n");
-    probe.closeWriteChannel();
-    ASSERT_TRUE(probe.waitForFinished(10000));
-    EXPECT_EQ(probe.exitCode(), 0);
-    const QByteArray out = probe.readAllStandardOutput();
+    const PipedRun run =
+        runProbeWithInput({QStringLiteral("time"), QStringLiteral("--now"), QStringLiteral("2026-06-17T09:00:00"),
+                           QStringLiteral("--rounds"), QStringLiteral("2")},
+                          "remind me to call mum at 6\npay rent on friday\n\n");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    const QByteArray& out = run.out;
     EXPECT_EQ(out.count('\n'), 1) << out.constData();
     const QJsonObject summary = QJsonDocument::fromJson(out).object();
     EXPECT_EQ(summary.value("sentences").toInt(), 3);
