@@ -87,11 +87,15 @@ public:
     void post(std::function<void()> task);
     std::size_t pendingDeliveries() const;
 
+    // Each call and its answer take a pass; a side's closing exchanges are
+    // short, and one that keeps calling must not hold a quit for ever.
+    static constexpr int kClosingPasses = 64;
+
     // Runs the queued deliveries now, and those they queue in turn, until
     // none is left or `maxPasses` passes have run. Answers an app being taken
     // apart still waits for reach it while what they resume into is alive.
     // Returns whether the queue ran dry.
-    bool settle(int maxPasses);
+    bool settle(int maxPasses = kClosingPasses);
 
 private:
     friend class MessengerEnd;

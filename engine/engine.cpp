@@ -58,10 +58,7 @@ void Engine::runApp(AppEntry entry) {
 
 void Engine::close() {
     closed_ = true;
-    // Each call and its answer take a pass; an app's closing exchanges are
-    // short, and one that keeps calling must not hold the quit for ever.
-    constexpr int kClosingPasses = 64;
-    if (!messenger_.settle(kClosingPasses)) {
+    if (!messenger_.settle()) {
         qWarning("Zivo: the app was still calling the host when it closed");
     }
 }

@@ -205,5 +205,5 @@ TEST(ZivoTray, TheStatusItemAppearsAndQuitEndsZivoWithStatusZero) {
     x.typeKey(0xff0d);  // Return
     ASSERT_TRUE(zivo.process.waitForFinished(10000)) << zivo.process.readAllStandardError().toStdString();
     EXPECT_EQ(zivo.process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(zivo.process.exitCode(), 0);
+    EXPECT_EQ(zivo.process.exitCode(), 0) << zivo.process.readAllStandardError().toStdString();
 }
