@@ -417,13 +417,20 @@ void paintOrganicBody(QPainter& painter, const OrganicFrame& frame) {
     // Where the body surely covers whole tiles it is drawn alone; around its
     // edge the shadow and glow go first and the body replaces them under the
     // outline (one pass, no clip path).
-    painter.save();
-    painter.setClipRegion(edge, Qt::IntersectClip);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ui::BlurredShape soft[] = {
+    const ui::BlurredShape softShapes[] = {
         {blob.path.translated(0, style.shadowOffset), QColor::fromRgba(palette.shadow), style.shadowSigma, {}},
         {blob.path, style.glow, style.glowSigma, {}}};
-    ui::drawBlurredShapes(painter, soft);
+    const ui::SoftImage soft = ui::blurredShapes(ui::pixelsPerPoint(painter), softShapes);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const QRect& r : edge) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+        painter.drawImage(soft.area, soft.image);
+        painter.restore();
+    }
+    painter.setClipRegion(edge, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing);
     // The body's colour (gradient, sheen and inner glow) has no detail finer
     // than a few points, so it is drawn small and stretched.
     QBrush brush(fill.image);
