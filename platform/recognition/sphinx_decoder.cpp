@@ -1,12 +1,15 @@
 #include "platform/recognition/sphinx_decoder.h"
 
 #include "platform/recognition/dictation_model_folder.h"
+#include "platform/recognition/pcm_converter.h"
 #include "platform/recognition/speech_recognizer.h"
 
 #include <pocketsphinx.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace zivo::platform {
 
@@ -87,6 +90,12 @@ void SphinxDecoder::startUtterance() {
     if (inUtterance_) ps_end_utt(decoder_);
     ps_start_utt(decoder_);
     inUtterance_ = true;
+    // The front end takes the utterance's first frame for the background
+    // noise it subtracts from the rest. A user who speaks the moment the
+    // microphone opens would lose the start of the first word to it ("remind"
+    // heard as "my"), so the decoder first hears a moment of silence.
+    static const std::vector<std::int16_t> silence(kRecognizerSampleRate / 10, 0);
+    ps_process_raw(decoder_, silence.data(), silence.size(), FALSE, FALSE);
 }
 
 void SphinxDecoder::feed(const std::int16_t* samples, std::size_t count) {
