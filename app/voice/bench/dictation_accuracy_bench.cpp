@@ -5,10 +5,9 @@
 // Zivo's own. Per voice and model it prints the word error rate, how many
 // reminders the parser then reads with the right due time, how many also with
 // the right title (British and American spellings alike; see README.md) and
-// how many with the title letter for letter, and the real-time factor (processor seconds per second of audio; pin the process to
-// one core with taskset for a fair figure). The titles are ones the model's
-// training text does not hold, so the figures say what a user gets; the
-// bench checks that before it starts.
+// how many with the title letter for letter, and the real-time factor (processor seconds per second of audio; pin the
+// process to one core with taskset for a fair figure). The titles are ones the model's training text does not hold, so
+// the figures say what a user gets; the bench checks that before it starts.
 //
 // usage: dictation_accuracy_bench [--voices kal,slt,rms,awb,espeak] [--models general,zivo] [--limit N]
 #include "app/base/local_date_time.h"
