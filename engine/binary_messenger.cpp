@@ -174,10 +174,38 @@ void BinaryMessenger::deliver(MessengerEnd::Side to, const QString& channel, con
 }
 
 void BinaryMessenger::drain() {
-    std::size_t budget = 0;
     {
         std::lock_guard lock(core_->mutex);
         core_->scheduled = false;
+    }
+    runPass();
+    bool schedule = false;
+    {
+        std::lock_guard lock(core_->mutex);
+        if (!core_->queue.empty() && !core_->scheduled) {
+            core_->scheduled = true;
+            schedule = true;
+        }
+    }
+    if (schedule) {
+        QMetaObject::invokeMethod(this, &BinaryMessenger::drain, Qt::QueuedConnection);
+    }
+}
+
+bool BinaryMessenger::settle(int maxPasses) {
+    for (int pass = 0; pass < maxPasses; ++pass) {
+        if (pendingDeliveries() == 0) {
+            return true;
+        }
+        runPass();
+    }
+    return pendingDeliveries() == 0;
+}
+
+void BinaryMessenger::runPass() {
+    std::size_t budget = 0;
+    {
+        std::lock_guard lock(core_->mutex);
         budget = core_->queue.size();
     }
     // Only what was queued when this pass began runs now; later deliveries
@@ -201,17 +229,6 @@ void BinaryMessenger::drain() {
         } catch (...) {
             qCWarning(zivoMessengerLog) << "a delivery threw";
         }
-    }
-    bool schedule = false;
-    {
-        std::lock_guard lock(core_->mutex);
-        if (!core_->queue.empty() && !core_->scheduled) {
-            core_->scheduled = true;
-            schedule = true;
-        }
-    }
-    if (schedule) {
-        QMetaObject::invokeMethod(this, &BinaryMessenger::drain, Qt::QueuedConnection);
     }
 }
 

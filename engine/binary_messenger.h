@@ -87,10 +87,18 @@ public:
     void post(std::function<void()> task);
     std::size_t pendingDeliveries() const;
 
+    // Runs the queued deliveries now, and those they queue in turn, until
+    // none is left or `maxPasses` passes have run. Answers an app being taken
+    // apart still waits for reach it while what they resume into is alive.
+    // Returns whether the queue ran dry.
+    bool settle(int maxPasses);
+
 private:
     friend class MessengerEnd;
     void deliver(MessengerEnd::Side to, const QString& channel, const QByteArray& message, BinaryReplyCallback onReply);
     void drain();
+    // Runs what was queued when the pass began.
+    void runPass();
 
     std::shared_ptr<MessengerCore> core_;
     MessengerEnd host_;

@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include <QDebug>
+
 namespace zivo::engine {
 
 Engine::Engine(QObject* parent) : QObject(parent), plugins_(messenger_.hostEnd()) {
@@ -13,6 +15,7 @@ Engine::Engine(QObject* parent) : QObject(parent), plugins_(messenger_.hostEnd()
 }
 
 Engine::~Engine() {
+    close();
     // Unplaced, the implicit view has no parent to delete it.
     if (implicitView_ && implicitView_->parent() == nullptr) {
         delete implicitView_.data();
@@ -46,11 +49,21 @@ QWidget* Engine::view(ViewId id) const {
 void Engine::runApp(AppEntry entry) {
     QPointer<Engine> self(this);
     messenger_.post([self, entry = std::move(entry)] {
-        if (self && entry && !self->appStarted_) {
+        if (self && entry && !self->appStarted_ && !self->closed_) {
             self->appStarted_ = true;
             entry(*self);
         }
     });
+}
+
+void Engine::close() {
+    closed_ = true;
+    // Each call and its answer take a pass; an app's closing exchanges are
+    // short, and one that keeps calling must not hold the quit for ever.
+    constexpr int kClosingPasses = 64;
+    if (!messenger_.settle(kClosingPasses)) {
+        qWarning("Zivo: the app was still calling the host when it closed");
+    }
 }
 
 }  // namespace zivo::engine

@@ -52,6 +52,14 @@ public:
     void runApp(AppEntry entry);
     bool appStarted() const { return appStarted_; }
 
+    // Ends the app's traffic before the app is taken apart: calls still in
+    // flight get their answers (empty where the host has gone) while what
+    // they resume into is alive, so no coroutine is left waiting for an
+    // answer that can no longer come. An app not yet started never starts.
+    // The destructor closes again, for calls made since; whoever deletes the
+    // app first closes earlier.
+    void close();
+
 Q_SIGNALS:
     // The set of views changed: one was added or removed.
     void viewsChanged();
@@ -64,6 +72,7 @@ private:
     ViewId nextViewId_ = 1;
     std::map<ViewId, QPointer<QWidget>> views_;
     bool appStarted_ = false;
+    bool closed_ = false;
 };
 
 }  // namespace zivo::engine

@@ -3,6 +3,8 @@
 
 #include "testing/qt/qt_test_support.h"
 
+#include <QCoroTask>
+
 #include <gtest/gtest.h>
 
 using namespace zivo::engine;
@@ -88,4 +90,39 @@ TEST(Engine, PluginsRegisterOnceUnderTheirKeyAndAnswerTheApp) {
     app.invokeMethod(QStringLiteral("ping"), 5, [&](const MethodResponse& r) { answer = r; });
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, MethodResponse::success(5));
+}
+
+namespace {
+
+// A call from the app that finishes only once its answer arrives.
+QCoro::Task<void> callAndRecord(MethodChannel& channel, QString method, std::vector<MethodResponse>& answers) {
+    answers.push_back(co_await channel.invoke(std::move(method)));
+}
+
+}  // namespace
+
+TEST(Engine, ClosingAnswersTheCallsStillInFlight) {
+    std::vector<MethodResponse> answers;
+    bool started = false;
+    {
+        Engine engine;
+        MethodChannel app(engine.appMessenger(), QStringLiteral("zivo/test"));
+        {
+            MethodChannel host(engine.hostMessenger(), QStringLiteral("zivo/test"));
+            host.setMethodCallHandler([](const MethodCall& call, std::unique_ptr<MethodResult> result) {
+                result->success(EncodableValue(call.method));
+            });
+            // Neither call is delivered before the engine closes: the first
+            // still reaches the host, the second finds it gone.
+            callAndRecord(app, QStringLiteral("first"), answers);
+            engine.close();
+            ASSERT_EQ(answers.size(), 1u);
+            EXPECT_EQ(answers[0], MethodResponse::success(EncodableValue(QStringLiteral("first"))));
+        }
+        callAndRecord(app, QStringLiteral("second"), answers);
+        engine.runApp([&](Engine&) { started = true; });
+    }
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_TRUE(answers[1].isNotImplemented());
+    EXPECT_FALSE(started);
 }

@@ -57,7 +57,8 @@ MainWindow::~MainWindow() {
     cancelCloseFallback();
     qApp->removeEventFilter(this);
     // App objects live inside the implicit view and may hold channels: they
-    // must go while the messenger is still there.
+    // must go while the messenger is still there, once their calls are over.
+    engine_.close();
     delete engine_.implicitView();
 }
 
