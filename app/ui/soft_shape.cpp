@@ -11,35 +11,40 @@ namespace zivo::ui {
 
 namespace {
 
-// A pixel's four 8-bit channels spread into four 16-bit lanes of one word, so
-// a box sum adds all channels at once; a lane holds at most 257 × 255.
-using Lanes = std::uint64_t;
-constexpr int kMaxBoxRadius = 128;
+// A pixel's four 8-bit channels spread into the 32-bit lanes of two words
+// (blue and red, green and alpha), so a box sum adds all channels at once.
+// The three passes along an axis add without dividing; a lane then holds at
+// most 255 × (2r + 1)^3, under 2^32 for r up to kMaxBoxRadius, and the sum is
+// divided once, rounded.
+struct Lanes {
+    std::uint64_t blueRed = 0;
+    std::uint64_t greenAlpha = 0;
+};
+constexpr int kMaxBoxRadius = 127;
 
 Lanes spread(std::uint32_t px) {
-    const Lanes v = px;
-    return (v & 0xFF) | ((v & 0xFF00) << 8) | ((v & 0xFF0000) << 16) | ((v & 0xFF000000) << 24);
+    return {(px & 0xFF) | (std::uint64_t(px & 0xFF0000) << 16),
+            ((px >> 8) & 0xFF) | (std::uint64_t(px & 0xFF000000) << 8)};
 }
 
-std::uint32_t gather(Lanes v) {
-    return std::uint32_t((v & 0xFF) | ((v >> 8) & 0xFF00) | ((v >> 16) & 0xFF0000) | ((v >> 24) & 0xFF000000));
-}
-
-// One box pass of radius r from `in` to `out` (n values each); outside the
-// line counts as transparent. Each lane's sum is divided by the box's width
-// through a multiplier that gives the exact floor for sums below 2^16.
+// One box pass of radius r from `in` to `out` (n values each), summing
+// without dividing; outside the line counts as transparent.
 void boxPass(const Lanes* in, Lanes* out, int n, int r) {
-    const Lanes width = Lanes(2 * r + 1);
-    const Lanes multiplier = ((Lanes(1) << 24) + width - 1) / width;
-    Lanes sum = 0;
-    for (int i = 0; i <= std::min(r, n - 1); ++i) sum += in[i];
+    Lanes sum;
+    for (int i = 0; i <= std::min(r, n - 1); ++i) {
+        sum.blueRed += in[i].blueRed;
+        sum.greenAlpha += in[i].greenAlpha;
+    }
     for (int i = 0; i < n; ++i) {
-        Lanes divided = 0;
-        for (int lane = 0; lane < 4; ++lane)
-            divided |= ((((sum >> (16 * lane)) & 0xFFFF) * multiplier) >> 24) << (16 * lane);
-        out[i] = divided;
-        if (i + r + 1 < n) sum += in[i + r + 1];
-        if (i - r >= 0) sum -= in[i - r];
+        out[i] = sum;
+        if (i + r + 1 < n) {
+            sum.blueRed += in[i + r + 1].blueRed;
+            sum.greenAlpha += in[i + r + 1].greenAlpha;
+        }
+        if (i - r >= 0) {
+            sum.blueRed -= in[i - r].blueRed;
+            sum.greenAlpha -= in[i - r].greenAlpha;
+        }
     }
 }
 
@@ -53,7 +58,17 @@ void blurLine(std::uint32_t* first, int n, std::ptrdiff_t step, int r, std::vect
     boxPass(a.data(), b.data(), n, r);
     boxPass(b.data(), a.data(), n, r);
     boxPass(a.data(), b.data(), n, r);
-    for (int i = 0; i < n; ++i) first[i * step] = gather(b[std::size_t(i)]);
+    // Divided by (2r + 1)^3 through a multiplier, rounded.
+    const std::uint64_t width = std::uint64_t(2 * r + 1);
+    const std::uint64_t multiplier = (std::uint64_t(1) << 40) / (width * width * width);
+    const auto channel = [multiplier](std::uint64_t lane) {
+        return std::uint32_t(((lane & 0xFFFFFFFF) * multiplier + (std::uint64_t(1) << 39)) >> 40);
+    };
+    for (int i = 0; i < n; ++i) {
+        const Lanes v = b[std::size_t(i)];
+        first[i * step] = channel(v.blueRed) | channel(v.greenAlpha) << 8 | channel(v.blueRed >> 32) << 16 |
+                          channel(v.greenAlpha >> 32) << 24;
+    }
 }
 
 }  // namespace
@@ -76,9 +91,8 @@ double pixelsPerPoint(const QPainter& painter) {
     return dpr * std::sqrt(std::abs(painter.worldTransform().determinant()));
 }
 
-void drawBlurredShapes(QPainter& painter, std::span<const BlurredShape> shapes) {
-    const double toPixels = pixelsPerPoint(painter);
-    if (!(toPixels > 0) || !std::isfinite(toPixels)) return;
+SoftImage blurredShapes(double toPixels, std::span<const BlurredShape> shapes) {
+    if (!(toPixels > 0) || !std::isfinite(toPixels)) return {};
     QRectF area;
     double narrowest = -1;
     for (const BlurredShape& shape : shapes) {
@@ -88,13 +102,13 @@ void drawBlurredShapes(QPainter& painter, std::span<const BlurredShape> shapes) 
         area |= shape.path.boundingRect().adjusted(-margin, -margin, margin, margin);
         narrowest = narrowest < 0 ? sigma : std::min(narrowest, sigma);
     }
-    if (narrowest < 0) return;
+    if (narrowest < 0) return {};
     // The narrowest blur is about 2.5 pixels in the small image; never larger
     // than the target.
     const double down = std::max(1.0, narrowest * toPixels / 2.5);
     const double scale = toPixels / down;
     const int w = int(std::ceil(area.width() * scale)), h = int(std::ceil(area.height() * scale));
-    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return {};
 
     const auto drawSmall = [&](QImage& image, const BlurredShape& shape) {
         image.fill(Qt::transparent);
@@ -125,9 +139,15 @@ void drawBlurredShapes(QPainter& painter, std::span<const BlurredShape> shapes) 
         drawSmall(layer, shape);
         QPainter(&small).drawImage(0, 0, layer);
     }
+    return {std::move(small), QRectF(area.topLeft(), QSizeF(w / scale, h / scale))};
+}
+
+void drawBlurredShapes(QPainter& painter, std::span<const BlurredShape> shapes) {
+    const SoftImage soft = blurredShapes(pixelsPerPoint(painter), shapes);
+    if (soft.image.isNull()) return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(area.topLeft(), QSizeF(w / scale, h / scale)), small);
+    painter.drawImage(soft.area, soft.image);
     painter.restore();
 }
 

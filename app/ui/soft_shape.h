@@ -37,4 +37,12 @@ struct BlurredShape {
 // soft layers that lie together are drawn at once.
 void drawBlurredShapes(QPainter& painter, std::span<const BlurredShape> shapes);
 
+// The small image drawBlurredShapes stretches over `area` (in points) for a
+// painter of `pixelsPerPoint`; null when there is nothing to draw.
+struct SoftImage {
+    QImage image;
+    QRectF area;
+};
+SoftImage blurredShapes(double pixelsPerPoint, std::span<const BlurredShape> shapes);
+
 }  // namespace zivo::ui

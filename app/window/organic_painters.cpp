@@ -213,8 +213,117 @@ QImage scratchImage(QSize size) {
     return QImage(store.bits(), size.width(), size.height(), store.bytesPerLine(), store.format());
 }
 
+// Strokes a closed outline a piece at a time, each piece ending where a
+// segment ends with a flat cap. The rasterizer keeps each row's cells in a
+// list, so one stroke along the outline's long, nearly level top and bottom
+// costs time that grows with the square of their length; pieces of about
+// `pieceLength` keep those lists short. Drawn in Source mode on a clear
+// image, the pieces meet without a visible seam.
+void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen, double pieceLength) {
+    QPen flat = pen;
+    flat.setCapStyle(Qt::FlatCap);
+    QPainterPath piece;
+    double length = 0;
+    QPointF last;
+    const auto flush = [&] {
+        if (piece.elementCount() > 1) painter.strokePath(piece, flat);
+        piece.clear();
+        piece.moveTo(last);
+        length = 0;
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF point(e.x, e.y);
+        switch (e.type) {
+            case QPainterPath::MoveToElement:
+                last = point;
+                flush();
+                break;
+            case QPainterPath::LineToElement:
+                piece.lineTo(point);
+                length += QLineF(last, point).length();
+                last = point;
+                break;
+            case QPainterPath::CurveToElement: {
+                if (i + 2 >= path.elementCount()) return;
+                const QPointF c2(path.elementAt(i + 1).x, path.elementAt(i + 1).y);
+                const QPointF end(path.elementAt(i + 2).x, path.elementAt(i + 2).y);
+                piece.cubicTo(point, c2, end);
+                length += QLineF(last, end).length();
+                last = end;
+                i += 2;
+                break;
+            }
+            case QPainterPath::CurveToDataElement:
+                break;
+        }
+        if (length >= pieceLength) flush();
+    }
+    flush();
+}
+
+// Square tiles of kTile points, the unit in which the body and the edge
+// lines pick where to draw.
+constexpr int kTile = 16;
+
+// The tiles over `area` that the given paths' lines, `reach` points wide on
+// each side, may touch: curves lie within their control points, and the
+// points are sampled closely enough that no tile between two is missed.
+QRegion tilesAlong(std::initializer_list<const QPainterPath*> paths, const QRectF& area, double reach) {
+    const int left = int(std::floor(area.left() / kTile)), top = int(std::floor(area.top() / kTile));
+    const int columns = int(std::ceil(area.right() / kTile)) - left;
+    const int rows = int(std::ceil(area.bottom() / kTile)) - top;
+    if (columns <= 0 || rows <= 0 || columns > 4096 || rows > 4096) return {};
+    const QPointF origin(left * kTile, top * kTile);
+    std::vector<unsigned char> touched(std::size_t(columns) * std::size_t(rows));
+    const auto mark = [&](QPointF p) {
+        const QPointF q = p - origin;
+        const int x0 = std::max(0, int(std::floor((q.x() - reach) / kTile)));
+        const int x1 = std::min(columns - 1, int(std::floor((q.x() + reach) / kTile)));
+        const int y0 = std::max(0, int(std::floor((q.y() - reach) / kTile)));
+        const int y1 = std::min(rows - 1, int(std::floor((q.y() + reach) / kTile)));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) touched[std::size_t(y) * std::size_t(columns) + std::size_t(x)] = 1;
+    };
+    for (const QPainterPath* path : paths) {
+        QPointF previous;
+        for (int i = 0; i < path->elementCount(); ++i) {
+            const QPainterPath::Element e = path->elementAt(i);
+            const QPointF point(e.x, e.y);
+            if (e.type != QPainterPath::MoveToElement) {
+                // Steps no longer than the reach, so the marked squares overlap.
+                const int steps = int(std::ceil(QLineF(previous, point).length() / std::max(reach, 0.5)));
+                for (int k = 1; k < std::min(steps, 4096); ++k)
+                    mark(previous + (point - previous) * (double(k) / steps));
+            }
+            mark(point);
+            previous = point;
+        }
+    }
+    std::vector<QRect> tiles;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns;) {
+            if (!touched[std::size_t(y) * std::size_t(columns) + std::size_t(x)]) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < columns && touched[std::size_t(y) * std::size_t(columns) + std::size_t(end)]) ++end;
+            tiles.emplace_back((left + x) * kTile, (top + y) * kTile, (end - x) * kTile, kTile);
+            x = end;
+        }
+    }
+    QRegion region;
+    region.setRects(tiles.data(), int(tiles.size()));
+    return region;
+}
+
+// Device pixels a piece of an edge line spans (see strokeInPieces).
+constexpr double kStrokePiecePixels = 160;
+
 // A grid of device pixels that covers `area`, its corner on a whole device
-// pixel wherever the painter only scales and moves, so drawing it is a copy.
+// pixel wherever the painter only scales and moves, so drawing an image of it
+// is a copy.
 struct DeviceGrid {
     QPointF topLeft;
     double scale = 0;
@@ -238,19 +347,10 @@ struct DeviceGrid {
         p.setRenderHint(QPainter::Antialiasing);
         p.setTransform(QTransform::fromScale(scale, scale).translate(-topLeft.x(), -topLeft.y()));
     }
-    void draw(QPainter& painter, QImage& image) const {
-        image.setDevicePixelRatio(scale);
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(topLeft, image);
-        painter.restore();
-    }
 };
 
-// Square tiles of kTile points that lie wholly inside the outline, kept
-// kInteriorMargin points from it; the body covers them, so nothing under it
-// needs drawing there.
-constexpr int kTile = 16;
+// The tiles that lie wholly inside the outline, kept kInteriorMargin points
+// from it; the body covers them, so nothing under it needs drawing there.
 constexpr double kInteriorMargin = 2;
 
 QRegion interiorTiles(const BlobGeometry& blob) {
@@ -317,13 +417,20 @@ void paintOrganicBody(QPainter& painter, const OrganicFrame& frame) {
     // Where the body surely covers whole tiles it is drawn alone; around its
     // edge the shadow and glow go first and the body replaces them under the
     // outline (one pass, no clip path).
-    painter.save();
-    painter.setClipRegion(edge, Qt::IntersectClip);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ui::BlurredShape soft[] = {
+    const ui::BlurredShape softShapes[] = {
         {blob.path.translated(0, style.shadowOffset), QColor::fromRgba(palette.shadow), style.shadowSigma, {}},
         {blob.path, style.glow, style.glowSigma, {}}};
-    ui::drawBlurredShapes(painter, soft);
+    const ui::SoftImage soft = ui::blurredShapes(ui::pixelsPerPoint(painter), softShapes);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const QRect& r : edge) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+        painter.drawImage(soft.area, soft.image);
+        painter.restore();
+    }
+    painter.setClipRegion(edge, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing);
     // The body's colour (gradient, sheen and inner glow) has no detail finer
     // than a few points, so it is drawn small and stretched.
     QBrush brush(fill.image);
@@ -347,21 +454,48 @@ void paintOrganicEdge(QPainter& painter, const OrganicFrame& frame) {
     const DeviceGrid grid(painter, frame.geometry.bounds.adjusted(-2, -2, 2, 2));
     if (grid.isEmpty()) return;
     const OrganicPalette& palette = *frame.palette;
+    const bool inner = frame.edgeStrength > 0.01;
+    // Only the tiles along the lines are cleared, drawn and copied.
+    const QRegion tiles = tilesAlong({&frame.geometry.path, inner ? &frame.edgePath : &frame.geometry.path},
+                                     frame.geometry.bounds.adjusted(-2, -2, 2, 2), 2);
     // The lines go onto a clear image in Source mode, which writes each pixel
     // once without the blend that a translucent pen costs on the device; the
     // rim and the inner line lie apart, so this is what drawing them over
     // each other gives.
+    // A tile's device pixels in the image.
+    const auto pixelsOf = [&](const QRect& tile) {
+        const QPointF from = (QPointF(tile.topLeft()) - grid.topLeft) * grid.scale;
+        const QPointF to = (QPointF(tile.topLeft() + QPoint(tile.width(), tile.height())) - grid.topLeft) * grid.scale;
+        return QRect(QPoint(int(std::floor(from.x())), int(std::floor(from.y()))),
+                     QPoint(int(std::ceil(to.x())) - 1, int(std::ceil(to.y())) - 1)) &
+               QRect(QPoint(0, 0), grid.size);
+    };
     QImage image = scratchImage(grid.size);
-    image.fill(Qt::transparent);
+    for (const QRect& tile : tiles) {
+        const QRect pixels = pixelsOf(tile);
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + pixels.left(), pixels.width(), QRgb(0));
+    }
     {
         QPainter lines(&image);
         grid.setUp(lines);
         lines.setCompositionMode(QPainter::CompositionMode_Source);
-        lines.strokePath(frame.geometry.path, QPen(organicBodyStyle(frame).rim, 1.3));
-        if (frame.edgeStrength > 0.01)
-            lines.strokePath(frame.edgePath, QPen(withAlphaFactor(palette.innerEdge, frame.edgeStrength), 1.0));
+        const double piece = kStrokePiecePixels / grid.scale;
+        strokeInPieces(lines, frame.geometry.path, QPen(organicBodyStyle(frame).rim, 1.3), piece);
+        if (inner)
+            strokeInPieces(lines, frame.edgePath, QPen(withAlphaFactor(palette.innerEdge, frame.edgeStrength), 1.0),
+                           piece);
     }
-    grid.draw(painter, image);
+    // Tile by tile, each a plain copy; a clip of many rectangles would send
+    // the image through the painter's slower span-by-span blend.
+    image.setDevicePixelRatio(grid.scale);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const QRect& tile : tiles) {
+        const QRect pixels = pixelsOf(tile);
+        painter.drawImage(grid.topLeft + QPointF(pixels.topLeft()) / grid.scale, image, pixels);
+    }
+    painter.restore();
 }
 
 double orbRadius(const QRectF& square) {

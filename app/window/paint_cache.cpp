@@ -10,7 +10,9 @@ void PaintCache::paint(QWidget& widget, const std::function<void(QPainter&)>& dr
     const QSize pixels = (QSizeF(widget.size()) * dpr).toSize();
     if (pixels.isEmpty()) return;
     if (!valid_ || pixmap_.size() != pixels || pixmap_.devicePixelRatio() != dpr) {
-        pixmap_ = QPixmap(pixels);
+        // The same pixmap again while the size holds: a new one each frame
+        // costs the system fresh pages of many megabytes.
+        if (pixmap_.size() != pixels) pixmap_ = QPixmap(pixels);
         pixmap_.setDevicePixelRatio(dpr);
         pixmap_.fill(Qt::transparent);
         QPainter painter(&pixmap_);

@@ -1,12 +1,15 @@
 #include "platform/recognition/sphinx_decoder.h"
 
 #include "platform/recognition/dictation_model_folder.h"
+#include "platform/recognition/pcm_converter.h"
 #include "platform/recognition/speech_recognizer.h"
 
 #include <pocketsphinx.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace zivo::platform {
 
@@ -87,6 +90,21 @@ void SphinxDecoder::startUtterance() {
     if (inUtterance_) ps_end_utt(decoder_);
     ps_start_utt(decoder_);
     inUtterance_ = true;
+    // The front end takes the utterance's first frame for the background
+    // noise it subtracts from the rest. A user who speaks the moment the
+    // microphone opens would lose the start of the first word to it ("remind"
+    // heard as "my"), so the decoder first hears a moment of a quiet room:
+    // shorter than the speech detector needs to call it speech.
+    static const std::vector<std::int16_t> quietRoom = [] {
+        std::vector<std::int16_t> samples(kRecognizerSampleRate / 20);
+        std::uint32_t state = 1;
+        for (std::int16_t& sample : samples) {
+            state = state * 1664525u + 1013904223u;
+            sample = std::int16_t(int(state >> 26) - 32);  // about -60 dB
+        }
+        return samples;
+    }();
+    ps_process_raw(decoder_, quietRoom.data(), quietRoom.size(), FALSE, FALSE);
 }
 
 void SphinxDecoder::feed(const std::int16_t* samples, std::size_t count) {

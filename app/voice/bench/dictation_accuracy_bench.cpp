@@ -3,13 +3,13 @@
 // and espeak-ng's, resampled to 16 kHz by sox), fed through the recogniser as
 // the microphone feeds it, once with the general language model and once with
 // Zivo's own. Per voice and model it prints the word error rate, how many
-// reminders the parser then reads with the right due time and title, and the
-// real-time factor (processor seconds per second of audio; pin the process to
-// one core with taskset for a fair figure). The titles are ones the model's
-// training text does not hold, so the figures say what a user gets; the
-// bench checks that before it starts.
+// reminders the parser then reads with the right due time, how many also with
+// the right title (British and American spellings alike; see README.md) and
+// how many with the title letter for letter, and the real-time factor (processor seconds per second of audio; pin the
+// process to one core with taskset for a fair figure). The titles are ones the model's training text does not hold, so
+// the figures say what a user gets; the bench checks that before it starts.
 //
-// usage: dictation_accuracy_bench [--voices kal,slt,rms,awb,espeak] [--limit N]
+// usage: dictation_accuracy_bench [--voices kal,slt,rms,awb,espeak] [--models general,zivo] [--limit N]
 #include "app/base/local_date_time.h"
 #include "app/base/local_zone.h"
 #include "app/reminders/parser/reminder_parser.h"
@@ -165,9 +165,17 @@ int editDistance(const QStringList& a, const QStringList& b) {
 }
 
 struct Tally {
-    int errors = 0, referenceWords = 0, reminders = 0, rightReminders = 0;
+    int errors = 0, referenceWords = 0, reminders = 0, rightDue = 0, rightReminders = 0, exactReminders = 0;
     double cpuSeconds = 0, audioSeconds = 0;
 };
+
+void printRow(const char* model, const QString& voice, const Tally& tally) {
+    const auto share = [&](int count) { return QStringLiteral("%1/%2").arg(count).arg(tally.reminders); };
+    std::printf("%-10s %-7s %7.1f %9s %9s %9s %8.3f\n", model, qPrintable(voice),
+                100.0 * tally.errors / std::max(1, tally.referenceWords), qPrintable(share(tally.rightDue)),
+                qPrintable(share(tally.rightReminders)), qPrintable(share(tally.exactReminders)),
+                tally.cpuSeconds / std::max(1e-9, tally.audioSeconds));
+}
 
 class Bench {
 public:
@@ -199,9 +207,35 @@ private:
     QEventLoop loop_;
 };
 
-bool sameReminder(const reminders::ParsedReminder& heard, const reminders::ParsedReminder& meant) {
-    return heard.when() && meant.when() && *heard.when() == *meant.when() &&
-           heard.title().compare(meant.title(), Qt::CaseInsensitive) == 0;
+// The recogniser's dictionary is American English: it writes "tire" for a
+// spoken "tyre". Where two spellings are one word said the same way, a title
+// in either is what the user said.
+QString americanSpelling(const QString& word) {
+    static const std::map<QString, QString> british{
+        {"tyre", "tire"},         {"tyres", "tires"},        {"practise", "practice"}, {"colour", "color"},
+        {"colours", "colors"},    {"favourite", "favorite"}, {"centre", "center"},     {"theatre", "theater"},
+        {"grey", "gray"},         {"cheque", "check"},       {"programme", "program"}, {"organise", "organize"},
+        {"jewellery", "jewelry"}, {"pyjamas", "pajamas"},    {"cosy", "cozy"},         {"mould", "mold"},
+    };
+    const auto found = british.find(word);
+    return found == british.end() ? word : found->second;
+}
+
+struct Verdict {
+    bool due = false;         // the due time the sentence says
+    bool title = false;       // and the title, spelled either way
+    bool exactTitle = false;  // and the title letter for letter
+};
+
+Verdict judge(const reminders::ParsedReminder& heard, const reminders::ParsedReminder& meant) {
+    Verdict verdict;
+    verdict.due = heard.when() && meant.when() && *heard.when() == *meant.when();
+    QStringList heardWords = scoringWords(heard.title()), meantWords = scoringWords(meant.title());
+    verdict.exactTitle = verdict.due && heardWords == meantWords;
+    for (QString& word : heardWords) word = americanSpelling(word);
+    for (QString& word : meantWords) word = americanSpelling(word);
+    verdict.title = verdict.due && heardWords == meantWords;
+    return verdict;
 }
 
 }  // namespace
@@ -209,10 +243,12 @@ bool sameReminder(const reminders::ParsedReminder& heard, const reminders::Parse
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList voiceNames{"kal", "slt", "rms", "awb", "espeak"};
+    QStringList modelNames{"general", "zivo"};
     int limit = -1;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--voices") voiceNames = args[i + 1].split(',');
+        if (args[i] == "--models") modelNames = args[i + 1].split(',');
         if (args[i] == "--limit") limit = args[i + 1].toInt();
     }
 
@@ -256,10 +292,11 @@ int main(int argc, char** argv) {
     }
     std::printf("%zu sentences (%zu reminders), %zu voices; now %s UTC\n", sentences.size(),
                 std::min(reminderCount, sentences.size()), voices.size(), qPrintable(now.toString()));
-    std::printf("%-10s %-7s %7s %12s %8s\n", "model", "voice", "WER %", "right due", "RTF");
+    std::printf("%-10s %-7s %7s %9s %9s %9s %8s\n", "model", "voice", "WER %", "due", "reminder", "exact", "RTF");
 
     for (const auto model : {platform::LanguageModel::general, platform::LanguageModel::dictation}) {
         const char* modelName = model == platform::LanguageModel::general ? "general" : "zivo";
+        if (!modelNames.contains(QLatin1String(modelName))) continue;
         Bench bench(model);
         Tally total;
         for (const Voice& voice : voices) {
@@ -272,28 +309,30 @@ int main(int argc, char** argv) {
                 const QStringList reference = scoringWords(written);
                 tally.errors += editDistance(reference, scoringWords(heard));
                 tally.referenceWords += int(reference.size());
+                QString mark;
                 if (i < reminderCount) {
                     ++tally.reminders;
-                    if (sameReminder(reminders::parseReminder(heard, now, LocalZone::utc()),
-                                     reminders::parseReminder(written, now, LocalZone::utc())))
-                        ++tally.rightReminders;
+                    const Verdict verdict = judge(reminders::parseReminder(heard, now, LocalZone::utc()),
+                                                  reminders::parseReminder(written, now, LocalZone::utc()));
+                    tally.rightDue += verdict.due;
+                    tally.rightReminders += verdict.title;
+                    tally.exactReminders += verdict.exactTitle;
+                    mark = !verdict.due ? "due?" : !verdict.title ? "title?" : verdict.exactTitle ? "" : "spelt";
                 }
                 if (qEnvironmentVariableIsSet("DICTATION_BENCH_VERBOSE"))
-                    std::printf("  %s | %s\n", qPrintable(written), qPrintable(heard));
+                    std::printf("  %-6s %s | %s\n", qPrintable(mark), qPrintable(written), qPrintable(heard));
             }
-            std::printf("%-10s %-7s %7.1f %8d/%-3d %8.3f\n", modelName, qPrintable(voice.name),
-                        100.0 * tally.errors / std::max(1, tally.referenceWords), tally.rightReminders, tally.reminders,
-                        tally.cpuSeconds / std::max(1e-9, tally.audioSeconds));
+            printRow(modelName, voice.name, tally);
             total.errors += tally.errors;
             total.referenceWords += tally.referenceWords;
             total.reminders += tally.reminders;
+            total.rightDue += tally.rightDue;
             total.rightReminders += tally.rightReminders;
+            total.exactReminders += tally.exactReminders;
             total.cpuSeconds += tally.cpuSeconds;
             total.audioSeconds += tally.audioSeconds;
         }
-        std::printf("%-10s %-7s %7.1f %8d/%-3d %8.3f\n", modelName, "all",
-                    100.0 * total.errors / std::max(1, total.referenceWords), total.rightReminders, total.reminders,
-                    total.cpuSeconds / std::max(1e-9, total.audioSeconds));
+        printRow(modelName, QStringLiteral("all"), total);
         std::fflush(stdout);
     }
     return 0;

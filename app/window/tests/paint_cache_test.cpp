@@ -55,9 +55,15 @@ TEST(PaintCacheTest, DrawsOnceUntilInvalidatedOrResized) {
     EXPECT_EQ(pixelAt(widget, {5, 5}), QColor(Qt::blue).rgba());
     EXPECT_EQ(widget.draws, 2);
 
+    // Drawn again onto the same pixels, nothing of the last drawing stays.
+    widget.colour = Qt::transparent;
+    widget.cache.invalidate();
+    EXPECT_EQ(qAlpha(pixelAt(widget, {5, 5})), 0);
+    EXPECT_EQ(widget.draws, 3);
+
     widget.resize(50, 30);
     pixelAt(widget, {5, 5});
-    EXPECT_EQ(widget.draws, 3);
+    EXPECT_EQ(widget.draws, 4);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include "platform/recognition/pcm_converter.h"
 #include "platform/recognition/wav_file.h"
 #include "testing/qt/qt_test_support.h"
+#include "testing/recognition/espeak_recording.h"
 #include "testing/recognition/flite_recording.h"
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 namespace zivo::platform {
 namespace {
@@ -42,6 +45,23 @@ private:
     BufferCapture inner_;
 };
 
+// A microphone that plays the same recording on every run.
+class NextRecording final : public AudioCapture {
+public:
+    std::vector<std::int16_t> next;
+    bool available() const override { return true; }
+    void start(Chunk onChunk, Ended onEnded) override {
+        current_ = std::make_unique<BufferCapture>(next);
+        current_->start(std::move(onChunk), std::move(onEnded));
+    }
+    void stop() override {
+        if (current_) current_->stop();
+    }
+
+private:
+    std::unique_ptr<BufferCapture> current_;
+};
+
 std::vector<std::int16_t> sixteenKilohertz(const PcmAudio& audio) {
     PcmConverter converter(audio.sampleRate, audio.channels);
     return converter.convert(audio.samples.data(), audio.samples.size() / size_t(audio.channels));
@@ -75,6 +95,30 @@ TEST(PocketSphinxRecognizer, RecognisesARecordingWithPartialsThenTheFinalWords) 
     EXPECT_TRUE(results.back().words.startsWith("remind me")) << qPrintable(results.back().words);
     EXPECT_TRUE(results.back().words.endsWith("at 6")) << qPrintable(results.back().words);
     EXPECT_EQ(statuses, (QStringList{kStatusListening, kStatusNotListening, kStatusDone}));
+}
+
+// A voice speaking from the recording's first sample, as a user does who
+// talks the moment the microphone opens, is heard from its first word. (The
+// recogniser's first run hears this voice with the acoustic model's guess at
+// the microphone's colouring, so only the runs after it are checked.)
+TEST(PocketSphinxRecognizer, SpeechFromTheFirstSampleIsHeardFromItsFirstWord) {
+    QTemporaryDir dir;
+    const auto samples =
+        sixteenKilohertz(readWavFile(zivo::testing::espeakWav(dir, QStringLiteral("remind me to call mum at six"))));
+    auto capture = std::make_unique<NextRecording>();
+    capture->next = samples;
+    PocketSphinxRecognizer recognizer(std::move(capture));
+    QStringList statuses;
+    ASSERT_TRUE(runTask(recognizer.initialize({}, [&](const QString& s) { statuses << s; }), std::chrono::seconds(30)));
+    for (const char* run : {"first", "second", "third"}) {
+        statuses.clear();
+        QString words;
+        runTask(recognizer.listen({}, [&](const RecognitionResult& r) { words = r.words; }));
+        ASSERT_TRUE(waitUntil([&] { return statuses.contains(kStatusDone); }, std::chrono::seconds(30))) << run;
+        if (run != std::string_view("first")) {
+            EXPECT_EQ(words.toStdString(), "remind me to call mum at 6") << run;
+        }
+    }
 }
 
 TEST(PocketSphinxRecognizer, SilenceEndsTheRunAfterThePause) {
