@@ -128,12 +128,14 @@ ProbeHome::ProbeHome(const HomeOptions& options)
 
 ProbeHome::~ProbeHome() {
     // The output has ended with the state: the model's goodbyes are answered
-    // quietly (nobody on the host channel, no request lines), and while the
+    // quietly (nobody on the host channel, no request lines), and requests
+    // still in flight are cut; all of them reach their callers while the
     // model is alive, so none of its calls is left waiting.
     hostChannel_.setMethodCallHandler({});
     client_->setRequestObserver({});
     model_->dispose();
-    messenger_.settle();
+    client_->close();
+    settle();
 }
 
 void ProbeHome::run(const std::function<QCoro::Task<void>(HomeModel&)>& operation) {
