@@ -8,6 +8,7 @@
 #include <iterator>
 #include <thread>
 
+#include "backend/speech/replies.h"
 #include "backend/speech/speech_error.h"
 #include "backend/speech/spoken_turn.h"
 #include "testing/backend/fake_voice_service.h"
@@ -197,6 +198,11 @@ TEST_F(SpeechServiceTest, OneWarmUpRunsAtATime) {
     const std::size_t before = threadCount();
     for (int i = 0; i < 50; ++i) EXPECT_TRUE(speech->prewarm("female"));
     EXPECT_LE(threadCount(), before + 3);
+    // The warm-up reads this fixture's key for each request to its fake
+    // service, so it must have made its last one before they go.
+    const int replies = int(commonReplies().size());
+    for (int i = 0; i < 1000 && fake_.count(Kind::pcm) < replies; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(fake_.count(Kind::pcm), replies);
 }
 
 TEST_F(SpeechServiceTest, ABuddyMp3KeepsItsTimingsForTheAlignmentPath) {
