@@ -266,15 +266,48 @@ void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen
 // lines pick where to draw.
 constexpr int kTile = 16;
 
+// The tiles over an area, and the region of those a test picks.
+struct TileGrid {
+    int left, top, columns, rows;
+
+    explicit TileGrid(const QRectF& area)
+        : left(int(std::floor(area.left() / kTile))),
+          top(int(std::floor(area.top() / kTile))),
+          columns(int(std::ceil(area.right() / kTile)) - left),
+          rows(int(std::ceil(area.bottom() / kTile)) - top) {}
+    bool isUsable() const { return columns > 0 && rows > 0 && columns <= 4096 && rows <= 4096; }
+    QPointF origin() const { return QPointF(left * kTile, top * kTile); }
+
+    // The tiles `picked(column, row)` takes, a rectangle per run along a row.
+    template <typename Picked>
+    QRegion region(Picked picked) const {
+        std::vector<QRect> tiles;
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < columns;) {
+                if (!picked(x, y)) {
+                    ++x;
+                    continue;
+                }
+                int end = x + 1;
+                while (end < columns && picked(end, y)) ++end;
+                tiles.emplace_back((left + x) * kTile, (top + y) * kTile, (end - x) * kTile, kTile);
+                x = end;
+            }
+        }
+        QRegion region;
+        region.setRects(tiles.data(), int(tiles.size()));
+        return region;
+    }
+};
+
 // The tiles over `area` that the given paths' lines, `reach` points wide on
 // each side, may touch: curves lie within their control points, and the
 // points are sampled closely enough that no tile between two is missed.
 QRegion tilesAlong(std::initializer_list<const QPainterPath*> paths, const QRectF& area, double reach) {
-    const int left = int(std::floor(area.left() / kTile)), top = int(std::floor(area.top() / kTile));
-    const int columns = int(std::ceil(area.right() / kTile)) - left;
-    const int rows = int(std::ceil(area.bottom() / kTile)) - top;
-    if (columns <= 0 || rows <= 0 || columns > 4096 || rows > 4096) return {};
-    const QPointF origin(left * kTile, top * kTile);
+    const TileGrid grid(area);
+    if (!grid.isUsable()) return {};
+    const int columns = grid.columns, rows = grid.rows;
+    const QPointF origin = grid.origin();
     std::vector<unsigned char> touched(std::size_t(columns) * std::size_t(rows));
     const auto mark = [&](QPointF p) {
         const QPointF q = p - origin;
@@ -300,22 +333,7 @@ QRegion tilesAlong(std::initializer_list<const QPainterPath*> paths, const QRect
             previous = point;
         }
     }
-    std::vector<QRect> tiles;
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < columns;) {
-            if (!touched[std::size_t(y) * std::size_t(columns) + std::size_t(x)]) {
-                ++x;
-                continue;
-            }
-            int end = x + 1;
-            while (end < columns && touched[std::size_t(y) * std::size_t(columns) + std::size_t(end)]) ++end;
-            tiles.emplace_back((left + x) * kTile, (top + y) * kTile, (end - x) * kTile, kTile);
-            x = end;
-        }
-    }
-    QRegion region;
-    region.setRects(tiles.data(), int(tiles.size()));
-    return region;
+    return grid.region([&](int x, int y) { return touched[std::size_t(y) * std::size_t(columns) + std::size_t(x)]; });
 }
 
 // Device pixels a piece of an edge line spans (see strokeInPieces).
@@ -355,38 +373,20 @@ constexpr double kInteriorMargin = 2;
 
 QRegion interiorTiles(const BlobGeometry& blob) {
     const QPainterPath inset = insetOutlinePath(blob.points, kInteriorMargin);
-    const int left = int(std::floor(blob.bounds.left() / kTile)), top = int(std::floor(blob.bounds.top() / kTile));
-    const int columns = int(std::ceil(blob.bounds.right() / kTile)) - left;
-    const int rows = int(std::ceil(blob.bounds.bottom() / kTile)) - top;
-    if (inset.isEmpty() || columns <= 0 || rows <= 0 || columns > 4096 || rows > 4096) return {};
+    const TileGrid grid(blob.bounds);
+    if (inset.isEmpty() || !grid.isUsable()) return {};
     // One pixel a tile: a tile is inside where the inset outline covers its
     // pixel wholly.
-    QImage cover(columns, rows, QImage::Format_ARGB32_Premultiplied);
+    QImage cover(grid.columns, grid.rows, QImage::Format_ARGB32_Premultiplied);
     cover.fill(Qt::transparent);
     {
         QPainter p(&cover);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(1.0 / kTile, 1.0 / kTile);
-        p.translate(-left * kTile, -top * kTile);
+        p.translate(-grid.origin());
         p.fillPath(inset, Qt::white);
     }
-    std::vector<QRect> tiles;
-    for (int y = 0; y < rows; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(cover.constScanLine(y));
-        for (int x = 0; x < columns;) {
-            if (qAlpha(line[x]) != 255) {
-                ++x;
-                continue;
-            }
-            int end = x + 1;
-            while (end < columns && qAlpha(line[end]) == 255) ++end;
-            tiles.emplace_back((left + x) * kTile, (top + y) * kTile, (end - x) * kTile, kTile);
-            x = end;
-        }
-    }
-    QRegion region;
-    region.setRects(tiles.data(), int(tiles.size()));
-    return region;
+    return grid.region([&](int x, int y) { return qAlpha(cover.pixel(x, y)) == 255; });
 }
 
 }  // namespace
@@ -458,10 +458,6 @@ void paintOrganicEdge(QPainter& painter, const OrganicFrame& frame) {
     // Only the tiles along the lines are cleared, drawn and copied.
     const QRegion tiles = tilesAlong({&frame.geometry.path, inner ? &frame.edgePath : &frame.geometry.path},
                                      frame.geometry.bounds.adjusted(-2, -2, 2, 2), 2);
-    // The lines go onto a clear image in Source mode, which writes each pixel
-    // once without the blend that a translucent pen costs on the device; the
-    // rim and the inner line lie apart, so this is what drawing them over
-    // each other gives.
     // A tile's device pixels in the image.
     const auto pixelsOf = [&](const QRect& tile) {
         const QPointF from = (QPointF(tile.topLeft()) - grid.topLeft) * grid.scale;
@@ -476,6 +472,10 @@ void paintOrganicEdge(QPainter& painter, const OrganicFrame& frame) {
         for (int y = pixels.top(); y <= pixels.bottom(); ++y)
             std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + pixels.left(), pixels.width(), QRgb(0));
     }
+    // The lines go onto a clear image in Source mode, which writes each pixel
+    // once without the blend that a translucent pen costs on the device; the
+    // rim and the inner line lie apart, so this is what drawing them over
+    // each other gives.
     {
         QPainter lines(&image);
         grid.setUp(lines);

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
+#include "testing/recognition/synthesised_wav.h"
 
-#include <stdexcept>
+#include <QString>
+#include <QTemporaryDir>
 
 namespace zivo::testing {
 
@@ -15,11 +13,8 @@ namespace zivo::testing {
 // microphone opens.
 inline QString espeakWav(const QTemporaryDir& dir, const QString& text) {
     const QString path = dir.filePath(QStringLiteral("espeak.wav"));
-    QProcess espeak;
-    espeak.start(QStringLiteral(ZIVO_ESPEAK_PATH),
-                 {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-w"), path, text});
-    if (!espeak.waitForFinished(30000) || espeak.exitCode() != 0) throw std::runtime_error("espeak-ng did not run");
-    return path;
+    return synthesisedWav(QStringLiteral(ZIVO_ESPEAK_PATH),
+                          {QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-w"), path, text}, path);
 }
 
 }  // namespace zivo::testing

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QProcess>
+#include "testing/recognition/synthesised_wav.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <stdexcept>
 
 namespace zivo::testing {
 
@@ -18,11 +17,8 @@ inline const QStringList kFliteVoice = {QStringLiteral("-voice"), QStringLiteral
 // Writes what flite says of `text` to a WAV file in `dir`; its path.
 inline QString fliteWav(const QTemporaryDir& dir, const QString& text = kFliteSentence) {
     const QString path = dir.filePath(QStringLiteral("flite.wav"));
-    QProcess flite;
-    flite.start(QStringLiteral(ZIVO_FLITE_PATH),
-                kFliteVoice + QStringList{QStringLiteral("-t"), text, QStringLiteral("-o"), path});
-    if (!flite.waitForFinished(30000) || flite.exitCode() != 0) throw std::runtime_error("flite did not run");
-    return path;
+    return synthesisedWav(QStringLiteral(ZIVO_FLITE_PATH),
+                          kFliteVoice + QStringList{QStringLiteral("-t"), text, QStringLiteral("-o"), path}, path);
 }
 
 }  // namespace zivo::testing
