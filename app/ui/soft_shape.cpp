@@ -11,77 +11,82 @@ namespace zivo::ui {
 
 namespace {
 
-// A pixel's four 8-bit channels spread into the 32-bit lanes of two words
-// (blue and red, green and alpha), so a box sum adds all channels at once.
-// The three passes along an axis add without dividing; a lane then holds at
-// most 255 × (2r + 1)^3, under 2^32 for r up to kMaxBoxRadius, and the sum is
+// The three box passes along an axis add without dividing; a sum then holds
+// at most 255 × (2r + 1)^3, under 2^32 for r up to kMaxBoxRadius, and is
 // divided once, rounded.
-struct Lanes {
-    std::uint64_t blueRed = 0;
-    std::uint64_t greenAlpha = 0;
-};
 constexpr int kMaxBoxRadius = 127;
-
-Lanes spread(std::uint32_t px) {
-    return {(px & 0xFF) | (std::uint64_t(px & 0xFF0000) << 16),
-            ((px >> 8) & 0xFF) | (std::uint64_t(px & 0xFF000000) << 8)};
-}
 
 // One box pass of radius r from `in` to `out` (n values each), summing
 // without dividing; outside the line counts as transparent.
-void boxPass(const Lanes* in, Lanes* out, int n, int r) {
-    Lanes sum;
-    for (int i = 0; i <= std::min(r, n - 1); ++i) {
-        sum.blueRed += in[i].blueRed;
-        sum.greenAlpha += in[i].greenAlpha;
-    }
+void boxPass(const std::uint32_t* in, std::uint32_t* out, int n, int r) {
+    std::uint32_t sum = 0;
+    for (int i = 0; i <= std::min(r, n - 1); ++i) sum += in[i];
     for (int i = 0; i < n; ++i) {
         out[i] = sum;
-        if (i + r + 1 < n) {
-            sum.blueRed += in[i + r + 1].blueRed;
-            sum.greenAlpha += in[i + r + 1].greenAlpha;
-        }
-        if (i - r >= 0) {
-            sum.blueRed -= in[i - r].blueRed;
-            sum.greenAlpha -= in[i - r].greenAlpha;
-        }
+        if (i + r + 1 < n) sum += in[i + r + 1];
+        if (i - r >= 0) sum -= in[i - r];
     }
 }
 
-// Three box passes over n pixels of stride `step`, in two scratch lines so
-// the pixels are read and written once per axis.
-void blurLine(std::uint32_t* first, int n, std::ptrdiff_t step, int r, std::vector<Lanes>& a, std::vector<Lanes>& b) {
+// Three box passes over n coverage values of stride `step`, in two scratch
+// lines so the values are read and written once per axis.
+void blurLine(std::uint8_t* first, int n, std::ptrdiff_t step, int r, std::vector<std::uint32_t>& a,
+              std::vector<std::uint32_t>& b) {
     if (n <= 1) return;
     a.resize(std::size_t(n));
     b.resize(std::size_t(n));
-    for (int i = 0; i < n; ++i) a[std::size_t(i)] = spread(first[i * step]);
+    for (int i = 0; i < n; ++i) a[std::size_t(i)] = first[i * step];
     boxPass(a.data(), b.data(), n, r);
     boxPass(b.data(), a.data(), n, r);
     boxPass(a.data(), b.data(), n, r);
     // Divided by (2r + 1)^3 through a multiplier, rounded.
     const std::uint64_t width = std::uint64_t(2 * r + 1);
     const std::uint64_t multiplier = (std::uint64_t(1) << 40) / (width * width * width);
-    const auto channel = [multiplier](std::uint64_t lane) {
-        return std::uint32_t(((lane & 0xFFFFFFFF) * multiplier + (std::uint64_t(1) << 39)) >> 40);
-    };
-    for (int i = 0; i < n; ++i) {
-        const Lanes v = b[std::size_t(i)];
-        first[i * step] = channel(v.blueRed) | channel(v.greenAlpha) << 8 | channel(v.blueRed >> 32) << 16 |
-                          channel(v.greenAlpha >> 32) << 24;
+    for (int i = 0; i < n; ++i)
+        first[i * step] = std::uint8_t((b[std::size_t(i)] * multiplier + (std::uint64_t(1) << 39)) >> 40);
+}
+
+// v × by / 255, rounded, for v and by within 0..255.
+std::uint32_t scaleChannel(std::uint32_t v, std::uint32_t by) {
+    const std::uint32_t t = v * by + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Lays `colour` (premultiplied) through `mask` over `image`, pixel for pixel.
+void tintOver(QImage& image, const QImage& mask, QRgb colour) {
+    // Blue, green, red and alpha, as the pixel's bytes lie in a word.
+    std::uint32_t channels[4];
+    for (int c = 0; c < 4; ++c) channels[c] = (colour >> (8 * c)) & 0xFF;
+    for (int y = 0; y < image.height(); ++y) {
+        const std::uint8_t* coverage = mask.constScanLine(y);
+        auto* pixels = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const std::uint32_t m = coverage[x];
+            if (m == 0) continue;
+            const std::uint32_t alpha = scaleChannel(channels[3], m);
+            const std::uint32_t keep = 255 - alpha;
+            const std::uint32_t under = pixels[x];
+            std::uint32_t out = 0;
+            for (int c = 0; c < 4; ++c) {
+                const std::uint32_t below = (under >> (8 * c)) & 0xFF;
+                out |= std::min<std::uint32_t>(255, scaleChannel(channels[c], m) + scaleChannel(below, keep))
+                       << (8 * c);
+            }
+            pixels[x] = out;
+        }
     }
 }
 
 }  // namespace
 
-void blurImage(QImage& image, double sigma) {
-    if (!(sigma > 0) || image.isNull()) return;
-    if (image.format() != QImage::Format_ARGB32_Premultiplied) image.convertTo(QImage::Format_ARGB32_Premultiplied);
+void blurMask(QImage& mask, double sigma) {
+    if (!(sigma > 0) || mask.isNull() || mask.format() != QImage::Format_Alpha8) return;
     // Three boxes of this radius have about the Gaussian's variance.
     const int r = std::clamp(int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)), 1, kMaxBoxRadius);
-    const int w = image.width(), h = image.height();
-    const std::ptrdiff_t stride = image.bytesPerLine() / 4;
-    auto* bits = reinterpret_cast<std::uint32_t*>(image.bits());
-    std::vector<Lanes> a, b;
+    const int w = mask.width(), h = mask.height();
+    const std::ptrdiff_t stride = mask.bytesPerLine();
+    std::uint8_t* bits = mask.bits();
+    std::vector<std::uint32_t> a, b;
     for (int y = 0; y < h; ++y) blurLine(bits + y * stride, w, 1, r, a, b);
     for (int x = 0; x < w; ++x) blurLine(bits + x, h, stride, r, a, b);
 }
@@ -98,7 +103,7 @@ SoftImage blurredShapes(double toPixels, std::span<const BlurredShape> shapes) {
     for (const BlurredShape& shape : shapes) {
         if (shape.path.isEmpty()) continue;
         const double sigma = std::max(shape.sigma, 0.0);
-        const double margin = 3 * sigma + (shape.stroke ? shape.stroke->widthF() : 0) + 2;
+        const double margin = 3 * sigma + std::max(shape.strokeWidth, 0.0) + 2;
         area |= shape.path.boundingRect().adjusted(-margin, -margin, margin, margin);
         narrowest = narrowest < 0 ? sigma : std::min(narrowest, sigma);
     }
@@ -110,34 +115,27 @@ SoftImage blurredShapes(double toPixels, std::span<const BlurredShape> shapes) {
     const int w = int(std::ceil(area.width() * scale)), h = int(std::ceil(area.height() * scale));
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return {};
 
-    const auto drawSmall = [&](QImage& image, const BlurredShape& shape) {
-        image.fill(Qt::transparent);
+    // Each shape is a coverage mask, drawn small and blurred there, then its
+    // colour laid through it; one byte a pixel keeps the blur cheap.
+    QImage mask(w, h, QImage::Format_Alpha8);
+    QImage small(w, h, QImage::Format_ARGB32_Premultiplied);
+    small.fill(Qt::transparent);
+    for (const BlurredShape& shape : shapes) {
+        if (shape.path.isEmpty()) continue;
+        mask.fill(0);
         {
-            QPainter p(&image);
+            QPainter p(&mask);
             p.setRenderHint(QPainter::Antialiasing);
             p.scale(scale, scale);
             p.translate(-area.topLeft());
-            if (shape.stroke) {
-                p.strokePath(shape.path, *shape.stroke);
+            if (shape.strokeWidth > 0) {
+                p.strokePath(shape.path, QPen(Qt::black, shape.strokeWidth));
             } else {
-                p.fillPath(shape.path, shape.fill);
+                p.fillPath(shape.path, Qt::black);
             }
         }
-        blurImage(image, std::max(shape.sigma, 0.0) * toPixels / down);
-    };
-    QImage small(w, h, QImage::Format_ARGB32_Premultiplied);
-    QImage layer;
-    bool first = true;
-    for (const BlurredShape& shape : shapes) {
-        if (shape.path.isEmpty()) continue;
-        if (first) {
-            drawSmall(small, shape);
-            first = false;
-            continue;
-        }
-        if (layer.isNull()) layer = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-        drawSmall(layer, shape);
-        QPainter(&small).drawImage(0, 0, layer);
+        blurMask(mask, std::max(shape.sigma, 0.0) * toPixels / down);
+        tintOver(small, mask, qPremultiply(shape.colour.rgba()));
     }
     return {std::move(small), QRectF(area.topLeft(), QSizeF(w / scale, h / scale))};
 }
@@ -151,9 +149,9 @@ void drawBlurredShapes(QPainter& painter, std::span<const BlurredShape> shapes) 
     painter.restore();
 }
 
-void drawBlurredPath(QPainter& painter, const QPainterPath& path, const QBrush& fill, double sigma,
-                     std::optional<QPen> stroke) {
-    const BlurredShape shape{path, fill, sigma, std::move(stroke)};
+void drawBlurredPath(QPainter& painter, const QPainterPath& path, const QColor& colour, double sigma,
+                     double strokeWidth) {
+    const BlurredShape shape{path, colour, sigma, strokeWidth};
     drawBlurredShapes(painter, std::span(&shape, 1));
 }
 

@@ -1,35 +1,34 @@
 #pragma once
 
-#include <QBrush>
+#include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPen>
 
-#include <optional>
 #include <span>
 
 namespace zivo::ui {
 
-// A Gaussian-like blur of an image in place (three box passes per axis);
-// sigma in pixels. Premultiplied ARGB keeps soft edges clean.
-void blurImage(QImage& image, double sigma);
+// A Gaussian-like blur of a coverage mask (Format_Alpha8) in place, three
+// box passes per axis; sigma in pixels. Other formats are left as they are.
+void blurMask(QImage& mask, double sigma);
 
-// Fills (or, with a pen, strokes) the path through a blur of `sigma` points,
-// as the painter's clip and transform would draw it. The shape is drawn
-// small and blurred there, then scaled up: a wide blur costs no more than a
-// narrow one.
-void drawBlurredPath(QPainter& painter, const QPainterPath& path, const QBrush& fill, double sigma,
-                     std::optional<QPen> stroke = std::nullopt);
+// Fills the path in `colour` (or, with a stroke width above zero, strokes
+// it) through a blur of `sigma` points, as the painter's clip and transform
+// would draw it. The shape is drawn small and blurred there, then scaled up:
+// a wide blur costs no more than a narrow one.
+void drawBlurredPath(QPainter& painter, const QPainterPath& path, const QColor& colour, double sigma,
+                     double strokeWidth = 0);
 
 // Device pixels per point of the painter's current transform and device.
 double pixelsPerPoint(const QPainter& painter);
 
 struct BlurredShape {
     QPainterPath path;
-    QBrush fill;
+    QColor colour;
     double sigma;
-    std::optional<QPen> stroke;
+    // Above zero: the path's outline this wide, not its inside.
+    double strokeWidth = 0;
 };
 
 // Several blurred shapes, each over the ones before it, through one small

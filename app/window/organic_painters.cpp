@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <vector>
 
 namespace zivo::window {
@@ -135,12 +136,11 @@ constexpr double kCoreSigma = 14;
 
 // The body's colour over the outline's bounds, at one texel per kFillTexel
 // points, kept between paints. The inner glow's blurred image depends only
-// on its path, so it is blurred again only when that changes.
+// on its path and colour, so it is blurred again only when they change.
 struct BodyFill {
     QImage image;
     QPointF origin;
-    QImage core;
-    QPointF coreOrigin;
+    ui::SoftImage core;
     QPainterPath corePath;
     QRgb coreColour = 0;
 
@@ -171,30 +171,15 @@ struct BodyFill {
         p.fillRect(area, sheen);
 
         if (frame.corePath.isEmpty() || !(frame.reveal > 0.001)) return;
-        if (core.isNull() || frame.corePath != corePath || palette.core != coreColour)
-            blurCore(frame.corePath, palette.core);
+        if (core.image.isNull() || frame.corePath != corePath || palette.core != coreColour) {
+            corePath = frame.corePath;
+            coreColour = palette.core;
+            const ui::BlurredShape shape{corePath, QColor::fromRgba(coreColour), kCoreSigma};
+            core = ui::blurredShapes(1 / kFillTexel, std::span(&shape, 1));
+        }
         p.setOpacity(std::min(frame.reveal, 1.0));
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRectF(coreOrigin, QSizeF(core.size()) * kFillTexel), core);
-    }
-
-    void blurCore(const QPainterPath& path, QRgb colour) {
-        corePath = path;
-        coreColour = colour;
-        const double margin = 3 * kCoreSigma + 2 * kFillTexel;
-        const QRectF box = path.boundingRect().adjusted(-margin, -margin, margin, margin);
-        coreOrigin = box.topLeft();
-        core = QImage(int(std::ceil(box.width() / kFillTexel)), int(std::ceil(box.height() / kFillTexel)),
-                      QImage::Format_ARGB32_Premultiplied);
-        core.fill(Qt::transparent);
-        {
-            QPainter p(&core);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.scale(1 / kFillTexel, 1 / kFillTexel);
-            p.translate(-coreOrigin);
-            p.fillPath(path, QColor::fromRgba(colour));
-        }
-        ui::blurImage(core, kCoreSigma / kFillTexel);
+        p.drawImage(core.area, core.image);
     }
 };
 
@@ -418,8 +403,8 @@ void paintOrganicBody(QPainter& painter, const OrganicFrame& frame) {
     // edge the shadow and glow go first and the body replaces them under the
     // outline (one pass, no clip path).
     const ui::BlurredShape softShapes[] = {
-        {blob.path.translated(0, style.shadowOffset), QColor::fromRgba(palette.shadow), style.shadowSigma, {}},
-        {blob.path, style.glow, style.glowSigma, {}}};
+        {blob.path.translated(0, style.shadowOffset), QColor::fromRgba(palette.shadow), style.shadowSigma},
+        {blob.path, style.glow, style.glowSigma}};
     const ui::SoftImage soft = ui::blurredShapes(ui::pixelsPerPoint(painter), softShapes);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -538,11 +523,10 @@ void paintOrb(QPainter& painter, const QRectF& square, const OrganicFrame& frame
     paintRing(painter, c, a, frame);
 
     if (f > 0.01) {
-        drawBlurredPath(painter, circle(c, (1 + 0.08 * (1 - f)) * R), Qt::NoBrush, 2 + 4 * f,
-                        QPen(white(0.85 * f), 2 + 5 * f));
+        drawBlurredPath(painter, circle(c, (1 + 0.08 * (1 - f)) * R), white(0.85 * f), 2 + 4 * f, 2 + 5 * f);
     }
     if (p > 0.01) {
-        drawBlurredPath(painter, circle(c, R), Qt::NoBrush, 2 + 3 * p, QPen(withAlphaFactor(0xFFFF9F43, p), 2 + 4 * p));
+        drawBlurredPath(painter, circle(c, R), withAlphaFactor(0xFFFF9F43, p), 2 + 3 * p, 2 + 4 * p);
     }
     painter.restore();
 }

@@ -15,7 +15,7 @@
 
 namespace zivo::window {
 
-using ui::blurImage;
+using ui::blurMask;
 namespace {
 
 using testing::FakeTicker;
@@ -210,23 +210,23 @@ TEST(OrbPainterTest, TheThinkingArcIsBrightAtItsHead) {
 }
 
 TEST(SoftShapeTest, BlurSpreadsAPointAndKeepsItsWeight) {
-    QImage image(41, 41, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image(41, 41, QImage::Format_Alpha8);
+    image.fill(0);
     for (int y = 15; y < 26; ++y) {
-        for (int x = 15; x < 26; ++x) image.setPixel(x, y, 0xFFFFFFFF);
+        for (int x = 15; x < 26; ++x) image.scanLine(y)[x] = 255;
     }
     const QImage before = image;
-    blurImage(image, 0);
+    blurMask(image, 0);
     EXPECT_EQ(image, before);
-    blurImage(image, 3);
+    blurMask(image, 3);
     long total = 0;
     for (int y = 0; y < 41; ++y) {
-        for (int x = 0; x < 41; ++x) total += qAlpha(image.pixel(x, y));
+        for (int x = 0; x < 41; ++x) total += image.scanLine(y)[x];
     }
     EXPECT_NEAR(double(total), 121.0 * 255, 121.0 * 255 * 0.05);
-    EXPECT_LT(qAlpha(image.pixel(20, 20)), 255);
-    EXPECT_GT(qAlpha(image.pixel(12, 20)), 0);
-    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_LT(image.scanLine(20)[20], 255);
+    EXPECT_GT(image.scanLine(20)[12], 0);
+    EXPECT_EQ(image.scanLine(0)[0], 0);
 }
 
 }  // namespace
