@@ -1,10 +1,14 @@
 #include "app/ui/soft_shape.h"
 
+#include "app/ui/coverage_spans.h"
+
 #include <QPaintDevice>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zivo::ui {
@@ -46,35 +50,24 @@ void blurLine(std::uint8_t* first, int n, std::ptrdiff_t step, int r, std::vecto
         first[i * step] = std::uint8_t((b[std::size_t(i)] * multiplier + (std::uint64_t(1) << 39)) >> 40);
 }
 
-// v × by / 255, rounded, for v and by within 0..255.
-std::uint32_t scaleChannel(std::uint32_t v, std::uint32_t by) {
-    const std::uint32_t t = v * by + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
 // Lays `colour` (premultiplied) through `mask` over `image`, pixel for pixel.
 void tintOver(QImage& image, const QImage& mask, QRgb colour) {
-    // Blue, green, red and alpha, as the pixel's bytes lie in a word.
-    std::uint32_t channels[4];
-    for (int c = 0; c < 4; ++c) channels[c] = (colour >> (8 * c)) & 0xFF;
     for (int y = 0; y < image.height(); ++y) {
         const std::uint8_t* coverage = mask.constScanLine(y);
         auto* pixels = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            const std::uint32_t m = coverage[x];
-            if (m == 0) continue;
-            const std::uint32_t alpha = scaleChannel(channels[3], m);
-            const std::uint32_t keep = 255 - alpha;
-            const std::uint32_t under = pixels[x];
-            std::uint32_t out = 0;
-            for (int c = 0; c < 4; ++c) {
-                const std::uint32_t below = (under >> (8 * c)) & 0xFF;
-                out |= std::min<std::uint32_t>(255, scaleChannel(channels[c], m) + scaleChannel(below, keep))
-                       << (8 * c);
-            }
-            pixels[x] = out;
+            if (coverage[x] == 0) continue;
+            const std::uint32_t over = scaleChannels(colour, coverage[x]);
+            pixels[x] = over + scaleChannels(pixels[x], 255 - (over >> 24));
         }
     }
+}
+
+// The area a pen of `width` covers along `path`.
+QPainterPath strokeOutline(const QPainterPath& path, double width) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    return stroker.createStroke(path);
 }
 
 }  // namespace
@@ -123,17 +116,14 @@ SoftImage blurredShapes(double toPixels, std::span<const BlurredShape> shapes) {
     for (const BlurredShape& shape : shapes) {
         if (shape.path.isEmpty()) continue;
         mask.fill(0);
-        {
-            QPainter p(&mask);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.scale(scale, scale);
-            p.translate(-area.topLeft());
-            if (shape.strokeWidth > 0) {
-                p.strokePath(shape.path, QPen(Qt::black, shape.strokeWidth));
-            } else {
-                p.fillPath(shape.path, Qt::black);
-            }
-        }
+        const QPainterPath outline = shape.strokeWidth > 0 ? strokeOutline(shape.path, shape.strokeWidth) : shape.path;
+        const QTransform toMask = QTransform::fromScale(scale, scale).translate(-area.left(), -area.top());
+        uchar* bits = mask.bits();
+        const qsizetype stride = mask.bytesPerLine();
+        forEachCoverageSpan(toMask.map(outline), mask.rect(), [&](int y, std::span<const CoverageSpan> spans) {
+            for (const CoverageSpan& span : spans)
+                std::memset(bits + y * stride + span.x, span.coverage, std::size_t(span.length));
+        });
         blurMask(mask, std::max(shape.sigma, 0.0) * toPixels / down);
         tintOver(small, mask, qPremultiply(shape.colour.rgba()));
     }

@@ -1,10 +1,13 @@
 #include "app/window/organic_painters.h"
 
+#include "app/ui/coverage_spans.h"
 #include "app/ui/soft_shape.h"
 #include "app/window/outline/inset_outline.h"
+#include "app/window/stretched_fill.h"
 
 #include <QConicalGradient>
 #include <QLinearGradient>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <QRegion>
 
@@ -188,65 +191,6 @@ BodyFill& bodyFill() {
     return fill;
 }
 
-// A device-resolution image for the edge lines, kept between paints (a few
-// megabytes at a high pixel ratio) so a frame allocates none. Its contents
-// are left over.
-QImage scratchImage(QSize size) {
-    thread_local QImage store;
-    if (store.width() < size.width() || store.height() < size.height())
-        store = QImage(store.size().expandedTo(size), QImage::Format_ARGB32_Premultiplied);
-    return QImage(store.bits(), size.width(), size.height(), store.bytesPerLine(), store.format());
-}
-
-// Strokes a closed outline a piece at a time, each piece ending where a
-// segment ends with a flat cap. The rasterizer keeps each row's cells in a
-// list, so one stroke along the outline's long, nearly level top and bottom
-// costs time that grows with the square of their length; pieces of about
-// `pieceLength` keep those lists short. Drawn in Source mode on a clear
-// image, the pieces meet without a visible seam.
-void strokeInPieces(QPainter& painter, const QPainterPath& path, const QPen& pen, double pieceLength) {
-    QPen flat = pen;
-    flat.setCapStyle(Qt::FlatCap);
-    QPainterPath piece;
-    double length = 0;
-    QPointF last;
-    const auto flush = [&] {
-        if (piece.elementCount() > 1) painter.strokePath(piece, flat);
-        piece.clear();
-        piece.moveTo(last);
-        length = 0;
-    };
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        const QPointF point(e.x, e.y);
-        switch (e.type) {
-            case QPainterPath::MoveToElement:
-                last = point;
-                flush();
-                break;
-            case QPainterPath::LineToElement:
-                piece.lineTo(point);
-                length += QLineF(last, point).length();
-                last = point;
-                break;
-            case QPainterPath::CurveToElement: {
-                if (i + 2 >= path.elementCount()) return;
-                const QPointF c2(path.elementAt(i + 1).x, path.elementAt(i + 1).y);
-                const QPointF end(path.elementAt(i + 2).x, path.elementAt(i + 2).y);
-                piece.cubicTo(point, c2, end);
-                length += QLineF(last, end).length();
-                last = end;
-                i += 2;
-                break;
-            }
-            case QPainterPath::CurveToDataElement:
-                break;
-        }
-        if (length >= pieceLength) flush();
-    }
-    flush();
-}
-
 // Square tiles of kTile points, the unit in which the body and the edge
 // lines pick where to draw.
 constexpr int kTile = 16;
@@ -284,45 +228,6 @@ struct TileGrid {
         return region;
     }
 };
-
-// The tiles over `area` that the given paths' lines, `reach` points wide on
-// each side, may touch: curves lie within their control points, and the
-// points are sampled closely enough that no tile between two is missed.
-QRegion tilesAlong(std::initializer_list<const QPainterPath*> paths, const QRectF& area, double reach) {
-    const TileGrid grid(area);
-    if (!grid.isUsable()) return {};
-    const int columns = grid.columns, rows = grid.rows;
-    const QPointF origin = grid.origin();
-    std::vector<unsigned char> touched(std::size_t(columns) * std::size_t(rows));
-    const auto mark = [&](QPointF p) {
-        const QPointF q = p - origin;
-        const int x0 = std::max(0, int(std::floor((q.x() - reach) / kTile)));
-        const int x1 = std::min(columns - 1, int(std::floor((q.x() + reach) / kTile)));
-        const int y0 = std::max(0, int(std::floor((q.y() - reach) / kTile)));
-        const int y1 = std::min(rows - 1, int(std::floor((q.y() + reach) / kTile)));
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) touched[std::size_t(y) * std::size_t(columns) + std::size_t(x)] = 1;
-    };
-    for (const QPainterPath* path : paths) {
-        QPointF previous;
-        for (int i = 0; i < path->elementCount(); ++i) {
-            const QPainterPath::Element e = path->elementAt(i);
-            const QPointF point(e.x, e.y);
-            if (e.type != QPainterPath::MoveToElement) {
-                // Steps no longer than the reach, so the marked squares overlap.
-                const int steps = int(std::ceil(QLineF(previous, point).length() / std::max(reach, 0.5)));
-                for (int k = 1; k < std::min(steps, 4096); ++k)
-                    mark(previous + (point - previous) * (double(k) / steps));
-            }
-            mark(point);
-            previous = point;
-        }
-    }
-    return grid.region([&](int x, int y) { return touched[std::size_t(y) * std::size_t(columns) + std::size_t(x)]; });
-}
-
-// Device pixels a piece of an edge line spans (see strokeInPieces).
-constexpr double kStrokePiecePixels = 160;
 
 // A grid of device pixels that covers `area`, its corner on a whole device
 // pixel wherever the painter only scales and moves, so drawing an image of it
@@ -374,6 +279,92 @@ QRegion interiorTiles(const BlobGeometry& blob) {
     return grid.region([&](int x, int y) { return qAlpha(cover.pixel(x, y)) == 255; });
 }
 
+// The image the painter draws on, where it draws on one of its own with
+// only a scale and an offset and no clip: drawing straight into it is then
+// what the painter would draw. Else null.
+QImage* directImage(QPainter& painter) {
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping() ||
+        painter.deviceTransform().type() > QTransform::TxScale)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    return image->isDetached() ? image : nullptr;
+}
+
+// Fills `path` with `texture` stretched over `area` (in points) in Source
+// mode, straight into the painter's image where it can.
+void fillStretched(QPainter& painter, const QPainterPath& path, const QImage& texture, const QRectF& area) {
+    const QTransform toDevice = painter.deviceTransform();
+    if (QImage* image = directImage(painter);
+        image && fillPathStretched(*image, toDevice.map(path), texture, toDevice.mapRect(area)))
+        return;
+    painter.save();
+    QBrush brush(texture);
+    brush.setTransform(QTransform::fromTranslate(area.left(), area.top())
+                           .scale(area.width() / texture.width(), area.height() / texture.height()));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillPath(path, brush);
+    painter.restore();
+}
+
+// Strokes `path` with a plain pen of `colour` and `width`, straight into the
+// painter's image where it can: a thin line's few pixels are blended there
+// without the painter's cost for a long translucent stroke.
+void strokeOver(QPainter& painter, const QPainterPath& path, const QColor& colour, double width) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    const QPainterPath line = stroker.createStroke(path);
+    if (QImage* image = directImage(painter);
+        image && ui::fillPathOver(*image, painter.deviceTransform().map(line), qPremultiply(colour.rgba())))
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(line, colour);
+    painter.restore();
+}
+
+// The orb's ball: its gradient, highlight and rim.
+void paintBallOn(QPainter& painter, QPointF c, double a) {
+    const QRectF ballBox(c.x() - a, c.y() - a, 2 * a, 2 * a);
+    QLinearGradient ball(ballBox.topLeft(), ballBox.bottomRight());
+    ball.setColorAt(0, QColor::fromRgba(0xFF8A72F8));
+    ball.setColorAt(0.5, QColor::fromRgba(0xFF5F86F0));
+    ball.setColorAt(1, QColor::fromRgba(0xFF2CC2A3));
+    painter.fillPath(circle(c, a), ball);
+    QRadialGradient highlight = alignedRadial(ballBox, -0.35, -0.45, 0.85);
+    highlight.setColorAt(0, QColor::fromRgba(0x73FFFFFF));
+    highlight.setColorAt(1, QColor::fromRgba(0x00FFFFFF));
+    painter.fillPath(circle(c, a), highlight);
+    painter.strokePath(circle(c, a - 0.5), QPen(QColor::fromRgba(0x8CFFFFFF), 1.0));
+}
+
+// The ball drawn once at device resolution and copied while it keeps its
+// size, its place on the pixel grid and the pixel ratio: it is the orb's
+// largest part and holds still while the rest moves.
+void paintBall(QPainter& painter, QPointF c, double a) {
+    const DeviceGrid grid(painter, QRectF(c.x() - a - 1, c.y() - a - 1, 2 * a + 2, 2 * a + 2));
+    if (grid.isEmpty()) return;
+    struct Kept {
+        QImage image;
+        QPointF centre;  // from the grid's corner
+        double radius = 0;
+        double scale = 0;
+    };
+    thread_local Kept kept;
+    const QPointF centre = c - grid.topLeft;
+    if (kept.image.size() != grid.size || kept.centre != centre || kept.radius != a || kept.scale != grid.scale) {
+        kept = {QImage(grid.size, QImage::Format_ARGB32_Premultiplied), centre, a, grid.scale};
+        kept.image.fill(Qt::transparent);
+        QPainter p(&kept.image);
+        grid.setUp(p);
+        paintBallOn(p, c, a);
+    }
+    kept.image.setDevicePixelRatio(grid.scale);
+    painter.drawImage(grid.topLeft, kept.image);
+}
+
 }  // namespace
 
 OrganicBodyStyle organicBodyStyle(const OrganicFrame& frame) {
@@ -399,9 +390,8 @@ void paintOrganicBody(QPainter& painter, const OrganicFrame& frame) {
     const int reach = int(std::ceil(3 * std::max(style.shadowSigma, style.glowSigma) + style.shadowOffset)) + 4;
     const QRegion edge = QRegion(blob.bounds.toAlignedRect().adjusted(-reach, -reach, reach, reach)) - inside;
 
-    // Where the body surely covers whole tiles it is drawn alone; around its
-    // edge the shadow and glow go first and the body replaces them under the
-    // outline (one pass, no clip path).
+    // The shadow and glow go around the edge only, where the body does not
+    // surely cover whole tiles; the body then replaces them under the outline.
     const ui::BlurredShape softShapes[] = {
         {blob.path.translated(0, style.shadowOffset), QColor::fromRgba(palette.shadow), style.shadowSigma},
         {blob.path, style.glow, style.glowSigma}};
@@ -414,73 +404,18 @@ void paintOrganicBody(QPainter& painter, const OrganicFrame& frame) {
         painter.drawImage(soft.area, soft.image);
         painter.restore();
     }
-    painter.setClipRegion(edge, Qt::IntersectClip);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The body's colour (gradient, sheen and inner glow) has no detail finer
-    // than a few points, so it is drawn small and stretched.
-    QBrush brush(fill.image);
-    brush.setTransform(QTransform::fromTranslate(fill.origin.x(), fill.origin.y()).scale(kFillTexel, kFillTexel));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillPath(blob.path, brush);
     painter.restore();
 
-    if (inside.isEmpty()) return;
-    painter.save();
-    painter.setClipRegion(inside, Qt::IntersectClip);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QRectF(fill.origin, QSizeF(fill.image.size()) * kFillTexel), fill.image);
-    painter.restore();
+    // The body's colour (gradient, sheen and inner glow) has no detail finer
+    // than a few points, so it is drawn small and stretched.
+    fillStretched(painter, blob.path, fill.image, QRectF(fill.origin, QSizeF(fill.image.size()) * kFillTexel));
 }
 
 void paintOrganicEdge(QPainter& painter, const OrganicFrame& frame) {
     if (frame.geometry.isEmpty()) return;
-    const DeviceGrid grid(painter, frame.geometry.bounds.adjusted(-2, -2, 2, 2));
-    if (grid.isEmpty()) return;
-    const OrganicPalette& palette = *frame.palette;
-    const bool inner = frame.edgeStrength > 0.01;
-    // Only the tiles along the lines are cleared, drawn and copied.
-    const QRegion tiles = tilesAlong({&frame.geometry.path, inner ? &frame.edgePath : &frame.geometry.path},
-                                     frame.geometry.bounds.adjusted(-2, -2, 2, 2), 2);
-    // A tile's device pixels in the image.
-    const auto pixelsOf = [&](const QRect& tile) {
-        const QPointF from = (QPointF(tile.topLeft()) - grid.topLeft) * grid.scale;
-        const QPointF to = (QPointF(tile.topLeft() + QPoint(tile.width(), tile.height())) - grid.topLeft) * grid.scale;
-        return QRect(QPoint(int(std::floor(from.x())), int(std::floor(from.y()))),
-                     QPoint(int(std::ceil(to.x())) - 1, int(std::ceil(to.y())) - 1)) &
-               QRect(QPoint(0, 0), grid.size);
-    };
-    QImage image = scratchImage(grid.size);
-    for (const QRect& tile : tiles) {
-        const QRect pixels = pixelsOf(tile);
-        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + pixels.left(), pixels.width(), QRgb(0));
-    }
-    // The lines go onto a clear image in Source mode, which writes each pixel
-    // once without the blend that a translucent pen costs on the device; the
-    // rim and the inner line lie apart, so this is what drawing them over
-    // each other gives.
-    {
-        QPainter lines(&image);
-        grid.setUp(lines);
-        lines.setCompositionMode(QPainter::CompositionMode_Source);
-        const double piece = kStrokePiecePixels / grid.scale;
-        strokeInPieces(lines, frame.geometry.path, QPen(organicBodyStyle(frame).rim, 1.3), piece);
-        if (inner)
-            strokeInPieces(lines, frame.edgePath, QPen(withAlphaFactor(palette.innerEdge, frame.edgeStrength), 1.0),
-                           piece);
-    }
-    // Tile by tile, each a plain copy; a clip of many rectangles would send
-    // the image through the painter's slower span-by-span blend.
-    image.setDevicePixelRatio(grid.scale);
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const QRect& tile : tiles) {
-        const QRect pixels = pixelsOf(tile);
-        painter.drawImage(grid.topLeft + QPointF(pixels.topLeft()) / grid.scale, image, pixels);
-    }
-    painter.restore();
+    strokeOver(painter, frame.geometry.path, organicBodyStyle(frame).rim, 1.3);
+    if (frame.edgeStrength > 0.01)
+        strokeOver(painter, frame.edgePath, withAlphaFactor(frame.palette->innerEdge, frame.edgeStrength), 1.0);
 }
 
 double orbRadius(const QRectF& square) {
@@ -499,17 +434,7 @@ void paintOrb(QPainter& painter, const QRectF& square, const OrganicFrame& frame
     painter.setRenderHint(QPainter::Antialiasing);
     drawBlurredPath(painter, circle(c, (1.28 + 0.12 * level + 0.2 * f) * a), white(0.22 + 0.25 * f), 0.28 * a);
 
-    const QRectF ballBox(c.x() - a, c.y() - a, 2 * a, 2 * a);
-    QLinearGradient ball(ballBox.topLeft(), ballBox.bottomRight());
-    ball.setColorAt(0, QColor::fromRgba(0xFF8A72F8));
-    ball.setColorAt(0.5, QColor::fromRgba(0xFF5F86F0));
-    ball.setColorAt(1, QColor::fromRgba(0xFF2CC2A3));
-    painter.fillPath(circle(c, a), ball);
-    QRadialGradient highlight = alignedRadial(ballBox, -0.35, -0.45, 0.85);
-    highlight.setColorAt(0, QColor::fromRgba(0x73FFFFFF));
-    highlight.setColorAt(1, QColor::fromRgba(0x00FFFFFF));
-    painter.fillPath(circle(c, a), highlight);
-    painter.strokePath(circle(c, a - 0.5), QPen(QColor::fromRgba(0x8CFFFFFF), 1.0));
+    paintBall(painter, c, a);
 
     const double w = 0.13 * a, g = 0.085 * a;
     const double left = c.x() - (5 * w + 4 * g) / 2;

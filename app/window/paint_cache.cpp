@@ -9,18 +9,18 @@ void PaintCache::paint(QWidget& widget, const std::function<void(QPainter&)>& dr
     const qreal dpr = widget.devicePixelRatioF();
     const QSize pixels = (QSizeF(widget.size()) * dpr).toSize();
     if (pixels.isEmpty()) return;
-    if (!valid_ || pixmap_.size() != pixels || pixmap_.devicePixelRatio() != dpr) {
-        // The same pixmap again while the size holds: a new one each frame
+    if (!valid_ || image_.size() != pixels || image_.devicePixelRatio() != dpr) {
+        // The same image again while the size holds: a new one each frame
         // costs the system fresh pages of many megabytes.
-        if (pixmap_.size() != pixels) pixmap_ = QPixmap(pixels);
-        pixmap_.setDevicePixelRatio(dpr);
-        pixmap_.fill(Qt::transparent);
-        QPainter painter(&pixmap_);
+        if (image_.size() != pixels) image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image_.setDevicePixelRatio(dpr);
+        image_.fill(Qt::transparent);
+        QPainter painter(&image_);
         draw(painter);
         valid_ = true;
     }
     // The widget's painter is clipped to the dirty region.
-    QPainter(&widget).drawPixmap(QPointF(0, 0), pixmap_);
+    QPainter(&widget).drawImage(QPointF(0, 0), image_);
 }
 
 }  // namespace zivo::window

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 
 #include <functional>
 
@@ -13,7 +13,8 @@ namespace zivo::window {
 // `invalidate` or a change of size or pixel ratio, else copied. The blob's
 // body and edge sit under the workspace, so each repaint of a child (a
 // streamed word, the caret) costs a copy of the dirty region, not the blurs
-// and strokes of the whole outline.
+// and strokes of the whole outline. An image, not a pixmap, so the painters
+// may write its pixels straight.
 class PaintCache {
 public:
     void invalidate() { valid_ = false; }
@@ -21,7 +22,7 @@ public:
     void paint(QWidget& widget, const std::function<void(QPainter&)>& draw);
 
 private:
-    QPixmap pixmap_;
+    QImage image_;
     bool valid_ = false;
 };
 

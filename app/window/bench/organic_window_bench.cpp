@@ -54,31 +54,34 @@ double millisecondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One phase: `frames` frames of 1/60 s of a window set up by `prepare`.
+// One phase: `frames` frames of 1/60 s of a window set up by `prepare`,
+// painted at one pixel ratio and then, from the start again, at the other: a
+// window paints at one ratio, so what it keeps between frames is kept here.
 void measure(const std::string& phase, const std::function<void(OrganicWindowState&)>& prepare, int frames,
              bool print) {
     const QSizeF canvas(1100, 760);
-    NoShell shell;
-    NoTicker ticker;
-    OrganicWindowState state(shell, ticker, {});
-    state.mount();
-    state.setCanvasSize(canvas);
-    prepare(state);
-    BlobBuilder builder;
-    std::vector<double> outline, frame, paint1, paint2;
-    QImage images[2] = {QImage(1100, 760, QImage::Format_ARGB32_Premultiplied),
-                        QImage(2200, 1520, QImage::Format_ARGB32_Premultiplied)};
-    images[1].setDevicePixelRatio(2);
-    double elapsed = 0;
-    for (int i = 0; i < frames; ++i) {
-        elapsed += 1.0 / 60;
-        frame.push_back(millisecondsOf([&] { state.tick(elapsed); }));
-        const auto lobes = state.unfoldedLobes();
-        outline.push_back(
-            millisecondsOf([&] { builder.build(lobes, {.phase = state.phase(), .wobble = state.wobble()}); }));
-        for (int d = 0; d < 2; ++d) {
-            QImage& image = images[d];
-            (d == 0 ? paint1 : paint2).push_back(millisecondsOf([&] {
+    std::vector<double> outline, frame, paint[2];
+    for (int d = 0; d < 2; ++d) {
+        NoShell shell;
+        NoTicker ticker;
+        OrganicWindowState state(shell, ticker, {});
+        state.mount();
+        state.setCanvasSize(canvas);
+        prepare(state);
+        BlobBuilder builder;
+        QImage image(canvas.toSize() * (d + 1), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(d + 1);
+        double elapsed = 0;
+        for (int i = 0; i < frames; ++i) {
+            elapsed += 1.0 / 60;
+            const double tick = millisecondsOf([&] { state.tick(elapsed); });
+            if (d == 0) {
+                frame.push_back(tick);
+                const auto lobes = state.unfoldedLobes();
+                outline.push_back(
+                    millisecondsOf([&] { builder.build(lobes, {.phase = state.phase(), .wobble = state.wobble()}); }));
+            }
+            paint[d].push_back(millisecondsOf([&] {
                 image.fill(Qt::transparent);
                 QPainter painter(&image);
                 paintOrganicBody(painter, state.frame());
@@ -90,8 +93,8 @@ void measure(const std::string& phase, const std::function<void(OrganicWindowSta
     if (!print) return;
     report("outline build", phase, outline);
     report("frame computation", phase, frame);
-    report("painting at ratio 1", phase, paint1);
-    report("painting at ratio 2", phase, paint2);
+    report("painting at ratio 1", phase, paint[0]);
+    report("painting at ratio 2", phase, paint[1]);
 }
 
 }  // namespace

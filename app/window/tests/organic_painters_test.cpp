@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,65 @@ TEST(OrganicPaintersTest, TheKeptInnerGlowFollowsItsCoreAndPalette) {
         second.reveal = 1;
         EXPECT_GT(c.lighter * (redAt(second, c.probe) - without), 10) << c.name;
     }
+}
+
+// A painter that cannot draw straight into its device's pixels (here a
+// pixmap's) draws the same body and edge through its own fills.
+TEST(OrganicPaintersTest, APixmapGetsTheSamePictureAsAnImage) {
+    const OrganicFrame frame = openWindowFrame({500, 360});
+    QImage image = canvas({500, 360});
+    {
+        QPainter painter(&image);
+        paintOrganicBody(painter, frame);
+        paintOrganicEdge(painter, frame);
+    }
+    QPixmap pixmap(500, 360);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        paintOrganicBody(painter, frame);
+        paintOrganicEdge(painter, frame);
+    }
+    const QImage drawn = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int largest = 0;
+    long total = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = image.pixel(x, y), b = drawn.pixel(x, y);
+            for (const int shift : {0, 8, 16, 24}) {
+                const int d = std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+                largest = std::max(largest, d);
+                total += d;
+            }
+        }
+    }
+    // Rounding apart, only the antialiased rims may differ a little.
+    EXPECT_LE(largest, 40);
+    EXPECT_LT(double(total) / (4.0 * image.width() * image.height()), 0.5);
+}
+
+// The orb's ball is kept between paints: an orb of another size or place
+// must show its own ball, not the one kept from the paint before.
+TEST(OrbPainterTest, TheKeptBallFollowsTheOrb) {
+    OrganicFrame frame = circleFrame(150);
+    const auto paint = [&](const QRectF& square) {
+        QImage image = canvas({300, 300}, 2);
+        QPainter painter(&image);
+        paintOrb(painter, square, frame);
+        return image;
+    };
+    const QRectF small(40.25, 60.5, 70, 70), large(150, 120, 120, 120);
+    paint(small);
+    const QImage smallAgain = paint(small);
+    const QImage largeAfterSmall = paint(large);
+    paint(large);
+    EXPECT_EQ(paint(large), largeAfterSmall);
+    EXPECT_EQ(paint(small), smallAgain);
+    EXPECT_EQ(alphaAt(largeAfterSmall, small.center()), 0);
+    EXPECT_EQ(alphaAt(largeAfterSmall, large.center()), 255);
+    // A move by part of a pixel moves the ball with it.
+    const QImage nudged = paint(small.translated(0.25, 0));
+    EXPECT_NE(nudged, smallAgain);
 }
 
 TEST(OrbPainterTest, TooSmallAnOrbPaintsNothing) {

@@ -1,0 +1,144 @@
+#include "app/window/stretched_fill.h"
+
+#include "app/ui/coverage_spans.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace zivo::window {
+
+namespace {
+
+// A pixel's blue, green, red and alpha (their order in the word) as floats.
+using Channels = float __attribute__((vector_size(16)));
+using Ints = std::int32_t __attribute__((vector_size(16)));
+
+Channels unpack(std::uint32_t pixel) {
+    return Channels{float(pixel & 0xFF), float((pixel >> 8) & 0xFF), float((pixel >> 16) & 0xFF), float(pixel >> 24)};
+}
+
+// Rounded and held within 0..255.
+std::uint32_t pack(Channels c) {
+    const Ints v = __builtin_convertvector(c + 0.5f, Ints);
+#if defined(__SSE2__)
+    const __m128i words = _mm_packs_epi32(__m128i(v), __m128i(v));
+    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+#else
+    std::uint32_t pixel = 0;
+    for (int i = 0; i < 4; ++i) pixel |= std::uint32_t(std::clamp(v[i], 0, 255)) << (8 * i);
+    return pixel;
+#endif
+}
+
+// The texture sampled along device rows. The texels and weights of the
+// columns are worked out once; a row's colours are mixed from the texture's
+// two nearest rows once, then stretched along the row texel by texel, the
+// colour a constant step from one pixel to the next.
+class StretchedRows {
+public:
+    StretchedRows(const QImage& texture, const QRectF& area, int width)
+        : texture_(texture),
+          top_(area.top()),
+          texelsPerPixelY_(texture.height() / area.height()),
+          step_(float(texture.width() / area.width())),
+          row_(std::size_t(texture.width())),
+          columns_(std::size_t(std::max(width, 0))) {
+        const double texelsPerPixel = texture.width() / area.width();
+        const int last = texture.width() - 1;
+        for (int x = 0; x < width; ++x) {
+            const double u = (x + 0.5 - area.left()) * texelsPerPixel - 0.5;
+            const double texel = std::floor(u);
+            // The first pixel whose sample lies past the next texel.
+            const double next = std::ceil((texel + 1.5) / texelsPerPixel + area.left() - 0.5);
+            Column& c = columns_[std::size_t(x)];
+            c.from = std::clamp(int(texel), 0, last);
+            c.to = std::clamp(int(texel) + 1, 0, last);
+            c.weight = float(std::clamp(u - texel, 0.0, 1.0));
+            c.stop = int(std::clamp(next, double(x + 1), double(width)));
+        }
+    }
+
+    // The row's colours, worked out when the row changes.
+    void moveTo(int y) {
+        if (y == y_) return;
+        y_ = y;
+        const double v = (y + 0.5 - top_) * texelsPerPixelY_ - 0.5;
+        const int last = texture_.height() - 1;
+        const int upper = std::clamp(int(std::floor(v)), 0, last);
+        const int lower = std::clamp(int(std::floor(v)) + 1, 0, last);
+        const float weight = float(std::clamp(v - std::floor(v), 0.0, 1.0));
+        const auto* a = reinterpret_cast<const std::uint32_t*>(texture_.constScanLine(upper));
+        const auto* b = reinterpret_cast<const std::uint32_t*>(texture_.constScanLine(lower));
+        for (std::size_t i = 0; i < row_.size(); ++i) {
+            const Channels top = unpack(a[i]);
+            row_[i] = top + (unpack(b[i]) - top) * weight;
+        }
+    }
+
+    // Pixels x .. x + length - 1 of the current row: `put(pixel, colour)`.
+    template <typename Put>
+    void run(int x, int length, Put put) const {
+        const int end = x + length;
+        while (x < end) {
+            const Column& c = columns_[std::size_t(x)];
+            const Channels from = row_[std::size_t(c.from)];
+            const Channels span = row_[std::size_t(c.to)] - from;
+            // Beyond the texture's edges both texels are one, so the colour holds.
+            const Channels step = span * step_;
+            Channels colour = from + span * c.weight;
+            for (const int stop = std::min(c.stop, end); x < stop; ++x) {
+                put(x, colour);
+                colour += step;
+            }
+        }
+    }
+
+private:
+    struct Column {
+        int from, to;
+        float weight;
+        int stop;
+    };
+    const QImage& texture_;
+    double top_, texelsPerPixelY_;
+    float step_;
+    std::vector<Channels> row_;
+    std::vector<Column> columns_;
+    int y_ = -1;
+};
+
+}  // namespace
+
+bool fillPathStretched(QImage& target, const QPainterPath& path, const QImage& texture, const QRectF& area) {
+    if (target.format() != QImage::Format_ARGB32_Premultiplied ||
+        texture.format() != QImage::Format_ARGB32_Premultiplied || texture.isNull() || !(area.width() > 0) ||
+        !(area.height() > 0))
+        return false;
+    StretchedRows rows(texture, area, target.width());
+    // Taken once: scanLine on a shared image would copy it.
+    uchar* bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    return ui::forEachCoverageSpan(path, target.rect(), [&](int y, std::span<const ui::CoverageSpan> spans) {
+        rows.moveTo(y);
+        auto* line = reinterpret_cast<std::uint32_t*>(bits + y * stride);
+        for (const ui::CoverageSpan& span : spans) {
+            if (span.coverage == 255) {
+                rows.run(span.x, span.length, [line](int x, Channels colour) { line[x] = pack(colour); });
+                continue;
+            }
+            const float cover = span.coverage / 255.0f;
+            rows.run(span.x, span.length, [line, cover](int x, Channels colour) {
+                const Channels under = unpack(line[x]);
+                line[x] = pack(under + (colour - under) * cover);
+            });
+        }
+    });
+}
+
+}  // namespace zivo::window
