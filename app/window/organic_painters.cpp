@@ -191,8 +191,8 @@ BodyFill& bodyFill() {
     return fill;
 }
 
-// Square tiles of kTile points, the unit in which the body and the edge
-// lines pick where to draw.
+// Square tiles of kTile points, the unit in which the body picks where its
+// shadow and glow need drawing.
 constexpr int kTile = 16;
 
 // The tiles over an area, and the region of those a test picks.
