@@ -127,6 +127,11 @@ std::uint32_t scaleChannels(std::uint32_t pixel, std::uint32_t by) {
     return blueRed | greenAlpha;
 }
 
+std::uint32_t layOver(std::uint32_t pixel, QRgb colour, std::uint32_t coverage) {
+    const std::uint32_t over = scaleChannels(colour, coverage);
+    return over + scaleChannels(pixel, 255 - (over >> 24));
+}
+
 bool fillPathOver(QImage& target, const QPainterPath& path, QRgb colour) {
     if (target.format() != QImage::Format_ARGB32_Premultiplied) return false;
     // Taken once: scanLine on a shared image would copy it.
@@ -135,9 +140,7 @@ bool fillPathOver(QImage& target, const QPainterPath& path, QRgb colour) {
     return forEachCoverageSpan(path, target.rect(), [&](int y, std::span<const CoverageSpan> spans) {
         auto* line = reinterpret_cast<std::uint32_t*>(bits + y * stride);
         for (const CoverageSpan& span : spans) {
-            const std::uint32_t over = scaleChannels(colour, span.coverage);
-            const std::uint32_t keep = 255 - (over >> 24);
-            for (int x = span.x; x < span.x + span.length; ++x) line[x] = over + scaleChannels(line[x], keep);
+            for (int x = span.x; x < span.x + span.length; ++x) line[x] = layOver(line[x], colour, span.coverage);
         }
     });
 }

@@ -56,9 +56,7 @@ void tintOver(QImage& image, const QImage& mask, QRgb colour) {
         const std::uint8_t* coverage = mask.constScanLine(y);
         auto* pixels = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if (coverage[x] == 0) continue;
-            const std::uint32_t over = scaleChannels(colour, coverage[x]);
-            pixels[x] = over + scaleChannels(pixels[x], 255 - (over >> 24));
+            if (coverage[x] != 0) pixels[x] = layOver(pixels[x], colour, coverage[x]);
         }
     }
 }
@@ -113,13 +111,13 @@ SoftImage blurredShapes(double toPixels, std::span<const BlurredShape> shapes) {
     QImage mask(w, h, QImage::Format_Alpha8);
     QImage small(w, h, QImage::Format_ARGB32_Premultiplied);
     small.fill(Qt::transparent);
+    const QTransform toMask = QTransform::fromScale(scale, scale).translate(-area.left(), -area.top());
+    uchar* bits = mask.bits();
+    const qsizetype stride = mask.bytesPerLine();
     for (const BlurredShape& shape : shapes) {
         if (shape.path.isEmpty()) continue;
         mask.fill(0);
         const QPainterPath outline = shape.strokeWidth > 0 ? strokeOutline(shape.path, shape.strokeWidth) : shape.path;
-        const QTransform toMask = QTransform::fromScale(scale, scale).translate(-area.left(), -area.top());
-        uchar* bits = mask.bits();
-        const qsizetype stride = mask.bytesPerLine();
         forEachCoverageSpan(toMask.map(outline), mask.rect(), [&](int y, std::span<const CoverageSpan> spans) {
             for (const CoverageSpan& span : spans)
                 std::memset(bits + y * stride + span.x, span.coverage, std::size_t(span.length));
