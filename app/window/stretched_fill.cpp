@@ -20,7 +20,13 @@ using Channels = float __attribute__((vector_size(16)));
 using Ints = std::int32_t __attribute__((vector_size(16)));
 
 Channels unpack(std::uint32_t pixel) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi32_si128(int(pixel));
+    return Channels(_mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero)));
+#else
     return Channels{float(pixel & 0xFF), float((pixel >> 8) & 0xFF), float((pixel >> 16) & 0xFF), float(pixel >> 24)};
+#endif
 }
 
 // Rounded and held within 0..255.
@@ -36,10 +42,16 @@ std::uint32_t pack(Channels c) {
 #endif
 }
 
+#if defined(__SSE2__)
+__m128i rounded(Channels c) {
+    return _mm_cvttps_epi32(__m128(c + 0.5f));
+}
+#endif
+
 // The texture sampled along device rows. The texels and weights of the
-// columns are worked out once; a row's colours are mixed from the texture's
-// two nearest rows once, then stretched along the row texel by texel, the
-// colour a constant step from one pixel to the next.
+// columns are worked out once, and the texture's two rows nearest a device
+// row once for all the device rows between them. Along a row the colour
+// is stretched texel by texel, a constant step from one pixel to the next.
 class StretchedRows {
 public:
     StretchedRows(const QImage& texture, const QRectF& area, int width)
@@ -47,7 +59,8 @@ public:
           top_(area.top()),
           texelsPerPixelY_(texture.height() / area.height()),
           step_(float(texture.width() / area.width())),
-          row_(std::size_t(texture.width())),
+          upper_(std::size_t(texture.width())),
+          difference_(std::size_t(texture.width())),
           columns_(std::size_t(std::max(width, 0))) {
         const double texelsPerPixel = texture.width() / area.width();
         const int last = texture.width() - 1;
@@ -64,7 +77,6 @@ public:
         }
     }
 
-    // The row's colours, worked out when the row changes.
     void moveTo(int y) {
         if (y == y_) return;
         y_ = y;
@@ -72,13 +84,52 @@ public:
         const int last = texture_.height() - 1;
         const int upper = std::clamp(int(std::floor(v)), 0, last);
         const int lower = std::clamp(int(std::floor(v)) + 1, 0, last);
-        const float weight = float(std::clamp(v - std::floor(v), 0.0, 1.0));
+        weight_ = float(std::clamp(v - std::floor(v), 0.0, 1.0));
+        if (upper == upperRow_ && lower == lowerRow_) return;
+        upperRow_ = upper;
+        lowerRow_ = lower;
         const auto* a = reinterpret_cast<const std::uint32_t*>(texture_.constScanLine(upper));
         const auto* b = reinterpret_cast<const std::uint32_t*>(texture_.constScanLine(lower));
-        for (std::size_t i = 0; i < row_.size(); ++i) {
-            const Channels top = unpack(a[i]);
-            row_[i] = top + (unpack(b[i]) - top) * weight;
+        for (std::size_t i = 0; i < upper_.size(); ++i) {
+            upper_[i] = unpack(a[i]);
+            difference_[i] = unpack(b[i]) - upper_[i];
         }
+    }
+
+    // Pixels x .. x + length - 1 of the current row, written whole. Most of
+    // the body's pixels come through here, so four are packed at a time.
+    void fill(std::uint32_t* line, int x, int length) const {
+#if defined(__SSE2__)
+        const int end = x + length;
+        while (x < end) {
+            const Column& c = columns_[std::size_t(x)];
+            const Channels from = texel(c.from);
+            const Channels span = texel(c.to) - from;
+            const Channels step = span * step_;
+            const Channels step4 = step * 4.0f;
+            Channels c0 = from + span * c.weight;
+            Channels c1 = c0 + step, c2 = c1 + step, c3 = c2 + step;
+            const int stop = std::min(c.stop, end);
+            // Four at a time even past this texel's last pixel, while within
+            // the run: the next texel writes those pixels again.
+            for (; x < stop && x + 4 <= end; x += 4) {
+                const __m128i low = _mm_packs_epi32(rounded(c0), rounded(c1));
+                const __m128i high = _mm_packs_epi32(rounded(c2), rounded(c3));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), _mm_packus_epi16(low, high));
+                c0 += step4;
+                c1 += step4;
+                c2 += step4;
+                c3 += step4;
+            }
+            for (; x < stop; ++x) {
+                line[x] = pack(c0);
+                c0 += step;
+            }
+            x = stop;
+        }
+#else
+        run(x, length, [line](int pixel, Channels colour) { line[pixel] = pack(colour); });
+#endif
     }
 
     // Pixels x .. x + length - 1 of the current row: `put(pixel, colour)`.
@@ -87,8 +138,8 @@ public:
         const int end = x + length;
         while (x < end) {
             const Column& c = columns_[std::size_t(x)];
-            const Channels from = row_[std::size_t(c.from)];
-            const Channels span = row_[std::size_t(c.to)] - from;
+            const Channels from = texel(c.from);
+            const Channels span = texel(c.to) - from;
             // Beyond the texture's edges both texels are one, so the colour holds.
             const Channels step = span * step_;
             Channels colour = from + span * c.weight;
@@ -108,9 +159,18 @@ private:
     const QImage& texture_;
     double top_, texelsPerPixelY_;
     float step_;
-    std::vector<Channels> row_;
+    // The texture's two rows about the current device row, as the upper
+    // one and the lower's difference from it.
+    std::vector<Channels> upper_, difference_;
+    int upperRow_ = -1, lowerRow_ = -1;
+    float weight_ = 0;
     std::vector<Column> columns_;
     int y_ = -1;
+
+    // Texel `i` of the current device row.
+    Channels texel(int i) const {
+        return upper_[std::size_t(i)] + difference_[std::size_t(i)] * weight_;
+    }
 };
 
 }  // namespace
@@ -129,7 +189,7 @@ bool fillPathStretched(QImage& target, const QPainterPath& path, const QImage& t
         auto* line = reinterpret_cast<std::uint32_t*>(bits + y * stride);
         for (const ui::CoverageSpan& span : spans) {
             if (span.coverage == 255) {
-                rows.run(span.x, span.length, [line](int x, Channels colour) { line[x] = pack(colour); });
+                rows.fill(line, span.x, span.length);
                 continue;
             }
             const float cover = span.coverage / 255.0f;

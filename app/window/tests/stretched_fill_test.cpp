@@ -10,13 +10,14 @@
 namespace zivo::window {
 namespace {
 
-// A small texture of smooth but different colours, as the body's is.
+// A small texture of different colours. Its red turns at every texel, so a
+// colour carried on past its texel shows.
 QImage texture() {
     QImage image(12, 9, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const int alpha = 150 + 8 * x;
-            image.setPixel(x, y, qPremultiply(qRgba(20 * x, 250 - 25 * y, 120, alpha)));
+            image.setPixel(x, y, qPremultiply(qRgba(x % 2 ? 220 : 40, 250 - 25 * y, 120, alpha)));
         }
     }
     return image;
@@ -61,7 +62,11 @@ TEST(StretchedFillTest, GivesThePaintersSourceFillWithASmoothBrush) {
         const char* name;
         QRectF area;  // a texel or more past the path: the brush never tiles
     };
-    const Case cases[] = {{"six times", QRectF(-6, -6, 72, 54)}, {"four times", QRectF(8.5, 5.25, 48, 36)}};
+    // Under four pixels a texel, a row's pixels are written four at a time
+    // past a texel's end, and the next texel must write them again.
+    const Case cases[] = {{"six times", QRectF(-6, -6, 72, 54)},
+                          {"four times", QRectF(8.5, 5.25, 48, 36)},
+                          {"under four times", QRectF(10, 8.75, 44, 31)}};
     QPainterPath path;
     path.addEllipse(QPointF(32, 24), 17.3, 11.6);
     for (const Case& c : cases) {
