@@ -289,5 +289,27 @@ TEST(SoftShapeTest, BlurSpreadsAPointAndKeepsItsWeight) {
     EXPECT_EQ(image.scanLine(0)[0], 0);
 }
 
+// Rows and columns are blurred by separate code: a mask and its transpose
+// must blur alike, but for the rounding between the two axes.
+TEST(SoftShapeTest, BlurTreatsRowsAndColumnsAlike) {
+    QImage mask(37, 23, QImage::Format_Alpha8);
+    for (int y = 0; y < mask.height(); ++y) {
+        for (int x = 0; x < mask.width(); ++x) mask.scanLine(y)[x] = (x * 7 + y * 13) % 5 == 0 || x < 3 ? 255 : 0;
+    }
+    QImage transposed(mask.height(), mask.width(), QImage::Format_Alpha8);
+    for (int y = 0; y < mask.height(); ++y) {
+        for (int x = 0; x < mask.width(); ++x) transposed.scanLine(x)[y] = mask.constScanLine(y)[x];
+    }
+    for (const double sigma : {1.0, 2.5, 9.0}) {
+        QImage a = mask, b = transposed;
+        blurMask(a, sigma);
+        blurMask(b, sigma);
+        for (int y = 0; y < mask.height(); ++y) {
+            for (int x = 0; x < mask.width(); ++x)
+                ASSERT_NEAR(a.constScanLine(y)[x], b.constScanLine(x)[y], 1) << sigma << " at " << x << "," << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zivo::window
