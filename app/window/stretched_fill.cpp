@@ -102,14 +102,10 @@ public:
 #if defined(__SSE2__)
         const int end = x + length;
         while (x < end) {
-            const Column& c = columns_[std::size_t(x)];
-            const Channels from = texel(c.from);
-            const Channels span = texel(c.to) - from;
-            const Channels step = span * step_;
+            const auto [colour, step, stop] = stretchAt(x, end);
             const Channels step4 = step * 4.0f;
-            Channels c0 = from + span * c.weight;
+            Channels c0 = colour;
             Channels c1 = c0 + step, c2 = c1 + step, c3 = c2 + step;
-            const int stop = std::min(c.stop, end);
             // Four at a time even past this texel's last pixel, while within
             // the run: the next texel writes those pixels again.
             for (; x < stop && x + 4 <= end; x += 4) {
@@ -137,13 +133,8 @@ public:
     void run(int x, int length, Put put) const {
         const int end = x + length;
         while (x < end) {
-            const Column& c = columns_[std::size_t(x)];
-            const Channels from = texel(c.from);
-            const Channels span = texel(c.to) - from;
-            // Beyond the texture's edges both texels are one, so the colour holds.
-            const Channels step = span * step_;
-            Channels colour = from + span * c.weight;
-            for (const int stop = std::min(c.stop, end); x < stop; ++x) {
+            auto [colour, step, stop] = stretchAt(x, end);
+            for (; x < stop; ++x) {
                 put(x, colour);
                 colour += step;
             }
@@ -170,6 +161,20 @@ private:
     // Texel `i` of the current device row.
     Channels texel(int i) const {
         return upper_[std::size_t(i)] + difference_[std::size_t(i)] * weight_;
+    }
+
+    // Pixel x's colour, the step to the next pixel's and where that step
+    // ends: at the texel's last pixel or at `end`.
+    struct Stretch {
+        Channels colour, step;
+        int stop;
+    };
+    Stretch stretchAt(int x, int end) const {
+        const Column& c = columns_[std::size_t(x)];
+        const Channels from = texel(c.from);
+        const Channels span = texel(c.to) - from;
+        // Beyond the texture's edges both texels are one, so the colour holds.
+        return {from + span * c.weight, span * step_, std::min(c.stop, end)};
     }
 };
 
