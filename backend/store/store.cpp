@@ -23,10 +23,7 @@ public:
                 pool->idle_.pop_back();
             }
         }
-        if (connection == nullptr) {
-            connection = Database::open(pool->file_).release();
-            sqlite3_wal_hook(connection->handle(), &ConnectionPool::committed, pool.get());
-        }
+        if (connection == nullptr) connection = pool->open();
         return Database::lent(std::move(connection),
                               [pool](std::unique_ptr<Connection> done) { pool->giveBack(std::move(done)); });
     }
@@ -50,12 +47,23 @@ private:
         return SQLITE_OK;
     }
 
+    std::unique_ptr<Connection> open() {
+        // The first connection turns a new file to write-ahead logging, which
+        // needs the file to itself: the others open once it has.
+        std::unique_ptr<Connection> first;
+        std::call_once(firstOpened_, [&] { first = Database::open(file_).release(); });
+        std::unique_ptr<Connection> connection = first ? std::move(first) : Database::open(file_).release();
+        sqlite3_wal_hook(connection->handle(), &ConnectionPool::committed, this);
+        return connection;
+    }
+
     void giveBack(std::unique_ptr<Connection> connection) {
         std::lock_guard lock(mutex_);
         if (idle_.size() < kMaxIdle) idle_.push_back(std::move(connection));
     }
 
     std::filesystem::path file_;
+    std::once_flag firstOpened_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
 };
