@@ -60,23 +60,34 @@ TEST(StretchedFillTest, GivesThePaintersSourceFillWithASmoothBrush) {
     const QImage tex = texture();
     struct Case {
         const char* name;
-        QRectF area;  // a texel or more past the path: the brush never tiles
+        QRectF area;     // a texel or more past the path: the brush never tiles
+        QPointF centre;  // of the path, an ellipse
     };
-    // Under four pixels a texel, a row's pixels are written four at a time
-    // past a texel's end, and the next texel must write them again.
-    const Case cases[] = {{"six times", QRectF(-6, -6, 72, 54)},
-                          {"four times", QRectF(8.5, 5.25, 48, 36)},
-                          {"under four times", QRectF(10, 8.75, 44, 31)}};
-    QPainterPath path;
-    path.addEllipse(QPointF(32, 24), 17.3, 11.6);
+    // Stretched by several factors, so that texels end within and between
+    // the four pixels written at a time; and a path that runs off the
+    // target's corner, where only the columns on the target are stretched.
+    const Case cases[] = {{"six times", QRectF(-6, -6, 72, 54), QPointF(32, 24)},
+                          {"four times", QRectF(8.5, 5.25, 48, 36), QPointF(32, 24)},
+                          {"under four times", QRectF(10, 8.75, 44, 31), QPointF(32, 24)},
+                          {"off the target", QRectF(-25, -20, 72, 54), QPointF(4, 3)}};
     for (const Case& c : cases) {
+        QPainterPath path;
+        path.addEllipse(c.centre, 17.3, 11.6);
         QImage ours = background({64, 48});
         ASSERT_TRUE(fillPathStretched(ours, path, tex, c.area)) << c.name;
         const QImage theirs = paintedByQt(path, tex, c.area, {64, 48});
         EXPECT_LE(largestDifference(ours, theirs, ours.rect()), 4) << c.name;
         // Outside the path, the pixels are left as they were.
-        EXPECT_EQ(ours.pixel(1, 1), background({1, 1}).pixel(0, 0)) << c.name;
+        EXPECT_EQ(ours.pixel(63, 47), background({1, 1}).pixel(0, 0)) << c.name;
     }
+}
+
+TEST(StretchedFillTest, APathBesideTheTargetLeavesItUntouched) {
+    QPainterPath path;
+    path.addEllipse(QPointF(-40, 20), 10, 10);
+    QImage image = background({64, 48});
+    EXPECT_TRUE(fillPathStretched(image, path, texture(), QRectF(-60, 0, 48, 36)));
+    EXPECT_EQ(image, background({64, 48}));
 }
 
 TEST(StretchedFillTest, BeyondTheTextureItsEdgeColourHolds) {
