@@ -132,17 +132,4 @@ std::uint32_t layOver(std::uint32_t pixel, QRgb colour, std::uint32_t coverage) 
     return over + scaleChannels(pixel, 255 - (over >> 24));
 }
 
-bool fillPathOver(QImage& target, const QPainterPath& path, QRgb colour) {
-    if (target.format() != QImage::Format_ARGB32_Premultiplied) return false;
-    // Taken once: scanLine on a shared image would copy it.
-    uchar* bits = target.bits();
-    const qsizetype stride = target.bytesPerLine();
-    return forEachCoverageSpan(path, target.rect(), [&](int y, std::span<const CoverageSpan> spans) {
-        auto* line = reinterpret_cast<std::uint32_t*>(bits + y * stride);
-        for (const CoverageSpan& span : spans) {
-            for (int x = span.x; x < span.x + span.length; ++x) line[x] = layOver(line[x], colour, span.coverage);
-        }
-    });
-}
-
 }  // namespace zivo::ui

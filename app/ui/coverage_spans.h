@@ -33,9 +33,4 @@ std::uint32_t scaleChannels(std::uint32_t pixel, std::uint32_t by);
 // `colour` (premultiplied ARGB) at `coverage` (0..255) laid over `pixel`.
 std::uint32_t layOver(std::uint32_t pixel, QRgb colour, std::uint32_t coverage);
 
-// Lays `colour` (premultiplied ARGB) over the premultiplied ARGB32 `target`
-// through `path`'s coverage (device pixels). False, with the target
-// untouched, for another format or a path that cannot be rasterized.
-bool fillPathOver(QImage& target, const QPainterPath& path, QRgb colour);
-
 }  // namespace zivo::ui

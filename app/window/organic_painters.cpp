@@ -1,7 +1,7 @@
 #include "app/window/organic_painters.h"
 
-#include "app/ui/coverage_spans.h"
 #include "app/ui/soft_shape.h"
+#include "app/ui/stroke_over.h"
 #include "app/window/outline/inset_outline.h"
 #include "app/window/stretched_fill.h"
 
@@ -313,15 +313,18 @@ void fillStretched(QPainter& painter, const QPainterPath& path, const QImage& te
 // painter's image where it can: a thin line's few pixels are blended there
 // without the painter's cost for a long translucent stroke.
 void strokeOver(QPainter& painter, const QPainterPath& path, const QColor& colour, double width) {
+    const QTransform toDevice = painter.deviceTransform();
+    // The pen stays round only where the painter scales both ways alike.
+    const double scale = std::abs(toDevice.m11());
+    if (QImage* image = directImage(painter);
+        image && scale == std::abs(toDevice.m22()) &&
+        ui::strokePathOver(*image, toDevice.map(path), width * scale, qPremultiply(colour.rgba())))
+        return;
     QPainterPathStroker stroker;
     stroker.setWidth(width);
-    const QPainterPath line = stroker.createStroke(path);
-    if (QImage* image = directImage(painter);
-        image && ui::fillPathOver(*image, painter.deviceTransform().map(line), qPremultiply(colour.rgba())))
-        return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(line, colour);
+    painter.fillPath(stroker.createStroke(path), colour);
     painter.restore();
 }
 

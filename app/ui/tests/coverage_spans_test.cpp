@@ -111,29 +111,6 @@ TEST(CoverageSpansTest, WhatCannotBeRasterizedCallsNothing) {
     }
 }
 
-TEST(CoverageSpansTest, AColourLaidThroughAPathBlendsWithWhatIsUnder) {
-    QImage image(8, 4, QImage::Format_ARGB32_Premultiplied);
-    image.fill(qPremultiply(qRgba(0, 0, 255, 255)));
-    QPainterPath path;
-    path.addRect(QRectF(2, 0, 3.5, 4));
-    const QRgb halfRed = qPremultiply(qRgba(255, 0, 0, 128));
-    ASSERT_TRUE(fillPathOver(image, path, halfRed));
-    EXPECT_EQ(image.pixel(0, 1), qRgba(0, 0, 255, 255));
-    // Wholly covered: half red over blue; half covered: a quarter red.
-    const QRgb full = image.pixel(3, 1), half = image.pixel(5, 1);
-    EXPECT_NEAR(qRed(full), 128, 1);
-    EXPECT_NEAR(qBlue(full), 127, 1);
-    EXPECT_EQ(qAlpha(full), 255);
-    EXPECT_NEAR(qRed(half), 64, 1);
-    EXPECT_NEAR(qBlue(half), 191, 1);
-
-    QImage other(8, 4, QImage::Format_RGB32);
-    other.fill(Qt::blue);
-    const QImage before = other;
-    EXPECT_FALSE(fillPathOver(other, path, halfRed));
-    EXPECT_EQ(other, before);
-}
-
 TEST(CoverageSpansTest, ScalingChannelsRoundsEachByte) {
     struct Case {
         std::uint32_t pixel, by, expected;
