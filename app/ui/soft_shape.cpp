@@ -82,6 +82,10 @@ void blurMask(QImage& mask, double sigma) {
     for (int x = 0; x < w; ++x) blurLine(bits + x, h, stride, r, a, b);
 }
 
+void clearImage(QImage& image) {
+    if (!image.isNull()) std::memset(image.bits(), 0, std::size_t(image.sizeInBytes()));
+}
+
 double pixelsPerPoint(const QPainter& painter) {
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     return dpr * std::sqrt(std::abs(painter.worldTransform().determinant()));
@@ -110,13 +114,13 @@ SoftImage blurredShapes(double toPixels, std::span<const BlurredShape> shapes) {
     // colour laid through it; one byte a pixel keeps the blur cheap.
     QImage mask(w, h, QImage::Format_Alpha8);
     QImage small(w, h, QImage::Format_ARGB32_Premultiplied);
-    small.fill(Qt::transparent);
+    clearImage(small);
     const QTransform toMask = QTransform::fromScale(scale, scale).translate(-area.left(), -area.top());
     uchar* bits = mask.bits();
     const qsizetype stride = mask.bytesPerLine();
     for (const BlurredShape& shape : shapes) {
         if (shape.path.isEmpty()) continue;
-        mask.fill(0);
+        clearImage(mask);
         const QPainterPath outline = shape.strokeWidth > 0 ? strokeOutline(shape.path, shape.strokeWidth) : shape.path;
         forEachCoverageSpan(toMask.map(outline), mask.rect(), [&](int y, std::span<const CoverageSpan> spans) {
             for (const CoverageSpan& span : spans)

@@ -20,6 +20,11 @@ void blurMask(QImage& mask, double sigma);
 void drawBlurredPath(QPainter& painter, const QPainterPath& path, const QColor& colour, double sigma,
                      double strokeWidth = 0);
 
+// Sets every byte of `image` to zero (transparent, for a premultiplied
+// format) with ordinary stores. The image's own fill writes past the cache,
+// so drawing on a small image right after would first fetch each line back.
+void clearImage(QImage& image);
+
 // Device pixels per point of the painter's current transform and device.
 double pixelsPerPoint(const QPainter& painter);
 

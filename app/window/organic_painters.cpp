@@ -75,63 +75,6 @@ QPen roundPen(const QColor& colour, double width) {
     return pen;
 }
 
-void paintRing(QPainter& painter, QPointF c, double a, const OrganicFrame& frame) {
-    const double R = 1.2 * a;
-    const double t = frame.clock;
-    const double level = std::clamp(frame.smoothedLevel, 0.0, 1.0);
-    painter.setBrush(Qt::NoBrush);
-    switch (frame.motionState) {
-        case ZivoVoiceState::listening: {
-            const double radius = (1 + 0.07 * level + 0.018 * std::sin(4.2 * t)) * R;
-            painter.setPen(roundPen(white(0.55 + 0.4 * level), 1.4 + 1.6 * level));
-            painter.drawEllipse(c, radius, radius);
-            return;
-        }
-        case ZivoVoiceState::processing: {
-            painter.setPen(roundPen(QColor::fromRgba(0x33FFFFFF), 1.2));
-            painter.drawEllipse(c, R, R);
-            // A bright head with a fading tail, turning 0.85 times a second.
-            // Screen angles run clockwise; the gradient's run counter-clockwise.
-            const double theta = 0.85 * 2 * kPi * t;
-            constexpr double kSweep = 1.9;
-            QConicalGradient sweep(c, -(theta + kSweep) * 180 / kPi);
-            sweep.setColorAt(0, white(1));
-            sweep.setColorAt(kSweep / (2 * kPi), white(0));
-            sweep.setColorAt(1, white(0));
-            QPainterPath arc;
-            const QRectF box(c.x() - R, c.y() - R, 2 * R, 2 * R);
-            arc.arcMoveTo(box, -theta * 180 / kPi);
-            arc.arcTo(box, -theta * 180 / kPi, -kSweep * 180 / kPi);
-            QPen pen(QBrush(sweep), 2.2);
-            pen.setCapStyle(Qt::RoundCap);
-            painter.strokePath(arc, pen);
-            return;
-        }
-        case ZivoVoiceState::speaking: {
-            QPainterPath wave;
-            for (int k = 0; k <= 96; ++k) {
-                const double phi = 2 * kPi * k / 96;
-                const double radius = R + 0.03 * a * std::sin(8 * phi + 4.5 * t);
-                const QPointF p(c.x() + radius * std::cos(phi), c.y() + radius * std::sin(phi));
-                if (k == 0) {
-                    wave.moveTo(p);
-                } else {
-                    wave.lineTo(p);
-                }
-            }
-            wave.closeSubpath();
-            painter.strokePath(wave, roundPen(QColor::fromRgba(0xC7FFFFFF), 1.6));
-            return;
-        }
-        case ZivoVoiceState::idle:
-        case ZivoVoiceState::done:
-        case ZivoVoiceState::failed:
-            break;
-    }
-    painter.setPen(roundPen(QColor::fromRgba(0x73FFFFFF), 1.2));
-    painter.drawEllipse(c, R, R);
-}
-
 // The body's colour is sampled every kFillTexel points: the sheen and the
 // gradients are smooth and the inner glow is blurred by 14 points.
 constexpr double kFillTexel = 3;
@@ -157,7 +100,7 @@ struct BodyFill {
         const QSize size(int(std::ceil((bounds.width() + 2 * kMargin) / kFillTexel)),
                          int(std::ceil((bounds.height() + 2 * kMargin) / kFillTexel)));
         if (image.size() != size) image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
+        ui::clearImage(image);
         QPainter p(&image);
         p.scale(1 / kFillTexel, 1 / kFillTexel);
         p.translate(-origin);
@@ -309,7 +252,7 @@ void fillStretched(QPainter& painter, const QPainterPath& path, const QImage& te
     painter.restore();
 }
 
-// Strokes `path` with a plain pen of `colour` and `width`, straight into the
+// Strokes `path` with a round pen of `colour` and `width`, straight into the
 // painter's image where it can: a thin line's few pixels are blended there
 // without the painter's cost for a long translucent stroke.
 void strokeOver(QPainter& painter, const QPainterPath& path, const QColor& colour, double width) {
@@ -320,12 +263,90 @@ void strokeOver(QPainter& painter, const QPainterPath& path, const QColor& colou
         image && scale == std::abs(toDevice.m22()) &&
         ui::strokePathOver(*image, toDevice.map(path), width * scale, qPremultiply(colour.rgba())))
         return;
+    // The area the pen covers, filled: the painter's own stroke draws a line
+    // a pixel wide or less by a lighter rule.
     QPainterPathStroker stroker;
     stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(stroker.createStroke(path), colour);
     painter.restore();
+}
+
+// Strokes `path` with a round pen of one colour, laid in a small image of
+// device pixels and then drawn: the painter's own stroke of a curve costs
+// several times more, and a widget's painter cannot be written straight.
+void strokeRound(QPainter& painter, const QPainterPath& path, const QColor& colour, double width) {
+    const double margin = width / 2 + 1;
+    const DeviceGrid grid(painter, path.controlPointRect().adjusted(-margin, -margin, margin, margin));
+    if (grid.isEmpty()) return;
+    thread_local QImage image;
+    if (image.size() != grid.size) image = QImage(grid.size, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1);
+    ui::clearImage(image);
+    const QTransform toGrid =
+        QTransform::fromScale(grid.scale, grid.scale).translate(-grid.topLeft.x(), -grid.topLeft.y());
+    if (!ui::strokePathOver(image, toGrid.map(path), width * grid.scale, qPremultiply(colour.rgba()))) {
+        painter.strokePath(path, roundPen(colour, width));
+        return;
+    }
+    image.setDevicePixelRatio(grid.scale);
+    painter.drawImage(grid.topLeft, image);
+}
+
+void paintRing(QPainter& painter, QPointF c, double a, const OrganicFrame& frame) {
+    const double R = 1.2 * a;
+    const double t = frame.clock;
+    const double level = std::clamp(frame.smoothedLevel, 0.0, 1.0);
+    switch (frame.motionState) {
+        case ZivoVoiceState::listening: {
+            const double radius = (1 + 0.07 * level + 0.018 * std::sin(4.2 * t)) * R;
+            strokeRound(painter, circle(c, radius), white(0.55 + 0.4 * level), 1.4 + 1.6 * level);
+            return;
+        }
+        case ZivoVoiceState::processing: {
+            strokeRound(painter, circle(c, R), QColor::fromRgba(0x33FFFFFF), 1.2);
+            // A bright head with a fading tail, turning 0.85 times a second.
+            // Screen angles run clockwise; the gradient's run counter-clockwise.
+            const double theta = 0.85 * 2 * kPi * t;
+            constexpr double kSweep = 1.9;
+            QConicalGradient sweep(c, -(theta + kSweep) * 180 / kPi);
+            sweep.setColorAt(0, white(1));
+            sweep.setColorAt(kSweep / (2 * kPi), white(0));
+            sweep.setColorAt(1, white(0));
+            QPainterPath arc;
+            const QRectF box(c.x() - R, c.y() - R, 2 * R, 2 * R);
+            arc.arcMoveTo(box, -theta * 180 / kPi);
+            arc.arcTo(box, -theta * 180 / kPi, -kSweep * 180 / kPi);
+            QPen pen(QBrush(sweep), 2.2);
+            pen.setCapStyle(Qt::RoundCap);
+            painter.strokePath(arc, pen);
+            return;
+        }
+        case ZivoVoiceState::speaking: {
+            QPainterPath wave;
+            for (int k = 0; k <= 96; ++k) {
+                const double phi = 2 * kPi * k / 96;
+                const double radius = R + 0.03 * a * std::sin(8 * phi + 4.5 * t);
+                const QPointF p(c.x() + radius * std::cos(phi), c.y() + radius * std::sin(phi));
+                if (k == 0) {
+                    wave.moveTo(p);
+                } else {
+                    wave.lineTo(p);
+                }
+            }
+            wave.closeSubpath();
+            strokeRound(painter, wave, QColor::fromRgba(0xC7FFFFFF), 1.6);
+            return;
+        }
+        case ZivoVoiceState::idle:
+        case ZivoVoiceState::done:
+        case ZivoVoiceState::failed:
+            break;
+    }
+    strokeRound(painter, circle(c, R), QColor::fromRgba(0x73FFFFFF), 1.2);
 }
 
 // The orb's ball: its gradient, highlight and rim.
@@ -436,7 +457,6 @@ void paintOrb(QPainter& painter, const QRectF& square, const OrganicFrame& frame
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     drawBlurredPath(painter, circle(c, (1.28 + 0.12 * level + 0.2 * f) * a), white(0.22 + 0.25 * f), 0.28 * a);
-
     paintBall(painter, c, a);
 
     const double w = 0.13 * a, g = 0.085 * a;

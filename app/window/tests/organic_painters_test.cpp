@@ -269,6 +269,46 @@ TEST(OrbPainterTest, TheThinkingArcIsBrightAtItsHead) {
     EXPECT_LT(beyond, tail + 40);
 }
 
+// The ring is laid in an image of device pixels of its own and then drawn:
+// it must land where the circle is, at each pixel ratio.
+TEST(OrbPainterTest, TheRingLiesOnItsCircle) {
+    struct Case {
+        const char* name;
+        ZivoVoiceState state;
+        double dpr;
+        double radius;  // of the ring, for an orb radius of 100
+    };
+    const double listening = (1 + 0.07 * 0.6) * 120;  // at a clock of 0: no sway
+    const Case cases[] = {{"idle", ZivoVoiceState::idle, 1, 120},
+                          {"idle at ratio 2", ZivoVoiceState::idle, 2, 120},
+                          {"listening", ZivoVoiceState::listening, 1, listening},
+                          {"listening at ratio 2", ZivoVoiceState::listening, 2, listening}};
+    for (const Case& c : cases) {
+        OrganicFrame frame;
+        frame.motionState = c.state;
+        frame.smoothedLevel = 0.6;
+        frame.clock = 0;
+        QImage image = canvas({290, 290}, c.dpr);
+        QPainter painter(&image);
+        paintOrb(painter, QRectF(0, 0, 290, 290), frame);
+        painter.end();
+        // Along a ray from the centre, the middle of the most opaque pixels
+        // past the ball and its glow's brightest part.
+        int most = -1, first = 0, last = 0;
+        const int row = int(145.3 * c.dpr);
+        for (int x = int(255 * c.dpr); x < int(285 * c.dpr); ++x) {
+            const int alpha = qAlpha(image.pixel(x, row));
+            if (alpha > most) {
+                most = alpha;
+                first = x;
+            }
+            if (alpha == most) last = x;
+        }
+        const double brightest = (first + last + 1) / 2.0 / c.dpr - 145;
+        EXPECT_NEAR(brightest, c.radius, 0.6) << c.name;
+    }
+}
+
 TEST(SoftShapeTest, BlurSpreadsAPointAndKeepsItsWeight) {
     QImage image(41, 41, QImage::Format_Alpha8);
     image.fill(0);
