@@ -110,6 +110,7 @@ bool strokePathOver(QImage& target, const QPainterPath& path, double width, QRgb
     const double peak = std::min(width, 1.0);
     std::vector<Segment> segments;
     if (!flatten(path, reach, segments)) return false;
+    if (segments.empty()) return true;
     std::sort(segments.begin(), segments.end(), [](const Segment& a, const Segment& b) { return a.top < b.top; });
 
     struct Columns {
@@ -117,7 +118,6 @@ bool strokePathOver(QImage& target, const QPainterPath& path, double width, QRgb
         const Segment* segment;
     };
     constexpr double kFar = std::numeric_limits<double>::infinity();
-    if (segments.empty()) return true;
     const int lastColumn = target.width() - 1;
     std::vector<const Segment*> active;
     std::vector<Columns> columns;

@@ -68,13 +68,6 @@ double barHeight(ZivoVoiceState state, int i, double level, double t) {
     return b;
 }
 
-QPen roundPen(const QColor& colour, double width) {
-    QPen pen(colour, width);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-}
-
 // The body's colour is sampled every kFillTexel points: the sheen and the
 // gradients are smooth and the inner glow is blurred by 14 points.
 constexpr double kFillTexel = 3;
@@ -276,8 +269,8 @@ void strokeOver(QPainter& painter, const QPainterPath& path, const QColor& colou
 }
 
 // Strokes `path` with a round pen of one colour, laid in a small image of
-// device pixels and then drawn: the painter's own stroke of a curve costs
-// several times more, and a widget's painter cannot be written straight.
+// device pixels and then drawn: a widget's painter cannot be written
+// straight, and its own stroke of a curve costs several times more.
 void strokeRound(QPainter& painter, const QPainterPath& path, const QColor& colour, double width) {
     const double margin = width / 2 + 1;
     const DeviceGrid grid(painter, path.controlPointRect().adjusted(-margin, -margin, margin, margin));
@@ -286,11 +279,10 @@ void strokeRound(QPainter& painter, const QPainterPath& path, const QColor& colo
     if (image.size() != grid.size) image = QImage(grid.size, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(1);
     ui::clearImage(image);
-    const QTransform toGrid =
-        QTransform::fromScale(grid.scale, grid.scale).translate(-grid.topLeft.x(), -grid.topLeft.y());
-    if (!ui::strokePathOver(image, toGrid.map(path), width * grid.scale, qPremultiply(colour.rgba()))) {
-        painter.strokePath(path, roundPen(colour, width));
-        return;
+    {
+        QPainter onImage(&image);
+        grid.setUp(onImage);
+        strokeOver(onImage, path, colour, width);
     }
     image.setDevicePixelRatio(grid.scale);
     painter.drawImage(grid.topLeft, image);
@@ -457,6 +449,7 @@ void paintOrb(QPainter& painter, const QRectF& square, const OrganicFrame& frame
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     drawBlurredPath(painter, circle(c, (1.28 + 0.12 * level + 0.2 * f) * a), white(0.22 + 0.25 * f), 0.28 * a);
+
     paintBall(painter, c, a);
 
     const double w = 0.13 * a, g = 0.085 * a;

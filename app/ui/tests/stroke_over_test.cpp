@@ -101,12 +101,9 @@ TEST(StrokeOverTest, TheColourIsLaidOverWhatIsUnder) {
 }
 
 TEST(StrokeOverTest, AThinPenNeverCoversAPixelWholly) {
-    QPainterPath line;
-    line.moveTo(10, 20.5);
-    line.lineTo(60, 20.5);
     QImage image = canvas();
     const QRgb white = 0xFFFFFFFF;
-    ASSERT_TRUE(strokePathOver(image, line, 0.5, white));
+    ASSERT_TRUE(strokePathOver(image, line("", {10, 20.5}, {60, 20.5}).path, 0.5, white));
     // Half a pixel wide through the pixels' centres: half white.
     EXPECT_NEAR(qRed(image.pixel(30, 20)), (255 + qRed(kUnder)) / 2, 2);
     EXPECT_EQ(image.pixel(30, 19), kUnder);
@@ -114,9 +111,7 @@ TEST(StrokeOverTest, AThinPenNeverCoversAPixelWholly) {
 }
 
 TEST(StrokeOverTest, BadInputLeavesTheTargetUntouched) {
-    QPainterPath line;
-    line.moveTo(10, 10);
-    line.lineTo(50, 40);
+    const QPainterPath aslant = line("", {10, 10}, {50, 40}).path;
     QPainterPath huge;
     huge.moveTo(10, 10);
     huge.cubicTo(20, 20, 1e9, 30, 40, 40);
@@ -125,9 +120,9 @@ TEST(StrokeOverTest, BadInputLeavesTheTargetUntouched) {
         QPainterPath path;
         double width;
     };
-    const Case cases[] = {{"no width", line, 0},
-                          {"width not a number", line, std::numeric_limits<double>::quiet_NaN()},
-                          {"infinite width", line, std::numeric_limits<double>::infinity()},
+    const Case cases[] = {{"no width", aslant, 0},
+                          {"width not a number", aslant, std::numeric_limits<double>::quiet_NaN()},
+                          {"infinite width", aslant, std::numeric_limits<double>::infinity()},
                           {"point beyond the limits", huge, 1}};
     for (const Case& c : cases) {
         QImage image = canvas();
@@ -137,7 +132,7 @@ TEST(StrokeOverTest, BadInputLeavesTheTargetUntouched) {
     QImage rgb(20, 20, QImage::Format_RGB32);
     rgb.fill(Qt::blue);
     const QImage before = rgb;
-    EXPECT_FALSE(strokePathOver(rgb, line, 1, kPen));
+    EXPECT_FALSE(strokePathOver(rgb, aslant, 1, kPen));
     EXPECT_EQ(rgb, before);
 
     QImage image = canvas();
