@@ -5,7 +5,6 @@
 #include <atomic>
 #include <filesystem>
 #include <future>
-#include <iterator>
 #include <thread>
 
 #include "backend/speech/replies.h"
@@ -49,6 +48,15 @@ protected:
         });
     }
     static SpeechRequest request(const char* voice, const char* text) { return *speechRequest(voice, text); }
+    // The PCM files in the cache. A warm-up writes each reply's file after
+    // the service has answered, and runs on past the service that started it.
+    std::size_t cachedPcm() const {
+        std::error_code error;
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(work_ / "audio", error))
+            count += entry.path().extension() == ".pcm";
+        return count;
+    }
 
     std::filesystem::path work_;
     FakeVoiceService fake_;
@@ -186,23 +194,19 @@ TEST_F(SpeechServiceTest, ASlowMp3DoesNotHoldUpAnother) {
     EXPECT_TRUE(otherWasFirst);
 }
 
-std::size_t threadCount() {
-    return static_cast<std::size_t>(
-        std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator()));
-}
-
 TEST_F(SpeechServiceTest, OneWarmUpRunsAtATime) {
     fake_.answer(Kind::other, {.contentType = "text/plain", .pieces = {"ok"}, .pause = 300ms});
     fake_.answer(Kind::pcm, echo);
     auto speech = service();
-    const std::size_t before = threadCount();
     for (int i = 0; i < 50; ++i) EXPECT_TRUE(speech->prewarm("female"));
-    EXPECT_LE(threadCount(), before + 3);
-    // The warm-up reads this fixture's key for each request to its fake
-    // service, so it must have made its last one before they go.
-    const int replies = int(commonReplies().size());
-    for (int i = 0; i < 1000 && fake_.count(Kind::pcm) < replies; ++i) std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(fake_.count(Kind::pcm), replies);
+    // The warm-up reads this fixture's key and writes into its folder, so it
+    // must have written its last reply before they go.
+    const std::size_t replies = commonReplies().size();
+    for (int i = 0; i < 1000 && cachedPcm() < replies; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(cachedPcm(), replies);
+    EXPECT_EQ(fake_.count(Kind::pcm), int(replies));
+    // Warm-ups side by side would each have found the connection cold.
+    EXPECT_EQ(fake_.count(Kind::other), 1);
 }
 
 TEST_F(SpeechServiceTest, ABuddyMp3KeepsItsTimingsForTheAlignmentPath) {

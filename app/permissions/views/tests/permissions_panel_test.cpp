@@ -79,8 +79,11 @@ TEST_F(PermissionsPanelTest, EveryActionIsDisabledWhileOneRuns) {
          {"permission-allow-speech", "permission-allow-automation", "permission-allow-accessibility"}) {
         EXPECT_FALSE(panel.findChild<QPushButton*>(QString::fromLatin1(key))->isEnabled()) << key;
     }
-    ASSERT_TRUE(zivo::testing::waitUntil([&] { return !gate.busy(); }));
-    EXPECT_TRUE(panel.findChild<QPushButton*>(QStringLiteral("permission-allow-speech"))->isEnabled());
+    // The gate clears busy first and tells the panel once the status read
+    // that follows has answered, so the panel's buttons are what to wait for.
+    ASSERT_TRUE(zivo::testing::waitUntil(
+        [&] { return panel.findChild<QPushButton*>(QStringLiteral("permission-allow-speech"))->isEnabled(); }));
+    EXPECT_FALSE(gate.busy());
     EXPECT_EQ(calls.back(), QStringLiteral("status"));
 }
 
