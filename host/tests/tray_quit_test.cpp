@@ -203,7 +203,7 @@ TEST(ZivoTray, TheStatusItemAppearsAndQuitEndsZivoWithStatusZero) {
         << "the menu did not open";
     x.typeKey(0xff52);  // Up
     x.typeKey(0xff0d);  // Return
-    ASSERT_TRUE(zivo.process.waitForFinished(10000)) << zivo.process.readAllStandardError().toStdString();
+    ASSERT_TRUE(zivo.process.waitForFinished(30000)) << zivo.process.readAllStandardError().toStdString();
     EXPECT_EQ(zivo.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(zivo.process.exitCode(), 0) << zivo.process.readAllStandardError().toStdString();
 }

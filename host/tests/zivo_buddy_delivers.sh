@@ -72,10 +72,9 @@ cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
 }
 JSON
 
-export ZIVO_CHANNEL_TRACE=1 QT_MESSAGE_PATTERN='[%{time process}] %{message}'
-# Zivo's log counts from its own start, which a loaded machine can delay
-# well past `start`.
-launched="$(clock)"
+# Zivo's log lines carry the wall clock: its own start, which a loaded machine
+# can delay by seconds, says nothing of when it asked for what.
+export ZIVO_CHANNEL_TRACE=1 QT_MESSAGE_PATTERN='[%{time yyyy-MM-dd HH:mm:ss.zzz}] %{message}'
 "$zivo" >"$work/zivo.log" 2>&1 &
 zivo_pid=$!
 pids+=($zivo_pid)
@@ -83,9 +82,11 @@ pids+=($zivo_pid)
 # Waits until the epoch second given.
 until_time() { local wait; wait="$(calc "$1 - $(clock)")"; [[ "$wait" == -* ]] || sleep "$wait"; }
 shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
-# Seconds of Zivo's own clock at the first channel call of a method from the app.
+# Seconds since the epoch at the first channel call of a method from the app.
 called() {
-  grep -E "zivo/native $1 app->host call" "$work/zivo.log" | head -n 1 | sed -E 's/^\[ *([0-9.]+)\].*/\1/'
+  local at
+  at="$(grep -E "zivo/native $1 app->host call" "$work/zivo.log" | head -n 1 | sed -E 's/^\[([^]]+)\].*/\1/')"
+  [ -z "$at" ] || date -d "$at" '+%s.%3N'
 }
 
 # The strip: the buddy moves along the bottom band.
@@ -103,7 +104,7 @@ until_time "$(calc "$due_epoch - 3")"
 shot climb
 overlay_at="$(called showBuddyOverlay)"
 [ -n "$overlay_at" ] || failed "no entrance overlay was asked for before the due time"
-lead="$(calc "$due_epoch - $launched - $overlay_at")"
+lead="$(calc "$due_epoch - $overlay_at")"
 echo "the entrance overlay was asked for $lead s before the due time"
 holds "$lead > 5 && $lead < 9.5" || failed "the overlay came $lead s before the due time, not about 7"
 grep -q "zivo/native showReminderPopup app->host call" "$work/zivo.log" &&
