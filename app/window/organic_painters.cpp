@@ -250,10 +250,11 @@ void fillStretched(QPainter& painter, const QPainterPath& path, const QImage& te
 // without the painter's cost for a long translucent stroke.
 void strokeOver(QPainter& painter, const QPainterPath& path, const QColor& colour, double width) {
     const QTransform toDevice = painter.deviceTransform();
-    // The pen stays round only where the painter scales both ways alike.
+    // The pen stays round and its width known only where the painter moves
+    // and scales both ways alike, without turning or shearing.
     const double scale = std::abs(toDevice.m11());
     if (QImage* image = directImage(painter);
-        image && scale == std::abs(toDevice.m22()) &&
+        image && toDevice.type() <= QTransform::TxScale && scale == std::abs(toDevice.m22()) &&
         ui::strokePathOver(*image, toDevice.map(path), width * scale, qPremultiply(colour.rgba())))
         return;
     // The area the pen covers, filled: the painter's own stroke draws a line
