@@ -37,7 +37,7 @@ QString whole(double v) {
 }
 
 QString position(QPointF p) {
-    return QStringLiteral("(") + whole(p.x()) + QStringLiteral(", ") + whole(p.y()) + u')';
+    return QStringLiteral("(") + whole(p.x()) + u',' + whole(p.y()) + u')';
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST(MascotRunnerModelTest, APressThatStaysWithinFourPointsIsAClick) {
     f.model.release(f.body(3, 2.6), QPointF(50, 0));
     EXPECT_EQ(f.taps, std::vector<int>{1});
     ASSERT_EQ(f.log.size(), 2u);
-    EXPECT_EQ(f.log[0], "press on him at (800, 103) (view (800, 159)), body (780, 67) 40x72");
+    EXPECT_EQ(f.log[0], "press on him at (800,103) (view (800,159)), body (780,67) 40x72");
     EXPECT_EQ(f.log[1], "click on him: run away");
     EXPECT_TRUE(f.pickUps.empty());
 }
@@ -175,7 +175,7 @@ TEST(MascotRunnerModelTest, PickUpLiftsHimAndStopsWanderingAndReports) {
     f.model.press(f.body(), true);
     f.model.move(f.body(0, -5));
     ASSERT_EQ(f.log.size(), 2u);
-    EXPECT_EQ(f.log[1], "picked up after 5.0 pt at (800, 154)");
+    EXPECT_EQ(f.log[1], "picked up after 5.0 pt at (800,154)");
     ASSERT_EQ(f.pickUps.size(), 1u);
     EXPECT_EQ(f.pickUps[0], QPointF(800.1, 98.2 + 56));
     EXPECT_TRUE(f.model.lifted());
@@ -220,7 +220,7 @@ TEST(MascotRunnerModelTest, AReleaseNoOverlayTookPutsHimDownToWalkHome) {
     f.model.move(f.at(600, 60));
     f.model.move(f.at(650, 70));
     f.model.release(f.at(650, 70), QPointF(120.4, -33.6));
-    EXPECT_EQ(f.log.back(), "let go at (650, 126), velocity (120, -34) (no overlay took him: put down in the strip)");
+    EXPECT_EQ(f.log.back(), "let go at (650,126), velocity (120,-34) (no overlay took him: put down in the strip)");
     ASSERT_EQ(f.ends.size(), 1u);
     EXPECT_EQ(f.ends[0].first, QPointF(650, 126));
     EXPECT_EQ(f.ends[0].second, QPointF(120.4, -33.6));
@@ -246,7 +246,7 @@ TEST(MascotRunnerModelTest, ACarryTheOverlayTookEndsWithoutPuttingHimDown) {
     f.frames(1);
     EXPECT_EQ(f.rects.back(), QRectF()) << "hidden: the zero rectangle";
     f.model.release(f.body(10, -30), QPointF(0, 0));
-    EXPECT_EQ(f.log.back(), "let go at (810, 129), velocity (0, 0)");
+    EXPECT_EQ(f.log.back(), "let go at (810,129), velocity (0,0)");
     EXPECT_EQ(f.ends.size(), 1u);
     EXPECT_TRUE(f.taps.empty());
 }
