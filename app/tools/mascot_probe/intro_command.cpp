@@ -6,7 +6,6 @@
 #include "app/tools/probe/probe_command.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -28,6 +27,13 @@ QImage paintIntro(IntroRun& intro) {
     intro.paintRun(canvas, QSizeF(image.size()));
     canvas.end();
     return image;
+}
+
+// A frame's paint of the whole view, caption included, as the screen would get it.
+void paintFrame(IntroRun& intro) {
+    QImage image(intro.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    intro.render(&image);
 }
 
 // The first-run intro on a manual ticker, stepped frame by frame.
@@ -65,6 +71,9 @@ int runIntro(const ProbeArgs& args) {
         intro.setPalette(dark);
     }
     intro.resize(int(std::lround(*width)), IntroRun::kHeight);
+    // Shown off screen, so that work after a frame waits for that frame's paint.
+    intro.setAttribute(Qt::WA_DontShowOnScreen);
+    intro.show();
     int step = 0;
     // Every new state the actor is played, as it happens.
     auto shownState = buddy::MascotState::idle;
@@ -77,17 +86,14 @@ int runIntro(const ProbeArgs& args) {
     QObject::connect(&intro.model().actor(), &buddy_stage::MascotActor::changed, reportPlay);
     QObject::connect(&intro, &IntroRun::finished, [&step] { printJson(Json{{"step", step}, {"event", "finished"}}); });
     reportPlay();
-    paintIntro(intro);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 
     return runScript([&](const QStringList& words) -> std::optional<QString> {
         const QString& verb = words.first();
-        if (verb == QLatin1String("frame")) return runFrames(words, tickers, step, [&] { paintIntro(intro); });
+        if (verb == QLatin1String("frame")) return runFrames(words, tickers, step, [&] { paintFrame(intro); });
         if (verb == QLatin1String("progress") && words.size() == 2) {
             const auto value = parseNumber(words[1]);
             if (!value) return QStringLiteral("P is not a number: ") + words[1];
             intro.setProgress(*value);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             return std::nullopt;
         }
         if (verb == QLatin1String("print") && words.size() == 1) {

@@ -7,7 +7,6 @@
 #include "app/tools/probe/probe_command.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
-#include <QCoreApplication>
 #include <QImage>
 
 #include <chrono>
@@ -99,6 +98,9 @@ int runStage(const ProbeArgs& args) {
     MascotStage stage({.tickers = tickers, .forceReduceMotion = args.flag(QStringLiteral("--reduce-motion"))}, look,
                       inputs, look.signText);
     stage.resize(QSize(int(std::lround(size->width())), int(std::lround(size->height()))));
+    // Shown off screen, so that work after a frame waits for that frame's paint.
+    stage.setAttribute(Qt::WA_DontShowOnScreen);
+    stage.show();
     int step = 0;
     QObject::connect(&stage, &MascotStage::delivered, [&step] {
         printJson(Json{{"step", step}, {"event", "delivered"}});
@@ -106,9 +108,6 @@ int runStage(const ProbeArgs& args) {
     QObject::connect(&stage, &MascotStage::exitDone, [&step] {
         printJson(Json{{"step", step}, {"event", "exitDone"}});
     });
-    // Work waiting for the first paint runs after it, as in an engine frame.
-    paintStage(stage);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 
     return runScript([&](const QStringList& words) -> std::optional<QString> {
         const QString& verb = words.first();
@@ -137,7 +136,6 @@ int runStage(const ProbeArgs& args) {
                 return QStringLiteral("set what? entry, nudge, snoozed, leaving or emotion");
             }
             stage.setInputs(next);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             return std::nullopt;
         }
         if (verb == QLatin1String("print") && words.size() == 1) {

@@ -89,12 +89,15 @@ TEST(MascotProbeStage, PrintsWhatTheModelsDecide) {
          0,
          {R"({"step": 0, "state": "reminderDelivery", "stateTime": 0.0, "slideX": 255.0, "facing": -1.0, )"
           R"("delivered": false, "exitDone": false, "ticking": true})"}},
-        {"with reduced motion the delivery and a requested exit come at once",
-         {"stage", "--size", "300,400", "--reduce-motion"},
-         "set leaving true\nprint\n",
+        {"with reduced motion the delivery and a requested exit each come at the end of the next frame",
+         {"stage", "--size", "400,420", "--reduce-motion"},
+         "frame 0.0625\nprint\nset leaving true\nframe 0.0625\nprint\nframe 0.0625\n",
          0,
-         {R"({"step": 0, "event": "delivered"})", R"({"step": 0, "event": "exitDone"})",
-          R"({"step": 0, "state": "reminderDelivery", "stateTime": 0.0, "slideX": 0.0, "facing": -1.0, )"
+         {R"({"step": 1, "event": "delivered"})",
+          R"({"step": 1, "state": "reminderDelivery", "stateTime": 0.0, "slideX": 0.0, "facing": -1.0, )"
+          R"("delivered": true, "exitDone": false, "ticking": false})",
+          R"({"step": 2, "event": "exitDone"})",
+          R"({"step": 2, "state": "reminderDelivery", "stateTime": 0.0, "slideX": 0.0, "facing": -1.0, )"
           R"("delivered": true, "exitDone": true, "ticking": false})"}},
         {"the intro reads its progress as a whole percentage",
          {"intro", "--width", "400", "--progress", "0.125"},
@@ -102,11 +105,11 @@ TEST(MascotProbeStage, PrintsWhatTheModelsDecide) {
          0,
          {R"({"step": 0, "phase": "progress", "shown": 0.0, "runPhase": 0.0, "stillTime": 0.0, "exitX": 0.0, )"
           R"("state": "idle", "value": "13%", "ticking": true})"}},
-        {"a still intro ends as soon as it is full",
+        {"a still intro ends at the end of the first frame after it is full",
          {"intro", "--width", "400", "--progress", "0.5", "--reduce-motion"},
-         "progress 1\n",
+         "progress 1\nframe 0.0625\n",
          0,
-         {R"({"step": 0, "play": "staticPose"})", R"({"step": 0, "event": "finished"})"}},
+         {R"({"step": 0, "play": "staticPose"})", R"({"step": 1, "event": "finished"})"}},
         {"an unknown state", {"actor", "--state", "sleep"}, "", 1, {R"({"error")"}},
         {"an unknown state in a step",
          {"actor", "--state", "idle"},
