@@ -179,6 +179,13 @@ void ProbeHome::applyState(const Json& in) {
         if (!in["prefs"].is_object()) throw Rejected{QStringLiteral("prefs must be a JSON object")};
         world_.prefs = in["prefs"];
     }
+    if (in.contains("buddySettings")) {
+        if (!in["buddySettings"].is_object()) throw Rejected{QStringLiteral("buddySettings must be a JSON object")};
+        QString why;
+        const auto settings = BuddySettings::fromJson(in["buddySettings"], &why);
+        if (!settings) throw Rejected{QStringLiteral("buddySettings cannot be read: %1").arg(why)};
+        world_.buddySettings = *settings;
+    }
     if (in.contains("room") && in["room"].is_string()) room_ = json::toQString(in["room"]);
     if (in.contains("mail")) {
         const Json& mail = in["mail"];

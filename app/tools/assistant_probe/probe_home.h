@@ -12,6 +12,7 @@
 #include "app/assistant/voice_channel_host.h"
 #include "app/base/clock.h"
 #include "app/tools/assistant_probe/probe_inputs.h"
+#include "app/voice/cloud_voice.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 #include "platform/timers/one_shot_timer.h"
@@ -47,10 +48,11 @@ public:
     void setMuted(bool) override {}
     void setHoldCallback(std::function<QCoro::Task<void>(bool)>) override {}
     bool reactsToVoice() const override { return true; }
-    QString voiceChoice() const override { return QStringLiteral("buddy_george"); }
-    QString gender() const override { return QStringLiteral("male"); }
+    QString voiceChoice() const override { return voice::sharedVoice(buddySettings).voiceId; }
+    QString gender() const override { return voice::sharedVoice(buddySettings).gender; }
 
     Json prefs = Json::object();
+    BuddySettings buddySettings;
 };
 
 struct HomeOptions {

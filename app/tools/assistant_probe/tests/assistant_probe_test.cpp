@@ -230,6 +230,8 @@ TEST(AssistantProbe, RejectsBadInputWithAnError) {
         {"mutate", "--base", "http://127.0.0.1:1", "notes/save", "{}"},
         {"mutate", "--base", "http://127.0.0.1:1", "/notes/save", "[]"},
         {"turn", "--base", "http://127.0.0.1:1", "--state", R"({"reminders": {}})", "hi"},
+        {"turn", "--base", "http://127.0.0.1:1", "--state", R"({"buddySettings": [1]})", "hi"},
+        {"turn", "--base", "http://127.0.0.1:1", "--state", R"({"buddySettings": {"userName": 3}})", "hi"},
         {"voice", "--base", "http://127.0.0.1:1"},
         {"voice", "--base", "http://127.0.0.1:1", R"({"call": "dance"})"},
         {"voice", "--base", "http://127.0.0.1:1", R"({"advance": -1})"},
@@ -253,6 +255,38 @@ TEST(AssistantProbe, AGarbageBackendEndsInTheTurnsSentence) {
     const auto run = probe({"turn", "--base", QStringLiteral("http://localhost:%1").arg(port), "hello"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(stateOf(run).value("answer").toString(), QStringLiteral("Sorry, that didn’t work."));
+}
+
+TEST(AssistantProbe, TheBuddysSettingsChooseTheVoiceSentAndItsGender) {
+    const int port = zivo::testing::freeLoopbackPort();
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    const struct {
+        const char* state;
+        const char* voice;
+        const char* gender;
+    } cases[] = {
+        {"{}", "buddy_george", "male"},
+        {R"({"buddySettings": {"voiceId": "buddy_lily"}})", "buddy_lily", "female"},
+        {R"({"buddySettings": {"character": "girl"}})", "buddy_alice", "female"},
+        {R"({"buddySettings": {"character": "girl", "voiceId": "com.example.system"}})", "buddy_alice", "female"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        const auto turn = probe({"turn", "--base", base, "--state", c.state, "hello"});
+        ASSERT_EQ(turn.exitCode, 0) << turn.out.toStdString();
+        const QJsonObject body = lines(turn).front().value("request").toObject().value("body").toObject();
+        EXPECT_EQ(body.value("voice").toString(), c.voice);
+        EXPECT_EQ(body.value("settings").toObject().value("voice").toString(), c.gender);
+
+        const auto voice = probe({"voice", "--base", base, "--state", c.state, R"({"call": "toggleTalk"})"});
+        ASSERT_EQ(voice.exitCode, 0) << voice.out.toStdString();
+        QJsonObject setVoice;
+        for (const QJsonObject& line : lines(voice)) {
+            if (line.value("host").toString() == u"setVoice") setVoice = line.value("args").toObject();
+        }
+        EXPECT_EQ(setVoice.value("voice").toString(), c.voice);
+        EXPECT_EQ(setVoice.value("gender").toString(), c.gender);
+    }
 }
 
 TEST(AssistantProbe, PureCommands) {
