@@ -211,8 +211,9 @@ private:
         delivery::ReminderDeliveryController& controller = h_.controller();
         const std::optional<desktop::EntranceGeometry> geometry = controller.takeCarryGeometry();
         if (geometry) {
-            out["carryGeometry"] = Json{{"width", geometry->size.width()}, {"height", geometry->size.height()}};
-            if (geometry->displayId) out["carryGeometry"]["displayId"] = *geometry->displayId;
+            out["carryGeometry"] = Json{{"width", geometry->size.width()},
+                                        {"height", geometry->size.height()},
+                                        {"displayId", geometry->displayId ? Json(*geometry->displayId) : Json()}};
         }
         controller.setCarryGeometry(geometry);
         out["place"] = buddy_stage::buddyPlaceName(h_.buddy().place()).toStdString();

@@ -56,6 +56,24 @@ TEST(DeliveryProbeStrip, ACarryStartsWhenTheOverlayAnswersAndEndsWithTheRelease)
     EXPECT_EQ(releases[0]["dragRelease"].toObject()["at"].toObject(), (QJsonObject{{"x", 600}, {"y", 776}}));
 }
 
+TEST(DeliveryProbeStrip, TheCarryGeometryNamesItsDisplayOrNull) {
+    QString withoutDisplay = kGeometry;
+    withoutDisplay.replace(QStringLiteral(R"(, "displayId": 3)"), QString());
+    const struct {
+        QString geometry;
+        QJsonValue displayId;
+    } cases[] = {{kGeometry, 3}, {withoutDisplay, QJsonValue::Null}};
+    for (const auto& c : cases) {
+        const Output run =
+            probe({"strip"}, QStringLiteral("strip-x 700\ngrab 704 80\noverlay %1\nprint\n").arg(c.geometry));
+        ASSERT_EQ(run.exitCode, 0) << c.geometry.toStdString();
+        ASSERT_FALSE(run.lines.empty());
+        EXPECT_EQ(run.lines.back()["carryGeometry"].toObject(),
+                  (QJsonObject{{"width", 1440}, {"height", 900}, {"displayId", c.displayId}}))
+            << c.geometry.toStdString();
+    }
+}
+
 TEST(DeliveryProbeStrip, TheRunnersInputsFromTheSettingsTheHomeAndThePresence) {
     const Output dock = probe({"strip-inputs", "--settings", R"({"name": "Pip", "runSpeed": 2})", "--bedtime"});
     ASSERT_EQ(dock.exitCode, 0);
