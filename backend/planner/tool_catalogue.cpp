@@ -144,7 +144,7 @@ nlohmann::json offeredTools(const nlohmann::json& catalogue, const skills::OffSe
 std::string helperFor(std::string_view toolName) {
     if (toolName.starts_with("notes_") || toolName.starts_with("tasks_") || toolName.starts_with("mail_"))
         return "Notes";
-    if (toolName.starts_with("mac_")) return "Mac";
+    if (toolName.starts_with("mac_")) return "Computer";
     if (toolName.starts_with("web_")) return "Web";
     return "Settings";
 }
