@@ -11,7 +11,7 @@ bool isWebKind(std::string_view kind) {
 }
 
 std::string macActionHelper(const Json& action) {
-    return action.is_object() && isWebKind(action.value("kind", "")) ? "Web" : "Mac";
+    return action.is_object() && isWebKind(action.value("kind", "")) ? "Web" : "Computer";
 }
 
 std::string stepHelper(const Json& single) {
@@ -19,7 +19,7 @@ std::string stepHelper(const Json& single) {
         return a->is_object() && a->value("kind", "") == "reminder" ? "Notes" : "Settings";
     }
     if (auto m = single.find("mac_action"); m != single.end()) return macActionHelper(*m);
-    return "Mac";
+    return "Computer";
 }
 
 std::vector<Json> actionsOf(const Json& result) {

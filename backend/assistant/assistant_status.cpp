@@ -23,10 +23,10 @@ nlohmann::json plannerHelpers() {
          {"role",
           "Finds, reads and creates notes, manages your tasks and reminders, and reads your "
           "important email."}},
-        {{"name", "Mac"},
+        {{"name", "Computer"},
          {"role",
           "Opens and hides apps, checks battery, storage and Wi-Fi, sets volume and "
-          "brightness, types and runs Shortcuts."}},
+          "brightness, types and runs your workflows."}},
         {{"name", "Web"}, {"role", "Looks things up on the web and opens searches, pages and browser tabs."}},
         {{"name", "Settings"}, {"role", "Changes Zivo\u2019s voice, listening, login, skills and demo devices."}},
     });

@@ -13,14 +13,14 @@ std::string fullHelp() {
            std::to_string(apps.size()) + " apps. Your apps are: " + names +
            ". Folders: open Desktop, Documents, Downloads, Pictures, Movies, Music, Home or Applications. Web: "
            "search Google for something, open a website, new tab, close tab, next tab, reload, go back or scroll "
-           "down. Typing, with Accessibility on: type hello in TextEdit, copy, paste, save, undo, select all, or "
-           "toggle full screen. Shortcuts: say run shortcut and its name. Tasks: remind me at 5 pm to call Sam, add "
-           "milk to my list, what’s on my list today, or mark call Sam as done. Mac manager: what apps are "
+           "down. Typing, with Keyboard control on: type hello in Text Editor, copy, paste, save, undo, select all, or "
+           "toggle full screen. Workflows: say run workflow and its name. Tasks: remind me at 5 pm to call Sam, add "
+           "milk to my list, what’s on my list today, or mark call Sam as done. Computer manager: what apps are "
            "running, what’s my battery, how much storage is left, Wi-Fi status, set volume to 30, mute, "
            "brightness up, or turn on do not disturb. Skills: list my skills, run work mode, or turn off the web "
            "skill. Settings: use Eric’s voice, hide the wave, turn off speak replies, turn hands-free on or off, "
            "enable start at login, turn AI on or off, or list helpers. Demo devices: turn on the desk lamp. With "
-           "AI helpers on, ask any question or several steps at once, like open Safari and then make a note.";
+           "AI helpers on, ask any question or several steps at once, like open Firefox and then make a note.";
 }
 
 }  // namespace zivo::assistant

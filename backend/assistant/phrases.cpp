@@ -119,7 +119,7 @@ bool opensAsNotesLookup(std::string_view text) {
 
 bool isOpenAndSearch(std::string_view text) {
     static const text::Regex p(
-        R"(^(?:open|launch)\s+(?:safari|google)\s+and\s+(?:search|browse|google)\b(?!.*\b(?:and|then)\b))",
+        R"(^(?:open|launch)\s+(?:safari|google|(?:the\s+)?browser)\s+and\s+(?:search|browse|google)\b(?!.*\b(?:and|then)\b))",
         text::Regex::Phrase);
     return p.matchAtStart(text).has_value();
 }

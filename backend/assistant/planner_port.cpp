@@ -15,7 +15,7 @@ std::shared_ptr<PlannerPort>& port() {
 }  // namespace
 
 Json expiredContinuation() {
-    return Json{{"reply", "That request expired before it finished. Check your Mac, then ask again."},
+    return Json{{"reply", "That request expired before it finished. Check your computer, then ask again."},
                 {"agents", Json::array({"Planner"})}};
 }
 

@@ -333,7 +333,7 @@ std::optional<std::string> stepProblem(std::string_view step, const ContextApp& 
         if (!db || namesADevice(*db, s->words)) return std::nullopt;
         return std::string("I don’t know that device.");
     }
-    return std::string("Use one command per line, like “open Safari” or “set volume to 30”.");
+    return std::string("Use one command per line, like “open Firefox” or “set volume to 30”.");
 }
 
 }  // namespace zivo::assistant

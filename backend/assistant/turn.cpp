@@ -21,7 +21,7 @@ std::string statusSentence(const TurnServices& services, bool on) {
 std::string describeHelpers(const TurnServices& services, bool on) {
     const Json status = services.plannerStatus(on);
     if (status.value("ai_active", false))
-        return "I have five helpers: a Planner that splits your request into steps, plus Notes, Mac, Web, "
+        return "I have five helpers: a Planner that splits your request into steps, plus Notes, Computer, Web, "
                "Settings. Ask for several things at once.";
     return "My AI helpers are not active. " + status.value("status", std::string());
 }

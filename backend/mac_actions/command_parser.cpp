@@ -45,7 +45,7 @@ std::optional<ParseResult> workflow(const std::string& text, const Context&) {
     MacAction run;
     run.kind = MacActionKind::RunWorkflow;
     run.name = name;
-    return answer("Please confirm this workflow on your Mac.", run);
+    return answer("Please confirm this workflow on your computer.", run);
 }
 
 std::optional<ParseResult> folder(const std::string& text, const Context&) {
@@ -59,7 +59,7 @@ std::optional<ParseResult> folder(const std::string& text, const Context&) {
     MacAction open;
     open.kind = MacActionKind::OpenFolder;
     open.folder = name;
-    return answer("Opening that folder in Finder…", open);
+    return answer("Opening that folder in the file manager…", open);
 }
 
 std::optional<ParseResult> editingShortcut(const std::string& text, const Context& context) {
@@ -96,7 +96,7 @@ std::optional<ParseResult> editingShortcut(const std::string& text, const Contex
         if (text::length(named) > 80) return std::nullopt;
         target = named;
     }
-    if (!target) return answer("Which app? Say open TextEdit first, or say copy in TextEdit.");
+    if (!target) return answer("Which app? Say open Text Editor first, or say copy in Text Editor.");
     MacAction press = actionWithApp(MacActionKind::Shortcut, *target);
     press.key = std::string(*key);
     return answer("Working in " + *target + "…", press);
@@ -149,12 +149,13 @@ std::optional<ParseResult> browserCommand(const std::string& text, const Context
     if (!key) return std::nullopt;
     if (!browser) {
         browser = detail::browserOf(context);
-        if (!browser && context) return answer("Which browser? Say open Safari, then ask for a new tab.");
-        if (!browser) browser = "Safari";
+        if (!browser && context) return answer("Which browser? Say open Firefox, then ask for a new tab.");
     }
-    MacAction press = actionWithApp(MacActionKind::BrowserShortcut, *browser);
+    // Without a named browser the keys go to the default one: the action keeps
+    // its name for it, the reply says "the browser".
+    MacAction press = actionWithApp(MacActionKind::BrowserShortcut, browser.value_or("Safari"));
     press.key = std::string(*key);
-    return answer("Working in " + *browser + "…", press);
+    return answer(browser ? "Working in " + *browser + "…" : std::string("Working in the browser…"), press);
 }
 
 std::optional<ParseResult> facebook(const std::string& text, const Context&) {
@@ -164,7 +165,7 @@ std::optional<ParseResult> facebook(const std::string& text, const Context&) {
     MacAction open;
     open.kind = MacActionKind::OpenUrl;
     open.url = std::string(kFacebookLoginUrl);
-    return answer("Opening Facebook\u2019s login page in Safari…", open);
+    return answer("Opening Facebook\u2019s login page in the browser…", open);
 }
 
 std::optional<ParseResult> search(const std::string& rawQuery, const std::string& reply) {
@@ -183,7 +184,8 @@ std::optional<ParseResult> searchInFrontBrowser(const std::string& text, const C
     if (!detail::browserOf(context)) return std::nullopt;
     static const auto aboutNotes = phrase(R"((?:search|find)\s+(?:(?:my|the)\s+)?notes?\b)");
     if (aboutNotes.matchAtStart(text)) return std::nullopt;
-    static const auto re = phrase(R"((?:search(?:\s+for)?|look\s+up)\s+(?!(?:google|the\s+web|web|safari)\b)(.+))");
+    static const auto re =
+        phrase(R"((?:search(?:\s+for)?|look\s+up)\s+(?!(?:google|the\s+web|web|safari|(?:the\s+)?browser)\b)(.+))");
     const auto m = re.fullMatch(text);
     if (!m) return std::nullopt;
     static const auto leadingFor = phrase(R"(^for\s+)");
@@ -192,16 +194,17 @@ std::optional<ParseResult> searchInFrontBrowser(const std::string& text, const C
 
 std::optional<ParseResult> googleSearch(const std::string& text, const Context&) {
     static const std::array<text::Regex, 5> forms{
-        phrase(R"((?:open|launch)\s+(?:safari|google)\s+(?:and\s+)?(?:search|browse|google)\s+)"
+        phrase(R"((?:open|launch)\s+(?:safari|google|(?:the\s+)?browser)\s+(?:and\s+)?(?:search|browse|google)\s+)"
                R"((?:(?:on\s+)?google\s+)?(?:for\s+)?(.+))"),
-        phrase(R"((?:search|browse)\s+(?:(?:on|in)\s+)?(?:google|the\s+web|web|safari)\s+(?:for\s+)?(.+))"),
+        phrase(
+            R"((?:search|browse)\s+(?:(?:on|in)\s+)?(?:google|the\s+web|web|safari|(?:the\s+)?browser)\s+(?:for\s+)?(.+))"),
         phrase(R"(search\s+(?:for\s+)?(.+?)\s+on\s+google)"),
         phrase(R"(type\s+(.+?)\s+(?:in|into|on)\s+google)"),
         phrase(R"(google\s+(.+))"),
     };
     for (const text::Regex& form : forms) {
         if (const auto m = form.fullMatch(text)) {
-            return search(m->str(1), "Opening your Google search in Safari…");
+            return search(m->str(1), "Opening your Google search in the browser…");
         }
     }
     return std::nullopt;
@@ -247,7 +250,7 @@ std::optional<ParseResult> openKnown(const std::string& text, const Context&) {
         MacAction open;
         open.kind = MacActionKind::OpenUrl;
         open.url = std::string(*lookup(SITES, lower));
-        return answer("Opening " + *target + " in Safari…", open);
+        return answer("Opening " + *target + " in the browser…", open);
     }
     return std::nullopt;
 }
@@ -265,16 +268,16 @@ std::optional<ParseResult> webAddress(const std::string& text, const Context&) {
     MacAction open;
     open.kind = MacActionKind::OpenUrl;
     open.url = url;
-    return answer("Opening " + *host + " in Safari…", open);
+    return answer("Opening " + *host + " in the browser…", open);
 }
 
 std::optional<ParseResult> openAnything(const std::string& text, const Context&) {
     const auto target = openTarget(text);
     if (!target) return std::nullopt;
     if (!detail::hasAppNameShape(*target)) {
-        return answer("Tell me the name of an installed Mac app or a website address.");
+        return answer("Tell me the name of an installed app or a website address.");
     }
-    return answer("Looking for " + *target + " on your Mac…", actionWithApp(MacActionKind::OpenApp, *target));
+    return answer("Looking for " + *target + " on your computer…", actionWithApp(MacActionKind::OpenApp, *target));
 }
 
 }  // namespace

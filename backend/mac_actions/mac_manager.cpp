@@ -33,7 +33,7 @@ const std::array<StatusQuestion, 5> kStatusQuestions{{
     {MacActionKind::Storage,
      R"(how much (?:storage|space|disk space|free space)(?: (?:do i have|is left|is free))?(?: left)?)"
      R"(|(?:check )?(?:my )?(?:storage|disk space|free space)(?: left)?)"
-     R"(|how full is my (?:disk|mac))",
+     R"(|how full is my (?:disk|mac|computer))",
      "Checking storage…"},
     {MacActionKind::Network,
      R"((?:wifi|wi-fi|network|internet)(?: status)?)"
@@ -46,7 +46,7 @@ const std::array<StatusQuestion, 5> kStatusQuestions{{
      R"(|(?:how's|how is) my (?:mac|computer)(?: doing)?)"
      R"(|check (?:my )?(?:mac|computer))"
      R"(|status report)",
-     "Checking your Mac…"},
+     "Checking your computer…"},
 }};
 
 MacAction volume(std::string action) {
@@ -94,7 +94,7 @@ std::optional<ParseResult> volumeChange(std::string_view text) {
 }
 
 std::optional<ParseResult> mute(std::string_view text) {
-    static const auto re = phrase(R"((mute|unmute)(?: (?:the )?(?:volume|sound|mac|audio))?)");
+    static const auto re = phrase(R"((mute|unmute)(?: (?:the )?(?:volume|sound|mac|computer|audio))?)");
     const auto m = re.fullMatch(text);
     if (!m) return std::nullopt;
     return answer("Changing the sound…", volume(m->str(1)));

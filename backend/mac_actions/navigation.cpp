@@ -75,7 +75,7 @@ std::optional<ParseResult> parseNavigation(std::string_view text, const std::opt
         MacAction open;
         open.kind = MacActionKind::OpenFolder;
         open.folder = lower.substr(0, lower.find(' '));
-        return answer("Opening that folder in Finder…", open);
+        return answer("Opening that folder in the file manager…", open);
     }
 
     std::optional<std::string> url;

@@ -44,7 +44,7 @@ inline constexpr std::array<Entry, 10> APP_DISPLAY{{
 
 // Spoken name of a built-in app -> its key. The bare word "notes" is not an
 // app name (it means the assistant's own notes).
-inline constexpr std::array<Entry, 17> APPS{{
+inline constexpr std::array<Entry, 18> APPS{{
     {"photos", "photos"},
     {"photo", "photos"},
     {"photo app", "photos"},
@@ -55,6 +55,7 @@ inline constexpr std::array<Entry, 17> APPS{{
     {"safari", "safari"},
     {"browser", "safari"},
     {"finder", "finder"},
+    {"file manager", "finder"},
     {"notes app", "notes"},
     {"apple notes", "notes"},
     {"calculator", "calculator"},

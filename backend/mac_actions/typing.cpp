@@ -53,7 +53,7 @@ std::optional<ParseResult> intoFrontApp(std::string_view text, const std::option
     static const auto re = phrase(typeVerbPattern() + R"(\s+(.+))");
     const auto m = re.fullMatch(text);
     if (!m) return std::nullopt;
-    if (!contextApp) return answer("Which app? Say type hello in TextEdit, or open an app first.");
+    if (!contextApp) return answer("Which app? Say type hello in Text Editor, or open an app first.");
     MacAction type = detail::actionWithApp(MacActionKind::TypeText, *contextApp);
     type.text = unquote(m->str(1));
     return answer("Preparing to type in " + *contextApp + "…", type);

@@ -118,7 +118,7 @@ CheckResult check(store::Database& db, const std::optional<nlohmann::json>& appl
 
     store::Transaction transaction(db);
     if (appleItems) {
-        db.run("INSERT OR IGNORE INTO mail_accounts (id, kind, email) VALUES (?, 'apple', 'Apple Mail')",
+        db.run("INSERT OR IGNORE INTO mail_accounts (id, kind, email) VALUES (?, 'apple', 'Desktop mail')",
                kAppleAccount);
         db.run("UPDATE mail_accounts SET last_check = ?, status = 'ok', error = NULL WHERE id = ?", now, kAppleAccount);
     }

@@ -78,7 +78,7 @@ auto asConnectFailure(Action action) {
 std::optional<json> appleItems(const json& body) {
     if (shell::isAbsent(body, "apple")) return std::nullopt;
     json items = shell::memberOrNull(body, "apple");
-    if (!items.is_array()) throw shell::Refusal::unacceptable("Invalid Apple Mail messages");
+    if (!items.is_array()) throw shell::Refusal::unacceptable("Invalid desktop mail messages");
     return items;
 }
 

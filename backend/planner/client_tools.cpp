@@ -57,7 +57,7 @@ json browserAction(const json& args, const assistant::ContextApp& contextApp) {
     const json& given = argument(args, "browser");
     std::string browser = "Safari";
     if (!given.is_null()) {
-        if (!listed(mac_actions::BROWSERS, given)) throw ToolError("Use Safari or Google Chrome.");
+        if (!listed(mac_actions::BROWSERS, given)) throw ToolError("Use one of the listed browsers, such as Firefox.");
         browser = given.get<std::string>();
     } else if (contextApp && mac_actions::contains(mac_actions::BROWSERS, *contextApp)) {
         browser = *contextApp;

@@ -228,7 +228,7 @@ Json Planner::workCalls(store::Database& db, const Json& response, Conversation&
             }
             if (conversation.actions >= kMaxClientActions)
                 throw ToolError(
-                    "Too many Mac steps for one request. Tell the user what is done and ask them to continue.");
+                    "Too many computer steps for one request. Tell the user what is done and ask them to continue.");
             Json record = clientAction(name, *args, conversation.contextApp);
             if (readsPrivateText(name)) conversation.isPrivate = true;
             if (conversation.control) assistant::navigateInPlace(record, conversation.contextApp);

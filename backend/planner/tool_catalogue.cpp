@@ -23,27 +23,27 @@ json clientTools() {
     for (const auto& [action, key] : BROWSER_ACTIONS) browserActions.push_back(action);
     const json app = textSchema();
     return json::array({
-        functionTool(
-            "mac_open_app",
-            "Mac helper. Open or switch to an installed app by name, such as Safari, Photos, System Settings or "
-            "Google Chrome.",
-            {{"name", app}}),
-        functionTool("mac_open_folder", "Mac helper. Open a standard folder in Finder.",
-                     {{"folder", choiceSchema(mac_actions::FOLDERS)}}),
-        functionTool("mac_quit_app", "Mac helper. Ask an app to quit. It may ask the user to save work first.",
+        functionTool("mac_open_app",
+                     "Computer helper. Open or switch to an installed app by name, such as Firefox, Files, Settings or "
+                     "Chromium.",
                      {{"name", app}}),
-        functionTool("mac_minimize_app", "Mac helper. Minimize the front window of an app.", {{"name", app}}),
+        functionTool("mac_open_folder", "Computer helper. Open a standard folder in the file manager.",
+                     {{"folder", choiceSchema(mac_actions::FOLDERS)}}),
+        functionTool("mac_quit_app", "Computer helper. Ask an app to quit. It may ask the user to save work first.",
+                     {{"name", app}}),
+        functionTool("mac_minimize_app", "Computer helper. Minimize the front window of an app.", {{"name", app}}),
         functionTool("mac_type_text",
-                     "Mac helper. Type text into the focused text field of an app. Does not press Enter.",
+                     "Computer helper. Type text into the focused text field of an app. Does not press Enter.",
                      {{"text", textSchema()}, {"app", app}}),
-        functionTool("mac_press_keys", "Mac helper. Press a keyboard shortcut in an app.",
+        functionTool("mac_press_keys", "Computer helper. Press a keyboard shortcut in an app.",
                      {{"keys", choiceSchema(KEYS)}, {"app", app}}),
         functionTool(
             "mac_run_shortcut",
-            "Mac helper. Run one of the user's Apple Shortcuts by name. The user confirms it on the Mac first.",
+            "Computer helper. Run one of the user's own workflows by name. The user confirms it on the computer "
+            "first.",
             {{"name", textSchema()}}),
-        functionTool("web_open_search", "Web helper. Show a Google search in Safari.", {{"query", textSchema()}}),
-        functionTool("web_open_url", "Web helper. Open an http or https page in Safari.", {{"url", textSchema()}}),
+        functionTool("web_open_search", "Web helper. Show a Google search in the browser.", {{"query", textSchema()}}),
+        functionTool("web_open_url", "Web helper. Open an http or https page in the browser.", {{"url", textSchema()}}),
         functionTool(
             "web_browser_action",
             "Web helper. Control the current browser tab or window. Use null for browser to use the current one.",
@@ -63,19 +63,18 @@ json clientTools() {
         functionTool("tasks_complete", "Notes helper. Mark a reminder done by its title from tasks_list.",
                      {{"title", textSchema()}}),
         functionTool("mac_info",
-                     "Mac helper. Check running apps, battery, storage, network, or a status summary of all four.",
+                     "Computer helper. Check running apps, battery, storage, network, or a status summary of all four.",
                      {{"topic", choiceSchema({"battery", "network", "running_apps", "status", "storage"})}}),
-        functionTool("mac_hide_app", "Mac helper. Hide a running app.", {{"name", app}}),
-        functionTool(
-            "mac_volume",
-            "Mac helper. Set the volume (level 0-100 for set, otherwise null), turn it up or down, mute, unmute, or "
-            "get it.",
-            {{"action", choiceSchema({"down", "get", "mute", "set", "unmute", "up"})},
-             {"level", {{"type", json::array({"integer", "null"})}}}}),
-        functionTool("mac_brightness", "Mac helper. Turn screen brightness up or down. Needs Accessibility.",
+        functionTool("mac_hide_app", "Computer helper. Hide a running app.", {{"name", app}}),
+        functionTool("mac_volume",
+                     "Computer helper. Set the volume (level 0-100 for set, otherwise null), turn it up or down, mute, "
+                     "unmute, or get it.",
+                     {{"action", choiceSchema({"down", "get", "mute", "set", "unmute", "up"})},
+                      {"level", {{"type", json::array({"integer", "null"})}}}}),
+        functionTool("mac_brightness", "Computer helper. Turn screen brightness up or down. Needs Keyboard control.",
                      {{"direction", choiceSchema({"down", "up"})}}),
         functionTool("mac_focus",
-                     "Mac helper. Turn Do Not Disturb on or off. Needs two Apple Shortcuts the user creates.",
+                     "Computer helper. Turn Do Not Disturb on or off. Needs two workflows the user creates.",
                      {{"on", booleanSchema()}}),
         functionTool("mail_check", "Notes helper. Check the user's mail now and say how many important emails are new.",
                      {}),
@@ -145,7 +144,7 @@ nlohmann::json offeredTools(const nlohmann::json& catalogue, const skills::OffSe
 std::string helperFor(std::string_view toolName) {
     if (toolName.starts_with("notes_") || toolName.starts_with("tasks_") || toolName.starts_with("mail_"))
         return "Notes";
-    if (toolName.starts_with("mac_")) return "Mac";
+    if (toolName.starts_with("mac_")) return "Computer";
     if (toolName.starts_with("web_")) return "Web";
     return "Settings";
 }

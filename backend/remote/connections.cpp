@@ -29,7 +29,7 @@ nlohmann::json Connections::startPairing() {
     std::lock_guard guard(lock_);
     nlohmann::json answer = {{"url", nullptr}, {"expires_in", static_cast<int>(kPairingSeconds)}};
     if (!address) {
-        answer["status"] = "No LAN address found. Connect your Mac to Wi-Fi and try again.";
+        answer["status"] = "No LAN address found. Connect your computer to Wi-Fi and try again.";
         return answer;
     }
     if (!server_) {

@@ -41,10 +41,10 @@ std::string RemoteState::newPairingToken(double now) {
 nlohmann::json RemoteState::pair(const nlohmann::json& body, double now) {
     const nlohmann::json token = body.value("token", nlohmann::json());
     if (!token.is_string() || !pairToken_ || now > pairUntil_ || !sameSecret(token.get<std::string>(), *pairToken_)) {
-        throw Refusal::forbidden("Pairing link expired or already used. Generate a new QR code on your Mac.");
+        throw Refusal::forbidden("Pairing link expired or already used. Generate a new QR code on your computer.");
     }
     if (peers_.size() >= kMaxPeers) {
-        throw Refusal::conflict("Eight Wi-Fi remotes are already paired. Remove one on your Mac.");
+        throw Refusal::conflict("Eight Wi-Fi remotes are already paired. Remove one on your computer.");
     }
     const nlohmann::json given = body.value("name", nlohmann::json("My phone"));
     const std::string name = trimmedText(given);
@@ -67,7 +67,7 @@ std::string RemoteState::authenticate(const std::optional<std::string>& authoriz
     for (auto& peer : peers_) {
         if (sameSecret(hash, peer.tokenHash)) found = &peer;
     }
-    if (!found) throw Refusal::unauthorized("Connection ended. Scan a new QR code on your Mac.");
+    if (!found) throw Refusal::unauthorized("Connection ended. Scan a new QR code on your computer.");
     found->lastSeen = now;
     return found->id;
 }
@@ -93,7 +93,7 @@ nlohmann::json RemoteState::command(const std::string& peerId, const nlohmann::j
     const auto action = allowedRemoteAction(text);
     if (!action) {
         throw Refusal::unacceptable(
-            "This remote supports opening Mac apps and searching Google. Your notes are not shared.");
+            "This remote supports opening apps and searching Google. Your notes are not shared.");
     }
     // Each paired phone gets its share of the waiting places, so one phone
     // cannot fill them for the others.
@@ -102,7 +102,7 @@ nlohmann::json RemoteState::command(const std::string& peerId, const nlohmann::j
     const long mine =
         std::count_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return active(j) && j.peerId == peerId; });
     if (std::count_if(jobs_.begin(), jobs_.end(), active) >= static_cast<long>(kMaxActiveJobs) || mine >= share) {
-        throw Refusal::tooManyRequests("The Mac has too many requests waiting. Try again shortly.");
+        throw Refusal::tooManyRequests("The computer has too many requests waiting. Try again shortly.");
     }
     const auto peer = std::find_if(peers_.begin(), peers_.end(), [&](const Peer& p) { return p.id == peerId; });
     Job job{randomHexId(kIdBytes),
@@ -110,7 +110,7 @@ nlohmann::json RemoteState::command(const std::string& peerId, const nlohmann::j
             peer == peers_.end() ? std::string() : peer->name,
             action->toJson(),
             "queued",
-            "Waiting for Zivo on your Mac\u2026",
+            "Waiting for Zivo on your computer\u2026",
             now};
     jobs_.push_back(job);
     return {{"job_id", job.id}};
@@ -125,7 +125,7 @@ void RemoteState::prune(double now) {
     for (auto& job : jobs_) {
         if (active(job) && now - job.created > kJobSeconds) {
             job.state = "failed";
-            job.message = "The Mac did not confirm this request. Check it before repeating.";
+            job.message = "The computer did not confirm this request. Check it before repeating.";
         }
     }
     if (jobs_.size() > kMaxJobs) jobs_.erase(jobs_.begin(), jobs_.end() - kMaxJobs);

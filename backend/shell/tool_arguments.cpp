@@ -29,7 +29,7 @@ std::string appInput(const nlohmann::json& args, const char* name) {
     static const text::Regex appSuffix(R"(\.app$)", text::Regex::IgnoreCase);
     static const text::Regex appName(R"([\w][\w .+&()\-]{0,79})");
     const std::string app = text::strip(appSuffix.substitute(textInput(args, name, 80), "", 1));
-    if (!appName.fullMatch(app)) throw ToolError("Use the app’s installed name, such as Safari or Google Chrome.");
+    if (!appName.fullMatch(app)) throw ToolError("Use the app’s installed name, such as Firefox or Chromium.");
     return app;
 }
 

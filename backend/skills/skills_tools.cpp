@@ -54,7 +54,7 @@ void addSkillsTools(shell::ServerTools& tools) {
         shell::functionTool(
             "skills_create",
             "Settings helper. Create a custom skill: a name, phrases that start it, and 1-10 steps that are "
-            "ordinary Zivo commands such as \"open Safari\" or \"set volume to 30\".",
+            "ordinary Zivo commands such as \"open Firefox\" or \"set volume to 30\".",
             {{"name", shell::textSchema()}, {"phrases", shell::textListSchema()}, {"steps", shell::textListSchema()}}),
         skillsCreate);
 }

@@ -15,8 +15,8 @@ const std::vector<std::string>& commonReplies() {
                                        "Voice control on.",
                                        "Voice control off.",
                                        "You\u2019re welcome! Happy to help."};
-        for (const char* app : {"Safari", "Finder", "Notes", "Calendar", "Music", "Mail", "Photos", "System Settings",
-                                "Calculator", "TextEdit", "Reminders", "Google Chrome"}) {
+        for (const char* app : {"Firefox", "Files", "Notes", "Calendar", "Music", "Mail", "Image Viewer", "Settings",
+                                "Calculator", "Text Editor", "Reminders", "Chromium"}) {
             lines.push_back(std::string(app) + " is open.");
         }
         return lines;

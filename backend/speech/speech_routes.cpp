@@ -16,7 +16,7 @@ using shell::Reply;
 using shell::RouteRequest;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kPrivateRefused = "Private speech sharing is disabled. Use the Mac voice.";
+constexpr const char* kPrivateRefused = "Private speech sharing is disabled. Use the system voice.";
 
 std::string textMember(const nlohmann::json& body, const char* key, const char* fallback) {
     if (!body.contains(key)) return fallback;

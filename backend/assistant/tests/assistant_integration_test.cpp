@@ -30,7 +30,7 @@ TEST_F(AssistantPaths, CommandOpensSafariPolitelyAsked) {
     ASSERT_EQ(a.status, 200) << a.body;
     EXPECT_EQ(a.json["reply"], "Opening Safari…");
     EXPECT_EQ(a.json["mac_action"], (json{{"kind", "open_app"}, {"app", "safari"}}));
-    EXPECT_EQ(a.json["agents"], json::array({"Mac"}));
+    EXPECT_EQ(a.json["agents"], json::array({"Computer"}));
     EXPECT_EQ(a.json["private_reply"], false);
     EXPECT_TRUE(a.json["timing_ms"].is_number_integer());
     // the snapshot travels with every answer
@@ -44,10 +44,10 @@ TEST_F(AssistantPaths, AssistantAnswersSeveralStepsInOrder) {
     EXPECT_EQ(a.json["reply"], "Done.");
     ASSERT_EQ(a.json["actions"].size(), 2u);
     EXPECT_EQ(a.json["actions"][0]["id"], "step-1");
-    EXPECT_EQ(a.json["actions"][0]["helper"], "Mac");
+    EXPECT_EQ(a.json["actions"][0]["helper"], "Computer");
     EXPECT_EQ(a.json["actions"][1]["id"], "step-2");
     EXPECT_EQ(a.json["actions"][1]["helper"], "Web");
-    EXPECT_EQ(a.json["agents"], json::array({"Mac", "Web"}));
+    EXPECT_EQ(a.json["agents"], json::array({"Computer", "Web"}));
 }
 
 TEST_F(AssistantPaths, NotesAndDevicesChangeTheSnapshot) {

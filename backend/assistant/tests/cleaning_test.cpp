@@ -52,7 +52,7 @@ TEST(CleaningTurn, PoliteRequestOpensTheApp) {
     const Json r = f.turn("Hey zivo, could you please open Safari please");
     EXPECT_EQ(r["reply"], "Opening Safari…");
     EXPECT_EQ(r["mac_action"], (Json{{"kind", "open_app"}, {"app", "safari"}}));
-    EXPECT_EQ(r["agents"], Json::array({"Mac"}));
+    EXPECT_EQ(r["agents"], Json::array({"Computer"}));
     EXPECT_FALSE(r.contains("understood"));
 }
 

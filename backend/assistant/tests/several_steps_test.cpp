@@ -14,6 +14,7 @@ TEST(NeedsPlanner, StepConnectorsAndActionVerbsAfterAnd) {
         {"note milk, and open Notes", true},
         {"remember bread AND SHOW my list", true},
         {"open safari and search cats", false},
+        {"open the browser and search cats", false},
         {"open safari and search cats and then open notes", true},
         {"note the thenar muscle", false},
     };

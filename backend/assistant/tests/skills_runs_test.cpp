@@ -109,7 +109,7 @@ TEST_P(StepProblem, ChecksWithoutRunning) {
     EXPECT_FALSE(f.deviceOn("Desk lamp"));
 }
 
-const char* const kOneCommand = "Use one command per line, like “open Safari” or “set volume to 30”.";
+const char* const kOneCommand = "Use one command per line, like “open Firefox” or “set volume to 30”.";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StepProblem,

@@ -45,11 +45,12 @@ TEST(Steps, OpenThenSearchGivesTwoHelpersSteps) {
     const Json r = f.turn("open Safari and then search for cats");
     EXPECT_EQ(r["reply"], "Done.");
     ASSERT_EQ(r["actions"].size(), 2u) << r.dump();
-    EXPECT_EQ(r["actions"][0],
-              (Json{{"id", "step-1"}, {"helper", "Mac"}, {"mac_action", {{"kind", "open_app"}, {"app", "safari"}}}}));
+    EXPECT_EQ(
+        r["actions"][0],
+        (Json{{"id", "step-1"}, {"helper", "Computer"}, {"mac_action", {{"kind", "open_app"}, {"app", "safari"}}}}));
     EXPECT_EQ(r["actions"][1],
               (Json{{"id", "step-2"}, {"helper", "Web"}, {"mac_action", {{"kind", "web_search"}, {"query", "cats"}}}}));
-    EXPECT_EQ(r["agents"], Json::array({"Mac", "Web"}));
+    EXPECT_EQ(r["agents"], Json::array({"Computer", "Web"}));
 }
 
 TEST(Steps, OpenAndSearchStaysOneSearch) {
@@ -96,7 +97,7 @@ TEST(Steps, TypingIntoTheAppTheFirstStepOpened) {
     EXPECT_EQ(r["actions"][0]["mac_action"], (Json{{"kind", "open_app"}, {"app_name", "Notion"}}));
     EXPECT_EQ(r["actions"][1]["mac_action"], (Json{{"kind", "type_text"}, {"text", "hello"}, {"app_name", "Notion"}}));
     EXPECT_EQ(r["actions"][2]["mac_action"], (Json{{"kind", "shortcut"}, {"key", "enter"}, {"app_name", "Notion"}}));
-    EXPECT_EQ(r["agents"], Json::array({"Mac"}));
+    EXPECT_EQ(r["agents"], Json::array({"Computer"}));
 }
 
 TEST(Steps, RepeatedKeyBecomesNumberedSteps) {

@@ -30,27 +30,27 @@ TEST_F(Parse, WorkflowsAndFolders) {
     expectParse({
         {"run shortcut Morning Routine",
          {},
-         R"({"reply":"Please confirm this workflow on your Mac.","mac_action":{"kind":"run_workflow","name":"Morning Routine"}})"},
+         R"({"reply":"Please confirm this workflow on your computer.","mac_action":{"kind":"run_workflow","name":"Morning Routine"}})"},
         {"start my workflow backup",
          {},
-         R"({"reply":"Please confirm this workflow on your Mac.","mac_action":{"kind":"run_workflow","name":"backup"}})"},
+         R"({"reply":"Please confirm this workflow on your computer.","mac_action":{"kind":"run_workflow","name":"backup"}})"},
         {"run shortcut " + longName, {}, "null"},
         {"open music", {}, R"({"reply":"Opening music…","mac_action":{"kind":"open_app","app":"music"}})"},
         {"open music folder",
          {},
-         R"({"reply":"Opening that folder in Finder…","mac_action":{"kind":"open_folder","folder":"music"}})"},
+         R"({"reply":"Opening that folder in the file manager…","mac_action":{"kind":"open_folder","folder":"music"}})"},
         {"Show my Downloads",
          {},
-         R"({"reply":"Opening that folder in Finder…","mac_action":{"kind":"open_folder","folder":"downloads"}})"},
+         R"({"reply":"Opening that folder in the file manager…","mac_action":{"kind":"open_folder","folder":"downloads"}})"},
         {"open the applications folder",
          {},
-         R"({"reply":"Opening that folder in Finder…","mac_action":{"kind":"open_folder","folder":"applications"}})"},
+         R"({"reply":"Opening that folder in the file manager…","mac_action":{"kind":"open_folder","folder":"applications"}})"},
     });
 }
 
 TEST_F(Parse, EditingShortcuts) {
     expectParse({
-        {"copy", {}, R"({"reply":"Which app? Say open TextEdit first, or say copy in TextEdit."})"},
+        {"copy", {}, R"({"reply":"Which app? Say open Text Editor first, or say copy in Text Editor."})"},
         {"copy",
          {"Notes"},
          R"({"reply":"Working in Notes…","mac_action":{"kind":"shortcut","key":"command c","app_name":"Notes"}})"},
@@ -83,20 +83,26 @@ TEST_F(Parse, BrowserCommands) {
         return std::string(R"({"reply":"Working in )") + browser +
                R"(…","mac_action":{"kind":"browser_shortcut","key":")" + key + R"(","app_name":")" + browser + "\"}}";
     };
+    // No browser named or in front: the reply says "the browser", the action
+    // keeps its name for the default one.
+    const auto inDefault = [](const char* key) {
+        return std::string(R"({"reply":"Working in the browser…","mac_action":{"kind":"browser_shortcut","key":")") +
+               key + R"(","app_name":"Safari"}})";
+    };
     expectParse({
-        {"new tab", {"Finder"}, R"({"reply":"Which browser? Say open Safari, then ask for a new tab."})"},
-        {"new tab", {}, inBrowser("Safari", "command t")},
+        {"new tab", {"Finder"}, R"({"reply":"Which browser? Say open Firefox, then ask for a new tab."})"},
+        {"new tab", {}, inDefault("command t")},
         {"new tab in chrome", {"Finder"}, inBrowser("Google Chrome", "command t")},
         {"open a new tab", {"Google Chrome"}, inBrowser("Google Chrome", "command t")},
         {"close this tab", {"brave"}, inBrowser("Brave Browser", "command w")},
         {"next tab in microsoft edge", {}, inBrowser("Microsoft Edge", "control tab")},
         {"switch to previous tab", {"Firefox"}, inBrowser("Firefox", "control shift tab")},
         {"refresh page", {"Arc"}, inBrowser("Arc", "command r")},
-        {"go back", {}, inBrowser("Safari", "command left bracket")},
-        {"go forward", {}, inBrowser("Safari", "command right bracket")},
-        {"reopen closed tab", {}, inBrowser("Safari", "command shift t")},
-        {"open a new window", {}, inBrowser("Safari", "command n")},
-        {"scroll down", {}, inBrowser("Safari", "page down")},
+        {"go back", {}, inDefault("command left bracket")},
+        {"go forward", {}, inDefault("command right bracket")},
+        {"reopen closed tab", {}, inDefault("command shift t")},
+        {"open a new window", {}, inDefault("command n")},
+        {"scroll down", {}, inDefault("page down")},
         {"scroll up in firefox", {"Slack"}, inBrowser("Firefox", "page up")},
     });
 }
@@ -108,7 +114,7 @@ TEST_F(Parse, Searches) {
     };
     const auto google = [](const char* query) {
         return std::string(
-                   R"({"reply":"Opening your Google search in Safari…","mac_action":{"kind":"web_search","query":")") +
+                   R"({"reply":"Opening your Google search in the browser…","mac_action":{"kind":"web_search","query":")") +
                query + "\"}}";
     };
     const std::string tooLong(501, 'q');
@@ -124,9 +130,12 @@ TEST_F(Parse, Searches) {
         // Google searches from anywhere.
         {"search google for otters", {"Safari"}, google("otters")},
         {"open safari and search for cheap flights", {}, google("cheap flights")},
+        {"open the browser and search for cheap flights", {}, google("cheap flights")},
         {"launch google and google the news", {}, google("the news")},
         {"search the web for red shoes", {}, google("red shoes")},
         {"browse in safari for tea", {}, google("tea")},
+        {"search in the browser for tea", {}, google("tea")},
+        {"search the browser for tea", {"Firefox"}, google("tea")},
         {"search for cheap flights on google", {}, google("cheap flights")},
         {"type best pizza into google", {}, google("best pizza")},
         {"google how tall is everest", {}, google("how tall is everest")},
@@ -138,7 +147,7 @@ TEST_F(Parse, Searches) {
 
 TEST_F(Parse, FacebookOpensItsLoginPage) {
     const std::string login =
-        R"({"reply":"Opening Facebook’s login page in Safari…","mac_action":{"kind":"open_url","url":"https://www.facebook.com/login/"}})";
+        R"({"reply":"Opening Facebook’s login page in the browser…","mac_action":{"kind":"open_url","url":"https://www.facebook.com/login/"}})";
     expectParse({
         {"facebook", {}, login},
         {"open facebook", {}, login},
@@ -169,27 +178,30 @@ TEST_F(Parse, AppControlKeepsTheSpokenName) {
 TEST_F(Parse, Opening) {
     expectParse({
         {"open Photos", {}, R"({"reply":"Opening Photos…","mac_action":{"kind":"open_app","app":"photos"}})"},
+        {"open the file manager",
+         {},
+         R"({"reply":"Opening file manager…","mac_action":{"kind":"open_app","app":"finder"}})"},
         {"launch the system settings please",
          {},
          R"({"reply":"Opening system settings…","mac_action":{"kind":"open_app","app":"settings"}})"},
         {"open apple notes", {}, R"({"reply":"Opening apple notes…","mac_action":{"kind":"open_app","app":"notes"}})"},
         {"open YouTube",
          {},
-         R"({"reply":"Opening YouTube in Safari…","mac_action":{"kind":"open_url","url":"https://www.youtube.com"}})"},
+         R"({"reply":"Opening YouTube in the browser…","mac_action":{"kind":"open_url","url":"https://www.youtube.com"}})"},
         {"open wikipedia",
          {},
-         R"({"reply":"Opening wikipedia in Safari…","mac_action":{"kind":"open_url","url":"https://www.wikipedia.org"}})"},
+         R"({"reply":"Opening wikipedia in the browser…","mac_action":{"kind":"open_url","url":"https://www.wikipedia.org"}})"},
         {"open McDonald's",
          {},
-         R"({"reply":"Looking for McDonalds on your Mac…","mac_action":{"kind":"open_app","app_name":"McDonalds"}})"},
+         R"({"reply":"Looking for McDonalds on your computer…","mac_action":{"kind":"open_app","app_name":"McDonalds"}})"},
         {"start Spotify",
          {},
-         R"({"reply":"Looking for Spotify on your Mac…","mac_action":{"kind":"open_app","app_name":"Spotify"}})"},
+         R"({"reply":"Looking for Spotify on your computer…","mac_action":{"kind":"open_app","app_name":"Spotify"}})"},
         // The bare word "notes" is the assistant's own notes, not an app.
         {"open notes",
          {},
-         R"({"reply":"Looking for notes on your Mac…","mac_action":{"kind":"open_app","app_name":"notes"}})"},
-        {"open <b>", {}, R"({"reply":"Tell me the name of an installed Mac app or a website address."})"},
+         R"({"reply":"Looking for notes on your computer…","mac_action":{"kind":"open_app","app_name":"notes"}})"},
+        {"open <b>", {}, R"({"reply":"Tell me the name of an installed app or a website address."})"},
     });
 }
 
@@ -199,16 +211,17 @@ TEST_F(Parse, WebAddresses) {
     expectParse({
         {"open example.com",
          {},
-         R"({"reply":"Opening example.com in Safari…","mac_action":{"kind":"open_url","url":"https://example.com"}})"},
+         R"({"reply":"Opening example.com in the browser…","mac_action":{"kind":"open_url","url":"https://example.com"}})"},
         {"visit the website www.Example.org/path?q=1#top",
          {},
-         R"({"reply":"Opening www.example.org in Safari…","mac_action":{"kind":"open_url","url":"https://www.Example.org/path?q=1#top"}})"},
+         R"({"reply":"Opening www.example.org in the browser…","mac_action":{"kind":"open_url","url":"https://www.Example.org/path?q=1#top"}})"},
         {"open http://localhost:8080/x",
          {},
-         R"({"reply":"Opening localhost in Safari…","mac_action":{"kind":"open_url","url":"http://localhost:8080/x"}})"},
+         R"({"reply":"Opening localhost in the browser…","mac_action":{"kind":"open_url","url":"http://localhost:8080/x"}})"},
         {"open " + longPath,
          {},
-         R"({"reply":"Opening example.com in Safari…","mac_action":{"kind":"open_url","url":")" + longPath + "\"}}"},
+         R"({"reply":"Opening example.com in the browser…","mac_action":{"kind":"open_url","url":")" + longPath +
+             "\"}}"},
         // Refused: a user name in the address, or one character too many.
         {"open https://bank.com@evil.example/",
          {},
@@ -216,10 +229,8 @@ TEST_F(Parse, WebAddresses) {
         {"open " + longPath + "a", {}, R"({"reply":"Please give me a normal web address, such as example.com."})"},
         {"open https://", {}, R"({"reply":"Please give me a normal web address, such as example.com."})"},
         // Another scheme is no web address at all.
-        {"open ftp://example.com", {}, R"({"reply":"Tell me the name of an installed Mac app or a website address."})"},
-        {"open javascript:alert(1)",
-         {},
-         R"({"reply":"Tell me the name of an installed Mac app or a website address."})"},
+        {"open ftp://example.com", {}, R"({"reply":"Tell me the name of an installed app or a website address."})"},
+        {"open javascript:alert(1)", {}, R"({"reply":"Tell me the name of an installed app or a website address."})"},
     });
 }
 

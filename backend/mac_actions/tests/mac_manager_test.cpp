@@ -19,7 +19,7 @@ TEST_F(MacManager, StatusQuestions) {
     const std::string battery = status("battery", "Checking the battery…");
     const std::string storage = status("storage", "Checking storage…");
     const std::string network = status("network", "Checking the network…");
-    const std::string mac = status("mac_status", "Checking your Mac…");
+    const std::string mac = status("mac_status", "Checking your computer…");
     expectParse({
         {"What apps are running right now?", {}, apps},
         {"which apps open", {}, apps},
@@ -32,6 +32,7 @@ TEST_F(MacManager, StatusQuestions) {
         {"How much disk space do I have left?", {}, storage},
         {"free space", {}, storage},
         {"how full is my mac", {}, storage},
+        {"how full is my computer", {}, storage},
         {"wi-fi status", {}, network},
         {"am i connected to the internet", {}, network},
         {"what wifi am i on", {}, network},
@@ -73,6 +74,7 @@ TEST_F(MacManager, VolumeAndBrightness) {
         {"softer", {}, volume("down", "Changing the volume…")},
         {"mute", {}, volume("mute", "Changing the sound…")},
         {"unmute the sound", {}, volume("unmute", "Changing the sound…")},
+        {"mute the computer", {}, volume("mute", "Changing the sound…")},
         {"what's the volume", {}, volume("get", "Checking the volume…")},
         {"volume", {}, volume("get", "Checking the volume…")},
         {"current volume level", {}, volume("get", "Checking the volume…")},

@@ -66,10 +66,10 @@ TEST_F(Navigation, FoldersAppsAndSearches) {
     expectParse({
         {"go to downloads",
          {},
-         R"({"reply":"Opening that folder in Finder…","mac_action":{"kind":"open_folder","folder":"downloads"}})"},
+         R"({"reply":"Opening that folder in the file manager…","mac_action":{"kind":"open_folder","folder":"downloads"}})"},
         {"go to the home folder",
          {},
-         R"({"reply":"Opening that folder in Finder…","mac_action":{"kind":"open_folder","folder":"home"}})"},
+         R"({"reply":"Opening that folder in the file manager…","mac_action":{"kind":"open_folder","folder":"home"}})"},
         {"go to slack", {}, R"({"reply":"Switching apps…","mac_action":{"kind":"open_app","app_name":"Slack"}})"},
         {"go to settings", {}, R"({"reply":"Switching apps…","mac_action":{"kind":"open_app","app":"settings"}})"},
         {"go to spotfy", {}, R"({"reply":"Switching apps…","mac_action":{"kind":"open_app","app_name":"Spotify"}})"},

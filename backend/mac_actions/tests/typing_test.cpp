@@ -62,7 +62,7 @@ TEST_F(Typing, IntoTheAppInFront) {
         {"key in 1234",
          {"Preview"},
          R"({"reply":"Preparing to type in Preview…","mac_action":{"kind":"type_text","text":"1234","app_name":"Preview"}})"},
-        {"type hello", {}, R"({"reply":"Which app? Say type hello in TextEdit, or open an app first."})"},
+        {"type hello", {}, R"({"reply":"Which app? Say type hello in Text Editor, or open an app first."})"},
     });
 }
 

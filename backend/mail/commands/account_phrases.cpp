@@ -29,7 +29,7 @@ std::string normalPhrase(std::string_view phrase) {
 std::string kindNamed(const std::string& phrase) {
     if (phrase == "gmail" || phrase == "google") return "gmail";
     if (phrase == "outlook" || phrase == "microsoft" || phrase == "hotmail") return "outlook";
-    if (phrase == "apple" || phrase == "apple mail") return "apple";
+    if (phrase == "apple" || phrase == "apple mail" || phrase == "desktop") return "apple";
     if (phrase == "imap") return "imap";
     return "";
 }

@@ -133,7 +133,7 @@ json markRead(store::Database& db, const StoredMessage& message, const MailProvi
 
 json open(const StoredMessage& message) {
     if (kindOf(message) == "imap") {
-        json result = answer("Opening Mail.", false);
+        json result = answer("Opening desktop mail.", false);
         result["native"] = {{"op", "open_mail"}};
         return result;
     }

@@ -65,7 +65,7 @@ CheckedImapForm checkImapForm(const json& host, const json& port, const json& em
     for (const char* outlook : kOutlookHosts) {
         if (*checkedHost == outlook) {
             form.refusal =
-                "Outlook.com no longer lets mail apps sign in with a password. Use Apple Mail or Sign in "
+                "Outlook.com no longer lets mail apps sign in with a password. Use desktop mail or Sign in "
                 "with Microsoft.";
             return form;
         }

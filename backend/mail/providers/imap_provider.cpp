@@ -47,7 +47,7 @@ ImapProvider::ImapProvider(std::shared_ptr<SecretStore> secrets, ImapTimes times
 
 FetchResult ImapProvider::fetch(store::Database&, const AccountRow& account, const std::set<std::string>& known) {
     const auto access = accessFor(*secrets_, account, times_);
-    if (!access) throw MailError("Add the app password again: it is missing from your Keychain.");
+    if (!access) throw MailError("Add the app password again: it is missing from your keyring.");
     ImapFetch fetched;
     try {
         fetched = fetchImap(*access, cursorOf(account), kNewPerFetch, nowSeconds());

@@ -8,7 +8,7 @@ namespace zivo::mail {
 
 inline constexpr const char* kSecretService = "com.zivo.mail";
 inline constexpr const char* kSecretLabel = "Zivo mail";
-inline constexpr const char* kCouldNotSaveSecret = "Could not save the password in your Keychain.";
+inline constexpr const char* kCouldNotSaveSecret = "Could not save the password in your keyring.";
 
 // Where the accounts' secrets live (an IMAP app password, a refresh token, the
 // custom Google client secret), one per account name; never a plain file.

@@ -70,7 +70,7 @@ TEST_F(GoogleClientSecret, AStoreThatCannotKeepItRefusesTheWholeChange) {
         ADD_FAILURE();
     } catch (const shell::Refusal& refusal) {
         EXPECT_EQ(refusal.kind(), shell::RefusalKind::serviceFailed);
-        EXPECT_EQ(std::string(refusal.what()), "Could not save the password in your Keychain.");
+        EXPECT_EQ(std::string(refusal.what()), "Could not save the password in your keyring.");
     }
     EXPECT_TRUE(storedKeys().empty());
     EXPECT_EQ(settings(secrets)["google_client_secret_set"], false);

@@ -179,7 +179,7 @@ TEST_F(ImapServer, CheckProblemsAreTheAccountsOwn) {
     secrets_->remove("imap:ann@example.org");
     EXPECT_EQ(
         checkNow().problems,
-        std::vector<std::string>{"ann@example.org: Add the app password again: it is missing from your Keychain."});
+        std::vector<std::string>{"ann@example.org: Add the app password again: it is missing from your keyring."});
 
     secrets_->set("imap:ann@example.org", server_->password());
     db_.run("UPDATE mail_accounts SET config = ?",

@@ -89,7 +89,7 @@ TEST(MailApi, AppleMailIsSortedAnnouncedOnceAndTaught) {
 
     answer = backend.post("/mail/check", json{{"apple", "m1"}});
     EXPECT_EQ(answer.status, 400);
-    EXPECT_EQ(answer.error(), "Invalid Apple Mail messages");
+    EXPECT_EQ(answer.error(), "Invalid desktop mail messages");
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(MailStore, FirstCheckOnlyFillsTheStoreAndLaterMailIsAnnouncedOnce) {
     const json accounts = state()["accounts"];
     ASSERT_EQ(accounts.size(), 1u);
     EXPECT_EQ(accounts[0]["id"], kAppleAccount);
-    EXPECT_EQ(accounts[0]["email"], "Apple Mail");
+    EXPECT_EQ(accounts[0]["email"], "Desktop mail");
     EXPECT_EQ(accounts[0]["status"], "ok");
     EXPECT_EQ(accounts[0]["last_check"], kNow + 10);
 }

@@ -92,7 +92,7 @@ TEST_F(MailVoice, ActAnswersFromTheStore) {
     EXPECT_EQ(answer.json["open_url"], "message://%3cm1@home.org%3e");
     // The summary itself counts from local midnight; here only its account label is checked.
     answer = backend_.post("/mail/act", json{{"op", "summary"}, {"account", "apple mail"}});
-    EXPECT_EQ(answer.json["reply"].get<std::string>().rfind("Apple Mail: ", 0), 0u) << answer.json["reply"];
+    EXPECT_EQ(answer.json["reply"].get<std::string>().rfind("Desktop mail: ", 0), 0u) << answer.json["reply"];
     EXPECT_EQ(answer.json["private"], true);
 
     const std::pair<json, std::string> refusals[] = {

@@ -41,7 +41,7 @@ TEST(PlannerBackend, WithoutAKeyNothingIsSentAndTheStatusSaysWhy) {
     EXPECT_EQ(turn.json["reply"], "Sorry, which app?");
     EXPECT_EQ(turn.json["understood"], false);
     const auto resumed = backend.post("/assistant/continue", json{{"continuation", "abc"}, {"results", json::array()}});
-    EXPECT_EQ(resumed.json["reply"], "That request expired before it finished. Check your Mac, then ask again.");
+    EXPECT_EQ(resumed.json["reply"], "That request expired before it finished. Check your computer, then ask again.");
     EXPECT_TRUE(resumed.json.contains("notes")) << "the snapshot comes with it";
     EXPECT_TRUE(model.requests().empty());
     EXPECT_EQ(backend.standardError().find("sk-"), std::string::npos);
@@ -149,7 +149,7 @@ TEST(PlannerBackend, ANoteOfSeveralStepsPausesForTheMacAndResumes) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back()["type"], "result");
     EXPECT_EQ(lines.back()["reply"], "Done.");
-    EXPECT_EQ(lines.back()["agents"], json::array({"Planner", "Notes", "Mac"}));
+    EXPECT_EQ(lines.back()["agents"], json::array({"Planner", "Notes", "Computer"}));
 
     const json input = model.requests().at(1).body["input"];
     const std::size_t n = input.size();

@@ -159,14 +159,15 @@ TEST(Planner, ClientStepsPauseAndBackendOutputsWaitForTheClientsOutcomes) {
     const json paused = f.start("find my groceries note and then type it in notion");
 
     EXPECT_EQ(paused["reply"], "Working on it…");
-    EXPECT_EQ(paused["agents"], json::array({"Planner", "Notes", "Mac"}));
+    EXPECT_EQ(paused["agents"], json::array({"Planner", "Notes", "Computer"}));
     EXPECT_EQ(paused["private_reply"], true) << "a note was read";
     EXPECT_EQ(
         paused["actions"],
-        (json::array({{{"id", "c2"}, {"helper", "Mac"}, {"mac_action", {{"kind", "open_app"}, {"app_name", "Notion"}}}},
-                      {{"id", "c3"},
-                       {"helper", "Mac"},
-                       {"mac_action", {{"kind", "type_text"}, {"text", "milk"}, {"app_name", "Notion"}}}}})));
+        (json::array(
+            {{{"id", "c2"}, {"helper", "Computer"}, {"mac_action", {{"kind", "open_app"}, {"app_name", "Notion"}}}},
+             {{"id", "c3"},
+              {"helper", "Computer"},
+              {"mac_action", {{"kind", "type_text"}, {"text", "milk"}, {"app_name", "Notion"}}}}})));
     const std::string token = paused["continuation"];
     EXPECT_EQ(token.size(), 24u);
     EXPECT_EQ(token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
@@ -180,7 +181,7 @@ TEST(Planner, ClientStepsPauseAndBackendOutputsWaitForTheClientsOutcomes) {
 
     EXPECT_EQ(
         done,
-        (json{{"reply", "Done."}, {"agents", json::array({"Planner", "Notes", "Mac"})}, {"private_reply", true}}));
+        (json{{"reply", "Done."}, {"agents", json::array({"Planner", "Notes", "Computer"})}, {"private_reply", true}}));
     const json input = f.sentInput(1);
     const std::size_t n = input.size();
     ASSERT_GE(n, 3u);
@@ -228,7 +229,7 @@ TEST(Planner, AContinuationExpiresAfterTwoMinutesAndIsTakenOnce) {
     PlannerFixture f;
     const json opens =
         ScriptedAnswer::response(json::array({functionCall("c1", "mac_open_app", {{"name", "Slack"}})})).body;
-    const json expired = {{"reply", "That request expired before it finished. Check your Mac, then ask again."},
+    const json expired = {{"reply", "That request expired before it finished. Check your computer, then ask again."},
                           {"agents", json::array({"Planner"})}};
 
     f.model.script(ScriptedAnswer::response(opens["output"]));
@@ -283,7 +284,7 @@ TEST(Planner, TheTwentyFirstClientStepOverAllResumptionsIsRefused) {
     f.resume(second["continuation"], results);
 
     EXPECT_EQ(outputsOf(f.sentInput(2))["c21"],
-              "Error: Too many Mac steps for one request. Tell the user what is done and ask them to continue.");
+              "Error: Too many computer steps for one request. Tell the user what is done and ask them to continue.");
     EXPECT_EQ(outputsOf(f.sentInput(2))["c20"], "90%");
 }
 

@@ -85,7 +85,7 @@ TEST(ToolCatalogue, SwitchedOffSkillsAndMinimalEffortNarrowTheOffer) {
 TEST(ToolCatalogue, HelpersFollowTheToolsName) {
     EXPECT_EQ(helperFor("tasks_add"), "Notes");
     EXPECT_EQ(helperFor("mail_open"), "Notes");
-    EXPECT_EQ(helperFor("mac_volume"), "Mac");
+    EXPECT_EQ(helperFor("mac_volume"), "Computer");
     EXPECT_EQ(helperFor("web_open_url"), "Web");
     EXPECT_EQ(helperFor("devices_set"), "Settings");
 }
@@ -149,7 +149,9 @@ TEST(ClientTools, BadCallsAreRefusedWithTheirSentence) {
          {{"url", "https://user:pw@example.com"}},
          "Only normal http or https web addresses can be opened."},
         {"web_browser_action", {{"action", "print"}, {"browser", nullptr}}, "Unsupported browser action."},
-        {"web_browser_action", {{"action", "reload"}, {"browser", "Notes"}}, "Use Safari or Google Chrome."},
+        {"web_browser_action",
+         {{"action", "reload"}, {"browser", "Notes"}},
+         "Use one of the listed browsers, such as Firefox."},
         {"mac_info", {{"topic", "cpu"}}, "Unsupported topic."},
         {"mac_volume", {{"action", "loud"}, {"level", nullptr}}, "Unsupported volume action."},
         {"mac_volume", {{"action", "set"}, {"level", true}}, "level must be 0 to 100 for set."},

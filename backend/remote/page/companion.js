@@ -1,5 +1,5 @@
 // The phone's side of the Zivo Wi-Fi remote: pair with the code from the link,
-// keep the phone's token, send commands and show how the Mac answered.
+// keep the phone's token, send commands and show how the computer answered.
 "use strict";
 
 (function () {
@@ -80,13 +80,13 @@
     if (!token) return;
     try {
       const { status, answer } = await post("/heartbeat", {}, token);
-      if (status === 401) return ended(answer.error || "Connection ended. Scan a new QR code on your Mac.");
+      if (status === 401) return ended(answer.error || "Connection ended. Scan a new QR code on your computer.");
       if (status === 200) {
         show("paired", "Connected as " + answer.name + ".");
         renderJobs(answer.jobs || []);
       }
     } catch (error) {
-      $("status").textContent = "Can't reach your Mac. Check the Wi-Fi.";
+      $("status").textContent = "Can't reach your computer. Check the Wi-Fi.";
     }
   }
 
@@ -98,7 +98,7 @@
 
   async function pair(code) {
     const { status, answer } = await post("/pair", { token: code, name: "My phone" });
-    if (status !== 200) return ended(answer.error || "Pairing failed. Generate a new QR code on your Mac.");
+    if (status !== 200) return ended(answer.error || "Pairing failed. Generate a new QR code on your computer.");
     token = answer.token;
     keepToken(token);
     show("paired", "Connected as " + answer.name + ".");
@@ -113,7 +113,7 @@
     const { status, answer } = await post("/command", { text: text }, token);
     if (status === 401) return ended(answer.error || "Connection ended.");
     if (status !== 200) {
-      $("status").textContent = answer.error || "Your Mac could not take that.";
+      $("status").textContent = answer.error || "Your computer could not take that.";
       return;
     }
     input.value = "";
@@ -123,7 +123,7 @@
 
   async function disconnect() {
     if (token) await post("/disconnect", {}, token);
-    ended("Disconnected. Scan a new QR code on your Mac to pair again.");
+    ended("Disconnected. Scan a new QR code on your computer to pair again.");
   }
 
   async function start() {
@@ -141,6 +141,6 @@
   }
 
   start().catch(function () {
-    show("unpaired", "Can't reach your Mac. Check the Wi-Fi.");
+    show("unpaired", "Can't reach your computer. Check the Wi-Fi.");
   });
 })();

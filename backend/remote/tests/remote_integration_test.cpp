@@ -128,9 +128,9 @@ TEST_F(RemoteApi, RefusalStatusesAndBodies) {
     const Case cases[] = {
         {"no bearer", remotePost("/heartbeat", json::object()), 401, "Pair this phone with Zivo first."},
         {"unknown bearer", remotePost("/heartbeat", json::object(), "x" + bearer), 401,
-         "Connection ended. Scan a new QR code on your Mac."},
+         "Connection ended. Scan a new QR code on your computer."},
         {"used link", remotePost("/pair", {{"token", "nope"}}), 403,
-         "Pairing link expired or already used. Generate a new QR code on your Mac."},
+         "Pairing link expired or already used. Generate a new QR code on your computer."},
         {"foreign Host", remote("GET", "/", "", {}, "attacker.example:" + std::to_string(remotePort_)), 403,
          "Forbidden"},
         {"other Origin", remote("POST", "/heartbeat", "{}", {"Origin: http://attacker.example"}), 403,
@@ -138,7 +138,7 @@ TEST_F(RemoteApi, RefusalStatusesAndBodies) {
         {"unknown path", remotePost("/shell", json::object(), bearer), 404, "Not found"},
         {"not JSON", remote("POST", "/pair", "{}", {"Content-Type: text/plain"}), 415, "Use JSON"},
         {"refused command", remotePost("/command", {{"text", "open Slack"}}, bearer), 400,
-         "This remote supports opening Mac apps and searching Google. Your notes are not shared."},
+         "This remote supports opening apps and searching Google. Your notes are not shared."},
         {"not an object", remotePost("/command", json::array(), bearer), 400, "Invalid request"},
     };
     for (const auto& c : cases) {
@@ -151,12 +151,12 @@ TEST_F(RemoteApi, RefusalStatusesAndBodies) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(remotePost("/command", {{"text", "open calculator"}}, bearer).status, 200);
     const auto busy = remotePost("/command", {{"text", "open calculator"}}, bearer);
     EXPECT_EQ(busy.status, 429);
-    EXPECT_EQ(busy.error(), "The Mac has too many requests waiting. Try again shortly.");
+    EXPECT_EQ(busy.error(), "The computer has too many requests waiting. Try again shortly.");
 
     for (int i = 0; i < 7; ++i) pairPhone();
     const auto ninth = remotePost("/pair", {{"token", newLink()}});
     EXPECT_EQ(ninth.status, 409);
-    EXPECT_EQ(ninth.error(), "Eight Wi-Fi remotes are already paired. Remove one on your Mac.");
+    EXPECT_EQ(ninth.error(), "Eight Wi-Fi remotes are already paired. Remove one on your computer.");
 }
 
 // The server's own refusals, which no route sees, carry the page's headers

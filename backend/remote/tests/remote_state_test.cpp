@@ -29,7 +29,7 @@ std::optional<Refused> refusalOf(F&& call) {
 }
 
 const Refused kExpiredLink{RefusalKind::forbidden,
-                           "Pairing link expired or already used. Generate a new QR code on your Mac."};
+                           "Pairing link expired or already used. Generate a new QR code on your computer."};
 
 class Remote : public ::testing::Test {
 protected:
@@ -79,7 +79,7 @@ TEST_F(Remote, ANinthPhoneWaitsForAFreePlace) {
     EXPECT_EQ(refusalOf([&] {
                   state.pair({{"token", link}}, now);
               }),
-              (Refused{RefusalKind::conflict, "Eight Wi-Fi remotes are already paired. Remove one on your Mac."}));
+              (Refused{RefusalKind::conflict, "Eight Wi-Fi remotes are already paired. Remove one on your computer."}));
     state.disconnect(state.peers()[3].id);
     EXPECT_EQ(state.pair({{"token", link}, {"name", " Ana's phone "}}, now + 100)["name"], "Ana's phone");
 }
@@ -91,15 +91,14 @@ TEST_F(Remote, BearerChecks) {
     EXPECT_EQ(refusalOf([&] { state.authenticate("bearer " + bearer, now); }),
               (Refused{RefusalKind::unauthorized, "Pair this phone with Zivo first."}));
     EXPECT_EQ(refusalOf([&] { state.authenticate("Bearer " + bearer + "x", now); }),
-              (Refused{RefusalKind::unauthorized, "Connection ended. Scan a new QR code on your Mac."}));
+              (Refused{RefusalKind::unauthorized, "Connection ended. Scan a new QR code on your computer."}));
     state.authenticate("Bearer " + bearer, now + 100);
     EXPECT_EQ(state.peers()[0].lastSeen, now + 100);
 }
 
 TEST_F(Remote, OnlyBuiltInAppsPagesAndGoogleSearches) {
     const std::string bearer = pairPhone();
-    const std::string refusal =
-        "This remote supports opening Mac apps and searching Google. Your notes are not shared.";
+    const std::string refusal = "This remote supports opening apps and searching Google. Your notes are not shared.";
     send(bearer, "open photos");
     send(bearer, "search google for cats");
     ASSERT_EQ(state.jobs().size(), 2u);
@@ -107,7 +106,7 @@ TEST_F(Remote, OnlyBuiltInAppsPagesAndGoogleSearches) {
     EXPECT_EQ(state.jobs()[1].action["kind"], "web_search");
     EXPECT_EQ(state.jobs()[1].action["query"], "cats");
     EXPECT_EQ(state.jobs()[0].state, "queued");
-    EXPECT_EQ(state.jobs()[0].message, "Waiting for Zivo on your Mac\u2026");
+    EXPECT_EQ(state.jobs()[0].message, "Waiting for Zivo on your computer\u2026");
 
     for (const char* text :
          {"open Slack", "search for cats", "read my notes", "what time is it", "press tab three times"}) {
@@ -125,16 +124,18 @@ TEST_F(Remote, TheEleventhWaitingCommandIsTurnedAway) {
     const std::string bearer = pairPhone();
     for (int i = 0; i < 10; ++i) send(bearer, "open calculator");
     state.claim();  // processing still counts as waiting
-    EXPECT_EQ(refusalOf([&] { send(bearer, "open calculator"); }),
-              (Refused{RefusalKind::tooManyRequests, "The Mac has too many requests waiting. Try again shortly."}));
+    EXPECT_EQ(
+        refusalOf([&] { send(bearer, "open calculator"); }),
+        (Refused{RefusalKind::tooManyRequests, "The computer has too many requests waiting. Try again shortly."}));
 }
 
 TEST_F(Remote, OnePhoneCannotFillTheWaitingPlacesOfTheOthers) {
     const std::string first = pairPhone("First");
     const std::string second = pairPhone("Second");
     for (int i = 0; i < 5; ++i) send(first, "open calculator");
-    EXPECT_EQ(refusalOf([&] { send(first, "open calculator"); }),
-              (Refused{RefusalKind::tooManyRequests, "The Mac has too many requests waiting. Try again shortly."}));
+    EXPECT_EQ(
+        refusalOf([&] { send(first, "open calculator"); }),
+        (Refused{RefusalKind::tooManyRequests, "The computer has too many requests waiting. Try again shortly."}));
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(refusalOf([&] { send(second, "open calculator"); })) << i;
     // A phone that goes frees its share for the others.
     state.disconnect(peerOf(second));
@@ -160,9 +161,10 @@ TEST_F(Remote, JobsFlowFromQueueToDoneAndFailUnconfirmed) {
     state.complete(second["id"], "Opened Music");  // too late: stays failed
     const json beat = state.heartbeat(peerOf(bearer));
     ASSERT_EQ(beat["jobs"].size(), 2u);
-    EXPECT_EQ(beat["jobs"][1], json({{"id", second["id"]},
-                                     {"state", "failed"},
-                                     {"message", "The Mac did not confirm this request. Check it before repeating."}}));
+    EXPECT_EQ(beat["jobs"][1],
+              json({{"id", second["id"]},
+                    {"state", "failed"},
+                    {"message", "The computer did not confirm this request. Check it before repeating."}}));
 }
 
 TEST_F(Remote, SilentPhonesAreForgottenAndTheirWaitingJobsCancelled) {

@@ -27,7 +27,7 @@ TEST(ToolArguments, TextAndAppNamesAreChecked) {
         [] {
             appInput({{"app", "../evil"}}, "app");
         },
-        ThrowsMessage<ToolError>(StrEq("Use the app’s installed name, such as Safari or Google Chrome.")));
+        ThrowsMessage<ToolError>(StrEq("Use the app’s installed name, such as Firefox or Chromium.")));
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ TEST(BuiltinSkills, NamesSpokenWordsAsAWhole) {
         {"zivo settings", "settings"},
         {"demo devices", "devices"},
         {"apple shortcuts", "shortcuts"},
+        {"computer manager", "mac"},
+        {"workflows", "shortcuts"},
         {"web browser", std::nullopt},
         {"the web", std::nullopt},
         {"", std::nullopt},

@@ -157,7 +157,7 @@ TEST_F(CustomSkillsTest, SummaryMarksSwitchedOffAndLockedSkills) {
                                           {"examples", {"Remind me at 5 pm to call Sam", "What’s on my list today?"}},
                                           {"locked", false},
                                           {"enabled", true}}));
-    EXPECT_EQ(answer["builtin"][7]["examples"], json{"Run shortcut Morning"});
+    EXPECT_EQ(answer["builtin"][7]["examples"], json{"Run workflow Morning"});
     EXPECT_EQ(answer["custom"], json::array({custom(db)[0].toJson()}));
 }
 

@@ -6,7 +6,7 @@ namespace zivo::mail {
 namespace {
 
 const std::vector<NamedAccount> kAccounts{
-    {"apple:mail", "apple", "Apple Mail", ""},
+    {"apple:mail", "apple", "Desktop mail", ""},
     {"gmail:ann@gmail.com", "gmail", "ann@gmail.com", "Personal"},
     {"gmail:ann.lee@work.co.uk", "gmail", "ann.lee@work.co.uk", "Work Mail"},
     {"imap:ann@fastmail.com", "imap", "ann@fastmail.com", ""},
@@ -32,6 +32,7 @@ TEST(AccountPhrases, TheFirstTierThatMatchesGivesAllItMatches) {
         {"my gmail", {"gmail:ann@gmail.com", "gmail:ann.lee@work.co.uk"}},
         {"hotmail inbox", {"outlook:ann@school.edu"}},
         {"apple mail", {"apple:mail"}},
+        {"my desktop mail", {"apple:mail"}},
         // 4: a part of the domain.
         {"fastmail", {"imap:ann@fastmail.com"}},
         {"co", {"gmail:ann.lee@work.co.uk"}},

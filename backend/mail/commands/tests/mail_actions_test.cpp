@@ -58,7 +58,7 @@ struct Message {
 class MailActions : public ::testing::Test {
 protected:
     MailActions() : store_(folder_ / store::kDatabaseFileName, schema()), db_(store_.connect()) {
-        addAccount("apple:mail", "apple", "Apple Mail", "");
+        addAccount("apple:mail", "apple", "Desktop mail", "");
         addAccount("gmail:me@gmail.com", "gmail", "me@gmail.com", "Personal");
         addAccount("imap:me@work.org", "imap", "me@work.org", "Work");
         addAccount("outlook:me@school.edu", "outlook", "me@school.edu", "");
@@ -271,7 +271,7 @@ TEST_F(MailActions, OpenRemindAndTheMessageMeant) {
     add({"apple:mail", "p", "Shop", "deals@shop.com", "Sale", 0, "promo"});
 
     EXPECT_EQ(run({.op = "open", .key = work}),
-              json({{"reply", "Opening Mail."}, {"private", false}, {"native", {{"op", "open_mail"}}}}));
+              json({{"reply", "Opening desktop mail."}, {"private", false}, {"native", {{"op", "open_mail"}}}}));
     // Without a key, the newest important message is meant.
     EXPECT_EQ(run({.op = "open"})["open_url"], "https://mail.example/1");
     EXPECT_EQ(run({.op = "open", .query = "boss"})["native"], json({{"op", "open_mail"}}));

@@ -21,7 +21,7 @@ TEST(ImapConnectForm, FieldsAreCheckedInOrder) {
     const std::string email = "Enter your email address.";
     const std::string password = "Enter the app password.";
     const std::string outlook =
-        "Outlook.com no longer lets mail apps sign in with a password. Use Apple Mail or Sign in with Microsoft.";
+        "Outlook.com no longer lets mail apps sign in with a password. Use desktop mail or Sign in with Microsoft.";
     const std::vector<FormCase> cases{
         {"imap.x.org", 993, "ann@x.org", "pw", ""},
         {" IMAP.X.org ", 143, " Ann@X.org ", std::string(300, 'p'), ""},

@@ -24,7 +24,7 @@ TEST(SecretServiceStore, WithoutASecretServiceNothingIsKeptAndNothingHangs) {
         secrets->set("imap:ann@x.org", "app password");
         ADD_FAILURE() << "kept without a Secret Service";
     } catch (const MailError& failure) {
-        EXPECT_EQ(std::string(failure.what()), "Could not save the password in your Keychain.");
+        EXPECT_EQ(std::string(failure.what()), "Could not save the password in your keyring.");
     }
     EXPECT_EQ(secrets->get("imap:ann@x.org"), std::nullopt);
     secrets->remove("imap:ann@x.org");
