@@ -49,7 +49,7 @@ struct ReminderPopup {
 
 // setBuddyPanel: a display and the strip's rectangle on it. Nothing when any
 // part is missing or the identifier is not a whole number a display can have
-// (the strip then goes back above the Dock).
+// (the strip then goes back along the bottom of the screen).
 struct BuddyPanel {
     std::uint32_t displayId = 0;
     QRectF rect;
@@ -58,7 +58,8 @@ struct BuddyPanel {
     engine::EncodableMap toMap() const;
     bool operator==(const BuddyPanel&) const = default;
 };
-// The arguments of setBuddyPanel; none asks for the place above the Dock.
+// The arguments of setBuddyPanel; none asks for the place along the bottom
+// of the screen.
 engine::EncodableMap buddyPanelMap(const std::optional<BuddyPanel>& panel);
 
 // One row of the reminders listed in the status-bar menu: `due` travels as

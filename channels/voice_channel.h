@@ -30,7 +30,9 @@ inline constexpr const char* kSetVoice = "setVoice";
 inline constexpr const char* kPreview = "preview";
 inline constexpr const char* kSetLive = "setLive";
 inline constexpr const char* kControlPermissions = "controlPermissions";
+// No arguments.
 inline constexpr const char* kLaunchAtLogin = "launchAtLogin";
+// A Bool: turns the login item on or off. Both answer the login item's state.
 inline constexpr const char* kSetLaunchAtLogin = "setLaunchAtLogin";
 inline constexpr const char* kSetHud = "setHUD";
 inline constexpr const char* kBluetoothState = "bluetoothState";
@@ -70,9 +72,14 @@ inline constexpr const char* kEndpoint = "endpoint";
 inline constexpr const char* kBargeIn = "bargeIn";
 // frontmostApp's answer.
 inline constexpr const char* kName = "name";
-// status.
+// status, and the answer of launchAtLogin and setLaunchAtLogin.
 inline constexpr const char* kEnabled = "enabled";
+// status.
 inline constexpr const char* kSpeaking = "speaking";
+// The answer of launchAtLogin and setLaunchAtLogin (with `enabled`): whether
+// the login item can be changed here, and its state as a sentence for the user.
+inline constexpr const char* kSupported = "supported";
+inline constexpr const char* kLoginStatus = "status";
 // utterance.
 inline constexpr const char* kStart = "start";
 inline constexpr const char* kEnd = "end";

@@ -18,7 +18,7 @@ namespace zivo::desktop {
 
 // Keeps the buddy's home: reads the saved home at start, places the strip
 // window for it on the current displays (again whenever they change), saves a
-// new home when the buddy is dropped and forgets it on "Back to the Dock".
+// new home when the buddy is dropped and forgets it on "Back to the strip".
 // Every placement sent to the host is told to the buddy log.
 class BuddyHomeController {
 public:
@@ -33,12 +33,13 @@ public:
     // The drop point is in the overlay's (the display's) coordinates; answers
     // the new placement.
     QCoro::Task<std::optional<BuddyHomeLayout>> setFromDrop(QPointF point, EntranceGeometry geometry);
-    // Completes once the strip is back above the Dock.
+    // Completes once the strip is back along the bottom of the screen.
     QCoro::Task<void> clear();
     // Stops following display changes.
     void dispose();
 
-    // None: the strip sits above the Dock. Told only when it changes.
+    // None: the strip sits along the bottom of the screen. Told only when it
+    // changes.
     Listenable<std::optional<BuddyHomeLayout>>& placement() { return placement_; }
     const std::optional<BuddyHome>& savedHome() const { return savedHome_; }
     const std::vector<BuddyDisplay>& displays() const { return displays_; }

@@ -5,7 +5,7 @@
 namespace zivo::desktop {
 
 QString homeLogLine(const std::optional<BuddyHomeLayout>& layout) {
-    if (!layout) return QStringLiteral("home: none (above the Dock)");
+    if (!layout) return QStringLiteral("home: none (along the bottom of the screen)");
     const QRectF& window = layout->window;
     return QStringLiteral("home applied: display %1, feet (%2,%3), window (%4,%5) %6x%7, roam %8..%9 (\u00b15.0 cm = ")
                .arg(QString::number(layout->display.id), channels::wholeText(layout->feet.x()),

@@ -29,7 +29,7 @@ struct BuddyHomeLayout {
 };
 
 // The line the buddy log gets when a placement is applied; without a layout
-// "home: none (above the Dock)".
+// "home: none (along the bottom of the screen)".
 QString homeLogLine(const std::optional<BuddyHomeLayout>& layout);
 
 }  // namespace zivo::desktop

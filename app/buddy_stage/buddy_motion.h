@@ -40,7 +40,7 @@ struct BuddyMotionConfig {
     std::vector<buddy::MascotState> activities{buddy::MascotState::skidPeek, buddy::MascotState::wink,
                                                buddy::MascotState::tripPopUp, buddy::MascotState::stickyNote,
                                                buddy::MascotState::tiptoe};
-    std::optional<BuddyRoam> roam{};  // none while he lives above the Dock
+    std::optional<BuddyRoam> roam{};  // none while he lives along the bottom of the screen
 };
 
 // The buddy's movement on the strip: where his feet are (points from the

@@ -27,7 +27,7 @@ struct MascotRunnerInputs {
     std::optional<buddy::MascotState> holdState{};
     // Shown while no felt emotion runs.
     buddy::MascotEmotion baseEmotion = buddy::MascotEmotion::none;
-    // No home spot is saved: he lives above the Dock.
+    // No home spot is saved: he lives along the bottom of the screen.
     bool aboveDock = true;
 };
 

@@ -14,7 +14,7 @@ namespace zivo::desktop {
 struct BuddyDisplay {
     std::int64_t id = 0;
     QSizeF size;     // the whole screen
-    QRectF visible;  // without the menu bar and the Dock, from the screen's top-left
+    QRectF visible;  // without the desktop's panels, from the screen's top-left
     std::optional<double> mmWidth;
     bool main = false;
 

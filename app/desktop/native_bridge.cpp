@@ -25,7 +25,7 @@ namespace values = channels::values;
 
 namespace {
 
-const char* const kBackToTheDock = "Back to the Dock";
+const char* const kBackToTheStrip = "Back to the strip";
 
 std::optional<bool> boolOf(const EncodableValue& value) {
     return value.asBool();
@@ -164,7 +164,7 @@ QCoro::Task<void> NativeBridge::buddyLog(QString message) {
 }
 
 QCoro::Task<std::optional<std::int64_t>> NativeBridge::showContextMenu() {
-    EncodableMap args = native::ContextMenu{{QString::fromLatin1(kBackToTheDock)}}.toMap();
+    EncodableMap args = native::ContextMenu{{QString::fromLatin1(kBackToTheStrip)}}.toMap();
     const EncodableValue answer = co_await invoke(method::kShowContextMenu, std::move(args));
     co_return values::integerOf(answer);
 }

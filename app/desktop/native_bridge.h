@@ -67,10 +67,10 @@ public:
     // None forgets the saved home.
     QCoro::Task<void> setBuddyHome(std::optional<engine::EncodableMap> home);
     // A display id and the strip's rectangle on it; none puts the strip back
-    // above the Dock.
+    // along the bottom of the screen.
     QCoro::Task<void> setBuddyPanel(std::optional<std::pair<std::int64_t, QRectF>> panel);
     QCoro::Task<void> buddyLog(QString message);
-    // Offers "Back to the Dock"; the chosen index, none when dismissed.
+    // Offers "Back to the strip"; the chosen index, none when dismissed.
     QCoro::Task<std::optional<std::int64_t>> showContextMenu();
     QCoro::Task<void> setMenuReminders(std::vector<MenuReminder> reminders);
     QCoro::Task<void> setBuddyVisible(bool visible);

@@ -30,7 +30,7 @@ TEST(NativePayloads, EveryPayloadReadsBackWhatItWrote) {
     expectRoundTrip(ReminderPopup{"r1", "Tea", "Time for tea", Anchor::left});
     expectRoundTrip(ReminderPopup{"r2", "Walk", "", Anchor::right});
     expectRoundTrip(MenuReminders{{{"42", "Tea", at(1000)}, {"c", "Walk", std::nullopt}}});
-    expectRoundTrip(ContextMenu{{"Back to the Dock", ""}});
+    expectRoundTrip(ContextMenu{{"Back to the strip", ""}});
     expectRoundTrip(MenuActionMessage{"toggleBuddy", std::nullopt, false});
     expectRoundTrip(MenuActionMessage{"openReminder", QStringLiteral("r1"), std::nullopt});
     expectRoundTrip(OpenReminderMessage{"r1", "notification"});

@@ -12,8 +12,8 @@ using zivo::engine::EncodableValue;
 
 TEST(VoicePayloads, EveryEventReadsBackWhatItWrote) {
     expectRoundTrip(Status{"Listening for Hi Zivo…", true, false});
-    expectRoundTrip(Status{"Speaking · Mac voice", true, true});
-    expectRoundTrip(Utterance{"open mail", 1767225600123, 1767225601500, true, 0.82, QStringLiteral("Safari")});
+    expectRoundTrip(Status{"Speaking · system voice", true, true});
+    expectRoundTrip(Utterance{"open mail", 1767225600123, 1767225601500, true, 0.82, QStringLiteral("Firefox")});
     expectRoundTrip(Utterance{"thanks", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     expectRoundTrip(BargeIn{"wait", false});
     expectRoundTrip(BargeIn{"", true});

@@ -132,7 +132,7 @@ void BuddyStripController::setHome(std::optional<geo::Home> home) {
     const QString where = home ? QStringLiteral("at his home on display %1 (local %2)")
                                      .arg(home->displayId)
                                      .arg(geo::rectText(home->frame))
-                               : QStringLiteral("above the Dock");
+                               : QStringLiteral("along the bottom of the screen");
     qCInfo(zivoBuddyLog, "strip window %s: frame=%s", qUtf8Printable(where),
            qUtf8Printable(geo::rectText(panel_->frame())));
 }

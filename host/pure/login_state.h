@@ -15,7 +15,7 @@ struct LoginState {
     bool operator==(const LoginState&) const = default;
 
     // The start of `status` when the entry could not be changed.
-    static inline const QString changeFailedPrefix = QStringLiteral("macOS couldn’t change the login item: ");
+    static inline const QString changeFailedPrefix = QStringLiteral("The system couldn’t change the login item: ");
 
     // The state for whether the entry is there; `override` replaces the status.
     static LoginState of(bool enabled, const std::optional<QString>& override = std::nullopt);

@@ -20,6 +20,26 @@ const QDateTime& effectiveDue(const MenuReminder& reminder) {
     return reminder.due ? *reminder.due : distantFuture();
 }
 
+// Whether a time format shows seconds: an `s` outside quoted text ('' is a
+// quote mark itself, so it leaves the quoting as it was).
+bool showsSeconds(const QString& format) {
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'') {
+            quoted = !quoted;
+        } else if (!quoted && c == u's') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The locale's short time, which in some locales (C among them) has seconds.
+QString shortTime(const QTime& time, const QLocale& locale) {
+    const QString format = locale.timeFormat(QLocale::ShortFormat);
+    return locale.toString(time, showsSeconds(format) ? QStringLiteral("HH:mm") : format);
+}
+
 }  // namespace
 
 std::vector<MenuReminder> upcoming(const std::vector<MenuReminder>& records, std::size_t count,
@@ -61,7 +81,7 @@ QString menuTitle(const MenuReminder& reminder, const QDateTime& now, const QLoc
     }
     const QDateTime local = reminder.due->toTimeZone(zone);
     const QDate today = now.toTimeZone(zone).date();
-    const QString time = locale.toString(local.time(), QLocale::ShortFormat);
+    const QString time = shortTime(local.time(), locale);
     QString when;
     if (local.date() == today) {
         when = time;

@@ -33,7 +33,8 @@ QString shortened(const QString& title);
 
 // "<when>  <title>": the short time alone for today, "Yesterday" or
 // "Tomorrow" with it, else the short date with it; the bare title without a
-// due time. Days are counted in the given zone.
+// due time. Days are counted in the given zone. The short time is the
+// locale's, or HH:mm where the locale's has seconds.
 QString menuTitle(const MenuReminder& reminder, const QDateTime& now, const QLocale& locale, const QTimeZone& zone);
 
 }  // namespace menu_reminders

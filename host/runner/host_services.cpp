@@ -25,7 +25,7 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     desktop_->showMainWindowHandler = presentWindow;
 
     engine::MessengerEnd& messenger = engine.hostMessenger();
-    voice_ = std::make_unique<ZivoVoice>(messenger);
+    voice_ = std::make_unique<ZivoVoice>(messenger, *parts.desktop.loginItem);
     permissions_ = std::make_unique<ZivoPermissions>(messenger);
     mail_ = std::make_unique<ZivoMail>(messenger);
 

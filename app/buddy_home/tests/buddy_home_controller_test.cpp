@@ -68,12 +68,12 @@ TEST_F(BuddyHomeControllerTest, StartPlacesTheSavedHomeAndTellsTheLog) {
         u"home applied: display 2, feet (640,400), window (377,245) 527x160, roam 73..453 (\u00b15.0 cm = 190 pt)");
 }
 
-TEST_F(BuddyHomeControllerTest, WithoutASavedHomeTheStripStaysAboveTheDock) {
+TEST_F(BuddyHomeControllerTest, WithoutASavedHomeTheStripStaysAlongTheBottom) {
     host.answer(QStringLiteral("getBuddyHome"), engine::MethodResponse::notImplemented());
     runTask(controller.start());
     EXPECT_FALSE(controller.placement().value());
     EXPECT_EQ(lastArgsOf("setBuddyPanel"), EncodableValue(EncodableMap{}));
-    EXPECT_EQ(lastLog(), u"home: none (above the Dock)");
+    EXPECT_EQ(lastLog(), u"home: none (along the bottom of the screen)");
 }
 
 TEST_F(BuddyHomeControllerTest, AHomeOnADisplayThatLeftMovesToTheMainOne) {
@@ -89,11 +89,11 @@ TEST_F(BuddyHomeControllerTest, AHomeOnADisplayThatLeftMovesToTheMainOne) {
     EXPECT_EQ(controller.placement().value()->feet, QPointF(960, 540));
     EXPECT_EQ(controller.savedHome(), (BuddyHome{2, 0.5, 0.5}));  // kept for when it comes back
 
-    // No displays at all: above the Dock, yet the home is still kept.
+    // No displays at all: along the bottom of the screen, yet the home is still kept.
     host.answer(QStringLiteral("getDisplays"), EncodableList{});
     runTask(controller.refresh());
     EXPECT_FALSE(controller.placement().value());
-    EXPECT_EQ(lastLog(), u"home: none (above the Dock)");
+    EXPECT_EQ(lastLog(), u"home: none (along the bottom of the screen)");
     EXPECT_TRUE(controller.savedHome());
 }
 
@@ -124,7 +124,7 @@ TEST_F(BuddyHomeControllerTest, ClearForgetsTheHomeThenPutsTheStripBack) {
     EXPECT_EQ(methodsAfter(before), (std::vector<QString>{"setBuddyHome", "setBuddyPanel", "buddyLog"}));
     EXPECT_EQ(lastArgsOf("setBuddyHome"), EncodableValue(EncodableMap{{"home", EncodableValue()}}));
     EXPECT_EQ(lastArgsOf("setBuddyPanel"), EncodableValue(EncodableMap{}));
-    EXPECT_EQ(lastLog(), u"home: none (above the Dock)");
+    EXPECT_EQ(lastLog(), u"home: none (along the bottom of the screen)");
     EXPECT_FALSE(controller.savedHome());
     EXPECT_FALSE(controller.placement().value());
 }

@@ -169,7 +169,7 @@ TEST(BuddyHomeGeometry, DisplayChoiceFallsBackToMainThenFirst) {
     EXPECT_EQ(BuddyHomeGeometry::displayFor(5, {kMonitor, plain})->id, 2);    // no main: the first
     EXPECT_EQ(BuddyHomeGeometry::displayFor(5, {}), std::nullopt);
     EXPECT_EQ(BuddyHomeGeometry::layout(BuddyHome{1, 0.5, 0.5}, {}), std::nullopt);
-    EXPECT_EQ(homeLogLine(std::nullopt), u"home: none (above the Dock)");
+    EXPECT_EQ(homeLogLine(std::nullopt), u"home: none (along the bottom of the screen)");
 }
 
 TEST(BuddyHomeGeometry, HomeFromAPointIsClampedToTheDisplay) {

@@ -52,7 +52,7 @@ struct ZoneCase {
 
 TEST(BuddyMotionTest, ZoneAndHomeFollowTheStripOrTheRoamRecord) {
     const ZoneCase cases[] = {
-        {"above the Dock", 1000, std::nullopt, kLeft, kRight, kHome},
+        {"along the bottom of the screen", 1000, std::nullopt, kLeft, kRight, kHome},
         {"wide strip, span capped at 560", 2000, std::nullopt, 1397.6, 1957.6, 1761.6},
         {"narrower than its margins", 60, std::nullopt, 42.4, 42.4, 42.4},
         {"no width", 0, std::nullopt, 42.4, 42.4, 42.4},

@@ -115,7 +115,7 @@ TEST(MascotRunnerModelTest, ClicksSixSecondsApartStartANewBurst) {
     EXPECT_EQ(f.taps, (std::vector<int>{1, 2, 1}));
 }
 
-TEST(MascotRunnerModelTest, AboveTheDockAClickRunsToTheSideAndMoreClicksGiggle) {
+TEST(MascotRunnerModelTest, AlongTheBottomAClickRunsToTheSideAndMoreClicksGiggle) {
     RunnerFixture f;
     f.model.tap();
     EXPECT_EQ(f.model.motion().shownState(), MascotState::runAway);

@@ -22,7 +22,7 @@ namespace zivo::desktop {
 // What the strip does with what happens to its buddy: it thins his hit
 // rectangle for the host, speaks when he is clicked, turns a pick-up into a
 // carry on the entrance overlay (or explains why not), forwards the pointer
-// and the release to the carry, offers "Back to the Dock", and answers the
+// and the release to the carry, offers "Back to the strip", and answers the
 // landing lines. No widget: its view calls it from the runner's callbacks.
 class BuddyStripState {
 public:

@@ -31,7 +31,7 @@ namespace zivo::desktop {
 // (at his home spot when one is saved) under the voice presence, holding a
 // pose while the voice conversation involves him. What happens to him becomes host
 // calls through the bridge (his thinned hit rectangle, the carry on the
-// entrance overlay, "Back to the Dock") and spoken lines; he looks sleepy at
+// entrance overlay, "Back to the strip") and spoken lines; he looks sleepy at
 // bedtime, checked every minute. Follows the settings, the home's placement
 // and the presence.
 class BuddyStripView : public QWidget {

@@ -24,8 +24,10 @@ StripRunnerSetup stripRunnerSetup(const BuddySettings& settings, const LocalDate
     out.look.dangleHand = buddy_stage::dangleHandFor(out.look.character);
 
     out.semanticLabel =
-        layout ? settings.name() + QStringLiteral(" at his spot. Click to play, drag him to carry him somewhere else.")
-               : settings.name() + QStringLiteral(" running above the Dock. Click to play, or drag him to carry him.");
+        layout
+            ? settings.name() + QStringLiteral(" at his spot. Click to play, drag him to carry him somewhere else.")
+            : settings.name() +
+                  QStringLiteral(" running along the bottom of the screen. Click to play, or drag him to carry him.");
     out.menu = layout.has_value();
     return out;
 }

@@ -14,12 +14,13 @@
 namespace zivo::desktop {
 
 // How the strip fills its runner from the settings, the buddy's home (none
-// while he lives above the Dock), bedtime and the pose held for the voice.
+// while he lives along the bottom of the screen), bedtime and the pose held
+// for the voice.
 struct StripRunnerSetup {
     buddy_stage::MascotRunnerInputs inputs;
     buddy_stage::MascotRunnerLook look;
     QString semanticLabel;
-    // A secondary click on him offers "Back to the Dock": only with a home.
+    // A secondary click on him offers "Back to the strip": only with a home.
     bool menu = false;
 };
 

@@ -248,7 +248,7 @@ TEST_F(NativeBridgeTest, AnswersAreReadLeniently) {
     host.answer(QStringLiteral("showContextMenu"), EncodableValue());  // dismissed
     EXPECT_EQ(runTask(bridge.showContextMenu()), std::nullopt);
     EXPECT_EQ(host.callsOf(QStringLiteral("showContextMenu")).front().args,
-              EncodableValue(EncodableMap{{"items", EncodableList{"Back to the Dock"}}}));
+              EncodableValue(EncodableMap{{"items", EncodableList{"Back to the strip"}}}));
 }
 
 TEST_F(NativeBridgeTest, ArgumentsAsTheHostReadsThem) {

@@ -87,3 +87,27 @@ TEST(MenuReminder, MenuTitleUnderAFixedLocaleAndZone) {
     EXPECT_EQ(menu_reminders::menuTitle(longOne, now, gb, london),
               QStringLiteral("23:45  ") + QString(39, QLatin1Char('x')) + "…");
 }
+
+TEST(MenuReminder, TheShortTimeNeverShowsSeconds) {
+    // Seconds on the due time, so a format with seconds would show them.
+    const QDateTime tomorrow(now.date().addDays(1), QTime(18, 0, 5), london);
+    const QDateTime nextWeek(now.date().addDays(7), QTime(9, 30, 5), london);
+    const struct {
+        QLocale locale;
+        const char* tomorrow;
+        const char* nextWeek;
+    } cases[] = {
+        // The C locale's short time is HH:mm:ss.
+        {QLocale::c(), "Tomorrow, 18:00  Tea", "17 Jul 2025, 09:30  Tea"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Tomorrow, 6:00 PM  Tea", "7/17/25, 9:30 AM  Tea"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "Tomorrow, 18:00  Tea", "17/07/2025, 09:30  Tea"},
+        {QLocale(QLocale::German, QLocale::Germany), "Tomorrow, 18:00  Tea", "17.07.25, 09:30  Tea"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_EQ(menu_reminders::menuTitle({"r", "Tea", tomorrow.toUTC()}, now, c.locale, london),
+                  QString::fromUtf8(c.tomorrow));
+        EXPECT_EQ(menu_reminders::menuTitle({"r", "Tea", nextWeek.toUTC()}, now, c.locale, london),
+                  QString::fromUtf8(c.nextWeek));
+    }
+}

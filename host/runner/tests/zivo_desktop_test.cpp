@@ -273,11 +273,11 @@ TEST_F(ZivoDesktopTest, BuddyHomeIsStoredUnchangedAndLogged) {
     EXPECT_FALSE(defaults->value("zivo.buddyHome").isObject());
     value("buddyLog", EncodableMap{{"message", "hello from the app"}});
     EXPECT_EQ(log.lines(), (std::vector<QString>{
-                               "saved home read at launch: none (above the Dock)",
+                               "saved home read at launch: none (along the bottom of the screen)",
                                R"(home saved: {"displayId":7,"fx":0.25,"fy":1})",
                                R"(saved home read at launch: {"displayId":7,"fx":0.25,"fy":1})",
-                               "home cleared: back above the Dock",
-                               "saved home read at launch: none (above the Dock)",
+                               "home cleared: back along the bottom of the screen",
+                               "saved home read at launch: none (along the bottom of the screen)",
                                "hello from the app",
                            }));
 }

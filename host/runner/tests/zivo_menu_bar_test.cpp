@@ -113,7 +113,7 @@ TEST_F(MenuBarTest, StartAtLoginTogglesTheAutostartEntryAndAlertsWhenItCannot) {
     QDir().mkpath(autostartPath());  // a folder where the entry should go
     find("Start at Login")->trigger();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_TRUE(alerts.front().startsWith("Start at Login: macOS couldn’t change the login item: "));
+    EXPECT_TRUE(alerts.front().startsWith("Start at Login: The system couldn’t change the login item: "));
 }
 
 TEST_F(MenuBarTest, QuitEndsTheHost) {

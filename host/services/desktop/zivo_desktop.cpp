@@ -392,7 +392,7 @@ void ZivoDesktop::getDisplays(const EncodableMap&, Result result) {
 void ZivoDesktop::getBuddyHome(const EncodableMap&, Result result) {
     const QJsonValue stored = services_.defaults->value(buddyHomeKey);
     if (!stored.isObject()) {
-        qCInfo(zivoBuddyLog, "saved home read at launch: %s", "none (above the Dock)");
+        qCInfo(zivoBuddyLog, "saved home read at launch: %s", "none (along the bottom of the screen)");
         result->success();
         return;
     }
@@ -408,7 +408,7 @@ void ZivoDesktop::setBuddyHome(const EncodableMap& map, Result result) {
         qCInfo(zivoBuddyLog, "home saved: %s", qUtf8Printable(textForm(json.toObject())));
     } else {
         services_.defaults->remove(buddyHomeKey);
-        qCInfo(zivoBuddyLog, "home cleared: back above the Dock");
+        qCInfo(zivoBuddyLog, "home cleared: back along the bottom of the screen");
     }
     result->success();
 }

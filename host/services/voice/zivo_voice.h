@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/method_channel.h"
+#include "host/services/desktop/login_item.h"
 
 #include <QString>
 
@@ -10,11 +11,13 @@
 namespace zivo::host {
 
 // The host voice service as far as start-up and the status-bar menu need it.
-// Capture, recognition and speech are not built yet: `zivo/voice` exists and
-// answers not-implemented, and the voice loop stays off.
+// Capture, recognition and speech are not built yet: `zivo/voice` answers
+// only the login item's two methods, with the same login item the status
+// menu shows, and not-implemented for everything else; the voice loop stays off.
 class ZivoVoice {
 public:
-    explicit ZivoVoice(engine::MessengerEnd& messenger);
+    // `loginItem` must outlive the service.
+    ZivoVoice(engine::MessengerEnd& messenger, desktop::LoginItem& loginItem);
 
     bool enabled = false;
     QString mode = QStringLiteral("wake");

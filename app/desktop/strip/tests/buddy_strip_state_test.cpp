@@ -189,7 +189,7 @@ protected:
     BuddyStripStateHomeTest() : BuddyStripStateTest(true) {}
 };
 
-TEST_F(BuddyStripStateHomeTest, BackToTheDockClearsTheHomeAndClosingTheMenuChangesNothing) {
+TEST_F(BuddyStripStateHomeTest, BackToTheStripClearsTheHomeAndClosingTheMenuChangesNothing) {
     ASSERT_TRUE(h.controller().home().placement().value());
     h.host().answer(QStringLiteral("showContextMenu"), engine::EncodableValue());
     h.run(state->menu(), QStringLiteral("menu"));

@@ -98,7 +98,7 @@ TEST_F(BuddyStripViewTest, AHiddenRunnerShowsNothingAndLetsEveryClickThrough) {
     settings({.showRunner = true});
     ASSERT_NE(view->runner(), nullptr);
     EXPECT_EQ(view->runner()->accessibleName(),
-              QStringLiteral("Zivo running above the Dock. Click to play, or drag him to carry him."));
+              QStringLiteral("Zivo running along the bottom of the screen. Click to play, or drag him to carry him."));
 }
 
 TEST_F(BuddyStripViewTest, SleepyAfterTheFirstFrameAtNightAndAwakeAtTheNextMinuteCheckInTheMorning) {

@@ -143,7 +143,7 @@ TEST(HitRectReportsTest, AForgottenRectangleIsSentAgainAfterTheWait) {
     EXPECT_TRUE(sent(reports.moved(QRectF(100, 40, 60, 90), 50)));
 }
 
-TEST(StripRunnerSetupTest, AboveTheDockWithoutAHomeAndAtHisSpotWithOne) {
+TEST(StripRunnerSetupTest, AlongTheBottomWithoutAHomeAndAtHisSpotWithOne) {
     const BuddySettings settings = *BuddySettings::fromJson(
         Json{{"name", "Pip"}, {"runSpeed", 1.5}, {"mischiefEverySeconds", 1}, {"character", "girl"}});
     const StripRunnerSetup dock = stripRunnerSetup(settings, at("2026-06-01T10:00"), std::nullopt, false, std::nullopt);
@@ -153,7 +153,7 @@ TEST(StripRunnerSetupTest, AboveTheDockWithoutAHomeAndAtHisSpotWithOne) {
     EXPECT_TRUE(dock.inputs.aboveDock);
     EXPECT_FALSE(dock.menu);
     EXPECT_EQ(dock.semanticLabel,
-              QStringLiteral("Pip running above the Dock. Click to play, or drag him to carry him."));
+              QStringLiteral("Pip running along the bottom of the screen. Click to play, or drag him to carry him."));
     EXPECT_EQ(dock.look.character, buddy::MascotCharacter::girl);
 
     BuddyHomeLayout layout;
