@@ -47,6 +47,7 @@ public:
     void setMuted(bool) override {}
     void setHoldCallback(std::function<QCoro::Task<void>(bool)>) override {}
     bool reactsToVoice() const override { return true; }
+    QCoro::Task<void> previewSystemVoice() override { co_return; }
     QString voiceChoice() const override { return QStringLiteral("buddy_george"); }
     QString gender() const override { return QStringLiteral("male"); }
 
