@@ -69,6 +69,7 @@ AddDeviceSheet::AddDeviceSheet(assistant::BackendRequest request, assistant::Hos
     column->addWidget(title);
     column->addWidget(ui::sheetText(QStringLiteral("Use your phone as a remote for this computer."), 13, QFont::Normal,
                                     grey(), 1.0, this));
+    column->addSpacing(8);
     column->addWidget(ui::sheetText(QStringLiteral("Phone → computer remote"), 14, QFont::DemiBold, {}, 1.0, this));
 
     auto* segments = new QHBoxLayout;

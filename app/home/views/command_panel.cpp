@@ -69,7 +69,7 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
                      [this] { model_.homeModel().change([](assistant::HomeState& s) { s.contextApp.reset(); }); });
     header->addWidget(contextChip_);
 
-    const std::pair<char16_t, QString> quick[] = {{icon::kFolder, QStringLiteral("Files")},
+    const std::pair<char16_t, QString> quick[] = {{icon::kPhoto, QStringLiteral("Pictures")},
                                                   {icon::kSettings, QStringLiteral("Settings")},
                                                   {icon::kPublic, QStringLiteral("Browser")}};
     for (const auto& [glyph, name] : quick) {
