@@ -306,8 +306,7 @@ void VoicePanel::refresh() {
     privateSpeech_->setOn(s.allowPrivateSpeech);
     hud_->setOn(s.showVoiceHud);
     login_->setOn(flag(s.loginItem, "enabled"));
-    login_->setSubtitle(
-        text(s.loginItem, "status").value_or(QStringLiteral("Keeps “Hi Zivo” ready from the menu bar.")));
+    login_->setSubtitle(text(s.loginItem, "status").value_or(QStringLiteral("Keeps “Hi Zivo” ready from the tray.")));
     login_->control()->setEnabled(!(s.loginItem.is_object() && s.loginItem.value("supported", Json()) == Json(false)));
     preview_->setText(s.speaking ? QStringLiteral("Speaking…") : QStringLiteral("Preview voice"));
     preview_->setEnabled(!s.speaking);
