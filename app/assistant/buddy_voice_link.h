@@ -25,6 +25,9 @@ public:
     virtual void setHoldCallback(std::function<QCoro::Task<void>(bool hold)> onHold) = 0;
     // The buddy settings' switch for reacting to voice.
     virtual bool reactsToVoice() const = 0;
+    // Says the voice preview in the system voice, for when the host speaks
+    // no preview; throws when the system voice fails.
+    virtual QCoro::Task<void> previewSystemVoice() = 0;
 };
 
 }  // namespace zivo::assistant

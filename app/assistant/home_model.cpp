@@ -195,9 +195,9 @@ QCoro::Task<Json> HomeModel::performMacActionOutcome(Json action) {
     const HostAnswer answer = co_await hostCall(host::kPerformMacAction, std::move(action));
     switch (answer.kind) {
         case HostAnswer::Kind::NotImplemented:
-            co_return outcome(false, "Mac controls are available in the macOS version of Zivo.");
+            co_return outcome(false, "Computer controls aren’t available on Linux yet.");
         case HostAnswer::Kind::Error:
-            co_return outcome(false, "macOS couldn’t complete that action. Please try it yourself.");
+            co_return outcome(false, "The system couldn’t complete that action. Please try it yourself.");
         case HostAnswer::Kind::Value:
             break;
     }

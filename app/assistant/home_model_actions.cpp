@@ -82,7 +82,7 @@ QCoro::Task<Json> HomeModel::performSetting(Json action) {
     if (name == u"private_speech") {
         if (on) co_return outcomeOf(false, QStringLiteral("Turn that on in voice settings."));
         co_await changePrivateSpeech(false);
-        co_return outcomeOf(true, QStringLiteral("Private notes will use the Mac voice."));
+        co_return outcomeOf(true, QStringLiteral("Private notes will use the system voice."));
     }
     co_return outcomeOf(false, QStringLiteral("That Zivo setting isn’t supported."));
 }
@@ -102,8 +102,7 @@ QCoro::Task<Json> HomeModel::setLaunchAtLogin(bool on) {
         change([&](HomeState& s) { s.loginItem = answer.value; });
         co_return answer.value;
     }
-    co_return Json{
-        {"supported", false}, {"enabled", false}, {"status", "Start at login is available in the macOS app."}};
+    co_return Json{{"supported", false}, {"enabled", false}, {"status", "Start at login isn’t available here."}};
 }
 
 QCoro::Task<void> HomeModel::changePrivateSpeech(bool on) {

@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kSleepAfter = 45s;
 constexpr auto kRecentSpeech = 30s;
-const QString kVoiceUnavailable = QStringLiteral("Talking to Zivo is currently available in the macOS app.");
+const QString kVoiceUnavailable = QStringLiteral("Talking to Zivo isn’t available on Linux yet.");
 const char* const kBackendEndpoint = "http://127.0.0.1:8766";
 
 bool answered(const HostAnswer& answer) {
@@ -465,8 +465,15 @@ QCoro::Task<void> HomeModel::previewVoice() {
         previewed = answered(co_await hostCall(host::kPreview));
     } catch (...) {
     }
+    if (!previewed && buddy_) {
+        try {
+            co_await buddy_->previewSystemVoice();
+            previewed = true;
+        } catch (...) {
+        }
+    }
     if (!previewed && mounted_) {
-        change([](HomeState& s) { s.voiceStatus = QStringLiteral("Voice preview is available on macOS."); });
+        change([](HomeState& s) { s.voiceStatus = QStringLiteral("The system voice couldn’t play the preview."); });
     }
 }
 

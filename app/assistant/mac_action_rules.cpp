@@ -24,20 +24,23 @@ std::optional<QString> appContextAfterAction(const std::optional<QString>& curre
     if (!succeeded) return current;
     const QString kind = textField(action, "kind");
     if (kind == u"web_search" || kind == u"open_url") {
-        static const QStringList browsers = {"Safari",         "Google Chrome", "Brave Browser",
-                                             "Microsoft Edge", "Firefox",       "Arc"};
+        static const QStringList browsers = {"Google Chrome", "Brave Browser", "Microsoft Edge", "Firefox", "Arc"};
         const QString named = textField(action, "app_name");
-        return isString(action, "app_name") && browsers.contains(named) ? named : QStringLiteral("Safari");
+        // Firefox stands for the default browser, which the backend's steps
+        // call Safari or leave unnamed: the backend takes it for a browser
+        // when the next step goes to the web.
+        return isString(action, "app_name") && browsers.contains(named) ? named : QStringLiteral("Firefox");
     }
     if (kind == u"quit_app") return std::nullopt;
-    if (kind == u"open_folder") return QStringLiteral("Finder");
+    if (kind == u"open_folder") return QStringLiteral("the file manager");
     if (kind == u"open_app" || kind == u"browser_shortcut" || kind == u"shortcut" || kind == u"type_text") {
         if (isString(action, "app_name")) return textField(action, "app_name");
         static const QHash<QString, QString> names = {
-            {"safari", "Safari"},     {"photos", "Photos"},     {"settings", "System Settings"},
-            {"finder", "Finder"},     {"notes", "Apple Notes"}, {"calculator", "Calculator"},
-            {"textedit", "TextEdit"}, {"calendar", "Calendar"}, {"reminders", "Reminders"},
-            {"music", "Music"},
+            {"safari", "Firefox"},       {"photos", "Photos"},
+            {"settings", "Settings"},    {"finder", "the file manager"},
+            {"notes", "Notes"},          {"calculator", "Calculator"},
+            {"textedit", "Text Editor"}, {"calendar", "Calendar"},
+            {"reminders", "Reminders"},  {"music", "Music"},
         };
         const auto it = names.find(textField(action, "app"));
         if (it == names.end()) return std::nullopt;

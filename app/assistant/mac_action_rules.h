@@ -8,8 +8,8 @@
 
 namespace zivo::assistant {
 
-// The app the user works in after a Mac action: a failed action leaves it, a
-// successful one names the app it brought forward (none after quitting).
+// The app the user works in after a computer action: a failed action leaves
+// it, a successful one names the app it brought forward (none after quitting).
 std::optional<QString> appContextAfterAction(const std::optional<QString>& current, const Json& action, bool succeeded);
 
 // The short reply for a single Mac action from its outcome.

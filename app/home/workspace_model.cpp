@@ -21,7 +21,7 @@ bool isTrue(const Json& map, const char* key) {
 }
 
 Json loginNotSupported() {
-    return Json{{"supported", false}, {"enabled", false}, {"status", "Start at login is available in the macOS app."}};
+    return Json{{"supported", false}, {"enabled", false}, {"status", "Start at login isn’t available here."}};
 }
 
 }  // namespace
@@ -261,7 +261,7 @@ QCoro::Task<void> WorkspaceModel::checkMacStatus() {
         if (answer.is_object() && answer.contains("message") && answer["message"].is_string())
             status = json::toQString(answer["message"]);
     } catch (...) {
-        status = QStringLiteral("Could not check this Mac.");
+        status = QStringLiteral("Could not check this computer.");
     }
     change([&](WorkspaceState& s) {
         s.macStatus = status;
@@ -272,7 +272,7 @@ QCoro::Task<void> WorkspaceModel::checkMacStatus() {
 void WorkspaceModel::askMacPermissions() {
     runInBackground([](QCoro::Task<std::optional<bool>> check) -> QCoro::Task<void> { co_await std::move(check); }(
                                                                    checkMacPermissions(!state_.accessibilityGranted)),
-                    QStringLiteral("Mac permissions"));
+                    QStringLiteral("computer permissions"));
 }
 
 void WorkspaceModel::changeLaunchAtLogin(bool on) {

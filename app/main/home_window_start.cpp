@@ -7,6 +7,7 @@
 #include "app/home/views/organic_binding.h"
 #include "app/voice/buddy_voice_gate.h"
 #include "app/voice/cloud_voice.h"
+#include "app/voice/microphone_hold.h"
 #include "app/voice/zivo_cloud_voice.h"
 
 #include <QEvent>
@@ -213,6 +214,11 @@ public:
         voice::BuddyVoiceGate::instance().setHoldCallback(std::move(onHold));
     }
     bool reactsToVoice() const override { return settings().reactsToVoice(); }
+    // The microphone is held so the buddy does not hear himself.
+    QCoro::Task<void> previewSystemVoice() override {
+        co_await voice::whileHolding(voice::BuddyVoiceGate::instance(),
+                                     runtime_.voice().say(voice::previewLine(settings())));
+    }
 
 private:
     const BuddySettings& settings() const { return runtime_.store().settings().value(); }

@@ -16,13 +16,13 @@ RowWords wordsOf(ZivoPermission permission) {
         case ZivoPermission::speech:
             return {"Speech Recognition", "So Zivo understands your words."};
         case ZivoPermission::accessibility:
-            return {"Accessibility", "So Zivo can type and control apps."};
+            return {"Keyboard control", "So Zivo can type and control apps."};
         case ZivoPermission::notifications:
             return {"Notifications", "So your buddy can remind you."};
         case ZivoPermission::automation:
             return {"Control other apps (optional)", "Optional. Not needed today."};
         case ZivoPermission::mail:
-            return {"Mail (optional)", "So Zivo can read your inbox in Apple Mail."};
+            return {"Mail (optional)", "So Zivo can read your inbox in desktop mail."};
     }
     return {"", ""};
 }

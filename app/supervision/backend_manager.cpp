@@ -428,7 +428,8 @@ QString BackendManager::runningLine() const {
     if (!lastInfo_ || !info.contains("version")) version = QStringLiteral("unknown");
     switch (modeFor(info)) {
         case BackendMode::launchd:
-            return QStringLiteral("Running · version %1 · starts when you log in.").arg(version);
+            return QStringLiteral("Running as a systemd user service · version %1 · starts when you log in.")
+                .arg(version);
         case BackendMode::child:
             return QStringLiteral("Running while Zivo is open · version %1.").arg(version);
         default:

@@ -19,6 +19,10 @@ engine::EncodableValue keyOf(const char* name) {
 
 }  // namespace
 
+QString previewLine(const BuddySettings& settings) {
+    return QStringLiteral("Hiya! I'm %1. I'll remind you, promise!").arg(settings.name());
+}
+
 ZivoCloudVoice::ZivoCloudVoice(engine::MessengerEnd& appMessenger, buddy::BuddyMouth& mouth,
                                platform::TimerSource& timers, VoiceListSource voiceList, BuddySettings settings)
     : channel_(appMessenger, QString::fromLatin1(channels::voice::kName)),
@@ -71,7 +75,7 @@ QCoro::Task<void> ZivoCloudVoice::stop() {
 }
 
 QCoro::Task<void> ZivoCloudVoice::preview() {
-    co_await say(QStringLiteral("Hiya! I'm %1. I'll remind you, promise!").arg(settings_.name()), true);
+    co_await say(previewLine(settings_), true);
 }
 
 QCoro::Task<void> ZivoCloudVoice::previewVoice(TtsVoice voice) {

@@ -17,6 +17,9 @@
 
 namespace zivo::voice {
 
+// What the buddy says to preview his voice, whichever voice says it.
+QString previewLine(const BuddySettings& settings);
+
 // The buddy's own voice, spoken by the host: the host fetches the line and
 // its timings from the backend, plays it and reports its start and end with
 // `buddySpeech`, and the shared mouth follows. One line at a time: a newer

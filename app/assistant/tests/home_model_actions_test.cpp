@@ -80,15 +80,15 @@ TEST_F(AppActionTest, LaunchAtLoginFollowsTheHostsAnswer) {
          {{"supported", true}, {"enabled", true}}},
         {hostNotImplemented(),
          "on",
-         outcome(false, "Start at login is available in the macOS app."),
+         outcome(false, "Start at login isn’t available here."),
          {{"supported", true}, {"enabled", true}}},
         {hostError("no session"),
          "on",
-         outcome(false, "Start at login is available in the macOS app."),
+         outcome(false, "Start at login isn’t available here."),
          {{"supported", true}, {"enabled", true}}},
         {hostValue(Json::object()),
          "on",
-         outcome(false, "Start at login is available in the macOS app."),
+         outcome(false, "Start at login isn’t available here."),
          {{"supported", true}, {"enabled", true}}},
     };
     for (const Case& c : cases) {
@@ -104,7 +104,7 @@ TEST_F(AppActionTest, PrivateSpeechOffGoesToTheBackend) {
     backend.script("/speech/settings", ScriptedReply::json(400, {{"error", "Speech settings are locked"}}));
     backend.script("/speech/settings", ScriptedReply::json(200, {{"allow_private_speech", false}}));
 
-    const Json off = outcome(true, "Private notes will use the Mac voice.");
+    const Json off = outcome(true, "Private notes will use the system voice.");
     EXPECT_EQ(run(model->performAppAction(setting("private_speech", "off"))), off);
     EXPECT_TRUE(state().allowPrivateSpeech);
     EXPECT_EQ(state().messages.back(), (ChatEntry{"Notice", "Could not save speech preferences.", std::nullopt}));

@@ -57,7 +57,7 @@ TEST_F(RemoteJobTest, AFailedCommandIsReportedWithTheHostsSentence) {
     host.script("performMacAction", {hostNotImplemented()});
     run(model->pollConnections());
     ASSERT_EQ(sent("/connections/result").size(), 1u);
-    EXPECT_EQ(sent("/connections/result")[0]["message"], "Mac controls are available in the macOS version of Zivo.");
+    EXPECT_EQ(sent("/connections/result")[0]["message"], "Computer controls aren’t available on Linux yet.");
 }
 
 TEST_F(RemoteJobTest, APollOnlyRefreshesWhileBusyOrWithNothingToDo) {

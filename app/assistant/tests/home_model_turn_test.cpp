@@ -255,7 +255,7 @@ TEST_F(TurnTest, APausedPlanSendsTheOutcomesOfItsStepsUpToTheFirstFailure) {
               Json::parse(R"({"continuation":"tok","results":[)"
                           R"({"id":"a","success":true,"message":"Of course. Opened Safari."},)"
                           R"({"id":"b","success":false,"message":"Hmm."}],)"
-                          R"("context_app":"Safari","speak":true,"voice":"buddy_george"})"));
+                          R"("context_app":"Firefox","speak":true,"voice":"buddy_george"})"));
     EXPECT_EQ(state().answer, "Partly done.");
 }
 
@@ -283,14 +283,14 @@ TEST_F(TurnTest, ASingleActionAnswersWithItsOutcome) {
         {{{"reply", "Opening Safari."}, {"mac_action", {{"kind", "open_app"}, {"app", "safari"}}}},
          hostValue({{"success", true}, {"message", "Of course. Safari is open."}}),
          "Safari is open.",
-         "Safari"},
+         "Firefox"},
         {{{"reply", "Opening Safari."}, {"mac_action", {{"kind", "open_app"}, {"app", "safari"}}}},
          hostNotImplemented(),
-         "Mac controls are available in the macOS version of Zivo.",
+         "Computer controls aren’t available on Linux yet.",
          std::nullopt},
         {{{"reply", "Opening Safari."}, {"mac_action", {{"kind", "open_app"}, {"app", "safari"}}}},
          hostError("denied"),
-         "macOS couldn’t complete that action. Please try it yourself.",
+         "The system couldn’t complete that action. Please try it yourself.",
          std::nullopt},
         {{{"reply", "Searching."}, {"mac_action", {{"kind", "web_search"}, {"query", "cats"}}}},
          hostValue({{"success", true}, {"message", "Searched."}, {"app", "Firefox"}}),

@@ -9,6 +9,7 @@
 #include "app/assistant/turn_ports.h"
 
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 namespace zivo::assistant {
@@ -118,8 +119,15 @@ public:
     void setMuted(bool on) override { muted = on; }
     void setHoldCallback(std::function<QCoro::Task<void>(bool)> callback) override { onHold = std::move(callback); }
     bool reactsToVoice() const override { return false; }
+    QCoro::Task<void> previewSystemVoice() override {
+        ++systemPreviews;
+        if (systemVoiceFails) throw std::runtime_error("no system voice");
+        co_return;
+    }
 
     bool isSpeaking = false;
+    bool systemVoiceFails = false;
+    int systemPreviews = 0;
     std::vector<Json> speech;
     int stops = 0;
     bool muted = false;

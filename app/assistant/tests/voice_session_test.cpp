@@ -220,7 +220,7 @@ TEST_F(VoiceTest, StatusEventsOpenAndCloseTheWindowAfterSpeech) {
     // With live conversation off, a statement closes the window.
     run(model->setLiveConversation(false));
     model->change([&](HomeState& s) { s.followUpUntil = in(45s); });
-    event("status", {{"text", "Speaking · Mac voice"}, {"enabled", true}, {"speaking", true}});
+    event("status", {{"text", "Speaking · system voice"}, {"enabled", true}, {"speaking", true}});
     event("status", {{"text", "Listening for Hi Zivo…"}, {"enabled", true}, {"speaking", false}});
     EXPECT_FALSE(state().followUpUntil);
     EXPECT_FALSE(state().pending);
@@ -323,8 +323,8 @@ TEST_F(VoiceTest, EventsOfTheWrongKindChangeNothing) {
     EXPECT_EQ(world.inputLevel, 1.0);
     event("inputLevel", "loud");
     EXPECT_EQ(state().inputLevel, 0.0);
-    event("voiceError", "Quota reached. Using Mac voice instead.");
-    EXPECT_EQ(state().messages.back().text, "Quota reached. Using Mac voice instead.");
+    event("voiceError", "Quota reached. Using the system voice instead.");
+    EXPECT_EQ(state().messages.back().text, "Quota reached. Using the system voice instead.");
     event("buddySpeech", {{"state", "end"}});
     EXPECT_EQ(buddy.speech, (std::vector<Json>{Json{{"state", "end"}}}));
 }
@@ -333,15 +333,24 @@ TEST_F(VoiceTest, AHostWithoutTheVoiceChannelLeavesVoiceOff) {
     hostChannel.setMethodCallHandler(nullptr);
     run(model->toggleVoice(true));
     EXPECT_FALSE(state().voiceOn);
-    EXPECT_EQ(state().voiceStatus, "Talking to Zivo is currently available in the macOS app.");
+    EXPECT_EQ(state().voiceStatus, "Talking to Zivo isn’t available on Linux yet.");
+    // The preview falls back on the system voice; only its failure is said.
     run(model->previewVoice());
-    EXPECT_EQ(state().voiceStatus, "Voice preview is available on macOS.");
+    EXPECT_EQ(buddy.systemPreviews, 1);
+    EXPECT_EQ(state().voiceStatus, "Talking to Zivo isn’t available on Linux yet.");
+    buddy.systemVoiceFails = true;
+    run(model->previewVoice());
+    EXPECT_EQ(buddy.systemPreviews, 2);
+    EXPECT_EQ(state().voiceStatus, "The system voice couldn’t play the preview.");
 
     installHost();
     answers["start"] = Answer::Error;
     run(model->toggleTalk());
     EXPECT_FALSE(state().voiceOn);
-    EXPECT_EQ(state().voiceStatus, "Talking to Zivo is currently available in the macOS app.");
+    EXPECT_EQ(state().voiceStatus, "Talking to Zivo isn’t available on Linux yet.");
+    // A host that plays the preview leaves the system voice alone.
+    run(model->previewVoice());
+    EXPECT_EQ(buddy.systemPreviews, 2);
 }
 
 TEST_F(VoiceTest, ContextAppIsNeverZivoItself) {

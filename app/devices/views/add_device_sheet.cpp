@@ -4,7 +4,6 @@
 #include "app/devices/bluetooth_view.h"
 #include "app/devices/pairing_view.h"
 #include "app/devices/qr_code.h"
-#include "app/devices/views/iphone_control.h"
 #include "app/devices/views/qr_code_view.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/zivo_theme.h"
@@ -42,7 +41,7 @@ constexpr char16_t kQr = 0xef6b;
 constexpr char16_t kCopy = 0xe14d;
 }  // namespace glyph
 
-const QString kBluetoothFailed = QStringLiteral("Bluetooth connections are available in the Mac app.");
+const QString kBluetoothFailed = QStringLiteral("Bluetooth isn’t available on Linux yet.");
 
 QColor grey() {
     return QColor::fromRgba(kGreyText);
@@ -68,16 +67,10 @@ AddDeviceSheet::AddDeviceSheet(assistant::BackendRequest request, assistant::Hos
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.8);
     title->setFont(titleFont);
     column->addWidget(title);
-    column->addWidget(
-        ui::sheetText(QStringLiteral("Control your iPhone from your Mac, or use your phone as a Mac remote."), 13,
-                      QFont::Normal, grey(), 1.0, this));
-    iphone_ = new IPhoneControl(host_, this);
-    column->addWidget(iphone_);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: rgba(127,132,155,0.3);"));
-    column->addWidget(divider);
-    column->addWidget(ui::sheetText(QStringLiteral("Phone → Mac remote"), 14, QFont::DemiBold, {}, 1.0, this));
+    column->addWidget(ui::sheetText(QStringLiteral("Use your phone as a remote for this computer."), 13, QFont::Normal,
+                                    grey(), 1.0, this));
+    column->addSpacing(8);
+    column->addWidget(ui::sheetText(QStringLiteral("Phone → computer remote"), 14, QFont::DemiBold, {}, 1.0, this));
 
     auto* segments = new QHBoxLayout;
     segments->setSpacing(0);
@@ -241,11 +234,12 @@ QWidget* AddDeviceSheet::wifiContent() {
     QObject::connect(button, &QPushButton::clicked, this,
                      [this] { runInBackground(pair(), QStringLiteral("pairing")); });
     column->addWidget(button, 0, Qt::AlignLeft);
-    column->addWidget(ui::sheetText(QStringLiteral("Multiple Wi-Fi remotes supported. Remotes can open Mac apps and "
-                                                   "search Google. Your notes are not shared. Leave the phone page "
-                                                   "open to stay connected; guest networks or the Mac firewall may "
-                                                   "block access."),
-                                    11, QFont::Normal, grey(), 1.5, content));
+    column->addWidget(
+        ui::sheetText(QStringLiteral("Multiple Wi-Fi remotes supported. Remotes can open apps and "
+                                     "search Google. Your notes are not shared. Leave the phone page "
+                                     "open to stay connected; guest networks or the computer’s firewall may "
+                                     "block access."),
+                      11, QFont::Normal, grey(), 1.5, content));
     return content;
 }
 
@@ -258,10 +252,11 @@ QWidget* AddDeviceSheet::bluetoothContent() {
     column->setSpacing(10);
     column->addWidget(ui::sheetText(QStringLiteral("Connect one Bluetooth LE device at a time."), 13, QFont::DemiBold,
                                     {}, 1.0, content));
-    column->addWidget(ui::sheetText(QStringLiteral("Use Wi-Fi for an iPhone/iPad remote. A Bluetooth link alone does "
-                                                   "not provide remote controls; compatible services or a companion "
-                                                   "app are required."),
-                                    12, QFont::Normal, grey(), 1.5, content));
+    column->addWidget(
+        ui::sheetText(QStringLiteral("Use Wi-Fi for a phone or tablet remote. A Bluetooth link alone does "
+                                     "not provide remote controls; compatible services or a companion "
+                                     "app are required."),
+                      12, QFont::Normal, grey(), 1.5, content));
     column->addWidget(named(ui::sheetText(view.status, 12, QFont::Normal, {}, 1.0, content), "bluetooth-status"));
     if (view.device) {
         auto* row = new QWidget(content);

@@ -14,12 +14,10 @@ class QVBoxLayout;
 
 namespace zivo::devices {
 
-class IPhoneControl;
-
-// The devices room's "Add device" page: iPhone Mirroring, then a phone as
-// the Mac's Wi-Fi remote through a QR code of a single-use pairing link, or
-// one Bluetooth LE device through the host. The link and its expiry live
-// only here; a one-second repaint keeps the expiry current on `clock`.
+// The devices room's "Add device" page: a phone as the computer's Wi-Fi
+// remote through a QR code of a single-use pairing link, or one Bluetooth LE
+// device through the host. The link and its expiry live only here; a
+// one-second repaint keeps the expiry current on `clock`.
 class AddDeviceSheet final : public QWidget {
 public:
     AddDeviceSheet(assistant::BackendRequest request, assistant::HostVoice& host, const Clock& clock,
@@ -34,7 +32,6 @@ public:
     const QString& mode() const { return mode_; }
     const QString& error() const { return error_; }
     const std::optional<Json>& pairing() const { return pairing_; }
-    IPhoneControl* iphoneControl() const { return iphone_; }
 
 private:
     void rebuild();
@@ -55,7 +52,6 @@ private:
     std::unique_ptr<platform::OneShotTimer> repaint_;
     Json bluetooth_ = Json::object();
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    IPhoneControl* iphone_;
     QWidget* content_ = nullptr;
     QVBoxLayout* modeHost_;
 };

@@ -141,7 +141,7 @@ TEST_F(WorkspaceModelTest, StartAtLoginWithoutTheHostIsNotSupportedAndNotStored)
     w.host.script(QStringLiteral("setLaunchAtLogin"), {assistant::hostNotImplemented()});
     const Json answer = zivo::testing::runTask(w.model->setLaunchAtLogin(true));
     EXPECT_EQ(answer.value("supported", Json()), Json(false));
-    EXPECT_EQ(answer.value("status", Json()), Json("Start at login is available in the macOS app."));
+    EXPECT_EQ(answer.value("status", Json()), Json("Start at login isn’t available here."));
     EXPECT_TRUE(w.home->state().loginItem.empty());
 
     const Json granted = {{"supported", true}, {"enabled", true}, {"status", "On"}};
@@ -186,7 +186,7 @@ TEST_F(WorkspaceModelTest, SettingsAreSavedAndFailuresSaySo) {
 TEST_F(WorkspaceModelTest, AMacStatusCheckWithoutMacControlsShowsTheHostsSentence) {
     w.host.script(QStringLiteral("performMacAction"), {assistant::hostNotImplemented()});
     w.run(w.model->checkMacStatus());
-    EXPECT_EQ(w.model->state().macStatus, QStringLiteral("Mac controls are available in the macOS version of Zivo."));
+    EXPECT_EQ(w.model->state().macStatus, QStringLiteral("Computer controls aren’t available on Linux yet."));
     EXPECT_FALSE(w.model->state().checkingMac);
 }
 

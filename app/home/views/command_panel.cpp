@@ -69,9 +69,9 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
                      [this] { model_.homeModel().change([](assistant::HomeState& s) { s.contextApp.reset(); }); });
     header->addWidget(contextChip_);
 
-    const std::pair<char16_t, QString> quick[] = {{icon::kPhoto, QStringLiteral("Photos")},
+    const std::pair<char16_t, QString> quick[] = {{icon::kPhoto, QStringLiteral("Pictures")},
                                                   {icon::kSettings, QStringLiteral("Settings")},
-                                                  {icon::kPublic, QStringLiteral("Safari")}};
+                                                  {icon::kPublic, QStringLiteral("Browser")}};
     for (const auto& [glyph, name] : quick) {
         auto* button = new IconButton(glyph, 18, QStringLiteral("Open ") + name, this);
         button->setObjectName(QStringLiteral("open-") + name.toLower());
@@ -116,7 +116,7 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
     fieldLayout->setSpacing(0);
     field_ = new QLineEdit(fieldRow);
     field_->setObjectName(QStringLiteral("command-field"));
-    field_->setPlaceholderText(QStringLiteral("Ask anything… open Safari, save a note"));
+    field_->setPlaceholderText(QStringLiteral("Ask anything… open Firefox, save a note"));
     field_->setAccessibleName(QStringLiteral("Ask Zivo"));
     field_->setFont(roundedFont(13));
     field_->setStyleSheet(QStringLiteral("QLineEdit { padding: 10px 44px 10px 16px; }"));

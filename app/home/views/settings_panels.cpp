@@ -1,7 +1,6 @@
 #include "app/home/views/settings_panels.h"
 
 #include "app/base/background_task.h"
-#include "app/devices/views/iphone_control.h"
 #include "app/home/device_counts.h"
 #include "app/home/icons.h"
 #include "app/home/rooms.h"
@@ -157,26 +156,26 @@ VoicePanel::VoicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(
     column->addWidget(textLabel(QStringLiteral("Voice commands"), 13, QFont::DemiBold, {}, this));
     column->addSpacing(8);
     const QStringList examples = {
-        QStringLiteral("“Open Downloads” · “Open TextEdit” → “Type hello” → “Save”"),
+        QStringLiteral("“Open Downloads” · “Open Text Editor” → “Type hello” → “Save”"),
         QStringLiteral("“Remind me at 5 pm to call Sam” · “What’s my battery?” · “Run work mode”"),
-        QStringLiteral("“Copy in Safari” · “Toggle full screen”"),
-        QStringLiteral("“Run shortcut Morning routine” (confirm on your Mac)"),
+        QStringLiteral("“Copy in Firefox” · “Toggle full screen”"),
+        QStringLiteral("“Run workflow Morning routine” (confirm on your computer)"),
         QStringLiteral("“Hide the wave” · “Turn off speak replies”"),
         QStringLiteral("“Turn off hands-free” · “Turn off AI” · “List helpers”"),
         QStringLiteral("Memory: “What are my important tasks today?” · “What did we decide about the launch?” · "
                        "“Make a reminder for the first one” · “Pause memory” · “Resume memory”"),
-        QStringLiteral("Say just “Zivo” and it answers “Yes?” and keeps listening. “Open Photos” or “Open gallery” "
-                       "opens it right away; then “Type hello” or “New tab” goes to that app."),
+        QStringLiteral("Say just “Zivo” and it answers “Yes?” and keeps listening. “Open Files” opens "
+                       "it right away; then “Type hello” or “New tab” goes to that app."),
         QString(),
-        QStringLiteral("Create custom tasks in Apple Shortcuts, then call them by name. Zivo cannot control every "
-                       "app or bypass macOS permissions.")};
+        QStringLiteral("Create custom tasks as workflows, then call them by name. Zivo cannot control every "
+                       "app or bypass the system’s permissions.")};
     column->addWidget(greyNote(examples.join(u'\n'), 11, this));
     column->addSpacing(10);
     column->addWidget(textLabel(QStringLiteral("Voice control"), 12, QFont::DemiBold, {}, this));
     column->addSpacing(4);
     column->addWidget(greyNote(
         QStringLiteral("Tap Voice control or say “start voice control”. Then give commands one at a time, such as "
-                       "“Open Safari”, “Type Indian Orange”, “Open a new tab and go to Google”, “Enter”. You don’t "
+                       "“Open Firefox”, “Type Indian Orange”, “Open a new tab and go to Google”, “Enter”. You don’t "
                        "need to say “Hi Zivo”. Say “stop voice control” to finish."),
         11, this));
 
@@ -238,7 +237,7 @@ VoicePanel::VoicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(
     QObject::connect(preview_, &QPushButton::clicked, this, [this] { model_.voice().previewVoice(); });
     prefs->addWidget(preview_, 0, Qt::AlignLeft);
     prefs->addWidget(greyNote(QStringLiteral("ElevenLabs speaks in your buddy’s voice. If unavailable, Zivo uses a "
-                                             "British Mac voice of the same gender."),
+                                             "British system voice of the same gender."),
                               10, preferences));
     prefs->addSpacing(8);
     column->addWidget(new Collapsible(icon::kTune, QStringLiteral("Voice & preferences"), preferences, 10, this));
@@ -250,7 +249,7 @@ VoicePanel::VoicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(
     column->addWidget(new Collapsible(icon::kKey, QStringLiteral("API keys & background helper"), keys, 6, this));
     column->addSpacing(6);
     column->addWidget(greyNote(QStringLiteral("Listening stays on until stopped. Pause to send. Speech is turned into "
-                                              "text on this Mac when macOS supports it."),
+                                              "text on this computer when the system supports it."),
                                10, this));
     column->addStretch(1);
     refresh();
@@ -278,7 +277,7 @@ void VoicePanel::refresh() {
     } else {
         helpers = {{QStringLiteral("Planner"), QStringLiteral("Understands your request and splits it into steps.")},
                    {QStringLiteral("Notes"), QStringLiteral("Finds, reads, creates and adds to your notes.")},
-                   {QStringLiteral("Mac"), QStringLiteral("Opens apps and folders, types and presses shortcuts.")},
+                   {QStringLiteral("Computer"), QStringLiteral("Opens apps and folders, types and presses shortcuts.")},
                    {QStringLiteral("Web"), QStringLiteral("Looks things up and opens searches, pages and tabs.")},
                    {QStringLiteral("Settings"), QStringLiteral("Changes Zivo’s voice, listening and login.")}};
     }
@@ -299,16 +298,15 @@ void VoicePanel::refresh() {
         text(s.aiStatus, "status").value_or(QStringLiteral("Connect to the backend to check the helpers.")));
     ai_->control()->setEnabled(s.online);
     readAll_->setEnabled(!s.busy && s.online);
-    macPermissions_->setText(w.accessibilityGranted ? QStringLiteral("Check Mac permissions")
-                                                    : QStringLiteral("Enable Mac controls"));
+    macPermissions_->setText(w.accessibilityGranted ? QStringLiteral("Check computer permissions")
+                                                    : QStringLiteral("Enable computer controls"));
     live_->setOn(model_.homeModel().live().enabled());
     bargeIn_->setOn(s.bargeIn);
     speakReplies_->setOn(s.speakReplies);
     privateSpeech_->setOn(s.allowPrivateSpeech);
     hud_->setOn(s.showVoiceHud);
     login_->setOn(flag(s.loginItem, "enabled"));
-    login_->setSubtitle(
-        text(s.loginItem, "status").value_or(QStringLiteral("Keeps “Hi Zivo” ready from the menu bar.")));
+    login_->setSubtitle(text(s.loginItem, "status").value_or(QStringLiteral("Keeps “Hi Zivo” ready from the tray.")));
     login_->control()->setEnabled(!(s.loginItem.is_object() && s.loginItem.value("supported", Json()) == Json(false)));
     preview_->setText(s.speaking ? QStringLiteral("Speaking…") : QStringLiteral("Preview voice"));
     preview_->setEnabled(!s.speaking);
@@ -336,7 +334,7 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     QObject::connect(add_, &QPushButton::clicked, this, [this] { model_.addDevice(); });
     column->addWidget(add_, 0, Qt::AlignLeft);
     column->addSpacing(8);
-    hint_ = greyNote(QStringLiteral("Connect an iPhone or iPad over Wi-Fi, or one Bluetooth LE device."), 11, this);
+    hint_ = greyNote(QStringLiteral("Connect a phone or tablet over Wi-Fi, or one Bluetooth LE device."), 11, this);
     hint_->setContentsMargins(0, 12, 0, 12);
     column->addWidget(hint_);
     peers_ = new QVBoxLayout;
@@ -346,24 +344,23 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
                      [this] { runInBackground(model_.stopWiFi(), QStringLiteral("stop Wi-Fi remote")); });
     column->addWidget(stopWiFi_, 0, Qt::AlignLeft);
     column->addSpacing(6);
-    column->addWidget(new devices::IPhoneControl(model_.host(), this));
     column->addWidget(textLabel(QStringLiteral("Multiple Wi-Fi · One Bluetooth"), 10, QFont::Normal, grey(), this));
     column->addSpacing(20);
-    column->addWidget(textLabel(QStringLiteral("Mac controls"), 12, QFont::DemiBold, {}, this));
+    column->addWidget(textLabel(QStringLiteral("Computer controls"), 12, QFont::DemiBold, {}, this));
     column->addSpacing(6);
     auto* statusRow = new QHBoxLayout;
     statusRow->addWidget(iconLabel(icon::kLaptop, 16, grey(), this), 0, Qt::AlignTop);
     statusRow->addSpacing(8);
     auto* statusTexts = new QVBoxLayout;
     statusTexts->setSpacing(2);
-    statusTexts->addWidget(textLabel(QStringLiteral("Mac status"), 11, QFont::DemiBold, {}, this));
+    statusTexts->addWidget(textLabel(QStringLiteral("Computer status"), 11, QFont::DemiBold, {}, this));
     macStatus_ = greyNote(QString(), 10, this);
     macStatus_->setObjectName(QStringLiteral("mac-status"));
     statusTexts->addWidget(macStatus_);
     statusRow->addLayout(statusTexts, 1);
-    checkMac_ = new IconButton(icon::kRefresh, 17, QStringLiteral("Check Mac status"), this);
+    checkMac_ = new IconButton(icon::kRefresh, 17, QStringLiteral("Check computer status"), this);
     QObject::connect(checkMac_, &QToolButton::clicked, this,
-                     [this] { runInBackground(model_.checkMacStatus(), QStringLiteral("Mac status")); });
+                     [this] { runInBackground(model_.checkMacStatus(), QStringLiteral("computer status")); });
     statusRow->addWidget(checkMac_);
     column->addLayout(statusRow);
     column->addSpacing(6);
@@ -372,8 +369,8 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     accessibilityButton_ = textButton(icon::kAccessibility, 16, QString(), 11, this);
     QObject::connect(accessibilityButton_, &QPushButton::clicked, this, [this] { model_.askMacPermissions(); });
     column->addWidget(accessibilityButton_, 0, Qt::AlignLeft);
-    accessibilitySteps_ = greyNote(QStringLiteral("System Settings → Privacy & Security → Accessibility → enable "
-                                                  "Zivo. Then check permissions again."),
+    accessibilitySteps_ = greyNote(QStringLiteral("When the desktop asks, allow Zivo to control the keyboard and "
+                                                  "mouse. Then check permissions again."),
                                    10, this);
     column->addWidget(accessibilitySteps_);
     QWidget* demo = wrapRows(this);
@@ -436,11 +433,11 @@ void DevicePanel::refresh() {
                             : w.macStatus.value_or(QStringLiteral("Check battery, storage, Wi-Fi and volume.")));
     checkMac_->setEnabled(!w.checkingMac);
     accessibility_->setText(w.accessibilityGranted
-                                ? QStringLiteral("Accessibility permission granted")
-                                : QStringLiteral("App launching is ready. Advanced controls need Accessibility "
-                                                 "permission and may be limited by macOS."));
+                                ? QStringLiteral("Keyboard control permission granted")
+                                : QStringLiteral("App launching is ready. Advanced controls need Keyboard control "
+                                                 "permission and may be limited by the system."));
     accessibilityButton_->setText(w.accessibilityGranted ? QStringLiteral("Check permissions")
-                                                         : QStringLiteral("Enable Accessibility"));
+                                                         : QStringLiteral("Enable Keyboard control"));
     accessibilitySteps_->setVisible(!w.accessibilityGranted);
 
     const QString demoKey = QString::fromStdString(s.devices.dump()) + (s.busy ? u'b' : u'-');

@@ -55,7 +55,7 @@ private:
     QPushButton* preview_;
 };
 
-// The devices room: phones and the Bluetooth link, Mac controls, demo devices.
+// The devices room: phones and the Bluetooth link, computer controls, demo devices.
 class DevicePanel final : public WorkspacePanel {
 public:
     explicit DevicePanel(WorkspaceModel& model, QWidget* parent = nullptr);

@@ -180,7 +180,7 @@ TEST(PermissionRowsTest, EachRowOffersTheActionThatFixesIt) {
          {},
          RowAction::openSettings,
          "permission-allow-mail",
-         "So Zivo can read your inbox in Apple Mail.",
+         "So Zivo can read your inbox in desktop mail.",
          RowLink::none},
         {"accessibility fresh: allow and the already-on link",
          fresh,

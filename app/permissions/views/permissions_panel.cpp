@@ -262,7 +262,7 @@ QWidget* PermissionsPanel::rowWidget(int index) {
                     runInBackground(gate_.restart(), QStringLiteral("restart"));
                     break;
                 case RowAction::repair:
-                    runInBackground(gate_.repairAccessibility(), QStringLiteral("repair Accessibility"));
+                    runInBackground(gate_.repairAccessibility(), QStringLiteral("repair keyboard control"));
                     break;
                 case RowAction::granted:
                     break;

@@ -91,7 +91,7 @@ SkillEditor::SkillEditor(assistant::BackendRequest request, std::optional<Custom
     steps_ = new QPlainTextEdit(content);
     steps_->setObjectName(QStringLiteral("skill-steps"));
     steps_->setAccessibleName(QStringLiteral("Steps"));
-    steps_->setPlaceholderText(QStringLiteral("open Safari\nopen Mail\nset volume to 30"));
+    steps_->setPlaceholderText(QStringLiteral("open Firefox\nopen Text Editor\nset volume to 30"));
     steps_->setMinimumHeight(line * 4 + 30);
     steps_->setMaximumHeight(line * 8 + 30);
     column->addWidget(steps_);

@@ -75,7 +75,8 @@ TEST_F(BackendManagerTest, ABackendWithoutVersionIsReplacedByTheService) {
     runTask(manager->ensure());
     EXPECT_EQ(agent->calls, (QStringList{"bootout", "bootstrap"}));
     EXPECT_EQ(manager->currentMode(), BackendMode::launchd);
-    EXPECT_EQ(manager->statusText(), QStringLiteral("Running · version 1.2.0 · starts when you log in."));
+    EXPECT_EQ(manager->statusText(),
+              QStringLiteral("Running as a systemd user service · version 1.2.0 · starts when you log in."));
     EXPECT_TRUE(manager->hasLaunchAgent());
     EXPECT_TRUE(QFileInfo(locations.installedExecutable(kShipped)).isFile());
     EXPECT_EQ(QDir(locations.runtimeDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),

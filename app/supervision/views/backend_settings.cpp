@@ -72,11 +72,12 @@ BackendSettings::BackendSettings(std::shared_ptr<BackendManager> manager, std::f
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(bodyText(
-        QStringLiteral("Zivo works without keys: simple commands and the Mac voice. Keys stay on this Mac."), this));
+        QStringLiteral("Zivo works without keys: simple commands and the system voice. Keys stay on this computer."),
+        this));
     openai_ = makeKeyField(QStringLiteral("OpenAI key"), "openai",
                            QStringLiteral("Unlocks smart helpers and web answers."), Action::removeOpenAi);
     elevenlabs_ = makeKeyField(QStringLiteral("ElevenLabs key"), "elevenlabs",
-                               QStringLiteral("Unlocks Zivo’s natural voices. Without it, Zivo uses the Mac voice."),
+                               QStringLiteral("Unlocks Zivo’s natural voices. Without it, Zivo uses the system voice."),
                                Action::removeElevenLabs);
 
     save_ =

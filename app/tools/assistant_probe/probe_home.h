@@ -48,6 +48,7 @@ public:
     void setMuted(bool) override {}
     void setHoldCallback(std::function<QCoro::Task<void>(bool)>) override {}
     bool reactsToVoice() const override { return true; }
+    QCoro::Task<void> previewSystemVoice() override { co_return; }
     QString voiceChoice() const override { return voice::sharedVoice(buddySettings).voiceId; }
     QString gender() const override { return voice::sharedVoice(buddySettings).gender; }
 

@@ -1,11 +1,9 @@
 // The device connection sheet: pairing against a running backend on the
-// sheet's own clock, the Bluetooth segment on a scripted host, and the
-// iPhone Mirroring section.
+// sheet's own clock, and the Bluetooth segment on a scripted host.
 #include "app/assistant/backend_client.h"
 #include "app/assistant/voice_channel_host.h"
 #include "app/base/clock.h"
 #include "app/devices/views/add_device_sheet.h"
-#include "app/devices/views/iphone_control.h"
 #include "app/tools/probe/probe_command.h"
 #include "app/tools/probe/scripted_host.h"
 #include "app/tools/sheets_probe/sheets_world.h"
@@ -156,39 +154,10 @@ int runBluetooth(const probe::ProbeArgs& args) {
     return 0;
 }
 
-int runIphone(const probe::ProbeArgs& args) {
-    QString problem;
-    const auto script = jsonOption(args, "--host", problem);
-    if (!problem.isEmpty()) return fail(problem);
-    if (!args.positional.isEmpty())
-        return fail(
-            QStringLiteral("usage: sheets-probe iphone [--host HOST-JSON | --no-host] [--dark] [--out FILE.png]"));
-    const bool dark = args.flag(QStringLiteral("--dark"));
-    const auto app = startApplication(dark);
-    engine::BinaryMessenger messenger;
-    engine::MethodChannel host(messenger.hostEnd(), QString::fromLatin1(channels::voice::kName));
-    if (!args.flag(QStringLiteral("--no-host"))) scriptHost(host, script.value_or(Json::object()));
-    assistant::VoiceChannelHost voice(messenger.appEnd());
-    devices::IPhoneControl control(voice);
-    control.setExpanded(true);
-    control.resize(420, control.sizeHint().height());
-    if (const auto error = runToEnd(control.open())) return fail(*error);
-    Json out{{"message", control.message() ? json::fromQString(*control.message()) : Json()}};
-    if (const auto file = args.option(QStringLiteral("--out"))) {
-        if (!savePicture(control, QSize(460, control.sizeHint().height() + 40), dark, *file))
-            return fail(QStringLiteral("cannot write %1").arg(*file));
-        out["out"] = json::fromQString(*file);
-    }
-    printJson(out);
-    return 0;
-}
-
 [[maybe_unused]] const bool pairRegistered =
     probe::registerProbeCommand("pair", &runPair, {"--base", "--after", "--out"}, {"--dark"});
 [[maybe_unused]] const bool bluetoothRegistered =
     probe::registerProbeCommand("bluetooth", &runBluetooth, {"--state", "--host", "--press", "--out"}, {"--dark"});
-[[maybe_unused]] const bool iphoneRegistered =
-    probe::registerProbeCommand("iphone", &runIphone, {"--host", "--out"}, {"--no-host", "--dark"});
 
 }  // namespace
 }  // namespace zivo::sheets_probe

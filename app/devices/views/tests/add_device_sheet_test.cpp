@@ -1,6 +1,5 @@
 #include "app/devices/views/add_device_sheet.h"
 
-#include "app/devices/views/iphone_control.h"
 #include "testing/qt/fake_timer_source.h"
 #include "testing/qt/qt_test_support.h"
 
@@ -103,7 +102,7 @@ TEST_F(AddDeviceSheetTest, TheBluetoothSegmentFollowsTheHostsStateAndNamesAFaile
     scan->click();
     ASSERT_TRUE(zivo::testing::waitUntil([&] { return !sheet->error().isEmpty(); }));
     EXPECT_EQ(host.calls.back().first, QStringLiteral("scanBluetooth"));
-    EXPECT_EQ(text(*sheet, "device-error"), QStringLiteral("Bluetooth connections are available in the Mac app."));
+    EXPECT_EQ(text(*sheet, "device-error"), QStringLiteral("Bluetooth isn’t available on Linux yet."));
 
     host.answers[QStringLiteral("connectBluetooth")] = HostAnswer{};
     sheet->setBluetooth(Json::parse(R"({"scanning": true, "nearby": [{"id": "AB-1", "name": "Keyboard"}]})"));
@@ -128,34 +127,6 @@ TEST_F(AddDeviceSheetTest, TheBluetoothSegmentFollowsTheHostsStateAndNamesAFaile
     zivo::testing::drainEvents();
     EXPECT_EQ(sheet->error(), QString());
     EXPECT_EQ(host.calls.back().first, QStringLiteral("stopBluetoothScan"));
-}
-
-TEST_F(AddDeviceSheetTest, IPhoneMirroringSaysWhatHappened) {
-    struct Case {
-        const char* name;
-        std::optional<HostAnswer> answer;
-        QString message;
-    };
-    const Case cases[] = {
-        {"opened", HostAnswer{HostAnswer::Kind::Value, Json{{"success", true}, {"message", "ok"}}, {}},
-         QStringLiteral("iPhone Mirroring opened. Complete Apple’s setup there to connect your iPhone.")},
-        {"refused", HostAnswer{HostAnswer::Kind::Value, Json{{"success", "true"}}, {}},
-         QStringLiteral("Could not open iPhone Mirroring. Check that this Mac supports it and the app is installed.")},
-        {"platform error", HostAnswer{HostAnswer::Kind::Error, {}, QStringLiteral("denied")},
-         QStringLiteral("macOS could not open iPhone Mirroring. Try opening it from Applications.")},
-        {"no host", std::nullopt, QStringLiteral("iPhone control is available from the macOS app.")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FakeHost fake;
-        if (c.answer) fake.answers[QStringLiteral("performMacAction")] = *c.answer;
-        IPhoneControl control(fake);
-        zivo::testing::runTask(control.open());
-        EXPECT_EQ(control.message(), c.message);
-        EXPECT_EQ(fake.calls.front(), (std::pair{QStringLiteral("performMacAction"),
-                                                 Json{{"kind", "open_app"}, {"app_name", "iPhone Mirroring"}}}));
-        EXPECT_TRUE(control.findChild<QPushButton*>(QStringLiteral("iphone-open"))->isEnabled());
-    }
 }
 
 }  // namespace

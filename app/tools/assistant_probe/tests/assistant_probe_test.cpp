@@ -60,7 +60,7 @@ TEST_F(AssistantProbeWithBackend, OpenSafariIsAMacActionForTheHost) {
     }
     EXPECT_TRUE(sawAction) << run.out.toStdString();
     EXPECT_EQ(stateOf(run).value("answer").toString(), "Opened Safari.");
-    EXPECT_EQ(stateOf(run).value("contextApp").toString(), "Safari");
+    EXPECT_EQ(stateOf(run).value("contextApp").toString(), "Firefox");
 }
 
 TEST_F(AssistantProbeWithBackend, ANoteIsStored) {
