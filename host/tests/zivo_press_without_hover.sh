@@ -11,6 +11,7 @@ zivo="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 title="Drink some water $$"
+root_colour=2e6b8a
 
 work="$(mktemp -d)"
 pids=()
@@ -44,10 +45,12 @@ mkdir -p "$HOME" "$XDG_DATA_HOME/Zivo" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XD
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 wait_for 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
+
+/usr/bin/python3 "$here/x_root.py" paint "$root_colour"
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
@@ -120,10 +123,17 @@ echo "one press opened the notes room"
 # The card: "Done!" at the foot of the card.
 wait_for 60 called showReminderPopup || failed "the card was never asked for"
 wait_for 20 visible 'Zivo Reminder' || failed "the card never showed"
-sleep 4  # the buttons come in after the card
 read -r px py <<<"$(origin_of 'Zivo Reminder')"
+# The buttons come in after the card: "Done!" covers the root under it.
+button_shown() {
+  shot card
+  local c
+  c="$(/usr/bin/python3 "$here/screen_colours.py" "$work/card.png" "$root_colour" $((px + 40)) $((py + 372)) 90 26)"
+  [ "$(sed -E 's/.*root=([0-9]+).*/\1/' <<<"$c")" -lt 200 ]
+}
+wait_for 30 button_shown || failed "the card's \"Done!\" never showed"
+sleep 1  # the buttons settle where they stay
 rest_away
-shot card
 grep -q '"completedAt": null' "$XDG_DATA_HOME/Zivo/zivo_data.json" || failed "the reminder was done before the press"
 xdotool mousemove $((px + 87)) $((py + 385)) click 1
 done_() { ! grep -q '"completedAt": null' "$XDG_DATA_HOME/Zivo/zivo_data.json"; }

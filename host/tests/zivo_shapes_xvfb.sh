@@ -108,51 +108,63 @@ value() { sed -E "s/.*$1=([0-9]+).*/\\1/" <<<"$2"; }
 # Whether X says the window has a bounding shape of its own.
 shaped() { xwininfo -shape -id "$(window_of "$1")" | grep -q 'Window shape extents'; }
 
+# Each check below looks at the screenshot named first and keeps what it saw
+# in $seen; the test takes screenshots until its checks hold or time runs out.
+seen=""
 # The root's colour at the four corners of the screen (8 x 8 pixels each).
 corners_clear() {
   local at c
   for at in "0 0" "1272 0" "0 792" "1272 792"; do
     c="$(count "$1" $at 8 8)"
-    [ "$(value root "$c")" = 64 ] || failed "$1: the corner at $at is not the root's colour ($c)"
+    seen="$1: the corner at $at: $c"
+    [ "$(value root "$c")" = 64 ] || return 1
   done
 }
-# Within a window's rectangle the root shows beside what it paints, and
-# what it paints is there: at least the share of root pixels given (in
+# Within a rectangle X Y W H the root shows beside what the windows paint, and
+# what they paint is there: at least the share of root pixels given (in
 # percent) and at least the number of painted pixels given.
 around() {
   local c total
   c="$(count "$1" $2 $3 $4 $5)"
   total=$(($4 * $5))
-  echo "$1: $c of $total pixels"
-  [ $(($(value root "$c") * 100)) -ge $((total * $6)) ] || failed "$1: too little of the root shows ($c)"
-  [ "$(value other "$c")" -ge "$7" ] || failed "$1: too little is painted ($c)"
+  seen="$1: within $4x$5+$2+$3: $c"
+  [ $(($(value root "$c") * 100)) -ge $((total * $6)) ] && [ "$(value other "$c")" -ge "$7" ]
+}
+# Polls until the named check holds, for up to the seconds given.
+expect() {
+  local seconds="$1" what="$2"; shift 2
+  wait_for "$seconds" "$@" || failed "$what; last seen: $seen"
+  echo "$seen"
 }
 
 wait_for 60 visible Zivo || failed "the home window never showed"
 wait_for 60 called setBuddyHitRect || failed "the strip never placed the buddy"
 wait_for 20 visible 'Zivo Buddy' || failed "the strip never showed"
-sleep 1  # one more frame of the strip, its shape following within 1/30 s
-shot strip
-corners_clear strip
 read -r sx sy sw sh <<<"$(geometry_of 'Zivo Buddy')"
-around strip "$sx" "$sy" "$sw" "$sh" 70 400
 read -r hx hy hw hh <<<"$(geometry_of Zivo)"
-around strip "$hx" "$hy" "$hw" "$hh" 5 20000
+# The strip: the buddy on the root, the root along the rest of the band; the
+# home window's outline on the root.
+strip_right() {
+  shot strip && corners_clear strip && around strip "$sx" "$sy" "$sw" "$sh" 70 400 &&
+    around strip "$hx" "$hy" "$hw" "$hh" 5 20000
+}
+expect 30 "the strip or the home window hides the root" strip_right
 
 wait_for 60 called showBuddyOverlay || failed "the entrance never started"
-wait_for 10 visible 'Zivo Entrance' || failed "the entrance overlay never showed"
-sleep 1.5
-shot entrance
-corners_clear entrance
-around entrance "$sx" "$sy" "$sw" "$sh" 70 0
+# The entrance: the overlay covers the screen, yet the root shows.
+entrance_right() {
+  visible 'Zivo Entrance' && shot entrance && visible 'Zivo Entrance' && corners_clear entrance &&
+    around entrance "$sx" "$sy" "$sw" "$sh" 70 0
+}
+expect 10 "the entrance overlay hides the root" entrance_right
 
 wait_for 40 called showReminderPopup || failed "the card was never asked for"
 wait_for 20 visible 'Zivo Reminder' || failed "the card never showed"
-sleep 4  # the card's buttons come in after the card
-shot card
-corners_clear card
 read -r px py pw ph <<<"$(geometry_of 'Zivo Reminder')"
-around card "$px" "$py" "$pw" "$ph" 10 20000
+sleep 3  # the buttons come in after the card: the screenshot to keep has them
+# The card: the card, the buddy and the buttons on the root.
+card_right() { shot "$1" && corners_clear "$1" && around "$1" "$px" "$py" "$pw" "$ph" 10 20000; }
+expect 30 "the card hides the root" card_right card
 
 case "$mode" in
   bare)
@@ -164,9 +176,7 @@ case "$mode" in
     wait_for 20 grep_started || failed "Zivo did not notice the compositing manager"
     whole() { ! shaped Zivo && ! shaped 'Zivo Reminder' && ! shaped 'Zivo Buddy'; }
     wait_for 10 whole || failed "with a compositing manager the windows stayed shaped"
-    shot card-composited
-    corners_clear card-composited
-    around card-composited "$px" "$py" "$pw" "$ph" 10 20000
+    expect 30 "once composited the card hides the root" card_right card-composited
     ;;
   composited)
     for w in Zivo 'Zivo Buddy' 'Zivo Reminder'; do
