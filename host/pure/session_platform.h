@@ -26,8 +26,7 @@ Choice choose(const Environment& environment);
 
 // The line logged for Xcb, and the message (with its newline) before exit
 // status 1 for NoX11.
-inline constexpr const char* xcbLine =
-    "A Wayland session: Zivo shows its windows through XWayland (the xcb platform).";
+inline constexpr const char* xcbLine = "A Wayland session: Zivo shows its windows through XWayland (the xcb platform).";
 inline constexpr const char* noX11Message = "Zivo needs X11 or XWayland to show the buddy on the desktop.\n";
 
 }  // namespace zivo::host::session_platform

@@ -15,9 +15,10 @@ QImage picture(const QStringList& rows) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QChar c = rows[y][x];
-            const int alpha = c == u'#' ? 255 : c == u'+' ? painted_area::shownAlpha
-                                            : c == u'-'   ? painted_area::shownAlpha - 1
-                                                          : 0;
+            const int alpha = c == u'#'   ? 255
+                              : c == u'+' ? painted_area::shownAlpha
+                              : c == u'-' ? painted_area::shownAlpha - 1
+                                          : 0;
             image.setPixel(x, y, qPremultiply(qRgba(200, 40, 40, alpha)));
         }
     }
@@ -35,10 +36,7 @@ TEST(PaintedArea, RectanglesCoverExactlyTheShownPixelsInBands) {
     } cases[] = {
         {"nothing painted", {"....", "...."}, {}, {}},
         {"faint pixels stay out, the least shown alpha counts", {"--+-", "-...", ".-.."}, {}, {QRect(2, 0, 1, 1)}},
-        {"rows painted alike make one band",
-         {"....", ".##.", ".##.", "...."},
-         {},
-         {QRect(1, 1, 2, 2)}},
+        {"rows painted alike make one band", {"....", ".##.", ".##.", "...."}, {}, {QRect(1, 1, 2, 2)}},
         {"two runs in a row, then a band of one",
          {"#..#", "#..#", "####"},
          {},
