@@ -102,6 +102,8 @@ void PaintedShape::apply() {
     if (!shaping() || !window_.isVisible()) {
         return;
     }
+    // The X11 (and offscreen) backing store is one image that keeps the last
+    // frame between paints: what the server shows is exactly its pixels.
     QBackingStore* store = window_.backingStore();
     QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
     if (device == nullptr || device->devType() != QInternal::Image) {
