@@ -25,7 +25,7 @@ bool isStripButton(Qt::MouseButton button) {
 }  // namespace
 
 std::unique_ptr<BuddyStripController> BuddyStripController::make(engine::Engine& engine, DesktopSystem system) {
-    auto panel = std::make_unique<PanelWindow>(*system.windows, QStringLiteral("Zivo Buddy"), QSize(800, 160), true);
+    auto panel = std::make_unique<PanelWindow>(system, QStringLiteral("Zivo Buddy"), QSize(800, 160), true);
     const auto id = panel->attachTo(engine);
     if (!id) {
         return nullptr;
@@ -113,6 +113,11 @@ void BuddyStripController::updateMousePassThrough() {
         pressHeld_ = false;
     }
     const bool hidden = !isVisible || !panel_->onScreen();
+    std::vector<ScreenRect> clickArea;
+    if (!hidden && hitRect && !geo::isEmpty(*hitRect)) {
+        clickArea.push_back(geo::grown(*hitRect, geo::stripHitGrowth));
+    }
+    panel_->setClickArea(clickArea);
     const bool ignore = geo::stripIgnoresMouse(hidden, isDragging_, pressHeld_, hitRect, localPointer());
     if (panel_->setIgnoresMouseEvents(ignore)) {
         qCDebug(zivoBuddyLog, "strip ignoresMouseEvents=%s", flag(ignore));

@@ -6,6 +6,7 @@
 #include "platform/timers/one_shot_timer.h"
 
 #include <QObject>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
@@ -40,6 +41,12 @@ public:
     virtual ~WindowSystem() = default;
     // The whole window lets every mouse event through to what lies beneath.
     virtual void setIgnoresMouseEvents(QWidget& window, bool ignore) = 0;
+    // The window takes the mouse only over `area` (its own coordinates) and
+    // lets it through everywhere else, so a press there reaches it even with
+    // no motion before it; the whole window with setIgnoresMouseEvents(false).
+    virtual void setMouseArea(QWidget& window, const std::vector<QRect>& area) = 0;
+    // Only `area` of the window (its device pixels) is shown; none: all of it.
+    virtual void setShownArea(QWidget& window, const std::optional<std::vector<QRect>>& area) = 0;
     virtual void setOnAllDesktops(QWidget& window) = 0;
     virtual void setSkipTaskbar(QWidget& window, bool skip) = 0;
     // The windows on screen, or nothing when the list cannot be read.
@@ -63,6 +70,18 @@ Q_SIGNALS:
     void appTerminated(std::int64_t pid);
 };
 
+// Whether a compositing manager blends translucent windows onto the desktop.
+// Without one the X server shows their transparent pixels black.
+class Compositing : public QObject {
+    Q_OBJECT
+public:
+    virtual bool active() const = 0;
+
+Q_SIGNALS:
+    // A compositing manager started or ended.
+    void changed(bool active);
+};
+
 // Everything the panels reach outside themselves, so tests can swap each part.
 struct DesktopSystem {
     DisplaySource* displays = nullptr;
@@ -71,6 +90,8 @@ struct DesktopSystem {
     AppWatcher* apps = nullptr;
     platform::TimerSource* timers = nullptr;
     std::int64_t ownPid = 0;
+    // None: the desktop composites, as the tests' offscreen platform does.
+    Compositing* compositing = nullptr;
 };
 
 }  // namespace zivo::host::panels

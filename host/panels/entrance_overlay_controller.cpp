@@ -20,8 +20,7 @@ EncodableMap rectMap(const ScreenRect& r) {
 
 std::unique_ptr<EntranceOverlayController> EntranceOverlayController::make(engine::Engine& engine,
                                                                            DesktopSystem system) {
-    auto panel =
-        std::make_unique<PanelWindow>(*system.windows, QStringLiteral("Zivo Entrance"), QSize(800, 600), false);
+    auto panel = std::make_unique<PanelWindow>(system, QStringLiteral("Zivo Entrance"), QSize(800, 600), false);
     const auto id = panel->attachTo(engine);
     if (!id) {
         return nullptr;

@@ -6,11 +6,12 @@
 
 namespace zivo::host::panels {
 
-PanelWindow::PanelWindow(WindowSystem& windows, const QString& title, QSize size, bool tracksMouse)
+PanelWindow::PanelWindow(const DesktopSystem& system, const QString& title, QSize size, bool tracksMouse)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
                            Qt::NoDropShadowWindowHint),
-      windows_(windows),
-      content_(new QWidget(this)) {
+      windows_(*system.windows),
+      content_(new QWidget(this)),
+      paintedShape_(*this, *system.windows, system.compositing, *system.timers) {
     setWindowTitle(title);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -61,7 +62,7 @@ void PanelWindow::setFloating(bool floating) {
     // New flags may bring a new native window: its desktop hint and input
     // shape must be set on it again.
     windows_.setOnAllDesktops(*this);
-    windows_.setIgnoresMouseEvents(*this, ignoresMouse_);
+    writeMouseArea();
     if (wasVisible) {
         show();
     }
@@ -72,8 +73,30 @@ bool PanelWindow::setIgnoresMouseEvents(bool ignore) {
         return false;
     }
     ignoresMouse_ = ignore;
-    windows_.setIgnoresMouseEvents(*this, ignore);
+    writeMouseArea();
     return true;
+}
+
+void PanelWindow::setClickArea(const std::vector<ScreenRect>& area) {
+    std::vector<QRect> rects;
+    for (const ScreenRect& r : area) {
+        rects.push_back(QRectF(r.x, r.y, r.width, r.height).toAlignedRect());
+    }
+    if (rects == clickArea_) {
+        return;
+    }
+    clickArea_ = std::move(rects);
+    if (ignoresMouse_) {
+        writeMouseArea();
+    }
+}
+
+void PanelWindow::writeMouseArea() {
+    if (ignoresMouse_ && !clickArea_.empty()) {
+        windows_.setMouseArea(*this, clickArea_);
+    } else {
+        windows_.setIgnoresMouseEvents(*this, ignoresMouse_);
+    }
 }
 
 }  // namespace zivo::host::panels

@@ -2,21 +2,24 @@
 
 #include "engine/engine.h"
 #include "host/panels/desktop_system.h"
+#include "host/panels/painted_shape.h"
 #include "host/pure/screen_rect.h"
 
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace zivo::host::panels {
 
 // A borderless desktop panel that floats above other windows on every
 // desktop, never takes the keyboard focus and starts letting the mouse
-// through. Its content is one more view of the engine.
+// through. Its content is one more view of the engine. Without a compositing
+// manager it shows only what it paints.
 class PanelWindow : public QWidget {
     Q_OBJECT
 public:
-    PanelWindow(WindowSystem& windows, const QString& title, QSize size, bool tracksMouse);
+    PanelWindow(const DesktopSystem& system, const QString& title, QSize size, bool tracksMouse);
 
     // Adds the content to the engine; nothing when the engine refuses it.
     std::optional<engine::ViewId> attachTo(engine::Engine& engine);
@@ -34,11 +37,19 @@ public:
     bool ignoresMouseEvents() const { return ignoresMouse_; }
     // Written to the window system only when it changes.
     bool setIgnoresMouseEvents(bool ignore);
+    // Where the panel still takes a press while it lets the mouse through,
+    // in its own coordinates: the server hands it a press there that comes
+    // with no motion before it, before any poll of the pointer could.
+    void setClickArea(const std::vector<ScreenRect>& area);
 
 private:
+    void writeMouseArea();
+
     WindowSystem& windows_;
     QWidget* content_;
     bool ignoresMouse_ = true;
+    std::vector<QRect> clickArea_;
+    PaintedShape paintedShape_;
 };
 
 }  // namespace zivo::host::panels

@@ -8,7 +8,7 @@ namespace geo = panel_geometry;
 
 std::unique_ptr<ReminderPopupController> ReminderPopupController::make(engine::Engine& engine, DesktopSystem system) {
     auto panel = std::make_unique<PanelWindow>(
-        *system.windows, QStringLiteral("Zivo Reminder"),
+        system, QStringLiteral("Zivo Reminder"),
         QSize(static_cast<int>(geo::popupWidth), static_cast<int>(geo::popupHeight)), true);
     const auto id = panel->attachTo(engine);
     if (!id) {
@@ -60,6 +60,13 @@ void ReminderPopupController::hide() {
 }
 
 void ReminderPopupController::updateMousePassThrough() {
+    std::vector<ScreenRect> clickArea;
+    if (panel_->onScreen()) {
+        for (const ScreenRect& r : hitRects) {
+            clickArea.push_back(geo::grown(r, geo::popupHitGrowth));
+        }
+    }
+    panel_->setClickArea(clickArea);
     const ScreenPoint local = geo::toLocal(system_.pointer->position(), panel_->frame());
     panel_->setIgnoresMouseEvents(geo::popupIgnoresMouse(panel_->onScreen(), hitRects, local));
 }

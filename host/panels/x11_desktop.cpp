@@ -1,5 +1,7 @@
 #include "host/panels/x11_desktop.h"
 
+#include "host/panels/buddy_log.h"
+
 #include <QtGui/qguiapplication_platform.h>
 #include <QCursor>
 #include <QGuiApplication>
@@ -10,10 +12,12 @@
 #include <unistd.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace zivo::host::panels {
 
@@ -115,6 +119,55 @@ void X11WindowSystem::setIgnoresMouseEvents(QWidget& window, bool ignore) {
     xcb_flush(c);
 }
 
+namespace {
+
+std::vector<xcb_rectangle_t> xcbRects(const std::vector<QRect>& rects) {
+    std::vector<xcb_rectangle_t> out;
+    out.reserve(rects.size());
+    for (const QRect& r : rects) {
+        out.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
+                       static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height())});
+    }
+    return out;
+}
+
+}  // namespace
+
+void X11WindowSystem::setMouseArea(QWidget& window, const std::vector<QRect>& area) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return;
+    }
+    // The input shape is in device pixels, the area in the window's points.
+    const qreal ratio = window.devicePixelRatioF();
+    std::vector<QRect> pixels;
+    pixels.reserve(area.size());
+    for (const QRect& r : area) {
+        pixels.push_back(QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect());
+    }
+    const auto rects = xcbRects(pixels);
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                         static_cast<xcb_window_t>(window.winId()), 0, 0, static_cast<std::uint32_t>(rects.size()),
+                         rects.data());
+    xcb_flush(c);
+}
+
+void X11WindowSystem::setShownArea(QWidget& window, const std::optional<std::vector<QRect>>& area) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (area) {
+        const auto rects = xcbRects(*area);
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+                             static_cast<std::uint32_t>(rects.size()), rects.data());
+    } else {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_NONE);
+    }
+    xcb_flush(c);
+}
+
 void X11WindowSystem::setOnAllDesktops(QWidget& window) {
     xcb_connection_t* c = connection();
     if (c == nullptr) {
@@ -183,6 +236,85 @@ std::optional<std::vector<full_screen::WindowEntry>> X11WindowSystem::onScreenWi
         entries.push_back(entry);
     }
     return entries;
+}
+
+X11Compositing::X11Compositing() {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return;
+    }
+    // The screen DISPLAY names, whose root the toolkit uses.
+    char* host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) {
+        screen = 0;
+    }
+    std::free(host);
+    auto roots = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screen && roots.rem > 1; ++i) {
+        xcb_screen_next(&roots);
+    }
+    const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
+    selection_ = atom(c, name.c_str());
+    auto owner = own(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection_), nullptr));
+    active_ = owner && owner->owner != XCB_NONE;
+
+    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (xfixes != nullptr && xfixes->present) {
+        own(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
+        selectionNotify_ = static_cast<std::uint8_t>(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
+        // A window of our own to hear on, so the toolkit's own interest in
+        // this selection (on the root) stays as it set it.
+        window_ = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, roots.data->root, -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_xfixes_select_selection_input(c, window_, selection_,
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+        xcb_flush(c);
+        qApp->installNativeEventFilter(this);
+    }
+    qCInfo(zivoBuddyLog, "%s",
+           active_ ? "a compositing manager runs: the windows are blended"
+                   : "no compositing manager: each window shows only what it paints");
+}
+
+X11Compositing::~X11Compositing() {
+    if (window_ == 0) {
+        return;
+    }
+    if (qApp != nullptr) {
+        qApp->removeNativeEventFilter(this);
+    }
+    if (xcb_connection_t* c = connection()) {
+        xcb_destroy_window(c, window_);
+        xcb_flush(c);
+    }
+}
+
+bool X11Compositing::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != selectionNotify_) {
+        return false;
+    }
+    const auto* notify = static_cast<const xcb_xfixes_selection_notify_event_t*>(message);
+    if (notify->window != window_ || notify->selection != selection_) {
+        return false;
+    }
+    const bool active = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notify->owner != XCB_NONE;
+    if (active != active_) {
+        active_ = active;
+        qCInfo(zivoBuddyLog, "%s",
+               active ? "a compositing manager started: the windows are whole again"
+                      : "the compositing manager ended: each window shows only what it paints");
+        Q_EMIT changed(active);
+    }
+    return false;
 }
 
 X11AppWatcher::X11AppWatcher() {

@@ -23,9 +23,28 @@ public:
 class X11WindowSystem final : public WindowSystem {
 public:
     void setIgnoresMouseEvents(QWidget& window, bool ignore) override;
+    void setMouseArea(QWidget& window, const std::vector<QRect>& area) override;
+    void setShownArea(QWidget& window, const std::optional<std::vector<QRect>>& area) override;
     void setOnAllDesktops(QWidget& window) override;
     void setSkipTaskbar(QWidget& window, bool skip) override;
     std::optional<std::vector<full_screen::WindowEntry>> onScreenWindows() const override;
+};
+
+// A compositing manager is the owner of the selection _NET_WM_CM_S<screen>;
+// XFixes reports each change of owner. Off X11 the desktop counts as
+// composited.
+class X11Compositing final : public Compositing, public QAbstractNativeEventFilter {
+public:
+    X11Compositing();
+    ~X11Compositing() override;
+    bool active() const override { return active_; }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    bool active_ = true;
+    std::uint32_t selection_ = 0;
+    std::uint32_t window_ = 0;
+    std::uint8_t selectionNotify_ = 0;
 };
 
 // The window manager's active window and the process that owns it; the

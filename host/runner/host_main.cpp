@@ -1,8 +1,10 @@
 #include "host/runner/host_main.h"
 
 #include "host/defaults/host_defaults.h"
+#include "host/defaults/host_log.h"
 #include "host/panels/qt_display_source.h"
 #include "host/panels/x11_desktop.h"
+#include "host/pure/session_platform.h"
 #include "host/runner/host_services.h"
 #include "host/runner/main_window.h"
 #include "host/runner/quit_on_signals.h"
@@ -27,12 +29,32 @@ namespace {
 
 const char* const noDisplayMessage =
     "Zivo needs a graphical display: none could be opened.\n"
-    "Start it from a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY, "
+    "Start it from a desktop session, or set DISPLAY (X11 or XWayland), "
     "for example under a virtual display: xvfb-run -a Zivo\n";
 
+// A Wayland session lets no program place its windows or shape their input:
+// there Zivo goes through XWayland. False when it cannot.
+bool choosePlatform() {
+    namespace sp = session_platform;
+    const sp::Environment environment{
+        qEnvironmentVariable("QT_QPA_PLATFORM").toStdString(), qEnvironmentVariable("DISPLAY").toStdString(),
+        qEnvironmentVariable("WAYLAND_DISPLAY").toStdString(), qEnvironmentVariable("XDG_SESSION_TYPE").toStdString()};
+    switch (sp::choose(environment)) {
+        case sp::Choice::Xcb:
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            qCInfo(zivoWindowLog, "%s", sp::xcbLine);
+            return true;
+        case sp::Choice::NoX11:
+            std::fputs(sp::noX11Message, stderr);
+            return false;
+        case sp::Choice::AsIs:
+            break;
+    }
+    return true;
+}
+
 bool displayConfigured() {
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
 QtMessageHandler previousHandler = nullptr;
@@ -54,6 +76,9 @@ void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 }  // namespace
 
 int runHost(int argc, char** argv, engine::AppEntry appEntry) {
+    if (!choosePlatform()) {
+        return 1;
+    }
     if (!displayConfigured()) {
         std::fputs(noDisplayMessage, stderr);
         return 1;
@@ -83,8 +108,9 @@ int runHost(int argc, char** argv, engine::AppEntry appEntry) {
     panels::X11WindowSystem windowSystem;
     panels::X11Pointer pointer;
     panels::X11AppWatcher apps;
-    const panels::DesktopSystem system{&displays, &windowSystem, &pointer,
-                                       &apps,     &timers,       QCoreApplication::applicationPid()};
+    panels::X11Compositing compositing;
+    const panels::DesktopSystem system{
+        &displays, &windowSystem, &pointer, &apps, &timers, QCoreApplication::applicationPid(), &compositing};
 
     MainWindowServices windowServices;
     windowServices.screens = &screens;

@@ -77,6 +77,8 @@ void MainWindow::startUp(HostServices& hostServices) {
 
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    paintedShape_ = std::make_unique<panels::PaintedShape>(*this, *services_.system.windows,
+                                                           services_.system.compositing, *services_.timers);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(this);
@@ -376,7 +378,15 @@ void MainWindow::setIgnoresMouseEvents(bool ignore) {
         return;
     }
     ignoresMouse_ = ignore;
-    services_.system.windows->setIgnoresMouseEvents(*this, ignore);
+    writeMouseArea();
+}
+
+void MainWindow::writeMouseArea() {
+    if (ignoresMouse_ && !outlineArea_.empty()) {
+        services_.system.windows->setMouseArea(*this, outlineArea_);
+    } else {
+        services_.system.windows->setIgnoresMouseEvents(*this, ignoresMouse_);
+    }
 }
 
 void MainWindow::refreshMouseThrough() {
@@ -429,6 +439,12 @@ void MainWindow::applyMask() {
     if (!hitPath_ || maskSize_.width() <= 0 || maskSize_.height() <= 0) {
         glass_->clearMask();
         glass_->hide();
+        if (!outlineArea_.empty()) {
+            outlineArea_.clear();
+            if (ignoresMouse_) {
+                writeMouseArea();
+            }
+        }
         return;
     }
     QPainterPath path;
@@ -439,7 +455,15 @@ void MainWindow::applyMask() {
     }
     path.addPolygon(polygon);
     path.closeSubpath();
-    glass_->setMask(QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill));
+    const QRegion outline(path.toFillPolygon().toPolygon(), Qt::WindingFill);
+    glass_->setMask(outline);
+    std::vector<QRect> area(outline.begin(), outline.end());
+    if (area != outlineArea_) {
+        outlineArea_ = std::move(area);
+        if (ignoresMouse_) {
+            writeMouseArea();
+        }
+    }
     glass_->show();
     glass_->lower();
 }

@@ -4,6 +4,7 @@
 #include "engine/method_channel.h"
 #include "host/defaults/host_defaults.h"
 #include "host/panels/desktop_system.h"
+#include "host/panels/painted_shape.h"
 #include "host/pure/close_flow.h"
 #include "host/pure/hit_path.h"
 #include "host/pure/mask_throttle.h"
@@ -110,6 +111,7 @@ private:
     void cancelCloseFallback();
     void announceShown(int attempt);
     void setIgnoresMouseEvents(bool ignore);
+    void writeMouseArea();
     void scheduleMask();
     void applyMask();
     void watchPointer();
@@ -134,6 +136,10 @@ private:
     std::optional<hit_path::HitPath> hitPath_;
     bool ignoresMouse_ = false;
     QWidget* glass_ = nullptr;
+    // The outline's pixels: where the window takes a press even while it
+    // lets the mouse through, so a press with no motion before it lands.
+    std::vector<QRect> outlineArea_;
+    std::unique_ptr<panels::PaintedShape> paintedShape_;
     MaskThrottle maskThrottle_;
     QSize maskSize_;
     std::unique_ptr<platform::OneShotTimer> maskTimer_;

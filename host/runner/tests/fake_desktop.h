@@ -32,16 +32,38 @@ class FakeWindowSystem : public panels::WindowSystem {
 public:
     std::map<const QWidget*, bool> ignoring;
     std::map<const QWidget*, bool> skipTaskbar;
+    // Where each window still takes the mouse while it lets it through.
+    std::map<const QWidget*, std::vector<QRect>> mouseAreas;
+    std::map<const QWidget*, std::optional<std::vector<QRect>>> shownAreas;
     std::optional<std::vector<full_screen::WindowEntry>> windows = std::vector<full_screen::WindowEntry>{};
     int ignoreWrites = 0;
 
     void setIgnoresMouseEvents(QWidget& window, bool ignore) override {
         ignoring[&window] = ignore;
+        mouseAreas.erase(&window);
         ++ignoreWrites;
+    }
+    void setMouseArea(QWidget& window, const std::vector<QRect>& area) override {
+        ignoring[&window] = true;
+        mouseAreas[&window] = area;
+        ++ignoreWrites;
+    }
+    void setShownArea(QWidget& window, const std::optional<std::vector<QRect>>& area) override {
+        shownAreas[&window] = area;
     }
     void setOnAllDesktops(QWidget&) override {}
     void setSkipTaskbar(QWidget& window, bool skip) override { skipTaskbar[&window] = skip; }
     std::optional<std::vector<full_screen::WindowEntry>> onScreenWindows() const override { return windows; }
+};
+
+class FakeCompositing : public panels::Compositing {
+public:
+    bool running = true;
+    bool active() const override { return running; }
+    void set(bool value) {
+        running = value;
+        Q_EMIT changed(value);
+    }
 };
 
 class FakeApps : public panels::AppWatcher {

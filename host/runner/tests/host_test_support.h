@@ -128,7 +128,7 @@ public:
         services.hostIsActive = [this] { return hostActive; };
         services.uptime = [this] { return std::chrono::duration<double>(now).count(); };
         loginItem = std::make_unique<desktop::LoginItem>(autostartPath(), QStringLiteral("/opt/Zivo App/bin/Zivo"));
-        services.system = {&displays, &windowSystem, &pointer, &apps, &timers, ownPid};
+        services.system = {&displays, &windowSystem, &pointer, &apps, &timers, ownPid, &compositing};
         window = std::make_unique<MainWindow>(services, [this](engine::Engine& e) { app.start(e); });
         app.host = window.get();
 
@@ -178,6 +178,7 @@ public:
     FakePointer pointer;
     FakeWindowSystem windowSystem;
     FakeApps apps;
+    FakeCompositing compositing;
     FakeContextMenu contextMenu;
     platform::NotificationCentre notifications;
     QDateTime wallNow{QDate(2025, 3, 14), QTime(9, 0), QTimeZone::utc()};

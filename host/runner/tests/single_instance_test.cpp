@@ -47,6 +47,7 @@ TEST(ZivoProgram, WithoutADisplayItExplainsAndExitsCleanly) {
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("XDG_SESSION_TYPE"));
     for (const char* display : {"", ":59173"}) {
         SCOPED_TRACE(display);
         QProcessEnvironment e = env;
@@ -61,6 +62,22 @@ TEST(ZivoProgram, WithoutADisplayItExplainsAndExitsCleanly) {
         EXPECT_EQ(zivo.exitCode(), 1);
         EXPECT_TRUE(zivo.readAllStandardError().contains("Zivo needs a graphical display"));
     }
+}
+
+TEST(ZivoProgram, InAWaylandSessionWithoutXWaylandItExplainsAndExits) {
+    QTemporaryDir dir;
+    QProcessEnvironment env = hostEnvironment(dir);
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-59173"));
+    env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    QProcess zivo;
+    zivo.setProcessEnvironment(env);
+    zivo.start(QStringLiteral(ZIVO_PROGRAM), {});
+    ASSERT_TRUE(zivo.waitForFinished(10000));
+    EXPECT_EQ(zivo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(zivo.exitCode(), 1);
+    EXPECT_EQ(zivo.readAllStandardError(), "Zivo needs X11 or XWayland to show the buddy on the desktop.\n");
 }
 
 TEST(ZivoProgram, SecondStartPresentsTheFirstAndExitsZero) {

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include <numeric>
+
 using namespace zivo::host;
 using namespace zivo::host::testing;
 using zivo::engine::EncodableMap;
@@ -57,6 +59,25 @@ TEST_F(WindowShapeTest, ClicksPassOutsideTheOutlineAndItsBand) {
     EXPECT_TRUE(window->glass()->isVisible());
     EXPECT_TRUE(window->glass()->mask().contains(QPoint(200, 150)));
     EXPECT_FALSE(window->glass()->mask().contains(QPoint(200, 97)));  // the band is not part of the backdrop
+}
+
+TEST_F(WindowShapeTest, WhileItLetsTheMouseThroughTheOutlineStillTakesAPress) {
+    // A pen or a touch screen presses with no motion before it: the press
+    // must land before any poll of the pointer could have seen it arrive.
+    start();
+    setShape(triangle, 4);
+    pointAt(700, 600);
+    ASSERT_TRUE(ignoring());
+    const std::vector<QRect>& area = windowSystem.mouseAreas[window.get()];
+    const QRegion region =
+        std::accumulate(area.begin(), area.end(), QRegion(), [](QRegion r, const QRect& rect) { return r + rect; });
+    EXPECT_TRUE(region.contains(QPoint(200, 150)));
+    EXPECT_TRUE(region.contains(QPoint(110, 101)));
+    EXPECT_FALSE(region.contains(QPoint(700, 600)));
+    EXPECT_FALSE(region.contains(QPoint(200, 95)));
+    pointAt(200, 150);
+    EXPECT_FALSE(ignoring());
+    EXPECT_EQ(windowSystem.mouseAreas.count(window.get()), 0u);  // the whole window again
 }
 
 TEST_F(WindowShapeTest, InsetZeroCountsOnlyThePolygon) {

@@ -131,6 +131,8 @@ TEST_F(ZivoDesktopTest, StripTakesClicksOnlyOverTheBuddyWhileNotCarried) {
     pointer.at = {600, 980};
     advance(40);
     EXPECT_TRUE(strip().panel().ignoresMouseEvents());
+    // A press on him with no motion before it still reaches the strip.
+    EXPECT_EQ(windowSystem.mouseAreas[&strip().panel()], std::vector<QRect>{QRect(94, 34, 92, 112)});
     value("setBuddyDragging", EncodableMap{{"dragging", true}});
     EXPECT_FALSE(strip().panel().ignoresMouseEvents());
     value("setBuddyDragging", EncodableMap{});
@@ -198,6 +200,9 @@ TEST_F(ZivoDesktopTest, PopupAnchorsAndHitRects) {
     pointer.at = {1496 + 200, 636 + 200};
     advance(40);
     EXPECT_TRUE(bridge().popup()->panel().ignoresMouseEvents());
+    // A press on the card or a button with no motion before it still lands.
+    EXPECT_EQ(windowSystem.mouseAreas[&bridge().popup()->panel()],
+              (std::vector<QRect>{QRect(-4, -4, 408, 68), QRect(-4, 356, 408, 68)}));
     value("hidePopup");
     EXPECT_FALSE(bridge().popup()->panel().isVisible());
     EXPECT_TRUE(bridge().popup()->hitRects.empty());

@@ -1,0 +1,123 @@
+#include "host/panels/painted_shape.h"
+
+#include "host/pure/painted_area.h"
+
+#include <QBackingStore>
+#include <QEvent>
+#include <QImage>
+#include <QWindow>
+
+#include <chrono>
+#include <cmath>
+
+namespace zivo::host::panels {
+
+namespace {
+
+double uptime() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+PaintedShape::PaintedShape(QWidget& window, WindowSystem& windows, Compositing* compositing,
+                           platform::TimerSource& timers)
+    : window_(window), windows_(windows), compositing_(compositing), timers_(timers) {
+    if (compositing_ == nullptr) {
+        return;
+    }
+    connect(compositing_, &Compositing::changed, this, &PaintedShape::compositingChanged);
+    window_.installEventFilter(this);
+}
+
+bool PaintedShape::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::WinIdChange:
+            // A new native window starts whole.
+            shown_.reset();
+            schedule();
+            break;
+        case QEvent::Show:
+            // Mapped with nothing shown until its first paint says what it
+            // shows, rather than black where that paint leaves it clear.
+            if (watched == &window_ && shaping() && shown_ != std::vector<QRect>{}) {
+                shown_.emplace();
+                windows_.setShownArea(window_, *shown_);
+            }
+            schedule();
+            break;
+        case QEvent::UpdateRequest:
+        case QEvent::Paint:
+            if (watched == &window_ || watched == handle_.data()) {
+                schedule();
+            }
+            break;
+        default:
+            break;
+    }
+    if (watched == &window_ && window_.windowHandle() != handle_) {
+        // The widget paints on its native window's update requests too.
+        if (handle_ != nullptr) {
+            handle_->removeEventFilter(this);
+        }
+        handle_ = window_.windowHandle();
+        if (handle_ != nullptr) {
+            handle_->installEventFilter(this);
+        }
+    }
+    return false;
+}
+
+void PaintedShape::compositingChanged(bool active) {
+    if (active) {
+        // A pending apply finds nothing to do; it also ends the throttle's wait.
+        if (shown_) {
+            shown_.reset();
+            windows_.setShownArea(window_, std::nullopt);
+        }
+        return;
+    }
+    schedule();
+}
+
+void PaintedShape::schedule() {
+    if (!shaping()) {
+        return;
+    }
+    const auto decision = throttle_.schedule(uptime(), window_.size() != size_);
+    if (decision.kind == MaskThrottle::Decision::Kind::Nothing) {
+        return;
+    }
+    // Never at once: the paint that asked for it has not happened yet.
+    const auto delay = decision.kind == MaskThrottle::Decision::Kind::Defer
+                           ? std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(decision.delay * 1e6)))
+                           : std::chrono::microseconds(0);
+    timer_ = timers_.start(delay, [this] { apply(); });
+}
+
+void PaintedShape::apply() {
+    timer_.reset();
+    throttle_.applied(uptime());
+    if (!shaping() || !window_.isVisible()) {
+        return;
+    }
+    // The X11 (and offscreen) backing store is one image that keeps the last
+    // frame between paints: what the server shows is exactly its pixels.
+    QBackingStore* store = window_.backingStore();
+    QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return;
+    }
+    size_ = window_.size();
+    const QImage& image = *static_cast<QImage*>(device);
+    const QSize pixels = (QSizeF(size_) * window_.devicePixelRatioF()).toSize();
+    auto area = painted_area::rects(image, QRect(QPoint(0, 0), pixels));
+    if (shown_ == area) {
+        return;
+    }
+    windows_.setShownArea(window_, area);
+    shown_ = std::move(area);
+}
+
+}  // namespace zivo::host::panels

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "host/panels/desktop_system.h"
+#include "host/pure/mask_throttle.h"
+#include "platform/timers/one_shot_timer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zivo::host::panels {
+
+// Keeps a translucent top-level window to what it paints while no
+// compositing manager runs, where the X server would show every transparent
+// pixel of it black: after its paints (at most 30 times a second) the shown
+// area becomes its painted pixels. With a compositing manager the window is
+// whole again.
+class PaintedShape : public QObject {
+    Q_OBJECT
+public:
+    // Nothing happens without `compositing`.
+    PaintedShape(QWidget& window, WindowSystem& windows, Compositing* compositing, platform::TimerSource& timers);
+
+    // The shown area last set, none while the window is whole.
+    const std::optional<std::vector<QRect>>& shownArea() const { return shown_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool shaping() const { return compositing_ != nullptr && !compositing_->active(); }
+    void compositingChanged(bool active);
+    void schedule();
+    void apply();
+
+    QWidget& window_;
+    WindowSystem& windows_;
+    Compositing* compositing_;
+    platform::TimerSource& timers_;
+    QPointer<QWindow> handle_;
+    MaskThrottle throttle_;
+    QSize size_;
+    std::unique_ptr<platform::OneShotTimer> timer_;
+    std::optional<std::vector<QRect>> shown_;
+};
+
+}  // namespace zivo::host::panels

@@ -1,0 +1,66 @@
+#include "host/pure/painted_area.h"
+
+#include <utility>
+
+namespace zivo::host::painted_area {
+
+namespace {
+
+using Runs = std::vector<std::pair<int, int>>;  // [left, right) in pixels
+
+Runs runsOf(const QRgb* row, int left, int right) {
+    Runs runs;
+    int x = left;
+    while (x < right) {
+        while (x < right && qAlpha(row[x]) < shownAlpha) {
+            ++x;
+        }
+        const int start = x;
+        while (x < right && qAlpha(row[x]) >= shownAlpha) {
+            ++x;
+        }
+        if (x > start) {
+            runs.emplace_back(start, x);
+        }
+    }
+    return runs;
+}
+
+void addBand(std::vector<QRect>& out, const Runs& runs, int top, int bottom) {
+    for (const auto& [left, right] : runs) {
+        out.emplace_back(left, top, right - left, bottom - top);
+    }
+}
+
+}  // namespace
+
+std::vector<QRect> rects(const QImage& image, const QRect& area) {
+    const QRect clipped = area & image.rect();
+    if (clipped.isEmpty()) {
+        return {};
+    }
+    if (!image.hasAlphaChannel()) {
+        return {clipped};
+    }
+    const bool direct =
+        image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32;
+    const QImage converted = direct ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage& pixels = direct ? image : converted;
+
+    std::vector<QRect> out;
+    Runs band;
+    int bandTop = clipped.top();
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        Runs runs = runsOf(row, clipped.left(), clipped.right() + 1);
+        if (runs != band) {
+            addBand(out, band, bandTop, y);
+            band = std::move(runs);
+            bandTop = y;
+        }
+    }
+    addBand(out, band, bandTop, clipped.bottom() + 1);
+    return out;
+}
+
+}  // namespace zivo::host::painted_area

@@ -1,0 +1,68 @@
+#include "host/panels/painted_shape.h"
+#include "host/runner/tests/fake_desktop.h"
+#include "testing/qt/qt_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QWidget>
+
+using namespace zivo::host;
+using namespace zivo::host::testing;
+
+namespace {
+
+class Painted : public QWidget {
+public:
+    Painted() : QWidget(nullptr, Qt::FramelessWindowHint) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        resize(120, 80);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(20, 10, 30, 40, Qt::red); }
+};
+
+class PaintedShapeTest : public ::testing::Test {
+protected:
+    bool shownIs(const std::optional<std::vector<QRect>>& area) {
+        return zivo::testing::waitUntil([&] {
+            const auto it = windows.shownAreas.find(&window);
+            return it != windows.shownAreas.end() && it->second == area;
+        });
+    }
+    // The offscreen platform paints without an alpha channel: all of the
+    // window counts as painted there.
+    std::vector<QRect> whole() const { return {QRect(QPoint(0, 0), window.size() * window.devicePixelRatioF())}; }
+
+    FakeWindowSystem windows;
+    FakeCompositing compositing;
+    zivo::platform::QtTimerSource timers;
+    Painted window;
+};
+
+}  // namespace
+
+TEST_F(PaintedShapeTest, WithoutACompositorTheWindowShowsWhatItPaintsUntilOneStarts) {
+    compositing.running = false;
+    panels::PaintedShape shape(window, windows, &compositing, timers);
+    window.show();
+    ASSERT_TRUE(shownIs(whole()));
+    window.update();  // a paint that leaves the throttle waiting
+    compositing.set(true);
+    ASSERT_TRUE(shownIs(std::nullopt));
+    EXPECT_FALSE(shape.shownArea());
+    // Leaving again shapes it with no new paint: nothing the arrival
+    // interrupted holds it back.
+    compositing.set(false);
+    EXPECT_TRUE(shownIs(whole()));
+}
+
+TEST_F(PaintedShapeTest, WithACompositorNothingIsShaped) {
+    panels::PaintedShape shape(window, windows, &compositing, timers);
+    window.show();
+    window.update();
+    QCoreApplication::processEvents();
+    zivo::testing::waitUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_TRUE(windows.shownAreas.empty());
+}

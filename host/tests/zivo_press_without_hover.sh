@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# A press with no motion before it, as a touch screen, a pen or a tablet
+# gives: under Xvfb with openbox, on a private session bus, one
+# `xdotool mousemove X Y click 1` on a room button of the home window opens
+# the room, and one on the card's "Done!" completes the reminder. Zivo runs
+# as in a Wayland session with XWayland: it must choose X11 itself.
+#   zivo_press_without_hover.sh ZIVO [SCREENSHOT-FOLDER]
+set -euo pipefail
+
+zivo="$1"
+shots="${2:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
+title="Drink some water $$"
+root_colour=2e6b8a
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failed() {
+  echo "$1" >&2
+  import -display "$DISPLAY" -window root "$work/failure.png" 2>/dev/null || true
+  for w in $(xdotool search --name Zivo 2>/dev/null); do
+    echo "window $w \"$(xdotool getwindowname "$w")\" $(xwininfo -id "$w" | grep -E 'Map State|Absolute' | tr -s ' \n' ' ')" >&2
+  done
+  echo "--- Zivo" >&2; grep -v 'zivo/window setShape' "$work/zivo.log" | tail -n 80 >&2 || true
+  if [ -n "$shots" ]; then mkdir -p "$shots"; cp "$work"/*.png "$shots/" 2>/dev/null || true; fi
+  exit 1
+}
+# Polls a condition every 0.2 s for up to the seconds given.
+wait_for() {
+  local seconds="$1"; shift
+  local tries=$((seconds * 5))
+  for _ in $(seq 1 "$tries"); do "$@" && return 0; sleep 0.2; done
+  return 1
+}
+
+export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_DATA_HOME/Zivo" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+
+/usr/bin/python3 "$here/x_root.py" paint "$root_colour"
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 20 managed || { echo "openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
+
+/usr/bin/python3 "$here/notification_server.py" "$work/notify.jsonl" 2>"$work/server.log" &
+pids+=($!)
+owned() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q true
+}
+wait_for 20 owned || { echo "the notification server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+
+now="$(date '+%Y-%m-%dT%H:%M:%S.000')"
+due="$(date -d '+35 seconds' '+%Y-%m-%dT%H:%M:%S.000')"
+cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
+{
+  "schemaVersion": 1,
+  "savedAt": "$now",
+  "reminders": [
+    {"id": "e2epress1", "title": "$title", "notes": "", "due": "$due", "repeat": {"kind": "none"},
+     "createdAt": "$now", "completedAt": null, "snoozedUntil": null, "nudgeCount": 0,
+     "notificationIds": [], "isAlarm": false}
+  ],
+  "settings": {"hasSeenIntro": true}
+}
+JSON
+
+# A Wayland session whose compositor offers XWayland on DISPLAY.
+export WAYLAND_DISPLAY=wayland-zivo-test XDG_SESSION_TYPE=wayland ZIVO_CHANNEL_TRACE=1
+"$zivo" >"$work/zivo.log" 2>&1 &
+zivo_pid=$!
+pids+=($zivo_pid)
+
+called() { grep -q "zivo/native $1 app->host call" "$work/zivo.log"; }
+window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+visible() { [ -n "$(window_of "$1")" ]; }
+origin_of() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$(window_of "$1")")"
+  echo "$X $Y"
+}
+shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
+# Pixels that differ between two screenshots within a rectangle WxH+X+Y.
+changed() { compare -metric AE -crop "$3" "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1 || true; }
+# The pointer rests on the bare desktop long enough for every poll of it
+# (15 times a second at the slowest) to let the mouse through.
+rest_away() { xdotool mousemove 4 4; sleep 1; }
+
+wait_for 60 visible Zivo || failed "the home window never showed"
+grep -q "A Wayland session: Zivo shows its windows through XWayland" "$work/zivo.log" ||
+  failed "Zivo did not say that it goes through XWayland"
+wait_for 60 called setBuddyHitRect || failed "the strip never placed the buddy"
+sleep 2  # the home window unfolds
+
+# The home window: the notes room's button, the second in the room bar.
+read -r hx hy <<<"$(origin_of Zivo)"
+rest_away
+shot home-before
+sleep 1
+shot home-still
+room_area="700x320+$((hx + 180))+$((hy + 240))"
+still="$(changed home-before home-still "$room_area")"
+xdotool mousemove $((hx + 280)) $((hy + 216)) click 1
+opened() { shot home-after; [ "$(changed home-before home-after "$room_area")" -gt $((still + 5000)) ]; }
+wait_for 10 opened || failed "one press on the notes button did not open the room (still: $still pixels)"
+echo "one press opened the notes room"
+
+# The card: "Done!" at the foot of the card.
+wait_for 60 called showReminderPopup || failed "the card was never asked for"
+wait_for 20 visible 'Zivo Reminder' || failed "the card never showed"
+read -r px py <<<"$(origin_of 'Zivo Reminder')"
+# The buttons come in after the card: "Done!" covers the root under it.
+button_shown() {
+  shot card
+  local c
+  c="$(/usr/bin/python3 "$here/screen_colours.py" "$work/card.png" "$root_colour" $((px + 40)) $((py + 372)) 90 26)"
+  [ "$(sed -E 's/.*root=([0-9]+).*/\1/' <<<"$c")" -lt 200 ]
+}
+wait_for 30 button_shown || failed "the card's \"Done!\" never showed"
+sleep 1  # the buttons settle where they stay
+rest_away
+grep -q '"completedAt": null' "$XDG_DATA_HOME/Zivo/zivo_data.json" || failed "the reminder was done before the press"
+xdotool mousemove $((px + 87)) $((py + 385)) click 1
+done_() { ! grep -q '"completedAt": null' "$XDG_DATA_HOME/Zivo/zivo_data.json"; }
+wait_for 10 done_ || failed "one press on \"Done!\" did not complete the reminder"
+echo "one press on \"Done!\" completed \"$title\""
+
+kill -0 "$zivo_pid" 2>/dev/null || failed "Zivo stopped"
+if [ -n "$shots" ]; then
+  mkdir -p "$shots"
+  cp "$work"/*.png "$shots/"
+fi

@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# Zivo's translucent windows on a desktop with and without a compositing
+# manager: Xvfb with a root window of a known colour, on a private session
+# bus with the delivery test's notification server (it draws nothing).
+#   bare:       no compositing manager; each window shows only what it
+#               paints, so the root's colour stays at the screen's corners,
+#               along the strip beside the buddy and around the card; then
+#               xcompmgr starts and the windows are whole again.
+#   composited: xcompmgr from the start; the same picture, no window shaped.
+#   zivo_shapes_xvfb.sh ZIVO bare|composited [SCREENSHOT-FOLDER]
+set -euo pipefail
+
+zivo="$1"
+mode="$2"
+shots="${3:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
+title="Stretch your legs $$"
+root_colour=2e6b8a
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failed() {
+  echo "$mode: $1" >&2
+  echo "--- Zivo" >&2; tail -n 60 "$work/zivo.log" >&2 || true
+  if [ -n "$shots" ]; then mkdir -p "$shots"; cp "$work"/*.png "$shots/" 2>/dev/null || true; fi
+  exit 1
+}
+# Polls a condition every 0.2 s for up to the seconds given.
+wait_for() {
+  local seconds="$1"; shift
+  local tries=$((seconds * 5))
+  for _ in $(seq 1 "$tries"); do "$@" && return 0; sleep 0.2; done
+  return 1
+}
+
+export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_DATA_HOME/Zivo" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+# A known colour, also for a compositing manager's background; -noreset
+# above keeps it once the painting client has gone.
+/usr/bin/python3 "$here/x_root.py" paint "$root_colour"
+
+/usr/bin/python3 "$here/notification_server.py" "$work/notify.jsonl" 2>"$work/server.log" &
+pids+=($!)
+owned() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q true
+}
+wait_for 20 owned || { echo "the notification server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+
+start_compositor() {
+  xcompmgr 2>"$work/xcompmgr.log" &
+  pids+=($!)
+  wait_for 20 has_compositor || failed "xcompmgr did not take the compositing selection"
+}
+# The compositing manager's selection has an owner.
+has_compositor() { [ "$(/usr/bin/python3 "$here/x_root.py" compositor)" = yes ]; }
+[ "$mode" = composited ] && start_compositor
+echo "$mode: the root's colour is #$root_colour"
+
+# A reminder due well after start: the entrance starts about seven seconds
+# before it.
+now="$(date '+%Y-%m-%dT%H:%M:%S.000')"
+due="$(date -d '+35 seconds' '+%Y-%m-%dT%H:%M:%S.000')"
+cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
+{
+  "schemaVersion": 1,
+  "savedAt": "$now",
+  "reminders": [
+    {"id": "e2eshape1", "title": "$title", "notes": "", "due": "$due", "repeat": {"kind": "none"},
+     "createdAt": "$now", "completedAt": null, "snoozedUntil": null, "nudgeCount": 0,
+     "notificationIds": [], "isAlarm": false}
+  ],
+  "settings": {"hasSeenIntro": true}
+}
+JSON
+
+export ZIVO_CHANNEL_TRACE=1
+"$zivo" >"$work/zivo.log" 2>&1 &
+zivo_pid=$!
+pids+=($zivo_pid)
+
+called() { grep -q "zivo/native $1 app->host call" "$work/zivo.log"; }
+window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+visible() { [ -n "$(window_of "$1")" ]; }
+# x y width height of a visible window.
+geometry_of() {
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$(window_of "$1")")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
+count() { /usr/bin/python3 "$here/screen_colours.py" "$work/$1.png" "$root_colour" "${@:2}"; }
+value() { sed -E "s/.*$1=([0-9]+).*/\\1/" <<<"$2"; }
+# Whether X says the window has a bounding shape of its own.
+shaped() { xwininfo -shape -id "$(window_of "$1")" | grep -q 'Window shape extents'; }
+
+# Each check below looks at the screenshot named first and keeps what it saw
+# in $seen; the test takes screenshots until its checks hold or time runs out.
+seen=""
+# The root's colour at the four corners of the screen (8 x 8 pixels each).
+corners_clear() {
+  local at c
+  for at in "0 0" "1272 0" "0 792" "1272 792"; do
+    c="$(count "$1" $at 8 8)"
+    seen="$1: the corner at $at: $c"
+    [ "$(value root "$c")" = 64 ] || return 1
+  done
+}
+# Within a rectangle X Y W H the root shows beside what the windows paint, and
+# what they paint is there: at least the share of root pixels given (in
+# percent) and at least the number of painted pixels given.
+around() {
+  local c total
+  c="$(count "$1" $2 $3 $4 $5)"
+  total=$(($4 * $5))
+  seen="$1: within $4x$5+$2+$3: $c"
+  [ $(($(value root "$c") * 100)) -ge $((total * $6)) ] && [ "$(value other "$c")" -ge "$7" ]
+}
+# Polls until the named check holds, for up to the seconds given.
+expect() {
+  local seconds="$1" what="$2"; shift 2
+  wait_for "$seconds" "$@" || failed "$what; last seen: $seen"
+  echo "$seen"
+}
+
+wait_for 60 visible Zivo || failed "the home window never showed"
+wait_for 60 called setBuddyHitRect || failed "the strip never placed the buddy"
+wait_for 20 visible 'Zivo Buddy' || failed "the strip never showed"
+read -r sx sy sw sh <<<"$(geometry_of 'Zivo Buddy')"
+read -r hx hy hw hh <<<"$(geometry_of Zivo)"
+# The strip: the buddy on the root, the root along the rest of the band; the
+# home window's outline on the root.
+strip_right() {
+  shot strip && corners_clear strip && around strip "$sx" "$sy" "$sw" "$sh" 70 400 &&
+    around strip "$hx" "$hy" "$hw" "$hh" 5 20000
+}
+expect 30 "the strip or the home window hides the root" strip_right
+
+wait_for 60 called showBuddyOverlay || failed "the entrance never started"
+# The entrance: the overlay covers the screen, yet the root shows.
+entrance_right() {
+  visible 'Zivo Entrance' && shot entrance && visible 'Zivo Entrance' && corners_clear entrance &&
+    around entrance "$sx" "$sy" "$sw" "$sh" 70 0
+}
+expect 10 "the entrance overlay hides the root" entrance_right
+
+wait_for 40 called showReminderPopup || failed "the card was never asked for"
+wait_for 20 visible 'Zivo Reminder' || failed "the card never showed"
+read -r px py pw ph <<<"$(geometry_of 'Zivo Reminder')"
+sleep 3  # the buttons come in after the card: the screenshot to keep has them
+# The card: the card, the buddy and the buttons on the root.
+card_right() { shot "$1" && corners_clear "$1" && around "$1" "$px" "$py" "$pw" "$ph" 10 20000; }
+expect 30 "the card hides the root" card_right card
+
+case "$mode" in
+  bare)
+    for w in Zivo 'Zivo Buddy' 'Zivo Reminder'; do
+      shaped "$w" || failed "without a compositing manager the window \"$w\" is not shaped"
+    done
+    start_compositor
+    grep_started() { grep -q "a compositing manager started" "$work/zivo.log"; }
+    wait_for 20 grep_started || failed "Zivo did not notice the compositing manager"
+    whole() { ! shaped Zivo && ! shaped 'Zivo Reminder' && ! shaped 'Zivo Buddy'; }
+    wait_for 10 whole || failed "with a compositing manager the windows stayed shaped"
+    expect 30 "once composited the card hides the root" card_right card-composited
+    ;;
+  composited)
+    for w in Zivo 'Zivo Buddy' 'Zivo Reminder'; do
+      shaped "$w" && failed "with a compositing manager the window \"$w\" is shaped"
+    done
+    ;;
+esac
+
+kill -0 "$zivo_pid" 2>/dev/null || failed "Zivo stopped"
+if [ -n "$shots" ]; then
+  mkdir -p "$shots"
+  for f in "$work"/*.png; do cp "$f" "$shots/$mode-$(basename "$f")"; done
+fi
+echo "$mode: the root shows around every window of Zivo"
