@@ -56,9 +56,9 @@ ContextApp contextAfter(const std::vector<Json>& singles, const ContextApp& cont
             if (!named.empty() && isBrowser(named))
                 app = named;
             else if (!(app && isBrowser(*app)))
-                app = "Safari";
+                app = std::string(mac_actions::DEFAULT_BROWSER);
         } else if (kind == "open_folder") {
-            app = "Finder";
+            app = mac_actions::appDisplayName("finder");
         } else if ((kind == "type_text" || kind == "shortcut" || kind == "minimize_app") && !named.empty()) {
             app = named;
         }
@@ -85,12 +85,12 @@ void navigateInPlace(Json& result, const ContextApp& context) {
             if (auto named = text::stringMember(action, "app_name"))
                 browser = std::move(named);
             else if (!browser)
-                browser = "Safari";
+                browser = std::string(mac_actions::DEFAULT_BROWSER);
             reuse = text::stringMember(action, "key") == "command t";
         } else if (kind == "open_app") {
             std::string opened;
             if (text::stringMember(action, "app") == "safari")
-                opened = "Safari";
+                opened = std::string(mac_actions::DEFAULT_BROWSER);
             else
                 opened = text::stringMember(action, "app_name").value_or(std::string());
             if (!opened.empty() && isBrowser(opened)) {

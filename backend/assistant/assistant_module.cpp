@@ -17,7 +17,7 @@ zivo::shell::BackendModule backendModule() {
         addAssistantRoutes(context, routes);
         // The skill editor refuses steps the rules could not run on their own.
         zivo::skills::setStepCheck([](std::string_view step, zivo::store::Database& db) {
-            return stepProblem(step, std::string("Safari"), {}, &db);
+            return stepProblem(step, std::string(zivo::mac_actions::DEFAULT_BROWSER), {}, &db);
         });
     };
     return module;

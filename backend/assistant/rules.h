@@ -8,6 +8,7 @@
 
 #include "backend/assistant/local_answer.h"
 #include "backend/assistant/result.h"
+#include "backend/mac_actions/tables.h"
 #include "backend/shell/local_intents.h"
 #include "backend/skills/builtin_skills.h"
 #include "backend/skills/custom_skills.h"
@@ -33,7 +34,8 @@ Json runSkill(store::Database& db, const skills::CustomSkill& skill, const skill
 
 // Why a step could not run as one command of a list, or none when it can.
 // Runs nothing and changes nothing.
-std::optional<std::string> stepProblem(std::string_view step, const ContextApp& context = std::string("Safari"),
+std::optional<std::string> stepProblem(std::string_view step,
+                                       const ContextApp& context = std::string(mac_actions::DEFAULT_BROWSER),
                                        const skills::OffSet& disabled = {}, store::Database* db = nullptr);
 
 }  // namespace zivo::assistant

@@ -153,7 +153,7 @@ std::optional<ParseResult> browserCommand(const std::string& text, const Context
     }
     // Without a named browser the keys go to the default one: the action keeps
     // its name for it, the reply says "the browser".
-    MacAction press = actionWithApp(MacActionKind::BrowserShortcut, browser.value_or("Safari"));
+    MacAction press = actionWithApp(MacActionKind::BrowserShortcut, browser.value_or(std::string(DEFAULT_BROWSER)));
     press.key = std::string(*key);
     return answer(browser ? "Working in " + *browser + "…" : std::string("Working in the browser…"), press);
 }

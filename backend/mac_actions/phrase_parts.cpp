@@ -37,7 +37,7 @@ std::optional<std::string> browserOf(const std::optional<std::string>& context) 
 }
 
 std::string browserOrSafari(const std::optional<std::string>& context) {
-    return browserOf(context).value_or("Safari");
+    return browserOf(context).value_or(std::string(DEFAULT_BROWSER));
 }
 
 bool isAddressField(std::string_view field) {

@@ -28,18 +28,23 @@ constexpr bool contains(const std::array<std::string_view, N>& list, std::string
     return false;
 }
 
+// The name the browser actions give the desktop's default browser. It goes to
+// the app as `app_name` and comes back as the context app, and the model's
+// browser tool takes it, so it keeps the name peers already send.
+inline constexpr std::string_view DEFAULT_BROWSER = "Safari";
+
 // Built-in app key -> name shown to the user.
 inline constexpr std::array<Entry, 10> APP_DISPLAY{{
     {"photos", "Photos"},
-    {"settings", "System Settings"},
-    {"safari", "Safari"},
-    {"finder", "Finder"},
+    {"settings", "Settings"},
+    {"safari", DEFAULT_BROWSER},
+    {"finder", "Files"},
     {"notes", "Notes"},
     {"calculator", "Calculator"},
     {"calendar", "Calendar"},
     {"reminders", "Reminders"},
     {"music", "Music"},
-    {"textedit", "TextEdit"},
+    {"textedit", "Text Editor"},
 }};
 
 // Spoken name of a built-in app -> its key. The bare word "notes" is not an
@@ -90,12 +95,12 @@ inline constexpr std::array<Entry, 21> APP_ALIASES{{
     {"task manager", "Activity Monitor"},
 }};
 
-inline constexpr std::array<std::string_view, 6> BROWSERS{"Safari",         "Google Chrome", "Brave Browser",
+inline constexpr std::array<std::string_view, 6> BROWSERS{DEFAULT_BROWSER,  "Google Chrome", "Brave Browser",
                                                           "Microsoft Edge", "Firefox",       "Arc"};
 
 // Spoken browser name -> browser.
 inline constexpr std::array<Entry, 9> BROWSER_NAMES{{
-    {"safari", "Safari"},
+    {"safari", DEFAULT_BROWSER},
     {"chrome", "Google Chrome"},
     {"google chrome", "Google Chrome"},
     {"brave", "Brave Browser"},

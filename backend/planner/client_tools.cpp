@@ -55,7 +55,7 @@ json browserAction(const json& args, const assistant::ContextApp& contextApp) {
                                   [&](const auto& entry) { return listed(std::array{entry.first}, action); });
     if (row == BROWSER_ACTIONS.end()) throw ToolError("Unsupported browser action.");
     const json& given = argument(args, "browser");
-    std::string browser = "Safari";
+    std::string browser(mac_actions::DEFAULT_BROWSER);
     if (!given.is_null()) {
         if (!listed(mac_actions::BROWSERS, given)) throw ToolError("Use one of the listed browsers, such as Firefox.");
         browser = given.get<std::string>();

@@ -73,8 +73,8 @@ TEST(ControlMode, SkillRunsAreLeftAlone) {
 
 TEST(ContextAfter, FollowsTheActions) {
     auto step = [](Json m) { return Json{{"mac_action", std::move(m)}}; };
-    EXPECT_EQ(contextAfter({step({{"kind", "open_app"}, {"app", "textedit"}})}, std::nullopt), "TextEdit");
-    EXPECT_EQ(contextAfter({step({{"kind", "open_folder"}, {"folder", "home"}})}, std::string("Safari")), "Finder");
+    EXPECT_EQ(contextAfter({step({{"kind", "open_app"}, {"app", "textedit"}})}, std::nullopt), "Text Editor");
+    EXPECT_EQ(contextAfter({step({{"kind", "open_folder"}, {"folder", "home"}})}, std::string("Safari")), "Files");
     EXPECT_EQ(contextAfter({step({{"kind", "web_search"}, {"query", "x"}})}, std::string("Notion")), "Safari");
     EXPECT_EQ(contextAfter({step({{"kind", "web_search"}, {"query", "x"}})}, std::string("Firefox")), "Firefox");
     EXPECT_EQ(contextAfter({step({{"kind", "volume"}, {"action", "mute"}})}, std::string("Notion")), "Notion");

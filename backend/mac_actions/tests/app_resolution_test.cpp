@@ -98,7 +98,7 @@ TEST(ExactApp, NeverGuesses) {
 
 TEST(AppRef, JsonAndDisplayName) {
     EXPECT_EQ(builtIn("settings").toJson(), (nlohmann::json{{"app", "settings"}}));
-    EXPECT_EQ(builtIn("settings").displayName(), "System Settings");
+    EXPECT_EQ(builtIn("settings").displayName(), "Settings");
     EXPECT_EQ(named("Slack").toJson(), (nlohmann::json{{"app_name", "Slack"}}));
     EXPECT_EQ(named("Slack").displayName(), "Slack");
     EXPECT_EQ(appDisplayName("unlisted"), "unlisted");

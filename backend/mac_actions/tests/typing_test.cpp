@@ -36,7 +36,7 @@ TEST_F(Typing, IntoANamedAppOnlyWhenItIsKnownExactly) {
     expectParse({
         {"type hello in TextEdit",
          {},
-         R"({"reply":"Preparing to type in that app…","mac_action":{"kind":"type_text","text":"hello","app_name":"TextEdit"}})"},
+         R"({"reply":"Preparing to type in that app…","mac_action":{"kind":"type_text","text":"hello","app_name":"Text Editor"}})"},
         {"type meet in the park into slack",
          {"Notion"},
          R"({"reply":"Preparing to type in that app…","mac_action":{"kind":"type_text","text":"meet in the park","app_name":"Slack"}})"},

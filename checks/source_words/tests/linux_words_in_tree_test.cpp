@@ -29,6 +29,8 @@ struct Allowed {
 
 constexpr Allowed kAllowed[] = {
     {"app/supervision/backend_mode.h", "launchd", "the backend mode's stored and logged name"},
+    {"backend/mac_actions/tables.h", "Safari",
+     "the default browser's name in the actions and the model's browser tool"},
 };
 
 // The folders whose texts a user reads or hears; tests and benchmarks are
