@@ -89,7 +89,20 @@ QString styleSheetFor(const desktop_theme::ZivoTheme& theme) {
              colour(theme.textFieldFill), colour(theme.pageBackground), colour(theme.scheme.error));
 }
 
-// Hides the rest of a row behind a centred column of at most `width`.
+// Empties a layout and the layouts in it; their widgets go at once from
+// sight and later from memory.
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        if (QLayout* inner = item->layout()) clearLayout(inner);
+        delete item;
+    }
+}
+
+// A centred column at most `width` wide.
 QWidget* column(QWidget* content, int width) {
     return new ui::ContentWidth(content, width);
 }
@@ -330,22 +343,7 @@ void AddReminderScreen::takeHandOver() {
 }
 
 void AddReminderScreen::refreshParsed() {
-    while (QLayoutItem* item = parsedLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        if (QLayout* inner = item->layout()) {
-            while (QLayoutItem* innerItem = inner->takeAt(0)) {
-                if (QWidget* widget = innerItem->widget()) {
-                    widget->hide();
-                    widget->deleteLater();
-                }
-                delete innerItem;
-            }
-        }
-        delete item;
-    }
+    clearLayout(parsedLayout_);
     parsedBox_->setVisible(parsed_.has_value());
     if (!parsed_) return;
     auto* row = new QHBoxLayout;

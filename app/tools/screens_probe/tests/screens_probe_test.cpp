@@ -1,6 +1,7 @@
 #include "testing/app/probe_run.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,40 @@ TEST(ScreensProbeDraft, RefusesWhatItCannotRead) {
           QStringList{"draft", "--now", "2026-01-09T16:00", "--kind", "week", "Buy milk"},
           QStringList{"draft", "--now", "2026-01-09T16:00", "--edit", "{not json"},
           QStringList{"format", "time", "25:00"}, QStringList{"short-time", "noon"}}) {
+        const ProbeRun run = runScreensProbe(args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.json().contains("error")) << run.out.toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The add screen as a user drives it: type, Return, save twice.
+TEST(ScreensProbeScreen, TypingAndSavingStoresOneReminder) {
+    const ProbeRun run = runScreensProbe({"screen", "add", "--now", "2026-01-09T16:00", "--do",
+                                          "set=reminder-text=Take my pills every day at 8am", "--do", "key=Return",
+                                          "--do", "click=save-reminder", "--do", "click=save-reminder"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    const QJsonObject confirm = QJsonDocument::fromJson(lines[1].toUtf8()).object();
+    EXPECT_TRUE(
+        confirm.value("texts").toArray().contains(QStringLiteral("I'll remind you tomorrow at 8:00 AM, every day.")));
+    const QJsonObject last = QJsonDocument::fromJson(lines[3].toUtf8()).object();
+    const QJsonArray store = last.value("store").toArray();
+    ASSERT_EQ(store.size(), 1);
+    EXPECT_EQ(store[0].toObject().value("due").toString(), QStringLiteral("2026-01-10T08:00:00.000"));
+    EXPECT_EQ(last.value("messages").toArray(),
+              QJsonArray({QStringLiteral("Saved! I'll remind you Tomorrow at 8:00 AM.")}));
+}
+
+TEST(ScreensProbeScreen, RefusesWhatItCannotRead) {
+    for (const QStringList& args :
+         {QStringList{"screen", "mail"}, QStringList{"screen", "add", "--base", "http://example.com"},
+          QStringList{"screen", "add", "--do", "hover=mic"}, QStringList{"screen", "add", "--fixture", "[1]"},
+          QStringList{"screen", "add", "--edit", "missing"}, QStringList{"screen", "add", "--width", "10"}}) {
         const ProbeRun run = runScreensProbe(args);
         EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
         EXPECT_TRUE(run.json().contains("error")) << run.out.toStdString();
