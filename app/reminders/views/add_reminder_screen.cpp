@@ -70,7 +70,8 @@ QString styleSheetFor(const desktop_theme::ZivoTheme& theme) {
     QColor primarySoft = theme.scheme.primary;
     primarySoft.setAlphaF(0.10f);
     return QStringLiteral(
-               "QPushButton[chip=\"true\"] { border: 1px solid %1; border-radius: 10px; padding: 7px 12px;"
+               "QPushButton[chip=\"true\"] { border: 1px solid %1; border-radius: 10px; padding: 7px 12px; min-height: "
+               "0px;"
                " background: transparent; color: %2; font-weight: 700; font-size: 13px; }"
                "QPushButton[chip=\"true\"]:checked { background: %3; border-color: %3; }"
                "QPushButton[chip=\"true\"]:hover { border-color: %4; }"
@@ -83,6 +84,9 @@ QString styleSheetFor(const desktop_theme::ZivoTheme& theme) {
                " font-weight: 700; font-size: 14px; padding: 6px; }"
                "#add-reminder-screen, #add-reminder-body { background: %8; }"
                "QLabel, QCheckBox { color: %2; }"
+               "QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid %1; border-radius: 4px;"
+               " background: %6; }"
+               "QCheckBox::indicator:checked { background: %4; border-color: %4; }"
                "QLabel#summary[passed=\"true\"] { color: %9; }")
         .arg(colour(theme.chipBorder), colour(theme.scheme.onSurface), colour(theme.segmentSelected),
              colour(theme.scheme.primary), colour(primarySoft), colour(theme.scheme.surface),
