@@ -1,7 +1,7 @@
 #include "app/reminders/views/add_reminder_screen.h"
 #include "app/buddy_stage/active_buddy.h"
 #include "app/reminders/views/highlighted_input.h"
-#include "app/reminders/views/picker_dialog.h"
+#include "app/reminders/widgets/picker_dialog.h"
 #include "app/ui/message_area.h"
 #include "testing/app/wall_time.h"
 #include "testing/qt/qt_test_support.h"

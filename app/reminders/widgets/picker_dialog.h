@@ -15,14 +15,16 @@ class QTimeEdit;
 
 namespace zivo::reminders {
 
-// The time and date pickers of the add screen: an overlay over the whole of
+// The time and date pickers of the reminder screens: an overlay over the whole of
 // `host` that answers once through its callback (none when cancelled) and
 // then deletes itself. Nothing waits in a loop of its own.
 class PickerDialog : public QFrame {
     Q_OBJECT
 public:
+    // `title` is the picker's help text.
     static PickerDialog* pickTime(QWidget* host, ClockTime initial, ClockMode mode,
-                                  std::function<void(std::optional<ClockTime>)> onClosed);
+                                  std::function<void(std::optional<ClockTime>)> onClosed,
+                                  const QString& title = QStringLiteral("Select time"));
     // `initial` is clamped into first..last.
     static PickerDialog* pickDate(QWidget* host, QDate initial, QDate first, QDate last,
                                   std::function<void(std::optional<QDate>)> onClosed);

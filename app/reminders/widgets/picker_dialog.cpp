@@ -1,4 +1,4 @@
-#include "app/reminders/views/picker_dialog.h"
+#include "app/reminders/widgets/picker_dialog.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -13,11 +13,11 @@
 namespace zivo::reminders {
 
 PickerDialog* PickerDialog::pickTime(QWidget* host, ClockTime initial, ClockMode mode,
-                                     std::function<void(std::optional<ClockTime>)> onClosed) {
+                                     std::function<void(std::optional<ClockTime>)> onClosed, const QString& title) {
     auto* edit = new QTimeEdit(QTime(initial.hour(), initial.minute()));
     edit->setObjectName(QStringLiteral("time-picker"));
     edit->setDisplayFormat(mode == ClockMode::twentyFourHour ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP"));
-    auto* dialog = new PickerDialog(host, QStringLiteral("Select time"), edit);
+    auto* dialog = new PickerDialog(host, title, edit);
     dialog->time_ = edit;
     dialog->onClosed_ = [edit, onClosed = std::move(onClosed)](bool ok) {
         if (!ok) return onClosed(std::nullopt);
