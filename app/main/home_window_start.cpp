@@ -2,15 +2,20 @@
 
 #include "app/assistant/buddy_presence_link.h"
 #include "app/base/background_task.h"
+#include "app/buddy_stage/active_buddy.h"
 #include "app/home/home_startup.h"
 #include "app/home/views/home_session.h"
 #include "app/home/views/organic_binding.h"
+#include "app/reminders/views/reminders_room.h"
+#include "app/reminders/wording/reminder_wording.h"
 #include "app/voice/buddy_voice_gate.h"
 #include "app/voice/cloud_voice.h"
 #include "app/voice/microphone_hold.h"
 #include "app/voice/zivo_cloud_voice.h"
+#include "engine/qt_frame_ticker.h"
 
 #include <QEvent>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 
@@ -165,6 +170,7 @@ public:
                                                                           backend->address().base},
                                                 frame.workspaceHost());
         home::bindOrganicWindow(frame.view(), session_->model());
+        session_->view()->setRemindersRoom([this](bool dark) { return remindersRoom(dark); });
         // A delivery the pop-up does not show is performed over the workspace.
         if (ReminderDelivery* delivery = runtime_.delivery()) delivery->stageOverlay(frame.workspaceHost());
         supervisor_ = std::make_unique<ManagedBackend>(std::move(backend), session_->backend());
@@ -222,6 +228,24 @@ public:
 
 private:
     const BuddySettings& settings() const { return runtime_.store().settings().value(); }
+
+    // The reminders room over the runtime's services; none until they run.
+    QWidget* remindersRoom(bool dark) {
+        ZivoServices* services = runtime_.services();
+        if (!services) return nullptr;
+        return new reminders::RemindersRoom(
+            {.scheduler = services->scheduler,
+             .settings = services->store.settings().listenable(),
+             .dictation = services->dictation,
+             .nav = &services->nav,
+             .clock = session_->clock(),
+             .mascot = {.tickers = engine::QtFrameTickerProvider::instance(),
+                        .buddy = buddy_stage::ActiveBuddy::instance()},
+             .clockMode = [] { return reminders::clockModeFor(QLocale::system()); },
+             .animationsDisabled = false,
+             .theme = desktop_theme::ZivoTheme::forBrightness(dark ? desktop_theme::Brightness::dark
+                                                                   : desktop_theme::Brightness::light)});
+    }
 
     ReminderRuntime& runtime_;
     RuntimeSurroundings surroundings_;

@@ -164,6 +164,11 @@ void HomeWorkspace::refresh() {
     busy_->setVisible(s.busy);
 }
 
+void HomeWorkspace::setRemindersRoom(RoomFactory make) {
+    remindersRoom_ = std::move(make);
+    if (builtRoom_ == room::kReminders) layoutBody(true);
+}
+
 void HomeWorkspace::setPermissionChecklist(permissions::PermissionGate& gate, std::function<void()> close) {
     permissionGate_ = &gate;
     closePermissions_ = std::move(close);
@@ -228,6 +233,9 @@ QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {
         layout->addWidget(list);
         layout->addWidget(new GlassPanel(track(new NoteEditor(model_))), 1);
         return row;
+    }
+    if (id == room::kReminders && remindersRoom_) {
+        if (QWidget* reminders = remindersRoom_(builtDark_)) return new GlassPanel(reminders, QMargins());
     }
     if (id == room::kReminders)
         return placeholder(QStringLiteral("reminders-room"), icon::kAlarm, QStringLiteral("Reminders"), later);

@@ -38,6 +38,11 @@ public:
     // user; both its buttons call `close`.
     void setPermissionChecklist(permissions::PermissionGate& gate, std::function<void()> close);
 
+    // Makes the reminders room's content in the theme asked for; without it,
+    // or while it makes none, the room shows its placeholder.
+    using RoomFactory = std::function<QWidget*(bool dark)>;
+    void setRemindersRoom(RoomFactory make);
+
     RoomPillBar* roomBar() const { return bar_; }
     // The home room's command panel while it is shown.
     CommandPanel* commandPanel() const { return command_; }
@@ -64,6 +69,7 @@ private:
     QPointer<devices::AddDeviceSheet> addDevice_;  // while the devices room adds one
     permissions::PermissionGate* permissionGate_ = nullptr;
     std::function<void()> closePermissions_;
+    RoomFactory remindersRoom_;
     std::vector<QPointer<WorkspacePanel>> panels_;
     QProgressBar* busy_;
     QLabel* snack_;

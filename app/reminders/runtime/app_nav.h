@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace zivo::reminders {
 
@@ -20,6 +21,8 @@ public:
     ZivoTab tab() const { return tab_; }
     // Words to prefill in the add screen.
     const std::optional<QString>& text() const { return text_; }
+    // The words to prefill, cleared so that no later change hands them over again.
+    std::optional<QString> takeText() { return std::exchange(text_, std::nullopt); }
     // A reminder the list should open for editing.
     const std::optional<QString>& editId() const { return editId_; }
 

@@ -27,6 +27,18 @@ void paintControlIcon(QPainter& painter, const QString& name, const QRectF& box,
             painter.drawEllipse(o + QPointF(s * (i == 1 ? 0.65 : 0.35), y), s * 0.08, s * 0.08);
             painter.setBrush(Qt::NoBrush);
         }
+    } else if (name == QStringLiteral("mic")) {
+        painter.setBrush(colour);
+        painter.drawRoundedRect(QRectF(o + QPointF(s * 0.36, s * 0.06), QSizeF(s * 0.28, s * 0.5)), s * 0.14, s * 0.14);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(QRectF(o + QPointF(s * 0.22, s * 0.2), QSizeF(s * 0.56, s * 0.52)), 180 * 16, 180 * 16);
+        painter.drawLine(o + QPointF(s * 0.5, s * 0.72), o + QPointF(s * 0.5, s * 0.9));
+        painter.drawLine(o + QPointF(s * 0.34, s * 0.9), o + QPointF(s * 0.66, s * 0.9));
+    } else if (name == QStringLiteral("stop")) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawRoundedRect(QRectF(o + QPointF(s * 0.24, s * 0.24), QSizeF(s * 0.52, s * 0.52)), s * 0.08,
+                                s * 0.08);
     } else {
         QPainterPath check;
         check.moveTo(o + QPointF(s * 0.15, s * 0.52));

@@ -7,7 +7,7 @@
 
 namespace zivo::reminders {
 
-// Draws the named icon ("check", "snooze", "tune"; anything else is a check
+// Draws the named icon ("check", "snooze", "tune", "mic", "stop"; anything else is a check
 // mark) in `box` with `colour`.
 void paintControlIcon(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour);
 

@@ -12,7 +12,7 @@ constexpr double kTail = 10;  // the tail's height, inside the bottom inset
 
 SpeechBubble::SpeechBubble(const QString& text, int maxWidth, const desktop_theme::ZivoTheme& theme,
                            std::optional<QFont> textFont, QWidget* parent)
-    : QWidget(parent), label_(new QLabel(this)) {
+    : QWidget(parent), label_(new QLabel(this)), maxWidth_(maxWidth) {
     const bool dark = theme.brightness == desktop_theme::Brightness::dark;
     fill_ = dark ? QColor::fromRgba(0xFF2D2952) : QColor(Qt::white);
     outline_ = theme.scheme.primary;
@@ -37,6 +37,20 @@ SpeechBubble::SpeechBubble(const QString& text, int maxWidth, const desktop_them
     layout->setContentsMargins(18, 12, 18, 22);
     layout->addWidget(label_);
     setAccessibleName(text);
+}
+
+void SpeechBubble::setText(const QString& text) {
+    label_->setText(text);
+    setAccessibleName(text);
+    updateGeometry();
+}
+
+QSize SpeechBubble::sizeHint() const {
+    const QMargins margins = layout()->contentsMargins();
+    const int line = QFontMetrics(label_->font()).horizontalAdvance(label_->text()) + 1;
+    const int width = std::min(maxWidth_, line + margins.left() + margins.right());
+    const int inner = width - margins.left() - margins.right();
+    return {width, label_->heightForWidth(inner) + margins.top() + margins.bottom()};
 }
 
 void SpeechBubble::paintEvent(QPaintEvent*) {

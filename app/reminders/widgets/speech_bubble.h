@@ -20,6 +20,11 @@ public:
                  std::optional<QFont> textFont = std::nullopt, QWidget* parent = nullptr);
 
     QString text() const { return label_->text(); }
+    void setText(const QString& text);
+
+    // As wide as the line needs, up to the maximum width.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
     const QLabel* label() const { return label_; }
 
 protected:
@@ -29,6 +34,7 @@ private:
     QLabel* label_;
     QColor fill_;
     QColor outline_;
+    int maxWidth_;
 };
 
 }  // namespace zivo::reminders

@@ -1,0 +1,258 @@
+#include "app/reminders/views/add_reminder_screen.h"
+#include "app/buddy_stage/active_buddy.h"
+#include "app/reminders/views/highlighted_input.h"
+#include "app/reminders/widgets/picker_dialog.h"
+#include "app/ui/message_area.h"
+#include "testing/app/wall_time.h"
+#include "testing/qt/qt_test_support.h"
+#include "testing/reminders/in_memory_reminders.h"
+#include "testing/ticker/manual_frame_ticker.h"
+
+#include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimeEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zivo::reminders {
+namespace {
+
+// Friday 9 January 2026, four in the afternoon.
+constexpr const char* kNow = "2026-01-09T16:00:00.000";
+
+// Dictation that answers what the test set, once per run.
+class ScriptedDictation final : public voice::Dictation {
+public:
+    std::optional<QString> words;
+    std::optional<QString> error;
+    int cancels = 0;
+
+    QCoro::Task<std::optional<QString>> listen() override { co_return words; }
+    Broadcast<QString>& partials() override { return partials_; }
+    QCoro::Task<void> stop() override { co_return; }
+    QCoro::Task<void> cancel() override {
+        ++cancels;
+        co_return;
+    }
+    std::optional<QString> lastError() const override { return error; }
+
+private:
+    Broadcast<QString> partials_;
+};
+
+class AddReminderScreenTest : public ::testing::Test {
+protected:
+    AddReminderScreenTest() {
+        testing::ensureQtApp();
+        window.resize(720, 900);
+        QObject::connect(&ui::MessageArea::of(&window), &ui::MessageArea::shown,
+                         [this](const QString& text) { messages.append(text); });
+    }
+
+    AddReminderScreen::Services services(bool withNav = true) {
+        return {.scheduler = reminders.scheduler(),
+                .settings = reminders.store().settings().listenable(),
+                .dictation = dictation,
+                .nav = withNav ? &nav : nullptr,
+                .clock = *clock,
+                .mascot = {.tickers = tickers, .buddy = buddy},
+                .clockMode = [] { return ClockMode::twelveHour; }};
+    }
+
+    AddReminderScreen& open(std::optional<Reminder> editing = std::nullopt) {
+        screen = new AddReminderScreen(services(!editing), std::move(editing), &window);
+        screen->resize(window.size());
+        window.show();
+        testing::drainEvents();
+        return *screen;
+    }
+
+    template <class T = QAbstractButton>
+    T* named(const QString& name) {
+        for (T* widget : window.findChildren<T*>(name))
+            if (widget->isVisible()) return widget;
+        return nullptr;
+    }
+
+    void type(const QString& text) {
+        QLineEdit* field = named<QLineEdit>(QStringLiteral("reminder-text"));
+        ASSERT_NE(field, nullptr);
+        field->setText(text);
+        Q_EMIT field->returnPressed();
+        testing::drainEvents();
+    }
+
+    QString summary() { return named<QLabel>(QStringLiteral("summary"))->text(); }
+    void settle() {
+        testing::waitUntil([this] { return !screen->saving(); });
+    }
+
+    std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(wall(kNow));
+    zivo::testing::InMemoryReminders reminders{clock};
+    zivo::testing::ManualFrameTickerProvider tickers;
+    buddy_stage::ActiveBuddy buddy;
+    ScriptedDictation dictation;
+    AppNav nav;
+    QWidget window;
+    AddReminderScreen* screen = nullptr;
+    QStringList messages;
+};
+
+TEST_F(AddReminderScreenTest, ATypedSentenceIsSavedOnceAndTheScreenStartsOver) {
+    nav.go(ZivoTab::add);
+    open();
+    type(QStringLiteral("Take my pills every day at 8am"));
+    ASSERT_TRUE(screen->draft());
+    EXPECT_EQ(summary(), QStringLiteral("I'll remind you tomorrow at 8:00 AM, every day."));
+
+    QAbstractButton* save = named(QStringLiteral("save-reminder"));
+    ASSERT_TRUE(save && save->isEnabled());
+    save->click();
+    save->click();  // while the first save runs
+    settle();
+
+    ASSERT_EQ(reminders.list().size(), 1);
+    EXPECT_EQ(reminders.list().first().title(), QStringLiteral("Take my pills"));
+    EXPECT_EQ(reminders.list().first().due(), wall("2026-01-10T08:00:00.000"));
+    EXPECT_EQ(reminders.list().first().repeat(), Repeat::daily());
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Saved! I'll remind you Tomorrow at 8:00 AM.")});
+    EXPECT_FALSE(screen->draft());
+    EXPECT_EQ(nav.tab(), ZivoTab::home);
+}
+
+TEST_F(AddReminderScreenTest, ABlankSentenceDoesNothing) {
+    open();
+    type(QStringLiteral(" \t  "));
+    EXPECT_FALSE(screen->draft());
+    EXPECT_NE(named(QStringLiteral("mic")), nullptr);
+}
+
+TEST_F(AddReminderScreenTest, MarkupAndVeryLongSentencesStayPlainText) {
+    open();
+    const QString markup = QStringLiteral("<b>Call</b> &amp; <img src=x> mum at 6pm");
+    type(markup);
+    ASSERT_TRUE(screen->draft());
+    auto* input = window.findChild<HighlightedInput*>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->plainText(), markup);
+
+    named(QStringLiteral("start-over"))->click();
+    testing::drainEvents();
+    const QString longWord = QString(5000, QLatin1Char('x'));
+    type(longWord);
+    ASSERT_TRUE(screen->draft());
+    input = named<HighlightedInput>(QStringLiteral("highlighted-input"));
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->plainText(), longWord);
+    // It wraps inside the column rather than widening the screen.
+    EXPECT_LE(input->width(), 640);
+}
+
+TEST_F(AddReminderScreenTest, TheEditorOfAPassedReminderRefusesToSave) {
+    const Reminder yesterday = Reminder::create(QStringLiteral("Water the plants"), wall("2026-01-08T09:00:00.000"),
+                                                wall("2026-01-01T09:00:00.000"));
+    open(yesterday);
+    EXPECT_EQ(summary(), QStringLiteral("That time has already passed. Pick a later one!"));
+    EXPECT_FALSE(named(QStringLiteral("save-reminder"))->isEnabled());
+    EXPECT_EQ(named(QStringLiteral("start-over")), nullptr);
+}
+
+TEST_F(AddReminderScreenTest, TheEditorSavesChangesInPlace) {
+    const Reminder reminder = Reminder::create(QStringLiteral("Stretch"), wall("2026-01-12T18:00:00.000"),
+                                               wall("2026-01-01T09:00:00.000"), Repeat::weekly());
+    bool closed = false;
+    open(reminder);
+    QObject::connect(screen, &AddReminderScreen::closeRequested, [&] { closed = true; });
+    named<QLineEdit>(QStringLiteral("draft-title"))->setText(QStringLiteral("Stretch well"));
+    named(QStringLiteral("save-reminder"))->click();
+    settle();
+    ASSERT_EQ(reminders.list().size(), 1);
+    EXPECT_EQ(reminders.list().first().id(), reminder.id());
+    EXPECT_EQ(reminders.list().first().title(), QStringLiteral("Stretch well"));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Updated! Monday at 6:00 PM.")});
+}
+
+TEST_F(AddReminderScreenTest, ACancelledPickerChangesNothingAndOkPicks) {
+    open();
+    type(QStringLiteral("Call the care home at 3pm"));
+    const QString before = summary();
+    named(QStringLiteral("pick-time"))->click();
+    auto* dialog = window.findChild<PickerDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->timeEdit()->setTime(QTime(17, 30));
+    dialog->answer(false);
+    testing::drainEvents();
+    EXPECT_EQ(summary(), before);
+
+    named(QStringLiteral("pick-time"))->click();
+    dialog = named<PickerDialog>(QStringLiteral("picker-dialog"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->timeEdit()->setTime(QTime(17, 30));
+    dialog->answer(true);
+    testing::drainEvents();
+    EXPECT_EQ(summary(), QStringLiteral("I'll remind you today at 5:30 PM."));
+}
+
+TEST_F(AddReminderScreenTest, TheDatePickerOpensInsideItsRange) {
+    const Reminder farOff = Reminder::create(QStringLiteral("Renew the passport"), wall("2045-05-01T09:00:00.000"),
+                                             wall("2026-01-01T09:00:00.000"));
+    open(farOff);
+    named(QStringLiteral("pick-date"))->click();
+    auto* dialog = named<PickerDialog>(QStringLiteral("picker-dialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->calendar()->minimumDate(), QDate(2025, 1, 1));
+    EXPECT_EQ(dialog->calendar()->maximumDate(), QDate(2036, 1, 1));
+    EXPECT_EQ(dialog->calendar()->selectedDate(), QDate(2036, 1, 1));
+    dialog->answer(false);
+}
+
+TEST_F(AddReminderScreenTest, TheLastCustomDayStays) {
+    open();
+    type(QStringLiteral("Stretch at 7pm"));
+    named(QStringLiteral("repeat-custom"))->click();
+    testing::drainEvents();
+    ASSERT_EQ(screen->draft()->repeat, Repeat::customDays({5}));  // the draft's Friday
+    named(QStringLiteral("day-5"))->click();
+    testing::drainEvents();
+    EXPECT_EQ(screen->draft()->repeat, Repeat::customDays({5}));
+    named(QStringLiteral("day-1"))->click();
+    testing::drainEvents();
+    EXPECT_EQ(screen->draft()->repeat, Repeat::customDays({1, 5}));
+}
+
+TEST_F(AddReminderScreenTest, HandedOverWordsAreParsedOnce) {
+    open();
+    nav.add(QStringLiteral("Buy milk"));
+    testing::drainEvents();
+    ASSERT_TRUE(screen->draft());
+    EXPECT_EQ(screen->draft()->title, QStringLiteral("Buy milk"));
+    EXPECT_FALSE(nav.text());
+    named(QStringLiteral("start-over"))->click();
+    nav.go(ZivoTab::home);
+    testing::drainEvents();
+    EXPECT_FALSE(screen->draft());
+}
+
+TEST_F(AddReminderScreenTest, DictationFailuresBecomeAShortMessage) {
+    open();
+    named(QStringLiteral("mic"))->click();
+    testing::waitUntil([this] { return !screen->listening(); });
+    dictation.error = QStringLiteral("microphone busy");
+    named(QStringLiteral("mic"))->click();
+    testing::waitUntil([this] { return !screen->listening(); });
+    EXPECT_EQ(messages, QStringList({QStringLiteral("I didn't catch that. Try again, or type it!"),
+                                     QStringLiteral("I couldn't listen (microphone busy). You can type it instead.")}));
+    dictation.words = QStringLiteral("Bins out every Tuesday at 7pm");
+    named(QStringLiteral("mic"))->click();
+    testing::waitUntil([this] { return screen->draft().has_value(); });
+    ASSERT_TRUE(screen->draft());
+    EXPECT_EQ(screen->draft()->kind, DraftKind::date);
+}
+
+}  // namespace
+}  // namespace zivo::reminders

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+namespace zivo::reminders {
+
+// Lays its items out left to right and wraps onto a new row when the width
+// runs out, as chips do; each row centred or at the start.
+class WrapLayout : public QLayout {
+public:
+    explicit WrapLayout(QWidget* parent = nullptr, int spacing = 8, bool centred = false);
+    ~WrapLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect& rect) override;
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSize() const override;
+
+    // Removes and deletes every item and its widget.
+    void clear();
+
+private:
+    int arrange(const QRect& rect, bool apply) const;
+
+    QList<QLayoutItem*> items_;
+    int gap_;
+    bool centred_;
+};
+
+}  // namespace zivo::reminders

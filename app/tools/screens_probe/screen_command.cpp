@@ -1,0 +1,296 @@
+#include "app/buddy_stage/active_buddy.h"
+#include "app/reminders/views/add_reminder_screen.h"
+#include "app/reminders/views/highlighted_input.h"
+#include "app/reminders/views/reminders_room.h"
+#include "app/tools/screens_probe/screens_arguments.h"
+#include "app/ui/message_area.h"
+#include "testing/qt/test_fonts.h"
+#include "testing/reminders/in_memory_reminders.h"
+#include "testing/ticker/manual_frame_ticker.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace zivo::screens_probe {
+namespace {
+
+using namespace zivo::reminders;
+
+// No microphone here: every run hears nothing.
+class SilentDictation final : public voice::Dictation {
+public:
+    QCoro::Task<std::optional<QString>> listen() override { co_return std::nullopt; }
+    Broadcast<QString>& partials() override { return partials_; }
+    QCoro::Task<void> stop() override { co_return; }
+    QCoro::Task<void> cancel() override { co_return; }
+    std::optional<QString> lastError() const override { return std::nullopt; }
+
+private:
+    Broadcast<QString> partials_;
+};
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "screens-probe";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    QApplication::setFont(QFont(zivo::testing::registerDejaVuSans()));
+}
+
+// Runs the event loop for a moment, then until nothing is saving.
+void settle(const std::function<bool()>& busy) {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    } while ((busy() || clock.elapsed() < 60) && clock.elapsed() < 10000);
+}
+
+bool userVisible(const QWidget* widget, const QWidget* root) {
+    return widget->isVisibleTo(root) && root->isVisible();
+}
+
+// Every visible text, top to bottom and left to right.
+Json textsOf(QWidget& root) {
+    struct Seen {
+        QPoint at;
+        QString text;
+    };
+    QList<Seen> seen;
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        if (!userVisible(widget, &root)) continue;
+        QString text;
+        if (const auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (const auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->accessibleName().isEmpty()
+                       ? button->text()
+                       : button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+        else if (const auto* field = qobject_cast<QLineEdit*>(widget))
+            text = field->text().isEmpty() ? field->placeholderText() : field->text();
+        else if (const auto* input = qobject_cast<HighlightedInput*>(widget))
+            text = input->plainText();
+        if (!text.isEmpty()) seen.append({widget->mapTo(&root, QPoint(0, 0)), text});
+    }
+    std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+        return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+    });
+    Json out = Json::array();
+    for (const Seen& s : seen) out.push_back(json::fromQString(s.text));
+    return out;
+}
+
+Json objectsOf(QWidget& root) {
+    Json out = Json::array();
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        const QString name = widget->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+        Json object = Json::object();
+        object["name"] = json::fromQString(name);
+        object["visible"] = userVisible(widget, &root);
+        object["enabled"] = widget->isEnabled();
+        if (const auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable())
+            object["checked"] = button->isChecked();
+        out.push_back(std::move(object));
+    }
+    return out;
+}
+
+template <class T>
+T* named(QWidget& root, const QString& name) {
+    for (T* widget : root.findChildren<T*>(name))
+        if (userVisible(widget, &root)) return widget;
+    return root.findChild<T*>(name);
+}
+
+int runScreen(const ProbeArgs& args) {
+    const QString usage = QStringLiteral(
+        "usage: screens-probe screen add [--fixture FIXTURE-JSON] [--now LOCAL] [--24h] [--width W] [--height H] "
+        "[--embedded] [--platform pointer|touch] [--dark] [--edit ID] [--do ACTION]... [--out FILE.png]");
+    if (args.positional.size() != 1) return fail(usage);
+    if (args.positional.first() != QLatin1String("add"))
+        return fail(QStringLiteral("this build has the screen add only, not ") + args.positional.first());
+    if (args.option(QStringLiteral("--base"))) return fail(QStringLiteral("the add screen asks no backend: no --base"));
+    if (const auto platform = args.option(QStringLiteral("--platform"));
+        platform && *platform != QLatin1String("pointer") && *platform != QLatin1String("touch"))
+        return fail(QStringLiteral("--platform is pointer or touch, not ") + *platform);
+    QString error;
+    const auto now = nowFrom(args, &error);
+    if (!now) return fail(error);
+    bool okWidth = true, okHeight = true;
+    const int width = args.option(QStringLiteral("--width")).value_or(QStringLiteral("720")).toInt(&okWidth);
+    const int height = args.option(QStringLiteral("--height")).value_or(QStringLiteral("900")).toInt(&okHeight);
+    if (!okWidth || !okHeight || width < 200 || height < 200 || width > 4000 || height > 4000)
+        return fail(QStringLiteral("--width and --height are whole points from 200 to 4000"));
+
+    ensureApplication();
+    const LocalZone& zone = LocalZone::system();
+    auto clock = std::make_shared<FixedClock>(*now, zone);
+    zivo::testing::InMemoryReminders reminders(clock, zone);
+    const auto readFixture = [&]() -> std::optional<QString> {
+        const auto text = args.option(QStringLiteral("--fixture"));
+        if (!text) return std::nullopt;
+        QString why;
+        const auto fixture = jsonArgument(*text, &why);
+        if (!fixture || !fixture->is_object())
+            return QStringLiteral("--fixture: ") + (why.isEmpty() ? QStringLiteral("not a map") : why);
+        if (fixture->contains("settings")) {
+            const auto settings = BuddySettings::fromJson((*fixture)["settings"], &why);
+            if (!settings) return QStringLiteral("--fixture settings: ") + why;
+            reminders.store().settings().publish(*settings);
+        }
+        if (fixture->contains("reminders")) {
+            if (!(*fixture)["reminders"].is_array()) return QStringLiteral("--fixture reminders: not a list");
+            QList<Reminder> list;
+            for (const Json& item : (*fixture)["reminders"]) {
+                auto reminder = Reminder::fromJson(item, *now, zone, &why);
+                if (!reminder) return QStringLiteral("--fixture reminders: ") + why;
+                list.append(*reminder);
+            }
+            bool done = false;
+            auto seeding = [](zivo::testing::InMemoryReminders& r, QList<Reminder> l, bool& d) -> QCoro::Task<void> {
+                co_await r.seed(std::move(l));
+                d = true;
+            }(reminders, list, done);
+            settle([&] { return !done; });
+        }
+        return std::nullopt;
+    };
+    if (const auto problem = readFixture()) return fail(*problem);
+
+    std::optional<Reminder> editing;
+    if (const auto id = args.option(QStringLiteral("--edit"))) {
+        for (const Reminder& r : reminders.list())
+            if (r.id() == *id) editing = r;
+        if (!editing) return fail(QStringLiteral("--edit: no reminder in the fixture has the id ") + *id);
+    }
+
+    const bool dark = args.flag(QStringLiteral("--dark"));
+    const ClockMode mode = clockModeFrom(args);
+    zivo::testing::ManualFrameTickerProvider tickers;
+    buddy_stage::ActiveBuddy buddy;
+    SilentDictation dictation;
+    AppNav nav;
+    nav.go(ZivoTab::add);
+    AddReminderScreen::Services services{.scheduler = reminders.scheduler(),
+                                         .settings = reminders.store().settings().listenable(),
+                                         .dictation = dictation,
+                                         .nav = editing ? nullptr : &nav,
+                                         .clock = *clock,
+                                         .mascot = {.tickers = tickers, .buddy = buddy},
+                                         .clockMode = [mode] { return mode; },
+                                         .animationsDisabled = false,
+                                         .theme = desktop_theme::ZivoTheme::forBrightness(
+                                             dark ? desktop_theme::Brightness::dark : desktop_theme::Brightness::light),
+                                         .zone = zone};
+
+    QWidget window;
+    window.setPalette(services.theme.palette());
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    AddReminderScreen* screen = nullptr;
+    if (args.flag(QStringLiteral("--embedded"))) {
+        auto* room = new RemindersRoom(services);
+        screen = &room->screen();
+        layout->addWidget(room);
+    } else {
+        screen = new AddReminderScreen(services, editing);
+        layout->addWidget(screen);
+    }
+    if (editing && args.flag(QStringLiteral("--embedded")))
+        return fail(QStringLiteral("the editor is a page of its own: --edit without --embedded"));
+    QPointer<AddReminderScreen> alive(screen);
+    Json messages = Json::array();
+    QObject::connect(&ui::MessageArea::of(&window), &ui::MessageArea::shown,
+                     [&](const QString& text) { messages.push_back(json::fromQString(text)); });
+    bool closed = false;
+    QObject::connect(screen, &AddReminderScreen::closeRequested, [&] { closed = true; });
+    window.resize(width, height);
+    window.show();
+    const auto busy = [&] { return alive && alive->saving(); };
+    settle(busy);
+
+    const auto print = [&]() -> bool {
+        Json out = Json::object();
+        const auto file = args.option(QStringLiteral("--out"));
+        out["out"] = file ? json::fromQString(*file) : Json(nullptr);
+        if (file && !window.grab().save(*file, "PNG")) return false;
+        out["width"] = window.width();
+        out["height"] = window.height();
+        out["messages"] = messages;
+        out["texts"] = textsOf(window);
+        out["objects"] = objectsOf(window);
+        Json store = Json::array();
+        for (const Reminder& r : reminders.list()) store.push_back(r.toJson());
+        out["store"] = std::move(store);
+        out["settings"] = reminders.store().settings().value().toJson();
+        out["clipboard"] = nullptr;
+        out["requests"] = Json::array();
+        out["closed"] = closed;
+        printJson(out);
+        return true;
+    };
+
+    QWidget* lastField = nullptr;
+    const QStringList actions = args.values(QStringLiteral("--do"));
+    for (const QString& action : actions) {
+        const qsizetype eq = action.indexOf(QLatin1Char('='));
+        const QString verb = action.left(eq);
+        const QString rest = eq < 0 ? QString() : action.mid(eq + 1);
+        if (verb == QLatin1String("click")) {
+            auto* button = named<QAbstractButton>(window, rest);
+            if (!button) return fail(QStringLiteral("no button named ") + rest);
+            // A hidden or disabled button takes no click, as for a user.
+            if (userVisible(button, &window) && button->isEnabled()) button->click();
+        } else if (verb == QLatin1String("set")) {
+            const qsizetype split = rest.indexOf(QLatin1Char('='));
+            auto* field = named<QLineEdit>(window, rest.left(split));
+            if (split < 0 || !field) return fail(QStringLiteral("no text field in ") + action);
+            field->setFocus();
+            field->setText(rest.mid(split + 1));
+            lastField = field;
+        } else if (verb == QLatin1String("key") && rest == QLatin1String("Return")) {
+            QWidget* target = lastField ? lastField : QApplication::focusWidget();
+            if (!target) return fail(QStringLiteral("no field has the focus for key=Return"));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+        } else if (verb == QLatin1String("advance")) {
+            bool ok = false;
+            const double seconds = rest.toDouble(&ok);
+            if (!ok || seconds < 0 || seconds > 1e7) return fail(QStringLiteral("advance takes seconds: ") + rest);
+            clock->advance(Microseconds(qint64(seconds * 1e6)));
+        } else if (verb == QLatin1String("undo")) {
+            if (auto* undo = named<QAbstractButton>(window, QStringLiteral("message-undo")); undo && undo->isVisible())
+                undo->click();
+        } else {
+            return fail(QStringLiteral("the add screen offers click=, set=, key=Return, advance= and undo, not ") +
+                        action);
+        }
+        settle(busy);
+        if (!print()) return fail(QStringLiteral("could not write the picture"));
+    }
+    if (actions.isEmpty() && !print()) return fail(QStringLiteral("could not write the picture"));
+    return 0;
+}
+
+[[maybe_unused]] const bool registered = registerProbeCommand(
+    "screen", &runScreen,
+    {"--fixture", "--base", "--now", "--width", "--height", "--platform", "--do", "--out", "--edit"},
+    {"--24h", "--embedded", "--dark"});
+
+}  // namespace
+}  // namespace zivo::screens_probe

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFrame>
+#include <QIcon>
+#include <QList>
+#include <QString>
+
+class QLabel;
+
+namespace zivo::ui {
+
+// A titled card: a header row with the icon, the title (a heading for
+// assistive technology) and an optional trailing action, then the children,
+// each stretched to the card's width.
+class SectionCard : public QFrame {
+    Q_OBJECT
+public:
+    SectionCard(const QString& title, const QIcon& icon, QWidget* trailing, const QList<QWidget*>& children,
+                QWidget* parent = nullptr);
+
+    QLabel* titleLabel() const { return title_; }
+
+private:
+    QLabel* title_;
+};
+
+}  // namespace zivo::ui
