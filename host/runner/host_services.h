@@ -5,6 +5,7 @@
 #include "host/services/mail/zivo_mail.h"
 #include "host/services/menu_bar/zivo_menu_bar.h"
 #include "host/services/permissions/zivo_permissions.h"
+#include "host/services/voice/stand_in_actions.h"
 #include "host/services/voice/zivo_voice.h"
 
 #include <functional>
@@ -22,6 +23,10 @@ struct HostServicesParts {
     // The status item's clock, locale, alert and quit; its login item is the
     // desktop's and its uptime the main window's.
     MenuBarServices menuBar;
+    // The voice service's clock, ear, reply, HUD view, Bluetooth and log;
+    // without a clock, the system's. Its timers, apps and login item are the
+    // desktop's.
+    VoiceParts voice;
 };
 
 // Every host service, built once at start-up on the main window's engine in
@@ -43,6 +48,9 @@ public:
 
 private:
     std::unique_ptr<desktop::ZivoDesktop> desktop_;
+    platform::SystemClock systemClock_;
+    StandInDesktopActions desktopActions_;
+    StandInControlAccess controlAccess_;
     std::unique_ptr<ZivoVoice> voice_;
     std::unique_ptr<ZivoPermissions> permissions_;
     std::unique_ptr<ZivoMail> mail_;
