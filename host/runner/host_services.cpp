@@ -27,6 +27,10 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     engine::MessengerEnd& messenger = engine.hostMessenger();
     VoiceParts voice = std::move(parts.voice);
     if (!voice.clock) voice.clock = &systemClock_;
+    if (!voice.chime) {
+        chimePlayer_ = std::make_unique<platform::QtPcmPlayer>();
+        voice.chime = chimePlayer_.get();
+    }
     voice.timers = parts.desktop.system.timers;
     voice.apps = parts.desktop.system.apps;
     voice.ownPid = parts.desktop.system.ownPid;

@@ -48,7 +48,6 @@ private:
         void speakOnMac(const QString& text) override { owner.journal << QStringLiteral("reply mac ") + text.left(20); }
         void cancel() override { owner.journal << QStringLiteral("reply cancel"); }
         void prewarm() override { owner.journal << QStringLiteral("reply prewarm"); }
-        void chime(bool success) override { owner.journal << QStringLiteral("reply chime %1").arg(success); }
         FakeVoiceParts& owner;
     };
     struct HudView final : VoiceHudView {

@@ -10,6 +10,7 @@
 #include "testing/host_voice/fake_voice_parts.h"
 #include "testing/qt/fake_clock.h"
 #include "testing/qt/fake_timer_source.h"
+#include "testing/speech/fake_pcm_player.h"
 
 #include "testing/qt/qt_test_support.h"
 
@@ -151,6 +152,7 @@ public:
         parts.voice.ear = voiceParts.ear();
         parts.voice.reply = voiceParts.reply();
         parts.voice.hud = voiceParts.hudView();
+        parts.voice.chime = &chimePlayer;
         parts.voice.bluetooth = voiceParts.bluetooth();
         parts.voice.log = [this](const QString& line) { voiceLog.push_back(line); };
         hostServices = std::make_unique<HostServices>(*window, std::move(parts));
@@ -185,6 +187,8 @@ public:
     // 2025-03-14T09:00:00Z when the fake uptime is zero.
     platform::FakeClock clock{[this] { return now; }, 1741942800000};
     FakeVoiceParts voiceParts;
+    std::shared_ptr<platform::FakePcmPlayer::State> chimed = std::make_shared<platform::FakePcmPlayer::State>();
+    platform::FakePcmPlayer chimePlayer{chimed};
     std::vector<QString> voiceLog;
     FakeDisplays displays;
     FakePointer pointer;

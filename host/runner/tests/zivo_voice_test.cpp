@@ -403,8 +403,11 @@ TEST_F(ZivoVoiceTest, ChimeFlashesAndTicksTheStatusIconOnlyOnSuccess) {
         EXPECT_EQ(changes, 2);
         EXPECT_EQ(hostServices->menuBar().iconChoice().symbol, status_icon::Symbol::idleBars);
     }
-    EXPECT_EQ(journal().filter("chime"),
-              (QStringList{"reply chime 0", "reply chime 1", "reply chime 1", "reply chime 1"}));
+    // Each chime stops the one before and plays its own tone: the pop is the shorter.
+    EXPECT_EQ(chimed->plays, 4);
+    EXPECT_EQ(chimed->stops, 4);
+    EXPECT_EQ(chimed->samples.size(), 5760u);
+    EXPECT_EQ(chimed->sampleRate, 48000);
 }
 
 TEST_F(ZivoVoiceTest, FrontmostAppIsTheAppInFrontOrTheLastOther) {

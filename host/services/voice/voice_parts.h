@@ -40,9 +40,8 @@ public:
     virtual void dropGap() = 0;
 };
 
-// The audio of replies: streamed and whole-file cloud speech, the system voice
-// and the chime. It calls the service's finishedSpeaking() when a reply that
-// was not cancelled ends.
+// The audio of replies: streamed and whole-file cloud speech and the system voice. It calls the service's
+// finishedSpeaking() when a reply that was not cancelled ends.
 class VoiceReply {
 public:
     virtual ~VoiceReply() = default;
@@ -54,8 +53,6 @@ public:
     virtual void cancel() = 0;
     // Warms up the backend's speech, at most once in 30 s.
     virtual void prewarm() = 0;
-    // A short tone: a pop for success, a low buzz for failure.
-    virtual void chime(bool success) = 0;
 };
 
 // What the floating voice HUD shows; the service writes it, the view draws it.

@@ -6,6 +6,7 @@
 #include "host/pure/mac_action_strings.h"
 #include "host/pure/memory_menu.h"
 #include "host/services/voice/rules/characters.h"
+#include "host/services/voice/rules/chime_tones.h"
 #include "host/services/voice/rules/voice_choice.h"
 
 #include <QLoggingCategory>
@@ -30,6 +31,7 @@ using engine::EncodableValue;
 constexpr qsizetype kMaxSpeech = 6000;
 constexpr qsizetype kMaxCloudSpeech = 600;
 constexpr qsizetype kMaxLiveId = 64;
+constexpr int kChimeRate = 48000;
 const QString kGreeting = QStringLiteral("Hi! Hope you're having a lovely day.");
 const QString kPreparing = QStringLiteral("Preparing ElevenLabs voice…");
 
@@ -416,7 +418,10 @@ void ZivoVoice::hudCaption(const EncodableValue& args, Result result) {
 
 void ZivoVoice::chime(const EncodableValue& args, Result result) {
     const bool success = args.asBool().value_or(true);
-    if (parts_.reply) parts_.reply->chime(success);
+    if (parts_.chime) {
+        parts_.chime->stop();
+        parts_.chime->play(chimeTone(success, kChimeRate), kChimeRate, {}, {});
+    }
     hud.flashSuccess = success;
     hud.flashUntil = static_cast<double>(parts_.clock->wallMilliseconds()) / 1000 + (success ? 1.2 : 1.5);
     refreshHud();

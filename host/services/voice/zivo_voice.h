@@ -4,6 +4,7 @@
 #include "host/panels/desktop_system.h"
 #include "host/services/desktop/login_item.h"
 #include "host/services/voice/voice_parts.h"
+#include "platform/speech/pcm_player.h"
 #include "platform/timers/clock.h"
 #include "platform/timers/scheduler.h"
 
@@ -18,8 +19,8 @@
 namespace zivo::host {
 
 // What the voice service reaches outside itself, so tests can swap each part.
-// The ear, reply, HUD view and Bluetooth may be missing: listening then ends
-// as with no recogniser, a reply ends at once, nothing is drawn and Bluetooth
+// The ear, reply, HUD view, chime and Bluetooth may be missing: listening then ends
+// as with no recogniser, a reply ends at once, nothing is drawn or heard and Bluetooth
 // reads as unsupported.
 struct VoiceParts {
     platform::Clock* clock = nullptr;
@@ -35,6 +36,8 @@ struct VoiceParts {
     VoiceEar* ear = nullptr;
     VoiceReply* reply = nullptr;
     VoiceHudView* hud = nullptr;
+    // Plays the chime's tones.
+    platform::PcmPlayer* chime = nullptr;
     VoiceBluetoothFactory bluetooth;
     // One line of the latency log.
     std::function<void(const QString&)> log;

@@ -12,6 +12,7 @@
 #include "testing/host_voice/fake_voice_parts.h"
 #include "testing/qt/fake_clock.h"
 #include "testing/qt/fake_timer_source.h"
+#include "testing/speech/fake_pcm_player.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -45,6 +46,7 @@ public:
         parts.ear = fakes_.ear();
         parts.reply = fakes_.reply();
         parts.hud = fakes_.hudView();
+        parts.chime = &chimePlayer_;
         parts.bluetooth = fakes_.bluetooth();
         parts.log = [this](const QString& line) { printJson({{"t", t()}, {"log", fromQString(line)}}); };
         voice_ = std::make_unique<host::ZivoVoice>(messenger_.hostEnd(), std::move(parts));
@@ -140,6 +142,7 @@ private:
     host::StandInDesktopActions actions_;
     host::StandInControlAccess control_;
     host::testing::FakeVoiceParts fakes_;
+    platform::FakePcmPlayer chimePlayer_{std::make_shared<platform::FakePcmPlayer::State>()};
     engine::BinaryMessenger messenger_;
     engine::MethodChannel app_{messenger_.appEnd(), QString::fromLatin1(channels::voice::kName)};
     std::unique_ptr<host::ZivoVoice> voice_;

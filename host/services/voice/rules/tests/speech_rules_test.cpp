@@ -1,3 +1,4 @@
+#include "host/services/voice/rules/chime_tones.h"
 #include "host/services/voice/rules/latency_line.h"
 #include "host/services/voice/rules/mac_voice_pick.h"
 #include "host/services/voice/rules/pcm.h"
@@ -119,6 +120,33 @@ TEST(LatencyLine, ShowsNoUtteranceStepsWithoutARecentDelivery) {
     t.playingAt = 70.2;
     EXPECT_EQ(latencyLine(t, false),
               "ZivoLatency speech: end of speech→first audio - ms · end-of-speech wait 1300 ms" + tail);
+}
+
+}  // namespace
+}  // namespace zivo::host::voice
+
+namespace zivo::host::voice {
+namespace {
+
+double peak(const std::vector<std::int16_t>& samples) {
+    int most = 0;
+    for (const std::int16_t s : samples) most = std::max(most, std::abs(int(s)));
+    return most / 32767.0;
+}
+
+TEST(ChimeTones, AShortPopAndALongerBuzzAtTheChimeVolume) {
+    const auto pop = chimeTone(true, 48000);
+    const auto buzz = chimeTone(false, 48000);
+    EXPECT_EQ(pop.size(), 5760u);
+    EXPECT_EQ(buzz.size(), 16800u);
+    for (const auto* tone : {&pop, &buzz}) {
+        EXPECT_EQ(tone->front(), 0);  // no click at the start
+        EXPECT_GT(peak(*tone), 0.2);
+        EXPECT_LE(peak(*tone), 0.35);
+        // Dies away by the end.
+        EXPECT_LT(peak(std::vector<std::int16_t>(tone->end() - 200, tone->end())), 0.05);
+    }
+    EXPECT_TRUE(chimeTone(true, 0).empty());
 }
 
 }  // namespace
