@@ -99,9 +99,9 @@ EncodableMap Speak::toMap() const {
     EncodableMap map;
     if (text) put(map, key::kText, EncodableValue(*text));
     if (voice) put(map, key::kVoice, EncodableValue(*voice));
+    if (isPrivate) put(map, key::kPrivate, EncodableValue(*isPrivate));
     if (gender) put(map, key::kGender, EncodableValue(*gender));
     if (localOnly) put(map, key::kLocalOnly, EncodableValue(true));
-    if (isPrivate) put(map, key::kPrivate, EncodableValue(*isPrivate));
     return map;
 }
 
