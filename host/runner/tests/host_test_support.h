@@ -149,8 +149,10 @@ public:
         };
         parts.menuBar.quit = [this] { ++quits; };
         parts.voice.clock = &clock;
-        parts.voice.ear = voiceParts.ear();
-        parts.voice.reply = voiceParts.reply();
+        if (voiceCanListenAndPlay) {
+            parts.voice.ear = voiceParts.ear();
+            parts.voice.reply = voiceParts.reply();
+        }
         parts.voice.hud = voiceParts.hudView();
         parts.voice.chime = &chimePlayer;
         parts.voice.bluetooth = voiceParts.bluetooth();
@@ -187,6 +189,8 @@ public:
     // 2025-03-14T09:00:00Z when the fake uptime is zero.
     platform::FakeClock clock{[this] { return now; }, 1741942800000};
     FakeVoiceParts voiceParts;
+    // False: the host as this build ships it, with no listening loop or player.
+    bool voiceCanListenAndPlay = true;
     std::shared_ptr<platform::FakePcmPlayer::State> chimed = std::make_shared<platform::FakePcmPlayer::State>();
     platform::FakePcmPlayer chimePlayer{chimed};
     std::vector<QString> voiceLog;

@@ -202,6 +202,18 @@ TEST_F(ZivoVoiceTest, AGrantArrivingAfterStopIsIgnored) {
     EXPECT_EQ(statuses(), (QStringList{"Requesting permission…", "Voice is off", "Voice is off"}));
 }
 
+TEST_F(ZivoVoiceTest, WithoutAnEarOrAPlayerItSaysSoAndSpeaksNothing) {
+    voiceCanListenAndPlay = false;
+    startWithEvents();
+    ASSERT_TRUE(value("start", EncodableMap{{"mode", "talk"}}).isNull());
+    wait(1);
+    EXPECT_FALSE(voice().enabled);
+    EXPECT_EQ(statuses(), (QStringList{"Requesting permission…", "Talking to Zivo isn’t available on Linux"}));
+    // The app's line ends at once instead of waiting for an end nothing sends.
+    EXPECT_TRUE(call("speak", EncodableMap{{"text", "Hello"}}).isNotImplemented());
+    EXPECT_FALSE(voice().responding);
+}
+
 TEST_F(ZivoVoiceTest, TheStatusMenuFollowsTheState) {
     startWithEvents();
     ZivoMenuBar& bar = hostServices->menuBar();

@@ -169,10 +169,10 @@ void ZivoVoice::listen() {
         return;
     }
     if (!enabled || responding || waitingForReply || held) return;
-    // No recogniser on this computer.
+    // No listening loop in this build.
     setEnabled(false);
     stopAudio();
-    emitStatus(QStringLiteral("Speech recognition is unavailable. Check your connection and try again."));
+    emitStatus(QStringLiteral("Talking to Zivo isn’t available on Linux yet."));
 }
 
 void ZivoVoice::cancelPlayback() {
@@ -509,6 +509,12 @@ void ZivoVoice::resume(const EncodableValue&, Result result) {
 }
 
 void ZivoVoice::speak(const EncodableValue& args, Result result) {
+    // With nothing to play replies on, the app ends its line at once, as for a
+    // host without a voice, instead of waiting for an end that says nothing.
+    if (!parts_.reply) {
+        result->notImplemented();
+        return;
+    }
     result->success();
     if (const auto request = payload::Speak::fromValue(args)) {
         if (!request->text || request->text->isEmpty()) return;
