@@ -41,6 +41,12 @@ inline constexpr const char* kScanBluetooth = "scanBluetooth";
 inline constexpr const char* kStopBluetoothScan = "stopBluetoothScan";
 // The device's identifier as a text.
 inline constexpr const char* kConnectBluetooth = "connectBluetooth";
+// A map with `state`: "on", "paused" or "off".
+inline constexpr const char* kSetMemory = "setMemory";
+// Part of the channel, though the app does not call them.
+inline constexpr const char* kGreet = "greet";
+inline constexpr const char* kOpenAccessibilitySettings = "openAccessibilitySettings";
+inline constexpr const char* kRecognitionInfo = "recognitionInfo";
 }  // namespace host_method
 
 // Events the host sends; the app's voice handler decides what each does.
@@ -67,11 +73,23 @@ inline constexpr const char* kText = "text";
 inline constexpr const char* kVoice = "voice";
 inline constexpr const char* kGender = "gender";
 inline constexpr const char* kPrivate = "private";
+inline constexpr const char* kLocalOnly = "localOnly";
 inline constexpr const char* kEndpoint = "endpoint";
 // setLive.
 inline constexpr const char* kBargeIn = "bargeIn";
+inline constexpr const char* kEchoCancellation = "echoCancellation";
+// speakLive: the backend's live answer stream.
+inline constexpr const char* kId = "id";
+// chime.
+inline constexpr const char* kSuccess = "success";
+// controlPermissions: its argument and its answer.
+inline constexpr const char* kPrompt = "prompt";
+inline constexpr const char* kAccessibility = "accessibility";
+inline constexpr const char* kTrusted = "trusted";
 // frontmostApp's answer.
 inline constexpr const char* kName = "name";
+inline constexpr const char* kBundle = "bundle";
+inline constexpr const char* kFrontmost = "frontmost";
 // status, and the answer of launchAtLogin and setLaunchAtLogin.
 inline constexpr const char* kEnabled = "enabled";
 // status.
@@ -84,11 +102,14 @@ inline constexpr const char* kLoginStatus = "status";
 inline constexpr const char* kStart = "start";
 inline constexpr const char* kEnd = "end";
 inline constexpr const char* kOnDevice = "onDevice";
+// recognitionInfo (with `onDevice`): echo cancellation runs on the microphone.
+inline constexpr const char* kVoiceProcessing = "voiceProcessing";
 inline constexpr const char* kConfidence = "confidence";
 inline constexpr const char* kApp = "app";
 // bargeIn.
 inline constexpr const char* kStopOnly = "stopOnly";
-// buddySpeech: "start" (with text, alignment and rate) or "end".
+// buddySpeech: "start" (with text, alignment and rate) or "end"; setMemory:
+// "on", "paused" or "off".
 inline constexpr const char* kState = "state";
 inline constexpr const char* kAlignment = "alignment";
 inline constexpr const char* kRate = "rate";

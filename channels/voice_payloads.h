@@ -50,4 +50,83 @@ struct BargeIn {
     bool operator==(const BargeIn&) const = default;
 };
 
+// speak as a map: a reply to say. Fields of the wrong kind read as missing.
+struct Speak {
+    std::optional<QString> text;
+    std::optional<QString> voice;
+    std::optional<QString> gender;
+    bool localOnly = false;
+    std::optional<bool> isPrivate;
+
+    // None unless the value is a map; any other value is a plain text request.
+    static std::optional<Speak> fromValue(const engine::EncodableValue& value);
+    engine::EncodableMap toMap() const;
+    bool operator==(const Speak&) const = default;
+};
+
+// setVoice: the reply voice. A map with any value that is not a text reads as none.
+struct SetVoice {
+    std::optional<QString> voice;
+    std::optional<QString> gender;
+    std::optional<QString> endpoint;
+
+    static std::optional<SetVoice> fromValue(const engine::EncodableValue& value);
+    engine::EncodableMap toMap() const;
+    bool operator==(const SetVoice&) const = default;
+};
+
+// setMemory: the memory switch as the app names it; none when missing or not a text.
+struct SetMemory {
+    std::optional<QString> state;
+
+    static SetMemory fromValue(const engine::EncodableValue& value);
+    engine::EncodableMap toMap() const;
+    bool operator==(const SetMemory&) const = default;
+};
+
+// setLive: whether the user may interrupt replies (true unless a Bool says
+// otherwise); its answer adds whether echo cancellation runs.
+struct Live {
+    bool bargeIn = true;
+    std::optional<bool> echoCancellation;
+
+    static Live fromValue(const engine::EncodableValue& value);
+    engine::EncodableMap toMap() const;
+    bool operator==(const Live&) const = default;
+};
+
+// buddySpeech: "start" with the text being spoken (its character timings and
+// rate when known), or "end".
+struct BuddySpeech {
+    QString state;
+    std::optional<QString> text;
+    std::optional<engine::EncodableValue> alignment;
+    std::optional<double> rate;
+
+    static std::optional<BuddySpeech> fromValue(const engine::EncodableValue& value);
+    engine::EncodableMap toMap() const;
+    bool operator==(const BuddySpeech&) const = default;
+};
+
+// frontmostApp's answer: the app in front, or the last other one (`frontmost` false).
+struct FrontmostApp {
+    QString name;
+    QString bundle;
+    bool frontmost = false;
+
+    static std::optional<FrontmostApp> fromValue(const engine::EncodableValue& value);
+    engine::EncodableMap toMap() const;
+    bool operator==(const FrontmostApp&) const = default;
+};
+
+// controlPermissions' answer: whether the host may control the desktop.
+struct ControlPermissions {
+    bool accessibility = false;
+    bool trusted = false;
+
+    static std::optional<ControlPermissions> fromValue(const engine::EncodableValue& value);
+    engine::EncodableMap toMap() const;
+    bool operator==(const ControlPermissions&) const = default;
+};
+
 }  // namespace zivo::channels::voice

@@ -32,6 +32,13 @@ void readEveryPayload(const zivo::engine::EncodableValue& value) {
     if (const auto status = voice::Status::fromValue(value)) (void)status->toMap();
     if (const auto utterance = voice::Utterance::fromValue(value)) (void)utterance->toMap();
     if (const auto bargeIn = voice::BargeIn::fromValue(value)) (void)bargeIn->toMap();
+    if (const auto speak = voice::Speak::fromValue(value)) (void)speak->toMap();
+    if (const auto setVoice = voice::SetVoice::fromValue(value)) (void)setVoice->toMap();
+    (void)voice::SetMemory::fromValue(value).toMap();
+    (void)voice::Live::fromValue(value).toMap();
+    if (const auto speech = voice::BuddySpeech::fromValue(value)) (void)speech->toMap();
+    if (const auto app = voice::FrontmostApp::fromValue(value)) (void)app->toMap();
+    if (const auto permissions = voice::ControlPermissions::fromValue(value)) (void)permissions->toMap();
     if (const auto kind = permissions::PermissionKind::fromValue(value)) (void)kind->toMap();
     if (const auto status = permissions::Status::fromValue(value)) (void)status->toMap();
     if (const auto move = permissions::MoveResult::fromValue(value)) (void)move->toMap();

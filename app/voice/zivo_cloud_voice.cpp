@@ -2,6 +2,7 @@
 
 #include "app/voice/voice_suggestions.h"
 #include "channels/voice_channel.h"
+#include "channels/voice_payloads.h"
 
 #include <QDebug>
 
@@ -10,14 +11,6 @@
 namespace zivo::voice {
 
 namespace voice_key = channels::voice::key;
-
-namespace {
-
-engine::EncodableValue keyOf(const char* name) {
-    return engine::EncodableValue(QString::fromLatin1(name));
-}
-
-}  // namespace
 
 QString previewLine(const BuddySettings& settings) {
     return QStringLiteral("Hiya! I'm %1. I'll remind you, promise!").arg(settings.name());
@@ -42,15 +35,11 @@ QCoro::Task<void> ZivoCloudVoice::speak(QString text, bool force, QString voiceI
     auto line = std::make_shared<AsyncLatch>();
     current_ = line;
 
-    engine::EncodableMap arguments;
-    arguments.append(keyOf(voice_key::kText), engine::EncodableValue(text));
-    arguments.append(keyOf(voice_key::kVoice), engine::EncodableValue(voiceId));
-    arguments.append(keyOf(voice_key::kPrivate), engine::EncodableValue(false));
     const QString voiceGender = gender.value_or(cloudVoiceGender(voiceId, voices_.value_or(QList<CloudVoice>{}))
                                                     .value_or(characterGender(settings_.character())));
-    arguments.append(keyOf(voice_key::kGender), engine::EncodableValue(voiceGender));
+    const channels::voice::Speak request{text, voiceId, voiceGender, false, false};
     const engine::MethodResponse answer =
-        co_await channel_.invoke(QString::fromLatin1(channels::voice::host_method::kSpeak), std::move(arguments));
+        co_await channel_.invoke(QString::fromLatin1(channels::voice::host_method::kSpeak), request.toMap());
     if (answer.isNotImplemented()) {
         line->open();
         co_return;

@@ -41,3 +41,32 @@ TEST(VoicePayloads, FieldsOfTheWrongKindReadAsMissing) {
     EXPECT_EQ(heard, (Utterance{"2.5", 1000, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
     EXPECT_EQ(BargeIn::fromValue(mapOf({{"stopOnly", "true"}})), (BargeIn{"", false}));
 }
+
+TEST(VoicePayloads, EveryCallArgumentAndAnswerReadsBackWhatItWrote) {
+    expectRoundTrip(Speak{"It is five.", "buddy_lily", "female", true, false});
+    expectRoundTrip(Speak{"Hello", std::nullopt, std::nullopt, false, std::nullopt});
+    expectRoundTrip(SetVoice{"buddy_george", "male", "http://127.0.0.1:8766"});
+    expectRoundTrip(SetVoice{"buddy_lily", std::nullopt, std::nullopt});
+    expectRoundTrip(SetMemory{"paused"});
+    expectRoundTrip(Live{false, true});
+    expectRoundTrip(
+        BuddySpeech{"start", "Hi there", EncodableValue(EncodableMap{{"chars", EncodableList{"H"}}}), 0.52});
+    expectRoundTrip(BuddySpeech{"end", std::nullopt, std::nullopt, std::nullopt});
+    expectRoundTrip(FrontmostApp{"firefox", "firefox", true});
+    expectRoundTrip(ControlPermissions{false, true});
+}
+
+TEST(VoicePayloads, CallArgumentsOfTheWrongKindReadAsTheirDefaults) {
+    for (const EncodableValue& value : {EncodableValue(), EncodableValue(3), EncodableValue("on")}) {
+        EXPECT_EQ(Speak::fromValue(value), std::nullopt);
+        EXPECT_EQ(SetVoice::fromValue(value), std::nullopt);
+        EXPECT_EQ(SetMemory::fromValue(value), SetMemory{});
+        EXPECT_EQ(Live::fromValue(value), (Live{true, std::nullopt}));
+    }
+    EXPECT_EQ(Speak::fromValue(mapOf({{"text", 5}, {"voice", true}, {"localOnly", "true"}, {"private", 1}})),
+              (Speak{std::nullopt, std::nullopt, std::nullopt, false, std::nullopt}));
+    // One value that is not a text spoils the whole voice choice.
+    EXPECT_EQ(SetVoice::fromValue(mapOf({{"voice", "buddy_lily"}, {"endpoint", 8766}})), std::nullopt);
+    EXPECT_EQ(SetMemory::fromValue(mapOf({{"state", true}})), SetMemory{});
+    EXPECT_EQ(Live::fromValue(mapOf({{"bargeIn", "false"}})), (Live{true, std::nullopt}));
+}

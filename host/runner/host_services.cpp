@@ -25,7 +25,20 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     desktop_->showMainWindowHandler = presentWindow;
 
     engine::MessengerEnd& messenger = engine.hostMessenger();
-    voice_ = std::make_unique<ZivoVoice>(messenger, *parts.desktop.loginItem);
+    VoiceParts voice = std::move(parts.voice);
+    if (!voice.clock) voice.clock = &systemClock_;
+    if (!voice.chime) {
+        chimePlayer_ = std::make_unique<platform::QtPcmPlayer>();
+        voice.chime = chimePlayer_.get();
+    }
+    voice.timers = parts.desktop.system.timers;
+    voice.apps = parts.desktop.system.apps;
+    voice.ownPid = parts.desktop.system.ownPid;
+    voice.loginItem = parts.desktop.loginItem;
+    voice.actions = &desktopActions_;
+    voice.control = &controlAccess_;
+    voice.noPrompt = qEnvironmentVariable("ZIVO_NO_PROMPT") == QLatin1String("1");
+    voice_ = std::make_unique<ZivoVoice>(messenger, std::move(voice));
     permissions_ = std::make_unique<ZivoPermissions>(messenger);
     mail_ = std::make_unique<ZivoMail>(messenger);
 

@@ -5,7 +5,9 @@
 #include "host/services/mail/zivo_mail.h"
 #include "host/services/menu_bar/zivo_menu_bar.h"
 #include "host/services/permissions/zivo_permissions.h"
+#include "host/services/voice/stand_in_actions.h"
 #include "host/services/voice/zivo_voice.h"
+#include "platform/speech/qt_pcm_player.h"
 
 #include <functional>
 #include <memory>
@@ -22,6 +24,10 @@ struct HostServicesParts {
     // The status item's clock, locale, alert and quit; its login item is the
     // desktop's and its uptime the main window's.
     MenuBarServices menuBar;
+    // The voice service's clock, ear, reply, HUD view, chime player,
+    // Bluetooth and log; without a clock or chime player, the system's. Its timers, apps and login item are the
+    // desktop's.
+    VoiceParts voice;
 };
 
 // Every host service, built once at start-up on the main window's engine in
@@ -43,6 +49,10 @@ public:
 
 private:
     std::unique_ptr<desktop::ZivoDesktop> desktop_;
+    platform::SystemClock systemClock_;
+    StandInDesktopActions desktopActions_;
+    StandInControlAccess controlAccess_;
+    std::unique_ptr<platform::QtPcmPlayer> chimePlayer_;
     std::unique_ptr<ZivoVoice> voice_;
     std::unique_ptr<ZivoPermissions> permissions_;
     std::unique_ptr<ZivoMail> mail_;

@@ -7,7 +7,10 @@
 #include "host/runner/screen_source.h"
 #include "host/runner/tests/fake_desktop.h"
 #include "host/services/desktop/login_item.h"
+#include "testing/host_voice/fake_voice_parts.h"
+#include "testing/qt/fake_clock.h"
 #include "testing/qt/fake_timer_source.h"
+#include "testing/speech/fake_pcm_player.h"
 
 #include "testing/qt/qt_test_support.h"
 
@@ -145,6 +148,15 @@ public:
             alerts.push_back(title + ": " + text);
         };
         parts.menuBar.quit = [this] { ++quits; };
+        parts.voice.clock = &clock;
+        if (voiceCanListenAndPlay) {
+            parts.voice.ear = voiceParts.ear();
+            parts.voice.reply = voiceParts.reply();
+        }
+        parts.voice.hud = voiceParts.hudView();
+        parts.voice.chime = &chimePlayer;
+        parts.voice.bluetooth = voiceParts.bluetooth();
+        parts.voice.log = [this](const QString& line) { voiceLog.push_back(line); };
         hostServices = std::make_unique<HostServices>(*window, std::move(parts));
         window->startUp(*hostServices);
         settle();
@@ -174,6 +186,14 @@ public:
     platform::FakeTimerSource::Duration now{0};
     platform::FakeTimerSource timers{
         {[this] { return now; }, [this](platform::FakeTimerSource::Duration t) { now = t; }}};
+    // 2025-03-14T09:00:00Z when the fake uptime is zero.
+    platform::FakeClock clock{[this] { return now; }, 1741942800000};
+    FakeVoiceParts voiceParts;
+    // False: the host as this build ships it, with no listening loop or player.
+    bool voiceCanListenAndPlay = true;
+    std::shared_ptr<platform::FakePcmPlayer::State> chimed = std::make_shared<platform::FakePcmPlayer::State>();
+    platform::FakePcmPlayer chimePlayer{chimed};
+    std::vector<QString> voiceLog;
     FakeDisplays displays;
     FakePointer pointer;
     FakeWindowSystem windowSystem;

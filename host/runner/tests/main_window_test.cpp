@@ -212,10 +212,12 @@ TEST_F(MainWindowTest, CloseInFullScreenLeavesFullScreenFirst) {
 
 TEST_F(MainWindowTest, StandInChannelsAnswerNotImplemented) {
     start();
-    for (const char* channel : {"zivo/voice", "zivo/permissions", "zivo/mail"}) {
+    for (const char* channel : {"zivo/permissions", "zivo/mail"}) {
         SCOPED_TRACE(channel);
         EXPECT_TRUE(app.call(QString::fromLatin1(channel), QStringLiteral("start")).isNotImplemented());
     }
+    // The voice answers its own methods; others are not implemented there either.
+    EXPECT_TRUE(app.call(QStringLiteral("zivo/voice"), QStringLiteral("teleport")).isNotImplemented());
     EXPECT_FALSE(hostServices->voice().enabled);
     EXPECT_EQ(hostServices->voice().mode, "wake");
 }

@@ -52,6 +52,7 @@ TEST_F(MenuBarTest, TheMenuIsRebuiltFromTheStateAtEachOpening) {
     EXPECT_NE(find("Talk to Zivo"), nullptr);
     hostServices->voice().enabled = true;
     hostServices->voice().mode = QStringLiteral("talk");
+    hostServices->voice().conversation = true;
     EXPECT_NE(find("Stop Conversation"), nullptr);
     EXPECT_FALSE(find("Hands-free “Hi Zivo”")->isChecked());
 

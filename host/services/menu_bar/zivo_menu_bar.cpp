@@ -73,7 +73,7 @@ std::optional<VoiceSnapshot> ZivoMenuBar::voiceSnapshot() const {
     VoiceSnapshot v;
     v.enabled = voice_->enabled;
     v.mode = voice_->mode;
-    v.conversation = voice_->conversation();
+    v.conversation = voice_->conversation;
     v.responding = voice_->responding;
     v.waitingForReply = voice_->waitingForReply;
     v.awake = voice_->wakePresentation.awake;

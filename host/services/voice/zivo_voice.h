@@ -1,40 +1,178 @@
 #pragma once
 
 #include "engine/method_channel.h"
+#include "host/panels/desktop_system.h"
 #include "host/services/desktop/login_item.h"
+#include "host/services/voice/voice_parts.h"
+#include "platform/speech/pcm_player.h"
+#include "platform/timers/clock.h"
+#include "platform/timers/scheduler.h"
 
+#include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zivo::host {
 
-// The host voice service as far as start-up and the status-bar menu need it.
-// Capture, recognition and speech are not built yet: `zivo/voice` answers
-// only the login item's two methods, with the same login item the status
-// menu shows, and not-implemented for everything else; the voice loop stays off.
+// What the voice service reaches outside itself, so tests can swap each part.
+// The ear, reply, HUD view, chime and Bluetooth may be missing: listening then ends
+// as with no recogniser, a reply ends at once, nothing is drawn or heard and Bluetooth
+// reads as unsupported.
+struct VoiceParts {
+    platform::Clock* clock = nullptr;
+    platform::TimerSource* timers = nullptr;
+    // The app in front, and this program's own process.
+    panels::AppWatcher* apps = nullptr;
+    std::int64_t ownPid = 0;
+    desktop::LoginItem* loginItem = nullptr;
+    DesktopActions* actions = nullptr;
+    ControlAccess* control = nullptr;
+    // No permission prompt is ever shown (ZIVO_NO_PROMPT=1).
+    bool noPrompt = false;
+    VoiceEar* ear = nullptr;
+    VoiceReply* reply = nullptr;
+    VoiceHudView* hud = nullptr;
+    // Plays the chime's tones.
+    platform::PcmPlayer* chime = nullptr;
+    VoiceBluetoothFactory bluetooth;
+    // One line of the latency log.
+    std::function<void(const QString&)> log;
+};
+
+// The host's voice service behind `zivo/voice`: one long-lived object owning
+// the voice state that the listening loop, reply speech, HUD, Bluetooth link
+// and status menu share. Every call is answered at once on the main thread
+// (performMacAction may answer later), never with an error.
 class ZivoVoice {
 public:
-    // `loginItem` must outlive the service.
-    ZivoVoice(engine::MessengerEnd& messenger, desktop::LoginItem& loginItem);
+    ZivoVoice(engine::MessengerEnd& messenger, VoiceParts parts);
+    ~ZivoVoice();
+    ZivoVoice(const ZivoVoice&) = delete;
+    ZivoVoice& operator=(const ZivoVoice&) = delete;
 
+    // The state, read by the status menu and shared by the voice's parts.
     bool enabled = false;
-    QString mode = QStringLiteral("wake");
-    bool responding = false;
+    QString mode = QStringLiteral("wake");  // "wake", "talk" or "control"
+    bool conversation = false;              // the last start chose "talk" or "control"
     bool waitingForReply = false;
+    bool held = false;
+    bool responding = false;  // a reply is playing
+    int generation = 0;       // recognition generation
+    int playbackGeneration = 0;
+    bool tapped = false;
+    bool voiceProcessing = false;
+    bool recognitionOnDevice = false;
+    bool bargeInEnabled = true;
+    bool bargeArmed = false;
+    QString choice = QStringLiteral("buddy_george");
+    QString choiceGender = QStringLiteral("male");
+    QString endpoint = QStringLiteral("http://127.0.0.1:8766");
+    std::optional<SpeechRequest> pendingSpeech;
+    std::optional<QString> speechVoice;
+    std::optional<QString> speechGender;
+    std::optional<engine::EncodableValue> buddyAlignment;
+    QString spokenText = QStringLiteral("Hi! Hope you're having a lovely day.");
+    QString lastTranscript;
+    QString echoTail;
+    QString memoryState = QStringLiteral("off");
+    double succeededUntil = 0;  // uptime until which the status icon shows success
     struct WakePresentation {
         bool awake = false;
     } wakePresentation;
-    QString memoryState = QStringLiteral("off");
-    double succeededUntil = 0;
+    VoiceHudState hud;
     std::function<void()> onStateChange;
 
-    bool conversation() const { return mode != QStringLiteral("wake"); }
     engine::MethodChannel& channel() { return *channel_; }
 
+    // `emit`, the status event (named apart from Qt's keyword): updates the
+    // HUD, tells the app and the status menu.
+    void emitStatus(const QString& text);
+    // Sends one event to the app; its answer is ignored.
+    void send(const char* event, const engine::EncodableValue& args = {});
+    void endRecognition();
+    void stopAudio();
+    void listen();
+    // The reply in progress stops at once; callers say what follows.
+    void cancelPlayback();
+    // A reply ended: the next waiting one starts, or listening resumes.
+    void finishedSpeaking();
+    void speakText(SpeechRequest request);
+    void speakGreeting();
+    void showWakeHUD();
+    void dismissWakeHUD(double after);
+
 private:
+    using Result = std::unique_ptr<engine::MethodResult>;
+    using Handler = void (ZivoVoice::*)(const engine::EncodableValue& args, Result result);
+    struct Row {
+        const char* method;
+        Handler handler;
+    };
+    // Every method the app may call; any other name is not implemented.
+    static const Row kTable[];
+
+    void dispatch(const engine::MethodCall& call, Result result);
+
+    // The channel's methods, one a row of the table in zivo_voice.cpp.
+    void scanBluetooth(const engine::EncodableValue& args, Result result);
+    void stopBluetoothScan(const engine::EncodableValue& args, Result result);
+    void connectBluetooth(const engine::EncodableValue& args, Result result);
+    void disconnectBluetooth(const engine::EncodableValue& args, Result result);
+    void bluetoothState(const engine::EncodableValue& args, Result result);
+    void setHUD(const engine::EncodableValue& args, Result result);
+    void controlPermissions(const engine::EncodableValue& args, Result result);
+    void openAccessibilitySettings(const engine::EncodableValue& args, Result result);
+    void performMacAction(const engine::EncodableValue& args, Result result);
+    void frontmostApp(const engine::EncodableValue& args, Result result);
+    void hudCaption(const engine::EncodableValue& args, Result result);
+    void chime(const engine::EncodableValue& args, Result result);
+    void setVoice(const engine::EncodableValue& args, Result result);
+    void preview(const engine::EncodableValue& args, Result result);
+    void wakeHUD(const engine::EncodableValue& args, Result result);
+    void setMemory(const engine::EncodableValue& args, Result result);
+    void recognitionInfo(const engine::EncodableValue& args, Result result);
+    void pause(const engine::EncodableValue& args, Result result);
+    void sleep(const engine::EncodableValue& args, Result result);
+    void hold(const engine::EncodableValue& args, Result result);
+    void resume(const engine::EncodableValue& args, Result result);
+    void speak(const engine::EncodableValue& args, Result result);
+    void start(const engine::EncodableValue& args, Result result);
+    void stop(const engine::EncodableValue& args, Result result);
+    void stopSpeaking(const engine::EncodableValue& args, Result result);
+    void greet(const engine::EncodableValue& args, Result result);
+    void speakLive(const engine::EncodableValue& args, Result result);
+    void liveSpeechText(const engine::EncodableValue& args, Result result);
+    void setLive(const engine::EncodableValue& args, Result result);
+    void launchAtLogin(const engine::EncodableValue& args, Result result);
+    void setLaunchAtLogin(const engine::EncodableValue& args, Result result);
+
+    void setEnabled(bool on);
+    // The reply's first steps, once no other reply is in progress.
+    void beginSpeech(const SpeechRequest& request);
+    // Hands the reply to its audio; without any, it ends on the next turn.
+    void play(const std::function<void(VoiceReply&)>& start);
+    void refreshHud();
+    void log(const QString& line);
+    VoiceBluetooth* bluetooth();
+    void watchApps();
+
+    VoiceParts parts_;
+    platform::Scheduler scheduler_;
     std::unique_ptr<engine::MethodChannel> channel_;
+    std::unique_ptr<VoiceBluetooth> bluetooth_;
+    std::unique_ptr<platform::OneShotTimer> hideHUDTimer_;
+    // The last other app that was in front, while it runs.
+    struct App {
+        std::int64_t pid = 0;
+        std::optional<QString> identifier;
+    };
+    std::optional<App> lastApp_;
+    // Holds the app watcher's connections for the service's life.
+    QObject watching_;
 };
 
 }  // namespace zivo::host

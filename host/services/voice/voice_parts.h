@@ -1,0 +1,114 @@
+#pragma once
+
+#include "engine/encodable_value.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zivo::host {
+
+class ZivoVoice;
+
+// One reply to speak: `text` is empty for a live answer stream, which the
+// backend speaks from `liveId`.
+struct SpeechRequest {
+    QString text;
+    bool localOnly = false;
+    bool privateText = false;
+    std::optional<QString> voice;
+    std::optional<QString> gender;
+    std::optional<QString> liveId;
+    bool operator==(const SpeechRequest&) const = default;
+};
+
+// The microphone and the recogniser: the listening loop. It reads and writes
+// the service's shared state (generation, tapped, voiceProcessing …) and sends
+// its events on the service's channel.
+class VoiceEar {
+public:
+    virtual ~VoiceEar() = default;
+    // Starts a fresh recognition when the service's flags allow it.
+    virtual void listen() = 0;
+    // Ends the current recognition (the service has bumped the generation).
+    virtual void endRecognition() = 0;
+    // Stops the engine and removes the microphone tap.
+    virtual void stopAudio() = 0;
+    // Stops keeping audio between recognitions and drops what was kept.
+    virtual void dropGap() = 0;
+};
+
+// The audio of replies: streamed and whole-file cloud speech and the system voice. It calls the service's
+// finishedSpeaking() when a reply that was not cancelled ends.
+class VoiceReply {
+public:
+    virtual ~VoiceReply() = default;
+    // Plays a reply the service has taken on as the one in progress.
+    virtual void start(const SpeechRequest& request) = 0;
+    // Speaks the text in the system voice; the reply in progress.
+    virtual void speakOnMac(const QString& text) = 0;
+    // Stops whatever plays at once, without finishing.
+    virtual void cancel() = 0;
+    // Warms up the backend's speech, at most once in 30 s.
+    virtual void prewarm() = 0;
+};
+
+// What the floating voice HUD shows; the service writes it, the view draws it.
+struct VoiceHudState {
+    bool enabled = true;  // the app allows the HUD
+    bool active = false;  // the service wants it
+    std::optional<QString> caption;
+    QString transcript;
+    // The wave view.
+    QString status = QStringLiteral("Listening…");
+    bool processing = false;
+    bool speaking = false;
+    bool thinking = false;
+    bool flashSuccess = false;
+    double flashUntil = 0;  // wall-clock seconds
+};
+
+class VoiceHudView {
+public:
+    virtual ~VoiceHudView() = default;
+    // Redraws and shows or hides the panel after a change of `state`.
+    virtual void refresh(const VoiceHudState& state) = 0;
+};
+
+// The Bluetooth LE link, made on the first Bluetooth call.
+class VoiceBluetooth {
+public:
+    virtual ~VoiceBluetooth() = default;
+    virtual void scan() = 0;
+    virtual void stopScan() = 0;
+    virtual void connect(const QString& id) = 0;
+    virtual void disconnect() = 0;
+    virtual engine::EncodableMap snapshot() const = 0;
+};
+// Makes the link; it calls `changed` after every change of its snapshot.
+using VoiceBluetoothFactory = std::function<std::unique_ptr<VoiceBluetooth>(std::function<void()> changed)>;
+
+// Carries out one action on the computer and answers the call exactly once,
+// possibly later, with `success`, `message` and, for some kinds, `app`.
+class DesktopActions {
+public:
+    virtual ~DesktopActions() = default;
+    virtual void perform(const engine::EncodableMap& action, std::function<void(engine::EncodableMap)> answer) = 0;
+};
+
+// Whether the host may control the keyboard and windows.
+class ControlAccess {
+public:
+    virtual ~ControlAccess() = default;
+    // Whether the user allowed it; `prompt`: ask the user when not yet decided.
+    virtual bool trusted(bool prompt) = 0;
+    // Reads a window through the accessibility interface: "ok", "apiDisabled",
+    // "cannotComplete" or "other".
+    virtual QString probe() = 0;
+    // Opens the settings where the user allows it; whether they opened.
+    virtual bool openSettings() = 0;
+};
+
+}  // namespace zivo::host

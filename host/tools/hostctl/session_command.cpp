@@ -1,0 +1,175 @@
+// `session`: the whole voice service on a recording zivo/voice channel, fake
+// clock and scheduler, stepped from standard input.
+#include "app/assistant/voice_channel_host.h"
+#include "app/tools/probe/probe_command.h"
+#include "channels/voice_channel.h"
+#include "engine/binary_messenger.h"
+#include "engine/method_channel.h"
+#include "host/services/desktop/login_item.h"
+#include "host/services/voice/stand_in_actions.h"
+#include "host/services/voice/zivo_voice.h"
+#include "host/tools/hostctl/hostctl_inputs.h"
+#include "testing/host_voice/fake_voice_parts.h"
+#include "testing/qt/fake_clock.h"
+#include "testing/qt/fake_timer_source.h"
+#include "testing/speech/fake_pcm_player.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <iostream>
+#include <string>
+
+namespace zivo::hostctl {
+namespace {
+
+using json::fromQString;
+using json::toQString;
+using probe::fail;
+using probe::printJson;
+
+// 2026-01-01T00:00:00Z at fake uptime zero.
+constexpr std::int64_t kWallAtZero = 1767225600000;
+
+class Session {
+public:
+    Session()
+        : clock_([this] { return now_; }, kWallAtZero),
+          loginItem_(folder_.filePath(QStringLiteral("autostart/zivo.desktop")), QStringLiteral("/usr/bin/Zivo")) {
+        host::VoiceParts parts;
+        parts.clock = &clock_;
+        parts.timers = &timers_;
+        parts.loginItem = &loginItem_;
+        parts.actions = &actions_;
+        parts.control = &control_;
+        parts.ear = fakes_.ear();
+        parts.reply = fakes_.reply();
+        parts.hud = fakes_.hudView();
+        parts.chime = &chimePlayer_;
+        parts.bluetooth = fakes_.bluetooth();
+        parts.log = [this](const QString& line) { printJson({{"t", t()}, {"log", fromQString(line)}}); };
+        voice_ = std::make_unique<host::ZivoVoice>(messenger_.hostEnd(), std::move(parts));
+        app_.setMethodCallHandler([this](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> r) {
+            printJson({{"t", t()}, {"event", fromQString(call.method)}, {"args", assistant::jsonOf(call.arguments)}});
+            r->success();
+        });
+    }
+
+    // One step; false when it is not one.
+    bool step(const Json& line) {
+        if (!line.is_object() || line.size() != 1) return false;
+        const std::string name = line.begin().key();
+        const Json& value = line.begin().value();
+        if (name == "advance") {
+            if (!value.is_number() || value.get<double>() < 0) return false;
+            timers_.advance(
+                std::chrono::duration_cast<FakeDuration>(std::chrono::duration<double>(value.get<double>())));
+            settle();
+            return true;
+        }
+        if (name == "print") {
+            printState();
+            return true;
+        }
+        return false;
+    }
+
+    // {"call": METHOD, "args": VALUE}
+    bool call(const Json& line) {
+        if (!line.is_object() || !line.contains("call") || !line["call"].is_string()) return false;
+        for (const auto& [name, value] : line.items()) {
+            if (name != "call" && name != "args") return false;
+        }
+        const QString method = toQString(line["call"]);
+        const Json args = line.value("args", Json());
+        app_.invokeMethod(method, assistant::encodableOf(args), [this, method](const engine::MethodResponse& answer) {
+            Json value = nullptr;
+            if (answer.isNotImplemented()) {
+                value = {{"$notImplemented", true}};
+            } else if (answer.isError()) {
+                value = {{"$error", fromQString(answer.errorMessage())}};
+            } else {
+                value = assistant::jsonOf(answer.value());
+            }
+            printJson({{"t", t()}, {"answer", fromQString(method)}, {"value", value}});
+        });
+        settle();
+        return true;
+    }
+
+private:
+    using FakeDuration = platform::FakeTimerSource::Duration;
+
+    double t() const { return std::chrono::duration<double>(now_).count(); }
+
+    void settle() {
+        while (messenger_.pendingDeliveries() > 0) QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void printState() {
+        const host::ZivoVoice& v = *voice_;
+        const host::VoiceHudState& hud = v.hud;
+        printJson({{"t", t()},
+                   {"state",
+                    {{"enabled", v.enabled},
+                     {"mode", fromQString(v.mode)},
+                     {"conversation", v.conversation},
+                     {"waitingForReply", v.waitingForReply},
+                     {"held", v.held},
+                     {"responding", v.responding},
+                     {"memoryState", fromQString(v.memoryState)},
+                     {"choice", fromQString(v.choice)},
+                     {"choiceGender", fromQString(v.choiceGender)},
+                     {"endpoint", fromQString(v.endpoint)},
+                     {"bargeInEnabled", v.bargeInEnabled},
+                     {"bargeArmed", v.bargeArmed},
+                     {"voiceProcessing", v.voiceProcessing},
+                     {"generation", v.generation},
+                     {"hud",
+                      {{"enabled", hud.enabled},
+                       {"active", hud.active},
+                       {"caption", hud.caption ? fromQString(*hud.caption) : Json(nullptr)},
+                       {"transcript", fromQString(hud.transcript)}}}}}});
+    }
+
+    FakeDuration now_{0};
+    platform::FakeTimerSource timers_{{[this] { return now_; }, [this](FakeDuration time) { now_ = time; }}};
+    platform::FakeClock clock_;
+    QTemporaryDir folder_;
+    host::desktop::LoginItem loginItem_;
+    host::StandInDesktopActions actions_;
+    host::StandInControlAccess control_;
+    host::testing::FakeVoiceParts fakes_;
+    platform::FakePcmPlayer chimePlayer_{std::make_shared<platform::FakePcmPlayer::State>()};
+    engine::BinaryMessenger messenger_;
+    engine::MethodChannel app_{messenger_.appEnd(), QString::fromLatin1(channels::voice::kName)};
+    std::unique_ptr<host::ZivoVoice> voice_;
+};
+
+int runSession(const probe::ProbeArgs& args) {
+    if (!args.positional.isEmpty()) return fail(QStringLiteral("session reads its steps from standard input"));
+    int argc = 1;
+    char name[] = "zivo-hostctl";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    Session session;
+    std::string text;
+    while (std::getline(std::cin, text)) {
+        if (QString::fromStdString(text).trimmed().isEmpty()) continue;
+        const std::optional<Json> line = jsonOf(QString::fromStdString(text));
+        if (!line) return fail(QStringLiteral("not JSON: %1").arg(QString::fromStdString(text)));
+        if (line->is_object() && line->contains("call")) {
+            if (!session.call(*line)) return fail(QStringLiteral("a call is {\"call\": METHOD, \"args\": VALUE}"));
+        } else if (!session.step(*line)) {
+            return fail(QStringLiteral("not a step this session takes: %1").arg(QString::fromStdString(text)));
+        }
+    }
+    return 0;
+}
+
+const bool registered = probe::registerProbeCommand("session", &runSession);
+
+}  // namespace
+}  // namespace zivo::hostctl

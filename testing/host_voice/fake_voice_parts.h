@@ -1,0 +1,88 @@
+#pragma once
+
+#include "host/services/voice/voice_parts.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace zivo::host::testing {
+
+// The voice service's ear, reply, HUD view and Bluetooth link as recorders:
+// each call adds one line to `journal`, in order; nothing plays or listens.
+class FakeVoiceParts {
+public:
+    QStringList journal;
+    VoiceHudState hud;  // as last refreshed
+    int hudRefreshes = 0;
+    bool bluetoothMade = false;
+
+    VoiceEar* ear() { return &ear_; }
+    VoiceReply* reply() { return &reply_; }
+    VoiceHudView* hudView() { return &hudView_; }
+    VoiceBluetoothFactory bluetooth() {
+        return [this](std::function<void()> changed) {
+            bluetoothMade = true;
+            return std::make_unique<Bluetooth>(*this, std::move(changed));
+        };
+    }
+
+private:
+    struct Ear final : VoiceEar {
+        explicit Ear(FakeVoiceParts& o) : owner(o) {}
+        void listen() override { owner.journal << QStringLiteral("ear listen"); }
+        void endRecognition() override { owner.journal << QStringLiteral("ear endRecognition"); }
+        void stopAudio() override { owner.journal << QStringLiteral("ear stopAudio"); }
+        void dropGap() override { owner.journal << QStringLiteral("ear dropGap"); }
+        FakeVoiceParts& owner;
+    };
+    struct Reply final : VoiceReply {
+        explicit Reply(FakeVoiceParts& o) : owner(o) {}
+        void start(const SpeechRequest& r) override {
+            owner.journal << QStringLiteral("reply start %1 voice=%2 gender=%3 private=%4 live=%5")
+                                 .arg(r.text.left(20), r.voice.value_or("-"), r.gender.value_or("-"))
+                                 .arg(r.privateText)
+                                 .arg(r.liveId.value_or("-"));
+        }
+        void speakOnMac(const QString& text) override { owner.journal << QStringLiteral("reply mac ") + text.left(20); }
+        void cancel() override { owner.journal << QStringLiteral("reply cancel"); }
+        void prewarm() override { owner.journal << QStringLiteral("reply prewarm"); }
+        FakeVoiceParts& owner;
+    };
+    struct HudView final : VoiceHudView {
+        explicit HudView(FakeVoiceParts& o) : owner(o) {}
+        void refresh(const VoiceHudState& state) override {
+            owner.hud = state;
+            ++owner.hudRefreshes;
+        }
+        FakeVoiceParts& owner;
+    };
+    struct Bluetooth final : VoiceBluetooth {
+        Bluetooth(FakeVoiceParts& o, std::function<void()> c) : owner(o), changed(std::move(c)) {}
+        void scan() override {
+            owner.journal << QStringLiteral("bluetooth scan");
+            scanning = true;
+            changed();
+        }
+        void stopScan() override {
+            owner.journal << QStringLiteral("bluetooth stopScan");
+            scanning = false;
+            changed();
+        }
+        void connect(const QString& id) override { owner.journal << QStringLiteral("bluetooth connect ") + id; }
+        void disconnect() override { owner.journal << QStringLiteral("bluetooth disconnect"); }
+        engine::EncodableMap snapshot() const override {
+            return {{"status", "Ready."}, {"scanning", scanning}, {"nearby", engine::EncodableList{}}};
+        }
+        FakeVoiceParts& owner;
+        std::function<void()> changed;
+        bool scanning = false;
+    };
+
+    Ear ear_{*this};
+    Reply reply_{*this};
+    HudView hudView_{*this};
+};
+
+}  // namespace zivo::host::testing
