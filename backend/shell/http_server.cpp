@@ -115,6 +115,7 @@ struct HttpServer::Connection {
     boost::beast::flat_buffer buffer;
     std::string client;
     bool closingAnswerSent = false;
+    bool cut = false;  // a stream stopped short: reset, not closed cleanly
 };
 
 std::string accessLogLine(const std::string& client, const std::string& requestLine, int status,
@@ -235,7 +236,11 @@ void HttpServer::serveConnection(int fd, const std::string& client) {
         if (connection.buffer.size() == 0 && !connection.stream.waitReadable(limits_.idleTime)) break;
         connection.stream.setReadDeadline(SocketStream::Clock::now() + limits_.requestTime);
     }
-    if (connection.closingAnswerSent) {
+    if (connection.cut) {
+        // Closing at once with a reset tells the client the answer was cut.
+        const linger abort{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    } else if (connection.closingAnswerSent) {
         ::shutdown(fd, SHUT_WR);
         connection.stream.setReadDeadline(SocketStream::Clock::now() + kLingerTime);
         char scratch[16384];
@@ -326,7 +331,13 @@ bool HttpServer::send(Connection& connection, Reply reply, bool keepAlive, const
         // The producer runs even for a client already gone: the turn it
         // streams must still finish.
         SocketSink sink(connection.stream, !error);
-        reply.producer(sink);
+        try {
+            reply.producer(sink);
+        } catch (const StreamCut& cut) {
+            if (traceLog_) traceLog_("stream " + escapedForLog(requestLine) + " cut: " + cut.what());
+            connection.cut = true;
+            return false;
+        }
     } else {
         http::response<http::string_body> response{static_cast<http::status>(reply.status), 11};
         for (const auto& [name, value] : reply.headers) response.set(name, value);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,14 @@ class StreamSink {
 public:
     virtual ~StreamSink() = default;
     virtual bool write(std::string_view chunk) = 0;
+};
+
+// Thrown by a producer whose answer must stop short (a service that sends
+// without end): the server writes the sentence to its trace log and resets
+// the connection, so the client reads a failure instead of a clean end.
+class StreamCut : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 using StreamProducer = std::function<void(StreamSink&)>;
