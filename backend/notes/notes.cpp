@@ -43,12 +43,30 @@ std::vector<Note> notesNewestFirst(store::Database& db) {
     return notes;
 }
 
-nlohmann::json notesSnapshot(store::Database& db) {
-    nlohmann::json notes = nlohmann::json::array();
-    for (const auto& note : notesNewestFirst(db)) {
-        notes.push_back({{"id", note.id}, {"title", note.title}, {"body", note.body}});
-    }
-    return notes;
+namespace {
+
+nlohmann::json noteEntry(const Note& note) {
+    return {{"id", note.id}, {"title", note.title}, {"body", note.body}};
+}
+
+}  // namespace
+
+shell::Snapshot::ListPart notesSnapshot() {
+    return {
+        .table = "notes",
+        .all =
+            [](store::Database& db) {
+                std::vector<std::pair<std::int64_t, nlohmann::json>> entries;
+                for (const auto& note : notesNewestFirst(db)) entries.emplace_back(note.id, noteEntry(note));
+                return entries;
+            },
+        .one = [](store::Database& db, std::int64_t id) -> std::optional<nlohmann::json> {
+            auto row = db.prepare("SELECT id, title, body FROM notes WHERE id = ?1");
+            row.bindAll(id);
+            if (!row.step()) return std::nullopt;
+            return noteEntry(Note{row.integer("id"), row.text("title"), row.text("body")});
+        },
+    };
 }
 
 std::int64_t insertNote(store::Database& db, const std::string& title, const std::string& body) {

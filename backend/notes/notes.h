@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/shell/snapshot.h"
 #include "backend/store/database.h"
 
 namespace zivo::notes {
@@ -27,8 +28,8 @@ struct Note {
 std::vector<Note> notesNewestFirst(store::Database& db);
 
 // The notes' part of the app's snapshot: every note as {id, title, body},
-// newest first.
-nlohmann::json notesSnapshot(store::Database& db);
+// newest first, kept up to date note by note.
+shell::Snapshot::ListPart notesSnapshot();
 
 // Stores a new note as given and answers its id.
 std::int64_t insertNote(store::Database& db, const std::string& title, const std::string& body);

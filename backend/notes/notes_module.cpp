@@ -12,7 +12,7 @@ using shell::RouteRequest;
 
 void addRoutes(BackendContext& context, shell::RouteTable& routes) {
     BackendContext* ctx = &context;
-    context.snapshot().addPart("notes", notesSnapshot);
+    context.snapshot().addList("notes", notesSnapshot());
     addNotesTools(context.serverTools());
 
     routes.addPost("/bootstrap", [ctx](const RouteRequest& request) {

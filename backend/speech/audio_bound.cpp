@@ -19,8 +19,7 @@ constexpr std::chrono::seconds kServiceWait{30};
 
 AudioBound audioBoundFor(std::size_t characters) {
     const std::size_t seconds =
-        std::max(kShortestBoundSeconds,
-                 (characters + kSlowestCharactersPerSecond - 1) / kSlowestCharactersPerSecond);
+        std::max(kShortestBoundSeconds, (characters + kSlowestCharactersPerSecond - 1) / kSlowestCharactersPerSecond);
     return {seconds * kBytesPerSecond, std::chrono::seconds(seconds) + kServiceWait};
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,11 @@ public:
     // Commits made through this store's connections so far. Each is counted
     // once it is visible to every later read.
     std::uint64_t commits() const;
+
+    // The rows written by the commits after the first `after` up to and
+    // including the `through`th; none when some of them are no longer
+    // remembered (only the latest thousand are).
+    std::optional<WrittenRows> writtenBetween(std::uint64_t after, std::uint64_t through) const;
 
     const std::filesystem::path& file() const { return file_; }
 

@@ -196,6 +196,37 @@ TEST_F(StoreTest, CommitsAreCountedOnceEach) {
     EXPECT_EQ(store_.commits(), start + 2);
 }
 
+// Readers that keep a picture of some rows re-read just the rows each commit
+// wrote, so every kind of write must be told, a table emptied at once too.
+TEST_F(StoreTest, EachCommitTellsTheRowsItWrote) {
+    Database db = store_.connect();
+    const std::uint64_t start = store_.commits();
+    db.run("INSERT INTO first (id, text) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+    db.run("UPDATE first SET text = 'B' WHERE id = 2");
+    {
+        Transaction rolledBack(db);
+        db.run("UPDATE first SET text = 'never' WHERE id = 3");
+    }
+    db.run("DELETE FROM first");
+    db.run("INSERT INTO second (name) VALUES ('other')");
+    const auto rows = [&](std::uint64_t after, std::uint64_t through) {
+        return store_.writtenBetween(start + after, start + through);
+    };
+    EXPECT_EQ(store_.commits(), start + 4);
+    EXPECT_EQ(rows(0, 1), (WrittenRows{{"first", {1, 2, 3}}}));
+    EXPECT_EQ(rows(1, 2), (WrittenRows{{"first", {2}}}));
+    EXPECT_EQ(rows(2, 3), (WrittenRows{{"first", {1, 2, 3}}}));
+    EXPECT_EQ(rows(1, 4), (WrittenRows{{"first", {1, 2, 3}}, {"second", {2}}}));
+    EXPECT_EQ(rows(4, 4), WrittenRows{});
+    // A dropped table is still dropped.
+    db.execute("DROP TABLE second");
+    EXPECT_FALSE(db.prepare("SELECT name FROM sqlite_master WHERE name = 'second'").step());
+
+    for (int i = 0; i < 1000; ++i) db.run("INSERT INTO first (text) VALUES ('more')");
+    EXPECT_EQ(rows(0, 1005), std::nullopt) << "commits no longer remembered";
+    EXPECT_TRUE(rows(5, 1005));
+}
+
 // Writers that find the write lock taken wait in the order they came; in
 // SQLite's busy handler a newcomer could overtake one that had waited.
 TEST_F(StoreTest, WritersCommitInTheOrderTheyCame) {
