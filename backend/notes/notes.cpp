@@ -84,14 +84,12 @@ NoteDraft readNoteDraft(const nlohmann::json& request) {
 }
 
 void saveNote(store::Database& db, const NoteDraft& note) {
-    store::Transaction transaction(db);
     if (note.id) {
         db.run("UPDATE notes SET title = ?1, body = ?2 WHERE id = ?3", note.title, note.body, *note.id);
         if (db.changes() == 0) throw shell::Refusal::notFound();
     } else {
         insertNote(db, note.title, note.body);
     }
-    transaction.commit();
 }
 
 std::int64_t readNoteId(const nlohmann::json& request) {
@@ -101,12 +99,10 @@ std::int64_t readNoteId(const nlohmann::json& request) {
 }
 
 void deleteNote(store::Database& db, std::int64_t id) {
-    store::Transaction transaction(db);
     db.run("DELETE FROM notes WHERE id = ?1", id);
-    transaction.commit();
 }
 
-bool importNotesOnce(store::Database& db, const nlohmann::json& request) {
+std::vector<NoteDraft> readImport(const nlohmann::json& request) {
     std::vector<NoteDraft> drafts;
     if (auto it = request.find("notes"); it != request.end() && !it->is_null()) {
         if (!it->is_array()) throw shell::InvalidRequest("notes is not a list");
@@ -114,12 +110,14 @@ bool importNotesOnce(store::Database& db, const nlohmann::json& request) {
             if (auto draft = draftFrom(item)) drafts.push_back(std::move(*draft));
         }
     }
-    store::Transaction transaction(db);
+    return drafts;
+}
+
+bool importNotesOnce(store::Database& db, const std::vector<NoteDraft>& notes) {
     auto marker = db.prepare("SELECT 1 AS found FROM settings WHERE key = 'imported'");
     if (marker.step()) return false;
-    for (const auto& draft : drafts) insertNote(db, draft.title, draft.body);
+    for (const auto& note : notes) insertNote(db, note.title, note.body);
     db.run("INSERT INTO settings (key) VALUES ('imported')");
-    transaction.commit();
     return true;
 }
 

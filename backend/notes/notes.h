@@ -46,6 +46,9 @@ struct NoteDraft {
 // type.
 NoteDraft readNoteDraft(const nlohmann::json& request);
 
+// The writes below run inside one write (`store::Store::write`), which makes
+// each a single step with nothing half done.
+
 // Inserts the note or updates the note of its id. Updating a note that no
 // longer exists throws a not-found Refusal, so a lost edit is never
 // reported as saved.
@@ -56,10 +59,12 @@ std::int64_t readNoteId(const nlohmann::json& request);
 // Deletes that note; a missing note is no error.
 void deleteNote(store::Database& db, std::int64_t id);
 
-// /bootstrap: imports `notes` ({title, body} each, checked like /notes/save;
-// entries with nothing written are skipped) once per database, together with
-// the marker `imported` in one transaction. Answers whether it imported.
-// Throws InvalidRequest for a malformed list; nothing is stored then.
-bool importNotesOnce(store::Database& db, const nlohmann::json& request);
+// The notes of a /bootstrap request ({title, body} each, checked like
+// /notes/save; entries with nothing written are skipped). Throws
+// InvalidRequest for a malformed list.
+std::vector<NoteDraft> readImport(const nlohmann::json& request);
+// Imports `notes` once per database, together with the marker `imported`.
+// Answers whether it imported.
+bool importNotesOnce(store::Database& db, const std::vector<NoteDraft>& notes);
 
 }  // namespace zivo::notes

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "backend/store/group_commit.h"
+
 namespace zivo::store {
 
 // Idle connections to one file, the commits made through them, and the
@@ -110,7 +112,10 @@ void SchemaRegistry::add(std::string owner, TableSetup setup) {
 }
 
 Store::Store(std::filesystem::path file, SchemaRegistry schema)
-    : file_(std::move(file)), schema_(std::move(schema)), pool_(std::make_shared<ConnectionPool>(file_)) {}
+    : file_(std::move(file)),
+      schema_(std::move(schema)),
+      pool_(std::make_shared<ConnectionPool>(file_)),
+      group_(std::make_unique<GroupCommit>([this] { return connect(); })) {}
 
 Store::~Store() = default;
 
@@ -129,6 +134,10 @@ Database Store::connect() const {
     }
     pool_->schemaCheckedAt = commits;
     return db;
+}
+
+void Store::write(const std::function<void(Database&)>& work) const {
+    group_->run(work);
 }
 
 std::uint64_t Store::commits() const {

@@ -35,6 +35,7 @@ private:
 inline constexpr const char* kDatabaseFileName = "zivo.sqlite3";
 
 class ConnectionPool;
+class GroupCommit;
 
 // The database file of the data folder.
 class Store {
@@ -47,6 +48,12 @@ public:
     // commits, when the schema is not the one the last set-up left. That is
     // looked at (a cheap read, no write lock) only after a commit.
     Database connect() const;
+
+    // Runs `work` as one write, committed together with the writes that wait
+    // at the same time (see GroupCommit); returns once it is committed and
+    // throws what `work` threw, its changes undone. `work` opens no
+    // transaction of its own.
+    void write(const std::function<void(Database&)>& work) const;
 
     // Commits made through this store's connections so far. Each is counted
     // once it is visible to every later read.
@@ -64,6 +71,7 @@ private:
     SchemaRegistry schema_;
     // Shared with the connections lent out, which may outlive the store.
     std::shared_ptr<ConnectionPool> pool_;
+    std::unique_ptr<GroupCommit> group_;
 };
 
 }  // namespace zivo::store

@@ -74,19 +74,43 @@ TEST_F(SnapshotParts, EveryKindOfWriteLeavesThePictureAsReadAfresh) {
         return [this, statement] { live_.context.connect().execute(statement); };
     };
     const Case cases[] = {
-        {"a new note", [this] { live_.post("/notes/save", {{"title", "Fresh \"quoted\" ü"}, {"body", "x\ny"}}); }},
-        {"an edited note", [this] { live_.post("/notes/save", {{"id", 2}, {"title", "Edited"}, {"body", ""}}); }},
-        {"a deleted note", [this] { live_.post("/notes/delete", {{"id", 3}}); }},
-        {"a save of a note that is gone", [this] { live_.post("/notes/save", {{"id", 3}, {"title", "Lost"}}); }},
-        {"a device switched", [this] { live_.post("/devices/set", {{"name", "Desk lamp"}, {"active", true}}); }},
-        {"the import", [this] { live_.post("/bootstrap", {{"notes", {{{"title", "Imported"}, {"body", "i"}}}}}); }},
+        {"a new note",
+         [this] {
+             live_.post("/notes/save", {{"title", "Fresh \"quoted\" ü"}, {"body", "x\ny"}});
+         }},
+        {"an edited note",
+         [this] {
+             live_.post("/notes/save", {{"id", 2}, {"title", "Edited"}, {"body", ""}});
+         }},
+        {"a deleted note",
+         [this] {
+             live_.post("/notes/delete", {{"id", 3}});
+         }},
+        {"a save of a note that is gone",
+         [this] {
+             live_.post("/notes/save", {{"id", 3}, {"title", "Lost"}});
+         }},
+        {"a device switched",
+         [this] {
+             live_.post("/devices/set", {{"name", "Desk lamp"}, {"active", true}});
+         }},
+        {"the import",
+         [this] {
+             live_.post("/bootstrap", {{"notes", {{{"title", "Imported"}, {"body", "i"}}}}});
+         }},
         {"a task", sql("INSERT INTO tasks (title, created) VALUES ('Call Sam', '2026-01-01T09:00')")},
         {"a write rolled back", sql("BEGIN; UPDATE notes SET title = 'Never' WHERE id = 1; ROLLBACK")},
         {"a note with invalid text", sql("INSERT INTO notes (title, body) VALUES (CAST(x'C328' AS TEXT), '')")},
         {"every note deleted at once", sql("DELETE FROM notes")},
-        {"notes after that", [this] { live_.post("/notes/save", {{"title", "After"}}); }},
+        {"notes after that",
+         [this] {
+             live_.post("/notes/save", {{"title", "After"}});
+         }},
         {"the table dropped and made again", sql("DROP TABLE notes")},
-        {"a note in the new table", [this] { live_.post("/notes/save", {{"title", "New table"}}); }},
+        {"a note in the new table",
+         [this] {
+             live_.post("/notes/save", {{"title", "New table"}});
+         }},
     };
     for (const auto& c : cases) {
         c.run();
