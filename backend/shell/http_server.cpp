@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/http/span_body.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <iterator>
@@ -338,21 +339,24 @@ bool HttpServer::send(Connection& connection, Reply reply, bool keepAlive, const
             connection.cut = true;
             return false;
         }
+    } else if (reply.kind == Reply::Kind::Bytes) {
+        // Sent from where the bytes are: a picture shared by many answers is
+        // not copied for each.
+        const std::string_view body = reply.body();
+        http::response<http::span_body<const char>> response{static_cast<http::status>(reply.status), 11};
+        for (const auto& [name, value] : reply.headers) response.set(name, value);
+        response.set(http::field::content_type, reply.contentType);
+        response.body() = {body.data(), body.size()};
+        response.keep_alive(keepAlive);
+        response.prepare_payload();
+        log(connection.client, requestLine, reply.status, std::to_string(body.size()));
+        http::write(connection.stream, response, error);
     } else {
         http::response<http::string_body> response{static_cast<http::status>(reply.status), 11};
         for (const auto& [name, value] : reply.headers) response.set(name, value);
-        switch (reply.kind) {
-            case Reply::Kind::Json:
-                response.set(http::field::content_type, "application/json");
-                response.body() = text::dumpJson(reply.json);
-                break;
-            case Reply::Kind::Bytes:
-                response.set(http::field::content_type, reply.contentType);
-                response.body() = std::move(reply.bytes);
-                break;
-            case Reply::Kind::Stream:
-            case Reply::Kind::Empty:
-                break;
+        if (reply.kind == Reply::Kind::Json) {
+            response.set(http::field::content_type, "application/json");
+            response.body() = text::dumpJson(reply.json);
         }
         response.keep_alive(keepAlive);
         response.prepare_payload();

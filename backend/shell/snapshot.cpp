@@ -193,7 +193,9 @@ nlohmann::json Snapshot::with(store::Database& db, const nlohmann::json& result)
 }
 
 Reply Snapshot::reply(store::Database& db) const {
-    return Reply::ofBytes("application/json", current(db)->text);
+    std::shared_ptr<const Picture> picture = current(db);
+    const std::string* text = &picture->text;
+    return Reply::ofShared("application/json", std::shared_ptr<const std::string>(std::move(picture), text));
 }
 
 }  // namespace zivo::shell

@@ -48,7 +48,7 @@ struct Backend {
 
     std::string state() {
         store::Database db = context.connect();
-        return context.snapshot().reply(db).bytes;
+        return std::string(context.snapshot().reply(db).body());
     }
 
     shell::BackendContext context;
