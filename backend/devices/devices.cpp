@@ -43,9 +43,7 @@ void setDevice(store::Database& db, const nlohmann::json& request) {
     const auto name = text::stringMember(request, "name");
     const nlohmann::json& active = shell::memberOrNull(request, "active");
     if (!name || !active.is_boolean()) throw refused;
-    store::Transaction transaction(db);
     if (!setDeviceActive(db, *name, active.get<bool>())) throw refused;
-    transaction.commit();
 }
 
 }  // namespace zivo::devices

@@ -28,7 +28,8 @@ bool setDeviceActive(store::Database& db, const std::string& name, bool active);
 
 // /devices/set: switches a (simulated) device by `name` to `active`. An unknown
 // name or a state that is not a boolean throws an unacceptable Refusal
-// "Unknown device or invalid state".
+// "Unknown device or invalid state". Runs inside a write
+// (`store::Store::write`).
 void setDevice(store::Database& db, const nlohmann::json& request);
 
 }  // namespace zivo::devices

@@ -16,8 +16,8 @@ void addRoutes(BackendContext& context, shell::RouteTable& routes) {
     addDevicesTools(context.serverTools());
 
     routes.addPost("/devices/set", [ctx](const RouteRequest& request) {
+        ctx->store().write([&](store::Database& db) { setDevice(db, request.body); });
         store::Database db = ctx->connect();
-        setDevice(db, request.body);
         return ctx->snapshot().reply(db);
     });
 }

@@ -43,12 +43,30 @@ std::vector<Note> notesNewestFirst(store::Database& db) {
     return notes;
 }
 
-nlohmann::json notesSnapshot(store::Database& db) {
-    nlohmann::json notes = nlohmann::json::array();
-    for (const auto& note : notesNewestFirst(db)) {
-        notes.push_back({{"id", note.id}, {"title", note.title}, {"body", note.body}});
-    }
-    return notes;
+namespace {
+
+nlohmann::json noteEntry(const Note& note) {
+    return {{"id", note.id}, {"title", note.title}, {"body", note.body}};
+}
+
+}  // namespace
+
+shell::Snapshot::ListPart notesSnapshot() {
+    return {
+        .table = "notes",
+        .all =
+            [](store::Database& db) {
+                std::vector<std::pair<std::int64_t, nlohmann::json>> entries;
+                for (const auto& note : notesNewestFirst(db)) entries.emplace_back(note.id, noteEntry(note));
+                return entries;
+            },
+        .one = [](store::Database& db, std::int64_t id) -> std::optional<nlohmann::json> {
+            auto row = db.prepare("SELECT id, title, body FROM notes WHERE id = ?1");
+            row.bindAll(id);
+            if (!row.step()) return std::nullopt;
+            return noteEntry(Note{row.integer("id"), row.text("title"), row.text("body")});
+        },
+    };
 }
 
 std::int64_t insertNote(store::Database& db, const std::string& title, const std::string& body) {
@@ -66,14 +84,12 @@ NoteDraft readNoteDraft(const nlohmann::json& request) {
 }
 
 void saveNote(store::Database& db, const NoteDraft& note) {
-    store::Transaction transaction(db);
     if (note.id) {
         db.run("UPDATE notes SET title = ?1, body = ?2 WHERE id = ?3", note.title, note.body, *note.id);
         if (db.changes() == 0) throw shell::Refusal::notFound();
     } else {
         insertNote(db, note.title, note.body);
     }
-    transaction.commit();
 }
 
 std::int64_t readNoteId(const nlohmann::json& request) {
@@ -83,12 +99,10 @@ std::int64_t readNoteId(const nlohmann::json& request) {
 }
 
 void deleteNote(store::Database& db, std::int64_t id) {
-    store::Transaction transaction(db);
     db.run("DELETE FROM notes WHERE id = ?1", id);
-    transaction.commit();
 }
 
-bool importNotesOnce(store::Database& db, const nlohmann::json& request) {
+std::vector<NoteDraft> readImport(const nlohmann::json& request) {
     std::vector<NoteDraft> drafts;
     if (auto it = request.find("notes"); it != request.end() && !it->is_null()) {
         if (!it->is_array()) throw shell::InvalidRequest("notes is not a list");
@@ -96,12 +110,14 @@ bool importNotesOnce(store::Database& db, const nlohmann::json& request) {
             if (auto draft = draftFrom(item)) drafts.push_back(std::move(*draft));
         }
     }
-    store::Transaction transaction(db);
+    return drafts;
+}
+
+bool importNotesOnce(store::Database& db, const std::vector<NoteDraft>& notes) {
     auto marker = db.prepare("SELECT 1 AS found FROM settings WHERE key = 'imported'");
     if (marker.step()) return false;
-    for (const auto& draft : drafts) insertNote(db, draft.title, draft.body);
+    for (const auto& note : notes) insertNote(db, note.title, note.body);
     db.run("INSERT INTO settings (key) VALUES ('imported')");
-    transaction.commit();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/shell/snapshot.h"
 #include "backend/store/database.h"
 
 namespace zivo::notes {
@@ -27,8 +28,8 @@ struct Note {
 std::vector<Note> notesNewestFirst(store::Database& db);
 
 // The notes' part of the app's snapshot: every note as {id, title, body},
-// newest first.
-nlohmann::json notesSnapshot(store::Database& db);
+// newest first, kept up to date note by note.
+shell::Snapshot::ListPart notesSnapshot();
 
 // Stores a new note as given and answers its id.
 std::int64_t insertNote(store::Database& db, const std::string& title, const std::string& body);
@@ -45,6 +46,9 @@ struct NoteDraft {
 // type.
 NoteDraft readNoteDraft(const nlohmann::json& request);
 
+// The writes below run inside one write (`store::Store::write`), which makes
+// each a single step with nothing half done.
+
 // Inserts the note or updates the note of its id. Updating a note that no
 // longer exists throws a not-found Refusal, so a lost edit is never
 // reported as saved.
@@ -55,10 +59,12 @@ std::int64_t readNoteId(const nlohmann::json& request);
 // Deletes that note; a missing note is no error.
 void deleteNote(store::Database& db, std::int64_t id);
 
-// /bootstrap: imports `notes` ({title, body} each, checked like /notes/save;
-// entries with nothing written are skipped) once per database, together with
-// the marker `imported` in one transaction. Answers whether it imported.
-// Throws InvalidRequest for a malformed list; nothing is stored then.
-bool importNotesOnce(store::Database& db, const nlohmann::json& request);
+// The notes of a /bootstrap request ({title, body} each, checked like
+// /notes/save; entries with nothing written are skipped). Throws
+// InvalidRequest for a malformed list.
+std::vector<NoteDraft> readImport(const nlohmann::json& request);
+// Imports `notes` once per database, together with the marker `imported`.
+// Answers whether it imported.
+bool importNotesOnce(store::Database& db, const std::vector<NoteDraft>& notes);
 
 }  // namespace zivo::notes

@@ -12,26 +12,27 @@ using shell::RouteRequest;
 
 void addRoutes(BackendContext& context, shell::RouteTable& routes) {
     BackendContext* ctx = &context;
-    context.snapshot().addPart("notes", notesSnapshot);
+    context.snapshot().addList("notes", notesSnapshot());
     addNotesTools(context.serverTools());
 
     routes.addPost("/bootstrap", [ctx](const RouteRequest& request) {
+        const std::vector<NoteDraft> notes = readImport(request.body);
+        ctx->store().write([&](store::Database& db) { importNotesOnce(db, notes); });
         store::Database db = ctx->connect();
-        importNotesOnce(db, request.body);
         return ctx->snapshot().reply(db);
     });
 
     routes.addPost("/notes/save", [ctx](const RouteRequest& request) {
         const NoteDraft note = readNoteDraft(request.body);
+        ctx->store().write([&](store::Database& db) { saveNote(db, note); });
         store::Database db = ctx->connect();
-        saveNote(db, note);
         return ctx->snapshot().reply(db);
     });
 
     routes.addPost("/notes/delete", [ctx](const RouteRequest& request) {
         const auto id = readNoteId(request.body);
+        ctx->store().write([&](store::Database& db) { deleteNote(db, id); });
         store::Database db = ctx->connect();
-        deleteNote(db, id);
         return ctx->snapshot().reply(db);
     });
 }

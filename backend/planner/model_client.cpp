@@ -17,6 +17,10 @@ constexpr const char* kResponsesPath = "/v1/responses";
 constexpr std::chrono::milliseconds kPauseBeforeRetry{500};
 // Enough of a refusal to read its message; the rest is not kept.
 constexpr std::size_t kLargestErrorBody = 64 * 1024;
+// Far beyond the events of the longest answer the model may give (a few
+// thousand tokens, an event each): a stream that sends on past it is cut,
+// however quickly it sends.
+constexpr std::size_t kLargestStream = 16 * 1024 * 1024;
 
 // After these the service has nothing more to say, whatever it keeps sending.
 bool isFinalEvent(const nlohmann::json& event) {
@@ -83,6 +87,7 @@ void ModelClient::stream(const nlohmann::json& payload,
         std::string errorBody;
         bool bytesStarted = false;
         bool tooLarge = false;
+        std::size_t streamed = 0;
         SseParser parser;
         upstream::StreamHandler handler;
         handler.onHead = [&](const upstream::Response& head) {
@@ -95,6 +100,11 @@ void ModelClient::stream(const nlohmann::json& payload,
                 return errorBody.size() < kLargestErrorBody;
             }
             bytesStarted = true;
+            streamed += piece.size();
+            if (streamed > kLargestStream) {
+                tooLarge = true;
+                return false;
+            }
             for (const auto& event : parser.feed(piece)) {
                 auto parsed = text::parseJson(event.data);
                 if (!parsed || !parsed->is_object()) continue;

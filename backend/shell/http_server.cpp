@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/http/span_body.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <iterator>
@@ -115,6 +116,7 @@ struct HttpServer::Connection {
     boost::beast::flat_buffer buffer;
     std::string client;
     bool closingAnswerSent = false;
+    bool cut = false;  // a stream stopped short: reset, not closed cleanly
 };
 
 std::string accessLogLine(const std::string& client, const std::string& requestLine, int status,
@@ -235,7 +237,11 @@ void HttpServer::serveConnection(int fd, const std::string& client) {
         if (connection.buffer.size() == 0 && !connection.stream.waitReadable(limits_.idleTime)) break;
         connection.stream.setReadDeadline(SocketStream::Clock::now() + limits_.requestTime);
     }
-    if (connection.closingAnswerSent) {
+    if (connection.cut) {
+        // Closing at once with a reset tells the client the answer was cut.
+        const linger abort{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    } else if (connection.closingAnswerSent) {
         ::shutdown(fd, SHUT_WR);
         connection.stream.setReadDeadline(SocketStream::Clock::now() + kLingerTime);
         char scratch[16384];
@@ -326,22 +332,31 @@ bool HttpServer::send(Connection& connection, Reply reply, bool keepAlive, const
         // The producer runs even for a client already gone: the turn it
         // streams must still finish.
         SocketSink sink(connection.stream, !error);
-        reply.producer(sink);
+        try {
+            reply.producer(sink);
+        } catch (const StreamCut& cut) {
+            if (traceLog_) traceLog_("stream " + escapedForLog(requestLine) + " cut: " + cut.what());
+            connection.cut = true;
+            return false;
+        }
+    } else if (reply.kind == Reply::Kind::Bytes) {
+        // Sent from where the bytes are: a picture shared by many answers is
+        // not copied for each.
+        const std::string_view body = reply.body();
+        http::response<http::span_body<const char>> response{static_cast<http::status>(reply.status), 11};
+        for (const auto& [name, value] : reply.headers) response.set(name, value);
+        response.set(http::field::content_type, reply.contentType);
+        response.body() = {body.data(), body.size()};
+        response.keep_alive(keepAlive);
+        response.prepare_payload();
+        log(connection.client, requestLine, reply.status, std::to_string(body.size()));
+        http::write(connection.stream, response, error);
     } else {
         http::response<http::string_body> response{static_cast<http::status>(reply.status), 11};
         for (const auto& [name, value] : reply.headers) response.set(name, value);
-        switch (reply.kind) {
-            case Reply::Kind::Json:
-                response.set(http::field::content_type, "application/json");
-                response.body() = text::dumpJson(reply.json);
-                break;
-            case Reply::Kind::Bytes:
-                response.set(http::field::content_type, reply.contentType);
-                response.body() = std::move(reply.bytes);
-                break;
-            case Reply::Kind::Stream:
-            case Reply::Kind::Empty:
-                break;
+        if (reply.kind == Reply::Kind::Json) {
+            response.set(http::field::content_type, "application/json");
+            response.body() = text::dumpJson(reply.json);
         }
         response.keep_alive(keepAlive);
         response.prepare_payload();

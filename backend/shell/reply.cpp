@@ -23,6 +23,14 @@ Reply Reply::ofBytes(std::string contentType, std::string data, HeaderList heade
     return reply;
 }
 
+Reply Reply::ofShared(std::string contentType, std::shared_ptr<const std::string> data) {
+    Reply reply;
+    reply.kind = Kind::Bytes;
+    reply.contentType = std::move(contentType);
+    reply.shared = std::move(data);
+    return reply;
+}
+
 Reply Reply::ofStream(std::string contentType, HeaderList headers, StreamProducer producer) {
     Reply reply;
     reply.kind = Kind::Stream;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +19,14 @@ public:
     virtual bool write(std::string_view chunk) = 0;
 };
 
+// Thrown by a producer whose answer must stop short (a service that sends
+// without end): the server writes the sentence to its trace log and resets
+// the connection, so the client reads a failure instead of a clean end.
+class StreamCut : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 using StreamProducer = std::function<void(StreamSink&)>;
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
@@ -30,16 +40,23 @@ struct Reply {
     nlohmann::json json = nlohmann::json::object();
     std::string contentType;
     std::string bytes;
+    // Bytes shared with other answers (the snapshot's text), sent in place of
+    // `bytes` without a copy.
+    std::shared_ptr<const std::string> shared;
     HeaderList headers;
     StreamProducer producer;
 
     static Reply ofJson(nlohmann::json body, int status = 200);
     static Reply error(int status, std::string_view sentence);
     static Reply ofBytes(std::string contentType, std::string data, HeaderList headers = {});
+    static Reply ofShared(std::string contentType, std::shared_ptr<const std::string> data);
     // Sent with status 200 and without a length; the connection closes after it.
     static Reply ofStream(std::string contentType, HeaderList headers, StreamProducer producer);
     // A bare status without a body (an unexpected failure).
     static Reply bare(int status);
+
+    // The body of a Bytes answer, wherever it is kept.
+    std::string_view body() const { return shared ? std::string_view(*shared) : std::string_view(bytes); }
 };
 
 }  // namespace zivo::shell

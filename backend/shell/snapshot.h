@@ -6,7 +6,10 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "backend/shell/reply.h"
 #include "backend/store/database.h"
@@ -19,19 +22,34 @@ namespace zivo::shell {
 // a part adds it at start, so the shell puts the picture together without
 // knowing what notes or devices are.
 //
-// The picture is built once after each change and shared by every answer
-// until the next one: it holds every note, so building it for each answer
-// made a busy writer's answers cost more the more notes there were. Writers
-// that commit while a picture is being built share the next one.
+// The picture is made once after each change and shared by every answer
+// until the next one. A list part (every row of one table) is not read again
+// whole: the store tells which rows the commits since the last picture
+// wrote, and only their entries are read and serialised again; the part's
+// text is joined from the kept entries. Any other part is read whole after
+// each change, and so is every part when the store no longer remembers what
+// changed or the schema changed. Writers that commit while a picture is
+// being made share the next one; readers never wait for a writer.
 class Snapshot {
 public:
     using Part = std::function<nlohmann::json(store::Database&)>;
 
-    // The picture of the data in `store`, whose commits tell when it changed.
-    explicit Snapshot(const store::Store& store) : store_(store) {}
+    // A part that lists the rows of one table, newest (highest rowid) first.
+    struct ListPart {
+        std::string table;
+        // Every row's rowid and entry, newest first.
+        std::function<std::vector<std::pair<std::int64_t, nlohmann::json>>(store::Database&)> all;
+        // The entry of one row; none when the row is gone.
+        std::function<std::optional<nlohmann::json>(store::Database&, std::int64_t rowid)> one;
+    };
 
-    // Throws std::logic_error when the key is already taken.
+    // The picture of the data in `store`, whose commits tell when it changed.
+    explicit Snapshot(const store::Store& store);
+    ~Snapshot();
+
+    // Throw std::logic_error when the key is already taken.
     void addPart(const std::string& key, Part part);
+    void addList(const std::string& key, ListPart part);
 
     // Every part under its key, as of every commit made before the call,
     // with `result` merged over it.
@@ -41,18 +59,18 @@ public:
     Reply reply(store::Database& db) const;
 
 private:
-    struct Picture {
-        std::uint64_t commits;  // every commit up to this count is in it
-        nlohmann::json json;
-        std::string text;
-    };
+    struct Picture;
+    struct Kept;
 
     std::shared_ptr<const Picture> current(store::Database& db) const;
     nlohmann::json build(store::Database& db) const;
+    void claim(const std::string& key);
 
     const store::Store& store_;
     std::map<std::string, Part> parts_;
-    mutable std::mutex building_;  // one picture is built at a time
+    std::map<std::string, ListPart> lists_;
+    mutable std::mutex building_;         // one picture is made at a time
+    mutable std::unique_ptr<Kept> kept_;  // what the last picture was made from, under `building_`
     mutable std::mutex latestLock_;
     mutable std::shared_ptr<const Picture> latest_;
 };

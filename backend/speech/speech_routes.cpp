@@ -4,10 +4,12 @@
 
 #include "backend/shell/failures.h"
 #include "backend/shell/request_fields.h"
+#include "backend/speech/live_budget.h"
 #include "backend/speech/pcm_reply.h"
 #include "backend/speech/speech_error.h"
 #include "backend/store/preferences.h"
 #include "backend/store/storage_error.h"
+#include "backend/text/utf8.h"
 
 namespace zivo::speech {
 namespace {
@@ -83,7 +85,8 @@ void addSpeechRoutes(const shell::BackendContext& context, std::shared_ptr<Speec
         const auto started = Clock::now();
         checkPrivateGate(*ctx, r.body);
         const SpeechRequest request = requestOf(textMember(r.body, "voice", "female"), r.body);
-        return pcmReply([&] { return service->speechStream(request); }, started);
+        return pcmReply([&] { return service->speechStream(request); }, started,
+                        audioBoundFor(text::length(request.text)));
     });
 
     routes.addPost("/speech/live", [service](const RouteRequest& r) {
@@ -91,7 +94,7 @@ void addSpeechRoutes(const shell::BackendContext& context, std::shared_ptr<Speec
         const auto id = shell::memberOrNull(r.body, "id");
         auto answer = id.is_string() ? service->claimLive(id.get<std::string>()) : nullptr;
         if (!answer) throw shell::Refusal::notFound("That answer is no longer being spoken.");
-        return pcmReply([&] { return answer->audio(); }, started);
+        return pcmReply([&] { return answer->audio(); }, started, audioBoundFor(kLiveMaxChars));
     });
 
     routes.addPost("/speech/alignment", [ctx, service](const RouteRequest& r) {

@@ -1,5 +1,6 @@
 #include "backend/store/connection.h"
 
+#include <cstring>
 #include <utility>
 
 namespace zivo::store {
@@ -7,6 +8,47 @@ namespace zivo::store {
 Connection::~Connection() {
     for (auto& [sql, statement] : kept_) sqlite3_finalize(statement);
     sqlite3_close_v2(db_);
+}
+
+void Connection::watchCommits(std::function<void(Commit)> committed) {
+    committed_ = std::move(committed);
+    sqlite3_set_authorizer(db_, &Connection::deleteRowByRow, this);
+    sqlite3_update_hook(db_, &Connection::noteWrite, this);
+    sqlite3_rollback_hook(db_, &Connection::forgetWrites, this);
+    sqlite3_wal_hook(db_, &Connection::afterCommit, this);
+}
+
+// SQLite empties a table in one step, without telling the update hook, unless
+// the authorizer asks for its deletions one by one. The same answer to the
+// deletion that is part of dropping a table would cancel the drop, so that
+// one is allowed (the schema's version tells readers of a drop). SQLite's own
+// tables are left alone.
+int Connection::deleteRowByRow(void* self, int action, const char* table, const char*, const char*, const char*) {
+    bool& dropping = static_cast<Connection*>(self)->dropping_;
+    if (action == SQLITE_DROP_TABLE || action == SQLITE_DROP_TEMP_TABLE) {
+        dropping = true;
+        return SQLITE_OK;
+    }
+    if (action != SQLITE_DELETE || table == nullptr || std::strncmp(table, "sqlite_", 7) == 0) return SQLITE_OK;
+    if (std::exchange(dropping, false)) return SQLITE_OK;
+    return SQLITE_IGNORE;
+}
+
+void Connection::noteWrite(void* self, int, const char*, const char* table, sqlite3_int64 rowid) {
+    auto& written = static_cast<Connection*>(self)->written_;
+    auto rows = written.find(std::string_view(table));
+    if (rows == written.end()) rows = written.emplace(table, std::set<std::int64_t>{}).first;
+    rows->second.insert(rowid);
+}
+
+void Connection::forgetWrites(void* self) {
+    static_cast<Connection*>(self)->written_.clear();
+}
+
+int Connection::afterCommit(void* self, sqlite3* db, const char* database, int pages) {
+    auto* connection = static_cast<Connection*>(self);
+    connection->committed_(Commit{db, database, pages, std::exchange(connection->written_, {})});
+    return SQLITE_OK;
 }
 
 Connection::Prepared Connection::take(std::string_view sql) {

@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "backend/store/group_commit.h"
 
 namespace zivo::store {
 
@@ -33,18 +36,43 @@ public:
     std::atomic<std::uint64_t> schemaCheckedAt{0};
     std::atomic<std::int64_t> schemaVersion{-1};
 
+    std::optional<WrittenRows> writtenBetween(std::uint64_t after, std::uint64_t through) const {
+        std::lock_guard lock(logLock_);
+        if (after >= through) return WrittenRows{};
+        if (log_.empty() || log_.front().number > after + 1 || log_.back().number < through) return std::nullopt;
+        WrittenRows rows;
+        for (auto it = log_.begin() + static_cast<std::ptrdiff_t>(after + 1 - log_.front().number);
+             it != log_.end() && it->number <= through; ++it) {
+            for (const auto& [table, ids] : it->written) rows[table].insert(ids.begin(), ids.end());
+        }
+        return rows;
+    }
+
 private:
     // More idle connections than requests served at once are never needed.
     static constexpr std::size_t kMaxIdle = 32;
     // What SQLite's own hook, which this one replaces, checkpoints at.
     static constexpr int kCheckpointPages = 1000;
+    // Far more commits than come between two readers of the snapshot.
+    static constexpr std::size_t kRememberedCommits = 1000;
 
-    // Called by SQLite after each commit, once the commit is in the log and
-    // visible to every later read.
-    static int committed(void* self, sqlite3* db, const char* name, int pages) {
-        static_cast<ConnectionPool*>(self)->commits.fetch_add(1, std::memory_order_release);
-        if (pages >= kCheckpointPages) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        return SQLITE_OK;
+    struct LoggedCommit {
+        std::uint64_t number;
+        WrittenRows written;
+    };
+
+    // Each commit is counted once it is in the log and visible to every
+    // later read, together with the rows it wrote.
+    void committed(Connection::Commit commit) {
+        {
+            std::lock_guard lock(logLock_);
+            const std::uint64_t number = commits.fetch_add(1, std::memory_order_release) + 1;
+            log_.push_back({number, std::move(commit.written)});
+            if (log_.size() > kRememberedCommits) log_.pop_front();
+        }
+        if (commit.walPages >= kCheckpointPages) {
+            sqlite3_wal_checkpoint_v2(commit.handle, commit.database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
     }
 
     std::unique_ptr<Connection> open() {
@@ -53,7 +81,7 @@ private:
         std::unique_ptr<Connection> first;
         std::call_once(firstOpened_, [&] { first = Database::open(file_).release(); });
         std::unique_ptr<Connection> connection = first ? std::move(first) : Database::open(file_).release();
-        sqlite3_wal_hook(connection->handle(), &ConnectionPool::committed, this);
+        connection->watchCommits([this](Connection::Commit commit) { committed(std::move(commit)); });
         return connection;
     }
 
@@ -63,6 +91,8 @@ private:
     }
 
     std::filesystem::path file_;
+    mutable std::mutex logLock_;
+    std::deque<LoggedCommit> log_;
     std::once_flag firstOpened_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
@@ -82,7 +112,10 @@ void SchemaRegistry::add(std::string owner, TableSetup setup) {
 }
 
 Store::Store(std::filesystem::path file, SchemaRegistry schema)
-    : file_(std::move(file)), schema_(std::move(schema)), pool_(std::make_shared<ConnectionPool>(file_)) {}
+    : file_(std::move(file)),
+      schema_(std::move(schema)),
+      pool_(std::make_shared<ConnectionPool>(file_)),
+      group_(std::make_unique<GroupCommit>([this] { return connect(); })) {}
 
 Store::~Store() = default;
 
@@ -103,8 +136,16 @@ Database Store::connect() const {
     return db;
 }
 
+void Store::write(const std::function<void(Database&)>& work) const {
+    group_->run(work);
+}
+
 std::uint64_t Store::commits() const {
     return pool_->commits.load(std::memory_order_acquire);
+}
+
+std::optional<WrittenRows> Store::writtenBetween(std::uint64_t after, std::uint64_t through) const {
+    return pool_->writtenBetween(after, through);
 }
 
 }  // namespace zivo::store

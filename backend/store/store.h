@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ private:
 inline constexpr const char* kDatabaseFileName = "zivo.sqlite3";
 
 class ConnectionPool;
+class GroupCommit;
 
 // The database file of the data folder.
 class Store {
@@ -47,9 +49,20 @@ public:
     // looked at (a cheap read, no write lock) only after a commit.
     Database connect() const;
 
+    // Runs `work` as one write, committed together with the writes that wait
+    // at the same time (see GroupCommit); returns once it is committed and
+    // throws what `work` threw, its changes undone. `work` opens no
+    // transaction of its own.
+    void write(const std::function<void(Database&)>& work) const;
+
     // Commits made through this store's connections so far. Each is counted
     // once it is visible to every later read.
     std::uint64_t commits() const;
+
+    // The rows written by the commits after the first `after` up to and
+    // including the `through`th; none when some of them are no longer
+    // remembered (only the latest thousand are).
+    std::optional<WrittenRows> writtenBetween(std::uint64_t after, std::uint64_t through) const;
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -58,6 +71,7 @@ private:
     SchemaRegistry schema_;
     // Shared with the connections lent out, which may outlive the store.
     std::shared_ptr<ConnectionPool> pool_;
+    std::unique_ptr<GroupCommit> group_;
 };
 
 }  // namespace zivo::store

@@ -50,12 +50,14 @@ void FakeVoiceService::handle(Kind kind, const httplib::Request& request, httpli
     response.set_chunked_content_provider(answer.contentType, [answer](size_t offset, httplib::DataSink& sink) {
         (void)offset;
         bool first = true;
-        for (const auto& piece : answer.pieces) {
-            std::this_thread::sleep_for(answer.pause);
-            if (first && answer.beforeFirstPiece) answer.beforeFirstPiece();
-            first = false;
-            if (!sink.write(piece.data(), piece.size())) return false;
-        }
+        do {
+            for (const auto& piece : answer.pieces) {
+                std::this_thread::sleep_for(answer.pause);
+                if (first && answer.beforeFirstPiece) answer.beforeFirstPiece();
+                first = false;
+                if (!sink.write(piece.data(), piece.size())) return false;
+            }
+        } while (answer.endless);
         sink.done();
         return true;
     });

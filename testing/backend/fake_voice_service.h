@@ -25,6 +25,7 @@ public:
         std::vector<std::string> pieces;           // written and flushed one by one
         std::chrono::milliseconds pause{0};        // before each piece
         std::function<void()> beforeFirstPiece{};  // called just before the first piece is written
+        bool endless = false;                      // the pieces again and again until the reader goes
     };
     using Answering = std::function<Answer(const nlohmann::json& payload)>;
 

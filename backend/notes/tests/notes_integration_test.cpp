@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "testing/backend/backend_process.h"
 
@@ -74,6 +80,52 @@ TEST(BootstrapApi, MalformedImportStoresNothing) {
     // The marker was not written either, so the import can still happen.
     EXPECT_EQ(titlesOf(backend.post("/bootstrap", json{{"notes", {{{"title", "ok"}}}}})),
               std::vector<std::string>{"ok"});
+}
+
+// Saves that commit together are answered only once their commit is on
+// disk: killing the program amid them loses none that was answered.
+TEST(NotesApi, AKillDuringBusySavesLosesNoAnsweredSave) {
+    const auto folder = makeTemporaryFolder("zivo-kill-saves");
+    BackendProcess::Options options;
+    options.dataDir = folder / "data";
+    std::set<std::string> answered;
+    {
+        BackendProcess backend(options);
+        std::mutex lock;
+        std::atomic<bool> killed{false};
+        std::vector<std::thread> writers;
+        for (int w = 0; w < 16; ++w) {
+            writers.emplace_back([&, w] {
+                for (int i = 0; !killed; ++i) {
+                    const std::string title = std::to_string(w) + "/" + std::to_string(i);
+                    if (backend.post("/notes/save", json{{"title", title}}).status != 200) continue;
+                    std::lock_guard guard(lock);
+                    answered.insert(title);
+                }
+            });
+        }
+        while (true) {
+            {
+                std::lock_guard guard(lock);
+                if (answered.size() >= 300) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ::kill(backend.pid(), SIGKILL);
+        killed = true;
+        for (auto& writer : writers) writer.join();
+    }
+    BackendProcess again(options);
+    std::set<std::string> stored;
+    const HttpAnswer state = again.get("/state");
+    for (const auto& note : state.json["notes"]) stored.insert(note["title"].get<std::string>());
+    std::vector<std::string> lost;
+    for (const auto& title : answered) {
+        if (!stored.contains(title)) lost.push_back(title);
+    }
+    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << answered.size() << " answered saves lost, the first "
+                              << lost.front();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

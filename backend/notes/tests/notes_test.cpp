@@ -108,17 +108,17 @@ TEST_F(NotesTest, BootstrapImportsOnce) {
                            {{{"title", "Old one"}, {"body", "x"}},
                             {{"title", ""}, {"body", "only body"}},
                             {{"title", ""}, {"body", "  "}}}}};
-    EXPECT_TRUE(importNotesOnce(db, request));
-    EXPECT_FALSE(importNotesOnce(db, request));
+    EXPECT_TRUE(importNotesOnce(db, readImport(request)));
+    EXPECT_FALSE(importNotesOnce(db, readImport(request)));
     EXPECT_EQ(titles(), (std::vector<std::string>{"Untitled note", "Old one"}));
 }
 
 TEST_F(NotesTest, MalformedBootstrapStoresNothingAndCanBeRetried) {
     store::Database db = store_.connect();
-    EXPECT_THROW(importNotesOnce(db, {{"notes", {{{"title", "ok"}}, 7}}}), shell::InvalidRequest);
-    EXPECT_THROW(importNotesOnce(db, {{"notes", "not a list"}}), shell::InvalidRequest);
+    EXPECT_THROW(readImport({{"notes", {{{"title", "ok"}}, 7}}}), shell::InvalidRequest);
+    EXPECT_THROW(readImport({{"notes", "not a list"}}), shell::InvalidRequest);
     EXPECT_TRUE(titles().empty());
-    EXPECT_TRUE(importNotesOnce(db, {{"notes", {{{"title", "ok"}}}}}));
+    EXPECT_TRUE(importNotesOnce(db, readImport({{"notes", {{{"title", "ok"}}}}})));
     EXPECT_EQ(titles(), std::vector<std::string>{"ok"});
 }
 
@@ -131,8 +131,10 @@ TEST_F(NotesTest, ConcurrentBootstrapsImportOnce) {
         // end the whole test program.
         threads.emplace_back([&] {
             try {
-                store::Database db = store_.connect();
-                if (importNotesOnce(db, request)) ++imported;
+                // Writes that commit together still each see the ones before.
+                store_.write([&](store::Database& db) {
+                    if (importNotesOnce(db, readImport(request))) ++imported;
+                });
             } catch (const std::exception& failure) {
                 ADD_FAILURE() << failure.what();
             }

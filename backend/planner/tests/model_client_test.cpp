@@ -70,5 +70,21 @@ TEST_F(HostileModelService, AnEndlessEventEndsTheStreamWithinItsBound) {
     EXPECT_LT(memory.grownBytes(), std::size_t{64} * 1024 * 1024);
 }
 
+TEST_F(HostileModelService, EventsWithoutEndEndTheStreamWithinItsBound) {
+    std::string deltas;
+    while (deltas.size() < 256 * 1024)
+        deltas += "data: {\"type\":\"response.output_text.delta\",\"delta\":\"word \"}\n\n";
+    streamForever(deltas, deltas);
+    std::size_t words = 0;
+    try {
+        client().stream(nlohmann::json::object(), [&](const nlohmann::json&) { ++words; });
+        FAIL() << "a stream without end was taken";
+    } catch (const ModelFailure& failure) {
+        EXPECT_EQ(failure.kind(), ModelFailure::Kind::unexpected);
+    }
+    EXPECT_GT(words, 0u);
+    EXPECT_LT(words, std::size_t{16} * 1024 * 1024 / 50);
+}
+
 }  // namespace
 }  // namespace zivo::planner

@@ -37,7 +37,7 @@ protected:
         store::Database db = store_.connect();
         const Reply reply = snapshot_.reply(db);
         EXPECT_EQ(reply.contentType, "application/json");
-        return nlohmann::json::parse(reply.bytes);
+        return nlohmann::json::parse(reply.body());
     }
 
     std::filesystem::path folder_ = zivo::testing::makeTemporaryFolder("zivo-snapshot");
@@ -85,7 +85,7 @@ TEST_F(SnapshotTest, EachWriterSeesItsOwnCommit) {
                     const std::string name = std::to_string(w) + "/" + std::to_string(i);
                     store::Database db = store_.connect();
                     db.run("INSERT INTO names (name) VALUES (?1)", name);
-                    const auto names = nlohmann::json::parse(snapshot_.reply(db).bytes)["names"];
+                    const auto names = nlohmann::json::parse(snapshot_.reply(db).body())["names"];
                     if (std::find(names.begin(), names.end(), name) == names.end()) ++missing;
                 }
             } catch (const std::exception& failure) {

@@ -1,5 +1,12 @@
 // The speech paths of the real program, against a fake voice service.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 
 #include "testing/backend/backend_process.h"
 #include "testing/backend/fake_voice_service.h"
@@ -26,6 +33,41 @@ protected:
     FakeVoiceService fake_;
     BackendProcess backend_;
 };
+
+// Reads a streamed answer to its end: the bytes, and whether the server reset
+// the connection instead of closing it cleanly.
+struct StreamRead {
+    std::string text;
+    bool reset = false;
+};
+
+StreamRead readStream(int port, const std::string& body) {
+    const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    timeval timeout{20, 0};
+    ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    StreamRead read;
+    if (::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return read;
+    const std::string request = "POST /speech/stream HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                                "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                                "\r\n\r\n" + body;
+    ::send(sock, request.data(), request.size(), MSG_NOSIGNAL);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::recv(sock, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            read.text.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        read.reset = n < 0 && errno == ECONNRESET;
+        break;
+    }
+    ::close(sock);
+    return read;
+}
 
 class SpeechPathsWithoutKey : public SpeechPaths {
 protected:
@@ -92,6 +134,26 @@ TEST_F(SpeechPaths, RefusalsAndFailuresAnswerTheirSentences) {
     // With private speech allowed, the gate opens.
     ASSERT_EQ(backend_.post("/speech/settings", json{{"allow_private_speech", true}}).status, 200);
     EXPECT_EQ(backend_.post("/speech/stream", json{{"text", "Hi"}, {"private", true}}).status, 502);
+}
+
+TEST_F(SpeechPaths, AnEndlessStreamIsCutAtItsBoundAndTheNextSentencePlays) {
+    fake_.answer(Kind::pcm, [](const json& payload) {
+        const bool endless = payload.value("text", "") == "Hello there";
+        return FakeVoiceService::Answer{
+            .contentType = "audio/pcm", .pieces = {std::string(8192, '\x01')}, .endless = endless};
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const StreamRead cut = readStream(backend_.port(), json{{"text", "Hello there"}}.dump());
+    // Ten seconds of 24 kHz 16-bit audio is the floor for a short text.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    ASSERT_EQ(cut.text.rfind("HTTP/1.1 200", 0), 0u) << cut.text.substr(0, 200);
+    EXPECT_LE(cut.text.size() - cut.text.find("\r\n\r\n") - 4, 10u * 48000u);
+    EXPECT_TRUE(cut.reset);
+    EXPECT_NE(backend_.standardError().find("ElevenLabs did not return playable audio."), std::string::npos);
+
+    const auto next = backend_.post("/speech/stream", json{{"text", "Goodbye"}});
+    ASSERT_EQ(next.status, 200);
+    EXPECT_EQ(next.body, std::string(8192, '\x01'));
 }
 
 TEST_F(SpeechPaths, ABuddyMp3IsFollowedByItsTimings) {

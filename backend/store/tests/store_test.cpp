@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 
+#include "backend/store/group_commit.h"
 #include "backend/store/writer_queue.h"
 
 #include "testing/backend/temporary_folder.h"
@@ -194,6 +195,99 @@ TEST_F(StoreTest, CommitsAreCountedOnceEach) {
     }
     texts(db);
     EXPECT_EQ(store_.commits(), start + 2);
+}
+
+// Readers that keep a picture of some rows re-read just the rows each commit
+// wrote, so every kind of write must be told, a table emptied at once too.
+TEST_F(StoreTest, EachCommitTellsTheRowsItWrote) {
+    Database db = store_.connect();
+    const std::uint64_t start = store_.commits();
+    db.run("INSERT INTO first (id, text) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+    db.run("UPDATE first SET text = 'B' WHERE id = 2");
+    {
+        Transaction rolledBack(db);
+        db.run("UPDATE first SET text = 'never' WHERE id = 3");
+    }
+    db.run("DELETE FROM first");
+    db.run("INSERT INTO second (name) VALUES ('other')");
+    const auto rows = [&](std::uint64_t after, std::uint64_t through) {
+        return store_.writtenBetween(start + after, start + through);
+    };
+    EXPECT_EQ(store_.commits(), start + 4);
+    EXPECT_EQ(rows(0, 1), (WrittenRows{{"first", {1, 2, 3}}}));
+    EXPECT_EQ(rows(1, 2), (WrittenRows{{"first", {2}}}));
+    EXPECT_EQ(rows(2, 3), (WrittenRows{{"first", {1, 2, 3}}}));
+    EXPECT_EQ(rows(1, 4), (WrittenRows{{"first", {1, 2, 3}}, {"second", {2}}}));
+    EXPECT_EQ(rows(4, 4), WrittenRows{});
+    // A dropped table is still dropped.
+    db.execute("DROP TABLE second");
+    EXPECT_FALSE(db.prepare("SELECT name FROM sqlite_master WHERE name = 'second'").step());
+
+    for (int i = 0; i < 1000; ++i) db.run("INSERT INTO first (text) VALUES ('more')");
+    EXPECT_EQ(rows(0, 1005), std::nullopt) << "commits no longer remembered";
+    EXPECT_TRUE(rows(5, 1005));
+}
+
+// Writes that wait together commit together; one that fails is undone alone
+// and told alone, the others are stored and answered.
+TEST_F(StoreTest, WritesWaitingTogetherCommitOnceAndFailAlone) {
+    GroupCommit group([this] { return store_.connect(); });
+    Database blocker = store_.connect();
+    auto held = std::make_unique<Transaction>(blocker);
+    WriterQueue& writers = WriterQueue::of(sqlite3_db_filename(blocker.handle(), "main"));
+    const auto insert = [](const char* text) {
+        return [text](Database& db) { db.run("INSERT INTO first (text) VALUES (?1)", text); };
+    };
+    struct Case {
+        const char* text;
+        GroupCommit::Work work;
+        const char* failure;  // none: stored
+    };
+    const Case cases[] = {
+        {"leader", insert("leader"), nullptr},
+        {"a", insert("a"), nullptr},
+        {"thrown after writing",
+         [](Database& db) {
+             db.run("INSERT INTO first (text) VALUES ('thrown after writing')");
+             throw std::runtime_error("refused");
+         },
+         "refused"},
+        {"b", insert("b"), nullptr},
+        {"a constraint broken",
+         [](Database& db) {
+             db.run("INSERT INTO first (text) VALUES ('a constraint broken')");
+             db.run("INSERT INTO first (id, text) VALUES (1, 'taken')");
+         },
+         "UNIQUE"},
+        {"c", insert("c"), nullptr},
+    };
+    std::vector<std::string> failures(std::size(cases));
+    std::vector<std::thread> threads;
+    const std::uint64_t start = store_.commits();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        threads.emplace_back([&, i] {
+            try {
+                group.run(cases[i].work);
+            } catch (const std::exception& failure) {
+                failures[i] = failure.what();
+            }
+        });
+        // The first leads and waits for the held write lock; the rest wait for it.
+        while (i == 0 ? writers.waiting() < 1 : group.waiting() < i) std::this_thread::yield();
+    }
+    blocker.run("INSERT INTO first (id, text) VALUES (1, 'held')");
+    held->commit();
+    for (auto& thread : threads) thread.join();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        if (cases[i].failure == nullptr) {
+            EXPECT_EQ(failures[i], "") << cases[i].text;
+        } else {
+            EXPECT_NE(failures[i].find(cases[i].failure), std::string::npos) << cases[i].text << ": " << failures[i];
+        }
+    }
+    EXPECT_EQ(texts(blocker), (std::vector<std::string>{"held", "leader", "a", "b", "c"}));
+    // The held write, the leader's own group, then every write that waited.
+    EXPECT_EQ(store_.commits(), start + 3);
 }
 
 // Writers that find the write lock taken wait in the order they came; in
