@@ -234,17 +234,19 @@ private:
         ZivoServices* services = runtime_.services();
         if (!services) return nullptr;
         return new reminders::RemindersRoom(
-            {.scheduler = services->scheduler,
-             .settings = services->store.settings().listenable(),
-             .dictation = services->dictation,
-             .nav = &services->nav,
-             .clock = session_->clock(),
-             .mascot = {.tickers = engine::QtFrameTickerProvider::instance(),
-                        .buddy = buddy_stage::ActiveBuddy::instance()},
-             .clockMode = [] { return reminders::clockModeFor(QLocale::system()); },
-             .animationsDisabled = false,
-             .theme = desktop_theme::ZivoTheme::forBrightness(dark ? desktop_theme::Brightness::dark
-                                                                   : desktop_theme::Brightness::light)});
+            {.screens = {.scheduler = services->scheduler,
+                         .settings = services->store.settings().listenable(),
+                         .dictation = services->dictation,
+                         .nav = &services->nav,
+                         .clock = session_->clock(),
+                         .mascot = {.tickers = engine::QtFrameTickerProvider::instance(),
+                                    .buddy = buddy_stage::ActiveBuddy::instance()},
+                         .clockMode = [] { return reminders::clockModeFor(QLocale::system()); },
+                         .animationsDisabled = false,
+                         .theme = desktop_theme::ZivoTheme::forBrightness(dark ? desktop_theme::Brightness::dark
+                                                                               : desktop_theme::Brightness::light)},
+             .reminders = services->store.reminders(),
+             .lines = services->lines});
     }
 
     ReminderRuntime& runtime_;

@@ -25,6 +25,8 @@ public:
     std::optional<QString> takeText() { return std::exchange(text_, std::nullopt); }
     // A reminder the list should open for editing.
     const std::optional<QString>& editId() const { return editId_; }
+    // The reminder to edit, cleared so that it is asked for only once.
+    std::optional<QString> takeEditId() { return std::exchange(editId_, std::nullopt); }
 
     // Tells the listeners only when the tab changes.
     void go(ZivoTab tab);

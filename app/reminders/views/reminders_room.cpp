@@ -1,31 +1,73 @@
 #include "app/reminders/views/reminders_room.h"
 
 #include "app/reminders/runtime/reminder_host.h"
+#include "app/reminders/views/screen_navigator.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace zivo::reminders {
 
-RemindersRoom::RemindersRoom(AddReminderScreen::Services services, QWidget* parent) : QWidget(parent) {
+RemindersRoom::RemindersRoom(HomeScreen::Services services, QWidget* parent)
+    : QWidget(parent), nav_(services.screens.nav) {
     setObjectName(QStringLiteral("reminders-room"));
-    const desktop_theme::ZivoTheme theme = services.theme;
+    const desktop_theme::ZivoTheme theme = services.screens.theme;
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#reminders-room { background: %1; } #reminders-heading { color: %2; }")
-                      .arg(theme.pageBackground.name(), theme.scheme.onSurface.name()));
+    setStyleSheet(QStringLiteral("#reminders-room { background: %1; } #reminders-heading { color: %2; }"
+                                 "#room-switch { border: none; background: transparent; color: %3; font-weight: 700;"
+                                 " font-size: 14px; padding: 6px 10px; min-height: 0px; }")
+                      .arg(theme.pageBackground.name(), theme.scheme.onSurface.name(), theme.scheme.primary.name()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(4);
-    auto* heading = new QLabel(QStringLiteral("Reminders"));
-    heading->setObjectName(QStringLiteral("reminders-heading"));
-    QFont f = heading->font();
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 0, 8, 0);
+    heading_ = new QLabel(QStringLiteral("Reminders"));
+    heading_->setObjectName(QStringLiteral("reminders-heading"));
+    QFont f = heading_->font();
     f.setPixelSize(20);
     f.setWeight(QFont::ExtraBold);
-    heading->setFont(f);
-    heading->setContentsMargins(16, 0, 16, 0);
-    layout->addWidget(heading);
-    screen_ = new AddReminderScreen(std::move(services));
-    layout->addWidget(new ReminderHost(screen_), 1);
+    heading_->setFont(f);
+    bar->addWidget(heading_, 1);
+    switch_ = new QPushButton;
+    switch_->setObjectName(QStringLiteral("room-switch"));
+    switch_->setCursor(Qt::PointingHandCursor);
+    connect(switch_, &QPushButton::clicked, this, [this] {
+        if (!nav_) return;
+        navigator_->popToRoot();
+        if (nav_->tab() == ZivoTab::add)
+            nav_->go(ZivoTab::home);
+        else
+            nav_->add();
+    });
+    bar->addWidget(switch_);
+    layout->addLayout(bar);
+
+    pages_ = new QStackedWidget;
+    list_ = new HomeScreen(services);
+    screen_ = new AddReminderScreen(services.screens);
+    pages_->addWidget(list_);
+    pages_->addWidget(screen_);
+    navigator_ = new ScreenNavigator(pages_);
+    layout->addWidget(new ReminderHost(navigator_), 1);
+    if (nav_) navConnection_ = connect(nav_, &AppNav::changed, this, &RemindersRoom::follow);
+    follow();
+}
+
+RemindersRoom::~RemindersRoom() {
+    disconnect(navConnection_);
+}
+
+void RemindersRoom::follow() {
+    const bool adding = nav_ && nav_->tab() == ZivoTab::add;
+    pages_->setCurrentWidget(adding ? static_cast<QWidget*>(screen_) : list_);
+    heading_->setText(adding ? QStringLiteral("New reminder") : QStringLiteral("Reminders"));
+    switch_->setText(adding ? QStringLiteral("Back to list") : QStringLiteral("New reminder"));
+    switch_->setAccessibleName(switch_->text());
+    switch_->setVisible(nav_ != nullptr);
 }
 
 }  // namespace zivo::reminders

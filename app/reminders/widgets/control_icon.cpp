@@ -1,6 +1,7 @@
 #include "app/reminders/widgets/control_icon.h"
 
 #include <QPainterPath>
+#include <QPolygonF>
 
 namespace zivo::reminders {
 
@@ -39,6 +40,27 @@ void paintControlIcon(QPainter& painter, const QString& name, const QRectF& box,
         painter.setBrush(colour);
         painter.drawRoundedRect(QRectF(o + QPointF(s * 0.24, s * 0.24), QSizeF(s * 0.52, s * 0.52)), s * 0.08,
                                 s * 0.08);
+    } else if (name == QStringLiteral("delete")) {
+        painter.drawLine(o + QPointF(s * 0.16, s * 0.24), o + QPointF(s * 0.84, s * 0.24));
+        painter.drawLine(o + QPointF(s * 0.4, s * 0.12), o + QPointF(s * 0.6, s * 0.12));
+        QPainterPath bin;
+        bin.moveTo(o + QPointF(s * 0.26, s * 0.3));
+        bin.lineTo(o + QPointF(s * 0.32, s * 0.88));
+        bin.lineTo(o + QPointF(s * 0.68, s * 0.88));
+        bin.lineTo(o + QPointF(s * 0.74, s * 0.3));
+        painter.drawPath(bin);
+    } else if (name == QStringLiteral("undo")) {
+        painter.drawArc(QRectF(o + QPointF(s * 0.2, s * 0.25), QSizeF(s * 0.62, s * 0.56)), -90 * 16, 200 * 16);
+        painter.drawLine(o + QPointF(s * 0.18, s * 0.46), o + QPointF(s * 0.18, s * 0.22));
+        painter.drawLine(o + QPointF(s * 0.18, s * 0.46), o + QPointF(s * 0.42, s * 0.46));
+    } else if (name == QStringLiteral("chevron")) {
+        painter.drawPolyline(QPolygonF{o + QPointF(s * 0.38, s * 0.22), o + QPointF(s * 0.64, s * 0.5),
+                                       o + QPointF(s * 0.38, s * 0.78)});
+    } else if (name == QStringLiteral("expand") || name == QStringLiteral("collapse")) {
+        const double tip = name == QStringLiteral("expand") ? 0.66 : 0.34;
+        const double base = 1.0 - tip;
+        painter.drawPolyline(
+            QPolygonF{o + QPointF(s * 0.22, s * base), o + QPointF(s * 0.5, s * tip), o + QPointF(s * 0.78, s * base)});
     } else {
         QPainterPath check;
         check.moveTo(o + QPointF(s * 0.15, s * 0.52));

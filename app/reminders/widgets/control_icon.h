@@ -7,8 +7,9 @@
 
 namespace zivo::reminders {
 
-// Draws the named icon ("check", "snooze", "tune", "mic", "stop"; anything else is a check
-// mark) in `box` with `colour`.
+// Draws the named icon ("check", "snooze", "tune", "mic", "stop", "delete",
+// "undo", "chevron", "expand", "collapse"; anything else is a check mark) in
+// `box` with `colour`.
 void paintControlIcon(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour);
 
 }  // namespace zivo::reminders

@@ -69,6 +69,7 @@ SnoozeChoices::SnoozeChoices(const desktop_theme::ZivoTheme& theme, Pick onPick,
     for (const auto& choice : fixed) {
         auto* chip =
             new Chip(QString::fromUtf8(choice.label), QStringLiteral("snooze"), chipBackground, theme.scheme.onSurface);
+        chip->setObjectName(QStringLiteral("snooze-%1").arg(choice.seconds / 60));
         connect(chip, &QAbstractButton::clicked, this, [this, s = choice.seconds] { onPick_(seconds(s)); });
         grid->addWidget(chip, index / 2, index % 2, Qt::AlignCenter);
         ++index;
@@ -76,6 +77,7 @@ SnoozeChoices::SnoozeChoices(const desktop_theme::ZivoTheme& theme, Pick onPick,
     const QColor tertiary = theme.scheme.tertiary.isValid() ? theme.scheme.tertiary : theme.scheme.secondary;
     auto* custom =
         new Chip(QStringLiteral("Custom…"), QStringLiteral("tune"), withAlpha(tertiary, 0.12), theme.scheme.onSurface);
+    custom->setObjectName(QStringLiteral("snooze-custom"));
     connect(custom, &QAbstractButton::clicked, this, [this] {
         QPointer<SnoozeChoices> self(this);
         CustomSnoozeDialog::open(window(), [self](std::optional<Microseconds> duration) {

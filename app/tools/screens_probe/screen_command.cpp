@@ -1,7 +1,9 @@
 #include "app/buddy_stage/active_buddy.h"
 #include "app/reminders/views/add_reminder_screen.h"
 #include "app/reminders/views/highlighted_input.h"
+#include "app/reminders/views/reminder_tile.h"
 #include "app/reminders/views/reminders_room.h"
+#include "app/reminders/views/screen_navigator.h"
 #include "app/tools/screens_probe/screens_arguments.h"
 #include "app/ui/message_area.h"
 #include "testing/qt/test_fonts.h"
@@ -15,7 +17,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,6 +87,13 @@ Json textsOf(QWidget& root) {
             text = field->text().isEmpty() ? field->placeholderText() : field->text();
         else if (const auto* input = qobject_cast<HighlightedInput*>(widget))
             text = input->plainText();
+        else if (const auto* tile = qobject_cast<ReminderTile*>(widget)) {
+            // A tile paints its texts; they read as one row, left to right.
+            const QPoint at = widget->mapTo(&root, QPoint(0, 0));
+            for (const QString& shown : tile->shownTexts())
+                if (!shown.isEmpty()) seen.append({at, shown});
+            continue;
+        }
         if (!text.isEmpty()) seen.append({widget->mapTo(&root, QPoint(0, 0)), text});
     }
     std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
@@ -115,14 +127,70 @@ T* named(QWidget& root, const QString& name) {
     return root.findChild<T*>(name);
 }
 
+// "NAME" or "SECTION/NAME": a visible widget of that name, inside the one
+// named before it.
+template <class T>
+T* byPath(QWidget& root, const QString& path) {
+    const QStringList parts = path.split(QLatin1Char('/'));
+    QWidget* within = &root;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        within = named<QWidget>(*within, parts[i]);
+        if (!within) return nullptr;
+    }
+    return named<T>(*within, parts.last());
+}
+
+// A press and release of the left button, as a click or tap at `at`.
+void clickAt(QWidget* widget, QPoint at) {
+    const QPointF local(at);
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+
+// Chooses ENTRY in the menu a tile's right click opens, or in a menu
+// button's menu; nothing (with the reason) when there is no such entry.
+std::optional<QString> chooseInMenu(QWidget& root, const QString& spec) {
+    const qsizetype slash = spec.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return QStringLiteral("menu= takes NAME/ENTRY, not ") + spec;
+    QWidget* widget = byPath<QWidget>(root, spec.left(slash));
+    if (!widget) return QStringLiteral("nothing named ") + spec.left(slash);
+    const QString entry = spec.mid(slash + 1);
+    QPointer<QMenu> menu;
+    if (auto* tile = qobject_cast<ReminderTile*>(widget))
+        menu = tile->openContextMenu(tile->mapToGlobal(tile->rect().center()));
+    else if (auto* button = qobject_cast<QToolButton*>(widget); button && button->menu())
+        menu = button->menu();
+    if (!menu) return spec.left(slash) + QStringLiteral(" has no menu");
+    QStringList entries;
+    for (QAction* action : menu->actions()) {
+        const QString text = action->text().remove(QLatin1Char('&'));
+        entries.append(text);
+        if (text != entry) continue;
+        action->trigger();
+        if (menu) menu->close();
+        return std::nullopt;
+    }
+    if (menu) menu->close();
+    return QStringLiteral("no entry ") + entry + QStringLiteral(" in the menu of ") + spec.left(slash) +
+           QStringLiteral(": ") + entries.join(QStringLiteral(", "));
+}
+
 int runScreen(const ProbeArgs& args) {
     const QString usage = QStringLiteral(
-        "usage: screens-probe screen add [--fixture FIXTURE-JSON] [--now LOCAL] [--24h] [--width W] [--height H] "
-        "[--embedded] [--platform pointer|touch] [--dark] [--edit ID] [--do ACTION]... [--out FILE.png]");
+        "usage: screens-probe screen add|reminders [--fixture FIXTURE-JSON] [--now LOCAL] [--24h] [--width W] "
+        "[--height H] [--embedded] [--platform pointer|touch] [--dark] [--edit ID] [--do ACTION]... [--out FILE.png]");
     if (args.positional.size() != 1) return fail(usage);
-    if (args.positional.first() != QLatin1String("add"))
-        return fail(QStringLiteral("this build has the screen add only, not ") + args.positional.first());
-    if (args.option(QStringLiteral("--base"))) return fail(QStringLiteral("the add screen asks no backend: no --base"));
+    const QString screenName = args.positional.first();
+    if (screenName != QLatin1String("add") && screenName != QLatin1String("reminders"))
+        return fail(QStringLiteral("this build has the screens add and reminders, not ") + screenName);
+    const bool showList = screenName == QLatin1String("reminders");
+    if (args.option(QStringLiteral("--base")))
+        return fail(QStringLiteral("the reminder screens ask no backend: no --base"));
+    if (showList && args.option(QStringLiteral("--edit")))
+        return fail(QStringLiteral("--edit opens the add screen's editor; the list opens one with edit=ID"));
     if (const auto platform = args.option(QStringLiteral("--platform"));
         platform && *platform != QLatin1String("pointer") && *platform != QLatin1String("touch"))
         return fail(QStringLiteral("--platform is pointer or touch, not ") + *platform);
@@ -183,7 +251,12 @@ int runScreen(const ProbeArgs& args) {
     buddy_stage::ActiveBuddy buddy;
     SilentDictation dictation;
     AppNav nav;
-    nav.go(ZivoTab::add);
+    if (!showList) nav.go(ZivoTab::add);
+    // The first of the buddy's cheers, every time: messages that can be compared.
+    BuddyLines lines([](std::size_t) { return std::size_t{0}; });
+    const ScreenPlatform platform = args.option(QStringLiteral("--platform")) == QStringLiteral("touch")
+                                        ? ScreenPlatform::touch
+                                        : ScreenPlatform::pointer;
     AddReminderScreen::Services services{.scheduler = reminders.scheduler(),
                                          .settings = reminders.store().settings().listenable(),
                                          .dictation = dictation,
@@ -200,11 +273,15 @@ int runScreen(const ProbeArgs& args) {
     window.setPalette(services.theme.palette());
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
+    const HomeScreen::Services listServices{
+        .screens = services, .reminders = reminders.store().reminders(), .lines = lines, .platform = platform};
     AddReminderScreen* screen = nullptr;
     if (args.flag(QStringLiteral("--embedded"))) {
-        auto* room = new RemindersRoom(services);
+        auto* room = new RemindersRoom(listServices);
         screen = &room->screen();
         layout->addWidget(room);
+    } else if (showList) {
+        layout->addWidget(new ScreenNavigator(new HomeScreen(listServices)));
     } else {
         screen = new AddReminderScreen(services, editing);
         layout->addWidget(screen);
@@ -216,7 +293,7 @@ int runScreen(const ProbeArgs& args) {
     QObject::connect(&ui::MessageArea::of(&window), &ui::MessageArea::shown,
                      [&](const QString& text) { messages.push_back(json::fromQString(text)); });
     bool closed = false;
-    QObject::connect(screen, &AddReminderScreen::closeRequested, [&] { closed = true; });
+    if (screen) QObject::connect(screen, &AddReminderScreen::closeRequested, [&] { closed = true; });
     window.resize(width, height);
     window.show();
     const auto busy = [&] { return alive && alive->saving(); };
@@ -244,16 +321,52 @@ int runScreen(const ProbeArgs& args) {
     };
 
     QWidget* lastField = nullptr;
+    QPointer<QWidget> hovered;
     const QStringList actions = args.values(QStringLiteral("--do"));
     for (const QString& action : actions) {
         const qsizetype eq = action.indexOf(QLatin1Char('='));
         const QString verb = action.left(eq);
         const QString rest = eq < 0 ? QString() : action.mid(eq + 1);
         if (verb == QLatin1String("click")) {
-            auto* button = named<QAbstractButton>(window, rest);
-            if (!button) return fail(QStringLiteral("no button named ") + rest);
-            // A hidden or disabled button takes no click, as for a user.
-            if (userVisible(button, &window) && button->isEnabled()) button->click();
+            QWidget* target = byPath<QWidget>(window, rest);
+            if (!target) return fail(QStringLiteral("nothing named ") + rest);
+            // A hidden or disabled control takes no click, as for a user.
+            if (userVisible(target, &window) && target->isEnabled()) {
+                if (auto* button = qobject_cast<QAbstractButton*>(target))
+                    button->click();
+                else
+                    clickAt(target, QPoint(target->width() / 2, target->height() / 2));
+            }
+        } else if (verb == QLatin1String("hover")) {
+            QWidget* target = byPath<QWidget>(window, rest);
+            if (!target) return fail(QStringLiteral("nothing named ") + rest);
+            if (hovered && hovered != target) {
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(hovered, &leave);
+            }
+            const QPointF centre(target->width() / 2.0, target->height() / 2.0);
+            QEnterEvent enter(centre, centre, target->mapToGlobal(centre));
+            QApplication::sendEvent(target, &enter);
+            hovered = target;
+        } else if (verb == QLatin1String("menu")) {
+            if (const auto problem = chooseInMenu(window, rest)) return fail(*problem);
+        } else if (verb == QLatin1String("swipe") || verb == QLatin1String("press")) {
+            const QString path = verb == QLatin1String("swipe") ? rest.section(QLatin1Char('='), 0, 0) : rest;
+            auto* tile = byPath<ReminderTile>(window, path);
+            if (!tile) return fail(QStringLiteral("no reminder tile named ") + path);
+            if (platform != ScreenPlatform::touch)
+                return fail(QStringLiteral("swipe= and press= are touch gestures: --platform touch"));
+            if (verb == QLatin1String("press")) {
+                tile->openSheet();
+            } else {
+                const QString edge = rest.section(QLatin1Char('='), 1);
+                if (edge != QLatin1String("start") && edge != QLatin1String("end"))
+                    return fail(QStringLiteral("swipe=NAME=start|end, not ") + action);
+                tile->swipe(edge == QLatin1String("start") ? ReminderTile::Edge::start : ReminderTile::Edge::end);
+            }
+        } else if (verb == QLatin1String("edit")) {
+            // AppNav asks the list to open a reminder's editor.
+            nav.edit(rest);
         } else if (verb == QLatin1String("set")) {
             const qsizetype split = rest.indexOf(QLatin1Char('='));
             auto* field = named<QLineEdit>(window, rest.left(split));
@@ -277,7 +390,8 @@ int runScreen(const ProbeArgs& args) {
             if (auto* undo = named<QAbstractButton>(window, QStringLiteral("message-undo")); undo && undo->isVisible())
                 undo->click();
         } else {
-            return fail(QStringLiteral("the add screen offers click=, set=, key=Return, advance= and undo, not ") +
+            return fail(QStringLiteral("the screens offer click=, set=, key=Return, hover=, menu=, swipe=, press=, "
+                                       "edit=, advance= and undo, not ") +
                         action);
         }
         settle(busy);

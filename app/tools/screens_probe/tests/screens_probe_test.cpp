@@ -91,12 +91,121 @@ TEST(ScreensProbeScreen, TypingAndSavingStoresOneReminder) {
 TEST(ScreensProbeScreen, RefusesWhatItCannotRead) {
     for (const QStringList& args :
          {QStringList{"screen", "mail"}, QStringList{"screen", "add", "--base", "http://example.com"},
-          QStringList{"screen", "add", "--do", "hover=mic"}, QStringList{"screen", "add", "--fixture", "[1]"},
+          QStringList{"screen", "add", "--do", "shake=mic"}, QStringList{"screen", "add", "--fixture", "[1]"},
           QStringList{"screen", "add", "--edit", "missing"}, QStringList{"screen", "add", "--width", "10"}}) {
         const ProbeRun run = runScreensProbe(args);
         EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
         EXPECT_TRUE(run.json().contains("error")) << run.out.toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+QJsonObject lastLine(const ProbeRun& run) {
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(lines.last().toUtf8()).object();
+}
+
+QJsonObject storedReminder(const QJsonObject& screen, const QString& id) {
+    for (const QJsonValue& r : screen.value("store").toArray())
+        if (r.toObject().value("id").toString() == id) return r.toObject();
+    return {};
+}
+
+// Yesterday's overdue reminder lands in Today, and the JSON reads back.
+TEST(ScreensProbeList, SectionsAndTilesOfADocument) {
+    const ProbeRun run = runScreensProbe({"list", "--now", "2026-01-09T16:00", "--name", "  Ann ",
+                                          R"([{"id":"y","title":"Old","due":"2026-01-08T09:00"},
+             {"id":"t","title":"Later","due":"2026-01-09T18:00","snoozedUntil":"2026-01-09T18:30","isAlarm":true},
+             {"id":"u","title":"Pills","due":"2026-01-10T08:00","repeat":{"kind":"daily"}},
+             {"id":"d","title":"Rent","due":"2026-01-09T09:00","completedAt":"2026-01-09T09:30"}])"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const QJsonObject list = run.json();
+    EXPECT_EQ(list.value("greeting").toString(), QStringLiteral("Hi Ann!"));
+    EXPECT_EQ(list.value("status").toString(), QStringLiteral("2 things today, 1 overdue"));
+    EXPECT_EQ(list.value("today").toArray(), (QJsonArray{"y", "t"}));
+    EXPECT_EQ(list.value("upcoming").toArray(), (QJsonArray{"u"}));
+    EXPECT_EQ(list.value("done").toArray(), (QJsonArray{"d"}));
+    const QJsonArray tiles = list.value("tiles").toArray();
+    ASSERT_EQ(tiles.size(), 4);
+    EXPECT_EQ(tiles[1].toObject().value("subtitle").toString(), QStringLiteral("Today at 6:30 PM"));
+    EXPECT_EQ(tiles[1].toObject().value("badges").toArray(), (QJsonArray{"Snoozed", "Alarm"}));
+    EXPECT_EQ(tiles[2].toObject().value("subtitle").toString(), QStringLiteral("Tomorrow at 8:00 AM · Every day"));
+    EXPECT_EQ(tiles[2].toObject().value("ring").toString(), QStringLiteral("teal"));
+    EXPECT_EQ(tiles[3].toObject().value("subtitle").toString(), QStringLiteral("Done today"));
+}
+
+TEST(ScreensProbeList, MessagesAndRefusals) {
+    EXPECT_EQ(text(runScreensProbe({"snooze-message", "125"})), QStringLiteral("Snoozed for 2 hours 5 minutes."));
+    EXPECT_EQ(
+        text(runScreensProbe({"complete-message", "--now", "2026-01-09T16:00",
+                              R"({"id":"a","title":"Pills","due":"2026-01-09T08:00","repeat":{"kind":"daily"}})"})),
+        QStringLiteral("Done! See you tomorrow."));
+    EXPECT_EQ(text(runScreensProbe({"complete-message", "--now", "2026-01-09T16:00",
+                                    R"({"id":"a","title":"Rent","due":"2026-01-09T08:00"})"})),
+              QStringLiteral("… \"Rent\" is done."));
+    for (const QStringList& args :
+         {QStringList{"list", "--now", "2026-01-09T16:00", "{}"},
+          QStringList{"list", "--now", "2026-01-09T16:00", R"([{"title":"no id"}])"},
+          QStringList{"snooze-message", "-5"}, QStringList{"screen", "reminders", "--do", "swipe=tile-a=end"}}) {
+        const ProbeRun run = runScreensProbe(args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.json().contains("error")) << run.out.toStdString();
+    }
+}
+
+// The list as a user drives it, on the real store and scheduler.
+TEST(ScreensProbeScreen, CompletingADailyReminderAndUndo) {
+    const QString fixture = QStringLiteral(
+        R"({"reminders":[{"id":"a","title":"Pills","due":"2026-01-09T08:00","repeat":{"kind":"daily"}},
+                         {"id":"b","title":"Call mum","due":"2026-01-10T09:00"},
+                         {"id":"d","title":"Rent","due":"2026-01-08T09:00","completedAt":"2026-01-08T09:30"}]})");
+    const ProbeRun run = runScreensProbe({"screen",    "reminders",
+                                          "--now",     "2026-01-09T16:00",
+                                          "--fixture", fixture,
+                                          "--do",      "click=tile-a/check",
+                                          "--do",      "undo",
+                                          "--do",      "menu=tile-b/Snooze…",
+                                          "--do",      "click=custom-snooze-ok",
+                                          "--do",      "hover=tile-b",
+                                          "--do",      "click=tile-b/delete",
+                                          "--do",      "undo",
+                                          "--do",      "click=clear-done",
+                                          "--do",      "edit=gone"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 9);
+    const auto step = [&](int i) { return QJsonDocument::fromJson(lines[i].toUtf8()).object(); };
+
+    const QJsonObject completed = step(0);
+    EXPECT_EQ(completed.value("messages").toArray(), (QJsonArray{"Done! See you tomorrow."}));
+    EXPECT_EQ(storedReminder(completed, "a").value("due").toString(), QStringLiteral("2026-01-10T08:00:00.000"));
+    EXPECT_TRUE(storedReminder(completed, "a").value("completedAt").isNull());
+    EXPECT_TRUE(completed.value("texts").toArray().contains(QStringLiteral("Tomorrow at 8:00 AM · Every day")));
+    EXPECT_EQ(storedReminder(step(1), "a").value("due").toString(), QStringLiteral("2026-01-09T08:00:00.000"));
+    // The custom dialog starts at 45 minutes.
+    EXPECT_EQ(step(3).value("messages").toArray().last().toString(), QStringLiteral("Snoozed for 45 minutes."));
+    EXPECT_EQ(step(5).value("messages").toArray().last().toString(), QStringLiteral("Deleted \"Call mum\"."));
+    EXPECT_TRUE(storedReminder(step(5), "b").isEmpty());
+    EXPECT_EQ(storedReminder(step(6), "b").value("title").toString(), QStringLiteral("Call mum"));
+    EXPECT_TRUE(storedReminder(step(7), "d").isEmpty());
+    EXPECT_EQ(step(7).value("messages").toArray().size(), step(6).value("messages").toArray().size());
+    EXPECT_EQ(lastLine(run).value("store").toArray().size(), 2);
+}
+
+TEST(ScreensProbeScreen, TouchSwipesOnAnEmbeddedList) {
+    const QString fixture = QStringLiteral(
+        R"({"reminders":[{"id":"b","title":"Call mum","due":"2026-01-10T09:00"},
+                         {"id":"d","title":"Rent","due":"2026-01-08T09:00","completedAt":"2026-01-08T09:30"}]})");
+    const ProbeRun run = runScreensProbe({"screen", "reminders", "--now", "2026-01-09T16:00", "--embedded",
+                                          "--platform", "touch", "--fixture", fixture, "--do", "swipe=tile-d=end",
+                                          "--do", "swipe=tile-b=end", "--do", "click=snooze-sheet/snooze-10"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const QJsonObject last = lastLine(run);
+    EXPECT_EQ(last.value("messages").toArray(), (QJsonArray{"Deleted \"Rent\".", "Snoozed for 10 minutes."}));
+    EXPECT_EQ(storedReminder(last, "b").value("snoozedUntil").toString(), QStringLiteral("2026-01-09T16:10:00.000"));
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The reminder list end to end on a virtual display: Zivo started the way
+# `make run` starts it (scripts/run) with a fresh HOME whose reminders
+# document holds three reminders (a daily one overdue since this morning, one
+# later today, one tomorrow) and one done; xdotool opens the Reminders room
+# and ticks the daily reminder off. Screenshots in OUT; the document must then
+# hold the daily reminder open and due tomorrow.
+#   reminder_list.sh [BUILD] [OUT]
+# Port 8766 must be free; as root, when it is not, the run moves into a
+# network namespace of its own so another backend is never touched.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../../.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+out="$(mkdir -p "${2:-$root/out}" && cd "${2:-$root/out}" && pwd)"
+
+if [ -z "${ZIVO_E2E_NETNS:-}" ] && ss -ltn 2>/dev/null | grep -q '127.0.0.1:8766 '; then
+  if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null; then
+    exec unshare -n env ZIVO_E2E_NETNS=1 "$0" "$build" "$out"
+  fi
+  echo "reminder_list: port 8766 is taken" >&2
+  exit 1
+fi
+[ -n "${ZIVO_E2E_NETNS:-}" ] && ip link set lo up
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_DATA_HOME/Zivo" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+today="$(date +%Y-%m-%d)"
+tomorrow="$(date -d tomorrow +%Y-%m-%d)"
+yesterday="$(date -d yesterday +%Y-%m-%d)"
+document="$XDG_DATA_HOME/Zivo/zivo_data.json"
+cat >"$document" <<JSON
+{"reminders": [
+  {"id": "pills", "title": "Take my pills", "due": "${today}T00:05:00", "createdAt": "${yesterday}T09:00:00",
+   "repeat": {"kind": "daily"}},
+  {"id": "plants", "title": "Water the plants", "due": "${today}T23:55:00", "createdAt": "${yesterday}T09:00:00"},
+  {"id": "mum", "title": "Call mum", "due": "${tomorrow}T18:00:00", "createdAt": "${yesterday}T09:00:00"},
+  {"id": "rent", "title": "Pay rent", "due": "${yesterday}T09:00:00", "createdAt": "${yesterday}T08:00:00",
+   "completedAt": "${yesterday}T09:30:00"}],
+ "settings": {"hasSeenIntro": true, "userName": "Ann"}}
+JSON
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+
+dbus-run-session -- bash "$root/scripts/run" "$build" >"$work/zivo.log" 2>&1 &
+pids+=($!)
+
+window=""
+for _ in $(seq 1 150); do
+  window="$(xdotool search --onlyvisible --name '^Zivo$' 2>/dev/null | head -1 || true)"
+  [ -n "$window" ] && break
+  sleep 0.2
+done
+[ -n "$window" ] || { echo "Zivo showed no window" >&2; cat "$work/zivo.log" >&2; exit 1; }
+sleep 4  # the window unfolds, the home window loads
+
+shot() { import -window root "$out/$1"; }
+eval "$(xdotool getwindowgeometry --shell "$window")"
+at() { xdotool mousemove "$((X + WIDTH * $1 / 1000))" "$((Y + HEIGHT * $2 / 1000))"; }
+
+# The room bar runs along the top of the workspace; "Reminders" is its second pill.
+at "${ZIVO_E2E_PILL_X:-$((1000 * 1 / 4))}" "${ZIVO_E2E_PILL_Y:-140}"
+xdotool click 1
+sleep 2
+shot e2e-reminders.png
+
+# The daily reminder is the first tile of Today: its check is at the tile's left.
+at "${ZIVO_E2E_CHECK_X:-150}" "${ZIVO_E2E_CHECK_Y:-420}"
+xdotool click 1
+sleep 2
+shot e2e-reminders-completed.png
+
+if ! grep -q "\"due\": *\"${tomorrow}T00:05" "$document" && ! python3 - "$document" "$tomorrow" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+pills = [r for r in doc["reminders"] if r["id"] == "pills"][0]
+sys.exit(0 if pills["due"].startswith(sys.argv[2] + "T00:05") and not pills.get("completedAt") else 1)
+PY
+then
+  echo "reminder_list: the daily reminder did not move on to tomorrow" >&2
+  cat "$document" >&2
+  exit 1
+fi
+echo "reminder_list: the daily reminder moved on to tomorrow (screenshots in $out)"
