@@ -188,14 +188,16 @@ void HomeScreen::build() {
     const desktop_theme::ZivoTheme& theme = services_.screens.theme;
     QColor badge = theme.scheme.primary;
     badge.setAlphaF(0.14f);
-    setStyleSheet(QStringLiteral("QLabel { color: %1; } QLabel#muted { color: %2; }"
-                                 "QLabel[count=\"true\"] { color: %3; background: %4; border-radius: 10px;"
-                                 " padding: 1px 8px; font-weight: 800; font-size: 13px; }"
-                                 "QPushButton#clear-done { border: none; background: transparent; color: %3;"
-                                 " font-weight: 700; padding: 4px 8px; min-height: 0px; }"
-                                 "QToolButton#toggle-done { border: none; background: transparent; }")
-                      .arg(theme.scheme.onSurface.name(), theme.scheme.onSurfaceVariant.name(),
-                           theme.scheme.primary.name(), badge.name(QColor::HexArgb)));
+    // On the few rows that need it, not on the list: a style sheet above the
+    // tiles would have every one of them polished through it.
+    const QString sheet = (QStringLiteral("QLabel { color: %1; } QLabel#muted { color: %2; }"
+                                          "QLabel[count=\"true\"] { color: %3; background: %4; border-radius: 10px;"
+                                          " padding: 1px 8px; font-weight: 800; font-size: 13px; }"
+                                          "QPushButton#clear-done { border: none; background: transparent; color: %3;"
+                                          " font-weight: 700; padding: 4px 8px; min-height: 0px; }"
+                                          "QToolButton#toggle-done { border: none; background: transparent; }")
+                               .arg(theme.scheme.onSurface.name(), theme.scheme.onSurfaceVariant.name(),
+                                    theme.scheme.primary.name(), badge.name(QColor::HexArgb)));
     QPalette page = column_->palette();
     page.setColor(QPalette::Window, theme.pageBackground);
     column_->setPalette(page);
@@ -206,6 +208,7 @@ void HomeScreen::build() {
     today_.header = buildSection(QStringLiteral("today"), QStringLiteral("Today"), false);
     upcoming_.header = buildSection(QStringLiteral("upcoming"), QStringLiteral("Upcoming"), false);
     done_.header = buildSection(QStringLiteral("done"), QStringLiteral("Done"), true);
+    for (QWidget* w : {header, empty_, today_.header, upcoming_.header, done_.header}) w->setStyleSheet(sheet);
     for (QWidget* w : {empty_, today_.header, upcoming_.header, done_.header}) w->hide();
     refreshHeader();
     rebuild();

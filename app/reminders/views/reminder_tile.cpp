@@ -200,12 +200,14 @@ const ReminderTile::Geometry& ReminderTile::geometry(int width) const {
     const QFontMetrics titleMetrics(style.title);
     // Line breaks typed into a title read as spaces here.
     const QString title = QString(look_.title).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QTextLayout layout(title, style.title);
+    // Most titles fit on one line: no line breaking for them.
+    if (titleMetrics.horizontalAdvance(title) <= textWidth) g.titleLines.append(title.trimmed());
+    QTextLayout layout(g.titleLines.isEmpty() ? title : QString(), style.title);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2 && !title.isEmpty() && g.titleLines.size() == i; ++i) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
         line.setLineWidth(textWidth);

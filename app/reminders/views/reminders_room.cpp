@@ -15,11 +15,12 @@ RemindersRoom::RemindersRoom(HomeScreen::Services services, QWidget* parent)
     : QWidget(parent), nav_(services.screens.nav) {
     setObjectName(QStringLiteral("reminders-room"));
     const desktop_theme::ZivoTheme theme = services.screens.theme;
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#reminders-room { background: %1; } #reminders-heading { color: %2; }"
-                                 "#room-switch { border: none; background: transparent; color: %3; font-weight: 700;"
-                                 " font-size: 14px; padding: 6px 10px; min-height: 0px; }")
-                      .arg(theme.pageBackground.name(), theme.scheme.onSurface.name(), theme.scheme.primary.name()));
+    // Styled by palette and on its own two controls: a style sheet on the
+    // room would have every tile of the list polished through it.
+    setAutoFillBackground(true);
+    QPalette page = palette();
+    page.setColor(QPalette::Window, theme.pageBackground);
+    setPalette(page);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(4);
@@ -31,10 +32,14 @@ RemindersRoom::RemindersRoom(HomeScreen::Services services, QWidget* parent)
     f.setPixelSize(20);
     f.setWeight(QFont::ExtraBold);
     heading_->setFont(f);
+    heading_->setStyleSheet(QStringLiteral("color: %1;").arg(theme.scheme.onSurface.name()));
     bar->addWidget(heading_, 1);
     switch_ = new QPushButton;
     switch_->setObjectName(QStringLiteral("room-switch"));
     switch_->setCursor(Qt::PointingHandCursor);
+    switch_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
+                                          " font-weight: 700; font-size: 14px; padding: 6px 10px; min-height: 0px; }")
+                               .arg(theme.scheme.primary.name()));
     connect(switch_, &QPushButton::clicked, this, [this] {
         if (!nav_) return;
         navigator_->popToRoot();

@@ -137,6 +137,20 @@ TEST(ScreensProbeList, SectionsAndTilesOfADocument) {
     EXPECT_EQ(tiles[3].toObject().value("subtitle").toString(), QStringLiteral("Done today"));
 }
 
+// A snooze without a due time (the due reads as now), a far year, no title.
+TEST(ScreensProbeList, OddRemindersReadWithTheirOwnWording) {
+    const ProbeRun run = runScreensProbe({"list", "--now", "2026-01-09T16:00", "--name", "   ",
+                                          R"([{"id":"s","title":"","snoozedUntil":"2026-01-09T17:00"},
+                                              {"id":"f","title":"Far","due":"9999-12-31T23:59"}])"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_EQ(run.json().value("greeting").toString(), QStringLiteral("Hi there!"));
+    const QJsonArray tiles = run.json().value("tiles").toArray();
+    ASSERT_EQ(tiles.size(), 2);
+    EXPECT_EQ(tiles[0].toObject().value("subtitle").toString(), QStringLiteral("Today at 5:00 PM"));
+    EXPECT_EQ(tiles[0].toObject().value("badges").toArray(), (QJsonArray{"Snoozed"}));
+    EXPECT_EQ(tiles[1].toObject().value("subtitle").toString(), QStringLiteral("Fri 31 Dec 9999 at 11:59 PM"));
+}
+
 TEST(ScreensProbeList, MessagesAndRefusals) {
     EXPECT_EQ(text(runScreensProbe({"snooze-message", "125"})), QStringLiteral("Snoozed for 2 hours 5 minutes."));
     EXPECT_EQ(
