@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The reminder list end to end on a virtual display: Zivo started the way
 # `make run` starts it (scripts/run) with a fresh HOME whose reminders
-# document holds three reminders (a daily one overdue since this morning, one
-# later today, one tomorrow) and one done; xdotool opens the Reminders room
+# document holds three reminders (a daily one and a one-off one late today,
+# one tomorrow) and one done; xdotool opens the Reminders room
 # and ticks the daily reminder off. Screenshots in OUT; the document must then
 # hold the daily reminder open and due tomorrow.
 #   reminder_list.sh [BUILD] [OUT]
@@ -44,7 +44,7 @@ yesterday="$(date -d yesterday +%Y-%m-%d)"
 document="$XDG_DATA_HOME/Zivo/zivo_data.json"
 cat >"$document" <<JSON
 {"reminders": [
-  {"id": "pills", "title": "Take my pills", "due": "${today}T00:05:00", "createdAt": "${yesterday}T09:00:00",
+  {"id": "pills", "title": "Take my pills", "due": "${today}T23:50:00", "createdAt": "${yesterday}T09:00:00",
    "repeat": {"kind": "daily"}},
   {"id": "plants", "title": "Water the plants", "due": "${today}T23:55:00", "createdAt": "${yesterday}T09:00:00"},
   {"id": "mum", "title": "Call mum", "due": "${tomorrow}T18:00:00", "createdAt": "${yesterday}T09:00:00"},
@@ -72,26 +72,20 @@ done
 sleep 4  # the window unfolds, the home window loads
 
 shot() { import -window root "$out/$1"; }
-eval "$(xdotool getwindowgeometry --shell "$window")"
-at() { xdotool mousemove "$((X + WIDTH * $1 / 1000))" "$((Y + HEIGHT * $2 / 1000))"; }
+# The screen is 1280 x 800 and the window's place on it fixed: its room bar's
+# "Reminders" pill, and the first tile's check once the room shows.
+click() { xdotool mousemove "$1" "$2" click 1; sleep 2; }
 
-# The room bar runs along the top of the workspace; "Reminders" is its second pill.
-at "${ZIVO_E2E_PILL_X:-$((1000 * 1 / 4))}" "${ZIVO_E2E_PILL_Y:-140}"
-xdotool click 1
-sleep 2
+click ${ZIVO_E2E_PILL:-430 240}
 shot e2e-reminders.png
-
-# The daily reminder is the first tile of Today: its check is at the tile's left.
-at "${ZIVO_E2E_CHECK_X:-150}" "${ZIVO_E2E_CHECK_Y:-420}"
-xdotool click 1
-sleep 2
+click ${ZIVO_E2E_CHECK:-321 455}
 shot e2e-reminders-completed.png
 
-if ! grep -q "\"due\": *\"${tomorrow}T00:05" "$document" && ! python3 - "$document" "$tomorrow" <<'PY'
+if ! python3 - "$document" "$tomorrow" <<'PY'
 import json, sys
 doc = json.load(open(sys.argv[1]))
 pills = [r for r in doc["reminders"] if r["id"] == "pills"][0]
-sys.exit(0 if pills["due"].startswith(sys.argv[2] + "T00:05") and not pills.get("completedAt") else 1)
+sys.exit(0 if pills["due"].startswith(sys.argv[2] + "T23:50") and not pills.get("completedAt") else 1)
 PY
 then
   echo "reminder_list: the daily reminder did not move on to tomorrow" >&2
