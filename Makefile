@@ -6,8 +6,7 @@
 #                  each for FUZZ_SECONDS (default 30)
 #   make sanitize  builds with AddressSanitizer and UndefinedBehaviorSanitizer
 #                  into build-sanitize and runs every test
-# CMAKE_ARGS adds options to the main build's configuration (CI passes
-# -DZIVO_WARNINGS_AS_ERRORS=ON).
+# CMAKE_ARGS adds options to the main build's configuration.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
