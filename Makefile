@@ -13,7 +13,10 @@ CMAKE_ARGS ?=
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
 SANITIZE_DIR ?= build-sanitize
-SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+# g++ 12 reports false maybe-uninitialized warnings in code the sanitizers
+# instrument (none in the plain build), and warnings fail every build.
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer \
+  -Wno-maybe-uninitialized
 # Leak checking on; the only leaks let through are those inside system
 # libraries, listed with their reasons in scripts/lsan-suppressions.txt.
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 \
