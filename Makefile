@@ -6,15 +6,17 @@
 #                  each for FUZZ_SECONDS (default 30)
 #   make sanitize  builds with AddressSanitizer and UndefinedBehaviorSanitizer
 #                  into build-sanitize and runs every test
-# CMAKE_ARGS adds options to the main build's configuration (CI passes
-# -DZIVO_WARNINGS_AS_ERRORS=ON).
+# CMAKE_ARGS adds options to the main build's configuration.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
 SANITIZE_DIR ?= build-sanitize
-SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+# g++ 12 reports false maybe-uninitialized warnings in code the sanitizers
+# instrument (none in the plain build), and warnings fail every build.
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer \
+  -Wno-maybe-uninitialized
 # Leak checking on; the only leaks let through are those inside system
 # libraries, listed with their reasons in scripts/lsan-suppressions.txt.
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 \

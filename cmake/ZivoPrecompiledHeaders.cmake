@@ -1,0 +1,128 @@
+# zivo_precompile_headers(): called once, after every target exists.
+#
+# Most of a cold build went to parsing the same third-party headers (the
+# standard library, nlohmann-json, Qt, QCoro, GoogleTest) again in every file.
+# Each of our C++ targets now reuses one precompiled header of its family.
+# g++ accepts a precompiled header only when every macro it was made with is
+# defined alike and -fPIC matches, so the families follow what reaches a
+# target's compile through its links: Qt Widgets, Qt Gui, Qt Core or no Qt,
+# each with and without GoogleTest. -Winvalid-pch (an error with -Werror)
+# stops the build if a target ever falls outside its family.
+option(ZIVO_PRECOMPILED_HEADERS "Share precompiled third-party headers between targets" ON)
+
+set(ZIVO_PCH_STD
+  <algorithm> <array> <chrono> <cmath> <cstdint> <functional> <map> <memory> <optional>
+  <set> <stdexcept> <string> <string_view> <utility> <vector> <nlohmann/json.hpp>)
+set(ZIVO_PCH_QT_CORE
+  <QByteArray> <QCoro/QCoroTask> <QCoreApplication> <QDir> <QFile> <QJsonArray> <QJsonDocument>
+  <QJsonObject> <QList> <QObject> <QPointer> <QString> <QStringList> <QTimer>)
+set(ZIVO_PCH_QT_GUI <QColor> <QImage> <QPainter> <QPainterPath> <QPointF> <QRectF> <QSizeF>)
+set(ZIVO_PCH_QT_WIDGETS <QApplication> <QHBoxLayout> <QLabel> <QPushButton> <QVBoxLayout> <QWidget>)
+set(ZIVO_PCH_TESTS <gtest/gtest.h>)
+
+# The targets whose usage requirements reach `target`'s own compile: its
+# direct links and, through them, their interface links (a static library's
+# private links only reach the link line, as $<LINK_ONLY:...>).
+function(_zivo_compile_reach target out_var)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  set(seen "")
+  while(queue)
+    list(POP_FRONT queue item)
+    if(item MATCHES "^\\$<" OR NOT TARGET "${item}" OR item IN_LIST seen)
+      continue()
+    endif()
+    get_target_property(aliased ${item} ALIASED_TARGET)
+    if(aliased)
+      set(item ${aliased})
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(interface ${item} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND queue ${interface})
+    endif()
+  endwhile()
+  set(${out_var} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(_zivo_pch_family target out_var)
+  _zivo_compile_reach(${target} reach)
+  if(Qt6::Widgets IN_LIST reach)
+    set(family widgets)
+  elseif(Qt6::Gui IN_LIST reach)
+    set(family gui)
+  elseif(Qt6::Core IN_LIST reach)
+    set(family core)
+  else()
+    set(family plain)
+  endif()
+  if(GTest::gtest IN_LIST reach OR GTest::gmock IN_LIST reach)
+    string(APPEND family _tests)
+  endif()
+  set(${out_var} ${family} PARENT_SCOPE)
+endfunction()
+
+# The owner of a family's header: an empty library with exactly the family's
+# links, so its header is made with the flags its users compile with.
+function(_zivo_pch_owner family out_var)
+  set(owner zivo_pch_${family})
+  if(NOT TARGET ${owner})
+    set(empty ${PROJECT_BINARY_DIR}/zivo_pch_empty.cpp)
+    if(NOT EXISTS ${empty})
+      file(WRITE ${empty} "")
+    endif()
+    add_library(${owner} STATIC ${empty})
+    set(headers ${ZIVO_PCH_STD})
+    set(links nlohmann_json::nlohmann_json zivo_warnings)
+    if(family MATCHES "^(widgets|gui|core)")
+      list(APPEND headers ${ZIVO_PCH_QT_CORE})
+      list(APPEND links Qt6::Core QCoro6::Core)
+    endif()
+    if(family MATCHES "^(widgets|gui)")
+      list(APPEND headers ${ZIVO_PCH_QT_GUI})
+      list(APPEND links Qt6::Gui)
+    endif()
+    if(family MATCHES "^widgets")
+      list(APPEND headers ${ZIVO_PCH_QT_WIDGETS})
+      list(APPEND links Qt6::Widgets)
+    endif()
+    if(family MATCHES "_tests$")
+      list(APPEND headers ${ZIVO_PCH_TESTS})
+      list(APPEND links GTest::gtest)
+    endif()
+    target_link_libraries(${owner} PRIVATE ${links})
+    target_precompile_headers(${owner} PRIVATE ${headers})
+    set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+  endif()
+  set(${out_var} ${owner} PARENT_SCOPE)
+endfunction()
+
+function(_zivo_targets_in dir out_var)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    _zivo_targets_in(${subdir} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out_var} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(zivo_precompile_headers)
+  if(NOT ZIVO_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  _zivo_targets_in(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|OBJECT_LIBRARY)$" OR target MATCHES "^zivo_pch_")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    if(NOT sources)
+      continue()
+    endif()
+    _zivo_pch_family(${target} family)
+    _zivo_pch_owner(${family} owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  endforeach()
+endfunction()
