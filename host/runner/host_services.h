@@ -7,6 +7,8 @@
 #include "host/services/permissions/zivo_permissions.h"
 #include "host/services/voice/stand_in_actions.h"
 #include "host/services/voice/zivo_voice.h"
+#include "platform/recognition/qt_audio_capture.h"
+#include "platform/recognition/speech_recognizer.h"
 #include "platform/speech/qt_pcm_player.h"
 
 #include <functional>
@@ -25,8 +27,9 @@ struct HostServicesParts {
     // desktop's and its uptime the main window's.
     MenuBarServices menuBar;
     // The voice service's clock, ear, reply, HUD view, chime player,
-    // Bluetooth and log; without a clock or chime player, the system's. Its timers, apps and login item are the
-    // desktop's.
+    // Bluetooth and log; without a clock or chime player, the system's, and
+    // without an ear it listens through the default microphone and
+    // PocketSphinx. Its timers, apps and login item are the desktop's.
     VoiceParts voice;
 };
 
@@ -53,6 +56,9 @@ private:
     StandInDesktopActions desktopActions_;
     StandInControlAccess controlAccess_;
     std::unique_ptr<platform::QtPcmPlayer> chimePlayer_;
+    // Before the voice service, so they outlive its listening loop.
+    std::unique_ptr<platform::QtAudioCapture> microphone_;
+    std::unique_ptr<platform::SpeechRecognizer> recognizer_;
     std::unique_ptr<ZivoVoice> voice_;
     std::unique_ptr<ZivoPermissions> permissions_;
     std::unique_ptr<ZivoMail> mail_;

@@ -49,17 +49,12 @@ void useDictationModel(ps_decoder_t* decoder, cmd_ln_t* config, const QString& d
     ngram_model_free(mix);  // the search keeps its own reference
 }
 
-QString dictionaryFolder() {
-    return dictationModelFolder(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString(),
-                                QStringLiteral(ZIVO_DICTATION_MODEL_DIR));
-}
-
 }  // namespace
 
 SphinxDecoder::SphinxDecoder(const SphinxSearch& search) {
     const QString acoustic = kModel + QStringLiteral("/en-us");
     requireFile(acoustic, "install pocketsphinx-en-us");
-    const QString dictionary = dictionaryFolder() + QStringLiteral("/zivo-dictation.dict");
+    const QString dictionary = dictationModelFolder() + QStringLiteral("/zivo-dictation.dict");
     requireFile(dictionary, "made by the build");
     cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.toUtf8().constData(), "-dict",
                                    dictionary.toUtf8().constData(), "-logfn", "/dev/null", nullptr);
@@ -101,7 +96,7 @@ SphinxDecoder::SphinxDecoder(LanguageModel model) {
     // the general one (its own dictionary holds both); a search over the
     // general model's whole vocabulary would be twice as slow and hear no
     // better.
-    const QString folder = dictionaryFolder();
+    const QString folder = dictationModelFolder();
     const QString dictationModel = folder + QStringLiteral("/zivo-dictation.lm.bin");
     const QString dictionary = model == LanguageModel::dictation ? folder + QStringLiteral("/zivo-dictation.dict")
                                                                  : kModel + QStringLiteral("/cmudict-en-us.dict");
@@ -184,9 +179,6 @@ std::vector<SphinxWord> SphinxDecoder::words() const {
             if (const qsizetype paren = word.text.indexOf(QLatin1Char('(')); paren > 0) word.text.truncate(paren);
         }
         ps_seg_frames(seg, &word.startFrame, &word.endFrame);
-        int32 acoustic = 0, language = 0, backoff = 0;
-        ps_seg_prob(seg, &acoustic, &language, &backoff);
-        word.acoustic = acoustic;
         out.push_back(word);
     }
     return out;

@@ -32,14 +32,12 @@ struct SphinxSearch {
     QStringList extraWords;
 };
 
-// One word of a hypothesis with the frames (10 ms each) it covers and its
-// acoustic score (log, the decoder's base); fillers and silences count as
-// words whose `text` is empty.
+// One word of a hypothesis with the frames (10 ms each) it covers; fillers
+// and silences count as words whose `text` is empty.
 struct SphinxWord {
     QString text;
     int startFrame = 0;
     int endFrame = 0;
-    std::int64_t acoustic = 0;
 };
 
 // PocketSphinx with its US English model, decoding one utterance at a time

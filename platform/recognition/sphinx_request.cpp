@@ -7,11 +7,6 @@ namespace zivo::platform {
 
 namespace {
 
-// How much worse per 10 ms frame (in the decoder's log units) the grammar's
-// acoustic score may be than the free-text model's before its words count as
-// forced onto speech that was not in it. Measured on synthesised speech:
-// in-grammar sentences stay far below, others far above.
-constexpr double kGrammarSlack = 900;
 // Audio between two looks for a new hypothesis: 0.1 s at 16 kHz.
 constexpr std::size_t kLookEvery = 1600;
 // How sure the key-phrase search must be: a wake form is rare in speech.
@@ -42,32 +37,28 @@ QString SphinxHypothesis::text() const {
     return out.join(QLatin1Char(' '));
 }
 
-std::int64_t SphinxHypothesis::acoustic() const {
-    std::int64_t sum = 0;
-    for (const SphinxWord& w : words) sum += w.acoustic;
-    return sum;
-}
-
-int SphinxHypothesis::frames() const {
-    return words.empty() ? 0 : words.back().endFrame + 1;
-}
-
 TranscriptPick pickTranscript(const SphinxHypothesis& grammar, const SphinxHypothesis& general, bool wakeMode,
                               const std::optional<SphinxWord>& wake, const QStringList& wakeForms) {
     // Without the wake phrase nothing said in wake mode is a command, and a
     // wake form at the start can only be a mis-hearing.
     if (wakeMode && !wake) return {withoutWake(general.text(), wakeForms), {}};
     const QString commands = grammar.text();
-    const int frames = std::max(general.frames(), grammar.frames());
-    if (!commands.isEmpty() && frames > 0) {
-        const double worse = double(general.acoustic() - grammar.acoustic()) / frames;
-        if (worse <= kGrammarSlack) {
-            const auto sure = float(std::clamp(1.0 - std::max(worse, 0.0) / kGrammarSlack, 0.01, 1.0));
-            const auto count = commands.count(QLatin1Char(' ')) + 1;
-            return {commands, std::vector<float>(std::size_t(count), sure)};
+    const QString said = general.text();
+    if (!commands.isEmpty()) {
+        const QStringList words = commands.split(QLatin1Char(' '));
+        const QStringList free = said.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const auto agreeing =
+            std::count_if(words.begin(), words.end(), [&](const QString& w) { return free.contains(w); });
+        const bool afterWake = wake && withoutWake(commands, wakeForms) != commands;
+        // The grammar forces whatever it hears onto a command: its words count
+        // after the wake phrase, or when the free-text model heard most of them
+        // too.
+        if (afterWake || 2 * agreeing >= words.size()) {
+            const float sure = float(agreeing) / float(words.size());
+            return {commands, std::vector<float>(std::size_t(words.size()), afterWake ? std::max(sure, 0.5f) : sure)};
         }
     }
-    if (!wake) return {general.text(), {}};
+    if (!wake) return {said, {}};
     // Free text after the wake phrase.
     QStringList rest;
     for (const SphinxWord& w : general.words)
@@ -118,8 +109,11 @@ public:
         const std::lock_guard lock(owner_.mutex_);
         if (!owns() || ended_) return;
         ended_ = true;
-        for (SphinxDecoder* d : decoders()) d->endUtterance();
+        // Decided on all the audio heard, before the decoders end the
+        // utterance: their last pass rescores words in ways the two searches
+        // do not share.
         const TranscriptPick pick = current();
+        for (SphinxDecoder* d : decoders()) d->endUtterance();
         handler_(RequestResult{pick.text, true, pick.confidences}, std::nullopt);
     }
 
@@ -140,13 +134,13 @@ private:
         if (options_.wakeMode) return {&owner_.grammar_, &owner_.wake_, &owner_.general_};
         return {&owner_.grammar_, &owner_.general_};
     }
-    TranscriptPick current() const {
-        std::optional<SphinxWord> wake;
-        if (options_.wakeMode) {
+    TranscriptPick current() {
+        // The key-phrase search reports a wake phrase once; it stays heard.
+        if (options_.wakeMode && !wake_) {
             for (const SphinxWord& w : owner_.wake_.words())
-                if (!w.text.isEmpty() && !wake) wake = w;
+                if (!w.text.isEmpty() && !wake_) wake_ = w;
         }
-        return pickTranscript({owner_.grammar_.words()}, {owner_.general_.words()}, options_.wakeMode, wake,
+        return pickTranscript({owner_.grammar_.words()}, {owner_.general_.words()}, options_.wakeMode, wake_,
                               owner_.wakeForms_);
     }
 
@@ -160,6 +154,7 @@ private:
     std::vector<std::int16_t> samples_;
     std::size_t sinceLook_ = 0;
     QString partial_;
+    std::optional<SphinxWord> wake_;
     bool ended_ = false;
 };
 

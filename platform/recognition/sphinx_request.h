@@ -19,15 +19,14 @@ struct SphinxHypothesis {
     std::vector<SphinxWord> words;
 
     QString text() const;
-    std::int64_t acoustic() const;
-    int frames() const;
 };
 
-// Which transcript a listening request reports: the grammar's when its
-// acoustic score per frame is close to the free-text model's (the words were
-// in the grammar), else the free text. In wake mode a wake form stands at the
-// start only when the key-phrase search heard one; the free text then follows
-// the wake phrase's end.
+// Which transcript a listening request reports. The grammar forces whatever
+// it hears onto a command, so its words count only after a wake phrase the
+// key-phrase search heard, or when the free-text model heard at least half of
+// them too; otherwise the free text. In wake mode a wake form stands at the
+// start only when the key-phrase search heard one, the free text then
+// following the wake phrase's end.
 struct TranscriptPick {
     QString text;
     std::vector<float> confidences;
