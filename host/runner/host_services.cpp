@@ -1,9 +1,6 @@
 #include "host/runner/host_services.h"
 
 #include "host/runner/main_window.h"
-#include "host/services/voice/listening_grammar.h"
-#include "platform/recognition/dictation_model_folder.h"
-#include "platform/recognition/pocketsphinx_recognizer.h"
 
 #include <QPointer>
 
@@ -33,19 +30,6 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     if (!voice.chime) {
         chimePlayer_ = std::make_unique<platform::QtPcmPlayer>();
         voice.chime = chimePlayer_.get();
-    }
-    if (!voice.ear) {
-        microphone_ = std::make_unique<platform::QtAudioCapture>();
-        voice.microphone = microphone_.get();
-        try {
-            platform::VoiceGrammarCache cache(platform::VoiceGrammarCache::standardPath(),
-                                              platform::dictationModelFolder());
-            recognizer_ = std::make_unique<platform::PocketSphinxRecognizer>(listeningGrammar(cache));
-            voice.recognizer = recognizer_.get();
-        } catch (const platform::RecognizerError& error) {
-            // Listening then says recognition is unavailable.
-            qWarning("Zivo: the listening grammar failed: %s", error.what());
-        }
     }
     voice.timers = parts.desktop.system.timers;
     voice.apps = parts.desktop.system.apps;

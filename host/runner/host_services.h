@@ -27,9 +27,9 @@ struct HostServicesParts {
     // desktop's and its uptime the main window's.
     MenuBarServices menuBar;
     // The voice service's clock, ear, reply, HUD view, chime player,
-    // Bluetooth and log; without a clock or chime player, the system's, and
-    // without an ear it listens through the default microphone and
-    // PocketSphinx. Its timers, apps and login item are the desktop's.
+    // Bluetooth and log; without a clock or chime player, the system's;
+    // without an ear, its own listening loop over the microphone and
+    // recogniser given here. Its timers, apps and login item are the desktop's.
     VoiceParts voice;
 };
 
@@ -56,9 +56,6 @@ private:
     StandInDesktopActions desktopActions_;
     StandInControlAccess controlAccess_;
     std::unique_ptr<platform::QtPcmPlayer> chimePlayer_;
-    // Before the voice service, so they outlive its listening loop.
-    std::unique_ptr<platform::QtAudioCapture> microphone_;
-    std::unique_ptr<platform::SpeechRecognizer> recognizer_;
     std::unique_ptr<ZivoVoice> voice_;
     std::unique_ptr<ZivoPermissions> permissions_;
     std::unique_ptr<ZivoMail> mail_;

@@ -14,7 +14,7 @@
 #include "platform/recognition/wav_audio_input.h"
 #include "platform/recognition/wav_file.h"
 #include "platform/timers/clock.h"
-#include "testing/recognition/espeak_recording.h"
+#include "testing/recognition/flite_recording.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,7 +92,7 @@ void EndOfSpeechToUtterance(benchmark::State& state) {
     platform::VoiceGrammarCache cache(dir.filePath(QStringLiteral("grammar.json")), platform::dictationModelFolder());
     platform::PocketSphinxRecognizer recognizer(host::listeningGrammar(cache));
     recognizer.requestsAvailable();  // the models load before the clock runs
-    const QString wav = testing::espeakWav(dir, QStringLiteral("hey zivo, open mail"));
+    const QString wav = testing::fliteWav(dir, QStringLiteral("hey zivo, open mail"));
     const std::size_t speechEnd = speechEndFrame(wav);
     double total = 0, lag = 0;
     for (auto _ : state) {
