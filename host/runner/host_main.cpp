@@ -12,9 +12,13 @@
 #include "host/runner/single_instance.h"
 #include "host/services/desktop/context_menu.h"
 #include "host/services/desktop/login_item.h"
+#include "host/services/voice/listening_grammar.h"
 #include "platform/notifications/freedesktop_notifications_plugin.h"
 #include "platform/notifications/local_notifications_engine_plugin.h"
 #include "platform/notifications/notification_centre.h"
+#include "platform/recognition/dictation_model_folder.h"
+#include "platform/recognition/pocketsphinx_recognizer.h"
+#include "platform/recognition/qt_audio_capture.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QApplication>
@@ -120,6 +124,18 @@ int runHost(int argc, char** argv, engine::AppEntry appEntry) {
     MainWindow window(windowServices, std::move(appEntry));
 
     desktop::LoginItem loginItem(desktop::LoginItem::standardEntryPath(), QCoreApplication::applicationFilePath());
+    // The voice's ear: the default microphone, and PocketSphinx over the
+    // installed apps' grammar (without its model, listening says recognition
+    // is unavailable). Both outlive the voice service.
+    platform::QtAudioCapture microphone;
+    std::unique_ptr<platform::SpeechRecognizer> recognizer;
+    try {
+        platform::VoiceGrammarCache grammars(platform::VoiceGrammarCache::standardPath(),
+                                             platform::dictationModelFolder());
+        recognizer = std::make_unique<platform::PocketSphinxRecognizer>(listeningGrammar(grammars));
+    } catch (const platform::RecognizerError& error) {
+        qWarning("Zivo: the listening grammar failed: %s", error.what());
+    }
     desktop::QtContextMenu contextMenu;
     HostServicesParts parts;
     // The platform plug-ins the app uses, in their order.
@@ -134,6 +150,8 @@ int runHost(int argc, char** argv, engine::AppEntry appEntry) {
     parts.desktop.loginItem = &loginItem;
     parts.desktop.contextMenu = &contextMenu;
     parts.desktop.notifications = &platform::NotificationCentre::current();
+    parts.voice.microphone = &microphone;
+    parts.voice.recognizer = recognizer.get();
     // Declared after the window: its channels go before the window's engine.
     HostServices hostServices(window, std::move(parts));
 

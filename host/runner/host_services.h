@@ -7,6 +7,8 @@
 #include "host/services/permissions/zivo_permissions.h"
 #include "host/services/voice/stand_in_actions.h"
 #include "host/services/voice/zivo_voice.h"
+#include "platform/recognition/qt_audio_capture.h"
+#include "platform/recognition/speech_recognizer.h"
 #include "platform/speech/qt_pcm_player.h"
 
 #include <functional>
@@ -25,8 +27,9 @@ struct HostServicesParts {
     // desktop's and its uptime the main window's.
     MenuBarServices menuBar;
     // The voice service's clock, ear, reply, HUD view, chime player,
-    // Bluetooth and log; without a clock or chime player, the system's. Its timers, apps and login item are the
-    // desktop's.
+    // Bluetooth and log; without a clock or chime player, the system's;
+    // without an ear, its own listening loop over the microphone and
+    // recogniser given here. Its timers, apps and login item are the desktop's.
     VoiceParts voice;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/recognition/dictation_model_folder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,6 +14,11 @@ QString dictationModelFolder(const QString& applicationDir, const QString& build
             return bundled;
     }
     return buildFolder;
+}
+
+QString dictationModelFolder() {
+    return dictationModelFolder(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString(),
+                                QStringLiteral(ZIVO_DICTATION_MODEL_DIR));
 }
 
 }  // namespace zivo::platform

@@ -10,4 +10,7 @@ namespace zivo::platform {
 // build folder that made them.
 QString dictationModelFolder(const QString& applicationDir, const QString& buildFolder);
 
+// That folder for this program (the build folder is the one this build made).
+QString dictationModelFolder();
+
 }  // namespace zivo::platform

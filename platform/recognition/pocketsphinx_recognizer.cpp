@@ -1,7 +1,10 @@
 #include "platform/recognition/pocketsphinx_recognizer.h"
 
 #include "platform/recognition/pcm_converter.h"
+#include "platform/recognition/sphinx_request.h"
 #include "platform/recognition/spoken_numbers.h"
+
+#include <QtGlobal>
 
 namespace zivo::platform {
 
@@ -14,20 +17,40 @@ std::size_t samplesIn(std::chrono::milliseconds duration) {
 PocketSphinxRecognizer::PocketSphinxRecognizer(std::unique_ptr<AudioCapture> capture, LanguageModel model)
     : capture_(std::move(capture)), model_(model) {}
 
+PocketSphinxRecognizer::PocketSphinxRecognizer(VoiceGrammar grammar)
+    : model_(LanguageModel::dictation), grammar_(std::move(grammar)) {}
+
 PocketSphinxRecognizer::~PocketSphinxRecognizer() {
-    capture_->stop();
+    if (capture_) capture_->stop();
+}
+
+bool PocketSphinxRecognizer::requestsAvailable() const {
+    if (hearing_ || hearingFailed_ || !grammar_) return bool(hearing_);
+    try {
+        hearing_ = std::make_shared<SphinxListening>(*grammar_);
+    } catch (const RecognizerError& error) {
+        qWarning("Zivo: listening failed: %s", error.what());
+        hearingFailed_ = true;
+    }
+    return bool(hearing_);
+}
+
+std::shared_ptr<RecognitionRequest> PocketSphinxRecognizer::startRequest(const RequestOptions& options,
+                                                                         RequestHandler handler) {
+    if (!requestsAvailable()) return nullptr;
+    return hearing_->start(options, std::move(handler));
 }
 
 QCoro::Task<bool> PocketSphinxRecognizer::initialize(ErrorHandler onError, StatusHandler onStatus) {
     onError_ = std::move(onError);
     onStatus_ = std::move(onStatus);
-    if (!capture_->available()) throw RecognizerError("no microphone");
+    if (!capture_ || !capture_->available()) throw RecognizerError("no microphone");
     if (!decoder_) decoder_ = std::make_unique<SphinxDecoder>(model_);
     co_return true;
 }
 
 QCoro::Task<void> PocketSphinxRecognizer::listen(ListenOptions options, ResultHandler onResult) {
-    if (!decoder_) throw RecognizerError("the recogniser is not initialised");
+    if (!decoder_ || !capture_) throw RecognizerError("the recogniser is not initialised");
     if (listening_) end(false);
     options_ = options;
     onResult_ = std::move(onResult);

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "platform/recognition/audio_buffer.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace zivo::platform {
 
@@ -38,8 +44,41 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The speech recogniser used for dictation. Results, statuses and errors
-// arrive on the event loop.
+// What a buffer request is asked to hear.
+struct RequestOptions {
+    bool partialResults = true;
+    // Phrases the user is likely to say (the wake phrase and its mis-hearings).
+    QStringList contextualStrings;
+    bool requiresOnDevice = false;
+    // Only what follows the wake phrase is for the assistant: speech without
+    // it is never forced onto a command.
+    bool wakeMode = false;
+};
+
+struct RequestResult {
+    QString text;  // the best transcription
+    bool isFinal = false;
+    std::vector<float> confidences;  // one a segment of `text`, in order
+};
+
+// Audio handed to the recogniser buffer by buffer; append may be called from
+// the capture thread, end and cancel from the main thread.
+class RecognitionRequest {
+public:
+    virtual ~RecognitionRequest() = default;
+    virtual void append(const AudioBuffer& buffer) = 0;
+    // No more audio: the final result follows.
+    virtual void endAudio() = 0;
+    // No more results of any kind.
+    virtual void cancel() = 0;
+};
+
+// Results of a buffer request: a result, an error, or both missing never.
+// Called on the recogniser's own thread; the caller hops to its own.
+using RequestHandler = std::function<void(std::optional<RequestResult> result, std::optional<QString> error)>;
+
+// The speech recogniser used for dictation and for the host's listening.
+// Results, statuses and errors of dictation arrive on the event loop.
 class SpeechRecognizer {
 public:
     using ErrorHandler = std::function<void(const RecognitionError&)>;
@@ -57,6 +96,11 @@ public:
     virtual QCoro::Task<void> stop() = 0;
     // Ends the run without a result.
     virtual QCoro::Task<void> cancel() = 0;
+
+    // Buffer requests, for a caller that brings its own audio.
+    virtual bool requestsAvailable() const { return false; }
+    virtual bool supportsOnDevice() const { return false; }
+    virtual std::shared_ptr<RecognitionRequest> startRequest(const RequestOptions&, RequestHandler) { return nullptr; }
 };
 
 }  // namespace zivo::platform

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <vector>
 
@@ -50,6 +51,43 @@ void useDictationModel(ps_decoder_t* decoder, cmd_ln_t* config, const QString& d
 
 }  // namespace
 
+SphinxDecoder::SphinxDecoder(const SphinxSearch& search) {
+    const QString acoustic = kModel + QStringLiteral("/en-us");
+    requireFile(acoustic, "install pocketsphinx-en-us");
+    const QString dictionary = dictationModelFolder() + QStringLiteral("/zivo-dictation.dict");
+    requireFile(dictionary, "made by the build");
+    cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.toUtf8().constData(), "-dict",
+                                   dictionary.toUtf8().constData(), "-logfn", "/dev/null", nullptr);
+    if (config) decoder_ = ps_init(config);
+    cmd_ln_free_r(config);  // the decoder keeps its own reference
+    if (!decoder_) throw RecognizerError("the speech recogniser could not start");
+    for (qsizetype i = 0; i < search.extraWords.size(); ++i) {
+        const QString& line = search.extraWords[i];
+        const qsizetype space = line.indexOf(QLatin1Char(' '));
+        if (space <= 0) continue;
+        // The search is made over the dictionary as the last word leaves it.
+        ps_add_word(decoder_, line.left(space).toUtf8().constData(), line.mid(space + 1).toUtf8().constData(),
+                    i + 1 == search.extraWords.size());
+    }
+    const QByteArray text = search.text.toUtf8();
+    int made = -1;
+    if (search.kind == SphinxSearch::Kind::grammar) {
+        made = ps_set_jsgf_string(decoder_, "search", text.constData());
+    } else {
+        // Key phrases are read from a file only.
+        QTemporaryFile file;
+        if (file.open()) {
+            file.write(text);
+            file.flush();
+            made = ps_set_kws(decoder_, "search", file.fileName().toUtf8().constData());
+        }
+    }
+    if (made < 0 || ps_set_search(decoder_, "search") < 0) {
+        ps_free(decoder_);
+        throw RecognizerError("the listening grammar could not be used");
+    }
+}
+
 SphinxDecoder::SphinxDecoder(LanguageModel model) {
     const QString acoustic = kModel + QStringLiteral("/en-us");
     const QString language = kModel + QStringLiteral("/en-us.lm.bin");
@@ -58,9 +96,7 @@ SphinxDecoder::SphinxDecoder(LanguageModel model) {
     // the general one (its own dictionary holds both); a search over the
     // general model's whole vocabulary would be twice as slow and hear no
     // better.
-    const QString folder =
-        dictationModelFolder(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString(),
-                             QStringLiteral(ZIVO_DICTATION_MODEL_DIR));
+    const QString folder = dictationModelFolder();
     const QString dictationModel = folder + QStringLiteral("/zivo-dictation.lm.bin");
     const QString dictionary = model == LanguageModel::dictation ? folder + QStringLiteral("/zivo-dictation.dict")
                                                                  : kModel + QStringLiteral("/cmudict-en-us.dict");
@@ -125,6 +161,27 @@ QString SphinxDecoder::endUtterance() {
     ps_end_utt(decoder_);
     inUtterance_ = false;
     return hypothesis();
+}
+
+}  // namespace zivo::platform
+
+namespace zivo::platform {
+
+std::vector<SphinxWord> SphinxDecoder::words() const {
+    std::vector<SphinxWord> out;
+    for (ps_seg_t* seg = ps_seg_iter(decoder_); seg; seg = ps_seg_next(seg)) {
+        SphinxWord word;
+        const char* text = ps_seg_word(seg);
+        // Silences and fillers ("<sil>", "[NOISE]", "<s>") carry no words.
+        if (text && text[0] != '<' && text[0] != '[' && text[0] != '(') {
+            word.text = QString::fromUtf8(text);
+            // Alternate pronunciations are one word: "read(2)" is "read".
+            if (const qsizetype paren = word.text.indexOf(QLatin1Char('(')); paren > 0) word.text.truncate(paren);
+        }
+        ps_seg_frames(seg, &word.startFrame, &word.endFrame);
+        out.push_back(word);
+    }
+    return out;
 }
 
 }  // namespace zivo::platform

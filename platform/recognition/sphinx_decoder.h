@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct ps_decoder_s;
 
@@ -18,6 +20,26 @@ enum class LanguageModel {
     dictation,
 };
 
+// A search other than a language model's, over the dictation dictionary with
+// `extraWords` ("word PHONES") added.
+struct SphinxSearch {
+    enum class Kind {
+        grammar,   // `text` is a JSGF grammar
+        keywords,  // `text` holds one key phrase a line, each "phrase /threshold/"
+    };
+    Kind kind = Kind::grammar;
+    QString text;
+    QStringList extraWords;
+};
+
+// One word of a hypothesis with the frames (10 ms each) it covers; fillers
+// and silences count as words whose `text` is empty.
+struct SphinxWord {
+    QString text;
+    int startFrame = 0;
+    int endFrame = 0;
+};
+
 // PocketSphinx with its US English model, decoding one utterance at a time
 // from 16 kHz mono audio.
 class SphinxDecoder {
@@ -25,6 +47,7 @@ public:
     // Loads the models (this takes a moment); throws RecognizerError when a
     // model is missing.
     explicit SphinxDecoder(LanguageModel model = LanguageModel::dictation);
+    explicit SphinxDecoder(const SphinxSearch& search);
     ~SphinxDecoder();
     SphinxDecoder(const SphinxDecoder&) = delete;
     SphinxDecoder& operator=(const SphinxDecoder&) = delete;
@@ -37,6 +60,8 @@ public:
     QString hypothesis() const;
     // Ends the utterance; its best words.
     QString endUtterance();
+    // The best hypothesis word by word, silences included.
+    std::vector<SphinxWord> words() const;
 
 private:
     ps_decoder_s* decoder_ = nullptr;

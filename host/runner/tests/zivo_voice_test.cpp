@@ -202,13 +202,13 @@ TEST_F(ZivoVoiceTest, AGrantArrivingAfterStopIsIgnored) {
     EXPECT_EQ(statuses(), (QStringList{"Requesting permission…", "Voice is off", "Voice is off"}));
 }
 
-TEST_F(ZivoVoiceTest, WithoutAnEarOrAPlayerItSaysSoAndSpeaksNothing) {
+TEST_F(ZivoVoiceTest, WithoutARecogniserOrAPlayerItSaysSoAndSpeaksNothing) {
     voiceCanListenAndPlay = false;
     startWithEvents();
     ASSERT_TRUE(value("start", EncodableMap{{"mode", "talk"}}).isNull());
     wait(1);
     EXPECT_FALSE(voice().enabled);
-    EXPECT_EQ(statuses(), (QStringList{"Requesting permission…", "Talking to Zivo isn’t available on Linux"}));
+    EXPECT_EQ(statuses(), (QStringList{"Requesting permission…", "Speech recognition is unavailable. Check"}));
     // The app's line ends at once instead of waiting for an end nothing sends.
     EXPECT_TRUE(call("speak", EncodableMap{{"text", "Hello"}}).isNotImplemented());
     EXPECT_FALSE(voice().responding);

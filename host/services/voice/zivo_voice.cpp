@@ -5,6 +5,7 @@
 #include "channels/voice_payloads.h"
 #include "host/pure/mac_action_strings.h"
 #include "host/pure/memory_menu.h"
+#include "host/services/voice/listening_loop.h"
 #include "host/services/voice/rules/characters.h"
 #include "host/services/voice/rules/chime_tones.h"
 #include "host/services/voice/rules/voice_choice.h"
@@ -101,6 +102,10 @@ ZivoVoice::ZivoVoice(engine::MessengerEnd& messenger, VoiceParts parts)
     : parts_(std::move(parts)),
       scheduler_(*parts_.timers),
       channel_(std::make_unique<engine::MethodChannel>(messenger, QString::fromLatin1(channels::voice::kName))) {
+    if (!parts_.ear) {
+        loop_ = std::make_unique<ListeningLoop>(*this, parts_.microphone, parts_.recognizer);
+        parts_.ear = loop_.get();
+    }
     watchApps();
     // The channel goes with the service, so no call reaches it once it is gone.
     channel_->setMethodCallHandler(
@@ -109,6 +114,7 @@ ZivoVoice::ZivoVoice(engine::MessengerEnd& messenger, VoiceParts parts)
 
 ZivoVoice::~ZivoVoice() {
     channel_->setMethodCallHandler(nullptr);
+    loop_.reset();
 }
 
 void ZivoVoice::dispatch(const engine::MethodCall& call, Result result) {
@@ -154,25 +160,17 @@ void ZivoVoice::setEnabled(bool on) {
 void ZivoVoice::endRecognition() {
     ++generation;
     bargeArmed = false;
-    if (parts_.ear) parts_.ear->endRecognition();
+    parts_.ear->endRecognition();
 }
 
 void ZivoVoice::stopAudio() {
-    if (parts_.ear) parts_.ear->dropGap();
+    parts_.ear->dropGap();
     endRecognition();
-    if (parts_.ear) parts_.ear->stopAudio();
+    parts_.ear->stopAudio();
 }
 
 void ZivoVoice::listen() {
-    if (parts_.ear) {
-        parts_.ear->listen();
-        return;
-    }
-    if (!enabled || responding || waitingForReply || held) return;
-    // No listening loop in this build.
-    setEnabled(false);
-    stopAudio();
-    emitStatus(QStringLiteral("Talking to Zivo isn’t available on Linux yet."));
+    parts_.ear->listen();
 }
 
 void ZivoVoice::cancelPlayback() {
@@ -194,7 +192,7 @@ void ZivoVoice::finishedSpeaking() {
     if (pendingSpeech) {
         const SpeechRequest next = *pendingSpeech;
         pendingSpeech.reset();
-        if (parts_.ear) parts_.ear->dropGap();
+        parts_.ear->dropGap();
         waitingForReply = false;
         beginSpeech(next);
         return;
@@ -212,7 +210,7 @@ void ZivoVoice::finishedSpeaking() {
 
 void ZivoVoice::speakText(SpeechRequest request) {
     waitingForReply = false;
-    if (parts_.ear) parts_.ear->dropGap();
+    parts_.ear->dropGap();
     if (responding) {
         pendingSpeech = std::move(request);
         return;
@@ -283,6 +281,19 @@ void ZivoVoice::dismissWakeHUD(double after) {
         hud.thinking = false;
         refreshHud();
     });
+}
+
+void ZivoVoice::stopWakeTimer() {
+    hideHUDTimer_.reset();
+}
+
+std::optional<QString> ZivoVoice::frontmostAppName() const {
+    if (!parts_.apps) return std::nullopt;
+    const std::optional<std::int64_t> front = parts_.apps->frontmostPid();
+    if (!front) return std::nullopt;
+    const std::optional<QString> name = parts_.apps->appIdentifier(*front);
+    if (!name || name->isEmpty() || name == parts_.apps->appIdentifier(parts_.ownPid)) return std::nullopt;
+    return name;
 }
 
 void ZivoVoice::refreshHud() {
@@ -471,7 +482,7 @@ void ZivoVoice::recognitionInfo(const EncodableValue&, Result result) {
 }
 
 void ZivoVoice::pause(const EncodableValue&, Result result) {
-    if (parts_.ear) parts_.ear->dropGap();
+    parts_.ear->dropGap();
     hideHUDTimer_.reset();
     waitingForReply = true;
     endRecognition();
@@ -493,7 +504,7 @@ void ZivoVoice::sleep(const EncodableValue&, Result result) {
 void ZivoVoice::hold(const EncodableValue& args, Result result) {
     held = args.asBool().value_or(false);
     if (held) {
-        if (parts_.ear) parts_.ear->dropGap();
+        parts_.ear->dropGap();
         endRecognition();
     } else if (tapped) {
         listen();

@@ -4,6 +4,8 @@
 #include "host/panels/desktop_system.h"
 #include "host/services/desktop/login_item.h"
 #include "host/services/voice/voice_parts.h"
+#include "platform/recognition/audio_input.h"
+#include "platform/recognition/speech_recognizer.h"
 #include "platform/speech/pcm_player.h"
 #include "platform/timers/clock.h"
 #include "platform/timers/scheduler.h"
@@ -19,9 +21,8 @@
 namespace zivo::host {
 
 // What the voice service reaches outside itself, so tests can swap each part.
-// The ear, reply, HUD view, chime and Bluetooth may be missing: listening then ends
-// as with no recogniser, a reply ends at once, nothing is drawn or heard and Bluetooth
-// reads as unsupported.
+// The reply, HUD view, chime and Bluetooth may be missing: a reply then ends at
+// once, nothing is drawn or heard and Bluetooth reads as unsupported.
 struct VoiceParts {
     platform::Clock* clock = nullptr;
     platform::TimerSource* timers = nullptr;
@@ -33,7 +34,11 @@ struct VoiceParts {
     ControlAccess* control = nullptr;
     // No permission prompt is ever shown (ZIVO_NO_PROMPT=1).
     bool noPrompt = false;
+    // The ear; when missing, the service's own listening loop over the
+    // microphone and recogniser below (either may be missing too).
     VoiceEar* ear = nullptr;
+    platform::AudioInput* microphone = nullptr;
+    platform::SpeechRecognizer* recognizer = nullptr;
     VoiceReply* reply = nullptr;
     VoiceHudView* hud = nullptr;
     // Plays the chime's tones.
@@ -47,6 +52,8 @@ struct VoiceParts {
 // the voice state that the listening loop, reply speech, HUD, Bluetooth link
 // and status menu share. Every call is answered at once on the main thread
 // (performMacAction may answer later), never with an error.
+class ListeningLoop;
+
 class ZivoVoice {
 public:
     ZivoVoice(engine::MessengerEnd& messenger, VoiceParts parts);
@@ -104,6 +111,18 @@ public:
     void speakGreeting();
     void showWakeHUD();
     void dismissWakeHUD(double after);
+    // Stops the timer that ends the wake presentation.
+    void stopWakeTimer();
+    void setEnabled(bool on);
+    void refreshHud();
+    // One line of the latency log.
+    void log(const QString& line);
+    // The name of the app in front; none when it has none or it is this program.
+    std::optional<QString> frontmostAppName() const;
+    // The built-in listening loop, when the service made it.
+    ListeningLoop* listeningLoop() { return loop_.get(); }
+    const platform::Clock& clock() const { return *parts_.clock; }
+    platform::TimerSource& timers() { return *parts_.timers; }
 
 private:
     using Result = std::unique_ptr<engine::MethodResult>;
@@ -150,13 +169,10 @@ private:
     void launchAtLogin(const engine::EncodableValue& args, Result result);
     void setLaunchAtLogin(const engine::EncodableValue& args, Result result);
 
-    void setEnabled(bool on);
     // The reply's first steps, once no other reply is in progress.
     void beginSpeech(const SpeechRequest& request);
     // Hands the reply to its audio; without any, it ends on the next turn.
     void play(const std::function<void(VoiceReply&)>& start);
-    void refreshHud();
-    void log(const QString& line);
     VoiceBluetooth* bluetooth();
     void watchApps();
 
@@ -164,6 +180,7 @@ private:
     platform::Scheduler scheduler_;
     std::unique_ptr<engine::MethodChannel> channel_;
     std::unique_ptr<VoiceBluetooth> bluetooth_;
+    std::unique_ptr<ListeningLoop> loop_;
     std::unique_ptr<platform::OneShotTimer> hideHUDTimer_;
     // The last other app that was in front, while it runs.
     struct App {

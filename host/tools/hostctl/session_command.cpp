@@ -1,17 +1,27 @@
 // `session`: the whole voice service on a recording zivo/voice channel, fake
-// clock and scheduler, stepped from standard input.
+// clock and scheduler, stepped from standard input. With --audio-wav,
+// --recognizer, --no-microphone or --no-recognizer it listens through its own
+// loop: a WAV file played on the fake clock in the microphone's place (or a
+// microphone that hears nothing), and PocketSphinx over the installed apps'
+// grammar or a recogniser the steps script.
 #include "app/assistant/voice_channel_host.h"
 #include "app/tools/probe/probe_command.h"
 #include "channels/voice_channel.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 #include "host/services/desktop/login_item.h"
+#include "host/services/voice/listening_grammar.h"
 #include "host/services/voice/stand_in_actions.h"
 #include "host/services/voice/zivo_voice.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
+#include "platform/recognition/dictation_model_folder.h"
+#include "platform/recognition/pocketsphinx_recognizer.h"
+#include "platform/recognition/wav_audio_input.h"
 #include "testing/host_voice/fake_voice_parts.h"
 #include "testing/qt/fake_clock.h"
 #include "testing/qt/fake_timer_source.h"
+#include "testing/recognition/fake_audio_input.h"
+#include "testing/recognition/scripted_recognizer.h"
 #include "testing/speech/fake_pcm_player.h"
 
 #include <QCoreApplication>
@@ -32,18 +42,44 @@ using probe::printJson;
 // 2026-01-01T00:00:00Z at fake uptime zero.
 constexpr std::int64_t kWallAtZero = 1767225600000;
 
+// How the session hears, from its options.
+struct Hearing {
+    bool loop = false;  // its own listening loop, not the recording ear
+    std::optional<QString> wav;
+    bool microphone = true;
+    QString recognizer = QStringLiteral("fake");  // "fake", "sphinx" or "" for none
+};
+
 class Session {
 public:
-    Session()
+    explicit Session(const Hearing& hearing)
         : clock_([this] { return now_; }, kWallAtZero),
           loginItem_(folder_.filePath(QStringLiteral("autostart/zivo.desktop")), QStringLiteral("/usr/bin/Zivo")) {
         host::VoiceParts parts;
+        if (hearing.loop) {
+            if (hearing.wav) {
+                microphone_ = std::make_unique<platform::WavAudioInput>(*hearing.wav, timers_);
+            } else if (hearing.microphone) {
+                microphone_ = std::make_unique<platform::FakeAudioInput>();
+            }
+            if (hearing.recognizer == QLatin1String("sphinx")) {
+                platform::VoiceGrammarCache cache(platform::VoiceGrammarCache::standardPath(),
+                                                  platform::dictationModelFolder());
+                recognizer_ = std::make_unique<platform::PocketSphinxRecognizer>(host::listeningGrammar(cache));
+            } else if (hearing.recognizer == QLatin1String("fake")) {
+                auto scripted = std::make_unique<platform::ScriptedRecognizer>();
+                scripted_ = scripted.get();
+                recognizer_ = std::move(scripted);
+            }
+            parts.microphone = microphone_.get();
+            parts.recognizer = recognizer_.get();
+        }
         parts.clock = &clock_;
         parts.timers = &timers_;
         parts.loginItem = &loginItem_;
         parts.actions = &actions_;
         parts.control = &control_;
-        parts.ear = fakes_.ear();
+        if (!hearing.loop) parts.ear = fakes_.ear();
         parts.reply = fakes_.reply();
         parts.hud = fakes_.hudView();
         parts.chime = &chimePlayer_;
@@ -70,6 +106,19 @@ public:
         }
         if (name == "print") {
             printState();
+            return true;
+        }
+        // What the scripted recogniser hears: {"hear": TEXT} a partial,
+        // {"hearFinal": TEXT} the final, {"recognitionError": TEXT}.
+        if (scripted_ && !scripted_->requests.empty() && value.is_string()) {
+            if (name == "hear" || name == "hearFinal") {
+                scripted_->say(toQString(value), name == "hearFinal");
+            } else if (name == "recognitionError") {
+                scripted_->fail(toQString(value));
+            } else {
+                return false;
+            }
+            settle();
             return true;
         }
         return false;
@@ -143,6 +192,9 @@ private:
     host::StandInControlAccess control_;
     host::testing::FakeVoiceParts fakes_;
     platform::FakePcmPlayer chimePlayer_{std::make_shared<platform::FakePcmPlayer::State>()};
+    std::unique_ptr<platform::AudioInput> microphone_;
+    std::unique_ptr<platform::SpeechRecognizer> recognizer_;
+    platform::ScriptedRecognizer* scripted_ = nullptr;
     engine::BinaryMessenger messenger_;
     engine::MethodChannel app_{messenger_.appEnd(), QString::fromLatin1(channels::voice::kName)};
     std::unique_ptr<host::ZivoVoice> voice_;
@@ -154,7 +206,24 @@ int runSession(const probe::ProbeArgs& args) {
     char name[] = "zivo-hostctl";
     char* argv[] = {name, nullptr};
     QCoreApplication application(argc, argv);
-    Session session;
+    Hearing hearing;
+    hearing.wav = args.option(QStringLiteral("--audio-wav"));
+    hearing.microphone = !args.flag(QStringLiteral("--no-microphone"));
+    if (const auto recognizer = args.option(QStringLiteral("--recognizer"))) {
+        if (*recognizer != QLatin1String("sphinx") && *recognizer != QLatin1String("fake"))
+            return fail(QStringLiteral("--recognizer is sphinx or fake"));
+        hearing.recognizer = *recognizer;
+    }
+    if (args.flag(QStringLiteral("--no-recognizer"))) hearing.recognizer.clear();
+    hearing.loop = hearing.wav || !hearing.microphone || args.option(QStringLiteral("--recognizer")) ||
+                   args.flag(QStringLiteral("--no-recognizer"));
+    std::unique_ptr<Session> made;
+    try {
+        made = std::make_unique<Session>(hearing);
+    } catch (const platform::RecognizerError& error) {
+        return fail(QString::fromUtf8(error.what()));
+    }
+    Session& session = *made;
     std::string text;
     while (std::getline(std::cin, text)) {
         if (QString::fromStdString(text).trimmed().isEmpty()) continue;
@@ -169,7 +238,8 @@ int runSession(const probe::ProbeArgs& args) {
     return 0;
 }
 
-const bool registered = probe::registerProbeCommand("session", &runSession);
+const bool registered = probe::registerProbeCommand("session", &runSession, {"--audio-wav", "--recognizer"},
+                                                    {"--no-microphone", "--no-recognizer"});
 
 }  // namespace
 }  // namespace zivo::hostctl

@@ -1,24 +1,29 @@
 #include "testing/app/probe_run.h"
+#include "testing/recognition/flite_recording.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-zivo::testing::ProbeRun hostctl(const QStringList& args, const QByteArray& input = {}) {
+zivo::testing::ProbeRun hostctl(const QStringList& args, const QByteArray& input = {},
+                                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(HOSTCTL_PATH), args);
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(20000);
+    process.waitForFinished(60000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
 }
 
@@ -136,6 +141,136 @@ TEST(Hostctl, SessionRefusesStepsItDoesNotTake) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(lines(run.out).back().contains("error"));
     }
+}
+
+// A computer with Mail installed and nothing else, its grammar cache empty.
+class ListeningSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        QDir().mkpath(root.filePath("data/applications"));
+        QFile mail(root.filePath("data/applications/mail.desktop"));
+        ASSERT_TRUE(mail.open(QIODevice::WriteOnly));
+        mail.write("[Desktop Entry]\nType=Application\nName=Mail\nExec=mail\n");
+        mail.close();
+        environment.insert("HOME", root.filePath("home"));
+        environment.insert("XDG_DATA_HOME", root.filePath("data"));
+        environment.insert("XDG_DATA_DIRS", root.filePath("none"));
+        environment.insert("XDG_CACHE_HOME", root.filePath("cache"));
+    }
+    // The session listening to `wav` in `mode` for as long as it plays and a
+    // few seconds after; its output lines.
+    std::vector<QJsonObject> listen(const QString& wav, const char* mode, const QStringList& extra = {}) {
+        const QByteArray steps =
+            QByteArray("{\"call\":\"start\",\"args\":{\"mode\":\"") + mode + "\"}}\n{\"advance\":12}\n";
+        const auto run = hostctl(QStringList{"session", "--audio-wav", wav} + extra, steps, environment);
+        EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+        return lines(run.out);
+    }
+    static std::vector<QJsonObject> named(const std::vector<QJsonObject>& all, const char* event) {
+        std::vector<QJsonObject> out;
+        for (const QJsonObject& line : all)
+            if (line["event"] == event) out.push_back(line);
+        return out;
+    }
+
+    QTemporaryDir root;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+};
+
+TEST_F(ListeningSession, ASpokenCommandGivesExactlyOneUtterance) {
+    QTemporaryDir dir;
+    const auto got = listen(zivo::testing::fliteWav(dir, "hey zivo, open mail"), "wake", {"--recognizer", "sphinx"});
+    const auto utterances = named(got, "utterance");
+    ASSERT_EQ(utterances.size(), 1u);
+    const QJsonObject u = utterances[0]["args"].toObject();
+    EXPECT_EQ(u["text"], "hey zivo open mail");
+    EXPECT_EQ(u["onDevice"], true);
+    EXPECT_TRUE(u.contains("confidence"));
+    EXPECT_LT(u["start"].toDouble(), u["end"].toDouble());
+}
+
+TEST_F(ListeningSession, InWakeModeASentenceWithoutTheWakePhraseIsNeverACommand) {
+    QTemporaryDir dir;
+    const auto got =
+        listen(zivo::testing::fliteWav(dir, "what a lovely day it is today"), "wake", {"--recognizer", "sphinx"});
+    for (const QJsonObject& u : named(got, "utterance")) {
+        const QString text = u["args"].toObject()["text"].toString();
+        EXPECT_FALSE(
+            QRegularExpression("^(hi |hey |hello )?(zivo|zivii|seevo)|^(hi|hey) google").match(text).hasMatch())
+            << text.toStdString();
+    }
+}
+
+// Recordings the microphone cannot make sense of: the loop says so or keeps
+// listening, and the session ends normally.
+TEST_F(ListeningSession, BadRecordingsGiveTheStatusSentencesNeverACrash) {
+    QTemporaryDir dir;
+    const auto wavFile = [&](const char* name, int rate, int channels, int frames) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        const quint32 bytes = quint32(frames * channels * 2);
+        QByteArray h("RIFF");
+        const auto u32 = [&h](quint32 v) { h.append(reinterpret_cast<const char*>(&v), 4); };
+        const auto u16 = [&h](quint16 v) { h.append(reinterpret_cast<const char*>(&v), 2); };
+        u32(36 + bytes);
+        h += "WAVEfmt ";
+        u32(16), u16(1), u16(quint16(channels)), u32(quint32(rate)), u32(quint32(rate * channels * 2));
+        u16(quint16(channels * 2)), u16(16);
+        h += "data";
+        u32(bytes);
+        file.write(h + QByteArray(int(bytes), '\0'));
+        return path;
+    };
+    const QString notWav = dir.filePath("noise.wav");
+    QFile junk(notWav);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a recording");
+    junk.close();
+    const struct {
+        QString wav;
+        QStringList extra;
+        const char* lastStatus;
+    } cases[] = {
+        {wavFile("silent.wav", 16000, 1, 48000), {"--recognizer", "sphinx"}, "Listening for Hi Zivo…"},
+        {wavFile("empty.wav", 16000, 1, 0), {"--recognizer", "sphinx"}, "Listening for Hi Zivo…"},
+        {wavFile("stereo.wav", 44100, 2, 44100), {"--recognizer", "sphinx"}, "Listening for Hi Zivo…"},
+        {notWav, {"--recognizer", "sphinx"}, "No microphone is available."},
+        {wavFile("quiet.wav", 16000, 1, 100),
+         {"--no-recognizer"},
+         "Speech recognition is unavailable. Check your connection and try again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wav.toStdString());
+        const auto got = listen(c.wav, "wake", c.extra);
+        EXPECT_TRUE(named(got, "utterance").empty());
+        const auto statuses = named(got, "status");
+        ASSERT_FALSE(statuses.empty());
+        EXPECT_EQ(statuses.back()["args"].toObject()["text"], c.lastStatus);
+    }
+}
+
+TEST_F(ListeningSession, WithoutAMicrophoneTheVoiceSaysSo) {
+    const auto run = hostctl({"session", "--no-microphone"}, "{\"call\":\"start\"}\n{\"advance\":1}\n", environment);
+    ASSERT_EQ(run.exitCode, 0);
+    const auto statuses = named(lines(run.out), "status");
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.back()["args"].toObject()["text"], "No microphone is available.");
+}
+
+TEST_F(ListeningSession, TheScriptedRecogniserDrivesTheLoop) {
+    const auto run = hostctl({"session", "--recognizer", "fake"},
+                             "{\"call\":\"start\",\"args\":{\"mode\":\"talk\"}}\n{\"advance\":0.5}\n"
+                             "{\"hear\":\"open mail\"}\n{\"advance\":1}\n",
+                             environment);
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const auto utterances = named(lines(run.out), "utterance");
+    ASSERT_EQ(utterances.size(), 1u);
+    EXPECT_EQ(utterances[0]["args"].toObject()["text"], "open mail");
+    // Heard at 0.5 s; a complete command is delivered after 0.5 s of quiet.
+    const QJsonObject u = utterances[0]["args"].toObject();
+    EXPECT_EQ(u["end"].toDouble() - u["start"].toDouble(), 500);
 }
 
 }  // namespace

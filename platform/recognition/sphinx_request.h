@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/recognition/pcm_converter.h"
+#include "platform/recognition/speech_recognizer.h"
+#include "platform/recognition/sphinx_decoder.h"
+#include "platform/recognition/voice_grammar.h"
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace zivo::platform {
+
+// One decoder's best words so far.
+struct SphinxHypothesis {
+    std::vector<SphinxWord> words;
+
+    QString text() const;
+};
+
+// Which transcript a listening request reports. The grammar forces whatever
+// it hears onto a command, so its words count only after a wake phrase the
+// key-phrase search heard, or when the free-text model heard at least half of
+// them too; otherwise the free text. In wake mode a wake form stands at the
+// start only when the key-phrase search heard one, the free text then
+// following the wake phrase's end.
+struct TranscriptPick {
+    QString text;
+    std::vector<float> confidences;
+    bool operator==(const TranscriptPick&) const = default;
+};
+TranscriptPick pickTranscript(const SphinxHypothesis& grammar, const SphinxHypothesis& general, bool wakeMode,
+                              const std::optional<SphinxWord>& wake, const QStringList& wakeForms);
+
+// The three decoders of the host's listening, made once: the command grammar,
+// the wake phrase's key-phrase search and the dictation model for free text.
+// Only one request at a time feeds them.
+class SphinxListening : public std::enable_shared_from_this<SphinxListening> {
+public:
+    // Throws RecognizerError when a model is missing.
+    explicit SphinxListening(const VoiceGrammar& grammar);
+
+    std::shared_ptr<RecognitionRequest> start(const RequestOptions& options, RequestHandler handler);
+
+private:
+    friend class SphinxRequest;
+    std::mutex mutex_;
+    SphinxDecoder grammar_;
+    SphinxDecoder wake_;
+    SphinxDecoder general_;
+    QStringList wakeForms_;
+    std::uint64_t current_ = 0;  // the request that owns the decoders
+};
+
+}  // namespace zivo::platform
