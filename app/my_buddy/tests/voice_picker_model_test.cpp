@@ -62,8 +62,9 @@ TEST(VoicePickerModel, AnAllCloudListPreselectsTheBestAndOffersPreviews) {
     EXPECT_EQ(rows[1].choice, QString());
     EXPECT_TRUE(names(rows).contains("voice-" + voiceKey(*best) + "*")) << names(rows).join(' ').toStdString();
     for (const VoicePickerRow& row : rows) {
-        if (row.kind == VoicePickerRow::Kind::header && row.name == "voices-suggested-header")
+        if (row.kind == VoicePickerRow::Kind::header && row.name == "voices-suggested-header") {
             EXPECT_EQ(row.title, "Suggested for Pip");
+        }
         if (row.kind == VoicePickerRow::Kind::voice) {
             EXPECT_EQ(row.previewName, "preview-" + *row.voice->identifier);
             EXPECT_EQ(row.choice, voiceKey(*row.voice));

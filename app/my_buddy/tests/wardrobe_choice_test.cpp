@@ -22,7 +22,7 @@ BuddySettings wearing(BuddyOutfit outfit, std::optional<year_month_day> birthday
 }
 
 TEST(WardrobeChoice, ChangingOnePieceLeavesTheLookForGood) {
-    const LocalDateTime now(2026, 3, 1, 9, 0);
+    const LocalDateTime now = at(2026, 3, 1);
     WardrobeChoice choice = WardrobeChoice::start(BuddySettings(), now);
     const WardrobeLook chef = *wardrobeLook("chef");
     choice.chooseLook(chef);

@@ -554,7 +554,7 @@ void MyBuddyScreen::arrange(bool force) {
 void MyBuddyScreen::write(BuddySettings::Changes changes, const QString& what) {
     runInBackground(
         [](documents::SettingsStore& store, BuddySettings::Changes c, std::shared_ptr<void>) -> QCoro::Task<void> {
-            co_await store.update([c](const BuddySettings& s) { return s.copyWith(c); });
+            co_await store.update([&c](const BuddySettings& s) { return s.copyWith(c); });
         }(services_.settings, std::move(changes), track()),
         what);
 }
@@ -643,7 +643,7 @@ void MyBuddyScreen::pickVoice() {
 
 QCoro::Task<void> MyBuddyScreen::chooseVoice(QPointer<MyBuddyScreen>, BuddyScreenServices services, QString choice,
                                              std::shared_ptr<void> pending) {
-    co_await services.settings.update([choice](const BuddySettings& s) {
+    co_await services.settings.update([&choice](const BuddySettings& s) {
         return choice.isEmpty() ? s.copyWith({.clearVoiceId = true}) : s.copyWith({.voiceId = choice});
     });
     services.speaker.apply(services.settings.value());

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 namespace zivo::my_buddy {
 
@@ -347,18 +348,20 @@ void WardrobeScreen::save() {
 
 QCoro::Task<void> WardrobeScreen::wear(QPointer<WardrobeScreen> screen, documents::SettingsStore& settings,
                                        BuddyOutfit outfit, bool hosted) {
+    std::exception_ptr failure;
     try {
-        co_await settings.update([outfit](const BuddySettings& s) { return s.copyWith({.outfit = outfit}); });
+        co_await settings.update([&outfit](const BuddySettings& s) { return s.copyWith({.outfit = outfit}); });
     } catch (...) {
-        if (screen) {
-            screen->saving_ = false;
-            screen->refresh();
-        }
-        throw;
+        failure = std::current_exception();
     }
+    if (screen) {
+        screen->saving_ = false;
+        screen->refresh();
+    }
+    // A failed write is told by the background work's log; the outfit stays
+    // on the screen to try again.
+    if (failure) std::rethrow_exception(failure);
     if (!screen) co_return;
-    screen->saving_ = false;
-    screen->refresh();
     ui::MessageArea::of(screen).show(QStringLiteral("Looking sharp, ") + settings.value().name() + QStringLiteral("!"));
     // Inside the rooms there is no page to close: the screen stays.
     if (!hosted) Q_EMIT screen->closeRequested();

@@ -198,7 +198,10 @@ TEST(ScreensProbeBuddy, TwoColumnsFrom900WideOneBelow) {
     ASSERT_EQ(wide.exitCode, 0) << wide.out.toStdString();
     const QJsonArray columns = wide.json().value("columns").toArray();
     ASSERT_EQ(columns.size(), 2);
-    EXPECT_EQ(columns[0].toArray() + columns[1].toArray(), titles);
+    QJsonArray both = columns[0].toArray();
+    for (const QJsonValue& title : columns[1].toArray()) both.append(title);
+    EXPECT_EQ(both, titles);
+    EXPECT_EQ(columns[0].toArray().size(), 3);
     const ProbeRun narrow = probe({"screen", "buddy", "--width", "800", "--now", "2026-03-10T10:00"});
     EXPECT_EQ(narrow.json().value("columns").toArray(), QJsonArray({titles}));
 }
@@ -252,7 +255,8 @@ TEST(ScreensProbeBuddy, UseSuggestedVoiceClearsTheChoiceAndPreviewsOnce) {
     ASSERT_EQ(s.size(), 2);
     EXPECT_TRUE(texts(s[0]).contains("Alice · British · Clear, engaging educator"));
     EXPECT_TRUE(object(s[0], "voice-buddy_alice").value("checked").toBool());
-    EXPECT_FALSE(s[1].value("settings").toObject().contains("voiceId"));
+    EXPECT_EQ(s[0].value("settings").toObject().value("voiceId").toString(), "buddy_alice");
+    EXPECT_TRUE(s[1].value("settings").toObject().value("voiceId").isNull());
     const QJsonArray calls = s[1].value("speaker").toArray();
     ASSERT_EQ(calls.size(), 2);
     EXPECT_TRUE(calls[0].toObject().value("apply").toObject().value("voiceId").isNull());
