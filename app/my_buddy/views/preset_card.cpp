@@ -17,7 +17,8 @@ PresetCard::PresetCard(const buddy_stage::MascotView::Services& services, Look l
     : QAbstractButton(parent), look_(std::move(look)) {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
-    setFixedWidth(look_.compact ? 90 : 104);
+    // Every card as tall as one with a two-line lock text, so the row is even.
+    setFixedSize(look_.compact ? 90 : 104, look_.compact ? 156 : 176);
     setText(look_.title);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 8, 6, 8);
@@ -44,6 +45,7 @@ PresetCard::PresetCard(const buddy_stage::MascotView::Services& services, Look l
     lockText_->setAlignment(Qt::AlignHCenter);
     lockText_->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(lockText_);
+    column->addStretch(1);
     setState(look_.selected, look_.lock);
 }
 

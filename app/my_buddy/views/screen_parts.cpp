@@ -93,6 +93,10 @@ QString screenStyleSheet(const desktop_theme::ZivoTheme& theme) {
     QColor lookSelected = theme.scheme.primary;
     lookSelected.setAlphaF(0.16f);
     return QStringLiteral(
+               "#my-buddy-screen, #my-buddy-body, #wardrobe-screen, #wardrobe-body, #wardrobe-frame { background: %10; "
+               "}"
+               "QScrollArea { background: transparent; border: none; }"
+               "#looks-row { background: transparent; }"
                "QLabel, QCheckBox { color: %1; }"
                "QLabel[muted=\"true\"] { color: %2; }"
                "QPushButton[row=\"true\"] { background: transparent; border: none; border-radius: 12px;"
@@ -117,7 +121,8 @@ QString screenStyleSheet(const desktop_theme::ZivoTheme& theme) {
                "QFrame[look=\"true\"][selected=\"true\"] { background: %9; border-color: %7; }")
         .arg(colour(theme.scheme.onSurface), colour(theme.scheme.onSurfaceVariant), colour(lookSelected),
              colour(theme.chipBorder), colour(selected), colour(theme.segmentSelected), colour(theme.scheme.primary),
-             colour(theme.textFieldFill), colour(lookSelected));
+             colour(theme.textFieldFill), colour(lookSelected))
+        .arg(colour(theme.pageBackground));
 }
 
 }  // namespace zivo::my_buddy

@@ -115,8 +115,12 @@ void WardrobeScreen::buildList() {
     const QColor accent = services_.theme.scheme.primary;
     const bool compact = reminders::ReminderHost::embeddedIn(this);
 
+    // The looks run in one row that scrolls sideways.
     auto* looks = new QWidget;
-    auto* looksFlow = new reminders::WrapLayout(looks, 8);
+    looks->setObjectName(QStringLiteral("looks-row"));
+    auto* looksFlow = new QHBoxLayout(looks);
+    looksFlow->setContentsMargins(0, 0, 0, 0);
+    looksFlow->setSpacing(8);
     for (const WardrobeLook& look : wardrobeLooks()) {
         auto* card =
             new PresetCard(services_.mascot,
@@ -129,7 +133,16 @@ void WardrobeScreen::buildList() {
         looksFlow->addWidget(card);
         cards_.append(card);
     }
-    column->addWidget(new ui::SectionCard(QStringLiteral("Looks"), glyphIcon(glyph::kStyle, accent), nullptr, {looks}));
+    looksFlow->addStretch(1);
+    auto* strip = new QScrollArea;
+    strip->setObjectName(QStringLiteral("looks"));
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setWidgetResizable(true);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setWidget(looks);
+    strip->viewport()->setAutoFillBackground(false);
+    strip->setFixedHeight(looks->sizeHint().height() + strip->horizontalScrollBar()->sizeHint().height());
+    column->addWidget(new ui::SectionCard(QStringLiteral("Looks"), glyphIcon(glyph::kStyle, accent), nullptr, {strip}));
 
     const auto section = [&](const QString& name, const QString& title, char16_t icon, QWidget* content) {
         auto* card = new ui::SectionCard(title, glyphIcon(icon, accent), nullptr, {content});
