@@ -96,7 +96,6 @@ MyBuddyScreen::MyBuddyScreen(BuddyScreenServices services, QWidget* parent)
     setAutoFillBackground(true);
     setStyleSheet(screenStyleSheet(services_.theme));
 
-    const QColor accent = services_.theme.scheme.primary;
     galleryToggle_ = new QPushButton(QStringLiteral("Preview"));
     galleryToggle_->setObjectName(QStringLiteral("animations-toggle"));
     galleryToggle_->setProperty("text-button", true);
@@ -106,9 +105,8 @@ MyBuddyScreen::MyBuddyScreen(BuddyScreenServices services, QWidget* parent)
     });
     const auto card = [&](const QString& name, const QString& title, char16_t icon, QWidget* body,
                           QWidget* trailing = nullptr) {
-        auto* c = new ui::SectionCard(title, glyphIcon(icon, accent), trailing, {body});
-        c->setObjectName(name);
-        cards_.append(c);
+        body->setObjectName(name);
+        cards_.append(themedCard(title, icon, trailing, body, services_.theme));
     };
     card(QStringLiteral("card-buddy"), QStringLiteral("Your buddy"), glyph::kFace, buildBuddy());
     card(QStringLiteral("card-runner"), QStringLiteral("Runner"), glyph::kRun, buildRunner());

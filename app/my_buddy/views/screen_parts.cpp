@@ -1,5 +1,6 @@
 #include "app/my_buddy/views/screen_parts.h"
 
+#include "app/ui/section_card.h"
 #include "app/window/zivo_rounded_font.h"
 
 #include <QCheckBox>
@@ -85,6 +86,14 @@ QWidget* switchRow(QCheckBox* toggle, const QString& subtitle, const desktop_the
     column->addWidget(toggle);
     if (!subtitle.isEmpty()) column->addWidget(mutedLabel(subtitle, theme));
     return row;
+}
+
+ui::SectionCard* themedCard(const QString& title, char16_t icon, QWidget* trailing, QWidget* body,
+                            const desktop_theme::ZivoTheme& theme) {
+    auto* card = new ui::SectionCard(title, glyphIcon(icon, theme.scheme.primary), trailing, {body});
+    card->setStyleSheet(
+        QStringLiteral("#section-card { background: %1; border-radius: 22px; }").arg(colour(theme.scheme.surface)));
+    return card;
 }
 
 QString screenStyleSheet(const desktop_theme::ZivoTheme& theme) {

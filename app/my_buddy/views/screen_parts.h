@@ -10,6 +10,10 @@
 
 class QCheckBox;
 
+namespace zivo::ui {
+class SectionCard;
+}
+
 namespace zivo::my_buddy {
 
 // The icon font's glyphs the screens show.
@@ -51,6 +55,10 @@ private:
 
 // A switch with its title and, when given, a muted subtitle under it.
 QWidget* switchRow(QCheckBox* toggle, const QString& subtitle, const desktop_theme::ZivoTheme& theme);
+
+// A titled card on the theme's surface, whatever the window's palette.
+ui::SectionCard* themedCard(const QString& title, char16_t icon, QWidget* trailing, QWidget* body,
+                            const desktop_theme::ZivoTheme& theme);
 
 // The style sheet of both screens.
 QString screenStyleSheet(const desktop_theme::ZivoTheme& theme);

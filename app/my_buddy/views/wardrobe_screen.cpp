@@ -112,7 +112,6 @@ void WardrobeScreen::buildList() {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(12, 8, 12, 16);
     column->setSpacing(12);
-    const QColor accent = services_.theme.scheme.primary;
     const bool compact = reminders::ReminderHost::embeddedIn(this);
 
     // The looks run in one row that scrolls sideways.
@@ -142,12 +141,12 @@ void WardrobeScreen::buildList() {
     strip->setWidget(looks);
     strip->viewport()->setAutoFillBackground(false);
     strip->setFixedHeight(looks->sizeHint().height() + strip->horizontalScrollBar()->sizeHint().height());
-    column->addWidget(new ui::SectionCard(QStringLiteral("Looks"), glyphIcon(glyph::kStyle, accent), nullptr, {strip}));
+    column->addWidget(themedCard(QStringLiteral("Looks"), glyph::kStyle, nullptr, strip, services_.theme));
 
     const auto section = [&](const QString& name, const QString& title, char16_t icon, QWidget* content) {
-        auto* card = new ui::SectionCard(title, glyphIcon(icon, accent), nullptr, {content});
-        card->setObjectName(name);
-        column->addWidget(card);
+        // The section's name addresses its pieces ("hats/item-party").
+        content->setObjectName(name);
+        column->addWidget(themedCard(title, icon, nullptr, content, services_.theme));
     };
     const auto chips = [this](auto all, auto nameOf, QMap<QString, QPushButton*>& into, auto choose) {
         auto* box = new QWidget;
@@ -170,7 +169,11 @@ void WardrobeScreen::buildList() {
     if (character_ == buddy::MascotCharacter::boy) {
         QLabel* fixed = mutedLabel(QStringLiteral("Hoodie stays on for this buddy"), services_.theme);
         fixed->setObjectName(QStringLiteral("tops-fixed"));
-        section(QStringLiteral("tops"), QStringLiteral("Tops"), glyph::kCheckroom, fixed);
+        auto* box = new QWidget;
+        auto* holds = new QVBoxLayout(box);
+        holds->setContentsMargins(0, 0, 0, 0);
+        holds->addWidget(fixed);
+        section(QStringLiteral("tops"), QStringLiteral("Tops"), glyph::kCheckroom, box);
     } else {
         section(QStringLiteral("tops"), QStringLiteral("Tops"), glyph::kCheckroom,
                 chips(buddy::kAllMascotTops, &buddy::mascotTopName, tops_,
