@@ -323,8 +323,12 @@ void WardrobeScreen::arrange(bool force) {
             case Layout::narrow:
                 outer->addWidget(previewSlot_, 0, Qt::AlignHCenter);
                 outer->addWidget(list_, 1);
-                wear_->setContentsMargins(12, 0, 12, 12);
-                outer->addWidget(wear_);
+                {
+                    auto* bottom = new QHBoxLayout;
+                    bottom->setContentsMargins(12, 0, 12, 12);
+                    bottom->addWidget(wear_);
+                    outer->addLayout(bottom);
+                }
                 break;
             case Layout::hostedNarrow: {
                 auto* top = new QHBoxLayout;

@@ -143,6 +143,16 @@ TEST(ScreensProbeWardrobe, WearThisWaitsWhileAChosenPieceIsLocked) {
         {"screen", "wardrobe", "--now", "2026-12-26T10:00", "--fixture", kGirl, "--do", "click=preset-christmas"});
     ASSERT_EQ(december.exitCode, 0) << december.out.toStdString();
     EXPECT_TRUE(object(steps(december)[0], "save-outfit").value("enabled").toBool());
+    // Chosen just before the season ends: once it has ended the next change
+    // finds the chosen pieces locked and "Wear this" waits.
+    const ProbeRun midnight =
+        probe({"screen", "wardrobe", "--now", "2026-12-26T23:59", "--fixture", kGirl, "--do", "click=preset-christmas",
+               "--do", "advance=120", "--do", "click=accessories/item-none", "--do", "click=save-outfit"});
+    ASSERT_EQ(midnight.exitCode, 0) << midnight.out.toStdString();
+    const QList<QJsonObject> late = steps(midnight);
+    ASSERT_EQ(late.size(), 4);
+    EXPECT_FALSE(object(late[2], "save-outfit").value("enabled").toBool());
+    EXPECT_EQ(late[3].value("updates").toInt(), 0);
     const ProbeRun locked = probe(
         {"screen", "wardrobe", "--now", "2026-12-27T10:00", "--fixture", kGirl, "--do", "click=preset-christmas"});
     const QJsonObject step = steps(locked).value(0);
