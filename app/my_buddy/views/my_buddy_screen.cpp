@@ -138,11 +138,12 @@ MyBuddyScreen::MyBuddyScreen(BuddyScreenServices services, QWidget* parent)
 
     const BuddySettings& settings = services_.settings.value();
     if (name_->text().isEmpty()) name_->setText(settings.name());
-    show(settings);
-    listener_ = services_.settings.listenable().addListener([this](const BuddySettings& value) { show(value); });
+    showSettings(settings);
+    listener_ =
+        services_.settings.listenable().addListener([this](const BuddySettings& value) { showSettings(value); });
     if (services_.homePlacement)
         homeListener_ = services_.homePlacement->addListener(
-            [this](const std::optional<desktop::BuddyHomeLayout>&) { show(services_.settings.value()); });
+            [this](const std::optional<desktop::BuddyHomeLayout>&) { showSettings(services_.settings.value()); });
     runInBackground(loadVoices(this, services_.speaker, track()), QStringLiteral("buddy voices"));
     arrange(true);
 }
@@ -378,7 +379,7 @@ QWidget* MyBuddyScreen::buildAnimations() {
     return box;
 }
 
-void MyBuddyScreen::show(const BuddySettings& settings) {
+void MyBuddyScreen::showSettings(const BuddySettings& settings) {
     const LocalDateTime now = services_.clock.now();
     const buddy::MascotCharacter character = buddy::characterFor(settings);
     const buddy::Outfit outfit = buddy::outfitFor(settings, now);
@@ -506,7 +507,7 @@ void MyBuddyScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     arrange(false);
     // The preview and the segments follow the card's width inside the rooms.
-    show(services_.settings.value());
+    showSettings(services_.settings.value());
     if (wardrobePage_) wardrobePage_->setGeometry(rect());
 }
 
@@ -564,7 +565,7 @@ void MyBuddyScreen::saveName() {
 
 void MyBuddyScreen::switchCharacter(BuddyCharacter character) {
     if (character == services_.settings.value().character()) {
-        show(services_.settings.value());
+        showSettings(services_.settings.value());
         return;
     }
     clearVoiceNote();
@@ -598,14 +599,14 @@ QCoro::Task<void> MyBuddyScreen::changeCharacter(QPointer<MyBuddyScreen> screen,
 void MyBuddyScreen::showVoiceNote(const QString& text) {
     voiceNote_ = text;
     voiceNoteTimer_ = services_.timers.start(kVoiceNoteShows, [this] { clearVoiceNote(); });
-    show(services_.settings.value());
+    showSettings(services_.settings.value());
 }
 
 void MyBuddyScreen::clearVoiceNote() {
     voiceNoteTimer_.reset();
     if (voiceNote_.isEmpty()) return;
     voiceNote_.clear();
-    show(services_.settings.value());
+    showSettings(services_.settings.value());
 }
 
 QCoro::Task<void> MyBuddyScreen::loadVoices(QPointer<MyBuddyScreen> screen, voice::Speaker& speaker,
@@ -618,7 +619,7 @@ QCoro::Task<void> MyBuddyScreen::loadVoices(QPointer<MyBuddyScreen> screen, voic
     }
     if (!screen) co_return;
     screen->voices_ = std::move(voices);
-    screen->show(screen->services_.settings.value());
+    screen->showSettings(screen->services_.settings.value());
     (void)pending;
 }
 

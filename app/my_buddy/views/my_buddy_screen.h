@@ -58,7 +58,7 @@ private:
     QWidget* buildDelivery();
     QWidget* buildBirthday();
     QWidget* buildAnimations();
-    void show(const BuddySettings& settings);
+    void showSettings(const BuddySettings& settings);
     void showGallery();
     void arrange(bool force);
     void write(BuddySettings::Changes changes, const QString& what);
