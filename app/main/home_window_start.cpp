@@ -3,9 +3,13 @@
 #include "app/assistant/buddy_presence_link.h"
 #include "app/base/background_task.h"
 #include "app/buddy_stage/active_buddy.h"
+#include "app/buddy_stage/buddy_presence.h"
+#include "app/delivery/reminder_delivery_controller.h"
 #include "app/home/home_startup.h"
+#include "app/home/rooms.h"
 #include "app/home/views/home_session.h"
 #include "app/home/views/organic_binding.h"
+#include "app/my_buddy/views/buddy_rooms.h"
 #include "app/reminders/views/reminders_room.h"
 #include "app/reminders/wording/reminder_wording.h"
 #include "app/voice/buddy_voice_gate.h"
@@ -171,6 +175,17 @@ public:
                                                 frame.workspaceHost());
         home::bindOrganicWindow(frame.view(), session_->model());
         session_->view()->setRemindersRoom([this](bool dark) { return remindersRoom(dark); });
+        session_->view()->setBuddyRooms(
+            [this](bool dark) -> QWidget* {
+                auto services = buddyScreens(dark);
+                if (!services) return nullptr;
+                return new my_buddy::BuddyRoom(*services,
+                                               [this] { session_->model().openRoom(home::room::kWardrobe); });
+            },
+            [this](bool dark) -> QWidget* {
+                auto services = buddyScreens(dark);
+                return services ? new my_buddy::WardrobeRoom(*services) : nullptr;
+            });
         // A delivery the pop-up does not show is performed over the workspace.
         if (ReminderDelivery* delivery = runtime_.delivery()) delivery->stageOverlay(frame.workspaceHost());
         supervisor_ = std::make_unique<ManagedBackend>(std::move(backend), session_->backend());
@@ -247,6 +262,32 @@ private:
                                                                                : desktop_theme::Brightness::light)},
              .reminders = services->store.reminders(),
              .lines = services->lines});
+    }
+
+    // What the My Buddy and wardrobe rooms reach; none until the reminders'
+    // services run.
+    std::optional<my_buddy::BuddyScreenServices> buddyScreens(bool dark) {
+        ZivoServices* services = runtime_.services();
+        if (!services) return std::nullopt;
+        my_buddy::BuddyScreenServices screens{
+            .settings = services->store.settings(),
+            .speaker = services->speaker,
+            .clock = session_->clock(),
+            .timers = runtime_.timers(),
+            .mascot = {.tickers = engine::QtFrameTickerProvider::instance(),
+                       .buddy = buddy_stage::ActiveBuddy::instance()},
+            .clockMode = [] { return reminders::clockModeFor(QLocale::system()); },
+            .platform = my_buddy::ScreenPlatform::desktop,
+            .voicePresent = [] { return buddy_stage::BuddyPresence::instance().voiceAvailable(); },
+            .theme = desktop_theme::ZivoTheme::forBrightness(dark ? desktop_theme::Brightness::dark
+                                                                  : desktop_theme::Brightness::light)};
+        // The buddy's home exists only while he runs on the desktop.
+        if (ReminderDelivery* delivery = runtime_.delivery(); delivery && services->desktop) {
+            desktop::BuddyHomeController& home = delivery->controller().home();
+            screens.homePlacement = &home.placement();
+            screens.backToStrip = [&home] { runInBackground(home.clear(), QStringLiteral("back to the strip")); };
+        }
+        return screens;
     }
 
     ReminderRuntime& runtime_;

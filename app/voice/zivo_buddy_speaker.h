@@ -16,9 +16,9 @@ public:
     QCoro::Task<void> say(QString text, bool force = false) override;
     QCoro::Task<void> stop() { return cloud_.stop(); }
     // The previews speak even while muted.
-    QCoro::Task<void> preview();
-    QCoro::Task<void> previewVoice(TtsVoice voice);
-    QCoro::Task<QList<TtsVoice>> listVoices() { return cloud_.listVoices(); }
+    QCoro::Task<void> preview() override;
+    QCoro::Task<void> previewVoice(TtsVoice voice) override;
+    QCoro::Task<QList<TtsVoice>> listVoices() override { return cloud_.listVoices(); }
 
 private:
     ZivoCloudVoice& cloud_;

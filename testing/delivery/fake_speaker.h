@@ -18,6 +18,9 @@ public:
         if (onSay) onSay(text);
         co_return;
     }
+    QCoro::Task<void> preview() override { co_return; }
+    QCoro::Task<void> previewVoice(voice::TtsVoice) override { co_return; }
+    QCoro::Task<QList<voice::TtsVoice>> listVoices() override { co_return {}; }
 
     QStringList said;
     std::function<void(const QString&)> onSay;

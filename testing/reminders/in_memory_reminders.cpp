@@ -9,17 +9,20 @@ namespace {
 
 class DocumentInMemory final : public documents::StorageBackend {
 public:
+    explicit DocumentInMemory(int& writes) : writes_(writes) {}
     QCoro::Task<std::optional<QString>> read() override {
         std::optional<QString> copy = document_;
         co_return copy;
     }
     QCoro::Task<void> write(QString text) override {
+        ++writes_;
         document_ = std::move(text);
         co_return;
     }
     QCoro::Task<void> keepUnreadable() override { co_return; }
 
 private:
+    int& writes_;
     std::optional<QString> document_;
 };
 
@@ -27,7 +30,8 @@ private:
 
 InMemoryReminders::InMemoryReminders(std::shared_ptr<FixedClock> clock, LocalZone zone)
     : clock_(std::move(clock)),
-      store_(std::make_unique<documents::ZivoStore>(std::make_unique<DocumentInMemory>(), clock_, std::move(zone))),
+      store_(
+          std::make_unique<documents::ZivoStore>(std::make_unique<DocumentInMemory>(writes_), clock_, std::move(zone))),
       plugin_([this] {
           const auto ms =
               std::chrono::duration_cast<std::chrono::milliseconds>(clock_->nowInstant().time_since_epoch());

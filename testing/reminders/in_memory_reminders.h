@@ -29,12 +29,15 @@ public:
     reminders::ZivoScheduler& scheduler() { return *scheduler_; }
     reminders::ReminderServices services() { return {*store_, *scheduler_}; }
     const QList<reminders::Reminder>& list() const { return store_->reminders().value(); }
+    // How many times the document was written: one for every store update.
+    int documentWrites() const { return writes_; }
 
     // Puts reminders in the store as they are, without scheduling them.
     QCoro::Task<void> seed(QList<reminders::Reminder> reminders);
 
 private:
     std::shared_ptr<FixedClock> clock_;
+    int writes_ = 0;
     std::unique_ptr<documents::ZivoStore> store_;
     platform::InMemoryNotificationsPlugin plugin_;
     std::unique_ptr<reminders::LocalNotificationsGateway> gateway_;

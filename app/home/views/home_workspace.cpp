@@ -169,6 +169,12 @@ void HomeWorkspace::setRemindersRoom(RoomFactory make) {
     if (builtRoom_ == room::kReminders) layoutBody(true);
 }
 
+void HomeWorkspace::setBuddyRooms(RoomFactory buddy, RoomFactory wardrobe) {
+    buddyRoom_ = std::move(buddy);
+    wardrobeRoom_ = std::move(wardrobe);
+    if (builtRoom_ == room::kBuddy || builtRoom_ == room::kWardrobe) layoutBody(true);
+}
+
 void HomeWorkspace::setPermissionChecklist(permissions::PermissionGate& gate, std::function<void()> close) {
     permissionGate_ = &gate;
     closePermissions_ = std::move(close);
@@ -242,6 +248,12 @@ QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {
     if (id == room::kMemory)
         return placeholder(QStringLiteral("memory-room"), icon::kAutoStories, QStringLiteral("Memory"), later);
     if (id == room::kMail) return placeholder(QStringLiteral("mail-room"), icon::kMail, QStringLiteral("Mail"), later);
+    if (const RoomFactory& make = id == room::kBuddy      ? buddyRoom_
+                                  : id == room::kWardrobe ? wardrobeRoom_
+                                                          : RoomFactory();
+        make) {
+        if (QWidget* room = make(builtDark_)) return new GlassPanel(room, QMargins());
+    }
     if (id == room::kBuddy)
         return placeholder(QStringLiteral("buddy-room"), icon::kFace, QStringLiteral("My Buddy"), later);
     if (id == room::kWardrobe)

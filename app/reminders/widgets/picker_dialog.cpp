@@ -28,14 +28,14 @@ PickerDialog* PickerDialog::pickTime(QWidget* host, ClockTime initial, ClockMode
 }
 
 PickerDialog* PickerDialog::pickDate(QWidget* host, QDate initial, QDate first, QDate last,
-                                     std::function<void(std::optional<QDate>)> onClosed) {
+                                     std::function<void(std::optional<QDate>)> onClosed, const QString& title) {
     auto* calendar = new QCalendarWidget;
     calendar->setObjectName(QStringLiteral("date-picker"));
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(std::clamp(initial, first, last));
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    auto* dialog = new PickerDialog(host, QStringLiteral("Select date"), calendar);
+    auto* dialog = new PickerDialog(host, title, calendar);
     dialog->calendar_ = calendar;
     dialog->onClosed_ = [calendar, onClosed = std::move(onClosed)](bool ok) {
         onClosed(ok ? std::optional<QDate>(calendar->selectedDate()) : std::nullopt);

@@ -27,7 +27,8 @@ public:
                                   const QString& title = QStringLiteral("Select time"));
     // `initial` is clamped into first..last.
     static PickerDialog* pickDate(QWidget* host, QDate initial, QDate first, QDate last,
-                                  std::function<void(std::optional<QDate>)> onClosed);
+                                  std::function<void(std::optional<QDate>)> onClosed,
+                                  const QString& title = QStringLiteral("Select date"));
 
     QTimeEdit* timeEdit() const { return time_; }
     QCalendarWidget* calendar() const { return calendar_; }

@@ -4,6 +4,7 @@
 #include "app/reminders/views/reminder_tile.h"
 #include "app/reminders/views/reminders_room.h"
 #include "app/reminders/views/screen_navigator.h"
+#include "app/tools/screens_probe/screen_registry.h"
 #include "app/tools/screens_probe/screens_arguments.h"
 #include "app/ui/message_area.h"
 #include "testing/qt/test_fonts.h"
@@ -183,6 +184,7 @@ int runScreen(const ProbeArgs& args) {
         "usage: screens-probe screen add|reminders [--fixture FIXTURE-JSON] [--now LOCAL] [--24h] [--width W] "
         "[--height H] [--embedded] [--platform pointer|touch] [--dark] [--edit ID] [--do ACTION]... [--out FILE.png]");
     if (args.positional.size() != 1) return fail(usage);
+    if (const auto other = screenRunner(args.positional.first())) return (*other)(args);
     const QString screenName = args.positional.first();
     if (screenName != QLatin1String("add") && screenName != QLatin1String("reminders"))
         return fail(QStringLiteral("this build has the screens add and reminders, not ") + screenName);

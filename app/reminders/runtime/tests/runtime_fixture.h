@@ -128,6 +128,9 @@ class RecordingSpeaker final : public voice::Speaker {
 public:
     void apply(const BuddySettings& settings) override { applied.push_back(settings); }
     QCoro::Task<void> say(QString, bool) override { co_return; }
+    QCoro::Task<void> preview() override { co_return; }
+    QCoro::Task<void> previewVoice(voice::TtsVoice) override { co_return; }
+    QCoro::Task<QList<voice::TtsVoice>> listVoices() override { co_return {}; }
     std::vector<BuddySettings> applied;
 };
 

@@ -1,0 +1,137 @@
+#include "app/my_buddy/views/screen_parts.h"
+
+#include "app/ui/section_card.h"
+#include "app/window/zivo_rounded_font.h"
+
+#include <QCheckBox>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace zivo::my_buddy {
+
+namespace {
+
+QString colour(const QColor& c) {
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 2);
+}
+
+}  // namespace
+
+QIcon glyphIcon(char16_t glyph, const QColor& colour, int size) {
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font(window::materialIconFamily());
+    font.setPixelSize(size);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QString(QChar(glyph)));
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QLabel* textLabel(const QString& text, int pixelSize, int weight, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setWordWrap(true);
+    QFont f = label->font();
+    f.setPixelSize(pixelSize);
+    f.setWeight(QFont::Weight(weight));
+    label->setFont(f);
+    return label;
+}
+
+QLabel* mutedLabel(const QString& text, const desktop_theme::ZivoTheme& theme) {
+    QLabel* label = textLabel(text, 13, QFont::Normal);
+    label->setProperty("muted", true);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, theme.scheme.onSurfaceVariant);
+    label->setPalette(p);
+    return label;
+}
+
+RowButton::RowButton(const QString& name, const desktop_theme::ZivoTheme& theme, QWidget* parent)
+    : QPushButton(parent), title_(textLabel(QString(), 15, QFont::DemiBold)), subtitle_(mutedLabel(QString(), theme)) {
+    setObjectName(name);
+    setProperty("row", true);
+    setCursor(Qt::PointingHandCursor);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 8, 10, 8);
+    column->setSpacing(2);
+    // The labels leave clicks to the row.
+    title_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    subtitle_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(title_);
+    column->addWidget(subtitle_);
+}
+
+void RowButton::setLines(const QString& title, const QString& subtitle) {
+    title_->setText(title);
+    subtitle_->setText(subtitle);
+    subtitle_->setVisible(!subtitle.isEmpty());
+    setAccessibleName(subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle);
+}
+
+QSize RowButton::sizeHint() const {
+    return layout()->sizeHint();
+}
+
+QWidget* switchRow(QCheckBox* toggle, const QString& subtitle, const desktop_theme::ZivoTheme& theme) {
+    auto* row = new QWidget;
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(toggle);
+    if (!subtitle.isEmpty()) column->addWidget(mutedLabel(subtitle, theme));
+    return row;
+}
+
+ui::SectionCard* themedCard(const QString& title, char16_t icon, QWidget* trailing, QWidget* body,
+                            const desktop_theme::ZivoTheme& theme) {
+    auto* card = new ui::SectionCard(title, glyphIcon(icon, theme.scheme.primary), trailing, {body});
+    card->setStyleSheet(
+        QStringLiteral("#section-card { background: %1; border-radius: 22px; }").arg(colour(theme.scheme.surface)));
+    return card;
+}
+
+QString screenStyleSheet(const desktop_theme::ZivoTheme& theme) {
+    QColor selected = theme.scheme.primary;
+    selected.setAlphaF(0.25f);
+    QColor lookSelected = theme.scheme.primary;
+    lookSelected.setAlphaF(0.16f);
+    return QStringLiteral(
+               "#my-buddy-screen, #my-buddy-body, #wardrobe-screen, #wardrobe-body, #wardrobe-frame { background: %10; "
+               "}"
+               "QScrollArea { background: transparent; border: none; }"
+               "#looks-row { background: transparent; }"
+               "QLabel, QCheckBox { color: %1; }"
+               "QLabel[muted=\"true\"] { color: %2; }"
+               "QPushButton[row=\"true\"] { background: transparent; border: none; border-radius: 12px;"
+               " text-align: left; }"
+               "QPushButton[row=\"true\"]:hover { background: %3; }"
+               "QPushButton[chip=\"true\"] { border: 1px solid %4; border-radius: 10px; padding: 7px 12px;"
+               " background: transparent; color: %1; font-weight: 700; font-size: 13px; }"
+               "QPushButton[chip=\"true\"]:checked { background: %5; border-color: %5; }"
+               "QPushButton[chip=\"true\"]:disabled { color: %2; }"
+               "QPushButton[segment=\"true\"] { border: 1px solid %4; padding: 8px 14px; background: transparent;"
+               " color: %1; font-weight: 700; }"
+               "QPushButton[segment=\"true\"]:checked { background: %6; }"
+               "QPushButton[tonal=\"true\"], QPushButton[outlined=\"true\"] { border-radius: 18px; padding: 8px 16px;"
+               " color: %7; font-weight: 700; }"
+               "QPushButton[tonal=\"true\"] { background: %5; border: none; }"
+               "QPushButton[outlined=\"true\"] { background: transparent; border: 1px solid %4; }"
+               "QToolButton, QPushButton[text-button=\"true\"] { background: transparent; border: none; color: %7;"
+               " font-weight: 700; padding: 4px 8px; }"
+               "QLineEdit { background: %8; border: none; border-radius: 12px; padding: 10px 12px; color: %1;"
+               " font-size: 15px; }"
+               "QFrame[look=\"true\"] { border-radius: 16px; border: 2px solid transparent; }"
+               "QFrame[look=\"true\"][selected=\"true\"] { background: %9; border-color: %7; }")
+        .arg(colour(theme.scheme.onSurface), colour(theme.scheme.onSurfaceVariant), colour(lookSelected),
+             colour(theme.chipBorder), colour(selected), colour(theme.segmentSelected), colour(theme.scheme.primary),
+             colour(theme.textFieldFill), colour(lookSelected))
+        .arg(colour(theme.pageBackground));
+}
+
+}  // namespace zivo::my_buddy

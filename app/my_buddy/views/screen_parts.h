@@ -1,0 +1,66 @@
+#pragma once
+
+// Small pieces both screens build from.
+
+#include "app/desktop_theme/zivo_theme.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+class QCheckBox;
+
+namespace zivo::ui {
+class SectionCard;
+}
+
+namespace zivo::my_buddy {
+
+// The icon font's glyphs the screens show.
+namespace glyph {
+inline constexpr char16_t kFace = 0xe87c;
+inline constexpr char16_t kRun = 0xe566;
+inline constexpr char16_t kVoice = 0xe91f;
+inline constexpr char16_t kBell = 0xe7f7;
+inline constexpr char16_t kCake = 0xe7e9;
+inline constexpr char16_t kMovie = 0xe02c;
+inline constexpr char16_t kStyle = 0xe41d;
+inline constexpr char16_t kCap = 0xe8f9;
+inline constexpr char16_t kCheckroom = 0xf19e;
+inline constexpr char16_t kSparkle = 0xe65f;
+}  // namespace glyph
+
+QIcon glyphIcon(char16_t glyph, const QColor& colour, int size = 20);
+QLabel* textLabel(const QString& text, int pixelSize, int weight, QWidget* parent = nullptr);
+// A label in the muted colour of the theme.
+QLabel* mutedLabel(const QString& text, const desktop_theme::ZivoTheme& theme);
+
+// A tappable row: a title with a subtitle below it and an optional trailing
+// text; its labels are its children, so they read as they show.
+class RowButton : public QPushButton {
+    Q_OBJECT
+public:
+    RowButton(const QString& name, const desktop_theme::ZivoTheme& theme, QWidget* parent = nullptr);
+
+    void setLines(const QString& title, const QString& subtitle);
+    QLabel* title() const { return title_; }
+    QLabel* subtitle() const { return subtitle_; }
+
+    QSize sizeHint() const override;
+
+private:
+    QLabel* title_;
+    QLabel* subtitle_;
+};
+
+// A switch with its title and, when given, a muted subtitle under it.
+QWidget* switchRow(QCheckBox* toggle, const QString& subtitle, const desktop_theme::ZivoTheme& theme);
+
+// A titled card on the theme's surface, whatever the window's palette.
+ui::SectionCard* themedCard(const QString& title, char16_t icon, QWidget* trailing, QWidget* body,
+                            const desktop_theme::ZivoTheme& theme);
+
+// The style sheet of both screens.
+QString screenStyleSheet(const desktop_theme::ZivoTheme& theme);
+
+}  // namespace zivo::my_buddy
