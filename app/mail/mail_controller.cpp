@@ -40,6 +40,47 @@ std::optional<QString> textOf(const Json& value) {
 // A check's answer that does not have the form of one.
 class MalformedAnswer : public std::exception {};
 
+// The bodies the coroutines send, built outside them: g++ cannot keep a
+// braced list of literals in a coroutine frame.
+Json summaryRequest() {
+    return Json{{"op", "summary"}};
+}
+
+Json sendRequest(const Json& draftId) {
+    return Json{{"op", "send"}, {"draft", draftId}, {"confirmed", true}};
+}
+
+Json verdictBody(const QString& key, bool important) {
+    return Json{{"key", json::fromQString(key)}, {"verdict", important ? "important" : "not_important"}};
+}
+
+Json providerBody(const QString& provider) {
+    return Json{{"provider", json::fromQString(provider)}};
+}
+
+Json imapBody(const QString& server, int port, const QString& email, const QString& password) {
+    return Json{{"host", json::fromQString(server)},
+                {"port", port},
+                {"email", json::fromQString(email)},
+                {"password", json::fromQString(password)}};
+}
+
+Json appleBody(bool on) {
+    return Json{{"apple_enabled", on}};
+}
+
+Json accountBody(const QString& id) {
+    return Json{{"account", json::fromQString(id)}};
+}
+
+Json nicknameBody(const QString& id, const QString& nickname) {
+    return Json{{"account", json::fromQString(id)}, {"nickname", json::fromQString(nickname)}};
+}
+
+Json urlArguments(const QString& url) {
+    return Json{{channels::mail::key::kUrl, json::fromQString(url)}};
+}
+
 }  // namespace
 
 MailController::MailController(Ports ports, QObject* parent) : QObject(parent), ports_(std::move(ports)) {}
@@ -310,7 +351,7 @@ QCoro::Task<void> MailController::tick() {
     if (disposed_) co_return;
     Json summary;
     try {
-        summary = co_await act(Json{{"op", "summary"}});
+        summary = co_await act(summaryRequest());
     } catch (...) {
         co_return;
     }
@@ -380,8 +421,7 @@ QCoro::Task<QString> MailController::send() {
     QString outcome;
     bool failed = false;
     try {
-        const Json answer =
-            co_await act(Json{{"op", "send"}, {"draft", json::member(draft, "id")}, {"confirmed", true}});
+        const Json answer = co_await act(sendRequest(json::member(draft, "id")));
         draft_.reset();
         const bool done = co_await runNative(answer);
         notify();
@@ -440,9 +480,7 @@ void MailController::cancelDraft() {
 QCoro::Task<void> MailController::teach(QString key, bool important) {
     bool ok = true;
     try {
-        Json answer = co_await ports_.request(
-            QStringLiteral("/mail/feedback"),
-            Json{{"key", json::fromQString(key)}, {"verdict", important ? "important" : "not_important"}});
+        Json answer = co_await ports_.request(QStringLiteral("/mail/feedback"), verdictBody(key, important));
         if (disposed_) co_return;
         state_ = std::move(answer);
         problem_.reset();
@@ -478,8 +516,7 @@ QCoro::Task<std::optional<QString>> MailController::connectGoogle(std::optional<
 
 QCoro::Task<bool> MailController::openBrowser(QString url) {
     if (!url.startsWith(QLatin1String("https://"))) co_return false;
-    const HostAnswer answer = co_await callHost(QString::fromLatin1(method::kOpenUrl),
-                                                Json{{channels::mail::key::kUrl, json::fromQString(url)}});
+    const HostAnswer answer = co_await callHost(QString::fromLatin1(method::kOpenUrl), urlArguments(url));
     co_return answer.kind == HostAnswer::Kind::Value&& answer.value == Json(true);
 }
 
@@ -542,8 +579,7 @@ QCoro::Task<void> MailController::cancelSignIn() {
     signInCancelled_ = true;
     if (!signingIn_) co_return;
     try {
-        co_await ports_.request(QStringLiteral("/mail/connect/cancel"),
-                                Json{{"provider", json::fromQString(*signingIn_)}});
+        co_await ports_.request(QStringLiteral("/mail/connect/cancel"), providerBody(*signingIn_));
     } catch (...) {
     }
 }
@@ -552,11 +588,8 @@ QCoro::Task<std::optional<QString>> MailController::connectImap(QString server, 
                                                                 QString password) {
     std::optional<QString> failure;
     try {
-        Json answer = co_await ports_.request(QStringLiteral("/mail/connect/imap"),
-                                              Json{{"host", json::fromQString(server)},
-                                                   {"port", port},
-                                                   {"email", json::fromQString(email)},
-                                                   {"password", json::fromQString(password)}});
+        Json answer =
+            co_await ports_.request(QStringLiteral("/mail/connect/imap"), imapBody(server, port, email, password));
         if (disposed_) co_return std::nullopt;
         state_ = std::move(answer);
     } catch (...) {
@@ -569,7 +602,7 @@ QCoro::Task<std::optional<QString>> MailController::connectImap(QString server, 
 }
 
 QCoro::Task<std::optional<QString>> MailController::setApple(bool on) {
-    const auto failure = co_await saveSettings(Json{{"apple_enabled", on}});
+    const auto failure = co_await saveSettings(appleBody(on));
     if (!failure && on) co_await checkMail(false);
     co_return failure;
 }
@@ -578,8 +611,7 @@ QCoro::Task<QString> MailController::removeAccount(QString id) {
     const QString label = accountLabel(id);
     std::optional<QString> outcome;
     try {
-        Json answer =
-            co_await ports_.request(QStringLiteral("/mail/disconnect"), Json{{"account", json::fromQString(id)}});
+        Json answer = co_await ports_.request(QStringLiteral("/mail/disconnect"), accountBody(id));
         const bool unrevoked = json::member(answer, "revoked") == Json(false);
         if (!disposed_) {
             state_ = std::move(answer);
@@ -605,9 +637,7 @@ QCoro::Task<QString> MailController::removeAccount(QString id) {
 QCoro::Task<std::optional<QString>> MailController::setNickname(QString id, QString nickname) {
     std::optional<QString> failure;
     try {
-        Json answer = co_await ports_.request(
-            QStringLiteral("/mail/account"),
-            Json{{"account", json::fromQString(id)}, {"nickname", json::fromQString(nickname.trimmed())}});
+        Json answer = co_await ports_.request(QStringLiteral("/mail/account"), nicknameBody(id, nickname.trimmed()));
         if (disposed_) co_return std::nullopt;
         state_ = std::move(answer);
     } catch (...) {

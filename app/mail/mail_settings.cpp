@@ -1,5 +1,7 @@
 #include "app/mail/mail_settings.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace zivo::mail {

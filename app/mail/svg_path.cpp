@@ -53,7 +53,9 @@ QPainterPath svgPath(const QString& data) {
     QPainterPath path;
     QPointF current;
     QPointF start;
-    std::optional<QPointF> lastControl;  // the second control point of the last curve
+    // The second control point of the last curve, when the last segment was one.
+    QPointF lastControl;
+    bool afterCurve = false;
     QChar command;
     std::size_t i = 0;
     while (i < tokens.size()) {
@@ -63,7 +65,7 @@ QPainterPath svgPath(const QString& data) {
             if (command.toUpper() == u'Z') {
                 path.closeSubpath();
                 current = start;
-                lastControl.reset();
+                afterCurve = false;
                 // Numbers after a close continue as an absolute line.
                 command = u'L';
                 continue;
@@ -93,23 +95,23 @@ QPainterPath svgPath(const QString& data) {
                 current = origin + QPointF(n[0], n[1]);
                 start = current;
                 path.moveTo(current);
-                lastControl.reset();
+                afterCurve = false;
                 command = relative ? u'l' : u'L';
                 break;
             case u'L':
                 current = origin + QPointF(n[0], n[1]);
                 path.lineTo(current);
-                lastControl.reset();
+                afterCurve = false;
                 break;
             case u'H':
                 current.setX((relative ? current.x() : 0) + n[0]);
                 path.lineTo(current);
-                lastControl.reset();
+                afterCurve = false;
                 break;
             case u'V':
                 current.setY((relative ? current.y() : 0) + n[0]);
                 path.lineTo(current);
-                lastControl.reset();
+                afterCurve = false;
                 break;
             case u'C': {
                 const QPointF c1 = origin + QPointF(n[0], n[1]);
@@ -117,14 +119,16 @@ QPainterPath svgPath(const QString& data) {
                 current = origin + QPointF(n[4], n[5]);
                 path.cubicTo(c1, c2, current);
                 lastControl = c2;
+                afterCurve = true;
                 break;
             }
             case u'S': {
-                const QPointF c1 = lastControl ? current * 2 - *lastControl : current;
+                const QPointF c1 = afterCurve ? current * 2 - lastControl : current;
                 const QPointF c2 = origin + QPointF(n[0], n[1]);
                 current = origin + QPointF(n[2], n[3]);
                 path.cubicTo(c1, c2, current);
                 lastControl = c2;
+                afterCurve = true;
                 break;
             }
             default:

@@ -199,7 +199,7 @@ TEST(MailControllerTest, TheMorningBriefingComesOnceInsideItsWindow) {
         MailFixture f(LocalDateTime::fromFields(2026, 3, 7, c.hour, c.minute, c.second));
         f.reply(kState, {{mailState(settings, Json::array({imapAccount("me@x.org")}))}});
         f.reply(kCheck, {{checkAnswer(Json::array(), mailState(settings, Json::array({imapAccount("me@x.org")})))}});
-        f.reply(kAct, {{Json{{"reply", " You have 2 important emails. "}}}});
+        f.reply(kAct, {{Json{{"reply", "You have 2 important emails. "}}}});
         runTask(f.controller.load());
         runTask(f.controller.tick());
         runTask(f.controller.tick());
@@ -208,7 +208,9 @@ TEST(MailControllerTest, TheMorningBriefingComesOnceInsideItsWindow) {
         EXPECT_EQ(f.notices, expected) << c.hour << ":" << c.minute << ":" << c.second;
         EXPECT_EQ(f.briefingDay, c.briefs ? std::optional<QString>("2026-03-07") : std::nullopt);
         EXPECT_EQ(f.count(kAct), c.briefs ? 1 : 0);
-        if (c.briefs) EXPECT_EQ(f.sent.back().body->dump(), Json({{"op", "summary"}}).dump());
+        if (c.briefs) {
+            EXPECT_EQ(f.sent.back().body->dump(), Json({{"op", "summary"}}).dump());
+        }
     }
 
     // A failed summary says nothing, and the day still counts as briefed.

@@ -19,12 +19,22 @@ using assistant::MailItem;
 
 // An answer of the fake backend: a map, or a refusal with the backend's sentence.
 struct Reply {
+    Reply(Json answer = Json()) : body(std::move(answer)) {}  // NOLINT: a map reads as its reply
+
+    static Reply refused(QString sentence) {
+        Reply reply;
+        reply.refusal = std::move(sentence);
+        return reply;
+    }
+    static Reply down() {
+        Reply reply;
+        reply.unreachable = true;
+        return reply;
+    }
+
     Json body;
     std::optional<QString> refusal;
     bool unreachable = false;
-
-    static Reply refused(QString sentence) { return {Json(), std::move(sentence), false}; }
-    static Reply down() { return {Json(), std::nullopt, true}; }
 };
 
 struct Sent {

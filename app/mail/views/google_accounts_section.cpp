@@ -67,6 +67,12 @@ private:
     QString initial_;
 };
 
+// Settings that forget the own Google client, built outside a coroutine
+// (g++ cannot keep a braced list of literals in a coroutine frame).
+Json noOwnClient() {
+    return Json{{"google_client_id", ""}, {"google_client_secret", ""}};
+}
+
 }  // namespace
 
 GoogleAccountsSection::GoogleAccountsSection(MailController& controller, std::function<void(QString)> onMessage,
@@ -306,10 +312,10 @@ QWidget* GoogleAccountsSection::accountRow(const Json& account) {
         if (!chosen) return;
         QPointer<GoogleAccountsSection> self(this);
         runInBackground(
-            [](QPointer<GoogleAccountsSection> self, MailController& controller, QString id,
-               QString nickname) -> QCoro::Task<void> {
-                const auto failure = co_await controller.setNickname(id, nickname);
-                if (failure && self) self->tell(*failure);
+            [](QPointer<GoogleAccountsSection> card, MailController& mail, QString accountId,
+               QString chosenName) -> QCoro::Task<void> {
+                const auto failure = co_await mail.setNickname(accountId, chosenName);
+                if (failure && card) card->tell(*failure);
             }(self, controller_, id, *chosen),
             QStringLiteral("nickname"));
     });
@@ -320,9 +326,9 @@ QWidget* GoogleAccountsSection::accountRow(const Json& account) {
         if (!confirmRemove_(email)) return;
         QPointer<GoogleAccountsSection> self(this);
         runInBackground(
-            [](QPointer<GoogleAccountsSection> self, MailController& controller, QString id) -> QCoro::Task<void> {
-                const QString outcome = co_await controller.removeAccount(id);
-                if (self) self->tell(outcome);
+            [](QPointer<GoogleAccountsSection> card, MailController& mail, QString accountId) -> QCoro::Task<void> {
+                const QString outcome = co_await mail.removeAccount(accountId);
+                if (card) card->tell(outcome);
             }(self, controller_, id),
             QStringLiteral("account removal"));
     });
@@ -331,7 +337,7 @@ QWidget* GoogleAccountsSection::accountRow(const Json& account) {
 }
 
 void GoogleAccountsSection::signIn(std::optional<QString> loginHint) {
-    QPointer<GoogleAccountsSection> self(this);
+    const QPointer<GoogleAccountsSection> shown(this);
     runInBackground(
         [](QPointer<GoogleAccountsSection> self, MailController& controller,
            std::optional<QString> hint) -> QCoro::Task<void> {
@@ -343,7 +349,7 @@ void GoogleAccountsSection::signIn(std::optional<QString> loginHint) {
             }
             const QString email = json::memberText(controller.oauthFlow(QStringLiteral("gmail")), "email");
             self->tell(email.isEmpty() ? QStringLiteral("Signed in.") : QStringLiteral("Signed in as ") + email + u'.');
-        }(self, controller_, std::move(loginHint)),
+        }(shown, controller_, std::move(loginHint)),
         QStringLiteral("Google sign-in"));
 }
 
@@ -355,31 +361,30 @@ void GoogleAccountsSection::save() {
     changes["google_client_id"] = json::fromQString(clientIdField_->text().trimmed());
     const QString secret = secretField_->text().trimmed();
     if (!secret.isEmpty()) changes["google_client_secret"] = json::fromQString(secret);
-    QPointer<GoogleAccountsSection> self(this);
+    const QPointer<GoogleAccountsSection> shown(this);
     runInBackground(
-        [](QPointer<GoogleAccountsSection> self, MailController& controller, Json changes) -> QCoro::Task<void> {
-            const auto failure = co_await controller.saveSettings(std::move(changes));
+        [](QPointer<GoogleAccountsSection> self, MailController& controller, Json settings) -> QCoro::Task<void> {
+            const auto failure = co_await controller.saveSettings(std::move(settings));
             if (!self) co_return;
             self->saving_ = false;
             self->saveButton_->setEnabled(true);
             self->tell(failure.value_or(QStringLiteral("Saved.")));
-        }(self, controller_, std::move(changes)),
+        }(shown, controller_, std::move(changes)),
         QStringLiteral("Google client"));
 }
 
 void GoogleAccountsSection::clear() {
     clientIdField_->clear();
     secretField_->clear();
-    QPointer<GoogleAccountsSection> self(this);
+    const QPointer<GoogleAccountsSection> shown(this);
     runInBackground(
         [](QPointer<GoogleAccountsSection> self, MailController& controller) -> QCoro::Task<void> {
-            const auto failure =
-                co_await controller.saveSettings(Json{{"google_client_id", ""}, {"google_client_secret", ""}});
+            const auto failure = co_await controller.saveSettings(noOwnClient());
             if (!self) co_return;
             self->tell(failure ? *failure
                                : (controller.googleBuiltin() ? QStringLiteral("Back to Zivo’s own Google sign-in.")
                                                              : QStringLiteral("Removed your client ID.")));
-        }(self, controller_),
+        }(shown, controller_),
         QStringLiteral("Google client"));
 }
 
