@@ -73,6 +73,41 @@ Json noOwnClient() {
     return Json{{"google_client_id", ""}, {"google_client_secret", ""}};
 }
 
+// A line led by a small painted sign: a padlock or an information mark.
+enum class Sign { lock, info };
+
+QWidget* signedLine(Sign sign, const QString& text, QWidget* parent, const QString& name) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPixmap mark(14, 14);
+    mark.fill(Qt::transparent);
+    {
+        QPainter painter(&mark);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = parent->palette().color(QPalette::WindowText);
+        painter.setPen(QPen(ink, 1.4));
+        if (sign == Sign::lock) {
+            painter.setBrush(Qt::NoBrush);
+            painter.drawArc(QRectF(3.5, 1, 7, 8), 0, 180 * 16);
+            painter.drawLine(QPointF(3.5, 5), QPointF(3.5, 6.5));
+            painter.drawLine(QPointF(10.5, 5), QPointF(10.5, 6.5));
+            painter.setBrush(ink);
+            painter.drawRoundedRect(QRectF(2, 6.5, 10, 7), 1.5, 1.5);
+        } else {
+            painter.drawEllipse(QRectF(1, 1, 12, 12));
+            painter.drawLine(QPointF(7, 6), QPointF(7, 10.5));
+            painter.drawPoint(QPointF(7, 3.8));
+        }
+    }
+    auto* icon = new QLabel(row);
+    icon->setPixmap(mark);
+    icon->setAlignment(Qt::AlignTop);
+    layout->addWidget(icon, 0, Qt::AlignTop);
+    layout->addWidget(line(text, row, name), 1);
+    return row;
+}
+
 }  // namespace
 
 GoogleAccountsSection::GoogleAccountsSection(MailController& controller, std::function<void(QString)> onMessage,
@@ -232,17 +267,17 @@ void GoogleAccountsSection::rebuild() {
     const QString readonly = json::member(google, "readonly").is_string()
                                  ? json::memberText(google, "readonly")
                                  : QStringLiteral("Zivo can only read your mail. It can’t send or delete.");
-    layout->addWidget(line(QStringLiteral("🔒 ") + readonly, body_, QStringLiteral("readonly")));
+    layout->addWidget(signedLine(Sign::lock, readonly, body_, QStringLiteral("readonly")));
     if (ready) {
         const QString unverified =
             json::member(google, "unverified").is_string()
                 ? json::memberText(google, "unverified")
                 : QStringLiteral("If Google says “app not verified”, tap Advanced → Go to Zivo.");
-        layout->addWidget(
-            line(QStringLiteral("ⓘ ") + unverified +
-                     QStringLiteral(" Until Zivo’s Google app is verified, only people the developer added "
-                                    "as test users can sign in."),
-                 body_, QStringLiteral("unverified")));
+        layout->addWidget(signedLine(
+            Sign::info,
+            unverified + QStringLiteral(" Until Zivo’s Google app is verified, only people the developer added "
+                                        "as test users can sign in."),
+            body_, QStringLiteral("unverified")));
     }
 
     const bool custom = controller_.googleCustom();
@@ -290,6 +325,7 @@ QWidget* GoogleAccountsSection::accountRow(const Json& account) {
                                 row);
     }
     statusLine->setObjectName(QStringLiteral("status"));
+    statusLine->setWordWrap(true);
     text->addWidget(statusLine);
     layout->addLayout(text, 1);
 

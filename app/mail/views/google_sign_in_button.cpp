@@ -57,11 +57,6 @@ void GoogleSignInButton::setWaiting(bool waiting) {
     refresh();
 }
 
-void GoogleSignInButton::setDark(bool dark) {
-    dark_ = dark;
-    update();
-}
-
 void GoogleSignInButton::refresh() {
     setEnabled(acts());
     if (waiting_) {
@@ -81,9 +76,10 @@ void GoogleSignInButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!action_ && !waiting_) painter.setOpacity(0.45);
-    const QColor fill = dark_ ? QColor::fromRgba(0xFF131314) : QColor(Qt::white);
-    const QColor outline = dark_ ? QColor::fromRgba(0xFF8E918F) : QColor::fromRgba(0xFF747775);
-    const QColor ink = dark_ ? QColor::fromRgba(0xFFE3E3E3) : QColor::fromRgba(0xFF1F1F1F);
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    const QColor fill = dark ? QColor::fromRgba(0xFF131314) : QColor(Qt::white);
+    const QColor outline = dark ? QColor::fromRgba(0xFF8E918F) : QColor::fromRgba(0xFF747775);
+    const QColor ink = dark ? QColor::fromRgba(0xFFE3E3E3) : QColor::fromRgba(0xFF1F1F1F);
     const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(outline, 1));
     painter.setBrush(fill);

@@ -10,8 +10,9 @@ class QTimer;
 namespace zivo::mail {
 
 // Google's sign-in button: a 40-point pill with a thin outline, the G mark
-// (a small spinner while waiting), and the caption on one line. It acts only
-// with an action and while not waiting; without an action it is drawn faded.
+// (a small spinner while waiting), and the caption on one line, dark on a
+// dark palette. It acts only with an action and while not waiting; without
+// an action it is drawn faded.
 class GoogleSignInButton final : public QAbstractButton {
 public:
     explicit GoogleSignInButton(QWidget* parent = nullptr);
@@ -19,7 +20,6 @@ public:
     void setAction(std::function<void()> action);
     void setCaption(const QString& caption);
     void setWaiting(bool waiting);
-    void setDark(bool dark);
     bool waiting() const { return waiting_; }
     bool acts() const { return action_ && !waiting_; }
 
@@ -33,7 +33,6 @@ private:
 
     std::function<void()> action_;
     bool waiting_ = false;
-    bool dark_ = false;
     int spin_ = 0;
     QTimer* spinner_;
 };

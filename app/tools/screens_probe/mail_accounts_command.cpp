@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPalette>
+#include <QVBoxLayout>
 
 namespace zivo::screens_probe {
 namespace {
@@ -89,7 +90,7 @@ int runMailAccounts(const ProbeArgs& args) {
     }
     const int width = std::max(200, args.option(QStringLiteral("--width")).value_or(QStringLiteral("460")).toInt());
     window.setFixedWidth(width);
-    window.resize(width, window.heightForWidth(width) > 0 ? window.heightForWidth(width) : window.sizeHint().height());
+    window.resize(width, layout->totalHeightForWidth(width));
     window.show();
     settleFor(50);
 
