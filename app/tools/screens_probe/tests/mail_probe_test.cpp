@@ -205,7 +205,7 @@ TEST_F(ScreensProbeMailBackend, FromAFreshLoadToASentReply) {
     EXPECT_EQ(results[9], "Removed Home.");
     const json end = lastLine(run)["state"];
     EXPECT_EQ(end["draft"], nullptr);
-    EXPECT_EQ(end["lastKey"], "apple:mail|<m1@home.org>");
+    EXPECT_EQ(end["lastKey"], "apple:mail|<m2@bank.com>");  // the last single mail alerted
     EXPECT_EQ(end["accounts"], json::array());
     EXPECT_EQ(end["connected"], true);  // the desktop mail switch stays on
 }
