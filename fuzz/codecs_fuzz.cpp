@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "channels/mail_payloads.h"
 #include "channels/native_payloads.h"
 #include "channels/permissions_payloads.h"
 #include "channels/voice_payloads.h"
@@ -38,6 +39,12 @@ void readEveryPayload(const zivo::engine::EncodableValue& value) {
     (void)voice::Live::fromValue(value).toMap();
     if (const auto speech = voice::BuddySpeech::fromValue(value)) (void)speech->toMap();
     if (const auto app = voice::FrontmostApp::fromValue(value)) (void)app->toMap();
+    if (const auto fetch = mail::FetchRequest::fromValue(value)) (void)fetch->toMap();
+    if (const auto fetched = mail::FetchAnswer::fromValue(value)) (void)fetched->toMap();
+    if (const auto id = mail::MessageId::fromValue(value)) (void)id->toMap();
+    if (const auto url = mail::OpenUrl::fromValue(value)) (void)url->toMap();
+    if (const auto reply = mail::ReplyRequest::fromValue(value)) (void)reply->toMap();
+    if (const auto answer = mail::ActionAnswer::fromValue(value)) (void)answer->toMap();
     if (const auto permissions = voice::ControlPermissions::fromValue(value)) (void)permissions->toMap();
     if (const auto kind = permissions::PermissionKind::fromValue(value)) (void)kind->toMap();
     if (const auto status = permissions::Status::fromValue(value)) (void)status->toMap();

@@ -7,14 +7,20 @@ namespace zivo::assistant {
 MailItem MailItem::of(QString key, QString from, QString summary) {
     const QString sender = from.trimmed();
     QString first;
-    const bool address = sender.contains(u'@') && !sender.contains(u' ');
-    if (address) {
+    if (sender.contains(u'@')) {
         first = sender.section(u'@', 0, 0);
     } else if (!sender.isEmpty()) {
         first = sender.section(u' ', 0, 0, QString::SectionSkipEmpty);
     }
     if (first.isEmpty()) first = QStringLiteral("Someone");
     return MailItem{std::move(key), std::move(from), std::move(first), std::move(summary)};
+}
+
+MailItem MailItem::fromDescribed(const Json& mail) {
+    const Json& summary = json::member(mail, "summary");
+    QString text = json::memberText(mail, "summary");
+    if (!summary.is_string() || text.trimmed().isEmpty()) text = json::memberText(mail, "subject");
+    return of(json::memberText(mail, "key"), json::memberText(mail, "from_name"), std::move(text));
 }
 
 MailDeliveryText mailDeliveryText(const std::vector<MailItem>& items) {

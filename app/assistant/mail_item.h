@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/base/json_value.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +16,12 @@ struct MailItem {
     QString firstName;
     QString summary;
 
-    // `firstName` from the sender: the part before the at sign of an address,
-    // else the first word; "Someone" when there is no sender.
+    // `firstName` from the sender: the part before the first at sign when
+    // there is one, else the first word; "Someone" when that leaves nothing.
     static MailItem of(QString key, QString from, QString summary);
+    // One of the backend's described mails: its `summary` when it is a text
+    // that is not blank, else its `subject`. Missing fields read as empty.
+    static MailItem fromDescribed(const Json& mail);
 };
 
 // What the buddy shows for new important mail: the text, the label and

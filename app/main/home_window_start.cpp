@@ -9,7 +9,9 @@
 #include "app/home/rooms.h"
 #include "app/home/views/home_session.h"
 #include "app/home/views/organic_binding.h"
+#include "app/mail/mail_controller.h"
 #include "app/my_buddy/views/buddy_rooms.h"
+#include "app/reminders/model/quiet_hours.h"
 #include "app/reminders/views/reminders_room.h"
 #include "app/reminders/wording/reminder_wording.h"
 #include "app/voice/buddy_voice_gate.h"
@@ -164,15 +166,17 @@ public:
     HomeWindowParts(engine::Engine& engine, window::OrganicMainFrame& frame, ReminderRuntime& runtime,
                     assistant::Preferences& preferences, std::shared_ptr<supervision::BackendManager> backend)
         : QObject(&frame), runtime_(runtime), surroundings_(runtime) {
-        session_ =
-            std::make_unique<home::HomeSession>(home::HomeSession::Inputs{engine.appMessenger(),
-                                                                          {runtime_.store(), runtime_.scheduler()},
-                                                                          *this,
-                                                                          presence_,
-                                                                          preferences,
-                                                                          &frame.bridge(),
-                                                                          backend->address().base},
-                                                frame.workspaceHost());
+        session_ = std::make_unique<home::HomeSession>(
+            home::HomeSession::Inputs{
+                engine.appMessenger(),
+                {runtime_.store(), runtime_.scheduler()},
+                *this,
+                presence_,
+                preferences,
+                &frame.bridge(),
+                backend->address().base,
+                [this, &engine, &preferences](auto&... parts) { return makeMail(engine, preferences, parts...); }},
+            frame.workspaceHost());
         home::bindOrganicWindow(frame.view(), session_->model());
         session_->view()->setRemindersRoom([this](bool dark) { return remindersRoom(dark); });
         session_->view()->setBuddyRooms(
@@ -205,6 +209,11 @@ public:
             session_->homeModel().syncPresence();
             session_->homeModel().voiceSettingsChanged();
         });
+        // The checklist's desktop mail row follows the mail switch.
+        if (mail_) {
+            connect(mail_, &mail::MailController::changed, this,
+                    [this] { session_->permissions().setMailConnector(mail_->appleEnabled()); });
+        }
         session_->showPermissionChecklist([this] { startup_->closePermissions(); });
         startup_->mount();
         new FirstFrame(session_->view(),
@@ -213,6 +222,7 @@ public:
     ~HomeWindowParts() override {
         runtime_.store().settings().listenable().removeListener(settingsListener_);
         runtime_.store().reminders().listenable().removeListener(listener_);
+        if (mail_) mail_->dispose();
         startup_->dispose();
         session_.reset();
     }
@@ -243,6 +253,31 @@ public:
 
 private:
     const BuddySettings& settings() const { return runtime_.store().settings().value(); }
+
+    // The window's one mail controller: new mail goes to the buddy's delivery
+    // and its lines to the chat, once the start-up exists.
+    std::unique_ptr<assistant::MailControllerApi> makeMail(engine::Engine& engine, assistant::Preferences& preferences,
+                                                           assistant::BackendClient& client, const Clock& clock,
+                                                           platform::TimerSource& timers) {
+        static const QString kBriefingDay = QStringLiteral("mail_briefing_day");
+        auto controller = std::make_unique<mail::MailController>(mail::MailController::Ports{
+            assistant::requestThrough(client), std::make_shared<mail::MailChannelHost>(engine.appMessenger()),
+            [this](std::vector<assistant::MailItem> items) {
+                if (startup_) startup_->deliverMail(std::move(items));
+            },
+            [this, &clock] { return reminders::QuietHours::fromSettings(settings()).contains(clock.now()); },
+            [this](QString text) {
+                if (startup_)
+                    runInBackground(startup_->mailNotice(std::move(text), true), QStringLiteral("mail notice"));
+            },
+            clock, timers, [&preferences] { return preferences.textValue(kBriefingDay); },
+            [&preferences](QString day) {
+                runInBackground(preferences.setText(kBriefingDay, std::move(day)), QStringLiteral("mail briefing day"));
+            },
+            mail::qtSleeper()});
+        mail_ = controller.get();
+        return controller;
+    }
 
     // The reminders room over the runtime's services; none until they run.
     QWidget* remindersRoom(bool dark) {
@@ -297,6 +332,7 @@ private:
     std::unique_ptr<home::HomeSession> session_;
     std::unique_ptr<ManagedBackend> supervisor_;
     std::unique_ptr<home::HomeStartup> startup_;
+    mail::MailController* mail_ = nullptr;
     int listener_ = 0;
     int settingsListener_ = 0;
 };

@@ -39,6 +39,11 @@ public:
         assistant::Preferences& preferences;
         window::WindowBridge* window = nullptr;
         QUrl backendBase = QUrl(QString::fromLatin1(assistant::BackendClient::kDefaultBase));
+        // Makes the mail controller over the session's backend, clock and
+        // timers; without it mail reads as not connected.
+        std::function<std::unique_ptr<assistant::MailControllerApi>(assistant::BackendClient&, const Clock&,
+                                                                    platform::TimerSource&)>
+            makeMail;
     };
 
     HomeSession(Inputs inputs, QWidget* host, QObject* parent = nullptr);
@@ -49,7 +54,7 @@ public:
     assistant::BackendClient& backend() { return backend_; }
     assistant::HostVoice& host() { return host_; }
     VoiceSession& voice() { return *voice_; }
-    assistant::MailControllerApi& mail() { return mail_; }
+    assistant::MailControllerApi& mail() { return *mail_; }
     assistant::MemoryControllerApi& memory() { return memory_; }
     const Clock& clock() const { return clock_; }
     platform::TimerSource& timers() { return timers_; }
@@ -70,7 +75,7 @@ private:
     permissions::PermissionGate gate_;
     PermissionGateLink gateLink_{gate_};
     assistant::NoMemoryController memory_;
-    assistant::StandInMailController mail_;
+    std::unique_ptr<assistant::MailControllerApi> mail_;
     std::unique_ptr<HomeVoiceSession> voice_;
     assistant::HomeModel* home_;
     std::unique_ptr<WorkspaceModel> workspace_;
