@@ -154,6 +154,7 @@ void HomeWorkspace::refresh() {
         RoomBadges badges;
         badges.notes = int(noteItems(s.notes).size());
         badges.openReminders = w.openReminders;
+        badges.memoryOpen = w.memoryOpen;
         bar_->setPills(roomPills(badges), w.room);
     }
     header_->refresh();
@@ -167,6 +168,11 @@ void HomeWorkspace::refresh() {
 void HomeWorkspace::setRemindersRoom(RoomFactory make) {
     remindersRoom_ = std::move(make);
     if (builtRoom_ == room::kReminders) layoutBody(true);
+}
+
+void HomeWorkspace::setMemoryRoom(RoomFactory make) {
+    memoryRoom_ = std::move(make);
+    if (builtRoom_ == room::kMemory) layoutBody(true);
 }
 
 void HomeWorkspace::setPermissionChecklist(permissions::PermissionGate& gate, std::function<void()> close) {
@@ -204,6 +210,7 @@ void HomeWorkspace::layoutBody(bool force) {
             RoomBadges badges;
             badges.notes = int(noteItems(model_.home().notes).size());
             badges.openReminders = w.openReminders;
+        badges.memoryOpen = w.memoryOpen;
             bar_->setPills(roomPills(badges), w.room);
         }
     }
@@ -239,6 +246,9 @@ QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {
     }
     if (id == room::kReminders)
         return placeholder(QStringLiteral("reminders-room"), icon::kAlarm, QStringLiteral("Reminders"), later);
+    if (id == room::kMemory && memoryRoom_) {
+        if (QWidget* memory = memoryRoom_(builtDark_)) return new GlassPanel(memory, QMargins(12, 12, 6, 12));
+    }
     if (id == room::kMemory)
         return placeholder(QStringLiteral("memory-room"), icon::kAutoStories, QStringLiteral("Memory"), later);
     if (id == room::kMail) return placeholder(QStringLiteral("mail-room"), icon::kMail, QStringLiteral("Mail"), later);

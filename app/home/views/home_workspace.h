@@ -42,6 +42,8 @@ public:
     // or while it makes none, the room shows its placeholder.
     using RoomFactory = std::function<QWidget*(bool dark)>;
     void setRemindersRoom(RoomFactory make);
+    // The same for the Memory room.
+    void setMemoryRoom(RoomFactory make);
 
     RoomPillBar* roomBar() const { return bar_; }
     // The home room's command panel while it is shown.
@@ -70,6 +72,7 @@ private:
     permissions::PermissionGate* permissionGate_ = nullptr;
     std::function<void()> closePermissions_;
     RoomFactory remindersRoom_;
+    RoomFactory memoryRoom_;
     std::vector<QPointer<WorkspacePanel>> panels_;
     QProgressBar* busy_;
     QLabel* snack_;

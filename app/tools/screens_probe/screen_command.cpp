@@ -2,6 +2,7 @@
 #include "app/reminders/views/add_reminder_screen.h"
 #include "app/reminders/views/highlighted_input.h"
 #include "app/reminders/views/reminders_room.h"
+#include "app/tools/screens_probe/memory_screen.h"
 #include "app/tools/screens_probe/screens_arguments.h"
 #include "app/ui/message_area.h"
 #include "testing/qt/test_fonts.h"
@@ -120,6 +121,7 @@ int runScreen(const ProbeArgs& args) {
         "usage: screens-probe screen add [--fixture FIXTURE-JSON] [--now LOCAL] [--24h] [--width W] [--height H] "
         "[--embedded] [--platform pointer|touch] [--dark] [--edit ID] [--do ACTION]... [--out FILE.png]");
     if (args.positional.size() != 1) return fail(usage);
+    if (args.positional.first() == QLatin1String("memory")) return runMemoryScreen(args);
     if (args.positional.first() != QLatin1String("add"))
         return fail(QStringLiteral("this build has the screen add only, not ") + args.positional.first());
     if (args.option(QStringLiteral("--base"))) return fail(QStringLiteral("the add screen asks no backend: no --base"));
