@@ -7,7 +7,6 @@
 #include "app/home/views/home_session.h"
 #include "app/home/views/organic_binding.h"
 #include "app/memory/memory_controller.h"
-#include "channels/voice_channel.h"
 #include "app/memory/views/memory_room.h"
 #include "app/reminders/model/quiet_hours.h"
 #include "app/reminders/views/reminders_room.h"
@@ -16,6 +15,7 @@
 #include "app/voice/cloud_voice.h"
 #include "app/voice/microphone_hold.h"
 #include "app/voice/zivo_cloud_voice.h"
+#include "channels/voice_channel.h"
 #include "engine/qt_frame_ticker.h"
 
 #include <QEvent>
@@ -261,8 +261,8 @@ private:
                     [this](Json items) {
                         if (startup_) startup_->deliverMemoryEvening(std::move(items));
                     },
-                .isQuiet =
-                    [this, &clock] { return reminders::QuietHours::fromSettings(settings()).contains(clock.now()); },
+                .isQuiet = [this,
+                            &clock] { return reminders::QuietHours::fromSettings(settings()).contains(clock.now()); },
                 .eveningDay = [&preferences, eveningKey] { return preferences.textValue(eveningKey); },
                 .setEveningDay =
                     [&preferences, eveningKey](const QString& day) {
@@ -294,7 +294,8 @@ private:
     QWidget* memoryRoom() {
         return new memory::MemoryRoom(
             {.controller = *memory_,
-             .onRemind = [this](memory::MemoryItem item) { return reminderMessage(session_->homeModel(), item.data()); },
+             .onRemind =
+                 [this](memory::MemoryItem item) { return reminderMessage(session_->homeModel(), item.data()); },
              .onNotice = [this](const QString& text) { session_->homeModel().notify(text, false); }});
     }
 

@@ -16,7 +16,9 @@ namespace {
 const QString kNeedsBackend = QStringLiteral("Memory needs the backend. Check that Zivo is connected.");
 
 // The sentence of the failure being handled, as the user reads it.
-QString plainError() { return assistant::errorText(std::current_exception()); }
+QString plainError() {
+    return assistant::errorText(std::current_exception());
+}
 
 // Bodies are made outside the coroutines: the compiler mishandles braced
 // JSON with text literals inside a coroutine.
@@ -38,34 +40,52 @@ Json listOf(const std::vector<MemoryItem>& items) {
     return list;
 }
 
-std::vector<MemoryItem> itemsIn(const Json& list) { return itemsOf(list); }
+std::vector<MemoryItem> itemsIn(const Json& list) {
+    return itemsOf(list);
+}
 
 }  // namespace
 
 MemoryController::MemoryController(Ports ports) : ports_(std::move(ports)) {}
 
-MemoryController::~MemoryController() { *alive_ = false; }
+MemoryController::~MemoryController() {
+    *alive_ = false;
+}
 
 int MemoryController::addListener(std::function<void()> listener) {
     listeners_.emplace(++lastListener_, std::move(listener));
     return lastListener_;
 }
 
-void MemoryController::removeListener(int id) { listeners_.erase(id); }
+void MemoryController::removeListener(int id) {
+    listeners_.erase(id);
+}
 
-LocalDateTime MemoryController::now() const { return ports_.zone.fromInstant(ports_.clock.nowInstant()); }
+LocalDateTime MemoryController::now() const {
+    return ports_.zone.fromInstant(ports_.clock.nowInstant());
+}
 
-std::chrono::local_days MemoryController::today() const { return dayOf(now()); }
+std::chrono::local_days MemoryController::today() const {
+    return dayOf(now());
+}
 
 std::chrono::local_days MemoryController::day() const {
     if (!day_) day_ = today();
     return *day_;
 }
 
-bool MemoryController::paused() const { return state().paused(epochOf(now(), ports_.zone)); }
-bool MemoryController::capturing() const { return state().capturing(epochOf(now(), ports_.zone)); }
-QString MemoryController::indicator() const { return state().indicator(epochOf(now(), ports_.zone)); }
-QString MemoryController::statusLine() const { return memoryStatusLine(state(), now(), ports_.zone); }
+bool MemoryController::paused() const {
+    return state().paused(epochOf(now(), ports_.zone));
+}
+bool MemoryController::capturing() const {
+    return state().capturing(epochOf(now(), ports_.zone));
+}
+QString MemoryController::indicator() const {
+    return state().indicator(epochOf(now(), ports_.zone));
+}
+QString MemoryController::statusLine() const {
+    return memoryStatusLine(state(), now(), ports_.zone);
+}
 
 std::optional<int> MemoryController::openToday() const {
     if (!enabled() || items_.empty() || !viewingToday()) return std::nullopt;
@@ -178,9 +198,8 @@ void MemoryController::dispose() {
 void MemoryController::runTimedReport() {
     const MemoryState s = state();
     if (!s.enabled || !s.useAi || s.unreported <= 0 || reporting_) return;
-    runInBackground(
-        [](MemoryController& self) -> QCoro::Task<void> { co_await self.report(); }(*this),
-        QStringLiteral("memory report"));
+    runInBackground([](MemoryController& self) -> QCoro::Task<void> { co_await self.report(); }(*this),
+                    QStringLiteral("memory report"));
 }
 
 void MemoryController::runTick() {
@@ -296,7 +315,9 @@ QCoro::Task<void> MemoryController::turnOff() {
     return saveSettings(settingsBody({{"enabled", false}, {"paused_until", nullptr}}));
 }
 
-QCoro::Task<void> MemoryController::notNow() { return saveSettings(settingsBody({{"asked", true}})); }
+QCoro::Task<void> MemoryController::notNow() {
+    return saveSettings(settingsBody({{"asked", true}}));
+}
 
 QCoro::Task<void> MemoryController::pauseForAnHour() {
     return saveSettings(settingsBody({{"paused_until", epochOf(now(), ports_.zone) + 3600.0}}));
@@ -306,7 +327,9 @@ QCoro::Task<void> MemoryController::pauseUntilTomorrow() {
     return saveSettings(settingsBody({{"paused_until", tomorrowMorning(now(), ports_.zone)}}));
 }
 
-QCoro::Task<void> MemoryController::resume() { return saveSettings(settingsBody({{"paused_until", nullptr}})); }
+QCoro::Task<void> MemoryController::resume() {
+    return saveSettings(settingsBody({{"paused_until", nullptr}}));
+}
 
 QCoro::Task<void> MemoryController::setStatus(MemoryItem item, QString status) {
     const auto alive = alive_;
@@ -330,7 +353,9 @@ QCoro::Task<bool> MemoryController::remove(Json body) {
     try {
         Json answer = co_await ports_.request(QStringLiteral("/memory/delete"), body);
         if (!*alive) co_return false;
-        log(QStringLiteral("deleted %1: %2 lines").arg(scope).arg(json::truncatedInteger(json::member(answer, "removed")).value_or(0)));
+        log(QStringLiteral("deleted %1: %2 lines")
+                .arg(scope)
+                .arg(json::truncatedInteger(json::member(answer, "removed")).value_or(0)));
         apply(std::move(answer));
         removed = true;
     } catch (...) {
@@ -348,9 +373,13 @@ QCoro::Task<bool> MemoryController::deleteSegment(MemorySegment segment) {
     return remove(std::move(body));
 }
 
-QCoro::Task<bool> MemoryController::deleteToday() { return remove(scopeBody("today")); }
+QCoro::Task<bool> MemoryController::deleteToday() {
+    return remove(scopeBody("today"));
+}
 
-QCoro::Task<bool> MemoryController::deleteAll() { return remove(scopeBody("all")); }
+QCoro::Task<bool> MemoryController::deleteAll() {
+    return remove(scopeBody("all"));
+}
 
 QCoro::Task<Json> MemoryController::search(QString query) {
     log(QStringLiteral("search, %1 characters").arg(query.size()));
@@ -372,9 +401,10 @@ QCoro::Task<QString> MemoryController::report() {
         co_await loadDay(startOfDay(day()), false);
         if (!*alive) co_return QString();
         line = reportLine(answer);
-        log(QStringLiteral("report: ") + (json::memberText(answer, "reason").isEmpty()
-                                               ? QStringLiteral("%1 calls").arg(json::truncatedInteger(json::member(answer, "calls")).value_or(0))
-                                               : json::memberText(answer, "reason")));
+        log(QStringLiteral("report: ") +
+            (json::memberText(answer, "reason").isEmpty()
+                 ? QStringLiteral("%1 calls").arg(json::truncatedInteger(json::member(answer, "calls")).value_or(0))
+                 : json::memberText(answer, "reason")));
     } catch (...) {
         if (!*alive) co_return QString();
         line = QStringLiteral("Could not update the report. ") + plainError();
@@ -389,13 +419,17 @@ std::optional<assistant::MemoryCommand> MemoryController::parseCommand(const QSt
     return parseMemoryCommand(text);
 }
 
-Json MemoryController::topItems(const Json& items) const { return listOf(topMemoryItems(itemsIn(items))); }
+Json MemoryController::topItems(const Json& items) const {
+    return listOf(topMemoryItems(itemsIn(items)));
+}
 
 QString MemoryController::spokenSearchAnswer(const QString& topic, const Json& answer) const {
     return memory::spokenSearchAnswer(topic, answer, ports_.zone);
 }
 
-QString MemoryController::spokenItems(const Json& items) const { return spokenMemoryItems(itemsIn(items)); }
+QString MemoryController::spokenItems(const Json& items) const {
+    return spokenMemoryItems(itemsIn(items));
+}
 
 Json MemoryController::reminderAction(const Json& item, LocalDateTime now) const {
     return memoryReminderAction(MemoryItem(item.is_object() ? item : Json::object()), now);

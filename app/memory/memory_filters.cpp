@@ -11,13 +11,13 @@ const QSet<QString>& fillers() {
     static const QSet<QString> words = [] {
         QSet<QString> set;
         for (const char* word :
-             {"yeah",  "yes",   "yep",    "yup",    "ya",       "yah",    "no",        "nope",   "okay",
-              "ok",    "k",     "so",     "um",     "umm",      "uh",     "uhh",       "erm",    "er",
-              "hmm",   "hm",    "mm",     "mhm",    "mmm",      "ah",     "oh",        "ooh",    "right",
-              "alright", "well", "like",  "just",   "and",      "but",    "or",        "the",    "a",
-              "sure",  "cool",  "fine",   "great",  "nice",     "thanks", "thank",     "you",    "hey",
-              "hi",    "hello", "bye",    "huh",    "wow",      "really", "actually",  "basically", "anyway",
-              "whatever", "kind", "of",   "sort",   "i",        "mean",   "know"})
+             {"yeah",     "yes",   "yep",  "yup",   "ya",   "yah",    "no",       "nope",      "okay",
+              "ok",       "k",     "so",   "um",    "umm",  "uh",     "uhh",      "erm",       "er",
+              "hmm",      "hm",    "mm",   "mhm",   "mmm",  "ah",     "oh",       "ooh",       "right",
+              "alright",  "well",  "like", "just",  "and",  "but",    "or",       "the",       "a",
+              "sure",     "cool",  "fine", "great", "nice", "thanks", "thank",    "you",       "hey",
+              "hi",       "hello", "bye",  "huh",   "wow",  "really", "actually", "basically", "anyway",
+              "whatever", "kind",  "of",   "sort",  "i",    "mean",   "know"})
             set.insert(QString::fromLatin1(word));
         return set;
     }();

@@ -43,12 +43,24 @@ QString dayKey(LocalDateTime time) {
         .arg(time.day(), 2, 10, QLatin1Char('0'));
 }
 
-qint64 MemoryItem::id() const { return wholeOr(json::member(data_, "id"), 0); }
-QString MemoryItem::text() const { return textOr(data_, "text", {}); }
-QString MemoryItem::kind() const { return textOr(data_, "kind", QStringLiteral("info")); }
-QString MemoryItem::importance() const { return textOr(data_, "importance", QStringLiteral("medium")); }
-QString MemoryItem::status() const { return textOr(data_, "status", QStringLiteral("open")); }
-QString MemoryItem::quote() const { return textOr(data_, "quote", {}); }
+qint64 MemoryItem::id() const {
+    return wholeOr(json::member(data_, "id"), 0);
+}
+QString MemoryItem::text() const {
+    return textOr(data_, "text", {});
+}
+QString MemoryItem::kind() const {
+    return textOr(data_, "kind", QStringLiteral("info"));
+}
+QString MemoryItem::importance() const {
+    return textOr(data_, "importance", QStringLiteral("medium"));
+}
+QString MemoryItem::status() const {
+    return textOr(data_, "status", QStringLiteral("open"));
+}
+QString MemoryItem::quote() const {
+    return textOr(data_, "quote", {});
+}
 
 std::optional<QString> MemoryItem::who() const {
     const Json& value = json::member(data_, "who");
@@ -78,8 +90,12 @@ bool MemoryItem::dueHasTime() const {
     return text && text->size() > 10;
 }
 
-LocalDateTime MemoryItem::heard(const LocalZone& zone) const { return localOfEpoch(heardSeconds(), zone); }
-double MemoryItem::heardSeconds() const { return epochAt(data_, "heard").value_or(0.0); }
+LocalDateTime MemoryItem::heard(const LocalZone& zone) const {
+    return localOfEpoch(heardSeconds(), zone);
+}
+double MemoryItem::heardSeconds() const {
+    return epochAt(data_, "heard").value_or(0.0);
+}
 
 std::vector<qint64> MemoryItem::sources() const {
     std::vector<qint64> ids;
@@ -90,8 +106,12 @@ std::vector<qint64> MemoryItem::sources() const {
     return ids;
 }
 
-qint64 MemorySegment::id() const { return wholeOr(json::member(data_, "id"), 0); }
-QString MemorySegment::text() const { return textOr(data_, "text", {}); }
+qint64 MemorySegment::id() const {
+    return wholeOr(json::member(data_, "id"), 0);
+}
+QString MemorySegment::text() const {
+    return textOr(data_, "text", {});
+}
 LocalDateTime MemorySegment::start(const LocalZone& zone) const {
     return localOfEpoch(epochAt(data_, "start").value_or(0.0), zone);
 }

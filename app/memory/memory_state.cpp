@@ -65,8 +65,7 @@ QString memoryStatusLine(const MemoryState& state, LocalDateTime now, const Loca
     else
         parts.append(QStringLiteral("Memory on"));
     parts.append(QString::number(state.segmentsToday) + QStringLiteral(" heard today"));
-    if (state.lastReport)
-        parts.append(QStringLiteral("Report ") + memoryClock(localOfEpoch(*state.lastReport, zone)));
+    if (state.lastReport) parts.append(QStringLiteral("Report ") + memoryClock(localOfEpoch(*state.lastReport, zone)));
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -89,9 +88,13 @@ QString reportLine(const Json& answer) {
            countText(answer, "updated") + QStringLiteral(" updated.");
 }
 
-local_days dayOf(LocalDateTime time) { return time.days(); }
+local_days dayOf(LocalDateTime time) {
+    return time.days();
+}
 
-LocalDateTime startOfDay(local_days day) { return LocalDateTime::fromDate(day); }
+LocalDateTime startOfDay(local_days day) {
+    return LocalDateTime::fromDate(day);
+}
 
 double tomorrowMorning(LocalDateTime now, const LocalZone& zone) {
     return epochOf(zone.dateTime(now.year(), now.month(), qint64(now.day()) + 1, 6), zone);

@@ -61,7 +61,6 @@ QString memoryDayTitle(std::chrono::local_days day, std::chrono::local_days toda
 // The days the date picker offers: today and the kept days before it.
 std::chrono::local_days firstKeptDay(std::chrono::local_days today, qint64 retentionDays);
 // The picker's first day: the shown day, kept inside the offered range.
-std::chrono::local_days pickerStart(std::chrono::local_days shown, std::chrono::local_days today,
-                                    qint64 retentionDays);
+std::chrono::local_days pickerStart(std::chrono::local_days shown, std::chrono::local_days today, qint64 retentionDays);
 
 }  // namespace zivo::memory

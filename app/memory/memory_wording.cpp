@@ -22,14 +22,16 @@ QString withoutClosingMarks(const QString& text) {
     return out.remove(marks);
 }
 
-QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString two(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
 }  // namespace
 
 const std::vector<QString>& memoryKinds() {
-    static const std::vector<QString> kinds{QStringLiteral("task"),    QStringLiteral("decision"),
-                                            QStringLiteral("date"),    QStringLiteral("promise"),
-                                            QStringLiteral("idea"),    QStringLiteral("info")};
+    static const std::vector<QString> kinds{QStringLiteral("task"), QStringLiteral("decision"),
+                                            QStringLiteral("date"), QStringLiteral("promise"),
+                                            QStringLiteral("idea"), QStringLiteral("info")};
     return kinds;
 }
 
@@ -100,8 +102,7 @@ QString spokenSearchAnswer(const QString& query, const Json& answer, const Local
         const MemoryItem& first = points.front();
         QString out = (first.kind() == u"decision" ? QStringLiteral("You decided") : QStringLiteral("I have")) +
                       QStringLiteral(": ") + withoutClosingMarks(first.text()) + QLatin1Char('.');
-        if (points.size() >= 2)
-            out += QStringLiteral(" I found %1 more in Memory.").arg(qsizetype(points.size()) - 1);
+        if (points.size() >= 2) out += QStringLiteral(" I found %1 more in Memory.").arg(qsizetype(points.size()) - 1);
         return out;
     }
     const std::vector<MemorySegment> lines = segmentsOf(json::member(answer, "segments"));
@@ -119,14 +120,16 @@ Json memoryReminderAction(const MemoryItem& item, LocalDateTime now) {
     action["title"] = json::fromQString(item.text());
     action["text"] = "";
     if (const auto due = item.due(); due && *due > now)
-        action["due"] = json::fromQString(QStringLiteral("%1-%2-%3T%4:%5")
-                                              .arg(due->year(), 4, 10, QLatin1Char('0'))
-                                              .arg(two(due->month()), two(due->day()), two(due->hour()),
-                                                   two(due->minute())));
+        action["due"] =
+            json::fromQString(QStringLiteral("%1-%2-%3T%4:%5")
+                                  .arg(due->year(), 4, 10, QLatin1Char('0'))
+                                  .arg(two(due->month()), two(due->day()), two(due->hour()), two(due->minute())));
     return action;
 }
 
-QString memoryClock(LocalDateTime time) { return two(time.hour()) + QLatin1Char(':') + two(time.minute()); }
+QString memoryClock(LocalDateTime time) {
+    return two(time.hour()) + QLatin1Char(':') + two(time.minute());
+}
 
 QString memoryDueLabel(const MemoryItem& item) {
     const auto due = item.due();
@@ -153,8 +156,9 @@ QString memoryReportText(const std::vector<MemoryItem>& items, const QString& ti
             if (item.dueText()) details.append(QStringLiteral("due ") + memoryDueLabel(item));
             if (item.done()) details.append(QStringLiteral("done"));
             lines.append(QStringLiteral("• ") + item.text() +
-                         (details.isEmpty() ? QString() : QStringLiteral(" (") + details.join(QStringLiteral(", ")) +
-                                                              QLatin1Char(')')));
+                         (details.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" (") + details.join(QStringLiteral(", ")) + QLatin1Char(')')));
         }
     }
     if (groups.empty()) lines.append(QStringLiteral("Nothing important yet."));

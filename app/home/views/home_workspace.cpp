@@ -210,7 +210,7 @@ void HomeWorkspace::layoutBody(bool force) {
             RoomBadges badges;
             badges.notes = int(noteItems(model_.home().notes).size());
             badges.openReminders = w.openReminders;
-        badges.memoryOpen = w.memoryOpen;
+            badges.memoryOpen = w.memoryOpen;
             bar_->setPills(roomPills(badges), w.room);
         }
     }
@@ -247,7 +247,8 @@ QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {
     if (id == room::kReminders)
         return placeholder(QStringLiteral("reminders-room"), icon::kAlarm, QStringLiteral("Reminders"), later);
     if (id == room::kMemory && memoryRoom_) {
-        if (QWidget* memory = memoryRoom_(builtDark_)) return new GlassPanel(memory, QMargins(12, 12, 6, 12));
+        // Its cards carry their own glass.
+        if (QWidget* memory = memoryRoom_(builtDark_)) return memory;
     }
     if (id == room::kMemory)
         return placeholder(QStringLiteral("memory-room"), icon::kAutoStories, QStringLiteral("Memory"), later);

@@ -58,8 +58,7 @@ TEST(ParseMemoryCommand, ReadsEachPatternAndKeepsItsQuirks) {
         {"", std::nullopt},
         {"remind me to call mum tomorrow at 6", std::nullopt},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(parseMemoryCommand(QString::fromUtf8(c.text)), c.expected) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(parseMemoryCommand(QString::fromUtf8(c.text)), c.expected) << c.text;
 }
 
 TEST(NormalizedRequest, DropsOneRunOfOpenersAndOneCloser) {

@@ -75,8 +75,8 @@ protected:
     FakeMemoryBackend backend;
     FixedClock clock{LocalDateTime::fromFields(2026, 3, 4, 19, 59), LocalZone::utc()};
     const Instant origin = clock.nowInstant();
-    platform::FakeTimerSource timers{{[this] { return clock.nowInstant() - origin; },
-                                      [this](Microseconds t) { clock.set(origin + t); }}};
+    platform::FakeTimerSource timers{
+        {[this] { return clock.nowInstant() - origin; }, [this](Microseconds t) { clock.set(origin + t); }}};
     std::vector<QString> logged;
     MemoryController controller{MemoryController::Ports{
         .request = backend.request(),
@@ -151,7 +151,7 @@ TEST_F(MemoryControllerTest, TellsTheHostOnlyOfChangesAndBeforeTheRoom) {
     controller.start();
     EXPECT_EQ(controller.indicator(), QStringLiteral("paused"));
     timers.advance(std::chrono::minutes(1) + std::chrono::seconds(1));  // the pause ran out
-    timers.advance(std::chrono::seconds(59));                          // the first tick
+    timers.advance(std::chrono::seconds(59));                           // the first tick
     runTask(controller.turnOff());
     EXPECT_EQ(trail, (std::vector<std::string>{"indicator off", "listener", "indicator on", "listener",
                                                "indicator paused", "listener", "listener", "indicator on", "listener",
@@ -233,7 +233,8 @@ TEST_F(MemoryControllerTest, OneReportAtATime) {
     EXPECT_EQ(reports, 1);
 
     backend.down = true;
-    EXPECT_EQ(runTask(controller.report()), QStringLiteral("Could not update the report. Could not reach the backend."));
+    EXPECT_EQ(runTask(controller.report()),
+              QStringLiteral("Could not update the report. Could not reach the backend."));
     EXPECT_FALSE(controller.error());
 }
 

@@ -25,11 +25,11 @@ TEST(MemoryEcho, SixtyPercentOfHeardWordsFromTheReplyIsAnEcho) {
         // 3 of 5 words were said: exactly 60 %.
         {"it is five said Sam", "", false},
         {"it is five said Sam", "reply", true},
-        {"it is five said Sam today", "reply", false},     // 3 of 6
-        {"five five five five nope", "reply", true},       // repeats count
-        {"o'clock sunny Leeds", "reply", true},            // typographic apostrophe matches
-        {"...", "reply", false},                           // no heard words
-        {"it is five", "!!!", false},                      // nothing was said in words
+        {"it is five said Sam today", "reply", false},  // 3 of 6
+        {"five five five five nope", "reply", true},    // repeats count
+        {"o'clock sunny Leeds", "reply", true},         // typographic apostrophe matches
+        {"...", "reply", false},                        // no heard words
+        {"it is five", "!!!", false},                   // nothing was said in words
     };
     for (const auto& [heard, recent, echo] : cases) {
         const QString said = QString::fromUtf8(recent) == u"reply" ? reply : QString::fromUtf8(recent);

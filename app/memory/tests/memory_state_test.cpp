@@ -9,9 +9,13 @@ namespace {
 
 using std::chrono::days;
 
-const LocalZone& zone() { return LocalZone::system(); }
+const LocalZone& zone() {
+    return LocalZone::system();
+}
 
-double at(int y, int mo, int d, int h, int mi) { return epochOf(zone().dateTime(y, mo, d, h, mi), zone()); }
+double at(int y, int mo, int d, int h, int mi) {
+    return epochOf(zone().dateTime(y, mo, d, h, mi), zone());
+}
 
 TEST(MemoryState, ReadsSettingsLeniently) {
     const MemoryState odd = MemoryState::read(Json{{"settings",
@@ -49,13 +53,19 @@ TEST(MemoryState, StatusLineAndIndicator) {
          {{"segments_today", 12}, {"last_report", at(2026, 3, 4, 15, 40)}},
          "Memory paused until tomorrow 06:00 · 12 heard today · Report 15:40",
          "paused"},
-        {{{"enabled", true}, {"paused_until", at(2026, 3, 4, 17, 5)}}, {}, "Memory paused until 17:05 · 0 heard today",
+        {{{"enabled", true}, {"paused_until", at(2026, 3, 4, 17, 5)}},
+         {},
+         "Memory paused until 17:05 · 0 heard today",
          "paused"},
-        {{{"enabled", true}, {"paused_until", at(2026, 3, 7, 8, 0)}}, {}, "Memory paused until 7/3 08:00 · 0 heard today",
+        {{{"enabled", true}, {"paused_until", at(2026, 3, 7, 8, 0)}},
+         {},
+         "Memory paused until 7/3 08:00 · 0 heard today",
          "paused"},
         // A pause that ran out counts as none.
-        {{{"enabled", true}, {"paused_until", at(2026, 3, 4, 14, 0)}}, {{"segments_today", 3}},
-         "Memory on · 3 heard today", "on"},
+        {{{"enabled", true}, {"paused_until", at(2026, 3, 4, 14, 0)}},
+         {{"segments_today", 3}},
+         "Memory on · 3 heard today",
+         "on"},
     };
     for (const Case& c : cases) {
         Json state = c.extra.is_object() ? c.extra : Json::object();
@@ -84,8 +94,8 @@ TEST(MemoryState, ReportLines) {
 // move with them.
 TEST(MemoryDays, TomorrowAndYesterdayAreCalendarDays) {
     const auto tomorrow = [](int y, int mo, int d, int h) {
-        return zone().fromInstant(Instant(std::chrono::duration_cast<Microseconds>(std::chrono::duration<double>(
-            tomorrowMorning(zone().dateTime(y, mo, d, h), zone())))));
+        return zone().fromInstant(Instant(std::chrono::duration_cast<Microseconds>(
+            std::chrono::duration<double>(tomorrowMorning(zone().dateTime(y, mo, d, h), zone())))));
     };
     EXPECT_EQ(tomorrow(2026, 12, 31, 23), LocalDateTime::fromFields(2027, 1, 1, 6));
     EXPECT_EQ(tomorrow(2026, 2, 28, 0), LocalDateTime::fromFields(2026, 3, 1, 6));

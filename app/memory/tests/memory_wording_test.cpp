@@ -7,12 +7,8 @@ namespace {
 
 MemoryItem point(qint64 id, const char* kind, const char* importance, double heard, const char* status = "open",
                  const char* text = nullptr) {
-    Json data = {{"id", id},
-                 {"kind", kind},
-                 {"importance", importance},
-                 {"heard", heard},
-                 {"status", status},
-                 {"text", text ? text : ("point " + std::to_string(id)).c_str()}};
+    Json data = {{"id", id},       {"kind", kind},     {"importance", importance},
+                 {"heard", heard}, {"status", status}, {"text", text ? text : ("point " + std::to_string(id)).c_str()}};
     return MemoryItem(data);
 }
 
@@ -22,15 +18,17 @@ std::vector<qint64> ids(const std::vector<MemoryItem>& items) {
     return out;
 }
 
-const LocalZone& zone() { return LocalZone::system(); }
+const LocalZone& zone() {
+    return LocalZone::system();
+}
 
 // Open before done, then importance, then earlier heard; unknown kinds and
 // importances are kept apart or last.
 TEST(MemoryOrder, GroupsByKindAndRanksInsideEachGroup) {
-    const std::vector<MemoryItem> items{
-        point(1, "task", "low", 10),        point(2, "task", "high", 30),  point(3, "task", "high", 20, "done"),
-        point(4, "decision", "urgent", 5),  point(5, "task", "high", 25),  point(6, "gossip", "high", 1),
-        point(7, "idea", "medium", 1),      point(8, "decision", "low", 9)};
+    const std::vector<MemoryItem> items{point(1, "task", "low", 10),          point(2, "task", "high", 30),
+                                        point(3, "task", "high", 20, "done"), point(4, "decision", "urgent", 5),
+                                        point(5, "task", "high", 25),         point(6, "gossip", "high", 1),
+                                        point(7, "idea", "medium", 1),        point(8, "decision", "low", 9)};
     const auto groups = groupMemoryItems(items);
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(groups[0].first, QStringLiteral("task"));
@@ -121,16 +119,17 @@ TEST(MemoryDueLabel, DateTimeOrRawText) {
 }
 
 TEST(MemoryReportText, GroupsWithDetails) {
-    const Json send = {{"id", 1},          {"kind", "task"},  {"text", "Send the report to Sam"},
-                       {"who", "Sam"},     {"due", "2026-03-04"}};
+    const Json send = {
+        {"id", 1}, {"kind", "task"}, {"text", "Send the report to Sam"}, {"who", "Sam"}, {"due", "2026-03-04"}};
     const Json done = {{"id", 2}, {"kind", "task"}, {"text", "Book the room"}, {"status", "done"}, {"who", "  "}};
     const Json idea = {{"id", 3}, {"kind", "idea"}, {"text", "Try the new café"}, {"due", "soon"}};
-    EXPECT_EQ(memoryReportText({MemoryItem(send), MemoryItem(done), MemoryItem(idea)},
-                               QStringLiteral("Important · Today")),
-              QStringLiteral("Important · Today\n\nTasks\n• Send the report to Sam (Sam, due Wed 4 Mar)\n"
-                             "• Book the room (done)\n\nIdeas\n• Try the new café (due soon)"));
-    EXPECT_EQ(memoryReportText({MemoryItem(Json{{"kind", "rumour"}, {"text", "x"}})}, QStringLiteral("Important · Today")),
-              QStringLiteral("Important · Today\nNothing important yet."));
+    EXPECT_EQ(
+        memoryReportText({MemoryItem(send), MemoryItem(done), MemoryItem(idea)}, QStringLiteral("Important · Today")),
+        QStringLiteral("Important · Today\n\nTasks\n• Send the report to Sam (Sam, due Wed 4 Mar)\n"
+                       "• Book the room (done)\n\nIdeas\n• Try the new café (due soon)"));
+    EXPECT_EQ(
+        memoryReportText({MemoryItem(Json{{"kind", "rumour"}, {"text", "x"}})}, QStringLiteral("Important · Today")),
+        QStringLiteral("Important · Today\nNothing important yet."));
 }
 
 TEST(MemoryItem, ReadsWhateverTheBackendSends) {

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -64,9 +65,13 @@ constexpr char16_t kPerson = 0xe7fd;
 
 constexpr QRgb kRed = 0xFFE5484D;
 
-QColor rgb(QRgb value) { return QColor::fromRgba(value); }
+QColor rgb(QRgb value) {
+    return QColor::fromRgba(value);
+}
 
-QString family() { return window::materialIconFamily(); }
+QString family() {
+    return window::materialIconFamily();
+}
 
 // A plain text: heard words and points are never read as markup.
 QLabel* text(const QString& content, double size, int weight = QFont::Normal, QColor colour = {},
@@ -82,16 +87,25 @@ QLabel* greyLine(const QString& content, const QString& key = {}) {
     return label;
 }
 
+// A rounded card of translucent glass that follows the theme.
+class GlassCard final : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const bool dark = ui::darkPalette(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(dark ? QColor(255, 255, 255, 30) : QColor(255, 255, 255, 230), 1));
+        painter.setBrush(dark ? QColor(255, 255, 255, 18) : QColor(255, 255, 255, 175));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 24, 24);
+    }
+};
+
 QFrame* card(QWidget* parent, const QString& key = {}) {
-    auto* frame = new QFrame(parent);
-    if (!key.isEmpty()) frame->setObjectName(key);
-    const bool dark = ui::darkPalette(parent);
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#%1 { border-radius: 24px; background: %2; border: 1px solid %3; }")
-            .arg(frame->objectName().isEmpty() ? QStringLiteral("memory-card") : frame->objectName(),
-                 dark ? QStringLiteral("rgba(255,255,255,18)") : QStringLiteral("rgba(255,255,255,170)"),
-                 dark ? QStringLiteral("rgba(255,255,255,30)") : QStringLiteral("rgba(255,255,255,220)")));
-    if (key.isEmpty()) frame->setObjectName(QStringLiteral("memory-card"));
+    auto* frame = new GlassCard(parent);
+    frame->setObjectName(key.isEmpty() ? QStringLiteral("memory-card") : key);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(18, 14, 18, 14);
     layout->setSpacing(8);
@@ -122,10 +136,11 @@ QPushButton* chip(const QString& key, const QString& label, bool selected) {
     b->setCheckable(true);
     b->setChecked(selected);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid rgba(127,132,155,110); border-radius: 12px; "
-                                    "padding: 4px 12px; background: transparent; }"
-                                    "QPushButton:checked { background: rgba(122,98,240,60); "
-                                    "border-color: rgba(122,98,240,160); }"));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid rgba(127,132,155,110); border-radius: 12px; "
+                       "padding: 4px 12px; background: transparent; }"
+                       "QPushButton:checked { background: rgba(122,98,240,60); "
+                       "border-color: rgba(122,98,240,160); }"));
     return b;
 }
 
@@ -314,18 +329,21 @@ QWidget* MemoryRoom::explanationCard() {
     auto* layout = static_cast<QVBoxLayout*>(frame->layout());
     const QColor grey = rgb(ui::colour::kGrey);
     layout->addWidget(row({ui::glyphLabel(family(), glyph::kBook, rgb(ui::colour::kAccentPurple), 22),
-                           text(QStringLiteral("Remember what I hear"), 18, QFont::DemiBold)}));
-    const QString kept = QString::number(s.retentionDays) +
-                         (s.retentionDays == 1 ? QStringLiteral(" day") : QStringLiteral(" days"));
+                           text(QStringLiteral("Remember what I hear"), 18, QFont::DemiBold)},
+                          1));
+    const QString kept =
+        QString::number(s.retentionDays) + (s.retentionDays == 1 ? QStringLiteral(" day") : QStringLiteral(" days"));
     const std::pair<char16_t, QString> lines[] = {
         {glyph::kHearing, QStringLiteral("While Zivo waits for “Hi Zivo”, it can keep the words it hears as text.")},
         {glyph::kLock, QStringLiteral("No sound is saved. The text stays on this computer for ") + kept +
                            QStringLiteral(", then it is deleted. You can delete it any time.")},
-        {glyph::kChecklist, QStringLiteral("Zivo makes a short list of your important tasks, plans and dates from it.")},
+        {glyph::kChecklist,
+         QStringLiteral("Zivo makes a short list of your important tasks, plans and dates from it.")},
         {glyph::kCloud, s.privacyLine + QStringLiteral(" You can turn this off.")},
         {glyph::kSpeaking, QStringLiteral("Tell people near you when Memory is on. A small orange dot shows it.")},
     };
-    for (const auto& [icon, line] : lines) layout->addWidget(row({ui::glyphLabel(family(), icon, grey, 16), text(line, 13)}, 1));
+    for (const auto& [icon, line] : lines)
+        layout->addWidget(row({ui::glyphLabel(family(), icon, grey, 16), text(line, 13)}, 1));
     layout->addWidget(greyLine(s.asked ? QStringLiteral("Memory is off. Nothing is saved.")
                                        : QStringLiteral("Memory is off until you turn it on. Nothing is saved now."),
                                QStringLiteral("memory-off-line")));
@@ -366,23 +384,23 @@ QWidget* MemoryRoom::statusCard() {
         const auto entry = [&](const QString& label, const QString& value, auto run) {
             QAction* item = menu->addAction(label);
             item->setData(value);
-            connect(item, &QAction::triggered, this, [this, run] {
-                runInBackground(run(services_.controller), QStringLiteral("memory pause"));
-            });
+            connect(item, &QAction::triggered, this,
+                    [this, run] { runInBackground(run(services_.controller), QStringLiteral("memory pause")); });
         };
         entry(QStringLiteral("Pause for 1 hour"), QStringLiteral("hour"),
               [](MemoryController& m) { return m.pauseForAnHour(); });
         entry(QStringLiteral("Pause until tomorrow"), QStringLiteral("tomorrow"),
               [](MemoryController& m) { return m.pauseUntilTomorrow(); });
-        entry(QStringLiteral("Turn Memory off"), QStringLiteral("off"), [](MemoryController& m) { return m.turnOff(); });
+        entry(QStringLiteral("Turn Memory off"), QStringLiteral("off"),
+              [](MemoryController& m) { return m.turnOff(); });
         pause->setMenu(menu);
         pause->setPopupMode(QToolButton::InstantPopup);
+        pause->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
         action = pause;
     }
     frame->layout()->addWidget(
-        row({dot(QStringLiteral("memory-dot"),
-                 c.capturing() ? rgb(ui::colour::kOrange) : rgb(ui::colour::kGrey)),
-             line, action},
+        row({dot(QStringLiteral("memory-dot"), c.capturing() ? rgb(ui::colour::kOrange) : rgb(ui::colour::kGrey)), line,
+             action},
             1));
     return frame;
 }
@@ -433,7 +451,8 @@ QWidget* MemoryRoom::importantCard() {
     QFrame* frame = card(this);
     auto* layout = static_cast<QVBoxLayout*>(frame->layout());
     const QString dayTitle = memoryDayTitle(c.day(), c.today());
-    const QString title = c.viewingToday() ? QStringLiteral("Important today") : QStringLiteral("Important · ") + dayTitle;
+    const QString title =
+        c.viewingToday() ? QStringLiteral("Important today") : QStringLiteral("Important · ") + dayTitle;
     auto* update = button(QStringLiteral("memory-update"), QStringLiteral("Update now"), ui::ButtonKind::text,
                           c.reporting() ? 0 : glyph::kRefresh, rgb(ui::colour::kAccentPurple));
     update->setEnabled(!c.reporting() && s.useAi);
@@ -494,13 +513,13 @@ QWidget* MemoryRoom::pointRow(const MemoryItem& item) {
         struck.setStrikeOut(true);
         words->setFont(struck);
     }
-    QToolButton* done = item.done()
-                            ? iconButton({}, glyph::kDone, QStringLiteral("Not done"), rgb(ui::colour::kGreen))
-                            : iconButton({}, glyph::kNotDone, QStringLiteral("Done"), rgb(ui::colour::kGrey));
+    QToolButton* done = item.done() ? iconButton({}, glyph::kDone, QStringLiteral("Not done"), rgb(ui::colour::kGreen))
+                                    : iconButton({}, glyph::kNotDone, QStringLiteral("Done"), rgb(ui::colour::kGrey));
     done->setObjectName(QStringLiteral("memory-item-%1-done").arg(id));
     connect(done, &QToolButton::clicked, this, [this, item] {
-        runInBackground(services_.controller.setStatus(item, item.done() ? QStringLiteral("open") : QStringLiteral("done")),
-                        QStringLiteral("memory point"));
+        runInBackground(
+            services_.controller.setStatus(item, item.done() ? QStringLiteral("open") : QStringLiteral("done")),
+            QStringLiteral("memory point"));
     });
     QToolButton* reminder = iconButton(QStringLiteral("memory-item-%1-remind").arg(id), glyph::kAlarm,
                                        QStringLiteral("Make a reminder"), rgb(ui::colour::kGrey));
@@ -509,11 +528,11 @@ QWidget* MemoryRoom::pointRow(const MemoryItem& item) {
     QToolButton* remove = iconButton(QStringLiteral("memory-item-%1-remove").arg(id), glyph::kClose,
                                      QStringLiteral("Remove"), rgb(ui::colour::kGrey));
     connect(remove, &QToolButton::clicked, this, [this, item] {
-        runInBackground(services_.controller.setStatus(item, QStringLiteral("removed")), QStringLiteral("memory point"));
+        runInBackground(services_.controller.setStatus(item, QStringLiteral("removed")),
+                        QStringLiteral("memory point"));
     });
-    column->addWidget(row({dot({}, colour, item.importance() + QStringLiteral(" importance")), words, done, reminder,
-                           remove},
-                          1));
+    column->addWidget(
+        row({dot({}, colour, item.importance() + QStringLiteral(" importance")), words, done, reminder, remove}, 1));
 
     auto* chips = new QWidget;
     auto* chipLayout = new QHBoxLayout(chips);
@@ -522,7 +541,8 @@ QWidget* MemoryRoom::pointRow(const MemoryItem& item) {
     chipLayout->addWidget(smallChip(0, item.importance(), colour));
     chipLayout->addWidget(
         smallChip(glyph::kClock, QStringLiteral("heard ") + memoryClock(item.heard(c.zone())), rgb(ui::colour::kGrey)));
-    if (const auto who = item.who()) chipLayout->addWidget(smallChip(glyph::kPerson, *who, rgb(ui::colour::kAccentPurple)));
+    if (const auto who = item.who())
+        chipLayout->addWidget(smallChip(glyph::kPerson, *who, rgb(ui::colour::kAccentPurple)));
     if (item.dueText())
         chipLayout->addWidget(
             smallChip(glyph::kCalendar, QStringLiteral("due ") + memoryDueLabel(item), rgb(ui::colour::kGreen)));
@@ -598,10 +618,11 @@ QWidget* MemoryRoom::heardList() {
         QToolButton* remove =
             iconButton({}, glyph::kDelete, QStringLiteral("Delete this line"), rgb(ui::colour::kGrey));
         connect(remove, &QToolButton::clicked, this, [this, segment] {
-            runInBackground([](MemoryController& m, MemorySegment s) -> QCoro::Task<void> {
-                co_await m.deleteSegment(std::move(s));
-            }(services_.controller, segment),
-                            QStringLiteral("memory line"));
+            runInBackground(
+                [](MemoryController& m, MemorySegment s) -> QCoro::Task<void> {
+                    co_await m.deleteSegment(std::move(s));
+                }(services_.controller, segment),
+                QStringLiteral("memory line"));
         });
         QWidget* line = row({clock, words, remove}, 1);
         line->setObjectName(QStringLiteral("memory-segment-%1").arg(segment.id()));
@@ -610,7 +631,8 @@ QWidget* MemoryRoom::heardList() {
     if (shown == 0) {
         QString empty = QStringLiteral("No line has those words.");
         if (c.segments().empty())
-            empty = c.viewingToday() ? QStringLiteral("Nothing heard yet today.") : QStringLiteral("Nothing heard that day.");
+            empty = c.viewingToday() ? QStringLiteral("Nothing heard yet today.")
+                                     : QStringLiteral("Nothing heard that day.");
         layout->addWidget(greyLine(empty, QStringLiteral("memory-heard-empty")));
     }
     return heardLines_;
@@ -632,15 +654,16 @@ QWidget* MemoryRoom::settingsCard() {
     QFrame* frame = card(this);
     auto* layout = static_cast<QVBoxLayout*>(frame->layout());
 
-    QCheckBox* memorySwitch = toggle(QStringLiteral("memory-switch"), QStringLiteral("Remember what I hear"), s.enabled);
+    QCheckBox* memorySwitch =
+        toggle(QStringLiteral("memory-switch"), QStringLiteral("Remember what I hear"), s.enabled);
     connect(memorySwitch, &QCheckBox::toggled, this, [this](bool on) {
         MemoryController& m = services_.controller;
         runInBackground(on ? m.turnOn() : m.turnOff(), QStringLiteral("memory switch"));
     });
-    layout->addWidget(switchRow(memorySwitch, QStringLiteral("Remember what I hear"),
-                                c.lastOnDevice() == false
-                                    ? QStringLiteral("An online service helps turn speech into text. No sound is saved.")
-                                    : QStringLiteral("Speech is turned into text on this computer. No sound is saved.")));
+    layout->addWidget(switchRow(
+        memorySwitch, QStringLiteral("Remember what I hear"),
+        c.lastOnDevice() == false ? QStringLiteral("An online service helps turn speech into text. No sound is saved.")
+                                  : QStringLiteral("Speech is turned into text on this computer. No sound is saved.")));
 
     QCheckBox* ai = toggle(QStringLiteral("memory-ai"), QStringLiteral("Use AI to make the report"), s.useAi);
     connect(ai, &QCheckBox::toggled, this, [this](bool on) {
@@ -654,8 +677,9 @@ QWidget* MemoryRoom::settingsCard() {
     keepLayout->addWidget(text(QStringLiteral("Keep the text for"), 13));
     keepLayout->addStretch(1);
     for (const int n : {1, 7, 30}) {
-        QPushButton* b = chip(QStringLiteral("memory-keep-%1").arg(n),
-                              n == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(n), s.retentionDays == n);
+        QPushButton* b =
+            chip(QStringLiteral("memory-keep-%1").arg(n),
+                 n == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(n), s.retentionDays == n);
         connect(b, &QPushButton::clicked, this, [this, n] {
             runInBackground(services_.controller.saveSettings(changeOf("retention_days", n)),
                             QStringLiteral("memory keep"));
@@ -666,10 +690,16 @@ QWidget* MemoryRoom::settingsCard() {
 
     auto* cap = new QComboBox;
     cap->setObjectName(QStringLiteral("memory-cap"));
+    cap->setStyleSheet(QStringLiteral("QComboBox { background: %1; border: 1px solid rgba(127,132,155,110); "
+                                      "border-radius: 10px; padding: 3px 10px; min-width: 90px; }")
+                           .arg(ui::darkPalette(this) ? QStringLiteral("rgba(255,255,255,20)")
+                                                      : QStringLiteral("rgba(255,255,255,170)")));
     for (const int n : {20, 60, 150}) cap->addItem(QStringLiteral("%1 a day").arg(n), n);
     const int capIndex = cap->findData(int(s.aiCap));
     cap->setCurrentIndex(capIndex);
     if (capIndex < 0) {
+        cap->setStyleSheet(cap->styleSheet() +
+                           QStringLiteral("QComboBox { color: %1; }").arg(rgb(ui::colour::kAccentPurple).name()));
         cap->setPlaceholderText(QString::number(s.aiCap));
         QPalette accent = cap->palette();
         accent.setColor(QPalette::PlaceholderText, rgb(ui::colour::kAccentPurple));
@@ -681,22 +711,24 @@ QWidget* MemoryRoom::settingsCard() {
         runInBackground(services_.controller.saveSettings(changeOf("ai_daily_cap", cap->itemData(index).toInt())),
                         QStringLiteral("memory cap"));
     });
-    layout->addWidget(row({text(QStringLiteral("AI reports today: %1 of %2").arg(s.aiToday).arg(s.aiCap), 13), cap}, 0));
+    layout->addWidget(
+        row({text(QStringLiteral("AI reports today: %1 of %2").arg(s.aiToday).arg(s.aiCap), 13), cap}, 0));
 
-    QCheckBox* evening = toggle(QStringLiteral("memory-evening"), QStringLiteral("Evening summary from the buddy"),
-                                s.eveningSummary);
+    QCheckBox* evening =
+        toggle(QStringLiteral("memory-evening"), QStringLiteral("Evening summary from the buddy"), s.eveningSummary);
     connect(evening, &QCheckBox::toggled, this, [this](bool on) {
         runInBackground(services_.controller.saveSettings(changeOf("evening_summary", on)),
                         QStringLiteral("memory evening"));
     });
-    QToolButton* time = iconButton(QStringLiteral("memory-evening-time"), glyph::kClock, QStringLiteral("Change the time"),
-                                   rgb(ui::colour::kGrey));
+    QToolButton* time = iconButton(QStringLiteral("memory-evening-time"), glyph::kClock,
+                                   QStringLiteral("Change the time"), rgb(ui::colour::kGrey));
     connect(time, &QToolButton::clicked, this,
             [this] { runInBackground(pickEveningTime(), QStringLiteral("memory evening time")); });
     layout->addWidget(switchRow(evening, QStringLiteral("Evening summary from the buddy"),
                                 QStringLiteral("At ") + s.eveningTime + QStringLiteral(", outside quiet hours"), time));
 
-    auto* deleteToday = button(QStringLiteral("memory-delete-today"), QStringLiteral("Delete today"), ui::ButtonKind::tonal);
+    auto* deleteToday =
+        button(QStringLiteral("memory-delete-today"), QStringLiteral("Delete today"), ui::ButtonKind::tonal);
     connect(deleteToday, &QPushButton::clicked, this,
             [this] { runInBackground(confirmDelete(false), QStringLiteral("memory delete")); });
     auto* deleteAll = button(QStringLiteral("memory-delete-all"), QStringLiteral("Delete all"), ui::ButtonKind::tonal);
@@ -770,7 +802,8 @@ QCoro::Task<void> MemoryRoom::pickEveningTime() {
     QPointer<QTimeEdit> picked(edit);
     const int result = co_await qCoro(dialog, &QDialog::finished);
     if (!*alive || result != QDialog::Accepted || !picked) co_return;
-    co_await services_.controller.saveSettings(changeOf("evening_time", json::fromQString(picked->time().toString(QStringLiteral("HH:mm")))));
+    co_await services_.controller.saveSettings(
+        changeOf("evening_time", json::fromQString(picked->time().toString(QStringLiteral("HH:mm")))));
 }
 
 QCoro::Task<void> MemoryRoom::confirmDelete(bool all) {
@@ -779,15 +812,17 @@ QCoro::Task<void> MemoryRoom::confirmDelete(bool all) {
         all ? co_await ask(this, QStringLiteral("Delete all memory?"),
                            QStringLiteral("Everything Zivo heard, and every report, is deleted from this computer."),
                            QStringLiteral("Delete all"))
-            : co_await ask(this, QStringLiteral("Delete today’s memory?"),
-                           QStringLiteral("Everything Zivo heard today, and today’s report, is deleted from this computer."),
-                           QStringLiteral("Delete today"));
+            : co_await ask(
+                  this, QStringLiteral("Delete today’s memory?"),
+                  QStringLiteral("Everything Zivo heard today, and today’s report, is deleted from this computer."),
+                  QStringLiteral("Delete today"));
     if (!*alive || !yes) co_return;
     MemoryController& c = services_.controller;
     const bool deleted = all ? co_await c.deleteAll() : co_await c.deleteToday();
     // A failure shows as the controller's error line, never as done.
     if (*alive && deleted && services_.onNotice)
-        services_.onNotice(all ? QStringLiteral("All memory is deleted.") : QStringLiteral("Today’s memory is deleted."));
+        services_.onNotice(all ? QStringLiteral("All memory is deleted.")
+                               : QStringLiteral("Today’s memory is deleted."));
 }
 
 QCoro::Task<void> MemoryRoom::remind(MemoryItem item) {

@@ -14,11 +14,16 @@ using namespace zivo::memory;
 
 const char* kindName(MemoryCommand::Kind kind) {
     switch (kind) {
-        case MemoryCommand::Kind::tasks: return "tasks";
-        case MemoryCommand::Kind::decide: return "decide";
-        case MemoryCommand::Kind::remindItem: return "remindItem";
-        case MemoryCommand::Kind::pause: return "pause";
-        case MemoryCommand::Kind::resume: return "resume";
+        case MemoryCommand::Kind::tasks:
+            return "tasks";
+        case MemoryCommand::Kind::decide:
+            return "decide";
+        case MemoryCommand::Kind::remindItem:
+            return "remindItem";
+        case MemoryCommand::Kind::pause:
+            return "pause";
+        case MemoryCommand::Kind::resume:
+            return "resume";
     }
     return "tasks";
 }
@@ -37,7 +42,8 @@ std::optional<Json> shaped(const QString& text, bool list, const char* what, QSt
         return std::nullopt;
     }
     if (list ? !value->is_array() : !value->is_object()) {
-        *error = QString::fromLatin1(what) + (list ? QStringLiteral(" must be a list") : QStringLiteral(" must be a map"));
+        *error =
+            QString::fromLatin1(what) + (list ? QStringLiteral(" must be a list") : QStringLiteral(" must be a map"));
         return std::nullopt;
     }
     return value;
@@ -144,15 +150,12 @@ int runStatus(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("memory-command", &runCommand) &&
-                                         registerProbeCommand("memory-noise", &runNoise) &&
-                                         registerProbeCommand("memory-echo", &runEcho) &&
-                                         registerProbeCommand("memory-spoken", &runSpoken) &&
-                                         registerProbeCommand("memory-search", &runSearch) &&
-                                         registerProbeCommand("memory-reminder", &runReminder, {"--now"}) &&
-                                         registerProbeCommand("memory-due", &runDue) &&
-                                         registerProbeCommand("memory-report", &runReport) &&
-                                         registerProbeCommand("memory-status", &runStatus, {"--now"});
+[[maybe_unused]] const bool registered =
+    registerProbeCommand("memory-command", &runCommand) && registerProbeCommand("memory-noise", &runNoise) &&
+    registerProbeCommand("memory-echo", &runEcho) && registerProbeCommand("memory-spoken", &runSpoken) &&
+    registerProbeCommand("memory-search", &runSearch) &&
+    registerProbeCommand("memory-reminder", &runReminder, {"--now"}) && registerProbeCommand("memory-due", &runDue) &&
+    registerProbeCommand("memory-report", &runReport) && registerProbeCommand("memory-status", &runStatus, {"--now"});
 
 }  // namespace
 }  // namespace zivo::screens_probe

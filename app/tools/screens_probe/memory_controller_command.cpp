@@ -2,6 +2,7 @@
 // with the host's `zivo/voice` answered from a script, driven by steps.
 
 #include "app/assistant/backend_client.h"
+#include "app/assistant/backend_failure.h"
 #include "app/assistant/voice_channel_host.h"
 #include "app/base/background_task.h"
 #include "app/memory/memory_controller.h"
@@ -54,7 +55,8 @@ std::optional<LocalDateTime> localAt(const Json& map, const char* name, const Lo
     if (value.is_number()) return localOfEpoch(value.get<double>(), zone);
     if (value.is_string()) {
         const auto parsed = LocalDateTime::parse(json::toQString(value));
-        if (!parsed) throw Rejected{QStringLiteral("capture: ") + QString::fromLatin1(name) + QStringLiteral(" is no time")};
+        if (!parsed)
+            throw Rejected{QStringLiteral("capture: ") + QString::fromLatin1(name) + QStringLiteral(" is no time")};
         return parsed;
     }
     return std::nullopt;
@@ -76,8 +78,10 @@ assistant::HeardSegment heardOf(const Json& args, const LocalZone& zone) {
 int runMemory(const ProbeArgs& args) {
     try {
         const auto baseText = args.option(QStringLiteral("--base"));
-        if (!baseText) throw Rejected{QStringLiteral("usage: screens-probe memory --base URL [--now LOCAL] "
-                                                     "[--host HOST-JSON] STEP-JSON...")};
+        if (!baseText)
+            throw Rejected{
+                QStringLiteral("usage: screens-probe memory --base URL [--now LOCAL] "
+                               "[--host HOST-JSON] STEP-JSON...")};
         const QUrl base = loopbackBase(*baseText);
         QString error;
         const auto now = nowFrom(args, &error);
@@ -95,16 +99,17 @@ int runMemory(const ProbeArgs& args) {
         const LocalZone& zone = LocalZone::system();
         FixedClock clock(*now, zone);
         const Instant origin = clock.nowInstant();
-        platform::FakeTimerSource timers{{[&] { return clock.nowInstant() - origin; },
-                                          [&](Microseconds t) { clock.set(origin + t); }}};
+        platform::FakeTimerSource timers{
+            {[&] { return clock.nowInstant() - origin; }, [&](Microseconds t) { clock.set(origin + t); }}};
         engine::BinaryMessenger messenger;
         engine::MethodChannel hostChannel(messenger.hostEnd(), QString::fromLatin1(channels::voice::kName));
         zivo::probe::scriptHost(hostChannel, script);
         assistant::VoiceChannelHost host(messenger.appEnd());
         assistant::BackendClient backend(base);
         backend.setRequestObserver([](const QString& method, const QString& path, const std::optional<Json>& body) {
-            printJson(Json{{"request",
-                            {{"method", method.toStdString()}, {"path", path.toStdString()}, {"body", body.value_or(Json())}}}});
+            printJson(Json{
+                {"request",
+                 {{"method", method.toStdString()}, {"path", path.toStdString()}, {"body", body.value_or(Json())}}}});
         });
         Json indicatorLog = Json::array();
         const auto settleHost = [&] {
@@ -133,7 +138,10 @@ int runMemory(const ProbeArgs& args) {
                         }(host, std::move(arguments)),
                         QStringLiteral("indicator"));
                 },
-            .deliverEvening = [](Json items) { printJson(Json{{"deliver", std::move(items)}}); },
+            .deliverEvening =
+                [](Json items) {
+                    printJson(Json{{"deliver", std::move(items)}});
+                },
             .isQuiet = [] { return false; },
             .eveningDay = [] { return std::optional<QString>(); },
             .setEveningDay = [](const QString&) {},
@@ -184,8 +192,8 @@ int runMemory(const ProbeArgs& args) {
                 const QString query = json::toQString(argAt(step, 0).is_string() ? argAt(step, 0) : Json(""));
                 try {
                     const Json answer = run(controller.search(query));
-                    result = call == u"search" ? answer
-                                               : json::fromQString(memory::spokenSearchAnswer(query, answer, zone));
+                    result =
+                        call == u"search" ? answer : json::fromQString(memory::spokenSearchAnswer(query, answer, zone));
                 } catch (...) {
                     result = Json{{"error", assistant::errorText(std::current_exception()).toStdString()}};
                 }

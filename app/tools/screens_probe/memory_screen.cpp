@@ -2,6 +2,7 @@
 
 #include "app/assistant/backend_client.h"
 #include "app/assistant/backend_failure.h"
+#include "app/base/background_task.h"
 #include "app/memory/memory_controller.h"
 #include "app/memory/views/memory_room.h"
 #include "app/ui/zivo_theme.h"
@@ -210,7 +211,8 @@ int run(const ProbeArgs& args) {
         {[&] { return clock.nowInstant() - origin; }, [&](Microseconds t) { clock.set(origin + t); }}};
     Json requests = Json::array();
     const auto record = [&requests](const QString& path, const std::optional<Json>& body) {
-        requests.push_back(Json{{"method", body ? "POST" : "GET"}, {"path", path.toStdString()}, {"body", body.value_or(Json())}});
+        requests.push_back(
+            Json{{"method", body ? "POST" : "GET"}, {"path", path.toStdString()}, {"body", body.value_or(Json())}});
     };
     int running = 0;
     assistant::BackendRequest request;
@@ -253,27 +255,28 @@ int run(const ProbeArgs& args) {
     // The main window draws its own background; a flat one stands in here.
     palette.setColor(QPalette::Window, dark ? QColor(0x1d, 0x1b, 0x31) : QColor(0xee, 0xeb, 0xfa));
     window.setPalette(palette);
-    window.setAutoFillBackground(true);
+    window.setStyleSheet(QStringLiteral("QWidget#memory-window { background: %1; }")
+                             .arg(dark ? QStringLiteral("#1d1b31") : QStringLiteral("#e9e5f8")));
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(16, 16, 16, 16);
-    auto* room = new MemoryRoom({.controller = controller,
-                                 .onRemind = [](MemoryItem item) -> QCoro::Task<QString> {
-                                     co_return QStringLiteral("I'll remind you: ") + item.text();
-                                 },
-                                 .onNotice = [&messages](const QString& text) {
-                                     messages.push_back(json::fromQString(text));
-                                 }});
+    auto* room =
+        new MemoryRoom({.controller = controller,
+                        .onRemind = [](MemoryItem item) -> QCoro::Task<QString> {
+                            co_return QStringLiteral("I'll remind you: ") + item.text();
+                        },
+                        .onNotice = [&messages](const QString& text) { messages.push_back(json::fromQString(text)); }});
     layout->addWidget(room);
     window.resize(width, height);
     window.show();
     QApplication::clipboard()->clear();
     const auto busy = [&] { return running > 0; };
     bool loaded = false;
-    runInBackground([](MemoryController& c, bool& done) -> QCoro::Task<void> {
-        co_await c.load();
-        done = true;
-    }(controller, loaded),
-                    QStringLiteral("memory load"));
+    runInBackground(
+        [](MemoryController& c, bool& done) -> QCoro::Task<void> {
+            co_await c.load();
+            done = true;
+        }(controller, loaded),
+        QStringLiteral("memory load"));
     settle([&] { return !loaded || busy(); });
 
     int printed = 0;

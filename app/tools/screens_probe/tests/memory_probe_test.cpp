@@ -24,14 +24,16 @@ QList<QJsonObject> linesOf(const ProbeRun& run) {
     return out;
 }
 
-QJsonValue jsonOf(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object().value("v"); }
+QJsonValue jsonOf(const char* text) {
+    return QJsonDocument::fromJson(QByteArray(text)).object().value("v");
+}
 
 // Each pure sub-command against what it must print; the wording of bad input
 // included.
 TEST(ScreensProbeMemory, PureSubCommands) {
     const std::string long300(300, 'x');
-    const QString segment300 = QStringLiteral(R"({"items":[],"segments":[{"text":"%1","start":0}]})")
-                                   .arg(QString::fromStdString(long300));
+    const QString segment300 =
+        QStringLiteral(R"({"items":[],"segments":[{"text":"%1","start":0}]})").arg(QString::fromStdString(long300));
     struct Case {
         QStringList args;
         const char* key;
@@ -41,7 +43,9 @@ TEST(ScreensProbeMemory, PureSubCommands) {
         {{"memory-command", "Okay Zivo, what did we decide about the budget, please?"},
          "command",
          R"({"v":{"kind":"decide","query":"budget","index":0}})"},
-        {{"memory-command", "make a reminder for the last one"}, "command", R"({"v":{"kind":"remindItem","query":"","index":-1}})"},
+        {{"memory-command", "make a reminder for the last one"},
+         "command",
+         R"({"v":{"kind":"remindItem","query":"","index":-1}})"},
         {{"memory-command", "What’s my important tasks?"}, "command", R"({"v":null})"},
         {{"memory-noise", "yeah okay so"}, "noise", R"({"v":true})"},
         {{"memory-echo", "it is five said Sam", "It is five."}, "echo", R"({"v":true})"},
@@ -103,20 +107,14 @@ zivo::testing::BackendProcess* ScreensProbeMemoryBackend::backend = nullptr;
 // The controller against the real backend, no key, with a fake host.
 TEST_F(ScreensProbeMemoryBackend, TheControllerKeepsOnlyWhatItShould) {
     const ProbeRun run = screensProbe(
-        {"memory", "--base", base(),
-         R"({"call":"load"})",
-         R"({"call":"capture","args":{"text":"please call the bank about the loan"}})",
-         R"({"call":"turnOn"})",
+        {"memory", "--base", base(), R"({"call":"load"})",
+         R"({"call":"capture","args":{"text":"please call the bank about the loan"}})", R"({"call":"turnOn"})",
          R"({"call":"capture","args":{"text":"please call the bank about the loan","onDevice":true}})",
          R"({"call":"capture","args":{"text":"yeah okay so"}})",
          R"({"call":"capture","args":{"text":"it is five o'clock","recent":"It is five o’clock."}})",
-         R"({"call":"capture","args":{"text":"please call the bank about the loan"}})",
-         R"({"call":"report"})",
-         R"({"call":"pauseFor"})",
-         R"({"call":"resume"})",
-         R"({"call":"deleteToday"})",
-         R"({"call":"spokenSearch","args":["bank"]})",
-         R"({"call":"turnOff"})",
+         R"({"call":"capture","args":{"text":"please call the bank about the loan"}})", R"({"call":"report"})",
+         R"({"call":"pauseFor"})", R"({"call":"resume"})", R"({"call":"deleteToday"})",
+         R"({"call":"spokenSearch","args":["bank"]})", R"({"call":"turnOff"})",
          R"({"call":"saveSettings","args":[{"retention_days":14}]})"});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
     const QList<QJsonObject> lines = linesOf(run);
@@ -132,11 +130,11 @@ TEST_F(ScreensProbeMemoryBackend, TheControllerKeepsOnlyWhatItShould) {
         if (line.value("host") == QStringLiteral("setMemory")) hostSteps.append(step);
     }
     ASSERT_EQ(results.size(), 14);
-    EXPECT_EQ(results[1], QJsonValue(false));     // off: refused without a request
-    EXPECT_EQ(results[3], QJsonValue(true));      // on: saved
-    EXPECT_EQ(results[4], QJsonValue(false));     // filler
-    EXPECT_EQ(results[5], QJsonValue(false));     // echo
-    EXPECT_EQ(results[6], QJsonValue(false));     // duplicate
+    EXPECT_EQ(results[1], QJsonValue(false));  // off: refused without a request
+    EXPECT_EQ(results[3], QJsonValue(true));   // on: saved
+    EXPECT_EQ(results[4], QJsonValue(false));  // filler
+    EXPECT_EQ(results[5], QJsonValue(false));  // echo
+    EXPECT_EQ(results[6], QJsonValue(false));  // duplicate
     EXPECT_EQ(segmentPosts, QStringList({"3", "6"}));
     EXPECT_EQ(results[7], QJsonValue(QStringLiteral("Add an OpenAI key to make the report.")));
     EXPECT_EQ(results[10], QJsonValue(true));
@@ -150,10 +148,10 @@ TEST_F(ScreensProbeMemoryBackend, TheControllerKeepsOnlyWhatItShould) {
 }
 
 TEST_F(ScreensProbeMemoryBackend, TheCountOfASavedCaptureAndADeleteThatClearsTheError) {
-    const ProbeRun run = screensProbe({"memory", "--base", base(), R"({"call":"turnOn"})",
-                                       R"({"call":"capture","args":{"text":"we moved the launch to May"}})",
-                                       R"({"call":"saveSettings","args":[{"ai_daily_cap":900}]})",
-                                       R"({"call":"deleteAll"})"});
+    const ProbeRun run =
+        screensProbe({"memory", "--base", base(), R"({"call":"turnOn"})",
+                      R"({"call":"capture","args":{"text":"we moved the launch to May"}})",
+                      R"({"call":"saveSettings","args":[{"ai_daily_cap":900}]})", R"({"call":"deleteAll"})"});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
     const QJsonObject state = linesOf(run).last().value("state").toObject();
     EXPECT_EQ(state.value("error"), QJsonValue::Null);
@@ -167,7 +165,8 @@ TEST(ScreensProbeMemoryStopped, AStoppedBackendIsNamed) {
         screensProbe({"memory", "--base", QStringLiteral("http://127.0.0.1:%1").arg(port), R"({"call":"load"})"});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
     const QJsonObject state = linesOf(run).last().value("state").toObject();
-    EXPECT_EQ(state.value("error"), QJsonValue(QStringLiteral("Memory needs the backend. Check that Zivo is connected.")));
+    EXPECT_EQ(state.value("error"),
+              QJsonValue(QStringLiteral("Memory needs the backend. Check that Zivo is connected.")));
     EXPECT_FALSE(state.value("loaded").toBool());
     for (const QStringList& bad : {QStringList{"memory", "--base", "http://example.com:80"},
                                    QStringList{"memory", "--base", "http://127.0.0.1:1", "[1]"},
@@ -178,7 +177,9 @@ TEST(ScreensProbeMemoryStopped, AStoppedBackendIsNamed) {
 }
 
 // The room as a user drives it, over a fixture.
-QJsonObject lastScreen(const ProbeRun& run) { return linesOf(run).last(); }
+QJsonObject lastScreen(const ProbeRun& run) {
+    return linesOf(run).last();
+}
 
 bool has(const QJsonObject& screen, const QString& text) {
     return screen.value("texts").toArray().contains(text);
@@ -211,17 +212,16 @@ TEST(ScreensProbeMemoryRoom, CapSearchCopyAndAFailedDelete) {
         R"("day":{"items":[{"id":1,"kind":"task","text":"Call the bank","importance":"high","heard":1772611200}],)"
         R"("segments":[{"id":7,"text":"I must call the bank today","start":1772611200},{"id":8,"text":"lunch at noon","start":1772611300}]},)"
         R"("fail":{"/memory/delete":"Delete what?"}}})");
-    const ProbeRun run = screensProbe({"screen", "memory", "--now", "2026-03-04T10:00", "--fixture", fixture, "--do",
-                                       "click=memory-copy", "--do", "click=memory-tab-heard", "--do",
-                                       "set=memory-search=BANK", "--do", "click=memory-delete-all", "--do",
-                                       "click=memory-confirm-yes"});
+    const ProbeRun run =
+        screensProbe({"screen", "memory", "--now", "2026-03-04T10:00", "--fixture", fixture, "--do",
+                      "click=memory-copy", "--do", "click=memory-tab-heard", "--do", "set=memory-search=BANK", "--do",
+                      "click=memory-delete-all", "--do", "click=memory-confirm-yes"});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
     const QList<QJsonObject> screens = linesOf(run);
     ASSERT_EQ(screens.size(), 5);
     EXPECT_TRUE(has(screens[0], QStringLiteral("AI reports today: 0 of 500")));
     EXPECT_TRUE(has(screens[0], QStringLiteral("500")));
-    EXPECT_EQ(screens[0].value("clipboard").toString(),
-              QStringLiteral("Important · Today\n\nTasks\n• Call the bank"));
+    EXPECT_EQ(screens[0].value("clipboard").toString(), QStringLiteral("Important · Today\n\nTasks\n• Call the bank"));
     EXPECT_EQ(screens[0].value("messages").toArray(), QJsonArray({"Report copied."}));
     EXPECT_TRUE(object(screens[2], QStringLiteral("memory-segment-7")).value("visible").toBool());
     EXPECT_FALSE(object(screens[2], QStringLiteral("memory-segment-8")).value("visible").toBool());
