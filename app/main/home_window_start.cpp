@@ -243,7 +243,7 @@ private:
 
     // The Memory controller over the session's backend and host voice; its
     // evening summary goes to the start-up's delivery once that exists.
-    auto memoryMaker(assistant::Preferences& preferences) {
+    decltype(home::HomeSession::Inputs::makeMemory) memoryMaker(assistant::Preferences& preferences) {
         return [this, &preferences](assistant::BackendClient& backend, assistant::HostVoice& host, const Clock& clock,
                                     platform::TimerSource& timers) -> std::unique_ptr<assistant::MemoryControllerApi> {
             const QString eveningKey = QStringLiteral("memory_evening_day");
