@@ -246,9 +246,11 @@ QCoro::Task<bool> ask(QWidget* over, const QString& title, const QString& messag
     actions->addWidget(cancel);
     actions->addWidget(yes);
     column->addLayout(actions);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
+    // Deleted only after its answer arrived: the answer is queued on the
+    // dialog and would be lost with it.
     const int result = co_await qCoro(dialog, &QDialog::finished);
+    dialog->deleteLater();
     co_return result == QDialog::Accepted;
 }
 
@@ -768,12 +770,11 @@ QCoro::Task<void> MemoryRoom::pickDay() {
     actions->addWidget(cancel);
     actions->addWidget(ok);
     column->addLayout(actions);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-    QPointer<QCalendarWidget> picked(calendar);
     const int result = co_await qCoro(dialog, &QDialog::finished);
-    if (!*alive || result != QDialog::Accepted || !picked) co_return;
-    const QDate date = picked->selectedDate();
+    const QDate date = calendar->selectedDate();
+    dialog->deleteLater();
+    if (!*alive || result != QDialog::Accepted) co_return;
     co_await services_.controller.loadDay(LocalDateTime::fromFields(date.year(), date.month(), date.day()));
 }
 
@@ -797,28 +798,32 @@ QCoro::Task<void> MemoryRoom::pickEveningTime() {
     actions->addWidget(cancel);
     actions->addWidget(ok);
     column->addLayout(actions);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-    QPointer<QTimeEdit> picked(edit);
     const int result = co_await qCoro(dialog, &QDialog::finished);
-    if (!*alive || result != QDialog::Accepted || !picked) co_return;
+    const QTime picked = edit->time();
+    dialog->deleteLater();
+    if (!*alive || result != QDialog::Accepted) co_return;
     co_await services_.controller.saveSettings(
-        changeOf("evening_time", json::fromQString(picked->time().toString(QStringLiteral("HH:mm")))));
+        changeOf("evening_time", json::fromQString(picked.toString(QStringLiteral("HH:mm")))));
 }
 
 QCoro::Task<void> MemoryRoom::confirmDelete(bool all) {
     const auto alive = alive_;
+    // The texts are chosen first: the compiler mishandles a co_await inside
+    // a conditional expression.
+    const QString title = all ? QStringLiteral("Delete all memory?") : QStringLiteral("Delete today’s memory?");
+    const QString message =
+        all ? QStringLiteral("Everything Zivo heard, and every report, is deleted from this computer.")
+            : QStringLiteral("Everything Zivo heard today, and today’s report, is deleted from this computer.");
     const bool yes =
-        all ? co_await ask(this, QStringLiteral("Delete all memory?"),
-                           QStringLiteral("Everything Zivo heard, and every report, is deleted from this computer."),
-                           QStringLiteral("Delete all"))
-            : co_await ask(
-                  this, QStringLiteral("Delete today’s memory?"),
-                  QStringLiteral("Everything Zivo heard today, and today’s report, is deleted from this computer."),
-                  QStringLiteral("Delete today"));
+        co_await ask(this, title, message, all ? QStringLiteral("Delete all") : QStringLiteral("Delete today"));
     if (!*alive || !yes) co_return;
     MemoryController& c = services_.controller;
-    const bool deleted = all ? co_await c.deleteAll() : co_await c.deleteToday();
+    bool deleted = false;
+    if (all)
+        deleted = co_await c.deleteAll();
+    else
+        deleted = co_await c.deleteToday();
     // A failure shows as the controller's error line, never as done.
     if (*alive && deleted && services_.onNotice)
         services_.onNotice(all ? QStringLiteral("All memory is deleted.")

@@ -46,6 +46,8 @@ void settle(const std::function<bool()>& busy) {
     clock.start();
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // A rebuilt room's old widgets go now, as the event loop would let them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } while ((busy() || clock.elapsed() < 80) && clock.elapsed() < 15000);
 }
 

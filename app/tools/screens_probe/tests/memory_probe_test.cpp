@@ -75,8 +75,9 @@ TEST(ScreensProbeMemory, PureSubCommands) {
     for (const Case& c : cases) {
         const ProbeRun run = screensProbe(c.args);
         ASSERT_EQ(run.exitCode, 0) << c.args.join(' ').toStdString() << run.out.toStdString();
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(run.json().value(QLatin1String(c.key)), jsonOf(c.expected)) << c.args.join(' ').toStdString();
+        }
     }
     const QString spoken = screensProbe({"memory-search", "bank", segment300}).json().value("text").toString();
     EXPECT_EQ(spoken, QStringLiteral("I didn’t note a decision about bank, but I heard at 00:00: “") +
@@ -116,7 +117,7 @@ TEST_F(ScreensProbeMemoryBackend, TheControllerKeepsOnlyWhatItShould) {
          R"({"call":"pauseFor"})", R"({"call":"resume"})", R"({"call":"deleteToday"})",
          R"({"call":"spokenSearch","args":["bank"]})", R"({"call":"turnOff"})",
          R"({"call":"saveSettings","args":[{"retention_days":14}]})"});
-    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
     const QList<QJsonObject> lines = linesOf(run);
     QList<QJsonValue> results;
     QStringList segmentPosts;
@@ -195,7 +196,7 @@ TEST(ScreensProbeMemoryRoom, TheOffCardAndNotNow) {
     const ProbeRun run = screensProbe({"screen", "memory", "--fixture",
                                        R"({"memory":{"settings":{"enabled":false,"asked":false,"retention_days":1}}})",
                                        "--do", "click=memory-not-now"});
-    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
     const QJsonObject screen = lastScreen(run);
     EXPECT_TRUE(has(screen, QStringLiteral("Memory is off. Nothing is saved.")));
     EXPECT_FALSE(object(screen, QStringLiteral("memory-not-now")).value("visible").toBool());
@@ -216,7 +217,7 @@ TEST(ScreensProbeMemoryRoom, CapSearchCopyAndAFailedDelete) {
         screensProbe({"screen", "memory", "--now", "2026-03-04T10:00", "--fixture", fixture, "--do",
                       "click=memory-copy", "--do", "click=memory-tab-heard", "--do", "set=memory-search=BANK", "--do",
                       "click=memory-delete-all", "--do", "click=memory-confirm-yes"});
-    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
     const QList<QJsonObject> screens = linesOf(run);
     ASSERT_EQ(screens.size(), 5);
     EXPECT_TRUE(has(screens[0], QStringLiteral("AI reports today: 0 of 500")));
