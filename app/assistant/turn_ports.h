@@ -24,6 +24,8 @@ struct MemoryCommand {
     Kind kind = Kind::tasks;
     QString topic;     // decide: what was decided about
     int position = 0;  // remindItem: 0 for the first point ... 4 for the fifth, -1 for the last
+
+    friend bool operator==(const MemoryCommand&, const MemoryCommand&) = default;
 };
 
 // One utterance not addressed to the assistant, as Memory keeps it.

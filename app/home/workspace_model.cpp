@@ -57,6 +57,7 @@ void WorkspaceModel::openRoom(const QString& id) {
         s.room = id;
         if (id != room::kDevices) s.addingDevice = false;
     });
+    if (id == room::kMemory) runInBackground(ports_.memory.load(), QStringLiteral("memory"));
     if (id == room::kVoice) {
         runInBackground(loadLoginItem(), QStringLiteral("login item"));
         runInBackground(ports_.home.loadAIStatus(), QStringLiteral("AI status"));

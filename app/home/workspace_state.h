@@ -25,6 +25,8 @@ struct WorkspaceState {
     Json bluetooth = Json::object();
     bool gated = false;  // the permission gate hides the rooms
     int openReminders = 0;
+    // Today's Memory points not done, while Memory shows today; none otherwise.
+    std::optional<int> memoryOpen;
 };
 
 }  // namespace zivo::home

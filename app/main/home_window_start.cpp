@@ -11,6 +11,8 @@
 #include "app/home/views/organic_binding.h"
 #include "app/mail/mail_controller.h"
 #include "app/my_buddy/views/buddy_rooms.h"
+#include "app/memory/memory_controller.h"
+#include "app/memory/views/memory_room.h"
 #include "app/reminders/model/quiet_hours.h"
 #include "app/reminders/views/reminders_room.h"
 #include "app/reminders/wording/reminder_wording.h"
@@ -18,6 +20,7 @@
 #include "app/voice/cloud_voice.h"
 #include "app/voice/microphone_hold.h"
 #include "app/voice/zivo_cloud_voice.h"
+#include "channels/voice_channel.h"
 #include "engine/qt_frame_ticker.h"
 
 #include <QEvent>
@@ -175,7 +178,8 @@ public:
                 preferences,
                 &frame.bridge(),
                 backend->address().base,
-                [this, &engine, &preferences](auto&... parts) { return makeMail(engine, preferences, parts...); }},
+                [this, &engine, &preferences](auto&... parts) { return makeMail(engine, preferences, parts...); },
+                memoryMaker(preferences)},
             frame.workspaceHost());
         home::bindOrganicWindow(frame.view(), session_->model());
         session_->view()->setRemindersRoom([this](bool dark) { return remindersRoom(dark); });
@@ -190,6 +194,12 @@ public:
                 auto services = buddyScreens(dark);
                 return services ? new my_buddy::WardrobeRoom(*services) : nullptr;
             });
+        session_->view()->setMemoryRoom([this](bool) { return memoryRoom(); });
+        memoryListener_ = memory_->addListener([this] {
+            const std::optional<int> open = memory_->openToday();
+            if (open != session_->model().state().memoryOpen)
+                session_->model().change([open](home::WorkspaceState& s) { s.memoryOpen = open; });
+        });
         // A delivery the pop-up does not show is performed over the workspace.
         if (ReminderDelivery* delivery = runtime_.delivery()) delivery->stageOverlay(frame.workspaceHost());
         supervisor_ = std::make_unique<ManagedBackend>(std::move(backend), session_->backend());
@@ -223,6 +233,7 @@ public:
         runtime_.store().settings().listenable().removeListener(settingsListener_);
         runtime_.store().reminders().listenable().removeListener(listener_);
         if (mail_) mail_->dispose();
+        memory_->dispose();
         startup_->dispose();
         session_.reset();
     }
@@ -279,6 +290,64 @@ private:
         return controller;
     }
 
+    // The Memory controller over the session's backend and host voice; its
+    // evening summary goes to the start-up's delivery once that exists.
+    decltype(home::HomeSession::Inputs::makeMemory) memoryMaker(assistant::Preferences& preferences) {
+        return [this, &preferences](assistant::BackendClient& backend, assistant::HostVoice& host, const Clock& clock,
+                                    platform::TimerSource& timers) -> std::unique_ptr<assistant::MemoryControllerApi> {
+            const QString eveningKey = QStringLiteral("memory_evening_day");
+            auto controller = std::make_unique<memory::MemoryController>(memory::MemoryController::Ports{
+                .request = assistant::requestThrough(backend),
+                .requestLong =
+                    [&backend](QString path, std::optional<Json> body) {
+                        return backend.requestWithin(std::move(path), std::move(body), std::chrono::seconds(90));
+                    },
+                .setIndicator =
+                    [&host](const QString& state) {
+                        runInBackground(sendIndicator(host, state), QStringLiteral("memory indicator"));
+                    },
+                .deliverEvening =
+                    [this](Json items) {
+                        if (startup_) startup_->deliverMemoryEvening(std::move(items));
+                    },
+                .isQuiet = [this,
+                            &clock] { return reminders::QuietHours::fromSettings(settings()).contains(clock.now()); },
+                .eveningDay = [&preferences, eveningKey] { return preferences.textValue(eveningKey); },
+                .setEveningDay =
+                    [&preferences, eveningKey](const QString& day) {
+                        runInBackground(preferences.setText(eveningKey, day), QStringLiteral("memory evening day"));
+                    },
+                .clock = clock,
+                .timers = timers});
+            memory_ = controller.get();
+            return controller;
+        };
+    }
+
+    // The host keeps the state for its status menu; a failed call changes
+    // nothing here.
+    static QCoro::Task<void> sendIndicator(assistant::HostVoice& host, QString state) {
+        try {
+            Json arguments = Json::object();
+            arguments["state"] = json::fromQString(state);
+            co_await host.call(QString::fromLatin1(channels::voice::host_method::kSetMemory), std::move(arguments));
+        } catch (...) {
+        }
+    }
+
+    static QCoro::Task<QString> reminderMessage(assistant::HomeModel& home, Json item) {
+        const Json outcome = co_await home.memoryReminder(std::move(item));
+        co_return json::memberText(outcome, "message");
+    }
+
+    QWidget* memoryRoom() {
+        return new memory::MemoryRoom(
+            {.controller = *memory_,
+             .onRemind =
+                 [this](memory::MemoryItem item) { return reminderMessage(session_->homeModel(), item.data()); },
+             .onNotice = [this](const QString& text) { session_->homeModel().notify(text, false); }});
+    }
+
     // The reminders room over the runtime's services; none until they run.
     QWidget* remindersRoom(bool dark) {
         ZivoServices* services = runtime_.services();
@@ -333,6 +402,8 @@ private:
     std::unique_ptr<ManagedBackend> supervisor_;
     std::unique_ptr<home::HomeStartup> startup_;
     mail::MailController* mail_ = nullptr;
+    memory::MemoryController* memory_ = nullptr;
+    int memoryListener_ = 0;
     int listener_ = 0;
     int settingsListener_ = 0;
 };

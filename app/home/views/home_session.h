@@ -44,6 +44,11 @@ public:
         std::function<std::unique_ptr<assistant::MailControllerApi>(assistant::BackendClient&, const Clock&,
                                                                     platform::TimerSource&)>
             makeMail;
+        // Makes the Memory controller over the session's backend and host;
+        // without it Memory answers no command.
+        std::function<std::unique_ptr<assistant::MemoryControllerApi>(assistant::BackendClient&, assistant::HostVoice&,
+                                                                      const Clock&, platform::TimerSource&)>
+            makeMemory;
     };
 
     HomeSession(Inputs inputs, QWidget* host, QObject* parent = nullptr);
@@ -55,7 +60,7 @@ public:
     assistant::HostVoice& host() { return host_; }
     VoiceSession& voice() { return *voice_; }
     assistant::MailControllerApi& mail() { return *mail_; }
-    assistant::MemoryControllerApi& memory() { return memory_; }
+    assistant::MemoryControllerApi& memory() { return *memory_; }
     const Clock& clock() const { return clock_; }
     platform::TimerSource& timers() { return timers_; }
     // The permission gate as the start-up uses it.
@@ -74,7 +79,7 @@ private:
     platform::QtTimerSource timers_;
     permissions::PermissionGate gate_;
     PermissionGateLink gateLink_{gate_};
-    assistant::NoMemoryController memory_;
+    std::unique_ptr<assistant::MemoryControllerApi> memory_;
     std::unique_ptr<assistant::MailControllerApi> mail_;
     std::unique_ptr<HomeVoiceSession> voice_;
     assistant::HomeModel* home_;

@@ -154,6 +154,7 @@ void HomeWorkspace::refresh() {
         RoomBadges badges;
         badges.notes = int(noteItems(s.notes).size());
         badges.openReminders = w.openReminders;
+        badges.memoryOpen = w.memoryOpen;
         bar_->setPills(roomPills(badges), w.room);
     }
     header_->refresh();
@@ -173,6 +174,11 @@ void HomeWorkspace::setBuddyRooms(RoomFactory buddy, RoomFactory wardrobe) {
     buddyRoom_ = std::move(buddy);
     wardrobeRoom_ = std::move(wardrobe);
     if (builtRoom_ == room::kBuddy || builtRoom_ == room::kWardrobe) layoutBody(true);
+}
+
+void HomeWorkspace::setMemoryRoom(RoomFactory make) {
+    memoryRoom_ = std::move(make);
+    if (builtRoom_ == room::kMemory) layoutBody(true);
 }
 
 void HomeWorkspace::setPermissionChecklist(permissions::PermissionGate& gate, std::function<void()> close) {
@@ -210,6 +216,7 @@ void HomeWorkspace::layoutBody(bool force) {
             RoomBadges badges;
             badges.notes = int(noteItems(model_.home().notes).size());
             badges.openReminders = w.openReminders;
+            badges.memoryOpen = w.memoryOpen;
             bar_->setPills(roomPills(badges), w.room);
         }
     }
@@ -245,6 +252,10 @@ QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {
     }
     if (id == room::kReminders)
         return placeholder(QStringLiteral("reminders-room"), icon::kAlarm, QStringLiteral("Reminders"), later);
+    if (id == room::kMemory && memoryRoom_) {
+        // Its cards carry their own glass.
+        if (QWidget* memory = memoryRoom_(builtDark_)) return memory;
+    }
     if (id == room::kMemory)
         return placeholder(QStringLiteral("memory-room"), icon::kAutoStories, QStringLiteral("Memory"), later);
     if (id == room::kMail) return placeholder(QStringLiteral("mail-room"), icon::kMail, QStringLiteral("Mail"), later);

@@ -44,6 +44,8 @@ public:
     void setRemindersRoom(RoomFactory make);
     // The same for the My Buddy and wardrobe rooms.
     void setBuddyRooms(RoomFactory buddy, RoomFactory wardrobe);
+    // The same for the Memory room.
+    void setMemoryRoom(RoomFactory make);
 
     RoomPillBar* roomBar() const { return bar_; }
     // The home room's command panel while it is shown.
@@ -72,7 +74,7 @@ private:
     permissions::PermissionGate* permissionGate_ = nullptr;
     std::function<void()> closePermissions_;
     RoomFactory remindersRoom_;
-    RoomFactory buddyRoom_, wardrobeRoom_;
+    RoomFactory buddyRoom_, wardrobeRoom_, memoryRoom_;
     std::vector<QPointer<WorkspacePanel>> panels_;
     QProgressBar* busy_;
     QLabel* snack_;

@@ -5,6 +5,7 @@
 #include "app/reminders/views/reminders_room.h"
 #include "app/reminders/views/screen_navigator.h"
 #include "app/tools/screens_probe/screen_registry.h"
+#include "app/tools/screens_probe/memory_screen.h"
 #include "app/tools/screens_probe/screens_arguments.h"
 #include "app/ui/message_area.h"
 #include "testing/qt/test_fonts.h"
@@ -184,6 +185,7 @@ int runScreen(const ProbeArgs& args) {
         "usage: screens-probe screen add|reminders [--fixture FIXTURE-JSON] [--now LOCAL] [--24h] [--width W] "
         "[--height H] [--embedded] [--platform pointer|touch] [--dark] [--edit ID] [--do ACTION]... [--out FILE.png]");
     if (args.positional.size() != 1) return fail(usage);
+    if (args.positional.first() == QLatin1String("memory")) return runMemoryScreen(args);
     if (const auto other = screenRunner(args.positional.first())) return (*other)(args);
     const QString screenName = args.positional.first();
     if (screenName != QLatin1String("add") && screenName != QLatin1String("reminders"))

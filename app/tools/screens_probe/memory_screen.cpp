@@ -1,0 +1,361 @@
+#include "app/tools/screens_probe/memory_screen.h"
+
+#include "app/assistant/backend_client.h"
+#include "app/assistant/backend_failure.h"
+#include "app/base/background_task.h"
+#include "app/memory/memory_controller.h"
+#include "app/memory/views/memory_room.h"
+#include "app/ui/zivo_theme.h"
+#include "testing/qt/fake_timer_source.h"
+#include "testing/qt/test_fonts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace zivo::screens_probe {
+namespace {
+
+using namespace zivo::memory;
+
+struct Rejected {
+    QString why;
+};
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "screens-probe";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    QApplication::setFont(QFont(zivo::testing::registerDejaVuSans()));
+}
+
+void settle(const std::function<bool()>& busy) {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // A rebuilt room's old widgets go now, as the event loop would let them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while ((busy() || clock.elapsed() < 80) && clock.elapsed() < 15000);
+}
+
+// The Memory paths over a fixture: the state and the shown day's answer,
+// changed as the backend would change them; `fail` names paths that answer
+// with a refusal.
+class FixtureMemory {
+public:
+    explicit FixtureMemory(const Json& fixture) {
+        if (!fixture.is_object()) throw Rejected{QStringLiteral("--fixture memory must be a map")};
+        state_ = fixture;
+        day_ = json::member(fixture, "day").is_object() ? fixture["day"] : Json::object();
+        failing_ = json::member(fixture, "fail").is_object() ? fixture["fail"] : Json::object();
+        state_.erase("day");
+        state_.erase("fail");
+        if (!state_.contains("settings") || !state_["settings"].is_object()) state_["settings"] = Json::object();
+    }
+
+    Json answer(const QString& path, const Json& body) {
+        const std::string key = path.toStdString();
+        if (failing_.contains(key)) throw assistant::PlainFailure(json::toQString(failing_[key]));
+        if (key == "/memory/state") return state_;
+        if (key == "/memory/day") {
+            Json out = day_;
+            out["day"] = body.value("day", Json(""));
+            return out;
+        }
+        if (key == "/memory/settings") {
+            for (const auto& [name, value] : body.items()) state_["settings"][name] = value;
+            if (body.contains("enabled") && body["enabled"] == true && !body.contains("asked"))
+                state_["settings"]["asked"] = true;
+            return state_;
+        }
+        if (key == "/memory/item") return state_;
+        if (key == "/memory/delete") {
+            const std::string scope = body.value("scope", std::string());
+            Json kept = Json::array();
+            if (scope == "segment")
+                for (const Json& line : day_.value("segments", Json::array()))
+                    if (line.value("id", Json()) != body.value("id", Json())) kept.push_back(line);
+            day_["segments"] = kept;
+            if (scope != "segment") day_["items"] = Json::array();
+            Json out = state_;
+            out["removed"] = 0;
+            return out;
+        }
+        if (key == "/memory/report") return Json{{"reason", "nothing_new"}, {"state", state_}};
+        throw assistant::PlainFailure(QStringLiteral("Not found"));
+    }
+
+private:
+    Json state_;
+    Json day_;
+    Json failing_;
+};
+
+bool shown(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (!w->isVisible()) return false;
+        if (w->isWindow()) return true;
+    }
+    return false;
+}
+
+// Every window of the run: the room's and any dialog it opened.
+QList<QWidget*> windows() {
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<QMenu*>(w)) out.append(w);
+    return out;
+}
+
+template <class T>
+T* named(const QString& name) {
+    for (QWidget* window : windows()) {
+        if (window->objectName() == name)
+            if (auto* self = qobject_cast<T*>(window)) return self;
+        for (T* widget : window->findChildren<T*>(name))
+            if (shown(widget)) return widget;
+    }
+    return nullptr;
+}
+
+Json textsOf(QWidget& root) {
+    struct Seen {
+        QPoint at;
+        QString text;
+    };
+    QList<Seen> seen;
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        if (!shown(widget)) continue;
+        QString text;
+        if (const auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (const auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        else if (const auto* field = qobject_cast<QLineEdit*>(widget))
+            text = field->text().isEmpty() ? field->placeholderText() : field->text();
+        else if (const auto* box = qobject_cast<QComboBox*>(widget))
+            text = box->currentIndex() < 0 ? box->placeholderText() : box->currentText();
+        if (!text.isEmpty()) seen.append({widget->mapTo(&root, QPoint(0, 0)), text});
+    }
+    std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+        return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+    });
+    Json out = Json::array();
+    for (const Seen& s : seen) out.push_back(json::fromQString(s.text));
+    return out;
+}
+
+Json objectsOf(QWidget& root) {
+    Json out = Json::array();
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        const QString name = widget->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !name.startsWith(QLatin1String("memory")))
+            continue;
+        Json object = Json::object();
+        object["name"] = json::fromQString(name);
+        object["visible"] = shown(widget);
+        object["enabled"] = widget->isEnabled();
+        if (const auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable())
+            object["checked"] = button->isChecked();
+        out.push_back(std::move(object));
+    }
+    return out;
+}
+
+int run(const ProbeArgs& args) {
+    if (args.option(QStringLiteral("--fixture")) && args.option(QStringLiteral("--base")))
+        throw Rejected{QStringLiteral("--fixture or --base, not both")};
+    QString error;
+    const auto now = nowFrom(args, &error);
+    if (!now) throw Rejected{error};
+    bool okWidth = true, okHeight = true;
+    const int width = args.option(QStringLiteral("--width")).value_or(QStringLiteral("720")).toInt(&okWidth);
+    const int height = args.option(QStringLiteral("--height")).value_or(QStringLiteral("900")).toInt(&okHeight);
+    if (!okWidth || !okHeight || width < 200 || height < 200 || width > 4000 || height > 4000)
+        throw Rejected{QStringLiteral("--width and --height are whole points from 200 to 4000")};
+
+    std::unique_ptr<FixtureMemory> fixture;
+    std::unique_ptr<assistant::BackendClient> backend;
+    if (const auto base = args.option(QStringLiteral("--base"))) {
+        const QUrl url(*base);
+        if (!url.isValid() || url.scheme() != u"http" || (url.host() != u"127.0.0.1" && url.host() != u"localhost") ||
+            url.port() < 1 || !url.userInfo().isEmpty())
+            throw Rejected{QStringLiteral("--base must be http://127.0.0.1:PORT or http://localhost:PORT")};
+        backend = std::make_unique<assistant::BackendClient>(url);
+    } else {
+        Json memory = Json::object();
+        if (const auto text = args.option(QStringLiteral("--fixture"))) {
+            const auto parsed = jsonArgument(*text, &error);
+            if (!parsed || !parsed->is_object()) throw Rejected{QStringLiteral("--fixture must be a JSON map")};
+            if (parsed->contains("memory")) memory = (*parsed)["memory"];
+        }
+        fixture = std::make_unique<FixtureMemory>(memory);
+    }
+
+    ensureApplication();
+    const LocalZone& zone = LocalZone::system();
+    FixedClock clock(*now, zone);
+    const Instant origin = clock.nowInstant();
+    platform::FakeTimerSource timers{
+        {[&] { return clock.nowInstant() - origin; }, [&](Microseconds t) { clock.set(origin + t); }}};
+    Json requests = Json::array();
+    const auto record = [&requests](const QString& path, const std::optional<Json>& body) {
+        requests.push_back(
+            Json{{"method", body ? "POST" : "GET"}, {"path", path.toStdString()}, {"body", body.value_or(Json())}});
+    };
+    int running = 0;
+    assistant::BackendRequest request;
+    if (backend) {
+        request = [&, client = backend.get()](QString path, std::optional<Json> body) -> QCoro::Task<Json> {
+            record(path, body);
+            ++running;
+            try {
+                Json answer = co_await client->request(path, body);
+                --running;
+                co_return answer;
+            } catch (...) {
+                --running;
+                throw;
+            }
+        };
+    } else {
+        request = [&, memory = fixture.get()](QString path, std::optional<Json> body) -> QCoro::Task<Json> {
+            record(path, body);
+            co_return memory->answer(path, body.value_or(Json::object()));
+        };
+    }
+    MemoryController controller(MemoryController::Ports{.request = request,
+                                                        .requestLong = request,
+                                                        .setIndicator = [](const QString&) {},
+                                                        .deliverEvening = [](Json) {},
+                                                        .isQuiet = [] { return false; },
+                                                        .eveningDay = [] { return std::optional<QString>(); },
+                                                        .setEveningDay = [](const QString&) {},
+                                                        .clock = clock,
+                                                        .timers = timers,
+                                                        .zone = zone,
+                                                        .log = [](const QString&) {}});
+    Json messages = Json::array();
+    const bool dark = args.flag(QStringLiteral("--dark"));
+    QWidget window;
+    window.setObjectName(QStringLiteral("memory-window"));
+    qApp->setStyleSheet(ui::zivoStyleSheet(dark));
+    QPalette palette = ui::zivoPalette(dark);
+    // The main window draws its own background; a flat one stands in here.
+    palette.setColor(QPalette::Window, dark ? QColor(0x1d, 0x1b, 0x31) : QColor(0xee, 0xeb, 0xfa));
+    window.setPalette(palette);
+    window.setStyleSheet(QStringLiteral("QWidget#memory-window { background: %1; }")
+                             .arg(dark ? QStringLiteral("#1d1b31") : QStringLiteral("#e9e5f8")));
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto* room =
+        new MemoryRoom({.controller = controller,
+                        .onRemind = [](MemoryItem item) -> QCoro::Task<QString> {
+                            co_return QStringLiteral("I'll remind you: ") + item.text();
+                        },
+                        .onNotice = [&messages](const QString& text) { messages.push_back(json::fromQString(text)); }});
+    layout->addWidget(room);
+    window.resize(width, height);
+    window.show();
+    QApplication::clipboard()->clear();
+    const auto busy = [&] { return running > 0; };
+    bool loaded = false;
+    runInBackground(
+        [](MemoryController& c, bool& done) -> QCoro::Task<void> {
+            co_await c.load();
+            done = true;
+        }(controller, loaded),
+        QStringLiteral("memory load"));
+    settle([&] { return !loaded || busy(); });
+
+    int printed = 0;
+    const auto print = [&] {
+        Json out = Json::object();
+        auto file = args.option(QStringLiteral("--out"));
+        const QStringList actions = args.values(QStringLiteral("--do"));
+        // One picture per printed state: later states get -2, -3 ... before the suffix.
+        if (file && printed > 0 && actions.size() > 1) {
+            const qsizetype dot = file->lastIndexOf(QLatin1Char('.'));
+            file = file->left(dot) + QStringLiteral("-%1").arg(printed + 1) + file->mid(dot);
+        }
+        out["out"] = file ? json::fromQString(*file) : Json(nullptr);
+        if (file && !window.grab().save(*file, "PNG")) throw Rejected{QStringLiteral("could not write the picture")};
+        out["width"] = window.width();
+        out["height"] = window.height();
+        out["messages"] = messages;
+        out["texts"] = textsOf(window);
+        out["objects"] = objectsOf(window);
+        out["store"] = nullptr;
+        out["settings"] = nullptr;
+        const QString clip = QApplication::clipboard()->text();
+        out["clipboard"] = clip.isEmpty() ? Json(nullptr) : json::fromQString(clip);
+        out["requests"] = requests;
+        printJson(out);
+        ++printed;
+    };
+
+    const QStringList actions = args.values(QStringLiteral("--do"));
+    for (const QString& action : actions) {
+        const qsizetype eq = action.indexOf(QLatin1Char('='));
+        const QString verb = action.left(eq);
+        const QString rest = eq < 0 ? QString() : action.mid(eq + 1);
+        if (verb == u"click") {
+            auto* button = named<QAbstractButton>(rest);
+            if (!button) throw Rejected{QStringLiteral("no button named ") + rest};
+            if (button->isEnabled()) button->click();
+        } else if (verb == u"set") {
+            const qsizetype split = rest.indexOf(QLatin1Char('='));
+            auto* field = split < 0 ? nullptr : named<QLineEdit>(rest.left(split));
+            if (!field) throw Rejected{QStringLiteral("no text field in ") + action};
+            field->setFocus();
+            field->setText(rest.mid(split + 1));
+        } else if (verb == u"menu") {
+            const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+            auto* button = slash < 0 ? nullptr : named<QToolButton>(rest.left(slash));
+            QAction* chosen = nullptr;
+            if (button && button->menu())
+                for (QAction* entry : button->menu()->actions())
+                    if (entry->text() == rest.mid(slash + 1) || entry->data().toString() == rest.mid(slash + 1))
+                        chosen = entry;
+            if (!chosen) throw Rejected{QStringLiteral("no menu entry ") + rest};
+            chosen->trigger();
+        } else if (verb == u"advance") {
+            bool ok = false;
+            const double seconds = rest.toDouble(&ok);
+            if (!ok || seconds < 0 || seconds > 1e7) throw Rejected{QStringLiteral("advance takes seconds: ") + rest};
+            timers.advance(Microseconds(qint64(seconds * 1e6)));
+        } else {
+            throw Rejected{QStringLiteral("the memory room offers click=, set=, menu= and advance=, not ") + action};
+        }
+        settle(busy);
+        print();
+    }
+    if (actions.isEmpty()) print();
+    controller.dispose();
+    return 0;
+}
+
+}  // namespace
+
+int runMemoryScreen(const ProbeArgs& args) {
+    try {
+        return run(args);
+    } catch (const Rejected& rejected) {
+        return fail(rejected.why);
+    }
+}
+
+}  // namespace zivo::screens_probe
