@@ -38,6 +38,7 @@ struct RunningApp {
     bool finishedLaunching = true;
     // Every window of it is minimised.
     bool hidden = false;
+    bool operator==(const RunningApp&) const = default;
 };
 
 // The desktop session: its installed apps, its running apps and the one in
