@@ -58,6 +58,13 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), display_);
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (withWindowManager()) {
+            const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+            ASSERT_FALSE(openbox.isEmpty()) << "needs openbox: run scripts/install-deps";
+            manager_.process.setProcessEnvironment(env);
+            manager_.process.start(openbox, {QStringLiteral("--sm-disable")});
+            ASSERT_TRUE(zivo::testing::waitUntil([&] { return managed(); }, 10s));
+        }
         target_.process.setProcessEnvironment(env);
         target_.process.start(exec, {});
         ASSERT_TRUE(target_.process.waitForStarted(5000));
@@ -65,6 +72,26 @@ protected:
         session_ = std::make_unique<X11DesktopSession>(
             X11DesktopSession::Options{{data_.path()}, display_, QStringLiteral("/proc")}, clock_, scheduler_);
         ASSERT_TRUE(session_->connected());
+    }
+
+    virtual bool withWindowManager() const { return false; }
+
+    // A window manager has announced itself on the root.
+    bool managed() {
+        xcb_connection_t* c = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
+        const char name[] = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+        bool found = false;
+        if (atom != nullptr && atom->atom != XCB_NONE) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            xcb_get_property_reply_t* reply =
+                xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            found = reply != nullptr && xcb_get_property_value_length(reply) >= 4;
+            free(reply);
+        }
+        free(atom);
+        xcb_disconnect(c);
+        return found;
     }
 
     std::optional<RunningApp> waitForTarget() {
@@ -98,6 +125,7 @@ protected:
     }
 
     Started server_;
+    Started manager_;
     Started target_;
     QTemporaryDir data_;
     QString display_;
@@ -137,6 +165,24 @@ TEST_F(X11Session, WhenFrontmostReportsOnceFalseWithoutFocusAndTrueOnceGiven) {
     const auto front = session_->frontmost();
     ASSERT_TRUE(front);
     EXPECT_EQ(front->pid, running->pid);
+    EXPECT_EQ(waitFor(*running, 20), true);
+}
+
+// The same under openbox: the client list, the active window and activation
+// through the window manager.
+class X11SessionWithWindowManager : public X11Session {
+protected:
+    bool withWindowManager() const override { return true; }
+};
+
+TEST_F(X11SessionWithWindowManager, FindsTheTargetAndBringsItForward) {
+    const auto running = waitForTarget();
+    ASSERT_TRUE(running);
+    const auto found = findApp(*session_, QStringLiteral("Zivo Test Target.app"), ::getpid());
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->entry.id, QStringLiteral("zivo-test-target.desktop"));
+    ASSERT_TRUE(session_->activate(*running));
+    EXPECT_TRUE(zivo::testing::waitUntil([&] { return isFrontmost(*session_, *running); }, 5s));
     EXPECT_EQ(waitFor(*running, 20), true);
 }
 
