@@ -2,7 +2,6 @@
 
 #include "host/panels/xcb_properties.h"
 #include "host/services/desktop_control/rules/exec_line.h"
-#include "host/services/desktop_control/xdg_entries.h"
 
 #include <QFile>
 #include <QProcess>
@@ -81,7 +80,7 @@ constexpr std::uint32_t kToWindowManager = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT 
 }  // namespace
 
 X11DesktopSession::X11DesktopSession(Options options, const platform::Clock& clock, platform::Scheduler& scheduler)
-    : options_(std::move(options)), clock_(clock), scheduler_(scheduler) {
+    : options_(std::move(options)), entries_(options_.dataFolders), clock_(clock), scheduler_(scheduler) {
     const QByteArray display = options_.display.toLocal8Bit();
     xcb_connection_t* c = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
     if (c != nullptr && xcb_connection_has_error(c) == 0) {
@@ -96,7 +95,7 @@ X11DesktopSession::~X11DesktopSession() {
 }
 
 std::vector<DesktopEntry> X11DesktopSession::entries() {
-    return readDesktopEntries(options_.dataFolders);
+    return entries_.entries();
 }
 
 bool X11DesktopSession::hasWindowManager() {

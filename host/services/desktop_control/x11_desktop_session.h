@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/services/desktop_control/desktop_session.h"
+#include "host/services/desktop_control/xdg_entries.h"
 #include "platform/timers/clock.h"
 #include "platform/timers/scheduler.h"
 
@@ -64,6 +65,7 @@ private:
                        std::function<void(std::optional<RunningApp>)> done);
 
     Options options_;
+    DesktopEntryCache entries_;
     const platform::Clock& clock_;
     platform::Scheduler& scheduler_;
     xcb_connection_t* connection_ = nullptr;

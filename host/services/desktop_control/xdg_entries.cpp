@@ -2,9 +2,11 @@
 
 #include "host/services/desktop_control/rules/desktop_entry_fields.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <set>
 
@@ -53,6 +55,29 @@ std::vector<DesktopEntry> readDesktopEntries(const QStringList& dataFolders) {
         }
     }
     return entries;
+}
+
+const std::vector<DesktopEntry>& DesktopEntryCache::entries() {
+    // Each applications folder and those below it, with their change times.
+    QStringList stamp;
+    for (const QString& folder : dataFolders_) {
+        const QString applications = QDir(folder).filePath(QStringLiteral("applications"));
+        QStringList folders{applications};
+        QDirIterator below(applications, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (below.hasNext()) folders.push_back(below.next());
+        for (const QString& path : folders) {
+            const QFileInfo info(path);
+            if (!info.exists()) continue;
+            stamp.push_back(path + u' ' + QString::number(info.lastModified().toMSecsSinceEpoch()) + u' ' +
+                            QDir(path).entryList(QDir::Files).join(u'/'));
+        }
+    }
+    if (!read_ || stamp != stamp_) {
+        entries_ = readDesktopEntries(dataFolders_);
+        stamp_ = stamp;
+        read_ = true;
+    }
+    return entries_;
 }
 
 }  // namespace zivo::host::desktop_control

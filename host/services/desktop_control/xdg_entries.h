@@ -19,4 +19,20 @@ QStringList xdgDataFolders();
 // skipped.
 std::vector<DesktopEntry> readDesktopEntries(const QStringList& dataFolders);
 
+// The desktop entries of some data folders, read again only when an
+// applications folder (or one below it) has changed since the last read: its
+// file names or its change time (an entry replaced by a rename). Checks that
+// fall 50 ms apart then cost a few folder listings, not hundreds of files.
+class DesktopEntryCache {
+public:
+    explicit DesktopEntryCache(QStringList dataFolders) : dataFolders_(std::move(dataFolders)) {}
+    const std::vector<DesktopEntry>& entries();
+
+private:
+    QStringList dataFolders_;
+    QStringList stamp_;
+    bool read_ = false;
+    std::vector<DesktopEntry> entries_;
+};
+
 }  // namespace zivo::host::desktop_control

@@ -51,6 +51,17 @@ TEST_F(FakeXdgTree, EntriesByIdTheUsersFileWinsAlsoWhenItHides) {
                                  "org.gnome.Calculator.desktop=Calculator"}));
 }
 
+TEST_F(FakeXdgTree, TheCacheReadsAgainWhenAnEntryComesOrGoes) {
+    write("system", "calc.desktop", app("Calculator"));
+    DesktopEntryCache cache({root_.filePath("user"), root_.filePath("system")});
+    ASSERT_EQ(cache.entries().size(), 1u);
+    write("user", "sub/editor.desktop", app("Editor"));
+    EXPECT_EQ(cache.entries().size(), 2u);
+    ASSERT_TRUE(QFile::remove(root_.filePath("system/applications/calc.desktop")));
+    ASSERT_EQ(cache.entries().size(), 1u);
+    EXPECT_EQ(cache.entries().front().id, QStringLiteral("sub-editor.desktop"));
+}
+
 TEST_F(FakeXdgTree, FindAppPasses) {
     // Listed before the exact file-name match, but found only by its name.
     write("user", "a-editor.desktop", app("Editor"));

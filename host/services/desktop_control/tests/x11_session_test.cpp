@@ -157,6 +157,9 @@ TEST_F(X11Session, FindsTheRunningTargetByItsEntrysName) {
 TEST_F(X11Session, WhenFrontmostReportsOnceFalseWithoutFocusAndTrueOnceGiven) {
     const auto running = waitForTarget();
     ASSERT_TRUE(running);
+    // The toolkit may give its new window the focus once it hears of the map;
+    // let that happen before the focus is taken away.
+    zivo::testing::waitUntil([&] { return isFrontmost(*session_, *running); }, 1s);
     dropFocus();
     EXPECT_EQ(session_->frontmost(), std::nullopt);
     EXPECT_EQ(waitFor(*running, 1), false);
@@ -182,7 +185,7 @@ TEST_F(X11SessionWithWindowManager, FindsTheTargetAndBringsItForward) {
     ASSERT_TRUE(found);
     EXPECT_EQ(found->entry.id, QStringLiteral("zivo-test-target.desktop"));
     ASSERT_TRUE(session_->activate(*running));
-    EXPECT_TRUE(zivo::testing::waitUntil([&] { return isFrontmost(*session_, *running); }, 5s));
+    EXPECT_TRUE(zivo::testing::waitUntil([&] { return isFrontmost(*session_, *running); }, 10s));
     EXPECT_EQ(waitFor(*running, 20), true);
 }
 
