@@ -62,8 +62,18 @@ protected:
             const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
             ASSERT_FALSE(openbox.isEmpty()) << "needs openbox: run scripts/install-deps";
             manager_.process.setProcessEnvironment(env);
-            manager_.process.start(openbox, {QStringLiteral("--sm-disable")});
-            ASSERT_TRUE(zivo::testing::waitUntil([&] { return managed(); }, 10s));
+            manager_.process.setProcessChannelMode(QProcess::MergedChannels);
+            // On a busy machine the window manager sometimes fails to reach a
+            // server that has only just said it is ready: start it again.
+            ASSERT_TRUE(zivo::testing::waitUntil(
+                [&] {
+                    if (manager_.process.state() == QProcess::NotRunning) {
+                        manager_.process.start(openbox, {QStringLiteral("--sm-disable")});
+                    }
+                    return managed();
+                },
+                30s))
+                << manager_.process.readAll().toStdString();
         }
         target_.process.setProcessEnvironment(env);
         target_.process.start(exec, {});
