@@ -4,15 +4,28 @@
 #include <QString>
 #include <QStringList>
 
+#include <QByteArray>
+
+#include <chrono>
 #include <stdexcept>
 
 namespace zivo::platform {
 
-// What a finished program left: its exit code and its output (standard
-// output and standard error together) as text.
+// A program to run: its absolute path, its arguments, what it reads on
+// standard input (nothing more: the input ends there) and how long it may run.
+struct ProcessRequest {
+    QString program;
+    QStringList arguments;
+    QByteArray input;
+    std::chrono::milliseconds timeout = std::chrono::minutes(1);
+};
+
+// What a finished program left: its exit code, its standard output and its
+// standard error as text.
 struct ProcessOutcome {
     int exitCode = 0;
     QString output;
+    QString errorOutput;
 };
 
 // A program that could not be started or did not end in time.
@@ -22,18 +35,19 @@ public:
 };
 
 // Runs an outside program by its absolute path, without a shell, and waits
-// for it to end; fails with ProcessFailure when it cannot.
+// for it to end; fails with ProcessFailure when it cannot start, crashes or
+// is still running at its time-out.
 class ProcessRunner {
 public:
     virtual ~ProcessRunner() = default;
-    virtual QCoro::Task<ProcessOutcome> run(QString program, QStringList arguments) = 0;
+    virtual QCoro::Task<ProcessOutcome> run(ProcessRequest request) = 0;
 };
 
-// Programs as child processes of this one; a program still running after a
-// minute is killed and counts as failed.
+// Programs as child processes of this one; one still running at its time-out
+// is killed.
 class QtProcessRunner final : public ProcessRunner {
 public:
-    QCoro::Task<ProcessOutcome> run(QString program, QStringList arguments) override;
+    QCoro::Task<ProcessOutcome> run(ProcessRequest request) override;
 };
 
 }  // namespace zivo::platform

@@ -23,7 +23,10 @@ SystemdUserAgent::SystemdUserAgent(std::shared_ptr<ProcessRunner> runner, QStrin
 
 QCoro::Task<ProcessOutcome> SystemdUserAgent::systemctl(QStringList arguments) {
     arguments.prepend(QStringLiteral("--user"));
-    co_return co_await runner_->run(QString::fromLatin1(kSystemctl), arguments);
+    ProcessRequest request;
+    request.program = QString::fromLatin1(kSystemctl);
+    request.arguments = arguments;
+    co_return co_await runner_->run(request);
 }
 
 QCoro::Task<bool> SystemdUserAgent::instanceAnswers() {

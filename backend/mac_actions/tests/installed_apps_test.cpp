@@ -9,33 +9,14 @@
 #include "backend/mac_actions/app_resolution.h"
 #include "backend/mac_actions/command_parser.h"
 #include "backend/mac_actions/desktop_entry.h"
+#include "testing/desktop_control/desktop_entry_cases.h"
 
 namespace zivo::mac_actions {
 namespace {
 namespace fs = std::filesystem;
 
 TEST(DesktopEntry, NameOfAnAppToShow) {
-    struct Case {
-        const char* text;
-        std::optional<std::string> name;
-    };
-    const Case cases[] = {
-        {"[Desktop Entry]\nType=Application\nName=Slack\nExec=slack %U\n", "Slack"},
-        {"# comment\n[Desktop Entry]\nName[fr]=Ardoise\nName = Slack \nType=Application\n", "Slack"},
-        {"[Desktop Entry]\nType=Application\nName=Text\\sEditor\n", "Text Editor"},
-        {"[Desktop Entry]\nType=Application\nName=Helper\nNoDisplay=true\n", std::nullopt},
-        {"[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\n", std::nullopt},
-        {"[Desktop Entry]\nType=Link\nName=Website\nURL=https://example.com\n", std::nullopt},
-        {"[Desktop Entry]\nType=Application\nExec=nameless\n", std::nullopt},
-        {"[Desktop Entry]\nType=Application\nName=  \n", std::nullopt},
-        // Keys of later groups (the app's actions) are not the app's.
-        {"[Desktop Entry]\nType=Application\nName=Firefox\n[Desktop Action new]\nName=New Window\n"
-         "NoDisplay=true\n",
-         "Firefox"},
-        {"[Other]\nName=Nope\n", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(desktopEntryAppName(c.text), c.name) << c.text;
+    for (const auto& c : zivo::testing::kDesktopEntryCases) EXPECT_EQ(desktopEntryAppName(c.text), c.name) << c.text;
 }
 
 class CountingScanner : public AppScanner {

@@ -31,6 +31,12 @@ constexpr Allowed kAllowed[] = {
     {"app/supervision/backend_mode.h", "launchd", "the backend mode's stored and logged name"},
     {"backend/mac_actions/tables.h", "Safari",
      "the default browser's name in the actions and the model's browser tool"},
+    {"host/services/desktop_control/rules/built_in_apps.cpp", "Safari",
+     "a built-in app's name that requests are matched by; the answer names the desktop entry found"},
+    {"host/services/desktop_control/rules/built_in_apps.cpp", "Finder",
+     "a built-in app's name that requests are matched by; the answer names the desktop entry found"},
+    {"host/services/desktop_control/rules/built_in_apps.cpp", "TextEdit",
+     "a built-in app's name that requests are matched by; the answer names the desktop entry found"},
 };
 
 // The folders whose texts a user reads or hears; tests and benchmarks are

@@ -6,19 +6,22 @@
 
 namespace zivo::platform {
 
-// Records every program run (program and arguments joined by spaces) and
-// answers the outcome scripted for that line, else exit code 0 and no
-// output; a line scripted as failing throws ProcessFailure.
+// Records every program run (program and arguments joined by spaces, and its
+// input) and answers the outcome scripted for that line, else exit code 0
+// and no output; a line scripted as failing throws ProcessFailure.
 class ScriptedProcessRunner final : public ProcessRunner {
 public:
     QStringList lines;
     QMap<QString, ProcessOutcome> outcomes;
     QStringList failing;
+    // What each run was given on standard input, in order.
+    QList<QByteArray> inputs;
 
-    QCoro::Task<ProcessOutcome> run(QString program, QStringList arguments) override {
-        const QString line = (QStringList{program} + arguments).join(u' ');
+    QCoro::Task<ProcessOutcome> run(ProcessRequest request) override {
+        const QString line = (QStringList{request.program} + request.arguments).join(u' ');
         lines.push_back(line);
-        if (failing.contains(line)) throw ProcessFailure("cannot start " + program.toStdString());
+        inputs.push_back(request.input);
+        if (failing.contains(line)) throw ProcessFailure("cannot start " + request.program.toStdString());
         co_return outcomes.value(line, ProcessOutcome{});
     }
 };

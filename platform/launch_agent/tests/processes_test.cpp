@@ -15,13 +15,37 @@ namespace {
 
 using testing::runTask;
 
-TEST(QtProcessRunner, AnswersExitCodeAndOutputAndFailsForAMissingProgram) {
+ProcessRequest request(const char* program, QStringList arguments = {}, QByteArray input = {}) {
+    ProcessRequest r;
+    r.program = QString::fromLatin1(program);
+    r.arguments = std::move(arguments);
+    r.input = std::move(input);
+    return r;
+}
+
+TEST(QtProcessRunner, AnswersExitCodeAndEachStreamAndFailsForAMissingProgram) {
     QtProcessRunner runner;
-    const ProcessOutcome outcome = runTask(runner.run(
-        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; exit 3")}));
+    const ProcessOutcome outcome = runTask(
+        runner.run(request("/bin/sh", {QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; exit 3")})));
     EXPECT_EQ(outcome.exitCode, 3);
-    EXPECT_EQ(outcome.output, QStringLiteral("out\nerr\n"));
-    EXPECT_THROW(runTask(runner.run(QStringLiteral("/nonexistent/program"), {})), ProcessFailure);
+    EXPECT_EQ(outcome.output, QStringLiteral("out\n"));
+    EXPECT_EQ(outcome.errorOutput, QStringLiteral("err\n"));
+    EXPECT_THROW(runTask(runner.run(request("/nonexistent/program"))), ProcessFailure);
+}
+
+TEST(QtProcessRunner, FeedsStandardInputAndEndsIt) {
+    QtProcessRunner runner;
+    // cat ends only when its input does.
+    const ProcessOutcome outcome = runTask(runner.run(request("/bin/cat", {}, QByteArray("line one\nline two\n"))));
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.output, QStringLiteral("line one\nline two\n"));
+}
+
+TEST(QtProcessRunner, KillsAProgramAtTheCallersTimeOut) {
+    QtProcessRunner runner;
+    ProcessRequest sleeper = request("/bin/sleep", {QStringLiteral("30")});
+    sleeper.timeout = std::chrono::milliseconds(200);
+    EXPECT_THROW(runTask(runner.run(sleeper)), ProcessFailure);
 }
 
 QString script(const QTemporaryDir& folder, const char* name, const QByteArray& body) {

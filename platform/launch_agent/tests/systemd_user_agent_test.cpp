@@ -21,7 +21,7 @@ protected:
 
 TEST_F(SystemdUserAgentTest, EachStepIsItsSystemctlCall) {
     runTask(agent.bootout());
-    runner->outcomes[kCtl + QStringLiteral("enable --now ") + kUnit] = {1, QStringLiteral("Failed")};
+    runner->outcomes[kCtl + QStringLiteral("enable --now ") + kUnit] = {1, QStringLiteral("Failed"), {}};
     EXPECT_FALSE(runTask(agent.bootstrap()));
     runner->outcomes.clear();
     EXPECT_TRUE(runTask(agent.bootstrap()));
@@ -49,7 +49,7 @@ TEST_F(SystemdUserAgentTest, AManagerAnswersOnlyWithAStateOfItsOwn) {
     };
     const QString line = kCtl + QStringLiteral("is-system-running");
     for (const Case& c : cases) {
-        runner->outcomes[line] = {c.exitCode, QString::fromUtf8(c.output)};
+        runner->outcomes[line] = {c.exitCode, QString::fromUtf8(c.output), {}};
         EXPECT_EQ(runTask(agent.instanceAnswers()), c.answers) << c.output;
     }
     runner->failing.push_back(line);

@@ -1,0 +1,96 @@
+#include "host/services/desktop_control/rules/exec_line.h"
+
+namespace zivo::host::desktop_control {
+namespace {
+
+// The string escapes every desktop entry value may hold.
+QString unescapeValue(const QString& value) {
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        const QChar next = value[++i];
+        if (next == u's') {
+            out += u' ';
+        } else if (next == u'n') {
+            out += u'\n';
+        } else if (next == u't') {
+            out += u'\t';
+        } else if (next == u'r') {
+            out += u'\r';
+        } else {
+            // "\\" and anything the quoting rules read next.
+            if (next != u'\\') out += u'\\';
+            out += next;
+        }
+    }
+    return out;
+}
+
+// Field codes in an unquoted argument: the target for the file and URL codes,
+// nothing for the others; "%%" is a percent sign.
+std::optional<QString> expand(const QString& argument, const QString& target) {
+    static const QString kTargetCodes = QStringLiteral("fFuU");
+    if (argument.size() == 2 && argument[0] == u'%' && argument[1] != u'%') {
+        if (kTargetCodes.contains(argument[1]) && !target.isEmpty()) return target;
+        return std::nullopt;
+    }
+    QString out;
+    for (qsizetype i = 0; i < argument.size(); ++i) {
+        if (argument[i] == u'%' && i + 1 < argument.size()) {
+            const QChar code = argument[++i];
+            if (code == u'%') out += u'%';
+            continue;
+        }
+        out += argument[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<QStringList> execArguments(const QString& exec, const QString& target) {
+    const QString line = unescapeValue(exec);
+    QStringList arguments;
+    QString current;
+    bool inArgument = false;
+    bool quoted = false;
+    bool wasQuoted = false;
+    const auto finish = [&] {
+        if (!inArgument) return;
+        if (wasQuoted) {
+            arguments.push_back(current);
+        } else if (const auto expanded = expand(current, target)) {
+            arguments.push_back(*expanded);
+        }
+        current.clear();
+        inArgument = wasQuoted = false;
+    };
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == u'"') {
+                quoted = false;
+            } else if (c == u'\\' && i + 1 < line.size()) {
+                current += line[++i];
+            } else {
+                current += c;
+            }
+        } else if (c == u'"') {
+            quoted = wasQuoted = inArgument = true;
+        } else if (c.isSpace()) {
+            finish();
+        } else {
+            current += c;
+            inArgument = true;
+        }
+    }
+    if (quoted) return std::nullopt;
+    finish();
+    if (arguments.isEmpty()) return std::nullopt;
+    return arguments;
+}
+
+}  // namespace zivo::host::desktop_control

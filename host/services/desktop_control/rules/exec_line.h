@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zivo::host::desktop_control {
+
+// The program and arguments a desktop entry's Exec= line starts, with
+// `target` (a path or an address; empty: none) in place of its file and URL
+// field codes and the other field codes left out. Quoted arguments keep their
+// spaces. None for an empty line or unbalanced quotes. No shell is involved.
+std::optional<QStringList> execArguments(const QString& exec, const QString& target);
+
+}  // namespace zivo::host::desktop_control

@@ -1,0 +1,224 @@
+#include "host/services/desktop_control/rules/app_names.h"
+#include "host/services/desktop_control/rules/built_in_apps.h"
+#include "host/services/desktop_control/rules/desktop_entry_fields.h"
+#include "host/services/desktop_control/rules/exec_line.h"
+#include "host/services/desktop_control/rules/folders.h"
+#include "host/services/desktop_control/rules/mac_action_kinds.h"
+#include "host/services/desktop_control/rules/web_address.h"
+#include "testing/desktop_control/desktop_entry_cases.h"
+
+#include <gtest/gtest.h>
+
+namespace zivo::host::desktop_control {
+namespace {
+
+QString repeated(const QString& character, int times) {
+    QString out;
+    for (int i = 0; i < times; ++i) out += character;
+    return out;
+}
+
+TEST(WebAddress, OnlyNormalHttpAddressesWithAHostAndNoLogin) {
+    struct Case {
+        QString text;
+        bool normal;
+    };
+    const QString longPath = QStringLiteral("https://example.com/");
+    const Case cases[] = {
+        {QStringLiteral("https://example.com/a?b=c"), true},
+        {QStringLiteral("HTTPS://EXAMPLE.COM"), true},
+        {QStringLiteral("Http://example.com"), true},
+        {QStringLiteral("example.com"), false},
+        {QStringLiteral("ftp://example.com"), false},
+        {QStringLiteral("https://user@example.com"), false},
+        {QStringLiteral("https://:secret@example.com"), false},
+        {QStringLiteral("https://user:secret@example.com"), false},
+        {QStringLiteral("https:///path-only"), false},
+        {QStringLiteral("file:///etc/passwd"), false},
+        {QStringLiteral("javascript:alert(1)"), false},
+        {QString(), false},
+        // Limits count user-perceived characters: an accented letter of two units counts once.
+        {longPath + repeated(QStringLiteral("e\u0301"), 2000 - longPath.size()), true},
+        {longPath + repeated(QStringLiteral("e\u0301"), 2001 - longPath.size()), false},
+        {longPath + QString(2000 - longPath.size(), u'a'), true},
+        {longPath + QString(2001 - longPath.size(), u'a'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(60).toStdString());
+        const auto address = webAddressOf(c.text);
+        EXPECT_EQ(address && isNormalWebAddress(*address), c.normal);
+    }
+}
+
+TEST(WebAddress, SearchAddressEncodesPlusSignsAndSpaces) {
+    struct Case {
+        QString query;
+        std::optional<QString> address;
+    };
+    const Case cases[] = {
+        {QStringLiteral("c++ tips"), QStringLiteral("https://www.google.com/search?q=c%2B%2B%20tips")},
+        {QStringLiteral("1+1=2 & more#"), QStringLiteral("https://www.google.com/search?q=1%2B1%3D2%20%26%20more%23")},
+        {QStringLiteral("café"), QStringLiteral("https://www.google.com/search?q=caf%C3%A9")},
+        {QString(), std::nullopt},
+        {QString(500, u'a'), QStringLiteral("https://www.google.com/search?q=") + QString(500, u'a')},
+        {QString(501, u'a'), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query.left(40).toStdString());
+        const auto address = searchAddress(c.query, QStringLiteral("www.google.com"));
+        ASSERT_EQ(address.has_value(), c.address.has_value());
+        if (address) {
+            EXPECT_EQ(address->toString(QUrl::FullyEncoded), *c.address);
+            EXPECT_TRUE(isNormalWebAddress(*address));
+        }
+    }
+}
+
+TEST(WebAddress, OpenedReplyNamesTheHostWithoutOneLowerCaseWww) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://www.example.com/page", "Opened example.com."},
+        {"https://WWW.Example.com", "Opened WWW.Example.com."},
+        {"https://www.www.example.com", "Opened www.example.com."},
+        {"http://example.com:8080?x", "Opened example.com."},
+    };
+    for (const auto& [text, reply] : cases)
+        EXPECT_EQ(openedReply(QString::fromLatin1(text)), QString::fromLatin1(reply));
+}
+
+TEST(Folders, KnownNamesOnlyExactly) {
+    const QString home = QStringLiteral("/home/ann");
+    const QString data = QStringLiteral("/home/ann/.local/share");
+    const std::pair<const char*, std::optional<QString>> cases[] = {
+        {"home", QStringLiteral("/home/ann")},
+        {"music", QStringLiteral("/home/ann/Music")},
+        {"downloads", QStringLiteral("/home/ann/Downloads")},
+        {"applications", QStringLiteral("/home/ann/.local/share/applications")},
+        {"Desktop", std::nullopt},
+        {"../etc", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [value, path] : cases)
+        EXPECT_EQ(folderPath(QString::fromLatin1(value), home, data), path) << value;
+}
+
+TEST(AppNames, QueryCleaning) {
+    const std::pair<QString, std::optional<QString>> cases[] = {
+        {QStringLiteral("  Firefox.app \n"), QStringLiteral("firefox")},
+        {QStringLiteral("Text Editor"), QStringLiteral("text editor")},
+        {QStringLiteral("my.app.app"), QStringLiteral("my")},
+        {QStringLiteral(".app"), std::nullopt},
+        {QStringLiteral("   "), std::nullopt},
+        {QStringLiteral("../bin/sh"), std::nullopt},
+        {QStringLiteral("a\\b"), std::nullopt},
+        {QStringLiteral("c:d"), std::nullopt},
+        {QStringLiteral("a;rm"), std::nullopt},
+        {QStringLiteral("two\nlines"), std::nullopt},
+        {QStringLiteral("two\rlines"), std::nullopt},
+        {QString(80, u'a'), QString(80, u'a')},
+        {QString(81, u'a'), std::nullopt},
+        // Eighty accented letters are eighty characters, though 160 units.
+        {repeated(QStringLiteral("e\u0301"), 80), repeated(QStringLiteral("e\u0301"), 80)},
+        // Trimmed before it is measured.
+        {QStringLiteral("  ") + QString(80, u'a') + QStringLiteral("  "), QString(80, u'a')},
+    };
+    for (const auto& [name, q] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(appQuery(name), q);
+    }
+}
+
+TEST(AppNames, HideMatchKey) {
+    struct Case {
+        QString name;
+        std::optional<QString> key;
+        QString display;
+    };
+    const Case cases[] = {
+        {QStringLiteral(" Firefox.APP "), QStringLiteral("firefox"), QStringLiteral("Firefox.APP")},
+        {QStringLiteral("Files.app"), QStringLiteral("files"), QStringLiteral("Files.app")},
+        {QStringLiteral("\n"), std::nullopt, {}},
+        {QString(80, u'x'), QString(80, u'x'), QString(80, u'x')},
+        {QString(81, u'x'), std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const auto match = hideMatchKey(c.name);
+        ASSERT_EQ(match.has_value(), c.key.has_value());
+        if (!match) continue;
+        EXPECT_EQ(match->key, *c.key);
+        EXPECT_EQ(match->display, c.display);
+    }
+}
+
+TEST(BuiltInApps, TenKeysEachWithDesktopIds) {
+    EXPECT_EQ(apps().size(), 10u);
+    for (const BuiltInApp& row : apps()) EXPECT_FALSE(row.desktopIds.isEmpty()) << row.key.toStdString();
+    ASSERT_NE(builtInApp(QStringLiteral("notes")), nullptr);
+    EXPECT_EQ(builtInApp(QStringLiteral("notes"))->displayName, QStringLiteral("Apple Notes"));
+    EXPECT_EQ(builtInApp(QStringLiteral("Safari")), nullptr);
+}
+
+TEST(DesktopEntryFields, AgreesWithTheBackendOnWhatIsAnApp) {
+    for (const auto& c : zivo::testing::kDesktopEntryCases) {
+        SCOPED_TRACE(c.text);
+        const auto fields = desktopEntryFields(c.text);
+        ASSERT_EQ(fields.has_value(), c.name.has_value());
+        if (fields) {
+            EXPECT_EQ(fields->name.toStdString(), *c.name);
+        }
+    }
+}
+
+TEST(DesktopEntryFields, ReadsWhatFindingAndMatchingUse) {
+    const auto fields = desktopEntryFields(
+        "[Desktop Entry]\nType=Application\nName=Text Editor\nGenericName=Editor\nStartupWMClass=gnome-text-editor\n"
+        "Exec=gnome-text-editor %U\nMimeType=text/plain;text/x-c;\n");
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(fields->genericName, QStringLiteral("Editor"));
+    EXPECT_EQ(fields->startupWMClass, QStringLiteral("gnome-text-editor"));
+    EXPECT_EQ(fields->exec, QStringLiteral("gnome-text-editor %U"));
+    EXPECT_EQ(fields->mimeTypes, (QStringList{"text/plain", "text/x-c"}));
+}
+
+TEST(ExecLine, FieldCodesAndQuoting) {
+    struct Case {
+        const char* exec;
+        const char* target;
+        std::optional<QStringList> arguments;
+    };
+    const Case cases[] = {
+        {"firefox %u", "https://example.com", QStringList{"firefox", "https://example.com"}},
+        {"firefox %u", "", QStringList{"firefox"}},
+        {"gedit %F --new-window", "/tmp/a b.txt", QStringList{"gedit", "/tmp/a b.txt", "--new-window"}},
+        {"app --icon %i --caption %c %k", "", QStringList{"app", "--icon", "--caption"}},
+        {"\"/opt/My App/run\" --x=100%%", "", QStringList{"/opt/My App/run", "--x=100%"}},
+        {"sh -c \"echo \\\"%u\\\"\"", "x", QStringList{"sh", "-c", "echo \"%u\""}},
+        {"\"unbalanced", "", std::nullopt},
+        {"   ", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exec);
+        EXPECT_EQ(execArguments(QString::fromLatin1(c.exec), QString::fromLatin1(c.target)), c.arguments);
+    }
+}
+
+TEST(MacActionKinds, DispatchOrderAndExactComparison) {
+    const std::pair<const char*, MacActionSlot> cases[] = {
+        {"running_apps", MacActionSlot::status},
+        {"mac_status", MacActionSlot::status},
+        {"focus", MacActionSlot::status},
+        {"run_workflow", MacActionSlot::runWorkflow},
+        {"open_folder", MacActionSlot::openFolder},
+        {"open_app", MacActionSlot::appActions},
+        {"browser_shortcut", MacActionSlot::appActions},
+        {"web_search", MacActionSlot::webSearch},
+        {"open_url", MacActionSlot::openUrl},
+        {"OPEN_URL", MacActionSlot::unsupported},
+        {"", MacActionSlot::unsupported},
+        {"open_app ", MacActionSlot::unsupported},
+    };
+    for (const auto& [kind, slot] : cases) EXPECT_EQ(slotForKind(QString::fromLatin1(kind)), slot) << kind;
+}
+
+}  // namespace
+}  // namespace zivo::host::desktop_control

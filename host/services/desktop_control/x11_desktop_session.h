@@ -1,0 +1,74 @@
+#pragma once
+
+#include "host/services/desktop_control/desktop_session.h"
+#include "host/services/desktop_control/xdg_entries.h"
+#include "platform/timers/clock.h"
+#include "platform/timers/scheduler.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+struct xcb_connection_t;
+
+namespace zivo::host::desktop_control {
+
+// The desktop session of an X display, on a connection of its own.
+// Installed apps are the XDG desktop entries. Running apps are the processes
+// (`_NET_WM_PID`) of normal windows in the window manager's client list (with
+// no window manager: the root's mapped children) whose WM_CLASS instance or
+// class is an entry's StartupWMClass, else whose instance is its id; their
+// launch time comes from procfs. The app in front owns the active window
+// (with no window manager: the top-level window holding the focus). An app
+// counts as launched once it has a mapped window. Without a display (a
+// Wayland session without XWayland, say) nothing runs, nothing is in front
+// and nothing opens.
+class X11DesktopSession final : public DesktopSession {
+public:
+    struct Options {
+        // The XDG data folders, most important first.
+        QStringList dataFolders;
+        // The display to use; empty: $DISPLAY.
+        QString display;
+        // The root of the process file system.
+        QString procRoot = QStringLiteral("/proc");
+    };
+
+    X11DesktopSession(Options options, const platform::Clock& clock, platform::Scheduler& scheduler);
+    ~X11DesktopSession() override;
+    X11DesktopSession(const X11DesktopSession&) = delete;
+    X11DesktopSession& operator=(const X11DesktopSession&) = delete;
+
+    // Whether an X server answered.
+    bool connected() const { return connection_ != nullptr; }
+
+    std::vector<DesktopEntry> entries() override;
+    std::vector<RunningApp> runningApps() override;
+    std::optional<RunningApp> frontmost() override;
+    bool isRunning(std::int64_t pid) override;
+    void open(const OpenRequest& request, std::function<void(std::optional<RunningApp>)> done) override;
+    bool activate(const RunningApp& app) override;
+    bool close(const RunningApp& app) override;
+    bool hide(const RunningApp& app) override;
+    bool minimise(const RunningApp& app) override;
+
+private:
+    struct Window;
+    std::vector<Window> clientWindows();
+    std::optional<Window> describe(std::uint32_t window, const std::vector<DesktopEntry>& entries);
+    RunningApp appOf(const Window& window);
+    std::vector<std::uint32_t> windowsOf(std::int64_t pid);
+    bool hasWindowManager();
+    std::optional<std::int64_t> launchedAtMs(std::int64_t pid);
+    void waitForWindow(std::int64_t pid, QString entryId, int tries,
+                       std::function<void(std::optional<RunningApp>)> done);
+
+    Options options_;
+    DesktopEntryCache entries_;
+    const platform::Clock& clock_;
+    platform::Scheduler& scheduler_;
+    xcb_connection_t* connection_ = nullptr;
+};
+
+}  // namespace zivo::host::desktop_control

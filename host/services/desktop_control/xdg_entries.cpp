@@ -1,0 +1,83 @@
+#include "host/services/desktop_control/xdg_entries.h"
+
+#include "host/services/desktop_control/rules/desktop_entry_fields.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <set>
+
+namespace zivo::host::desktop_control {
+namespace {
+
+QString environmentOr(const char* name, const QString& fallback) {
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
+}
+
+// Desktop entries are small; a bigger file is no entry.
+constexpr qint64 kLargestEntry = 256 * 1024;
+
+}  // namespace
+
+QStringList xdgDataFolders() {
+    QStringList folders{environmentOr("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"))};
+    folders +=
+        environmentOr("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share")).split(u':', Qt::SkipEmptyParts);
+    return folders;
+}
+
+std::vector<DesktopEntry> readDesktopEntries(const QStringList& dataFolders) {
+    std::vector<DesktopEntry> entries;
+    std::set<QString> seen;
+    for (const QString& folder : dataFolders) {
+        const QString applications = QDir(folder).filePath(QStringLiteral("applications"));
+        QDirIterator files(applications, {QStringLiteral("*.desktop")}, QDir::Files | QDir::Readable,
+                           QDirIterator::Subdirectories);
+        QStringList paths;
+        while (files.hasNext()) paths.push_back(files.next());
+        // A stable order, whatever the file system's.
+        paths.sort();
+        for (const QString& path : paths) {
+            const QString id = QDir(applications).relativeFilePath(path).replace(u'/', u'-');
+            if (!seen.insert(id).second) continue;
+            QFile file(path);
+            if (file.size() > kLargestEntry || !file.open(QIODevice::ReadOnly)) continue;
+            const QByteArray text = file.readAll();
+            const auto fields =
+                desktopEntryFields(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+            if (!fields) continue;
+            entries.push_back(
+                {id, fields->name, fields->genericName, fields->startupWMClass, fields->mimeTypes, fields->exec, path});
+        }
+    }
+    return entries;
+}
+
+const std::vector<DesktopEntry>& DesktopEntryCache::entries() {
+    // Each applications folder and those below it, with their change times.
+    QStringList stamp;
+    for (const QString& folder : dataFolders_) {
+        const QString applications = QDir(folder).filePath(QStringLiteral("applications"));
+        QStringList folders{applications};
+        QDirIterator below(applications, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (below.hasNext()) folders.push_back(below.next());
+        for (const QString& path : folders) {
+            const QFileInfo info(path);
+            if (!info.exists()) continue;
+            stamp.push_back(path + u' ' + QString::number(info.lastModified().toMSecsSinceEpoch()) + u' ' +
+                            QDir(path).entryList(QDir::Files).join(u'/'));
+        }
+    }
+    if (!read_ || stamp != stamp_) {
+        entries_ = readDesktopEntries(dataFolders_);
+        stamp_ = stamp;
+        read_ = true;
+    }
+    return entries_;
+}
+
+}  // namespace zivo::host::desktop_control

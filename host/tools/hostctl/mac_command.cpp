@@ -1,0 +1,145 @@
+// `mac`: one action through desktop control's executor, on a fake desktop
+// session or this display's X session.
+#include "app/tools/probe/probe_command.h"
+#include "host/pure/mac_action_strings.h"
+#include "host/services/desktop_control/x11_desktop_session.h"
+#include "host/services/desktop_control/xdg_entries.h"
+#include "host/services/desktop_control/zivo_mac_actions.h"
+#include "host/tools/hostctl/hostctl_inputs.h"
+#include "platform/timers/clock.h"
+#include "platform/timers/scheduler.h"
+#include "testing/delivery/encodable_json.h"
+#include "testing/desktop_control/fake_desktop_session.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <memory>
+
+namespace zivo::hostctl {
+namespace {
+
+using namespace host::desktop_control;
+using json::fromQString;
+using json::toQString;
+using probe::fail;
+using probe::printJson;
+using probe::ProbeArgs;
+
+// The fake session a --desktop fake:JSON option describes; none when the JSON
+// is not of that form.
+std::unique_ptr<FakeDesktopSession> fakeSession(const Json& spec, const platform::Clock& clock) {
+    if (!spec.is_object()) return nullptr;
+    auto session = std::make_unique<FakeDesktopSession>();
+    const Json& entries = json::member(spec, "entries");
+    const Json& running = json::member(spec, "running");
+    if (!(entries.is_array() || entries.is_null()) || !(running.is_array() || running.is_null())) return nullptr;
+    for (const Json& item : entries.is_array() ? entries : Json::array()) {
+        if (!item.is_object() || !json::member(item, "id").is_string()) return nullptr;
+        DesktopEntry entry;
+        entry.id = toQString(item["id"]);
+        entry.name = json::memberText(item, "name");
+        for (const Json& mime : json::member(item, "mime").is_array() ? item["mime"] : Json::array()) {
+            if (mime.is_string()) entry.mimeTypes.push_back(toQString(mime));
+        }
+        session->installed.push_back(entry);
+    }
+    for (const Json& item : running.is_array() ? running : Json::array()) {
+        const auto pid = item.is_object() ? json::truncatedInteger(json::member(item, "pid")) : std::nullopt;
+        if (!pid || *pid <= 0) return nullptr;
+        RunningApp app;
+        app.pid = *pid;
+        const QString id = json::memberText(item, "id");
+        for (const DesktopEntry& entry : session->installed) {
+            if (entry.id == id) app.entry = entry;
+        }
+        app.name = json::member(item, "name").is_string() ? toQString(item["name"])
+                                                          : (app.entry ? app.entry->name : QString());
+        if (const Json& ago = json::member(item, "launchedAgo"); ago.is_number()) {
+            app.launchedAtMs = clock.wallMilliseconds() - static_cast<std::int64_t>(ago.get<double>() * 1000.0);
+        }
+        app.hidden = json::member(item, "hidden") == Json(true);
+        if (json::member(item, "frontmost") == Json(true)) session->frontPid = app.pid;
+        session->running.push_back(app);
+    }
+    session->openFails = json::member(spec, "openFails") == Json(true);
+    return session;
+}
+
+Json requestLine(const FakeDesktopSession::Request& request) {
+    using Kind = FakeDesktopSession::Request::Kind;
+    if (request.kind == Kind::open) {
+        const auto& open = request.open;
+        Json line = Json::object();
+        if (!open.path.isEmpty()) line["path"] = fromQString(open.path);
+        if (!open.url.isEmpty()) line["url"] = fromQString(open.url);
+        line["entry"] = open.entry ? fromQString(open.entry->id) : Json(nullptr);
+        return {{"open", line}};
+    }
+    const char* name = request.kind == Kind::activate ? "activate"
+                       : request.kind == Kind::close  ? "close"
+                       : request.kind == Kind::hide   ? "hide"
+                                                      : "minimise";
+    return {{name, request.pid}};
+}
+
+int mac(const ProbeArgs& args) {
+    if (args.positional.size() != 1) return fail(QStringLiteral("mac takes one ACTION-JSON"));
+    const auto action = jsonOf(args.positional[0]);
+    if (!action) return fail(QStringLiteral("mac's action is not JSON"));
+    const auto waitText = args.option(QStringLiteral("--wait"));
+    const auto wait = waitText ? numberOf(*waitText) : std::optional<double>(10);
+    if (!wait || *wait < 0) return fail(QStringLiteral("--wait takes a number of seconds"));
+
+    int argc = 1;
+    char name[] = "zivo-hostctl";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    platform::SystemClock clock;
+    platform::QtTimerSource timers;
+    platform::Scheduler scheduler(timers);
+
+    const QString desktop = args.option(QStringLiteral("--desktop")).value_or(QStringLiteral("x11"));
+    std::unique_ptr<DesktopSession> session;
+    FakeDesktopSession* fake = nullptr;
+    if (desktop.startsWith(QLatin1String("fake:"))) {
+        const auto spec = jsonOf(desktop.mid(5));
+        auto made = spec ? fakeSession(*spec, clock) : nullptr;
+        if (!made) return fail(QStringLiteral("--desktop fake: takes {\"entries\": [...], \"running\": [...]}"));
+        fake = made.get();
+        session = std::move(made);
+    } else if (desktop == QLatin1String("x11")) {
+        session = std::make_unique<X11DesktopSession>(
+            X11DesktopSession::Options{xdgDataFolders(), {}, QStringLiteral("/proc")}, clock, scheduler);
+    } else {
+        return fail(QStringLiteral("--desktop takes x11 or fake:JSON"));
+    }
+
+    // No carrier is built yet: every kind answers that it is not supported.
+    const ZivoMacActions actions(ZivoMacActions::Carriers{});
+    std::optional<engine::EncodableMap> answer;
+    actions.perform(host::macActionStrings(delivery::testing::fromJson(*action)),
+                    [&answer](engine::EncodableMap map) { answer = std::move(map); });
+    QElapsedTimer waited;
+    waited.start();
+    while (!answer && waited.elapsed() < static_cast<qint64>(*wait * 1000)) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    if (fake != nullptr) {
+        for (const auto& request : fake->requests) printJson(requestLine(request));
+    }
+    if (!answer) {
+        printJson({{"answer", nullptr}, {"timeout", true}});
+        return 0;
+    }
+    printJson({{"answer", delivery::testing::toJson(*answer)}});
+    return 0;
+}
+
+const bool registered = [] {
+    probe::registerProbeCommand("mac", &mac, {"--desktop", "--wait"});
+    return true;
+}();
+
+}  // namespace
+}  // namespace zivo::hostctl

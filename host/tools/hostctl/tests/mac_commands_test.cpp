@@ -1,0 +1,114 @@
+#include "testing/app/probe_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+zivo::testing::ProbeRun hostctl(const QStringList& args) {
+    return zivo::testing::runProbe(QStringLiteral(HOSTCTL_PATH), args, 20s);
+}
+
+QJsonObject object(const char* json) {
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+
+struct Case {
+    QStringList args;
+    const char* expected;
+};
+
+void expectAll(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').left(120).toStdString());
+        const auto run = hostctl(c.args);
+        EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+        EXPECT_EQ(run.json(), object(c.expected)) << run.out.toStdString();
+    }
+}
+
+TEST(HostctlDesktopControl, PureCommandsPrintTheirDecisions) {
+    const QString letters19(19, u'a');
+    expectAll({
+        {{"strings", R"({"kind":"volume","on":true,"level":3,"delta":2.5,"list":[1],"map":{"a":"b"},"none":null})"},
+         R"({"map":{"kind":"volume","on":"true","level":"3","delta":"2.5"}})"},
+        {{"search-url", "c++ is fun"}, R"({"url":"https://www.google.com/search?q=c%2B%2B%20is%20fun"})"},
+        {{"search-url", ""}, R"({"url":null})"},
+        {{"web-address", "HTTPS://www.example.com/x"}, R"({"valid":true,"reply":"Opened example.com."})"},
+        {{"web-address", "https://user@example.com"}, R"({"valid":false,"reply":null})"},
+        {{"web-address", "example.com"}, R"({"valid":false,"reply":null})"},
+        {{"folder", "music", "--home", "/home/ann"}, R"({"path":"/home/ann/Music"})"},
+        {{"folder", "Desktop", "--home", "/home/ann"}, R"({"path":null})"},
+        {{"shortcut", "command shift t"},
+         R"({"keyCode":17,"modifiers":1179648,"x11":{"keysym":"t","modifiers":["control","shift"]}})"},
+        {{"shortcut", "Enter"}, R"({"keyCode":null})"},
+        {{"type-chunks", letters19 + QStringLiteral("😀")}, R"({"chunks":[19,2]})"},
+        {{"clamp", "49.5", "0", "100"}, R"({"value":50})"},
+        {{"clamp", "--absent", "0", "100"}, R"({"value":null})"},
+        {{"volume-parse", "50,true"}, R"({"level":50,"muted":true})"},
+        {{"volume-parse", "50"}, R"({"level":null})"},
+        {{"volume-script", "get"},
+         R"x({"script":"set v to output volume of (get volume settings)\n\nreturn (v as text) & \",\" & ((output muted of (get volume settings)) as text)"})x"},
+        {{"volume-script", "louder"}, R"({"script":null})"},
+        {{"brightness-plan", R"({"direction":"down","steps":1})"}, R"({"steps":1,"data1":[199168,199424]})"},
+        {{"brightness-plan", R"({"direction":"Up"})"}, R"({"refusal":"Say brightness up or brightness down."})"},
+        {{"battery-text", R"({"current":100,"max":100,"plugged":true})"}, R"({"text":"Battery is full."})"},
+        {{"battery-text", "--short", R"({"current":80,"max":100,"charging":true,"plugged":true})"},
+         R"({"text":"Battery 80% and charging."})"},
+        {{"battery-text", "null"}, R"({"text":null})"},
+        {{"size", "999400000000"}, R"({"text":"999 GB"})"},
+        {{"network-text", R"({"interface":false,"wired":false,"online":true})"},
+         R"({"text":"Wi-Fi is off, but you’re online."})"},
+        {{"running-text", R"(["Files","Firefox","Files"])"}, R"({"text":"Running apps: Files and Firefox."})"},
+        {{"hide-key", " Firefox.APP "}, R"({"key":"firefox","display":"Firefox.APP"})"},
+        {{"app-query", " Firefox.app "}, R"({"q":"firefox"})"},
+    });
+}
+
+TEST(HostctlDesktopControl, MacAnswersUnknownKindsAndEmptySlots) {
+    const char* unsupported = R"({"answer":{"success":false,"message":"That action isn’t supported yet."}})";
+    const QString fake = QStringLiteral(R"(fake:{"entries":[{"id":"firefox.desktop","name":"Firefox"}],)"
+                                        R"("running":[{"pid":42,"id":"firefox.desktop","frontmost":true}]})");
+    expectAll({
+        {{"mac", R"({"kind":"make_tea"})", "--desktop", fake}, unsupported},
+        {{"mac", R"({"kind":"OPEN_URL","url":"https://example.com"})", "--desktop", fake}, unsupported},
+        {{"mac", R"({"kind":"web_search","query":"cats"})", "--desktop", fake}, unsupported},
+        {{"mac", R"({"app":"safari"})", "--desktop", fake}, unsupported},
+        {{"mac", "[1,2]", "--desktop", fake}, unsupported},
+    });
+}
+
+TEST(HostctlDesktopControl, BadInputIsAnAnswerOrAnErrorNeverACrash) {
+    // Any JSON flattens to a map of texts, or to the empty map.
+    const QString deep = QString(200, u'[') + QString(200, u']');
+    for (const QString& value :
+         {QStringLiteral("null"), QStringLiteral("1e308"), QStringLiteral("\"\\u0000\""),
+          QStringLiteral(R"({"":1,"a\u0000b":"c\u0000d","big":123456789012345678901234567890})"), deep}) {
+        SCOPED_TRACE(value.left(40).toStdString());
+        const auto run = hostctl({"strings", value});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.json().contains(QStringLiteral("map")));
+    }
+    // Names that cannot be an app's: nothing is looked up.
+    for (const QString& name : {QStringLiteral("../../bin/sh"), QStringLiteral("a\\b"), QString(81, u'a'),
+                                QStringLiteral("two\nlines"), QStringLiteral("c:d")}) {
+        EXPECT_EQ(hostctl({"app-query", name}).json(), object(R"({"q":null})")) << name.toStdString();
+    }
+    struct Refused {
+        QStringList args;
+    };
+    for (const Refused& r : {Refused{{"mac", "not json"}}, Refused{{"mac", "{}", "--desktop", "fake:[]"}},
+                             Refused{{"mac", "{}", "--desktop", "wayland"}}, Refused{{"clamp", "1", "5", "0"}},
+                             Refused{{"brightness-plan", "[]"}}, Refused{{"size", "lots"}}}) {
+        SCOPED_TRACE(r.args.join(u' ').toStdString());
+        const auto run = hostctl(r.args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.json().contains(QStringLiteral("error"))) << run.out.toStdString();
+    }
+}
+
+}  // namespace

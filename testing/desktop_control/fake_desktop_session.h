@@ -1,0 +1,110 @@
+#pragma once
+
+#include "host/services/desktop_control/desktop_session.h"
+#include "host/services/desktop_control/focus_inspector.h"
+#include "host/services/desktop_control/input_injector.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zivo::host::desktop_control {
+
+// A desktop session in memory: installed entries, running apps and the one
+// in front as the test sets them. Every request is logged in order; opening
+// an app's entry starts it (a new process in front, or the running one
+// brought forward) unless `openFails`.
+class FakeDesktopSession final : public DesktopSession {
+public:
+    struct Request {
+        enum class Kind { open, activate, close, hide, minimise } kind;
+        OpenRequest open;
+        std::int64_t pid = 0;
+    };
+
+    std::vector<DesktopEntry> installed;
+    std::vector<RunningApp> running;
+    std::optional<std::int64_t> frontPid;
+    bool openFails = false;
+    std::vector<Request> requests;
+    // The process id the next launched app gets.
+    std::int64_t nextPid = 50000;
+
+    std::vector<DesktopEntry> entries() override { return installed; }
+    std::vector<RunningApp> runningApps() override { return running; }
+    std::optional<RunningApp> frontmost() override {
+        if (!frontPid) return std::nullopt;
+        return find(*frontPid);
+    }
+    bool isRunning(std::int64_t pid) override { return find(pid).has_value(); }
+
+    void open(const OpenRequest& request, std::function<void(std::optional<RunningApp>)> done) override {
+        requests.push_back({Request::Kind::open, request, 0});
+        if (openFails) return done(std::nullopt);
+        if (!request.entry) return done(RunningApp{});
+        for (const RunningApp& app : running) {
+            if (app.entry && app.entry->id == request.entry->id) {
+                frontPid = app.pid;
+                return done(app);
+            }
+        }
+        RunningApp launched;
+        launched.pid = nextPid++;
+        launched.entry = request.entry;
+        launched.name = request.entry->name;
+        running.push_back(launched);
+        frontPid = launched.pid;
+        done(launched);
+    }
+
+    bool activate(const RunningApp& app) override { return windowRequest(Request::Kind::activate, app); }
+    bool close(const RunningApp& app) override { return windowRequest(Request::Kind::close, app); }
+    bool hide(const RunningApp& app) override { return windowRequest(Request::Kind::hide, app); }
+    bool minimise(const RunningApp& app) override { return windowRequest(Request::Kind::minimise, app); }
+
+    // Ends a running app, as if its process exited.
+    void quit(std::int64_t pid) {
+        std::erase_if(running, [pid](const RunningApp& app) { return app.pid == pid; });
+        if (frontPid == pid) frontPid.reset();
+    }
+
+private:
+    std::optional<RunningApp> find(std::int64_t pid) const {
+        const auto it =
+            std::find_if(running.begin(), running.end(), [pid](const RunningApp& a) { return a.pid == pid; });
+        if (it == running.end()) return std::nullopt;
+        return *it;
+    }
+
+    bool windowRequest(Request::Kind kind, const RunningApp& app) {
+        requests.push_back({kind, {}, app.pid});
+        return find(app.pid).has_value();
+    }
+};
+
+// Keyboard input recorded instead of made.
+class FakeInputInjector final : public InputInjector {
+public:
+    std::vector<QString> typed;
+    std::vector<X11KeyPress> pressed;
+    bool fails = false;
+
+    bool type(const QString& chunk) override {
+        if (fails) return false;
+        typed.push_back(chunk);
+        return true;
+    }
+    bool press(const X11KeyPress& key) override {
+        if (fails) return false;
+        pressed.push_back(key);
+        return true;
+    }
+};
+
+// The focused element's role as the test sets it.
+class FakeFocusInspector final : public FocusInspector {
+public:
+    std::optional<QString> role;
+    std::optional<QString> focusedRole() override { return role; }
+};
+
+}  // namespace zivo::host::desktop_control
