@@ -103,10 +103,16 @@ int main(int argc, char** argv) {
     window.setPalette(ui::zivoPalette(false));
     window.setStyleSheet(ui::zivoStyleSheet(false));
     window.resize(900, 620);
-    home::HomeSession session(
-        home::HomeSession::Inputs{messenger.appEnd(), reminders.services(), world, presence, world, nullptr,
-                                  QUrl(QStringLiteral("http://127.0.0.1:%1").arg(backend.port()))},
-        &window);
+    home::HomeSession session(home::HomeSession::Inputs{messenger.appEnd(),
+                                                        reminders.services(),
+                                                        world,
+                                                        presence,
+                                                        world,
+                                                        nullptr,
+                                                        QUrl(QStringLiteral("http://127.0.0.1:%1").arg(backend.port())),
+                                                        {},
+                                                        {}},
+                              &window);
     window.show();
     runInBackground(session.model().load(), QStringLiteral("home window load"));
     QElapsedTimer waited;

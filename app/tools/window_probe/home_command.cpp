@@ -182,7 +182,8 @@ int runHome(const ProbeArgs& args) {
     assistant::BuddyPresenceLink presence{buddy_stage::BuddyPresence::instance()};
     zivo::testing::InMemoryReminders reminders{std::make_shared<FixedClock>(SystemClock().now())};
     home::HomeSession session(
-        home::HomeSession::Inputs{messenger.appEnd(), reminders.services(), world, presence, world, &bridge, baseUrl},
+        home::HomeSession::Inputs{
+            messenger.appEnd(), reminders.services(), world, presence, world, &bridge, baseUrl, {}, {}},
         host);
     home::bindOrganicWindow(view, session.model());
     view.show();
