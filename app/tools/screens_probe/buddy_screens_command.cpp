@@ -8,6 +8,7 @@
 #include "app/my_buddy/views/wardrobe_screen.h"
 #include "app/reminders/widgets/picker_dialog.h"
 #include "app/tools/screens_probe/screen_registry.h"
+#include "app/tools/screens_probe/screen_session.h"
 #include "app/tools/screens_probe/screens_arguments.h"
 #include "app/ui/message_area.h"
 #include "app/ui/section_card.h"
@@ -73,28 +74,6 @@ private:
     std::optional<QList<TtsVoice>> voices_;
 };
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "screens-probe";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    QApplication::setFont(QFont(zivo::testing::registerDejaVuSans()));
-}
-
-void settle(const std::function<bool()>& busy) {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    } while ((busy() || clock.elapsed() < 60) && clock.elapsed() < 10000);
-}
-
-bool userVisible(const QWidget* widget, const QWidget* root) {
-    return widget->isVisibleTo(root) && root->isVisible();
-}
-
 Json textsOf(QWidget& root) {
     struct Seen {
         QPoint at;
@@ -124,27 +103,10 @@ Json textsOf(QWidget& root) {
     return out;
 }
 
-Json objectsOf(QWidget& root) {
-    Json out = Json::array();
-    for (QWidget* widget : root.findChildren<QWidget*>()) {
-        const QString name = widget->objectName();
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
-        Json object = Json::object();
-        object["name"] = json::fromQString(name);
-        object["visible"] = userVisible(widget, &root);
-        object["enabled"] = widget->isEnabled();
-        if (const auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable())
-            object["checked"] = button->isChecked();
-        if (const auto* slider = qobject_cast<QSlider*>(widget)) object["value"] = slider->value();
-        out.push_back(std::move(object));
-    }
-    return out;
-}
-
 // NAME, or SECTION/NAME: the widget named NAME inside the one named SECTION;
 // a visible one first.
 template <class T>
-T* named(QWidget& root, const QString& path) {
+T* inSection(QWidget& root, const QString& path) {
     QWidget* scope = &root;
     QString name = path;
     if (const qsizetype slash = path.indexOf(QLatin1Char('/')); slash > 0) {
@@ -323,7 +285,7 @@ int runBuddyScreen(const QString& which, const ProbeArgs& args) {
         const QString verb = action.left(eq);
         const QString rest = eq < 0 ? QString() : action.mid(eq + 1);
         if (verb == QLatin1String("click")) {
-            auto* button = named<QAbstractButton>(window, rest);
+            auto* button = inSection<QAbstractButton>(window, rest);
             if (!button) return fail(QStringLiteral("no button named ") + rest);
             // Editing ends when the user taps elsewhere.
             if (lastField && lastField->hasFocus()) lastField->clearFocus();
@@ -333,11 +295,11 @@ int runBuddyScreen(const QString& which, const ProbeArgs& args) {
             const qsizetype split = rest.indexOf(QLatin1Char('='));
             if (split < 0) return fail(QStringLiteral("set takes NAME=VALUE: ") + action);
             const QString target = rest.left(split), value = rest.mid(split + 1);
-            if (auto* field = named<QLineEdit>(window, target)) {
+            if (auto* field = inSection<QLineEdit>(window, target)) {
                 field->setFocus();
                 field->setText(value);
                 lastField = field;
-            } else if (auto* slider = named<QSlider>(window, target)) {
+            } else if (auto* slider = inSection<QSlider>(window, target)) {
                 bool ok = false;
                 const int step = value.toInt(&ok);
                 if (!ok || step < slider->minimum() || step > slider->maximum())
@@ -345,7 +307,7 @@ int runBuddyScreen(const QString& which, const ProbeArgs& args) {
                         QStringLiteral("the slider ") + target +
                         QStringLiteral(" takes a step from %1 to %2").arg(slider->minimum()).arg(slider->maximum()));
                 if (slider->isEnabled()) slider->setValue(step);
-            } else if (auto* calendar = named<QCalendarWidget>(window, target)) {
+            } else if (auto* calendar = inSection<QCalendarWidget>(window, target)) {
                 const auto day = LocalDateTime::parse(value + QStringLiteral("T00:00"));
                 if (!day) return fail(QStringLiteral("a date YYYY-MM-DD, not ") + value);
                 calendar->setSelectedDate(QDate(day->year(), day->month(), day->day()));

@@ -1,5 +1,7 @@
 #include "app/tools/screens_probe/memory_screen.h"
 
+#include "app/tools/screens_probe/screen_session.h"
+
 #include "app/assistant/backend_client.h"
 #include "app/assistant/backend_failure.h"
 #include "app/base/background_task.h"
@@ -27,29 +29,13 @@ namespace {
 
 using namespace zivo::memory;
 
+// A rebuilt room lets its old widgets go; they are deleted between steps,
+// as the event loop would between two frames.
+constexpr SettleTimes kRoomSettle{.leastMs = 80, .mostMs = 15000, .dropDeleted = true};
+
 struct Rejected {
     QString why;
 };
-
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "screens-probe";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    QApplication::setFont(QFont(zivo::testing::registerDejaVuSans()));
-}
-
-void settle(const std::function<bool()>& busy) {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        // A rebuilt room's old widgets go now, as the event loop would let them.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    } while ((busy() || clock.elapsed() < 80) && clock.elapsed() < 15000);
-}
 
 // The Memory paths over a fixture: the state and the shown day's answer,
 // changed as the backend would change them; `fail` names paths that answer
@@ -279,7 +265,7 @@ int run(const ProbeArgs& args) {
             done = true;
         }(controller, loaded),
         QStringLiteral("memory load"));
-    settle([&] { return !loaded || busy(); });
+    settle([&] { return !loaded || busy(); }, kRoomSettle);
 
     int printed = 0;
     const auto print = [&] {
@@ -340,7 +326,7 @@ int run(const ProbeArgs& args) {
         } else {
             throw Rejected{QStringLiteral("the memory room offers click=, set=, menu= and advance=, not ") + action};
         }
-        settle(busy);
+        settle(busy, kRoomSettle);
         print();
     }
     if (actions.isEmpty()) print();

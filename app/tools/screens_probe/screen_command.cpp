@@ -4,8 +4,9 @@
 #include "app/reminders/views/reminder_tile.h"
 #include "app/reminders/views/reminders_room.h"
 #include "app/reminders/views/screen_navigator.h"
-#include "app/tools/screens_probe/screen_registry.h"
 #include "app/tools/screens_probe/memory_screen.h"
+#include "app/tools/screens_probe/screen_registry.h"
+#include "app/tools/screens_probe/screen_session.h"
 #include "app/tools/screens_probe/screens_arguments.h"
 #include "app/ui/message_area.h"
 #include "testing/qt/test_fonts.h"
@@ -46,29 +47,6 @@ private:
     Broadcast<QString> partials_;
 };
 
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "screens-probe";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    QApplication::setFont(QFont(zivo::testing::registerDejaVuSans()));
-}
-
-// Runs the event loop for a moment, then until nothing is saving.
-void settle(const std::function<bool()>& busy) {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    } while ((busy() || clock.elapsed() < 60) && clock.elapsed() < 10000);
-}
-
-bool userVisible(const QWidget* widget, const QWidget* root) {
-    return widget->isVisibleTo(root) && root->isVisible();
-}
-
 // Every visible text, top to bottom and left to right.
 Json textsOf(QWidget& root) {
     struct Seen {
@@ -104,29 +82,6 @@ Json textsOf(QWidget& root) {
     Json out = Json::array();
     for (const Seen& s : seen) out.push_back(json::fromQString(s.text));
     return out;
-}
-
-Json objectsOf(QWidget& root) {
-    Json out = Json::array();
-    for (QWidget* widget : root.findChildren<QWidget*>()) {
-        const QString name = widget->objectName();
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
-        Json object = Json::object();
-        object["name"] = json::fromQString(name);
-        object["visible"] = userVisible(widget, &root);
-        object["enabled"] = widget->isEnabled();
-        if (const auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable())
-            object["checked"] = button->isChecked();
-        out.push_back(std::move(object));
-    }
-    return out;
-}
-
-template <class T>
-T* named(QWidget& root, const QString& name) {
-    for (T* widget : root.findChildren<T*>(name))
-        if (userVisible(widget, &root)) return widget;
-    return root.findChild<T*>(name);
 }
 
 // "NAME" or "SECTION/NAME": a visible widget of that name, inside the one
