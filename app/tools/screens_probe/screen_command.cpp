@@ -109,18 +109,18 @@ void clickAt(QWidget* widget, QPoint at) {
 
 // Chooses ENTRY in the menu a tile's right click opens, or in a menu
 // button's menu; nothing (with the reason) when there is no such entry.
-std::optional<QString> chooseInMenu(QWidget& root, const QString& spec) {
-    const qsizetype slash = spec.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0) return QStringLiteral("menu= takes NAME/ENTRY, not ") + spec;
-    QWidget* widget = byPath<QWidget>(root, spec.left(slash));
-    if (!widget) return QStringLiteral("nothing named ") + spec.left(slash);
-    const QString entry = spec.mid(slash + 1);
+std::optional<QString> chooseInMenu(QWidget& root, const QString& choice) {
+    const qsizetype slash = choice.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return QStringLiteral("menu= takes NAME/ENTRY, not ") + choice;
+    QWidget* widget = byPath<QWidget>(root, choice.left(slash));
+    if (!widget) return QStringLiteral("nothing named ") + choice.left(slash);
+    const QString entry = choice.mid(slash + 1);
     QPointer<QMenu> menu;
     if (auto* tile = qobject_cast<ReminderTile*>(widget))
         menu = tile->openContextMenu(tile->mapToGlobal(tile->rect().center()));
     else if (auto* button = qobject_cast<QToolButton*>(widget); button && button->menu())
         menu = button->menu();
-    if (!menu) return spec.left(slash) + QStringLiteral(" has no menu");
+    if (!menu) return choice.left(slash) + QStringLiteral(" has no menu");
     QStringList entries;
     for (QAction* action : menu->actions()) {
         const QString text = action->text().remove(QLatin1Char('&'));
@@ -131,7 +131,7 @@ std::optional<QString> chooseInMenu(QWidget& root, const QString& spec) {
         return std::nullopt;
     }
     if (menu) menu->close();
-    return QStringLiteral("no entry ") + entry + QStringLiteral(" in the menu of ") + spec.left(slash) +
+    return QStringLiteral("no entry ") + entry + QStringLiteral(" in the menu of ") + choice.left(slash) +
            QStringLiteral(": ") + entries.join(QStringLiteral(", "));
 }
 

@@ -28,11 +28,11 @@ using probe::ProbeArgs;
 
 // The fake session a --desktop fake:JSON option describes; none when the JSON
 // is not of that form.
-std::unique_ptr<FakeDesktopSession> fakeSession(const Json& spec, const platform::Clock& clock) {
-    if (!spec.is_object()) return nullptr;
+std::unique_ptr<FakeDesktopSession> fakeSession(const Json& described, const platform::Clock& clock) {
+    if (!described.is_object()) return nullptr;
     auto session = std::make_unique<FakeDesktopSession>();
-    const Json& entries = json::member(spec, "entries");
-    const Json& running = json::member(spec, "running");
+    const Json& entries = json::member(described, "entries");
+    const Json& running = json::member(described, "running");
     if (!(entries.is_array() || entries.is_null()) || !(running.is_array() || running.is_null())) return nullptr;
     for (const Json& item : entries.is_array() ? entries : Json::array()) {
         if (!item.is_object() || !json::member(item, "id").is_string()) return nullptr;
@@ -62,7 +62,7 @@ std::unique_ptr<FakeDesktopSession> fakeSession(const Json& spec, const platform
         if (json::member(item, "frontmost") == Json(true)) session->frontPid = app.pid;
         session->running.push_back(app);
     }
-    session->openFails = json::member(spec, "openFails") == Json(true);
+    session->openFails = json::member(described, "openFails") == Json(true);
     return session;
 }
 
@@ -103,8 +103,8 @@ int mac(const ProbeArgs& args) {
     std::unique_ptr<DesktopSession> session;
     FakeDesktopSession* fake = nullptr;
     if (desktop.startsWith(QLatin1String("fake:"))) {
-        const auto spec = jsonOf(desktop.mid(5));
-        auto made = spec ? fakeSession(*spec, clock) : nullptr;
+        const auto described = jsonOf(desktop.mid(5));
+        auto made = described ? fakeSession(*described, clock) : nullptr;
         if (!made) return fail(QStringLiteral("--desktop fake: takes {\"entries\": [...], \"running\": [...]}"));
         fake = made.get();
         session = std::move(made);
