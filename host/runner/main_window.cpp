@@ -8,7 +8,7 @@
 #include "host/pure/window_geometry.h"
 #include "host/pure/window_shown_retry.h"
 #include "host/runner/window_channel.h"
-#include "host/runner/zivo_front.h"
+#include "host/front/zivo_front.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "host/runner/tests/host_test_support.h"
 
-#include "host/runner/zivo_front.h"
+#include "host/front/zivo_front.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/runner/app_directory.h"
+#include "host/front/app_directory.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "host/runner/zivo_front.h"
+#include "host/front/zivo_front.h"
 
-#include "host/runner/app_directory.h"
+#include "host/front/app_directory.h"
 
 #include <QCoreApplication>
 #include <QThread>
