@@ -3,12 +3,12 @@
 #include "host/runner/host_services.h"
 
 #include "host/defaults/host_log.h"
+#include "host/front/zivo_front.h"
 #include "host/pure/click_through.h"
 #include "host/pure/close_shortcut.h"
 #include "host/pure/window_geometry.h"
 #include "host/pure/window_shown_retry.h"
 #include "host/runner/window_channel.h"
-#include "host/front/zivo_front.h"
 
 #include <QApplication>
 #include <QCloseEvent>
