@@ -6,6 +6,26 @@
 
 namespace zivo::shell {
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZIVO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZIVO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Under the address sanitizer memory comes from the sanitizer's own
+// allocator, and glibc's trim would walk an arena it never set up.
+void trimFreeMemory() {
+#ifndef ZIVO_ADDRESS_SANITIZER
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 WorkerPool::WorkerPool(std::size_t maxWorkers, std::chrono::milliseconds idleTime)
     : maxWorkers_(maxWorkers), idleTime_(idleTime) {}
 
@@ -66,7 +86,7 @@ void WorkerPool::work() {
             ended_.push_back(std::this_thread::get_id());
             lock.unlock();
             // What the thread's allocations left free goes back to the system.
-            malloc_trim(0);
+            trimFreeMemory();
             return;
         }
         auto task = std::move(tasks_.front());

@@ -63,6 +63,18 @@ public:
         xcb_flush(c_);
     }
 
+    // Whether another client holds the keyboard, as an open menu does: only
+    // then do typed keys reach it.
+    bool keyboardGrabbedElsewhere() {
+        auto reply = own(xcb_grab_keyboard_reply(
+            c_, xcb_grab_keyboard(c_, 0, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr));
+        if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
+            xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
+            xcb_flush(c_);
+        }
+        return reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    }
+
     void typeKey(xcb_keysym_t keysym) {
         const auto code = keycode(keysym);
         xcb_test_fake_input(c_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
@@ -201,6 +213,8 @@ TEST(ZivoTray, TheStatusItemAppearsAndQuitEndsZivoWithStatusZero) {
     ASSERT_TRUE(
         zivo::testing::waitUntil([&] { return x.findWindow(zivo.process.processId(), menuShape).has_value(); }, 10s))
         << "the menu did not open";
+    ASSERT_TRUE(zivo::testing::waitUntil([&] { return x.keyboardGrabbedElsewhere(); }, 10s))
+        << "the menu did not take the keyboard";
     x.typeKey(0xff52);  // Up
     x.typeKey(0xff0d);  // Return
     ASSERT_TRUE(zivo.process.waitForFinished(30000)) << zivo.process.readAllStandardError().toStdString();

@@ -645,7 +645,8 @@ void MemoryRoom::refreshHeardList() {
     QWidget* old = heardLines_;
     QLayout* holder = old->parentWidget()->layout();
     QWidget* fresh = heardList();
-    holder->replaceWidget(old, fresh);
+    // The layout hands back the old widget's item, which is ours to free.
+    delete holder->replaceWidget(old, fresh);
     old->hide();
     old->deleteLater();
 }

@@ -257,7 +257,7 @@ int run(const ProbeArgs& args) {
     window.resize(width, height);
     window.show();
     QApplication::clipboard()->clear();
-    const auto busy = [&] { return running > 0; };
+    const auto busy = [&] { return running > 0 || showPending(window); };
     bool loaded = false;
     runInBackground(
         [](MemoryController& c, bool& done) -> QCoro::Task<void> {

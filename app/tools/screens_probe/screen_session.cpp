@@ -30,6 +30,15 @@ void settle(const std::function<bool()>& busy, SettleTimes times) {
     } while ((busy() || clock.elapsed() < times.leastMs) && clock.elapsed() < times.mostMs);
 }
 
+bool showPending(const QWidget& root) {
+    // Such a widget is hidden, but not by anyone's hide().
+    for (const QWidget* widget : root.findChildren<QWidget*>())
+        if (!widget->isWindow() && !widget->isVisible() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+            widget->parentWidget()->isVisible())
+            return true;
+    return false;
+}
+
 bool userVisible(const QWidget* widget, const QWidget* root) {
     return widget->isVisibleTo(root) && root->isVisible();
 }

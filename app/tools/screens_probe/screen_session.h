@@ -23,6 +23,10 @@ struct SettleTimes {
 };
 void settle(const std::function<bool()>& busy, SettleTimes times = {});
 
+// A widget put into the layout of a shown parent appears only on the event
+// loop's next turn; until then a rebuilt screen shows nothing of it.
+bool showPending(const QWidget& root);
+
 // Shown to the user: visible inside `root`, and `root` itself shown.
 bool userVisible(const QWidget* widget, const QWidget* root);
 

@@ -27,7 +27,7 @@ protected:
         while (utterances().isEmpty() && now() - from < limit) play(0.01, amplitude);
         return now() - from;
     }
-    const EncodableMap& lastUtterance() { return *named(QStringLiteral("utterance")).back().args.asMap(); }
+    EncodableMap lastUtterance() { return *named(QStringLiteral("utterance")).back().args.asMap(); }
     std::size_t requestCount() const { return recognizer.requests.size(); }
 };
 
