@@ -204,9 +204,9 @@ std::vector<RunningApp> X11DesktopSession::runningApps() {
     return apps;
 }
 
-std::optional<RunningApp> X11DesktopSession::frontmost() {
+std::uint32_t X11DesktopSession::activeWindow() {
     xcb_connection_t* c = connection_;
-    if (c == nullptr) return std::nullopt;
+    if (c == nullptr) return XCB_NONE;
     const xcb_window_t root = rootOf(c);
     xcb_window_t window = XCB_NONE;
     if (hasWindowManager()) {
@@ -225,6 +225,11 @@ std::optional<RunningApp> X11DesktopSession::frontmost() {
         }
         if (window == root || window == XCB_INPUT_FOCUS_POINTER_ROOT) window = XCB_NONE;
     }
+    return window;
+}
+
+std::optional<RunningApp> X11DesktopSession::frontmost() {
+    const xcb_window_t window = activeWindow();
     if (window == XCB_NONE) return std::nullopt;
     const auto described = describe(window, entries());
     if (!described) return std::nullopt;
@@ -293,6 +298,20 @@ bool X11DesktopSession::minimise(const RunningApp& app) {
     }
     xcb_flush(c);
     return true;
+}
+
+DesktopSession::MinimiseOutcome X11DesktopSession::minimiseFocusedWindow(const RunningApp& app) {
+    xcb_connection_t* c = connection_;
+    const xcb_window_t window = activeWindow();
+    if (window == XCB_NONE) return MinimiseOutcome::noWindow;
+    const auto owner = pidOf(c, window);
+    if (!owner || *owner != app.pid) return MinimiseOutcome::noWindow;
+    // Iconifying is the window manager's work; with none, nothing could give
+    // the window back, so it is left as it is.
+    if (!hasWindowManager()) return MinimiseOutcome::refused;
+    clientMessage(c, rootOf(c), window, atom(c, "WM_CHANGE_STATE"), {3, 0, 0, 0, 0}, kToWindowManager);
+    xcb_flush(c);
+    return MinimiseOutcome::minimised;
 }
 
 bool X11DesktopSession::hide(const RunningApp& app) {
