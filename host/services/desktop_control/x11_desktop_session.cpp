@@ -321,6 +321,12 @@ bool X11DesktopSession::hide(const RunningApp& app) {
 void X11DesktopSession::open(const OpenRequest& request, std::function<void(std::optional<RunningApp>)> done) {
     if (connection_ == nullptr) return done(std::nullopt);
     const QString target = !request.path.isEmpty() ? request.path : request.url;
+    if (request.entry && target.isEmpty()) {
+        // An app that runs comes forward instead of starting once more.
+        for (const RunningApp& app : runningApps()) {
+            if (app.entry && app.entry->id == request.entry->id && activate(app)) return done(app);
+        }
+    }
     std::optional<QStringList> command;
     if (request.entry) {
         command = execArguments(request.entry->exec, target);
