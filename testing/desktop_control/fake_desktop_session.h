@@ -30,8 +30,11 @@ public:
     // What minimising the focused window comes to, once the app runs.
     MinimiseOutcome minimiseOutcome = MinimiseOutcome::minimised;
     std::vector<Request> requests;
-    // The process id the next launched app gets.
+    // The process id the next launched app gets, and its launch time.
     std::int64_t nextPid = 50000;
+    std::optional<std::int64_t> launchAtMs;
+    // An opened app comes to the front.
+    bool openBringsForward = true;
 
     std::vector<DesktopEntry> entries() override { return installed; }
     std::vector<RunningApp> runningApps() override { return running; }
@@ -47,7 +50,7 @@ public:
         if (!request.entry) return done(RunningApp{});
         for (const RunningApp& app : running) {
             if (app.entry && app.entry->id == request.entry->id) {
-                frontPid = app.pid;
+                if (openBringsForward) frontPid = app.pid;
                 return done(app);
             }
         }
@@ -55,8 +58,9 @@ public:
         launched.pid = nextPid++;
         launched.entry = request.entry;
         launched.name = request.entry->name;
+        launched.launchedAtMs = launchAtMs;
         running.push_back(launched);
-        frontPid = launched.pid;
+        if (openBringsForward) frontPid = launched.pid;
         done(launched);
     }
 
