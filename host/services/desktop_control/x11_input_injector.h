@@ -19,7 +19,8 @@ namespace zivo::host::desktop_control {
 // keycode the map leaves empty, pressed and released; those keycodes are
 // emptied again a second after the last typing, once the app in front has
 // read the keys (and on destruction). Without an X display or XTEST every
-// request fails.
+// request fails. Its restore waits on the scheduler: it must outlive that
+// scheduler's pending work.
 class X11InputInjector final : public InputInjector {
 public:
     explicit X11InputInjector(platform::Scheduler& scheduler, const QString& display = {});
