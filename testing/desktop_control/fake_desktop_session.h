@@ -16,7 +16,7 @@ namespace zivo::host::desktop_control {
 class FakeDesktopSession final : public DesktopSession {
 public:
     struct Request {
-        enum class Kind { open, activate, close, hide, minimise } kind;
+        enum class Kind { open, activate, close, hide, minimise, minimiseFocused } kind;
         OpenRequest open;
         std::int64_t pid = 0;
     };
@@ -25,9 +25,16 @@ public:
     std::vector<RunningApp> running;
     std::optional<std::int64_t> frontPid;
     bool openFails = false;
+    // Process ids whose quit request is refused.
+    std::vector<std::int64_t> refusesClose;
+    // What minimising the focused window comes to, once the app runs.
+    MinimiseOutcome minimiseOutcome = MinimiseOutcome::minimised;
     std::vector<Request> requests;
-    // The process id the next launched app gets.
+    // The process id the next launched app gets, and its launch time.
     std::int64_t nextPid = 50000;
+    std::optional<std::int64_t> launchAtMs;
+    // An opened app comes to the front.
+    bool openBringsForward = true;
 
     std::vector<DesktopEntry> entries() override { return installed; }
     std::vector<RunningApp> runningApps() override { return running; }
@@ -43,7 +50,7 @@ public:
         if (!request.entry) return done(RunningApp{});
         for (const RunningApp& app : running) {
             if (app.entry && app.entry->id == request.entry->id) {
-                frontPid = app.pid;
+                if (openBringsForward) frontPid = app.pid;
                 return done(app);
             }
         }
@@ -51,15 +58,23 @@ public:
         launched.pid = nextPid++;
         launched.entry = request.entry;
         launched.name = request.entry->name;
+        launched.launchedAtMs = launchAtMs;
         running.push_back(launched);
-        frontPid = launched.pid;
+        if (openBringsForward) frontPid = launched.pid;
         done(launched);
     }
 
     bool activate(const RunningApp& app) override { return windowRequest(Request::Kind::activate, app); }
-    bool close(const RunningApp& app) override { return windowRequest(Request::Kind::close, app); }
+    bool close(const RunningApp& app) override {
+        return windowRequest(Request::Kind::close, app) &&
+               std::find(refusesClose.begin(), refusesClose.end(), app.pid) == refusesClose.end();
+    }
     bool hide(const RunningApp& app) override { return windowRequest(Request::Kind::hide, app); }
     bool minimise(const RunningApp& app) override { return windowRequest(Request::Kind::minimise, app); }
+    MinimiseOutcome minimiseFocusedWindow(const RunningApp& app) override {
+        if (!windowRequest(Request::Kind::minimiseFocused, app)) return MinimiseOutcome::noWindow;
+        return minimiseOutcome;
+    }
 
     // Ends a running app, as if its process exited.
     void quit(std::int64_t pid) {
@@ -81,30 +96,39 @@ private:
     }
 };
 
-// Keyboard input recorded instead of made.
+// Keyboard input recorded instead of made: each chunk typed and each key
+// pressed, also together in order ("type:hello", "key:control+l").
 class FakeInputInjector final : public InputInjector {
 public:
     std::vector<QString> typed;
     std::vector<X11KeyPress> pressed;
-    bool fails = false;
+    std::vector<QString> log;
+    bool typeFails = false;
+    bool pressFails = false;
 
     bool type(const QString& chunk) override {
-        if (fails) return false;
+        if (typeFails) return false;
         typed.push_back(chunk);
+        log.push_back(QStringLiteral("type:") + chunk);
         return true;
     }
     bool press(const X11KeyPress& key) override {
-        if (fails) return false;
+        if (pressFails) return false;
         pressed.push_back(key);
+        log.push_back(QStringLiteral("key:") + (QStringList(key.modifiers) << key.keysym).join(u'+'));
         return true;
     }
 };
 
-// The focused element's role as the test sets it.
+// The focused element as the test sets it; every read is counted.
 class FakeFocusInspector final : public FocusInspector {
 public:
-    std::optional<QString> role;
-    std::optional<QString> focusedRole() override { return role; }
+    std::optional<FocusedElement> element;
+    int reads = 0;
+    std::optional<FocusedElement> focused(std::int64_t) override {
+        ++reads;
+        return element;
+    }
 };
 
 }  // namespace zivo::host::desktop_control

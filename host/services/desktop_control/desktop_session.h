@@ -75,6 +75,10 @@ public:
     virtual bool close(const RunningApp& app) = 0;
     virtual bool hide(const RunningApp& app) = 0;
     virtual bool minimise(const RunningApp& app) = 0;
+
+    // Minimises the app's window that has the focus.
+    enum class MinimiseOutcome { noWindow, refused, minimised };
+    virtual MinimiseOutcome minimiseFocusedWindow(const RunningApp& app) = 0;
 };
 
 }  // namespace zivo::host::desktop_control

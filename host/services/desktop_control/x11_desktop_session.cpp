@@ -204,9 +204,9 @@ std::vector<RunningApp> X11DesktopSession::runningApps() {
     return apps;
 }
 
-std::optional<RunningApp> X11DesktopSession::frontmost() {
+std::uint32_t X11DesktopSession::activeWindow() {
     xcb_connection_t* c = connection_;
-    if (c == nullptr) return std::nullopt;
+    if (c == nullptr) return XCB_NONE;
     const xcb_window_t root = rootOf(c);
     xcb_window_t window = XCB_NONE;
     if (hasWindowManager()) {
@@ -225,6 +225,11 @@ std::optional<RunningApp> X11DesktopSession::frontmost() {
         }
         if (window == root || window == XCB_INPUT_FOCUS_POINTER_ROOT) window = XCB_NONE;
     }
+    return window;
+}
+
+std::optional<RunningApp> X11DesktopSession::frontmost() {
+    const xcb_window_t window = activeWindow();
     if (window == XCB_NONE) return std::nullopt;
     const auto described = describe(window, entries());
     if (!described) return std::nullopt;
@@ -295,6 +300,20 @@ bool X11DesktopSession::minimise(const RunningApp& app) {
     return true;
 }
 
+DesktopSession::MinimiseOutcome X11DesktopSession::minimiseFocusedWindow(const RunningApp& app) {
+    xcb_connection_t* c = connection_;
+    const xcb_window_t window = activeWindow();
+    if (window == XCB_NONE) return MinimiseOutcome::noWindow;
+    const auto owner = pidOf(c, window);
+    if (!owner || *owner != app.pid) return MinimiseOutcome::noWindow;
+    // Iconifying is the window manager's work; with none, nothing could give
+    // the window back, so it is left as it is.
+    if (!hasWindowManager()) return MinimiseOutcome::refused;
+    clientMessage(c, rootOf(c), window, atom(c, "WM_CHANGE_STATE"), {3, 0, 0, 0, 0}, kToWindowManager);
+    xcb_flush(c);
+    return MinimiseOutcome::minimised;
+}
+
 bool X11DesktopSession::hide(const RunningApp& app) {
     return minimise(app);
 }
@@ -302,6 +321,12 @@ bool X11DesktopSession::hide(const RunningApp& app) {
 void X11DesktopSession::open(const OpenRequest& request, std::function<void(std::optional<RunningApp>)> done) {
     if (connection_ == nullptr) return done(std::nullopt);
     const QString target = !request.path.isEmpty() ? request.path : request.url;
+    if (request.entry && target.isEmpty()) {
+        // An app that runs comes forward instead of starting once more.
+        for (const RunningApp& app : runningApps()) {
+            if (app.entry && app.entry->id == request.entry->id && activate(app)) return done(app);
+        }
+    }
     std::optional<QStringList> command;
     if (request.entry) {
         command = execArguments(request.entry->exec, target);

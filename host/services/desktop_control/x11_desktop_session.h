@@ -52,6 +52,7 @@ public:
     bool close(const RunningApp& app) override;
     bool hide(const RunningApp& app) override;
     bool minimise(const RunningApp& app) override;
+    MinimiseOutcome minimiseFocusedWindow(const RunningApp& app) override;
 
 private:
     struct Window;
@@ -60,6 +61,7 @@ private:
     RunningApp appOf(const Window& window);
     std::vector<std::uint32_t> windowsOf(std::int64_t pid);
     bool hasWindowManager();
+    std::uint32_t activeWindow();
     std::optional<std::int64_t> launchedAtMs(std::int64_t pid);
     void waitForWindow(std::int64_t pid, QString entryId, int tries,
                        std::function<void(std::optional<RunningApp>)> done);

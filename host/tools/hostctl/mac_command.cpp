@@ -1,8 +1,12 @@
 // `mac`: one action through desktop control's executor, on a fake desktop
 // session or this display's X session.
 #include "app/tools/probe/probe_command.h"
+#include "host/defaults/host_defaults.h"
 #include "host/pure/mac_action_strings.h"
+#include "host/services/desktop_control/app_actions.h"
+#include "host/services/desktop_control/atspi_focus_inspector.h"
 #include "host/services/desktop_control/x11_desktop_session.h"
+#include "host/services/desktop_control/x11_input_injector.h"
 #include "host/services/desktop_control/xdg_entries.h"
 #include "host/services/desktop_control/zivo_mac_actions.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
@@ -66,6 +70,30 @@ std::unique_ptr<FakeDesktopSession> fakeSession(const Json& described, const pla
     return session;
 }
 
+// The fake injector's lines: one per text typed (its chunks follow each
+// other) and one per key pressed.
+std::vector<Json> inputLines(const FakeInputInjector& injector) {
+    std::vector<Json> lines;
+    std::size_t typed = 0;
+    std::size_t pressed = 0;
+    for (const QString& entry : injector.log) {
+        if (entry.startsWith(QLatin1String("type:"))) {
+            const Json chunk = fromQString(injector.typed[typed++]);
+            if (!lines.empty() && lines.back().contains("type")) {
+                lines.back()["type"] = lines.back()["type"].get<std::string>() + chunk.get<std::string>();
+            } else {
+                lines.push_back({{"type", chunk}});
+            }
+            continue;
+        }
+        const X11KeyPress& key = injector.pressed[pressed++];
+        Json modifiers = Json::array();
+        for (const QString& modifier : key.modifiers) modifiers.push_back(fromQString(modifier));
+        lines.push_back({{"key", {{"keysym", fromQString(key.keysym)}, {"modifiers", modifiers}}}});
+    }
+    return lines;
+}
+
 Json requestLine(const FakeDesktopSession::Request& request) {
     using Kind = FakeDesktopSession::Request::Kind;
     if (request.kind == Kind::open) {
@@ -115,8 +143,47 @@ int mac(const ProbeArgs& args) {
         return fail(QStringLiteral("--desktop takes x11 or fake:JSON"));
     }
 
-    // No carrier is built yet: every kind answers that it is not supported.
-    const ZivoMacActions actions(ZivoMacActions::Carriers{});
+    const auto trust = args.option(QStringLiteral("--trust"));
+    if (trust && *trust != QLatin1String("on") && *trust != QLatin1String("off")) {
+        return fail(QStringLiteral("--trust takes on or off"));
+    }
+    const auto role = args.option(QStringLiteral("--focused-role"));
+    if (role && role->trimmed().isEmpty()) return fail(QStringLiteral("--focused-role takes a role name or none"));
+
+    std::unique_ptr<InputInjector> injector;
+    FakeInputInjector* fakeInput = nullptr;
+    if (fake != nullptr) {
+        auto made = std::make_unique<FakeInputInjector>();
+        fakeInput = made.get();
+        injector = std::move(made);
+    } else {
+        injector = std::make_unique<X11InputInjector>(scheduler);
+    }
+    std::unique_ptr<FocusInspector> focus;
+    if (role) {
+        focus = std::make_unique<StandInFocusInspector>(*role);
+    } else if (fake != nullptr) {
+        focus = std::make_unique<NoFocusInspector>();
+    } else {
+        focus = std::make_unique<AtspiFocusInspector>();
+    }
+    const host::HostDefaults defaults(host::HostDefaults::standardPath());
+    const bool allowed = trust ? *trust == QLatin1String("on") : defaults.value(kKeyboardControlKey).toBool(false);
+    AppActions appActions({*session,
+                           *injector,
+                           *focus,
+                           scheduler,
+                           clock,
+                           [allowed] { return allowed; },
+                           {},
+                           QCoreApplication::applicationPid(),
+                           QStringLiteral("Zivo")});
+    ZivoMacActions::Carriers carriers;
+    carriers.appActions = [&appActions](const QString& kind, const engine::EncodableMap& map,
+                                        ZivoMacActions::Answer done) {
+        appActions.perform(kind, map, std::move(done));
+    };
+    const ZivoMacActions actions(std::move(carriers));
     std::optional<engine::EncodableMap> answer;
     actions.perform(host::macActionStrings(delivery::testing::fromJson(*action)),
                     [&answer](engine::EncodableMap map) { answer = std::move(map); });
@@ -125,8 +192,18 @@ int mac(const ProbeArgs& args) {
     while (!answer && waited.elapsed() < static_cast<qint64>(*wait * 1000)) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
+    // Typed characters stay on their keycodes until the app in front has
+    // read them.
+    if (auto* x11 = dynamic_cast<X11InputInjector*>(injector.get())) {
+        QElapsedTimer restoring;
+        restoring.start();
+        while (x11->restorePending() && restoring.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+    }
     if (fake != nullptr) {
         for (const auto& request : fake->requests) printJson(requestLine(request));
+        for (const Json& line : inputLines(*fakeInput)) printJson(line);
     }
     if (!answer) {
         printJson({{"answer", nullptr}, {"timeout", true}});
@@ -137,7 +214,7 @@ int mac(const ProbeArgs& args) {
 }
 
 const bool registered = [] {
-    probe::registerProbeCommand("mac", &mac, {"--desktop", "--wait"});
+    probe::registerProbeCommand("mac", &mac, {"--desktop", "--wait", "--trust", "--focused-role"});
     return true;
 }();
 

@@ -1,5 +1,7 @@
 #include "host/services/desktop_control/rules/exec_line.h"
 
+#include <QFileInfo>
+
 namespace zivo::host::desktop_control {
 namespace {
 
@@ -91,6 +93,15 @@ std::optional<QStringList> execArguments(const QString& exec, const QString& tar
     finish();
     if (arguments.isEmpty()) return std::nullopt;
     return arguments;
+}
+
+std::optional<QString> execProgramName(const QString& exec) {
+    const auto arguments = execArguments(exec, QString());
+    if (!arguments) return std::nullopt;
+    for (const QString& word : *arguments) {
+        if (word != QLatin1String("env") && !word.contains(u'=')) return QFileInfo(word).fileName();
+    }
+    return std::nullopt;
 }
 
 }  // namespace zivo::host::desktop_control

@@ -13,4 +13,9 @@ namespace zivo::host::desktop_control {
 // spaces. None for an empty line or unbalanced quotes. No shell is involved.
 std::optional<QStringList> execArguments(const QString& exec, const QString& target);
 
+// The file name of the program an Exec= line runs (past `env` and its
+// variable settings): how a running app and its entry are told apart when
+// something steps aside for it. None when the line runs nothing.
+std::optional<QString> execProgramName(const QString& exec);
+
 }  // namespace zivo::host::desktop_control

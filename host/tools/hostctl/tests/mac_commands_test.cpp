@@ -82,6 +82,43 @@ TEST(HostctlDesktopControl, MacAnswersUnknownKindsAndEmptySlots) {
     });
 }
 
+TEST(HostctlDesktopControl, MacPrintsTheFakeDesktopsRequestsAndInputThenTheAnswer) {
+    const QString fake =
+        QStringLiteral(R"(fake:{"entries":[{"id":"org.gnome.TextEditor.desktop","name":"Text Editor"},)"
+                       R"({"id":"firefox.desktop","name":"Firefox"}],)"
+                       R"("running":[{"pid":42,"id":"firefox.desktop","frontmost":true,"launchedAgo":60}]})");
+    struct Case {
+        QStringList args;
+        QStringList lines;
+    };
+    const std::vector<Case> cases = {
+        {{"mac", R"({"kind":"type_text","app":"textedit","text":"héllo — ça va"})", "--desktop", fake, "--trust", "on",
+          "--focused-role", "entry"},
+         {R"({"open":{"entry":"org.gnome.TextEditor.desktop"}})", R"({"type":"héllo — ça va"})",
+          R"({"answer":{"success":true,"message":"Typed your text in Text Editor."}})"}},
+        {{"mac", R"({"kind":"browser_shortcut","app_name":"firefox","key":"command shift t"})", "--desktop", fake,
+          "--trust", "on"},
+         {R"({"key":{"keysym":"t","modifiers":["control","shift"]}})",
+          R"({"answer":{"success":true,"message":"Sent the keyboard shortcut to Firefox."}})"}},
+        {{"mac", R"({"kind":"type_text","app":"textedit","text":"hi"})", "--desktop", fake, "--trust", "off",
+          "--focused-role", "entry"},
+         {R"({"answer":{"success":false,"message":"Please enable Keyboard control for Zivo under Computer controls, then try again."}})"}},
+        {{"mac", R"({"kind":"minimize_app","app_name":"Firefox"})", "--desktop", fake, "--trust", "on"},
+         {R"({"minimise":42})", R"({"answer":{"success":true,"message":"Minimized Firefox."}})"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.first(2).join(u' ').toStdString());
+        const auto run = hostctl(c.args);
+        EXPECT_EQ(run.exitCode, 0);
+        const QStringList lines = run.out.trimmed().split(u'\n');
+        ASSERT_EQ(lines.size(), c.lines.size()) << run.out.toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(QJsonDocument::fromJson(lines[i].toUtf8()).object(), object(c.lines[i].toUtf8().constData()))
+                << lines[i].toStdString();
+        }
+    }
+}
+
 TEST(HostctlDesktopControl, BadInputIsAnAnswerOrAnErrorNeverACrash) {
     // Any JSON flattens to a map of texts, or to the empty map.
     const QString deep = QString(200, u'[') + QString(200, u']');
@@ -102,7 +139,8 @@ TEST(HostctlDesktopControl, BadInputIsAnAnswerOrAnErrorNeverACrash) {
         QStringList args;
     };
     for (const Refused& r : {Refused{{"mac", "not json"}}, Refused{{"mac", "{}", "--desktop", "fake:[]"}},
-                             Refused{{"mac", "{}", "--desktop", "wayland"}}, Refused{{"clamp", "1", "5", "0"}},
+                             Refused{{"mac", "{}", "--desktop", "wayland"}}, Refused{{"mac", "{}", "--trust", "maybe"}},
+                             Refused{{"mac", "{}", "--focused-role", " "}}, Refused{{"clamp", "1", "5", "0"}},
                              Refused{{"brightness-plan", "[]"}}, Refused{{"size", "lots"}}}) {
         SCOPED_TRACE(r.args.join(u' ').toStdString());
         const auto run = hostctl(r.args);

@@ -1,4 +1,5 @@
 #include "host/services/desktop_control/rules/app_names.h"
+#include "host/services/desktop_control/rules/browsers.h"
 #include "host/services/desktop_control/rules/built_in_apps.h"
 #include "host/services/desktop_control/rules/desktop_entry_fields.h"
 #include "host/services/desktop_control/rules/exec_line.h"
@@ -218,6 +219,40 @@ TEST(MacActionKinds, DispatchOrderAndExactComparison) {
         {"open_app ", MacActionSlot::unsupported},
     };
     for (const auto& [kind, slot] : cases) EXPECT_EQ(slotForKind(QString::fromLatin1(kind)), slot) << kind;
+}
+
+}  // namespace
+}  // namespace zivo::host::desktop_control
+
+namespace zivo::host::desktop_control {
+namespace {
+
+TEST(ExecProgramName, IsTheFileNameOfTheProgramPastEnv) {
+    const std::pair<const char*, std::optional<QString>> cases[] = {
+        {"/usr/lib/firefox-esr/firefox-esr %u", QStringLiteral("firefox-esr")},
+        {"env GDK_BACKEND=x11 \"/opt/My App/bin/my app\" --new %U", QStringLiteral("my app")},
+        {"env LANG=C", std::nullopt},
+        {"", std::nullopt},
+        {"\"unbalanced", std::nullopt},
+    };
+    for (const auto& [exec, program] : cases) EXPECT_EQ(execProgramName(QString::fromUtf8(exec)), program) << exec;
+}
+
+TEST(Browsers, NamesIdsAndHttpsHandlers) {
+    const QStringList firefox = {"firefox-esr.desktop", "firefox.desktop", "org.mozilla.firefox.desktop"};
+    EXPECT_EQ(browserIdsFor(QStringLiteral("  Firefox\n")), firefox);
+    EXPECT_EQ(browserIdsFor(QStringLiteral("chromium.desktop")), QStringList{"chromium.desktop"});
+    EXPECT_EQ(browserIdsFor(QStringLiteral("Chromium.desktop")), QStringList());
+    EXPECT_EQ(browserIdsFor(QString()).first(), QStringLiteral("firefox-esr.desktop"));
+    EXPECT_EQ(browserIdsFor(QStringLiteral("arc")), QStringList());
+    EXPECT_EQ(browserIdsFor(QStringLiteral("lynx")), QStringList());
+    EXPECT_EQ(browserDisplayName(QStringLiteral("google-chrome.desktop")), QStringLiteral("Google Chrome"));
+    EXPECT_EQ(browserDisplayName(QStringLiteral("chromium.desktop")), QStringLiteral("Chromium"));
+    EXPECT_EQ(browserDisplayName(QStringLiteral("gedit.desktop")), std::nullopt);
+    EXPECT_TRUE(isBrowser(QStringLiteral("x.desktop"),
+                          {QStringLiteral("text/html"), QStringLiteral("x-scheme-handler/HTTPS")}));
+    EXPECT_FALSE(isBrowser(QStringLiteral("x.desktop"), {QStringLiteral("x-scheme-handler/http")}));
+    EXPECT_TRUE(isBrowser(QStringLiteral("firefox.desktop"), {}));
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "host/services/desktop_control/frontmost_wait.h"
+#include "host/services/desktop_control/x11_desktop_session.h"
+#include "testing/qt/fake_clock.h"
+#include "testing/qt/fake_timer_source.h"
+#include "testing/qt/qt_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+namespace zivo::host::desktop_control {
+
+using namespace std::chrono_literals;
+
+// Ends a started process when the test leaves.
+struct Started {
+    QProcess process;
+    ~Started() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+};
+
+// An X server of the test's own without a window manager, zivo-test-target
+// on it and its desktop entry in the test's data folder.
+class X11Session : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        ASSERT_FALSE(xvfb.isEmpty()) << "needs Xvfb: run scripts/install-deps";
+        server_.process.start(
+            xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                   QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        ASSERT_TRUE(zivo::testing::waitUntil([&] { return server_.process.canReadLine(); }, 10s));
+        display_ = QStringLiteral(":") + QString::fromLatin1(server_.process.readLine().trimmed());
+
+        const QString applications = data_.filePath(QStringLiteral("applications"));
+        QDir().mkpath(applications);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZIVO_TEST_TARGET_ENTRY),
+                                applications + QStringLiteral("/zivo-test-target.desktop")));
+        QFile entry(applications + QStringLiteral("/zivo-test-target.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+        const QString exec = QString::fromUtf8(entry.readAll()).section(QStringLiteral("Exec="), 1).section(u' ', 0, 0);
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (withWindowManager()) {
+            const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+            ASSERT_FALSE(openbox.isEmpty()) << "needs openbox: run scripts/install-deps";
+            manager_.process.setProcessEnvironment(env);
+            manager_.process.setProcessChannelMode(QProcess::MergedChannels);
+            // On a busy machine the window manager sometimes fails to reach a
+            // server that has only just said it is ready: start it again.
+            ASSERT_TRUE(zivo::testing::waitUntil(
+                [&] {
+                    if (manager_.process.state() == QProcess::NotRunning) {
+                        manager_.process.start(openbox, {QStringLiteral("--sm-disable")});
+                    }
+                    return managed();
+                },
+                30s))
+                << manager_.process.readAll().toStdString();
+        }
+        target_.process.setProcessEnvironment(env);
+        target_.process.start(exec, targetArguments());
+        ASSERT_TRUE(target_.process.waitForStarted(5000));
+
+        session_ = std::make_unique<X11DesktopSession>(
+            X11DesktopSession::Options{{data_.path()}, display_, QStringLiteral("/proc")}, clock_, scheduler_);
+        ASSERT_TRUE(session_->connected());
+    }
+
+    virtual bool withWindowManager() const { return false; }
+    virtual QStringList targetArguments() const { return {}; }
+
+    // A window manager has announced itself on the root.
+    bool managed() {
+        xcb_connection_t* c = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
+        const char name[] = "_NET_SUPPORTING_WM_CHECK";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+        bool found = false;
+        if (atom != nullptr && atom->atom != XCB_NONE) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            xcb_get_property_reply_t* reply =
+                xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            found = reply != nullptr && xcb_get_property_value_length(reply) >= 4;
+            free(reply);
+        }
+        free(atom);
+        xcb_disconnect(c);
+        return found;
+    }
+
+    std::optional<RunningApp> waitForTarget() {
+        std::optional<RunningApp> found;
+        zivo::testing::waitUntil(
+            [&] {
+                for (const RunningApp& app : session_->runningApps()) {
+                    if (app.pid == target_.process.processId()) found = app;
+                }
+                return found.has_value();
+            },
+            10s);
+        return found;
+    }
+
+    // Takes the keyboard focus away from every window.
+    void dropFocus() {
+        xcb_connection_t* c = xcb_connect(display_.toLocal8Bit().constData(), nullptr);
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        xcb_disconnect(c);
+    }
+
+    std::optional<bool> waitFor(const RunningApp& app, int tries) {
+        std::vector<bool> reports;
+        whenFrontmost(*session_, scheduler_, app, 0.05, tries, [&](bool v) { reports.push_back(v); });
+        timers_.advance(std::chrono::milliseconds(50 * tries + 10));
+        EXPECT_LE(reports.size(), 1u);
+        if (reports.empty()) return std::nullopt;
+        return reports.front();
+    }
+
+    Started server_;
+    Started manager_;
+    Started target_;
+    QTemporaryDir data_;
+    QString display_;
+    platform::FakeTimerSource timers_;
+    platform::FakeClock clock_{[this] { return std::chrono::microseconds(0); }, 1'000'000};
+    platform::Scheduler scheduler_{timers_};
+    std::unique_ptr<X11DesktopSession> session_;
+};
+
+}  // namespace zivo::host::desktop_control
