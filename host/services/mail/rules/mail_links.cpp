@@ -41,8 +41,7 @@ bool openableLink(const QString& url) {
     const qsizetype colon = url.indexOf(u':');
     if (colon <= 0) return false;
     const QString scheme = url.left(colon).toLower();
-    return scheme == QLatin1String("https") || scheme == QLatin1String("mailto") ||
-           scheme == QLatin1String("message");
+    return scheme == QLatin1String("https") || scheme == QLatin1String("mailto") || scheme == QLatin1String("message");
 }
 
 }  // namespace zivo::host::mail

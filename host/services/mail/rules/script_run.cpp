@@ -1,16 +1,7 @@
 #include "host/services/mail/rules/script_run.h"
 
-#include <QStringDecoder>
-
 namespace zivo::host::mail {
 namespace {
-
-std::optional<QString> decodeUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) return std::nullopt;
-    return text;
-}
 
 QString withoutOuterLineBreaks(const QString& text) {
     qsizetype start = 0;
@@ -23,13 +14,10 @@ QString withoutOuterLineBreaks(const QString& text) {
 
 }  // namespace
 
-RunResult classifyRun(RunEnd end, int exitCode, const QByteArray& output, const QByteArray& errorOutput) {
+RunResult classifyRun(RunEnd end, int exitCode, const QString& output, const QString& errorText) {
     if (end == RunEnd::notStarted) return {std::nullopt, QString::fromUtf8(run_error::kNotStarted)};
-    if (end == RunEnd::exited && exitCode == 0) {
-        if (const auto text = decodeUtf8(output)) return {withoutOuterLineBreaks(*text), std::nullopt};
-    }
+    if (end == RunEnd::exited && exitCode == 0) return {withoutOuterLineBreaks(output), std::nullopt};
     if (end == RunEnd::timedOut) return {std::nullopt, QString::fromUtf8(run_error::kTooLong)};
-    const QString errorText = decodeUtf8(errorOutput).value_or(QString());
     const char* sentence = run_error::kNoAnswer;
     if (errorText.contains(QLatin1String("-1743")) || errorText.contains(QLatin1String("Not authorized"))) {
         sentence = run_error::kNotAllowed;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -31,10 +30,10 @@ inline constexpr const char* kNotRunning = "Mail isn’t running.";
 inline constexpr const char* kNoAnswer = "Mail couldn’t answer.";
 }  // namespace run_error
 
-// Output is the standard output decoded as UTF-8 without line breaks at
-// either end, when the run exited 0 and it decodes; otherwise one sentence
-// chosen from how the run ended and what it wrote on standard error. Neither
-// stream is ever shown beyond that sentence.
-RunResult classifyRun(RunEnd end, int exitCode, const QByteArray& output, const QByteArray& errorOutput);
+// Output is the standard output without line breaks at either end, when the
+// run exited 0; otherwise one sentence chosen from how the run ended and what
+// it wrote on standard error. Neither stream is ever shown beyond that
+// sentence.
+RunResult classifyRun(RunEnd end, int exitCode, const QString& output, const QString& errorOutput);
 
 }  // namespace zivo::host::mail

@@ -33,8 +33,9 @@ double ageSeconds(const QString& field) {
 }
 
 QString findLines(const QString& id) {
-    return QStringLiteral("  set found to (messages of inbox whose message id is %1)\n"
-                          "  if (count of found) is 0 then return \"missing\"\n")
+    return QStringLiteral(
+               "  set found to (messages of inbox whose message id is %1)\n"
+               "  if (count of found) is 0 then return \"missing\"\n")
         .arg(quote(id));
 }
 
@@ -134,9 +135,10 @@ QString fetch(const QStringList& known, int limit, int details) {
 
 QString markRead(const QString& id) {
     return QStringLiteral("tell application \"Mail\"\n") + findLines(id) +
-           QStringLiteral("  set read status of item 1 of found to true\n"
-                          "  return \"ok\"\n"
-                          "end tell\n");
+           QStringLiteral(
+               "  set read status of item 1 of found to true\n"
+               "  return \"ok\"\n"
+               "end tell\n");
 }
 
 QString reply(const QString& id, const QString& body, bool send) {

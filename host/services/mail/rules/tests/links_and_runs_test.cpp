@@ -50,12 +50,8 @@ TEST(MailLinks, IdsCountUserPerceivedCharacters) {
         QString id;
         bool valid;
     } cases[] = {
-        {QString(), false},
-        {QString(300, u'a'), true},
-        {QString(301, u'a'), false},
-        {flag.repeated(300), true},
-        {flag.repeated(301), false},
-        {QString(1'000'000, u'a'), false},
+        {QString(), false},         {QString(300, u'a'), true},  {QString(301, u'a'), false},
+        {flag.repeated(300), true}, {flag.repeated(301), false}, {QString(1'000'000, u'a'), false},
     };
     for (const auto& c : cases) EXPECT_EQ(validId(c.id), c.valid) << c.id.size();
 }
@@ -70,12 +66,11 @@ TEST(MailScriptRun, Classification) {
         const char* name;
         RunEnd end;
         int exit;
-        QByteArray out, err;
+        QString out, err;
         RunResult result;
     } cases[] = {
         {"output", RunEnd::exited, 0, "\nok\n\n", "", {QStringLiteral("ok"), std::nullopt}},
         {"empty output", RunEnd::exited, 0, "", "", {QString(), std::nullopt}},
-        {"undecodable output", RunEnd::exited, 0, "\xff\xfe", "", {std::nullopt, noAnswer}},
         {"time-out wins over stderr", RunEnd::timedOut, 0, "ok", "(-1743)", {std::nullopt, tooLong}},
         {"refused", RunEnd::exited, 1, "", "execution error: Not allowed (-1743)", {std::nullopt, notAllowed}},
         {"not authorized", RunEnd::exited, 1, "", "Not authorized to send", {std::nullopt, notAllowed}},

@@ -16,8 +16,16 @@ QString record(const QStringList& fields) {
 
 QStringList nRecord(const QString& id, const QString& age = QStringLiteral("10"),
                     const QString& to = QStringLiteral("a@x.org")) {
-    return {QStringLiteral("N"), id, QStringLiteral("false"), age, QStringLiteral("Hi"), QStringLiteral("Ann <a@x>"),
-            to, QStringLiteral("Work"), QStringLiteral("H: v"), QStringLiteral("Body")};
+    return {QStringLiteral("N"),
+            id,
+            QStringLiteral("false"),
+            age,
+            QStringLiteral("Hi"),
+            QStringLiteral("Ann <a@x>"),
+            to,
+            QStringLiteral("Work"),
+            QStringLiteral("H: v"),
+            QStringLiteral("Body")};
 }
 
 TEST(MailScriptQuote, TextBecomesOneLiteral) {
@@ -140,16 +148,12 @@ TEST(MailScriptParse, MessageMapOfAnNRecord) {
                                    QStringLiteral("From: ann\n"), QStringLiteral("See you"), QStringLiteral("extra")});
     const FetchOutput parsed = parse(output, kNow);
     ASSERT_EQ(parsed.messages.size(), 1u);
-    const MailMessage expected{QStringLiteral("<m1@x>"),
-                               true,
-                               1'800'000'000 - 90.5,
-                               QStringLiteral("Lunch?"),
-                               QStringLiteral("Ann <ann@x>"),
-                               {QStringLiteral("me@x.org"), QString(), QStringLiteral("bob@y")},
-                               QStringLiteral("Work"),
-                               QStringLiteral("From: ann"),
-                               QStringLiteral("See you"),
-                               QStringLiteral("me@x.org")};
+    const MailMessage expected{
+        QStringLiteral("<m1@x>"),      true,
+        1'800'000'000 - 90.5,          QStringLiteral("Lunch?"),
+        QStringLiteral("Ann <ann@x>"), {QStringLiteral("me@x.org"), QString(), QStringLiteral("bob@y")},
+        QStringLiteral("Work"),        QStringLiteral("From: ann"),
+        QStringLiteral("See you"),     QStringLiteral("me@x.org")};
     EXPECT_EQ(parsed.messages[0], expected);
 }
 
@@ -170,7 +174,7 @@ TEST(MailScriptParse, AgeThatIsNotAPlainNonNegativeNumberCountsAsNone) {
         const char* age;
         double date;
     } cases[] = {
-        {"60", 1'800'000'000 - 60.0}, {"-5", 1'800'000'000}, {"soon", 1'800'000'000}, {"", 1'800'000'000},
+        {"60", 1'800'000'000 - 60.0}, {"-5", 1'800'000'000},  {"soon", 1'800'000'000}, {"", 1'800'000'000},
         {"1,000", 1'800'000'000},     {"inf", 1'800'000'000}, {"nan", 1'800'000'000},
     };
     for (const auto& c : cases) {
@@ -181,9 +185,9 @@ TEST(MailScriptParse, AgeThatIsNotAPlainNonNegativeNumberCountsAsNone) {
 }
 
 TEST(MailScriptParse, MapsKeepTheOwnAddressKnownWhenRead) {
-    const QString output = record({QStringLiteral("ME"), QStringLiteral("first@x")}) + record(nRecord(QStringLiteral("a"))) +
-                           record({QStringLiteral("ME"), QStringLiteral("second@x")}) +
-                           record(nRecord(QStringLiteral("b")));
+    const QString output =
+        record({QStringLiteral("ME"), QStringLiteral("first@x")}) + record(nRecord(QStringLiteral("a"))) +
+        record({QStringLiteral("ME"), QStringLiteral("second@x")}) + record(nRecord(QStringLiteral("b")));
     const FetchOutput parsed = parse(output, kNow);
     ASSERT_EQ(parsed.messages.size(), 2u);
     EXPECT_EQ(parsed.messages[0].me, QStringLiteral("first@x"));
