@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <cmath>
 #include <memory>
 
 namespace zivo::hostctl {
@@ -93,9 +94,13 @@ int mail(const ProbeArgs& args) {
         if (!seconds || *seconds <= 0 || *seconds > 3600) return fail(QStringLiteral("--script-timeout takes seconds"));
         timeout = std::chrono::milliseconds(static_cast<qint64>(*seconds * 1000));
     }
-    const auto nowText = args.option(QStringLiteral("--now"));
-    const auto now = nowText ? numberOf(*nowText) : std::nullopt;
-    if (nowText && !now) return fail(QStringLiteral("--now takes epoch seconds"));
+    // The current time for the messages' dates instead of the clock's.
+    std::optional<QDateTime> now;
+    if (const auto nowText = args.option(QStringLiteral("--now"))) {
+        const auto seconds = numberOf(*nowText);
+        if (!seconds || std::abs(*seconds) > 1e11) return fail(QStringLiteral("--now takes epoch seconds"));
+        now = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(*seconds * 1000), Qt::UTC);
+    }
 
     int argc = 1;
     char name[] = "zivo-hostctl";
@@ -123,10 +128,7 @@ int mail(const ProbeArgs& args) {
     }
     parts.runner = runner.get();
     parts.timeout = timeout;
-    if (now) {
-        const auto at = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(*now * 1000), Qt::UTC);
-        parts.now = [at] { return at; };
-    }
+    if (now) parts.now = [at = *now] { return at; };
 
     const QString desktopText = args.option(QStringLiteral("--desktop")).value_or(QStringLiteral("x11"));
     if (desktopText.startsWith(QLatin1String("fake:"))) {

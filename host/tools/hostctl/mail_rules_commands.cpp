@@ -4,6 +4,7 @@
 #include "host/services/mail/rules/zivo_mail_script.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
 
+#include <cmath>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -59,7 +60,7 @@ int mailScript(const ProbeArgs& args) {
 int mailParse(const ProbeArgs& args) {
     const auto nowText = args.option(QStringLiteral("--now"));
     const auto now = nowText ? numberOf(*nowText) : std::nullopt;
-    if (!now || !args.positional.isEmpty())
+    if (!now || std::abs(*now) > 1e11 || !args.positional.isEmpty())
         return fail(QStringLiteral("mail-parse takes --now EPOCH and the output on standard input"));
     const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     const auto parsed = script::parse(QString::fromStdString(input),
