@@ -2,9 +2,29 @@
 
 #include "host/runner/main_window.h"
 
+#include <QDesktopServices>
 #include <QPointer>
+#include <QUrl>
 
 namespace zivo::host {
+
+// The mail bridge's interpreter is the one the defaults name, else the one
+// the user installs; links open with the desktop's handlers.
+MailParts HostServices::mailParts(HostDefaults* defaults, std::function<void()> showMainWindow) {
+    MailParts mail;
+    mail.runner = &mailRunner_;
+    mail.interpreter = ZivoMail::standardInterpreter();
+    if (defaults != nullptr) {
+        if (const QJsonValue named = defaults->value(ZivoMail::interpreterKey); named.isString()) {
+            mail.interpreter = named.toString();
+        }
+    }
+    mail.openLink = [](const QString& url, std::function<void(bool)> done) {
+        done(QDesktopServices::openUrl(QUrl(url)));
+    };
+    mail.showMainWindow = std::move(showMainWindow);
+    return mail;
+}
 
 HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     engine::Engine& engine = window.engine();
@@ -40,7 +60,7 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     voice.noPrompt = qEnvironmentVariable("ZIVO_NO_PROMPT") == QLatin1String("1");
     voice_ = std::make_unique<ZivoVoice>(messenger, std::move(voice));
     permissions_ = std::make_unique<ZivoPermissions>(messenger);
-    mail_ = std::make_unique<ZivoMail>(messenger);
+    mail_ = std::make_unique<ZivoMail>(messenger, mailParts(parts.desktop.defaults, presentWindow));
 
     MenuBarServices menuBarServices = std::move(parts.menuBar);
     menuBarServices.loginItem = parts.desktop.loginItem;

@@ -51,6 +51,8 @@ public:
     ZivoMenuBar& menuBar() { return *menuBar_; }
 
 private:
+    MailParts mailParts(HostDefaults* defaults, std::function<void()> showMainWindow);
+
     std::unique_ptr<desktop::ZivoDesktop> desktop_;
     platform::SystemClock systemClock_;
     StandInDesktopActions desktopActions_;
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<platform::QtPcmPlayer> chimePlayer_;
     std::unique_ptr<ZivoVoice> voice_;
     std::unique_ptr<ZivoPermissions> permissions_;
+    platform::QtProcessRunner mailRunner_;
     std::unique_ptr<ZivoMail> mail_;
     // After the voice service, so it is gone before the voice it listens to.
     std::unique_ptr<ZivoMenuBar> menuBar_;

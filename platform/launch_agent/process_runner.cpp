@@ -25,11 +25,11 @@ QCoro::Task<ProcessOutcome> QtProcessRunner::run(ProcessRequest request) {
     if (!co_await qCoro(process).waitForFinished(request.timeout)) {
         process.kill();
         process.waitForFinished(1000);
-        throw ProcessFailure(program.toStdString() + " did not finish");
+        throw ProcessTimedOut(program.toStdString() + " did not finish");
     }
     const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
     const QString errorOutput = QString::fromLocal8Bit(process.readAllStandardError());
-    if (process.exitStatus() != QProcess::NormalExit) throw ProcessFailure(program.toStdString() + " crashed");
+    if (process.exitStatus() != QProcess::NormalExit) throw ProcessCrashed(program.toStdString() + " crashed");
     co_return ProcessOutcome{process.exitCode(), output, errorOutput};
 }
 

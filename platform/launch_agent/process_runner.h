@@ -34,6 +34,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A program still running at its time-out, and killed then.
+class ProcessTimedOut : public ProcessFailure {
+public:
+    using ProcessFailure::ProcessFailure;
+};
+
+// A program that ended by a signal of its own.
+class ProcessCrashed : public ProcessFailure {
+public:
+    using ProcessFailure::ProcessFailure;
+};
+
 // Runs an outside program by its absolute path, without a shell, and waits
 // for it to end; fails with ProcessFailure when it cannot start, crashes or
 // is still running at its time-out.
