@@ -247,6 +247,11 @@ MailRoom::MailRoom(Inputs inputs, QWidget* parent)
       onRead_(std::move(inputs.onRead)),
       onMessage_(std::move(inputs.onMessage)) {
     setObjectName(QStringLiteral("mail-room"));
+    // A chosen chip and a switch that is on show the accent colour.
+    setStyleSheet(QStringLiteral(
+        "QPushButton[chip=\"true\"]:checked { background: #7A62F0; color: white; border-color: #7A62F0; }"
+        "QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid #8a889c; border-radius: 4px; }"
+        "QCheckBox::indicator:checked { background: #7A62F0; border-color: #7A62F0; }"));
     askTime_ = [this](QTime current) { return askTimeInDialog(this, current); };
 
     auto* outer = new QVBoxLayout(this);
@@ -400,6 +405,7 @@ void MailRoom::buildConnected(QVBoxLayout* column) {
         auto* all = new QPushButton(QStringLiteral("All"), parent);
         all->setObjectName(QStringLiteral("mail-filter-all"));
         all->setCheckable(true);
+        all->setProperty("chip", true);
         all->setChecked(!filter_);
         connect(all, &QPushButton::clicked, this, [this] {
             filter_.reset();
@@ -412,6 +418,7 @@ void MailRoom::buildConnected(QVBoxLayout* column) {
             auto* chip = new QPushButton(parent);
             chip->setObjectName(QStringLiteral("mail-filter-") + id);
             chip->setCheckable(true);
+            chip->setProperty("chip", true);
             chip->setChecked(filter_ == id);
             chip->setText(chip->fontMetrics().elidedText(label.simplified(), Qt::ElideRight, 150));
             chip->setAccessibleName(label);
@@ -794,6 +801,7 @@ void MailRoom::buildSettings(QVBoxLayout* column) {
             auto* chip = new QPushButton(QString::number(value) + unit, parent);
             chip->setObjectName(prefix + QString::number(value));
             chip->setCheckable(true);
+            chip->setProperty("chip", true);
             chip->setChecked(value == current);
             connect(chip, &QPushButton::clicked, this, [this, key, value] { save(change(key, value)); });
             row->addWidget(chip);
