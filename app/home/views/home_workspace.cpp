@@ -181,6 +181,11 @@ void HomeWorkspace::setMemoryRoom(RoomFactory make) {
     if (builtRoom_ == room::kMemory) layoutBody(true);
 }
 
+void HomeWorkspace::setMailRoom(RoomFactory make) {
+    mailRoom_ = std::move(make);
+    if (builtRoom_ == room::kMail) layoutBody(true);
+}
+
 void HomeWorkspace::setPermissionChecklist(permissions::PermissionGate& gate, std::function<void()> close) {
     permissionGate_ = &gate;
     closePermissions_ = std::move(close);
@@ -258,6 +263,9 @@ QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {
     }
     if (id == room::kMemory)
         return placeholder(QStringLiteral("memory-room"), icon::kAutoStories, QStringLiteral("Memory"), later);
+    if (id == room::kMail && mailRoom_) {
+        if (QWidget* mail = mailRoom_(builtDark_)) return new GlassPanel(mail, QMargins());
+    }
     if (id == room::kMail) return placeholder(QStringLiteral("mail-room"), icon::kMail, QStringLiteral("Mail"), later);
     if (const RoomFactory& make = id == room::kBuddy      ? buddyRoom_
                                   : id == room::kWardrobe ? wardrobeRoom_

@@ -251,7 +251,8 @@ MailRoom::MailRoom(Inputs inputs, QWidget* parent)
     setStyleSheet(QStringLiteral(
         "QPushButton[chip=\"true\"]:checked { background: #7A62F0; color: white; border-color: #7A62F0; }"
         "QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid #8a889c; border-radius: 4px; }"
-        "QCheckBox::indicator:checked { background: #7A62F0; border-color: #7A62F0; }"));
+        "QCheckBox::indicator:checked { background: #7A62F0; border-color: #7A62F0; }"
+        "QFrame[tile=\"true\"] { background: rgba(127, 127, 170, 0.13); border-radius: 10px; }"));
     askTime_ = [this](QTime current) { return askTimeInDialog(this, current); };
 
     auto* outer = new QVBoxLayout(this);
@@ -476,7 +477,7 @@ QWidget* MailRoom::mailTile(const Json& mail, const Json& accounts, bool dots) {
     const bool unread = json::memberIsTrue(mail, "unread");
     auto* tile = new QFrame;
     tile->setObjectName(QStringLiteral("mail-") + key);
-    tile->setFrameShape(QFrame::StyledPanel);
+    tile->setProperty("tile", true);
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(10, 8, 6, 8);
     row->setSpacing(8);
