@@ -4,6 +4,7 @@
 #include "app/mail/mail_room_rules.h"
 #include "app/mail/mail_rules.h"
 #include "app/mail/mail_settings.h"
+#include "app/mail/views/flow_row.h"
 #include "app/mail/views/google_accounts_section.h"
 #include "app/permissions/permission_gate.h"
 #include "app/ui/sheet_widgets.h"
@@ -146,13 +147,35 @@ QPushButton* textButton(const QString& text, const QString& name, QWidget* paren
     return button;
 }
 
+// A switch's title: wraps in a narrow room, and a click on it flips the switch.
+class SwitchTitle final : public QLabel {
+public:
+    SwitchTitle(const QString& text, QCheckBox* box, QWidget* parent) : QLabel(parent), box_(box) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setText(text);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override {
+        if (box_->isEnabled()) box_->click();
+    }
+
+private:
+    QCheckBox* box_;
+};
+
 // A switch with its line below it.
 QCheckBox* switchRow(const QString& title, const QString& line, bool on, const QString& name, QVBoxLayout* column,
                      QWidget* parent) {
-    auto* box = new QCheckBox(title, parent);
+    auto* row = new QHBoxLayout;
+    auto* box = new QCheckBox(parent);
     box->setObjectName(name);
     box->setChecked(on);
-    column->addWidget(box);
+    box->setAccessibleName(title);
+    row->addWidget(box, 0, Qt::AlignTop);
+    row->addWidget(new SwitchTitle(title, box, parent), 1);
+    column->addLayout(row);
     if (!line.isEmpty()) {
         QLabel* below = plain(line, parent, kGrey);
         below->setContentsMargins(24, 0, 0, 0);
@@ -177,6 +200,8 @@ QWidget* collapsible(const QString& title, const QString& subtitle, const QStrin
     toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     toggle->setAutoRaise(true);
+    // A long title is cut rather than widening a narrow room.
+    toggle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     QFont bold = toggle->font();
     bold.setBold(true);
     toggle->setFont(bold);
@@ -265,7 +290,7 @@ MailRoom::MailRoom(Inputs inputs, QWidget* parent)
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("mail-column"));
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 14, 16, 16);
+    column->setContentsMargins(12, 12, 12, 16);
     column->setSpacing(10);
     scroll->setWidget(content);
 
@@ -401,8 +426,7 @@ void MailRoom::buildConnected(QVBoxLayout* column) {
 
     column->addWidget(heading(QStringLiteral("Important (") + QString::number(important.size()) + u')', parent));
     if (several) {
-        auto* chips = new QHBoxLayout;
-        chips->setSpacing(6);
+        auto* chips = new FlowRow;
         auto* all = new QPushButton(QStringLiteral("All"), parent);
         all->setObjectName(QStringLiteral("mail-filter-all"));
         all->setCheckable(true);
@@ -440,7 +464,6 @@ void MailRoom::buildConnected(QVBoxLayout* column) {
             });
             chips->addWidget(chip);
         }
-        chips->addStretch(1);
         column->addLayout(chips);
     }
     if (important.empty())
@@ -502,13 +525,15 @@ QWidget* MailRoom::mailTile(const Json& mail, const Json& accounts, bool dots) {
         text->addWidget(why);
     }
     row->addLayout(text, 1);
+    auto* actions = new FlowRow;
+    text->addLayout(actions);
 
     QToolButton* read = iconButton(glyph::kVolumeUp, QStringLiteral("Read it to me"), QStringLiteral("mail-read-") + key,
                                    tile);
     connect(read, &QToolButton::clicked, this, [this, key] {
         if (onRead_) onRead_(key);
     });
-    row->addWidget(read, 0, Qt::AlignTop);
+    actions->addWidget(read);
     QToolButton* open = iconButton(glyph::kOpenInNew, QStringLiteral("Open"), QStringLiteral("mail-open-") + key, tile);
     connect(open, &QToolButton::clicked, this, [this, key] {
         // What the host could not open is no news here: the controller keeps
@@ -523,12 +548,12 @@ QWidget* MailRoom::mailTile(const Json& mail, const Json& accounts, bool dots) {
             }(controller_, Json{{"op", "open"}, {"key", json::fromQString(key)}}),
             QStringLiteral("mail open"));
     });
-    row->addWidget(open, 0, Qt::AlignTop);
+    actions->addWidget(open);
     QPushButton* notImportant =
         textButton(QStringLiteral("Not important"), QStringLiteral("mail-not-important-") + key, tile);
     connect(notImportant, &QPushButton::clicked, this,
             [this, key] { runInBackground(controller_.teach(key, false), QStringLiteral("mail verdict")); });
-    row->addWidget(notImportant, 0, Qt::AlignTop);
+    actions->addWidget(notImportant);
     return tile;
 }
 
@@ -552,7 +577,7 @@ QWidget* MailRoom::draftCard(const Json& draft) {
                                     : QStringLiteral("This account can’t send from Zivo. Open it in desktop mail and "
                                                      "send it there."),
                             card, kGrey));
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new FlowRow;
     if (canSend) {
         QPushButton* send = textButton(QStringLiteral("Send"), QStringLiteral("mail-send"), card, glyph::kSend);
         send->setEnabled(!busy_);
@@ -584,7 +609,6 @@ QWidget* MailRoom::draftCard(const Json& draft) {
     QPushButton* cancel = textButton(QStringLiteral("Cancel"), QStringLiteral("mail-draft-cancel"), card);
     connect(cancel, &QPushButton::clicked, this, [this] { controller_.cancelDraft(); });
     buttons->addWidget(cancel);
-    buttons->addStretch(1);
     column->addLayout(buttons);
     return card;
 }
@@ -655,7 +679,7 @@ QWidget* MailRoom::buildOutlook() {
     microsoftIdField_->setPlaceholderText(QStringLiteral("Microsoft client ID"));
     microsoftIdField_->setText(json::memberText(controller_.settings(), "microsoft_client_id"));
     column->addWidget(microsoftIdField_);
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new FlowRow;
     outlookSave_ = textButton(QStringLiteral("Save"), QStringLiteral("mail-outlook-save"), content);
     connect(outlookSave_, &QPushButton::clicked, this, [this] {
         if (busy_) return;
@@ -671,7 +695,6 @@ QWidget* MailRoom::buildOutlook() {
     });
     buttons->addWidget(outlookSave_);
     buttons->addWidget(outlookSignIn_);
-    buttons->addStretch(1);
     column->addLayout(buttons);
     outlookHint_ = plain(QStringLiteral("Save a client ID first. Zivo opens the sign-in page in your browser."),
                          content, kGrey);
@@ -794,9 +817,11 @@ void MailRoom::buildSettings(QVBoxLayout* column) {
 
     const auto chipRow = [&](const QString& title, const int* begin, const int* end, int current, const char* key,
                              const QString& unit, const QString& prefix) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(6);
-        row->addWidget(plain(title, parent));
+        auto* row = new FlowRow;
+        QLabel* label = plain(title, parent);
+        label->setWordWrap(false);
+        label->setMinimumHeight(label->sizeHint().height() + 14);
+        row->addWidget(label);
         for (const int* choice = begin; choice != end; ++choice) {
             const int value = *choice;
             auto* chip = new QPushButton(QString::number(value) + unit, parent);
@@ -807,7 +832,6 @@ void MailRoom::buildSettings(QVBoxLayout* column) {
             connect(chip, &QPushButton::clicked, this, [this, key, value] { save(change(key, value)); });
             row->addWidget(chip);
         }
-        row->addStretch(1);
         column->addLayout(row);
     };
     chipRow(QStringLiteral("AI limit a day:"), std::begin(kAiCaps), std::end(kAiCaps),

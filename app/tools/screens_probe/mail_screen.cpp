@@ -175,9 +175,11 @@ int run(const ProbeArgs& args) {
     Json requests = Json::array();
     int running = 0;
     assistant::BackendRequest request;
+    // A typed password never reaches the tool's output.
     const auto record = [&requests](const QString& path, const std::optional<Json>& body) {
-        requests.push_back(
-            Json{{"method", body ? "POST" : "GET"}, {"path", path.toStdString()}, {"body", body.value_or(Json())}});
+        Json shown = body.value_or(Json());
+        if (shown.is_object() && shown.contains("password")) shown["password"] = "(hidden)";
+        requests.push_back(Json{{"method", body ? "POST" : "GET"}, {"path", path.toStdString()}, {"body", shown}});
     };
     if (backend) {
         request = [&, client = backend.get()](QString path, std::optional<Json> body) -> QCoro::Task<Json> {
