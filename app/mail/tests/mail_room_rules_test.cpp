@@ -12,24 +12,19 @@ using std::chrono::seconds;
 TEST(MailRoomRulesTest, SinceTextCountsWholeMinutesThenWholeHours) {
     const Instant now = Instant(std::chrono::sys_days(std::chrono::year(2026) / 3 / 7)) + hours(12);
     const std::vector<std::pair<std::optional<Instant>, QString>> cases = {
-        {std::nullopt, "not yet"},
-        {now, "just now"},
-        {now - seconds(59), "just now"},
-        {now + minutes(5), "just now"},  // a clock set back
-        {now - minutes(1), "1 min ago"},
-        {now - minutes(59) - seconds(59), "59 min ago"},
-        {now - minutes(60), "1 h ago"},
-        {now - minutes(119), "1 h ago"},
+        {std::nullopt, "not yet"},       {now, "just now"},
+        {now - seconds(59), "just now"}, {now + minutes(5), "just now"},  // a clock set back
+        {now - minutes(1), "1 min ago"}, {now - minutes(59) - seconds(59), "59 min ago"},
+        {now - minutes(60), "1 h ago"},  {now - minutes(119), "1 h ago"},
         {now - hours(25), "25 h ago"},
     };
     for (const auto& [then, text] : cases) EXPECT_EQ(sinceText(then, now), text) << text.toStdString();
 }
 
 TEST(MailRoomRulesTest, SourcesAndTheFilterFollowTheAccountsThatCanBeChosen) {
-    const Json accounts = Json::array({Json{{"id", "apple:mail"}, {"kind", "apple"}},
-                                       Json{{"id", "gmail:a@x.com"}, {"kind", "gmail"}},
-                                       "not an account",
-                                       Json{{"id", "imap:b@y.org"}, {"kind", "imap"}}});
+    const Json accounts =
+        Json::array({Json{{"id", "apple:mail"}, {"kind", "apple"}}, Json{{"id", "gmail:a@x.com"}, {"kind", "gmail"}},
+                     "not an account", Json{{"id", "imap:b@y.org"}, {"kind", "imap"}}});
     const auto ids = [](const Json& list) {
         std::vector<std::string> out;
         for (const Json& item : list) out.push_back(item.value("id", item.value("key", std::string())));
@@ -54,8 +49,8 @@ TEST(MailRoomRulesTest, SourcesAndTheFilterFollowTheAccountsThatCanBeChosen) {
 }
 
 TEST(MailRoomRulesTest, FieldsAndSettingsReadAsTheRoomActsOnThem) {
-    const std::vector<std::pair<QString, int>> ports = {
-        {"993", 993}, {" 143 ", 143}, {"abc", 993}, {"", 993}, {"99999999999", 993}, {"12.5", 993}};
+    const std::vector<std::pair<QString, int>> ports = {{"993", 993}, {" 143 ", 143},       {"abc", 993},
+                                                        {"", 993},    {"99999999999", 993}, {"12.5", 993}};
     for (const auto& [text, port] : ports) EXPECT_EQ(portOf(text), port) << text.toStdString();
 
     EXPECT_EQ(aiSortedLine(Json::object()), QStringLiteral("AI sorted 0 of 150 emails today. Off: rules only."));

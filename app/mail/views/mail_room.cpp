@@ -50,7 +50,9 @@ constexpr char16_t kError = 0xe000;
 constexpr char16_t kMarkEmailRead = 0xf18c;
 }  // namespace glyph
 
-QString family() { return window::materialIconFamily(); }
+QString family() {
+    return window::materialIconFamily();
+}
 
 // Every text from outside (senders, subjects, summaries, reasons, bodies,
 // addresses) is shown as it stands, never read as markup.
@@ -304,7 +306,8 @@ MailRoom::MailRoom(Inputs inputs, QWidget* parent)
     column->addSpacing(6);
     column->addWidget(heading(QStringLiteral("Connect mail"), content));
     appleSlot_ = slot();
-    gmail_ = new GoogleAccountsSection(controller_, [this](QString text) { showOutcome(std::move(text)); }, content);
+    gmail_ = new GoogleAccountsSection(
+        controller_, [this](QString text) { showOutcome(std::move(text)); }, content);
     gmail_->setObjectName(QStringLiteral("mail-gmail"));
     column->addWidget(gmail_);
     column->addWidget(buildOutlook());
@@ -394,8 +397,8 @@ void MailRoom::buildTop(QVBoxLayout* column) {
         auto* spinner = plain(QStringLiteral("Checking…"), parent, kGrey, QStringLiteral("mail-checking"));
         title->addWidget(spinner);
     } else {
-        QPushButton* check = textButton(QStringLiteral("Check now"), QStringLiteral("mail-check-now"), parent,
-                                        glyph::kRefresh);
+        QPushButton* check =
+            textButton(QStringLiteral("Check now"), QStringLiteral("mail-check-now"), parent, glyph::kRefresh);
         connect(check, &QPushButton::clicked, this, [this] {
             if (controller_.connected()) runInBackground(controller_.check(true), QStringLiteral("mail check"));
         });
@@ -467,8 +470,8 @@ void MailRoom::buildConnected(QVBoxLayout* column) {
         column->addLayout(chips);
     }
     if (important.empty())
-        column->addWidget(plain(QStringLiteral("Nothing important right now."), parent, kGrey,
-                                QStringLiteral("mail-nothing")));
+        column->addWidget(
+            plain(QStringLiteral("Nothing important right now."), parent, kGrey, QStringLiteral("mail-nothing")));
     for (const Json& mail : important) column->addWidget(mailTile(mail, accounts, several));
 
     auto* list = new QWidget;
@@ -528,8 +531,8 @@ QWidget* MailRoom::mailTile(const Json& mail, const Json& accounts, bool dots) {
     auto* actions = new FlowRow;
     text->addLayout(actions);
 
-    QToolButton* read = iconButton(glyph::kVolumeUp, QStringLiteral("Read it to me"), QStringLiteral("mail-read-") + key,
-                                   tile);
+    QToolButton* read =
+        iconButton(glyph::kVolumeUp, QStringLiteral("Read it to me"), QStringLiteral("mail-read-") + key, tile);
     connect(read, &QToolButton::clicked, this, [this, key] {
         if (onRead_) onRead_(key);
     });
@@ -631,8 +634,8 @@ void MailRoom::buildApple(QVBoxLayout* column) {
     auto* row = new QHBoxLayout;
     const bool granted = state == u"granted";
     if (!family().isEmpty())
-        row->addWidget(
-            ui::glyphLabel(family(), granted ? glyph::kCheckCircle : glyph::kLock, granted ? kGreen : kGrey, 16, parent));
+        row->addWidget(ui::glyphLabel(family(), granted ? glyph::kCheckCircle : glyph::kLock, granted ? kGreen : kGrey,
+                                      16, parent));
     row->addWidget(plain(access.line, parent, {}, QStringLiteral("mail-access")), 1);
     if (access.button != MailAccessButton::none) {
         const bool settings = access.button == MailAccessButton::openSettings;
@@ -696,8 +699,8 @@ QWidget* MailRoom::buildOutlook() {
     buttons->addWidget(outlookSave_);
     buttons->addWidget(outlookSignIn_);
     column->addLayout(buttons);
-    outlookHint_ = plain(QStringLiteral("Save a client ID first. Zivo opens the sign-in page in your browser."),
-                         content, kGrey);
+    outlookHint_ =
+        plain(QStringLiteral("Save a client ID first. Zivo opens the sign-in page in your browser."), content, kGrey);
     column->addWidget(outlookHint_);
     return collapsible(QStringLiteral("Outlook / Microsoft 365 (direct)"), QString(), QStringLiteral("mail-outlook"),
                        content, &outlookSubtitle_, false);
@@ -717,12 +720,13 @@ QWidget* MailRoom::buildImap() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(plain(
-        QStringLiteral("Make an app password in your mail account’s security settings. Your normal password won’t work."),
-        content));
-    column->addWidget(plain(
-        QStringLiteral("Outlook.com no longer allows passwords: use desktop mail or Sign in with Microsoft."), content,
-        kGrey));
+    column->addWidget(
+        plain(QStringLiteral(
+                  "Make an app password in your mail account’s security settings. Your normal password won’t work."),
+              content));
+    column->addWidget(
+        plain(QStringLiteral("Outlook.com no longer allows passwords: use desktop mail or Sign in with Microsoft."),
+              content, kGrey));
     auto* serverRow = new QHBoxLayout;
     serverField_ = new QLineEdit(kFirstImapServer, content);
     serverField_->setObjectName(QStringLiteral("mail-imap-server"));
@@ -782,11 +786,11 @@ void MailRoom::buildAccountRows(QVBoxLayout* column) {
         auto* text = new QVBoxLayout;
         text->setSpacing(0);
         text->addWidget(new OneLine(json::memberText(account, "email"), parent));
-        text->addWidget(plain(error ? json::memberText(account, "error") : kind.toUpper(), parent,
-                              error ? kOrange : kGrey));
+        text->addWidget(
+            plain(error ? json::memberText(account, "error") : kind.toUpper(), parent, error ? kOrange : kGrey));
         row->addLayout(text, 1);
-        QPushButton* disconnect = textButton(QStringLiteral("Disconnect"), QStringLiteral("mail-disconnect-") + id,
-                                             parent);
+        QPushButton* disconnect =
+            textButton(QStringLiteral("Disconnect"), QStringLiteral("mail-disconnect-") + id, parent);
         connect(disconnect, &QPushButton::clicked, this, [this, id] {
             const QPointer<MailRoom> self(this);
             runInBackground(
@@ -840,20 +844,19 @@ void MailRoom::buildSettings(QVBoxLayout* column) {
             wholeSetting(settings, "poll_minutes", 3), "poll_minutes", QStringLiteral(" min"),
             QStringLiteral("mail-poll-"));
 
-    QCheckBox* notify = switchRow(QStringLiteral("Buddy tells me about important mail"),
-                                  QStringLiteral("Never during quiet hours. Mute keeps him silent."),
-                                  json::member(settings, "notify") != Json(false), QStringLiteral("mail-notify"),
-                                  column, parent);
+    QCheckBox* notify =
+        switchRow(QStringLiteral("Buddy tells me about important mail"),
+                  QStringLiteral("Never during quiet hours. Mute keeps him silent."),
+                  json::member(settings, "notify") != Json(false), QStringLiteral("mail-notify"), column, parent);
     connect(notify, &QCheckBox::toggled, this, [this](bool now) { save(change("notify", now)); });
 
     const Json& timeValue = json::member(settings, "briefing_time");
     const QString time = timeValue.is_string() ? json::toQString(timeValue) : QStringLiteral("08:30");
     auto* briefingRow = new QHBoxLayout;
     auto* briefingColumn = new QVBoxLayout;
-    QCheckBox* briefing = switchRow(QStringLiteral("Morning mail briefing"),
-                                    QStringLiteral("Zivo sums up your mail at ") + time + u'.',
-                                    json::memberIsTrue(settings, "briefing"), QStringLiteral("mail-briefing"),
-                                    briefingColumn, parent);
+    QCheckBox* briefing =
+        switchRow(QStringLiteral("Morning mail briefing"), QStringLiteral("Zivo sums up your mail at ") + time + u'.',
+                  json::memberIsTrue(settings, "briefing"), QStringLiteral("mail-briefing"), briefingColumn, parent);
     connect(briefing, &QCheckBox::toggled, this, [this](bool now) { save(change("briefing", now)); });
     briefingRow->addLayout(briefingColumn, 1);
     QPushButton* pick = textButton(QStringLiteral("Time"), QStringLiteral("mail-briefing-time"), parent);

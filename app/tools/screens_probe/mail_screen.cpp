@@ -113,7 +113,7 @@ Json textsOf(QWidget& root) {
             text = button->text();
         else if (const auto* field = qobject_cast<QLineEdit*>(widget))
             text = field->echoMode() == QLineEdit::Normal && !field->text().isEmpty() ? field->text()
-                                                                                       : field->placeholderText();
+                                                                                      : field->placeholderText();
         if (!text.isEmpty()) seen.append({widget->mapTo(&root, QPoint(0, 0)), text});
     }
     std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
@@ -246,22 +246,18 @@ int run(const ProbeArgs& args) {
         QStringLiteral("mail load"));
     settle([&] { return !loaded || busy(); }, kRoomSettle);
     if (fixture && fixture->draft().is_object()) {
-        runInBackground(
-            [](MailController& c, Json asked) -> QCoro::Task<void> { co_await c.act(std::move(asked)); }(
-                controller, Json{{"op", "draft"}}),
-            QStringLiteral("mail draft"));
+        runInBackground([](MailController& c, Json asked) -> QCoro::Task<void> { co_await c.act(std::move(asked)); }(
+                                                              controller, Json{{"op", "draft"}}),
+                        QStringLiteral("mail draft"));
         settle(busy, kRoomSettle);
     }
 
-    room = new MailRoom({.controller = controller,
-                               .gate = gate,
-                               .clock = clock,
-                               .onRead = [&messages](QString key) {
-                                   messages.push_back(json::fromQString(QStringLiteral("read ") + key));
-                               },
-                               .onMessage = [&messages](QString text) {
-                                   messages.push_back(json::fromQString(text));
-                               }});
+    room = new MailRoom(
+        {.controller = controller,
+         .gate = gate,
+         .clock = clock,
+         .onRead = [&messages](QString key) { messages.push_back(json::fromQString(QStringLiteral("read ") + key)); },
+         .onMessage = [&messages](QString text) { messages.push_back(json::fromQString(text)); }});
     room->setTimeAsker([](QTime) { return std::optional<QTime>(QTime(7, 5)); });
     layout->addWidget(room);
     window.resize(width, height);

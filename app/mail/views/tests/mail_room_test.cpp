@@ -24,7 +24,7 @@ Json account(const char* id, const char* kind, const char* email) {
 }
 
 Json mail(const char* key, const char* account, Json extra = Json::object()) {
-    Json out{{"key", key}, {"account", account}, {"from_name", "Ann"}, {"subject", "Subject"},
+    Json out{{"key", key},           {"account", account}, {"from_name", "Ann"}, {"subject", "Subject"},
              {"summary", "Summary"}, {"reason", "Reason"}, {"unread", true}};
     for (const auto& [name, value] : extra.items()) out[name] = value;
     return out;
@@ -37,7 +37,7 @@ Json draftRequest() {
 // Asks the controller for a reply draft, as the assistant would.
 void draft(MailController& controller) {
     runTask([](MailController& m, Json asked) -> QCoro::Task<void> { co_await m.act(std::move(asked)); }(
-        controller, draftRequest()));
+                                                  controller, draftRequest()));
 }
 
 // The room over a controller on fakes; the host answers no permission call,
@@ -46,9 +46,9 @@ struct RoomFixture {
     explicit RoomFixture(Json state) {
         f.reply("/mail/state", {{std::move(state)}});
         runTask(f.controller.load());
-        room = std::make_unique<MailRoom>(MailRoom::Inputs{
-            f.controller, gate, f.clock, [this](QString key) { read.push_back(std::move(key)); },
-            [this](QString text) { messages.push_back(std::move(text)); }});
+        room = std::make_unique<MailRoom>(
+            MailRoom::Inputs{f.controller, gate, f.clock, [this](QString key) { read.push_back(std::move(key)); },
+                             [this](QString text) { messages.push_back(std::move(text)); }});
         settle();
     }
     ~RoomFixture() {
@@ -188,8 +188,8 @@ TEST(MailRoomTest, ADraftIsSentOnceFromSendAndDroppedByCancel) {
     }
     EXPECT_EQ(r.f.count(QStringLiteral("/mail/act")), 2);  // the two drafts, nothing sent
 
-    r.f.reply("/mail/act", {{Json{{"draft", {{"id", "d2"}, {"to_name", "Ben"}, {"can_send", true}}}}},
-                            {Json{{"reply", "Sent."}}}});
+    r.f.reply("/mail/act",
+              {{Json{{"draft", {{"id", "d2"}, {"to_name", "Ben"}, {"can_send", true}}}}}, {Json{{"reply", "Sent."}}}});
     draft(r.f.controller);
     r.settle();
     r.click(QStringLiteral("mail-send"));
