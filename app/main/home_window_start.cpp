@@ -223,8 +223,12 @@ public:
         });
         // The checklist's desktop mail row follows the mail switch.
         if (mail_) {
-            connect(mail_, &mail::MailController::changed, this,
-                    [this] { session_->permissions().setMailConnector(mail_->appleEnabled()); });
+            connect(mail_, &mail::MailController::changed, this, [this] {
+                session_->permissions().setMailConnector(mail_->appleEnabled());
+                const int unread = int(mail_->unreadImportant().size());
+                if (unread != session_->model().state().unreadImportantMail)
+                    session_->model().change([unread](home::WorkspaceState& s) { s.unreadImportantMail = unread; });
+            });
         }
         session_->showPermissionChecklist([this] { startup_->closePermissions(); });
         startup_->mount();

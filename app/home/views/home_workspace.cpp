@@ -155,6 +155,7 @@ void HomeWorkspace::refresh() {
         badges.notes = int(noteItems(s.notes).size());
         badges.openReminders = w.openReminders;
         badges.memoryOpen = w.memoryOpen;
+        badges.unreadImportantMail = w.unreadImportantMail;
         bar_->setPills(roomPills(badges), w.room);
     }
     header_->refresh();
@@ -222,6 +223,7 @@ void HomeWorkspace::layoutBody(bool force) {
             badges.notes = int(noteItems(model_.home().notes).size());
             badges.openReminders = w.openReminders;
             badges.memoryOpen = w.memoryOpen;
+            badges.unreadImportantMail = w.unreadImportantMail;
             bar_->setPills(roomPills(badges), w.room);
         }
     }
