@@ -27,6 +27,8 @@ struct WorkspaceState {
     int openReminders = 0;
     // Today's Memory points not done, while Memory shows today; none otherwise.
     std::optional<int> memoryOpen;
+    // Important mail not read yet, counted on the Mail pill.
+    int unreadImportantMail = 0;
 };
 
 }  // namespace zivo::home

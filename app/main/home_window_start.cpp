@@ -10,6 +10,7 @@
 #include "app/home/views/home_session.h"
 #include "app/home/views/organic_binding.h"
 #include "app/mail/mail_controller.h"
+#include "app/mail/views/mail_room.h"
 #include "app/memory/memory_controller.h"
 #include "app/memory/views/memory_room.h"
 #include "app/my_buddy/views/buddy_rooms.h"
@@ -195,6 +196,7 @@ public:
                 return services ? new my_buddy::WardrobeRoom(*services) : nullptr;
             });
         session_->view()->setMemoryRoom([this](bool) { return memoryRoom(); });
+        session_->view()->setMailRoom([this](bool) { return mailRoom(); });
         memoryListener_ = memory_->addListener([this] {
             const std::optional<int> open = memory_->openToday();
             if (open != session_->model().state().memoryOpen)
@@ -221,8 +223,12 @@ public:
         });
         // The checklist's desktop mail row follows the mail switch.
         if (mail_) {
-            connect(mail_, &mail::MailController::changed, this,
-                    [this] { session_->permissions().setMailConnector(mail_->appleEnabled()); });
+            connect(mail_, &mail::MailController::changed, this, [this] {
+                session_->permissions().setMailConnector(mail_->appleEnabled());
+                const int unread = int(mail_->unreadImportant().size());
+                if (unread != session_->model().state().unreadImportantMail)
+                    session_->model().change([unread](home::WorkspaceState& s) { s.unreadImportantMail = unread; });
+            });
         }
         session_->showPermissionChecklist([this] { startup_->closePermissions(); });
         startup_->mount();
@@ -346,6 +352,25 @@ private:
              .onRemind =
                  [this](memory::MemoryItem item) { return reminderMessage(session_->homeModel(), item.data()); },
              .onNotice = [this](const QString& text) { session_->homeModel().notify(text, false); }});
+    }
+
+    // The Mail room over the window's one controller; its lines go to the
+    // chat as the assistant's mail lines and are said aloud.
+    QWidget* mailRoom() {
+        if (!mail_) return nullptr;
+        return new mail::MailRoom(
+            {.controller = *mail_,
+             .gate = session_->gate(),
+             .clock = session_->clock(),
+             .onRead =
+                 [this](QString key) {
+                     if (startup_) runInBackground(startup_->readMail(std::move(key)), QStringLiteral("read mail"));
+                 },
+             .onMessage =
+                 [this](QString text) {
+                     if (startup_)
+                         runInBackground(startup_->mailNotice(std::move(text)), QStringLiteral("mail notice"));
+                 }});
     }
 
     // The reminders room over the runtime's services; none until they run.

@@ -65,6 +65,8 @@ public:
     platform::TimerSource& timers() { return timers_; }
     // The permission gate as the start-up uses it.
     PermissionGateApi& permissions() { return gateLink_; }
+    // The gate itself, for the rooms that show a permission's state.
+    permissions::PermissionGate& gate() { return gate_; }
     // The gate's checklist in place of the rooms; both its buttons call
     // `close`.
     void showPermissionChecklist(std::function<void()> close) {

@@ -155,6 +155,7 @@ void HomeWorkspace::refresh() {
         badges.notes = int(noteItems(s.notes).size());
         badges.openReminders = w.openReminders;
         badges.memoryOpen = w.memoryOpen;
+        badges.unreadImportantMail = w.unreadImportantMail;
         bar_->setPills(roomPills(badges), w.room);
     }
     header_->refresh();
@@ -179,6 +180,11 @@ void HomeWorkspace::setBuddyRooms(RoomFactory buddy, RoomFactory wardrobe) {
 void HomeWorkspace::setMemoryRoom(RoomFactory make) {
     memoryRoom_ = std::move(make);
     if (builtRoom_ == room::kMemory) layoutBody(true);
+}
+
+void HomeWorkspace::setMailRoom(RoomFactory make) {
+    mailRoom_ = std::move(make);
+    if (builtRoom_ == room::kMail) layoutBody(true);
 }
 
 void HomeWorkspace::setPermissionChecklist(permissions::PermissionGate& gate, std::function<void()> close) {
@@ -217,6 +223,7 @@ void HomeWorkspace::layoutBody(bool force) {
             badges.notes = int(noteItems(model_.home().notes).size());
             badges.openReminders = w.openReminders;
             badges.memoryOpen = w.memoryOpen;
+            badges.unreadImportantMail = w.unreadImportantMail;
             bar_->setPills(roomPills(badges), w.room);
         }
     }
@@ -258,6 +265,9 @@ QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {
     }
     if (id == room::kMemory)
         return placeholder(QStringLiteral("memory-room"), icon::kAutoStories, QStringLiteral("Memory"), later);
+    if (id == room::kMail && mailRoom_) {
+        if (QWidget* mail = mailRoom_(builtDark_)) return new GlassPanel(mail, QMargins());
+    }
     if (id == room::kMail) return placeholder(QStringLiteral("mail-room"), icon::kMail, QStringLiteral("Mail"), later);
     if (const RoomFactory& make = id == room::kBuddy      ? buddyRoom_
                                   : id == room::kWardrobe ? wardrobeRoom_

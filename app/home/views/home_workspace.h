@@ -46,6 +46,8 @@ public:
     void setBuddyRooms(RoomFactory buddy, RoomFactory wardrobe);
     // The same for the Memory room.
     void setMemoryRoom(RoomFactory make);
+    // The same for the Mail room.
+    void setMailRoom(RoomFactory make);
 
     RoomPillBar* roomBar() const { return bar_; }
     // The home room's command panel while it is shown.
@@ -74,7 +76,7 @@ private:
     permissions::PermissionGate* permissionGate_ = nullptr;
     std::function<void()> closePermissions_;
     RoomFactory remindersRoom_;
-    RoomFactory buddyRoom_, wardrobeRoom_, memoryRoom_;
+    RoomFactory buddyRoom_, wardrobeRoom_, memoryRoom_, mailRoom_;
     std::vector<QPointer<WorkspacePanel>> panels_;
     QProgressBar* busy_;
     QLabel* snack_;

@@ -1,10 +1,13 @@
 // The mail controller's rules, one sub-command each.
 #include "app/assistant/mail_item.h"
 #include "app/base/clock.h"
+#include "app/mail/mail_room_rules.h"
 #include "app/mail/mail_rules.h"
 #include "app/mail/mail_settings.h"
 #include "app/mail/svg_path.h"
 #include "app/tools/screens_probe/screens_arguments.h"
+
+#include <cmath>
 
 namespace zivo::screens_probe {
 namespace {
@@ -73,6 +76,27 @@ int runMailChecked(const ProbeArgs& args) {
     return 0;
 }
 
+// mail-since --now LOCAL [EPOCH]
+int runMailSince(const ProbeArgs& args) {
+    if (args.positional.size() > 1) return fail(QStringLiteral("usage: screens-probe mail-since --now LOCAL [EPOCH]"));
+    QString error;
+    const auto now = nowFrom(args, &error);
+    if (!now) return fail(error);
+    std::optional<Instant> then;
+    if (!args.positional.isEmpty()) {
+        const auto value = jsonArgument(args.positional[0], &error);
+        if (!value) return fail(error);
+        if (!value->is_null()) {
+            if (!value->is_number()) return fail(QStringLiteral("EPOCH must be a number of seconds"));
+            const double seconds = value->get<double>();
+            if (!(std::abs(seconds) < 1e12)) return fail(QStringLiteral("EPOCH is out of range"));
+            then = Instant(Microseconds(qint64(seconds * 1e6)));
+        }
+    }
+    printJson(Json{{"text", json::fromQString(sinceText(then, FixedClock(*now).nowInstant()))}});
+    return 0;
+}
+
 // mail-act [--last-key KEY] REQUEST-JSON
 int runMailAct(const ProbeArgs& args) {
     if (args.positional.size() != 1)
@@ -125,6 +149,7 @@ int runMailTo(const ProbeArgs& args) {
 
 [[maybe_unused]] const bool settingsRegistered = registerProbeCommand("mail-settings", &runMailSettings);
 [[maybe_unused]] const bool deliveryRegistered = registerProbeCommand("mail-delivery", &runMailDelivery);
+[[maybe_unused]] const bool sinceRegistered = registerProbeCommand("mail-since", &runMailSince, {"--now"});
 [[maybe_unused]] const bool checkedRegistered = registerProbeCommand("mail-checked", &runMailChecked, {"--now"});
 [[maybe_unused]] const bool actRegistered = registerProbeCommand("mail-act", &runMailAct, {"--last-key"});
 [[maybe_unused]] const bool accountRegistered = registerProbeCommand("mail-account", &runMailAccount);

@@ -362,7 +362,7 @@ int runScreen(const ProbeArgs& args) {
 
 [[maybe_unused]] const bool registered = registerProbeCommand(
     "screen", &runScreen,
-    {"--fixture", "--base", "--now", "--width", "--height", "--platform", "--do", "--out", "--edit"},
+    {"--fixture", "--base", "--now", "--width", "--height", "--platform", "--do", "--out", "--edit", "--host"},
     {"--24h", "--embedded", "--dark"});
 
 }  // namespace
