@@ -90,7 +90,7 @@ TEST(ScreensProbeScreen, TypingAndSavingStoresOneReminder) {
 
 TEST(ScreensProbeScreen, RefusesWhatItCannotRead) {
     for (const QStringList& args :
-         {QStringList{"screen", "mail"}, QStringList{"screen", "add", "--base", "http://example.com"},
+         {QStringList{"screen", "teleport"}, QStringList{"screen", "add", "--base", "http://example.com"},
           QStringList{"screen", "add", "--do", "shake=mic"}, QStringList{"screen", "add", "--fixture", "[1]"},
           QStringList{"screen", "add", "--edit", "missing"}, QStringList{"screen", "add", "--width", "10"}}) {
         const ProbeRun run = runScreensProbe(args);
