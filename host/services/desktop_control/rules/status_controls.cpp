@@ -3,7 +3,9 @@
 #include "host/services/desktop_control/rules/clamp.h"
 #include "host/services/desktop_control/rules/status_sentences.h"
 
-#include <QRegularExpression>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 #include <algorithm>
@@ -58,25 +60,26 @@ StatusOutcome volumeOutcome(const QString& action, const std::optional<VolumeRea
                       .arg(reading->muted ? QStringLiteral(" but muted.") : QStringLiteral("."))};
 }
 
-std::optional<long long> pactlVolumeLevel(const QString& output) {
-    // Only the first line holds the channels; a balance line may follow.
-    const QString firstLine = output.section(u'\n', 0, 0);
-    static const QRegularExpression percent(QStringLiteral("/\\s*([0-9]+)%\\s*/"));
-    long long sum = 0;
-    long long count = 0;
-    for (auto it = percent.globalMatch(firstLine); it.hasNext();) {
-        sum += it.next().captured(1).toLongLong();
-        ++count;
+std::optional<SinkState> pactlSinkState(const QByteArray& json, const QString& sink) {
+    const QJsonArray sinks = QJsonDocument::fromJson(json).array();
+    for (const QJsonValue& item : sinks) {
+        const QJsonObject entry = item.toObject();
+        if (entry.value(QStringLiteral("name")).toString() != sink) continue;
+        const QJsonValue mute = entry.value(QStringLiteral("mute"));
+        const QJsonObject channels = entry.value(QStringLiteral("volume")).toObject();
+        if (!mute.isBool() || channels.isEmpty()) return std::nullopt;
+        long long sum = 0;
+        for (const QJsonValue& channel : channels) {
+            QString percent = channel.toObject().value(QStringLiteral("value_percent")).toString();
+            if (!percent.endsWith(u'%')) return std::nullopt;
+            percent.chop(1);
+            bool ok = false;
+            sum += percent.toLongLong(&ok);
+            if (!ok) return std::nullopt;
+        }
+        const double average = std::round(static_cast<double>(sum) / static_cast<double>(channels.size()));
+        return SinkState{static_cast<long long>(std::clamp(average, 0.0, 100.0)), mute.toBool()};
     }
-    if (count == 0) return std::nullopt;
-    const double average = std::round(static_cast<double>(sum) / static_cast<double>(count));
-    return static_cast<long long>(std::clamp(average, 0.0, 100.0));
-}
-
-std::optional<bool> pactlMuted(const QString& output) {
-    const QString text = output.trimmed();
-    if (text == QLatin1String("Mute: yes")) return true;
-    if (text == QLatin1String("Mute: no")) return false;
     return std::nullopt;
 }
 

@@ -52,11 +52,12 @@ VolumeChange volumeChange(const VolumeRequest& request, SinkState current);
 // server could not be read or changed.
 StatusOutcome volumeOutcome(const QString& action, const std::optional<VolumeReading>& reading);
 
-// The level of `pactl get-sink-volume`: the average of the channels'
-// percentages, limited to 0...100; none without a percentage.
-std::optional<long long> pactlVolumeLevel(const QString& output);
-// The mute of `pactl get-sink-mute` ("Mute: yes" or "Mute: no").
-std::optional<bool> pactlMuted(const QString& output);
+// The output `sink` in `pactl --format=json list sinks`: its level the
+// average of the channels' percentages limited to 0...100, and its mute.
+// None when the sink is not listed or its volume or mute is unreadable.
+// (The JSON form is read because pactl's text answers follow the user's
+// language.)
+std::optional<SinkState> pactlSinkState(const QByteArray& json, const QString& sink);
 
 // The backlight's new value: `steps` sixteenths of its range up or down,
 // within 0...max.

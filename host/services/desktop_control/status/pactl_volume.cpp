@@ -5,7 +5,6 @@
 namespace zivo::host::desktop_control {
 namespace {
 
-const QString kDefaultSink = QStringLiteral("@DEFAULT_SINK@");
 constexpr std::chrono::seconds kPactlLimit{5};
 
 }  // namespace
@@ -26,21 +25,22 @@ QCoro::Task<std::optional<QString>> PactlVolume::pactl(QStringList arguments) {
 
 QCoro::Task<std::optional<VolumeReading>> PactlVolume::run(VolumeRequest request) {
     if (pactl_.isEmpty()) co_return std::nullopt;
-    const QStringList getVolume{QStringLiteral("get-sink-volume"), kDefaultSink};
-    const auto volumeText = co_await pactl(getVolume);
-    const QStringList getMute{QStringLiteral("get-sink-mute"), kDefaultSink};
-    const auto muteText = co_await pactl(getMute);
-    const auto level = volumeText ? pactlVolumeLevel(*volumeText) : std::nullopt;
-    const auto muted = muteText ? pactlMuted(*muteText) : std::nullopt;
-    if (!level || !muted) co_return std::nullopt;
-    const VolumeChange change = volumeChange(request, {*level, *muted});
+    const QStringList getDefault{QStringLiteral("get-default-sink")};
+    const auto defaultSink = co_await pactl(getDefault);
+    const QString sink = defaultSink ? defaultSink->trimmed() : QString();
+    if (sink.isEmpty()) co_return std::nullopt;
+    const QStringList listSinks{QStringLiteral("--format=json"), QStringLiteral("list"), QStringLiteral("sinks")};
+    const auto sinks = co_await pactl(listSinks);
+    const auto state = sinks ? pactlSinkState(sinks->toUtf8(), sink) : std::nullopt;
+    if (!state) co_return std::nullopt;
+    const VolumeChange change = volumeChange(request, *state);
     if (change.level) {
-        const QStringList setVolume{QStringLiteral("set-sink-volume"), kDefaultSink,
+        const QStringList setVolume{QStringLiteral("set-sink-volume"), sink,
                                     QString::number(*change.level) + u'%'};
         if (!co_await pactl(setVolume)) co_return std::nullopt;
     }
     if (change.muted) {
-        const QStringList setMute{QStringLiteral("set-sink-mute"), kDefaultSink,
+        const QStringList setMute{QStringLiteral("set-sink-mute"), sink,
                                   *change.muted ? QStringLiteral("1") : QStringLiteral("0")};
         if (!co_await pactl(setMute)) co_return std::nullopt;
     }

@@ -177,45 +177,55 @@ TEST(FocusSwitch, RunsTheUsersProgramAndReadsItsExit) {
     EXPECT_EQ(scripted.lines, QStringList{"/usr/bin/dunstctl set-paused true"});
 }
 
+// `pactl --format=json list sinks` with the default output "out" and another.
+QString sinks(const char* outVolume, bool muted) {
+    return QStringLiteral(R"([{"name":"other","mute":false,"volume":{"mono":{"value_percent":"5%"}}},)"
+                          R"({"name":"out","mute":%1,"volume":%2,"balance":0.00}])")
+        .arg(muted ? "true" : "false", QString::fromUtf8(outVolume));
+}
+
 TEST(PactlVolume, ReadsThenChangesTheDefaultOutput) {
-    const QString volume = QStringLiteral("/usr/bin/pactl get-sink-volume @DEFAULT_SINK@");
-    const QString mute = QStringLiteral("/usr/bin/pactl get-sink-mute @DEFAULT_SINK@");
+    const QString pactl = QStringLiteral("/usr/bin/pactl");
+    const char* at95 = R"({"front-left":{"value":62259,"value_percent":"95%"},"front-right":{"value_percent":"95%"}})";
     struct Case {
         VolumeRequest request;
-        const char* level;
-        const char* muted;
+        QString listed;
         QStringList changes;
         std::optional<VolumeReading> answer;
     };
-    const char* at95 = "Volume: front-left: 62259 /  95% / -1.34 dB,   front-right: 62259 /  95% / -1.34 dB\n"
-                       "        balance 0.00";
     const Case cases[] = {
-        {{"up", {}}, at95, "Mute: yes", {"set-sink-volume @DEFAULT_SINK@ 100%", "set-sink-mute @DEFAULT_SINK@ 0"},
-         VolumeReading{100, false}},
-        {{"set", 0}, at95, "Mute: yes", {"set-sink-volume @DEFAULT_SINK@ 0%"}, VolumeReading{0, true}},
-        {{"down", {}}, at95, "Mute: yes", {"set-sink-volume @DEFAULT_SINK@ 85%"}, VolumeReading{85, true}},
-        {{"get", {}}, "Volume: mono: 30000 /  46% / -20 dB", "Mute: no", {}, VolumeReading{46, false}},
-        {{"get", {}}, "Volume: front-left: 1 /  40% / -23 dB,   front-right: 1 /  61% / -12 dB", "Mute: no", {}, VolumeReading{51, false}},
-        {{"get", {}}, "Volume: front-left: 1 / 150% / 10 dB", "Mute: no", {}, VolumeReading{100, false}},
-        {{"get", {}}, "No sink", "Mute: no", {}, std::nullopt},
+        {{"up", {}}, sinks(at95, true), {"set-sink-volume out 100%", "set-sink-mute out 0"}, VolumeReading{100, false}},
+        {{"set", 0}, sinks(at95, true), {"set-sink-volume out 0%"}, VolumeReading{0, true}},
+        {{"down", {}}, sinks(at95, true), {"set-sink-volume out 85%"}, VolumeReading{85, true}},
+        {{"mute", {}}, sinks(at95, false), {"set-sink-mute out 1"}, VolumeReading{95, true}},
+        {{"get", {}}, sinks(R"({"a":{"value_percent":"40%"},"b":{"value_percent":"61%"}})", false), {},
+         VolumeReading{51, false}},
+        {{"get", {}}, sinks(R"({"mono":{"value_percent":"150%"}})", false), {}, VolumeReading{100, false}},
+        {{"get", {}}, sinks(R"({"mono":{"value_percent":"loud"}})", false), {}, std::nullopt},
+        {{"get", {}}, QStringLiteral(R"([{"name":"other","mute":false,"volume":{"m":{"value_percent":"5%"}}}])"), {},
+         std::nullopt},
+        {{"get", {}}, QStringLiteral("Connection failure"), {}, std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.request.action.toStdString() + " " + c.level);
+        SCOPED_TRACE(c.request.action.toStdString() + " " + c.listed.toStdString());
         platform::ScriptedProcessRunner runner;
-        runner.outcomes[volume] = {0, QString::fromUtf8(c.level), {}};
-        runner.outcomes[mute] = {0, QString::fromUtf8(c.muted), {}};
-        PactlVolume pactl(runner, QStringLiteral("/usr/bin/pactl"));
-        EXPECT_EQ(testing::runTask(pactl.run(c.request)), c.answer);
+        runner.outcomes[pactl + " get-default-sink"] = {0, QStringLiteral("out\n"), {}};
+        runner.outcomes[pactl + " --format=json list sinks"] = {0, c.listed, {}};
+        EXPECT_EQ(testing::runTask(PactlVolume(runner, pactl).run(c.request)), c.answer);
         QStringList changes;
         for (const QString& line : runner.lines.mid(2)) changes.push_back(line.section(u' ', 1));
         EXPECT_EQ(changes, c.changes);
     }
 
     platform::ScriptedProcessRunner failing;
-    failing.outcomes[volume] = {0, QStringLiteral("Volume: mono: 1 / 50% / 0 dB"), {}};
-    failing.outcomes[mute] = {0, QStringLiteral("Mute: no"), {}};
-    failing.failing = QStringList{QStringLiteral("/usr/bin/pactl set-sink-volume @DEFAULT_SINK@ 60%")};
-    EXPECT_EQ(testing::runTask(PactlVolume(failing, QStringLiteral("/usr/bin/pactl")).run({"up", {}})), std::nullopt);
+    failing.outcomes[pactl + " get-default-sink"] = {0, QStringLiteral("out\n"), {}};
+    failing.outcomes[pactl + " --format=json list sinks"] = {0, sinks(at95, false), {}};
+    failing.failing = QStringList{pactl + " set-sink-volume out 100%"};
+    EXPECT_EQ(testing::runTask(PactlVolume(failing, pactl).run({"up", {}})), std::nullopt);
+    // No sound server: pactl exits with an error.
+    platform::ScriptedProcessRunner noServer;
+    noServer.outcomes[pactl + " get-default-sink"] = {1, {}, QStringLiteral("Connection failure")};
+    EXPECT_EQ(testing::runTask(PactlVolume(noServer, pactl).run({"get", {}})), std::nullopt);
     // Without pactl nothing runs.
     platform::ScriptedProcessRunner none;
     EXPECT_EQ(testing::runTask(PactlVolume(none, {}).run({"get", {}})), std::nullopt);
