@@ -217,7 +217,8 @@ int mac(const ProbeArgs& args) {
 }
 
 const bool registered = [] {
-    probe::registerProbeCommand("mac", &mac, {"--desktop", "--wait", "--trust", "--focused-role", "--home", "--sysfs", "--proc", "--focus"});
+    probe::registerProbeCommand(
+        "mac", &mac, {"--desktop", "--wait", "--trust", "--focused-role", "--home", "--sysfs", "--proc", "--focus"});
     return true;
 }();
 

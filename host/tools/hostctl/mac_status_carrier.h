@@ -22,7 +22,6 @@ public:
 
     host::desktop_control::ZivoMacActions::Carrier carrier();
 
-
 private:
     platform::QtProcessRunner runner_;
     host::desktop_control::SystemStatusReaders readers_;

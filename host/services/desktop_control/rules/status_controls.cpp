@@ -54,7 +54,8 @@ StatusOutcome volumeOutcome(const QString& action, const std::optional<VolumeRea
                                                       : QStringLiteral("The system couldn’t change the volume.")};
     }
     if (action == QLatin1String("mute")) return {true, QStringLiteral("Muted.")};
-    if (action == QLatin1String("unmute")) return {true, QStringLiteral("Unmuted. Volume is at %1%.").arg(reading->level)};
+    if (action == QLatin1String("unmute"))
+        return {true, QStringLiteral("Unmuted. Volume is at %1%.").arg(reading->level)};
     return {true, QStringLiteral("Volume is at %1%%2")
                       .arg(reading->level)
                       .arg(reading->muted ? QStringLiteral(" but muted.") : QStringLiteral("."))};
@@ -84,7 +85,8 @@ std::optional<SinkState> pactlSinkState(const QByteArray& json, const QString& s
 }
 
 long long brightnessTarget(long long current, long long max, bool up, long long steps) {
-    const auto delta = static_cast<long long>(std::llround(static_cast<double>(steps) * static_cast<double>(max) / 16.0));
+    const auto delta =
+        static_cast<long long>(std::llround(static_cast<double>(steps) * static_cast<double>(max) / 16.0));
     return std::clamp(up ? current + delta : current - delta, 0LL, std::max(max, 0LL));
 }
 
@@ -109,7 +111,8 @@ QString combinedStatus(const std::optional<VolumeReading>& volume, const std::op
                        const std::optional<StorageReading>& storage, const QString& network) {
     QStringList parts;
     if (volume) {
-        parts.push_back(volume->muted ? QStringLiteral("Volume muted.") : QStringLiteral("Volume %1%.").arg(volume->level));
+        parts.push_back(volume->muted ? QStringLiteral("Volume muted.")
+                                      : QStringLiteral("Volume %1%.").arg(volume->level));
     }
     if (batteryShort) parts.push_back(*batteryShort);
     if (storage) parts.push_back(size(storage->free) + QStringLiteral(" free."));

@@ -14,8 +14,8 @@ constexpr std::chrono::seconds kProgramLimit{15};
 }  // namespace
 
 QCoro::Task<bool> FocusSwitch::turn(bool on) {
-    const QFileInfo own(QDir(options_.folder).filePath(on ? QStringLiteral("Zivo Focus On")
-                                                           : QStringLiteral("Zivo Focus Off")));
+    const QFileInfo own(
+        QDir(options_.folder).filePath(on ? QStringLiteral("Zivo Focus On") : QStringLiteral("Zivo Focus Off")));
     platform::ProcessRequest request;
     if (!options_.folder.isEmpty() && own.isFile() && own.isExecutable()) {
         request.program = own.absoluteFilePath();

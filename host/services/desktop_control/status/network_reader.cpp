@@ -49,8 +49,8 @@ std::optional<NetworkState> networkFromNetworkManager() {
     const QDBusReply<QList<QDBusObjectPath>> devices = nm.call(QStringLiteral("GetDevices"));
     if (devices.isValid()) {
         for (const QDBusObjectPath& device : devices.value()) {
-            const auto type =
-                property(device.path(), QStringLiteral("org.freedesktop.NetworkManager.Device"), QStringLiteral("DeviceType"));
+            const auto type = property(device.path(), QStringLiteral("org.freedesktop.NetworkManager.Device"),
+                                       QStringLiteral("DeviceType"));
             if (type && type->toUInt() == kWifiDevice) network.interface = true;
         }
     }
@@ -88,8 +88,7 @@ NetworkState networkFromFiles(const QString& sysfsRoot, const QString& procRoot)
     }
     // Ethernet alongside Wi-Fi is not a wired connection.
     network.wired = ethernetRoute && !wirelessRoute;
-    const QStringList interfaces =
-        QDir(net).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    const QStringList interfaces = QDir(net).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
     for (const QString& name : interfaces) {
         if (!QFileInfo::exists(net + name + QStringLiteral("/wireless"))) continue;
         network.interface = true;

@@ -35,8 +35,7 @@ QCoro::Task<std::optional<VolumeReading>> PactlVolume::run(VolumeRequest request
     if (!state) co_return std::nullopt;
     const VolumeChange change = volumeChange(request, *state);
     if (change.level) {
-        const QStringList setVolume{QStringLiteral("set-sink-volume"), sink,
-                                    QString::number(*change.level) + u'%'};
+        const QStringList setVolume{QStringLiteral("set-sink-volume"), sink, QString::number(*change.level) + u'%'};
         if (!co_await pactl(setVolume)) co_return std::nullopt;
     }
     if (change.muted) {

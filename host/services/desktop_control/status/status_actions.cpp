@@ -34,7 +34,9 @@ QString idStem(const QString& id) {
 StatusActions::StatusActions(Parts parts)
     : parts_(std::move(parts)), context_(std::make_unique<QObject>()), alive_(std::make_shared<bool>(true)) {}
 
-StatusActions::~StatusActions() { *alive_ = false; }
+StatusActions::~StatusActions() {
+    *alive_ = false;
+}
 
 void StatusActions::perform(const QString& kind, const engine::EncodableMap& action, Answer answer) {
     if (kind == QLatin1String("running_apps")) return deliver(answer, runningApps());
@@ -163,10 +165,11 @@ void StatusActions::combined(Answer answer) {
         workers.onMain([&readers, context, alive, answer = std::move(answer), battery = std::move(battery), storage,
                         network = std::move(network)]() mutable {
             if (!*alive) return;
-            QCoro::connect(readers.volume({QStringLiteral("get"), std::nullopt}), context,
-                           [answer = std::move(answer), battery, storage, network](std::optional<VolumeReading> volume) {
-                               deliver(answer, {true, combinedStatus(volume, battery, storage, network)});
-                           });
+            QCoro::connect(
+                readers.volume({QStringLiteral("get"), std::nullopt}), context,
+                [answer = std::move(answer), battery, storage, network](std::optional<VolumeReading> volume) {
+                    deliver(answer, {true, combinedStatus(volume, battery, storage, network)});
+                });
         });
     });
 }

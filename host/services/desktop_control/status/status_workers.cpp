@@ -4,11 +4,17 @@
 
 namespace zivo::host::desktop_control {
 
-ThreadPoolStatusWorkers::ThreadPoolStatusWorkers() { pool_.setMaxThreadCount(4); }
+ThreadPoolStatusWorkers::ThreadPoolStatusWorkers() {
+    pool_.setMaxThreadCount(4);
+}
 
-ThreadPoolStatusWorkers::~ThreadPoolStatusWorkers() { pool_.waitForDone(); }
+ThreadPoolStatusWorkers::~ThreadPoolStatusWorkers() {
+    pool_.waitForDone();
+}
 
-void ThreadPoolStatusWorkers::offMain(std::function<void()> work) { pool_.start(std::move(work)); }
+void ThreadPoolStatusWorkers::offMain(std::function<void()> work) {
+    pool_.start(std::move(work));
+}
 
 void ThreadPoolStatusWorkers::onMain(std::function<void()> work) {
     QMetaObject::invokeMethod(&mainContext_, std::move(work), Qt::QueuedConnection);

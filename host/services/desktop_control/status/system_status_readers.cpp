@@ -13,9 +13,13 @@ namespace zivo::host::desktop_control {
 SystemStatusReaders::SystemStatusReaders(platform::ProcessRunner& runner, Options options)
     : options_(std::move(options)), volume_(runner, options_.pactl), focus_(runner, options_.focus) {}
 
-std::optional<PowerSource> SystemStatusReaders::battery() { return readPowerSource(options_.sysfs); }
+std::optional<PowerSource> SystemStatusReaders::battery() {
+    return readPowerSource(options_.sysfs);
+}
 
-std::optional<StorageReading> SystemStatusReaders::storage() { return readStorage(options_.home); }
+std::optional<StorageReading> SystemStatusReaders::storage() {
+    return readStorage(options_.home);
+}
 
 NetworkState SystemStatusReaders::network() {
     if (!options_.underTestRoot) {
@@ -28,13 +32,17 @@ QCoro::Task<std::optional<VolumeReading>> SystemStatusReaders::volume(VolumeRequ
     return volume_.run(std::move(request));
 }
 
-std::optional<BacklightDevice> SystemStatusReaders::backlight() { return firstBacklight(options_.sysfs); }
+std::optional<BacklightDevice> SystemStatusReaders::backlight() {
+    return firstBacklight(options_.sysfs);
+}
 
 bool SystemStatusReaders::setBrightness(const BacklightDevice& device, long long value) {
     return options_.underTestRoot ? setBrightnessInFile(device, value) : setBrightnessThroughLogind(device, value);
 }
 
-QCoro::Task<bool> SystemStatusReaders::focus(bool on) { return focus_.turn(on); }
+QCoro::Task<bool> SystemStatusReaders::focus(bool on) {
+    return focus_.turn(on);
+}
 
 SystemStatusReaders::Options SystemStatusReaders::standardOptions() {
     Options options;

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <cmath>
 #include <sys/statvfs.h>
+#include <cmath>
 
 using namespace std::chrono_literals;
 
@@ -134,8 +134,9 @@ protected:
         environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
         environment_.insert(QStringLiteral("HOME"), runtime_.path());
         server_.setProcessEnvironment(environment_);
-        server_.start(pulseaudio_, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm",
-                                    "--load=module-null-sink sink_name=zivo_test", "--load=module-native-protocol-unix"});
+        server_.start(pulseaudio_,
+                      {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm",
+                       "--load=module-null-sink sink_name=zivo_test", "--load=module-native-protocol-unix"});
         ASSERT_TRUE(server_.waitForStarted());
         for (int i = 0; i < 100 && !run({"info"}).contains("zivo_test"); ++i) QThread::msleep(50);
         ASSERT_TRUE(run({"info"}).contains("zivo_test")) << "the sound server did not start";
@@ -169,9 +170,9 @@ TEST_F(NullSink, VolumeSetMuteDownAndUnmute) {
     EXPECT_EQ(run({"get-sink-mute", "@DEFAULT_SINK@"}).trimmed(), QStringLiteral("Mute: yes"));
     EXPECT_EQ(say(R"({"kind":"volume","action":"unmute"})"), QStringLiteral("Unmuted. Volume is at 40%."));
     EXPECT_EQ(run({"get-sink-mute", "@DEFAULT_SINK@"}).trimmed(), QStringLiteral("Mute: no"));
-    for (const char* action : {R"({"kind":"volume","action":"set","level":" 5"})",
-                               R"({"kind":"volume","action":"set","level":"abc"})",
-                               R"({"kind":"volume","action":"set","level":"1e999"})"}) {
+    for (const char* action :
+         {R"({"kind":"volume","action":"set","level":" 5"})", R"({"kind":"volume","action":"set","level":"abc"})",
+          R"({"kind":"volume","action":"set","level":"1e999"})"}) {
         EXPECT_EQ(say(action), QStringLiteral("Tell me a volume level from 0 to 100."));
     }
     EXPECT_EQ(say(R"({"kind":"volume","action":"Up"})"),

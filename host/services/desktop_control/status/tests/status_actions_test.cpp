@@ -66,8 +66,8 @@ struct Fixture {
     FakeStatusReaders readers;
     ManualWorkers workers;
     bool allowed = true;
-    std::unique_ptr<StatusActions> actions = std::make_unique<StatusActions>(
-        StatusActions::Parts{session, readers, workers, [this] { return allowed; }, 7});
+    std::unique_ptr<StatusActions> actions =
+        std::make_unique<StatusActions>(StatusActions::Parts{session, readers, workers, [this] { return allowed; }, 7});
     std::vector<engine::EncodableMap> answers;
 
     void perform(const engine::EncodableMap& action) {
@@ -110,11 +110,13 @@ TEST(StatusActions, ReportsReadFromTheReaders) {
     f.session.running = {app(7, "Zivo"), app(12, "Text Editor"), app(13, "firefox"), app(14, "Text Editor")};
     EXPECT_EQ(f.settle(action({{"kind", "running_apps"}})),
               std::pair(true, QStringLiteral("Running apps: firefox and Text Editor.")));
-    EXPECT_EQ(f.settle(action({{"kind", "battery"}})), std::pair(true, QStringLiteral("This computer has no battery.")));
+    EXPECT_EQ(f.settle(action({{"kind", "battery"}})),
+              std::pair(true, QStringLiteral("This computer has no battery.")));
     f.readers.power = PowerSource{80, 100, false, false, false, 90};
     EXPECT_EQ(f.settle(action({{"kind", "battery"}})),
               std::pair(true, QStringLiteral("Battery is at 80%, about 2 hours left.")));
-    EXPECT_EQ(f.settle(action({{"kind", "storage"}})), std::pair(true, QStringLiteral("You have 42 GB free of 500 GB.")));
+    EXPECT_EQ(f.settle(action({{"kind", "storage"}})),
+              std::pair(true, QStringLiteral("You have 42 GB free of 500 GB.")));
     EXPECT_EQ(f.settle(action({{"kind", "network"}})), std::pair(true, QStringLiteral("Connected to Wi-Fi “Home”.")));
     EXPECT_EQ(f.settle(action({{"kind", "mac_status"}})),
               std::pair(true, QStringLiteral("Volume 30%. Battery 80%, about 2 hours left. 42 GB free. "
@@ -162,22 +164,30 @@ TEST(StatusActions, VolumeRequestsAndTheirRefusals) {
     };
     const Case cases[] = {
         {action({{"kind", "volume"}}), SinkState{30, true}, {true, "Volume is at 30% but muted."}},
-        {action({{"kind", "volume"}, {"action", "set"}, {"level", "49.5"}}), SinkState{30, true},
+        {action({{"kind", "volume"}, {"action", "set"}, {"level", "49.5"}}),
+         SinkState{30, true},
          {true, "Volume is at 50%."}},
-        {action({{"kind", "volume"}, {"action", "set"}, {"level", "0"}}), SinkState{30, true},
+        {action({{"kind", "volume"}, {"action", "set"}, {"level", "0"}}),
+         SinkState{30, true},
          {true, "Volume is at 0% but muted."}},
         {action({{"kind", "volume"}, {"action", "unmute"}}), SinkState{30, true}, {true, "Unmuted. Volume is at 30%."}},
         {action({{"kind", "volume"}, {"action", "mute"}}), SinkState{30, false}, {true, "Muted."}},
-        {action({{"kind", "volume"}, {"action", "set"}}), SinkState{30, false},
+        {action({{"kind", "volume"}, {"action", "set"}}),
+         SinkState{30, false},
          {false, "Tell me a volume level from 0 to 100."}},
-        {action({{"kind", "volume"}, {"action", "set"}, {"level", " 5"}}), SinkState{30, false},
+        {action({{"kind", "volume"}, {"action", "set"}, {"level", " 5"}}),
+         SinkState{30, false},
          {false, "Tell me a volume level from 0 to 100."}},
-        {action({{"kind", "volume"}, {"action", "set"}, {"level", "1e999"}}), SinkState{30, false},
+        {action({{"kind", "volume"}, {"action", "set"}, {"level", "1e999"}}),
+         SinkState{30, false},
          {false, "Tell me a volume level from 0 to 100."}},
-        {action({{"kind", "volume"}, {"action", "Up"}}), SinkState{30, false},
+        {action({{"kind", "volume"}, {"action", "Up"}}),
+         SinkState{30, false},
          {false, "I can set the volume, turn it up or down, or mute it."}},
         {action({{"kind", "volume"}}), std::nullopt, {false, "The system couldn’t read the volume."}},
-        {action({{"kind", "volume"}, {"action", "up"}}), std::nullopt, {false, "The system couldn’t change the volume."}},
+        {action({{"kind", "volume"}, {"action", "up"}}),
+         std::nullopt,
+         {false, "The system couldn’t change the volume."}},
     };
     for (const Case& c : cases) {
         Fixture f;
