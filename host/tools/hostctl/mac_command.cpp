@@ -10,6 +10,7 @@
 #include "host/services/desktop_control/xdg_entries.h"
 #include "host/services/desktop_control/zivo_mac_actions.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
+#include "host/tools/hostctl/mac_status_carrier.h"
 #include "platform/timers/clock.h"
 #include "platform/timers/scheduler.h"
 #include "testing/delivery/encodable_json.h"
@@ -178,7 +179,9 @@ int mac(const ProbeArgs& args) {
                            {},
                            QCoreApplication::applicationPid(),
                            QStringLiteral("Zivo")});
+    MacStatusCarrier status(args, *session, allowed);
     ZivoMacActions::Carriers carriers;
+    carriers.status = status.carrier();
     carriers.appActions = [&appActions](const QString& kind, const engine::EncodableMap& map,
                                         ZivoMacActions::Answer done) {
         appActions.perform(kind, map, std::move(done));
@@ -214,7 +217,8 @@ int mac(const ProbeArgs& args) {
 }
 
 const bool registered = [] {
-    probe::registerProbeCommand("mac", &mac, {"--desktop", "--wait", "--trust", "--focused-role"});
+    probe::registerProbeCommand(
+        "mac", &mac, {"--desktop", "--wait", "--trust", "--focused-role", "--home", "--sysfs", "--proc", "--focus"});
     return true;
 }();
 
