@@ -268,6 +268,8 @@ TEST_F(ReplySpeechTest, AudioThatCannotPlayGoesToTheSystemVoice) {
              filePlayer.breakOff();
          },
          "ElevenLabs playback interrupted Using system voice instead."},
+        {"backend not running", [&] { voice->endpoint = "http://127.0.0.1:1"; }, [] {},
+         "Could not reach Zivo's backend. Using system voice instead."},
         {"invalid address", [&] { voice->endpoint = "http://"; }, [] {},
          "Invalid backend address Using system voice instead."},
     };
