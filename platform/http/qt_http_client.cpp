@@ -20,6 +20,8 @@ public:
         wire.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         wire.setTransferTimeout(int(request.timeout.count()));
         for (const auto& [name, value] : request.headers) wire.setRawHeader(name, value);
+        // The manager is this request's alone: its connection is not kept.
+        wire.setRawHeader("Connection", "close");
         reply_ = network_->post(wire, request.body);
         QObject::connect(reply_, &QNetworkReply::metaDataChanged, reply_, [this] { answer(); });
         QObject::connect(reply_, &QNetworkReply::readyRead, reply_, [this] {
