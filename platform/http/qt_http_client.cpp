@@ -64,7 +64,8 @@ private:
         if (!alive || !network_) return;
         const bool http = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
         std::optional<QString> error;
-        if (reply_->error() != QNetworkReply::NoError && (!http || reply_->error() < QNetworkReply::ContentAccessDenied))
+        if (reply_->error() != QNetworkReply::NoError &&
+            (!http || reply_->error() < QNetworkReply::ContentAccessDenied))
             error = reply_->errorString();
         auto finished = std::move(handlers_.finished);
         handlers_ = {};

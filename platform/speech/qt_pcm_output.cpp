@@ -53,7 +53,8 @@ void QtPcmOutput::schedule(std::vector<float> samples, Heard heard) {
 void QtPcmOutput::pump() {
     if (!sink_) return;
     if (!pending_.isEmpty()) {
-        const qint64 written = device_->write(pending_.constData(), std::min<qint64>(pending_.size(), sink_->bytesFree()));
+        const qint64 written =
+            device_->write(pending_.constData(), std::min<qint64>(pending_.size(), sink_->bytesFree()));
         if (written > 0) pending_.remove(0, written);
     }
     // What the sink has played out, in bytes of what was scheduled; all of it

@@ -23,8 +23,8 @@ struct SystemUtterance {
     // make it, the voice of `language`.
     QString voice;
     QString language = QStringLiteral("en-GB");
-    double pitch = 1;    // a multiplier, 0.5 to 2
-    double rate = 0.5;   // 0 to 1, 0.5 the normal pace
+    double pitch = 1;   // a multiplier, 0.5 to 2
+    double rate = 0.5;  // 0 to 1, 0.5 the normal pace
 };
 
 // The system's own text-to-speech for whole replies, in the system's order of

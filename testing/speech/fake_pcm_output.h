@@ -11,7 +11,7 @@ namespace zivo::platform {
 class FakePcmOutput final : public PcmOutput {
 public:
     struct State {
-        bool refuse = false;  // start() fails, as with no audio device
+        bool refuse = false;      // start() fails, as with no audio device
         std::vector<int> starts;  // the sample rates asked for
         std::vector<std::vector<float>> blocks;
         std::vector<Heard> heard;  // of the blocks not yet heard, in order

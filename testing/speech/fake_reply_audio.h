@@ -30,9 +30,7 @@ public:
         handlers = {};
     }
     bool playing() const override { return sounding; }
-    std::optional<double> averagePower() const override {
-        return sounding ? std::optional<double>(-20) : std::nullopt;
-    }
+    std::optional<double> averagePower() const override { return sounding ? std::optional<double>(-20) : std::nullopt; }
     void end() {
         sounding = false;
         if (auto f = std::move(handlers.finished)) f();

@@ -11,8 +11,11 @@ namespace zivo::platform {
 namespace {
 
 TEST(EspeakSystemVoiceTest, LanguageTagsAreWrittenTheUsualWay) {
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"en-gb", "en-GB"}, {"en-us", "en-US"}, {"en", "en"}, {"en-gb-x-rp", "en-GB-x-rp"}, {"cmn-latn-pinyin", "cmn-latn-pinyin"}};
+    const std::vector<std::pair<QString, QString>> cases = {{"en-gb", "en-GB"},
+                                                            {"en-us", "en-US"},
+                                                            {"en", "en"},
+                                                            {"en-gb-x-rp", "en-GB-x-rp"},
+                                                            {"cmn-latn-pinyin", "cmn-latn-pinyin"}};
     for (const auto& [espeak, tag] : cases) EXPECT_EQ(languageTag(espeak), tag) << espeak.toStdString();
 }
 

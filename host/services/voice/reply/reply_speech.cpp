@@ -75,8 +75,7 @@ bool ReplySpeech::current(int generation) const {
 std::optional<QUrl> ReplySpeech::address(const QString& path) const {
     const QUrl url(voice_->endpoint + path, QUrl::StrictMode);
     const QString scheme = url.scheme();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return std::nullopt;
     return url;
 }
@@ -97,8 +96,9 @@ void ReplySpeech::streamReply(const QString& text, bool privateText, int generat
         macVoiceFallback(QStringLiteral("Invalid backend address"));
         return;
     }
-    const QByteArray body = liveId ? QJsonDocument(QJsonObject{{QStringLiteral("id"), *liveId}}).toJson(QJsonDocument::Compact)
-                                   : speechBody(voice_->choice, text, privateText);
+    const QByteArray body =
+        liveId ? QJsonDocument(QJsonObject{{QStringLiteral("id"), *liveId}}).toJson(QJsonDocument::Compact)
+               : speechBody(voice_->choice, text, privateText);
     retireStream();
     stream_ = std::make_unique<ZivoReplyStream>(*parts_.http, postJson(*url, body, kReplyTimeout), parts_.outputs(),
                                                 voice_->clock());
@@ -152,22 +152,21 @@ std::shared_ptr<ReplySpeech::Fetch> ReplySpeech::fetch(const QUrl& url, const QB
                                                        std::function<void(const Fetch&)> done) {
     auto fetch = std::make_shared<Fetch>();
     std::weak_ptr<Fetch> weak = fetch;
-    fetch->exchange = parts_.http->post(
-        postJson(url, body, timeout),
-        {[weak](int status, const QMap<QByteArray, QByteArray>&) {
-             if (const auto f = weak.lock()) f->status = status;
-         },
-         [weak](const QByteArray& chunk) {
-             if (const auto f = weak.lock()) f->body.append(chunk);
-         },
-         [weak, done = std::move(done)](std::optional<QString> error) {
-             const auto f = weak.lock();
-             if (!f) return;
-             f->failed = error.has_value();
-             // Kept alive while its owner lets go of it.
-             const std::shared_ptr<Fetch> keep = f;
-             done(*keep);
-         }});
+    fetch->exchange =
+        parts_.http->post(postJson(url, body, timeout), {[weak](int status, const QMap<QByteArray, QByteArray>&) {
+                                                             if (const auto f = weak.lock()) f->status = status;
+                                                         },
+                                                         [weak](const QByteArray& chunk) {
+                                                             if (const auto f = weak.lock()) f->body.append(chunk);
+                                                         },
+                                                         [weak, done = std::move(done)](std::optional<QString> error) {
+                                                             const auto f = weak.lock();
+                                                             if (!f) return;
+                                                             f->failed = error.has_value();
+                                                             // Kept alive while its owner lets go of it.
+                                                             const std::shared_ptr<Fetch> keep = f;
+                                                             done(*keep);
+                                                         }});
     return fetch;
 }
 
@@ -222,19 +221,19 @@ void ReplySpeech::play(const QByteArray& mp3) {
     platform::FilePlayer* player = parts_.filePlayer;
     std::weak_ptr<ReplySpeech*> weak = self_;
     const int generation = voice_->playbackGeneration;
-    const bool started = player && player->play(mp3, {[weak, generation] {
-                                                          const auto self = weak.lock();
-                                                          if (!self || !(*self)->current(generation)) return;
-                                                          (*self)->fileSounding_ = false;
-                                                          (*self)->voice_->finishedSpeaking();
-                                                      },
-                                                      [weak, generation](const QString&) {
-                                                          const auto self = weak.lock();
-                                                          if (!self || !(*self)->current(generation)) return;
-                                                          (*self)->fileSounding_ = false;
-                                                          (*self)->macVoiceFallback(
-                                                              QStringLiteral("ElevenLabs playback interrupted"));
-                                                      }});
+    const bool started =
+        player && player->play(mp3, {[weak, generation] {
+                                         const auto self = weak.lock();
+                                         if (!self || !(*self)->current(generation)) return;
+                                         (*self)->fileSounding_ = false;
+                                         (*self)->voice_->finishedSpeaking();
+                                     },
+                                     [weak, generation](const QString&) {
+                                         const auto self = weak.lock();
+                                         if (!self || !(*self)->current(generation)) return;
+                                         (*self)->fileSounding_ = false;
+                                         (*self)->macVoiceFallback(QStringLiteral("ElevenLabs playback interrupted"));
+                                     }});
     if (!started) {
         macVoiceFallback(kCouldNotPlay);
         return;
@@ -286,8 +285,9 @@ void ReplySpeech::speakOnMac(const QString&) {
 
 void ReplySpeech::buddySpeechStarted(std::optional<double> rate) {
     if (!voice_->speechVoice) return;
-    voice_->send(event::kBuddySpeech,
-                 payload::BuddySpeech{QStringLiteral("start"), voice_->spokenText, voice_->buddyAlignment, rate}.toMap());
+    voice_->send(
+        event::kBuddySpeech,
+        payload::BuddySpeech{QStringLiteral("start"), voice_->spokenText, voice_->buddyAlignment, rate}.toMap());
 }
 
 void ReplySpeech::cancel() {

@@ -48,11 +48,10 @@ ZivoReplyStream::~ZivoReplyStream() {
 
 void ZivoReplyStream::start() {
     if (exchange_ || done_) return;
-    exchange_ = http_.post(request_, {[this](int status, const QMap<QByteArray, QByteArray>& headers) {
-                                          answered(status, headers);
-                                      },
-                                      [this](const QByteArray& chunk) { received(chunk); },
-                                      [this](std::optional<QString> error) { completed(error); }});
+    exchange_ = http_.post(
+        request_, {[this](int status, const QMap<QByteArray, QByteArray>& headers) { answered(status, headers); },
+                   [this](const QByteArray& chunk) { received(chunk); },
+                   [this](std::optional<QString> error) { completed(error); }});
 }
 
 void ZivoReplyStream::answered(int status, const QMap<QByteArray, QByteArray>& headers) {

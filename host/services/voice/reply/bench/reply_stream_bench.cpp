@@ -68,11 +68,12 @@ void FirstByteToAudioOut(benchmark::State& state) {
         } else {
             output = std::make_unique<TakingOutput>();
         }
-        host::ZivoReplyStream stream(
-            http,
-            {QUrl(QStringLiteral("http://127.0.0.1:%1/speech/stream").arg(port)), "{}",
-             {{"Content-Type", "application/json"}}, std::chrono::seconds(5)},
-            std::move(output), clock);
+        host::ZivoReplyStream stream(http,
+                                     {QUrl(QStringLiteral("http://127.0.0.1:%1/speech/stream").arg(port)),
+                                      "{}",
+                                      {{"Content-Type", "application/json"}},
+                                      std::chrono::seconds(5)},
+                                     std::move(output), clock);
         bool playing = false;
         stream.onStart = [&] { playing = true; };
         std::optional<QString> failure;

@@ -143,7 +143,8 @@ TEST_F(ReplySpeechTest, StreamedReplyPlaysLogsItsLatencyAndResumes) {
     EXPECT_EQ(lines(), (QStringList{"greeting Streamed", "status Preparing ElevenLabs voice…",
                                     "status Speaking · ElevenLabs", "status Voice is off"}));
     ASSERT_EQ(logLines.size(), 1);
-    EXPECT_TRUE(logLines[0].startsWith("ZivoLatency speech: end of speech→first audio - ms")) << logLines[0].toStdString();
+    EXPECT_TRUE(logLines[0].startsWith("ZivoLatency speech: end of speech→first audio - ms"))
+        << logLines[0].toStdString();
     EXPECT_TRUE(systemVoice.said.empty());
 }
 
@@ -190,11 +191,11 @@ TEST_F(ReplySpeechTest, BuddyLineInTheSystemVoiceCarriesItsRate) {
     call("speak", EncodableMap{{"text", "Hi"}, {"voice", "buddy_lily"}, {"gender", "female"}});
     ASSERT_TRUE(waitFor([&] { return !systemVoice.said.empty(); }));
     systemVoice.end();
-    EXPECT_EQ(lines(), (QStringList{"status Preparing ElevenLabs voice…",
-                                    "voiceError Quota used up. Using system voice instead.",
-                                    "status Speaking · system voice",
-                                    QStringLiteral("buddySpeech Hi start rate=%1").arg(double(0.52f)),
-                                    "buddySpeech end", "status Voice is off"}));
+    EXPECT_EQ(lines(),
+              (QStringList{"status Preparing ElevenLabs voice…",
+                           "voiceError Quota used up. Using system voice instead.", "status Speaking · system voice",
+                           QStringLiteral("buddySpeech Hi start rate=%1").arg(double(0.52f)), "buddySpeech end",
+                           "status Voice is off"}));
     EXPECT_EQ(systemVoice.said.back().voice, "gmw/en+f2");
     EXPECT_DOUBLE_EQ(systemVoice.said.back().pitch, 1.2);
 }
@@ -253,7 +254,11 @@ TEST_F(ReplySpeechTest, AudioThatCannotPlayGoesToTheSystemVoice) {
         QString sentence;
     };
     const std::vector<Case> cases = {
-        {"no audio device", [&] { output->refuse = true; server.answer("/speech/stream", 200, pcm(), "audio/pcm"); },
+        {"no audio device",
+         [&] {
+             output->refuse = true;
+             server.answer("/speech/stream", 200, pcm(), "audio/pcm");
+         },
          [] {}, "Could not play ElevenLabs audio Using system voice instead."},
         {"file refused",
          [&] {

@@ -28,8 +28,8 @@ public:
     };
 
     SpeechServer() {
-        for (const char* path : {"/speech/stream", "/speech/live", "/speech/reply", "/speech/alignment",
-                                 "/speech/prewarm"}) {
+        for (const char* path :
+             {"/speech/stream", "/speech/live", "/speech/reply", "/speech/alignment", "/speech/prewarm"}) {
             server_.Post(path, [this](const httplib::Request& request, httplib::Response& response) {
                 Answer answer;
                 {

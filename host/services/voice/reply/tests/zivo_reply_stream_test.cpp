@@ -96,16 +96,15 @@ TEST_P(ChunkTest, CutsWholeSamplesIntoBlocksAndPlaysEveryOne) {
     EXPECT_EQ(finishes, (std::vector<Finished>{{true, std::nullopt, false}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pieces, ChunkTest,
-    ::testing::Values(ChunkCase{"oddHalvesMeetInTheCarry", {1201, 1201}, {1201}},
-                      ChunkCase{"firstBlockAtFiftyMilliseconds", {2399, 1, 4799, 1}, {1200, 2400}},
-                      ChunkCase{"laterBlocksWaitForAHundred", {2400, 4798, 2}, {1200, 2400}},
-                      ChunkCase{"aBlockTakesAllThatCame", {9001, 3}, {4500, 2}},
-                      ChunkCase{"shortReplyPlaysWhenTheAnswerEnds", {1000}, {500}},
-                      ChunkCase{"restAfterTheLastBlock", {2400, 7, 5}, {1200, 6}},
-                      ChunkCase{"oddByteAtTheEndIsDropped", {2401}, {1200}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pieces, ChunkTest,
+                         ::testing::Values(ChunkCase{"oddHalvesMeetInTheCarry", {1201, 1201}, {1201}},
+                                           ChunkCase{"firstBlockAtFiftyMilliseconds", {2399, 1, 4799, 1}, {1200, 2400}},
+                                           ChunkCase{"laterBlocksWaitForAHundred", {2400, 4798, 2}, {1200, 2400}},
+                                           ChunkCase{"aBlockTakesAllThatCame", {9001, 3}, {4500, 2}},
+                                           ChunkCase{"shortReplyPlaysWhenTheAnswerEnds", {1000}, {500}},
+                                           ChunkCase{"restAfterTheLastBlock", {2400, 7, 5}, {1200, 6}},
+                                           ChunkCase{"oddByteAtTheEndIsDropped", {2401}, {1200}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct EndCase {
     const char* name;
@@ -138,7 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"oneByteIsNoSample", 200, "x", {}, {false, "ElevenLabs did not return playable audio.", false}},
         EndCase{"notOffered", 404, R"({"error": "No such route."})", {}, {false, "No such route.", true}},
         EndCase{"notOfferedWithoutSentence", 404, "Not Found", {}, {false, std::nullopt, true}},
-        EndCase{"serverError", 500, R"({"error": "ElevenLabs key missing."})", {}, {false, "ElevenLabs key missing.", false}},
+        EndCase{"serverError",
+                500,
+                R"({"error": "ElevenLabs key missing."})",
+                {},
+                {false, "ElevenLabs key missing.", false}},
         EndCase{"errorThatIsNotText", 500, R"({"error": 7})", {}, {false, std::nullopt, false}},
         EndCase{"noAnswer", 0, {}, "Connection refused", {false, "Could not reach Zivo's backend.", false}},
         EndCase{"droppedErrorAnswer", 502, "<html>", "closed", {false, "Could not reach Zivo's backend.", false}}),
@@ -165,7 +168,7 @@ TEST_F(StreamTest, NoAudioDeviceFailsWithoutSound) {
 
 TEST_F(StreamTest, SampleRateHeaderPicksTheBlocksRate) {
     const std::vector<std::pair<std::optional<QByteArray>, int>> cases = {
-        {"16000", 16000}, {"22050.0", 22050}, {"0", 24000},     {"-8000", 24000},
+        {"16000", 16000}, {"22050.0", 22050}, {"0", 24000},      {"-8000", 24000},
         {"fast", 24000},  {" 16000", 24000},  {"16000 ", 24000}, {std::nullopt, 24000},
     };
     for (const auto& [header, rate] : cases) {
