@@ -98,8 +98,8 @@ TEST(Hostctl, PureCommandsPrintTheirDecisions) {
 TEST(Hostctl, RejectedInputSaysWhyAndExitsOne) {
     for (const QStringList& args :
          {QStringList{"endpoint-text"}, QStringList{"confidence", "[1,"}, QStringList{"gap", "--max", "x"},
-          QStringList{"pcm", "0g"}, QStringList{"voice-pick", "--wanted", "other", "[]"},
-          QStringList{"retry", "soon"}, QStringList{"pcm-stream", "-5"}, QStringList{"pcm-stream", "--header", "x"}}) {
+          QStringList{"pcm", "0g"}, QStringList{"voice-pick", "--wanted", "other", "[]"}, QStringList{"retry", "soon"},
+          QStringList{"pcm-stream", "-5"}, QStringList{"pcm-stream", "--header", "x"}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
         const auto run = hostctl(args);
         EXPECT_EQ(run.exitCode, 1);
