@@ -51,6 +51,10 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
         chimePlayer_ = std::make_unique<platform::QtPcmPlayer>();
         voice.chime = chimePlayer_.get();
     }
+    if (!voice.reply) {
+        replyAudio_ = std::make_unique<ReplyAudio>();
+        voice.reply = &replyAudio_->reply;
+    }
     voice.timers = parts.desktop.system.timers;
     voice.apps = parts.desktop.system.apps;
     voice.ownPid = parts.desktop.system.ownPid;
@@ -59,6 +63,7 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     voice.control = &controlAccess_;
     voice.noPrompt = qEnvironmentVariable("ZIVO_NO_PROMPT") == QLatin1String("1");
     voice_ = std::make_unique<ZivoVoice>(messenger, std::move(voice));
+    if (replyAudio_) replyAudio_->reply.attach(*voice_);
     permissions_ = std::make_unique<ZivoPermissions>(messenger);
     mail_ = std::make_unique<ZivoMail>(messenger, mailParts(parts.desktop.defaults, presentWindow));
 

@@ -5,10 +5,15 @@
 #include "host/services/mail/zivo_mail.h"
 #include "host/services/menu_bar/zivo_menu_bar.h"
 #include "host/services/permissions/zivo_permissions.h"
+#include "host/services/voice/reply/reply_speech.h"
 #include "host/services/voice/stand_in_actions.h"
 #include "host/services/voice/zivo_voice.h"
+#include "platform/http/qt_http_client.h"
 #include "platform/recognition/qt_audio_capture.h"
 #include "platform/recognition/speech_recognizer.h"
+#include "platform/speech/espeak_system_voice.h"
+#include "platform/speech/mp3_file_player.h"
+#include "platform/speech/qt_pcm_output.h"
 #include "platform/speech/qt_pcm_player.h"
 
 #include <functional>
@@ -27,7 +32,8 @@ struct HostServicesParts {
     // desktop's and its uptime the main window's.
     MenuBarServices menuBar;
     // The voice service's clock, ear, reply, HUD view, chime player,
-    // Bluetooth and log; without a clock or chime player, the system's;
+    // Bluetooth and log; without a clock, chime player or reply, the system's
+    // (the reply over the backend on 127.0.0.1, the audio output and espeak-ng);
     // without an ear, its own listening loop over the microphone and
     // recogniser given here. Its timers, apps and login item are the desktop's.
     VoiceParts voice;
@@ -58,6 +64,15 @@ private:
     StandInDesktopActions desktopActions_;
     StandInControlAccess controlAccess_;
     std::unique_ptr<platform::QtPcmPlayer> chimePlayer_;
+    // How replies sound, when the parts bring none; they outlive the voice.
+    struct ReplyAudio {
+        platform::QtHttpClient http;
+        platform::Mp3FilePlayer filePlayer{[] { return std::make_unique<platform::QtPcmOutput>(); }};
+        platform::QtPcmPlayer systemVoicePlayer;
+        platform::EspeakSystemVoice systemVoice{systemVoicePlayer};
+        ReplySpeech reply{{&http, [] { return std::make_unique<platform::QtPcmOutput>(); }, &filePlayer, &systemVoice}};
+    };
+    std::unique_ptr<ReplyAudio> replyAudio_;
     std::unique_ptr<ZivoVoice> voice_;
     std::unique_ptr<ZivoPermissions> permissions_;
     platform::QtProcessRunner mailRunner_;

@@ -78,6 +78,23 @@ std::vector<EspeakVoice> EspeakEngine::voices() {
     return out;
 }
 
+std::vector<EspeakVoice> EspeakEngine::variants() {
+    std::lock_guard guard(lock_);
+    std::vector<EspeakVoice> out;
+    espeak_VOICE spec{};
+    spec.languages = "variant";
+    const espeak_VOICE** list = espeak_ListVoices(&spec);
+    for (; list && *list; ++list) {
+        const espeak_VOICE* voice = *list;
+        QString identifier = QString::fromUtf8(voice->identifier);
+        if (identifier.startsWith(QLatin1String("!v/"))) identifier.remove(0, 3);
+        const QString gender = genderName(voice->gender);
+        out.push_back({QString::fromUtf8(voice->name), QStringLiteral("variant"), identifier,
+                       gender.isEmpty() ? std::nullopt : std::optional(gender)});
+    }
+    return out;
+}
+
 Synthesis EspeakEngine::synthesize(const EspeakRequest& request) {
     std::lock_guard guard(lock_);
     espeak_ERROR status = EE_OK;

@@ -50,6 +50,9 @@ public:
     static EspeakEngine& shared();
 
     std::vector<EspeakVoice> voices();
+    // The variants a voice may be spoken with ("gmw/en+<variant>"): their
+    // identifiers without the "!v/" folder, and their gender.
+    std::vector<EspeakVoice> variants();
     // The whole line into memory; throws when espeak-ng refuses the voice or
     // the text.
     Synthesis synthesize(const EspeakRequest& request);

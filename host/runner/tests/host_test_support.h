@@ -149,10 +149,8 @@ public:
         };
         parts.menuBar.quit = [this] { ++quits; };
         parts.voice.clock = &clock;
-        if (voiceCanListenAndPlay) {
-            parts.voice.ear = voiceParts.ear();
-            parts.voice.reply = voiceParts.reply();
-        }
+        if (voiceCanListen) parts.voice.ear = voiceParts.ear();
+        parts.voice.reply = voiceParts.reply();
         parts.voice.hud = voiceParts.hudView();
         parts.voice.chime = &chimePlayer;
         parts.voice.bluetooth = voiceParts.bluetooth();
@@ -190,7 +188,7 @@ public:
     platform::FakeClock clock{[this] { return now; }, 1741942800000};
     FakeVoiceParts voiceParts;
     // False: the host as this build ships it, with no listening loop or player.
-    bool voiceCanListenAndPlay = true;
+    bool voiceCanListen = true;
     std::shared_ptr<platform::FakePcmPlayer::State> chimed = std::make_shared<platform::FakePcmPlayer::State>();
     platform::FakePcmPlayer chimePlayer{chimed};
     std::vector<QString> voiceLog;

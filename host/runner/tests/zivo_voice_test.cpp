@@ -202,16 +202,17 @@ TEST_F(ZivoVoiceTest, AGrantArrivingAfterStopIsIgnored) {
     EXPECT_EQ(statuses(), (QStringList{"Requesting permission…", "Voice is off", "Voice is off"}));
 }
 
-TEST_F(ZivoVoiceTest, WithoutARecogniserOrAPlayerItSaysSoAndSpeaksNothing) {
-    voiceCanListenAndPlay = false;
+TEST_F(ZivoVoiceTest, WithoutARecogniserItSaysSoAndStillSpeaks) {
+    voiceCanListen = false;
     startWithEvents();
     ASSERT_TRUE(value("start", EncodableMap{{"mode", "talk"}}).isNull());
     wait(1);
     EXPECT_FALSE(voice().enabled);
     EXPECT_EQ(statuses(), (QStringList{"Requesting permission…", "Speech recognition is unavailable. Check"}));
-    // The app's line ends at once instead of waiting for an end nothing sends.
-    EXPECT_TRUE(call("speak", EncodableMap{{"text", "Hello"}}).isNotImplemented());
-    EXPECT_FALSE(voice().responding);
+    // Replies need no microphone.
+    EXPECT_TRUE(value("speak", EncodableMap{{"text", "Hello"}}).isNull());
+    EXPECT_TRUE(voice().responding);
+    EXPECT_TRUE(journal().contains("reply start Hello voice=- gender=- private=0 live=-"));
 }
 
 TEST_F(ZivoVoiceTest, TheStatusMenuFollowsTheState) {

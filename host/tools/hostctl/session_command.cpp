@@ -14,6 +14,7 @@
 #include "host/services/voice/stand_in_actions.h"
 #include "host/services/voice/zivo_voice.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
+#include "host/tools/hostctl/session_reply.h"
 #include "platform/recognition/dictation_model_folder.h"
 #include "platform/recognition/pocketsphinx_recognizer.h"
 #include "platform/recognition/wav_audio_input.h"
@@ -48,13 +49,15 @@ struct Hearing {
     std::optional<QString> wav;
     bool microphone = true;
     QString recognizer = QStringLiteral("fake");  // "fake", "sphinx" or "" for none
+    std::optional<QUrl> base;                     // the backend's speech paths
 };
 
 class Session {
 public:
     explicit Session(const Hearing& hearing)
         : clock_([this] { return now_; }, kWallAtZero),
-          loginItem_(folder_.filePath(QStringLiteral("autostart/zivo.desktop")), QStringLiteral("/usr/bin/Zivo")) {
+          loginItem_(folder_.filePath(QStringLiteral("autostart/zivo.desktop")), QStringLiteral("/usr/bin/Zivo")),
+          reply_(hearing.base) {
         host::VoiceParts parts;
         if (hearing.loop) {
             if (hearing.wav) {
@@ -80,12 +83,13 @@ public:
         parts.actions = &actions_;
         parts.control = &control_;
         if (!hearing.loop) parts.ear = fakes_.ear();
-        parts.reply = fakes_.reply();
+        parts.reply = reply_.reply();
         parts.hud = fakes_.hudView();
         parts.chime = &chimePlayer_;
         parts.bluetooth = fakes_.bluetooth();
         parts.log = [this](const QString& line) { printJson({{"t", t()}, {"log", fromQString(line)}}); };
         voice_ = std::make_unique<host::ZivoVoice>(messenger_.hostEnd(), std::move(parts));
+        reply_.attach(*voice_);
         app_.setMethodCallHandler([this](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> r) {
             printJson({{"t", t()}, {"event", fromQString(call.method)}, {"args", assistant::jsonOf(call.arguments)}});
             r->success();
@@ -101,6 +105,13 @@ public:
             if (!value.is_number() || value.get<double>() < 0) return false;
             timers_.advance(
                 std::chrono::duration_cast<FakeDuration>(std::chrono::duration<double>(value.get<double>())));
+            settle();
+            return true;
+        }
+        // {"played": N}: the next N pieces of reply audio are heard.
+        if (name == "played") {
+            if (!value.is_number_integer() || value.get<int>() < 0) return false;
+            reply_.played(value.get<int>());
             settle();
             return true;
         }
@@ -153,8 +164,10 @@ private:
     double t() const { return std::chrono::duration<double>(now_).count(); }
 
     void settle() {
-        while (messenger_.pendingDeliveries() > 0) QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        do {
+            while (messenger_.pendingDeliveries() > 0) QCoreApplication::processEvents();
+            reply_.settle();
+        } while (messenger_.pendingDeliveries() > 0);
     }
 
     void printState() {
@@ -195,6 +208,7 @@ private:
     std::unique_ptr<platform::AudioInput> microphone_;
     std::unique_ptr<platform::SpeechRecognizer> recognizer_;
     platform::ScriptedRecognizer* scripted_ = nullptr;
+    SessionReply reply_;
     engine::BinaryMessenger messenger_;
     engine::MethodChannel app_{messenger_.appEnd(), QString::fromLatin1(channels::voice::kName)};
     std::unique_ptr<host::ZivoVoice> voice_;
@@ -215,6 +229,10 @@ int runSession(const probe::ProbeArgs& args) {
         hearing.recognizer = *recognizer;
     }
     if (args.flag(QStringLiteral("--no-recognizer"))) hearing.recognizer.clear();
+    if (const auto base = args.option(QStringLiteral("--base"))) {
+        hearing.base = loopbackBase(*base);
+        if (!hearing.base) return fail(QStringLiteral("--base is http://127.0.0.1:PORT or http://localhost:PORT"));
+    }
     hearing.loop = hearing.wav || !hearing.microphone || args.option(QStringLiteral("--recognizer")) ||
                    args.flag(QStringLiteral("--no-recognizer"));
     std::unique_ptr<Session> made;
@@ -238,7 +256,7 @@ int runSession(const probe::ProbeArgs& args) {
     return 0;
 }
 
-const bool registered = probe::registerProbeCommand("session", &runSession, {"--audio-wav", "--recognizer"},
+const bool registered = probe::registerProbeCommand("session", &runSession, {"--audio-wav", "--recognizer", "--base"},
                                                     {"--no-microphone", "--no-recognizer"});
 
 }  // namespace

@@ -78,6 +78,12 @@ TEST(Hostctl, PureCommandsPrintTheirDecisions) {
          R"({"identifier":"f"})"},
         {{"latency", "--delivered-at", "100", "--silence", "0.65", "--requested-at", "100.25", "--live"},
          R"({"line":"ZivoLatency speech (live): end of speech→first audio ? ms · end-of-speech wait 650 ms · utterance→speak request 250 ms · speak request→first audio byte ? ms · first byte→playing ? ms"})"},
+        {{"pcm-stream", "--header", "X-Zivo-Sample-Rate:16000", "1201", "1201", "4800", "3"},
+         R"({"rate":16000,"blocks":[2402,4800,2],"started":true,"finish":{"completed":true,"sentence":null,"unsupported":false}})"},
+        {{"pcm-stream", "--status", "404", "--body", R"({"error":"Gone."})"},
+         R"({"rate":24000,"blocks":[],"started":false,"finish":{"completed":false,"sentence":"Gone.","unsupported":true}})"},
+        {{"pcm-stream", "--status", "0"},
+         R"({"rate":24000,"blocks":[],"started":false,"finish":{"completed":false,"sentence":"Could not reach Zivo's backend.","unsupported":false}})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -92,8 +98,8 @@ TEST(Hostctl, PureCommandsPrintTheirDecisions) {
 TEST(Hostctl, RejectedInputSaysWhyAndExitsOne) {
     for (const QStringList& args :
          {QStringList{"endpoint-text"}, QStringList{"confidence", "[1,"}, QStringList{"gap", "--max", "x"},
-          QStringList{"pcm", "0g"}, QStringList{"voice-pick", "--wanted", "other", "[]"},
-          QStringList{"retry", "soon"}}) {
+          QStringList{"pcm", "0g"}, QStringList{"voice-pick", "--wanted", "other", "[]"}, QStringList{"retry", "soon"},
+          QStringList{"pcm-stream", "-5"}, QStringList{"pcm-stream", "--header", "x"}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
         const auto run = hostctl(args);
         EXPECT_EQ(run.exitCode, 1);
