@@ -35,7 +35,11 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     voice.apps = parts.desktop.system.apps;
     voice.ownPid = parts.desktop.system.ownPid;
     voice.loginItem = parts.desktop.loginItem;
-    voice.actions = &desktopActions_;
+    if (parts.desktop.system.timers) {
+        desktopActions_ =
+            std::make_unique<DesktopExecutor>(*voice.clock, *parts.desktop.system.timers, parts.desktop.system.ownPid);
+        voice.actions = desktopActions_.get();
+    }
     voice.control = &controlAccess_;
     voice.noPrompt = qEnvironmentVariable("ZIVO_NO_PROMPT") == QLatin1String("1");
     voice_ = std::make_unique<ZivoVoice>(messenger, std::move(voice));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "host/runner/desktop_executor.h"
 #include "host/services/desktop/zivo_desktop.h"
 #include "host/services/mail/zivo_mail.h"
 #include "host/services/menu_bar/zivo_menu_bar.h"
@@ -53,7 +54,7 @@ public:
 private:
     std::unique_ptr<desktop::ZivoDesktop> desktop_;
     platform::SystemClock systemClock_;
-    StandInDesktopActions desktopActions_;
+    std::unique_ptr<DesktopExecutor> desktopActions_;
     StandInControlAccess controlAccess_;
     std::unique_ptr<platform::QtPcmPlayer> chimePlayer_;
     std::unique_ptr<ZivoVoice> voice_;
