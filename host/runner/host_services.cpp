@@ -1,6 +1,9 @@
 #include "host/runner/host_services.h"
 
 #include "host/runner/main_window.h"
+#include "host/runner/permission_parts.h"
+
+#include <QGuiApplication>
 
 #include <QPointer>
 
@@ -43,7 +46,11 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     voice.control = &controlAccess_;
     voice.noPrompt = qEnvironmentVariable("ZIVO_NO_PROMPT") == QLatin1String("1");
     voice_ = std::make_unique<ZivoVoice>(messenger, std::move(voice));
-    permissions_ = std::make_unique<ZivoPermissions>(messenger);
+    permissions_ = std::make_unique<ZivoPermissions>(messenger, desktopPermissionParts(parts.desktop.system.ownPid));
+    // Back from the settings, the app reads the permissions again.
+    activation_ = QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) permissions_->activated();
+    });
     mail_ = std::make_unique<ZivoMail>(messenger);
 
     MenuBarServices menuBarServices = std::move(parts.menuBar);
@@ -52,6 +59,8 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     menuBar_ = std::make_unique<ZivoMenuBar>(voice_.get(), presentWindow, *desktop_, std::move(menuBarServices));
 }
 
-HostServices::~HostServices() = default;
+HostServices::~HostServices() {
+    QObject::disconnect(activation_);
+}
 
 }  // namespace zivo::host

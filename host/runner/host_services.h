@@ -12,6 +12,8 @@
 #include "platform/recognition/speech_recognizer.h"
 #include "platform/speech/qt_pcm_player.h"
 
+#include <QMetaObject>
+
 #include <functional>
 #include <memory>
 
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<platform::QtPcmPlayer> chimePlayer_;
     std::unique_ptr<ZivoVoice> voice_;
     std::unique_ptr<ZivoPermissions> permissions_;
+    QMetaObject::Connection activation_;
     std::unique_ptr<ZivoMail> mail_;
     // After the voice service, so it is gone before the voice it listens to.
     std::unique_ptr<ZivoMenuBar> menuBar_;
