@@ -6,12 +6,12 @@
 #include "host/services/desktop_control/x11_input_injector.h"
 #include "platform/recognition/dictation_model_folder.h"
 
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QStandardPaths>
