@@ -1,8 +1,10 @@
 #include "host/runner/host_services.h"
 
 #include "host/runner/main_window.h"
+#include "host/runner/permission_parts.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QUrl>
 
@@ -59,12 +61,20 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     voice.apps = parts.desktop.system.apps;
     voice.ownPid = parts.desktop.system.ownPid;
     voice.loginItem = parts.desktop.loginItem;
-    voice.actions = &desktopActions_;
+    if (parts.desktop.system.timers) {
+        desktopActions_ =
+            std::make_unique<DesktopExecutor>(*voice.clock, *parts.desktop.system.timers, parts.desktop.system.ownPid);
+        voice.actions = desktopActions_.get();
+    }
     voice.control = &controlAccess_;
     voice.noPrompt = qEnvironmentVariable("ZIVO_NO_PROMPT") == QLatin1String("1");
     voice_ = std::make_unique<ZivoVoice>(messenger, std::move(voice));
     if (replyAudio_) replyAudio_->reply.attach(*voice_);
-    permissions_ = std::make_unique<ZivoPermissions>(messenger);
+    permissions_ = std::make_unique<ZivoPermissions>(messenger, desktopPermissionParts(parts.desktop.system.ownPid));
+    // Back from the settings, the app reads the permissions again.
+    activation_ = QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) permissions_->activated();
+    });
     mail_ = std::make_unique<ZivoMail>(messenger, mailParts(parts.desktop.defaults, presentWindow));
 
     MenuBarServices menuBarServices = std::move(parts.menuBar);
@@ -73,6 +83,8 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     menuBar_ = std::make_unique<ZivoMenuBar>(voice_.get(), presentWindow, *desktop_, std::move(menuBarServices));
 }
 
-HostServices::~HostServices() = default;
+HostServices::~HostServices() {
+    QObject::disconnect(activation_);
+}
 
 }  // namespace zivo::host

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "host/runner/desktop_executor.h"
 #include "host/services/desktop/zivo_desktop.h"
 #include "host/services/mail/zivo_mail.h"
 #include "host/services/menu_bar/zivo_menu_bar.h"
@@ -15,6 +16,8 @@
 #include "platform/speech/mp3_file_player.h"
 #include "platform/speech/qt_pcm_output.h"
 #include "platform/speech/qt_pcm_player.h"
+
+#include <QMetaObject>
 
 #include <functional>
 #include <memory>
@@ -61,7 +64,7 @@ private:
 
     std::unique_ptr<desktop::ZivoDesktop> desktop_;
     platform::SystemClock systemClock_;
-    StandInDesktopActions desktopActions_;
+    std::unique_ptr<DesktopExecutor> desktopActions_;
     StandInControlAccess controlAccess_;
     std::unique_ptr<platform::QtPcmPlayer> chimePlayer_;
     // How replies sound, when the parts bring none; they outlive the voice.
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<ZivoVoice> voice_;
     std::unique_ptr<ZivoPermissions> permissions_;
     platform::QtProcessRunner mailRunner_;
+    QMetaObject::Connection activation_;
     std::unique_ptr<ZivoMail> mail_;
     // After the voice service, so it is gone before the voice it listens to.
     std::unique_ptr<ZivoMenuBar> menuBar_;

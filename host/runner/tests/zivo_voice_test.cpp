@@ -443,10 +443,14 @@ TEST_F(ZivoVoiceTest, FrontmostAppIsTheAppInFrontOrTheLastOther) {
     EXPECT_EQ(value("frontmostApp"), (EncodableMap{{"name", ""}, {"bundle", ""}, {"frontmost", true}}));
 }
 
-TEST_F(ZivoVoiceTest, DesktopControlAnswersWhileItIsNotBuilt) {
+TEST_F(ZivoVoiceTest, DesktopActionsReachTheExecutorAndControlAccessStaysClosed) {
     startWithEvents();
-    EXPECT_EQ(value("performMacAction", EncodableMap{{"kind", "open_app"}, {"app_name", "Firefox"}}),
+    EXPECT_EQ(value("performMacAction", EncodableMap{{"kind", "teleport"}}),
               (EncodableMap{{"success", false}, {"message", "That action isn’t supported yet."}}));
+    EXPECT_EQ(value("performMacAction", EncodableMap{{"kind", "open_folder"}, {"folder", "Desktop"}}),
+              (EncodableMap{{"success", false}, {"message", "That folder is not supported."}}));
+    EXPECT_EQ(value("performMacAction", EncodableMap{{"kind", "open_url"}, {"url", "ftp://example.org"}}),
+              (EncodableMap{{"success", false}, {"message", "Please use a normal http or https website address."}}));
     EXPECT_EQ(value("controlPermissions", EncodableMap{{"prompt", true}}),
               (EncodableMap{{"accessibility", false}, {"trusted", false}}));
     EXPECT_EQ(value("openAccessibilitySettings"), EncodableValue(false));

@@ -180,4 +180,16 @@ void X11InputInjector::restore() {
     borrowed_.clear();
 }
 
+bool inputSynthesisAvailable(const QString& display) {
+    const QByteArray name = display.toLocal8Bit();
+    xcb_connection_t* c = xcb_connect(name.isEmpty() ? nullptr : name.constData(), nullptr);
+    bool present = false;
+    if (c != nullptr && xcb_connection_has_error(c) == 0) {
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_test_id);
+        present = extension != nullptr && extension->present != 0;
+    }
+    if (c != nullptr) xcb_disconnect(c);
+    return present;
+}
+
 }  // namespace zivo::host::desktop_control

@@ -56,4 +56,7 @@ private:
     std::uint64_t typing_ = 0;
 };
 
+// Whether the display (empty: $DISPLAY) can make up key presses (XTEST).
+bool inputSynthesisAvailable(const QString& display = {});
+
 }  // namespace zivo::host::desktop_control

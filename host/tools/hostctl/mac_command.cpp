@@ -2,9 +2,12 @@
 // session or this display's X session.
 #include "app/tools/probe/probe_command.h"
 #include "host/defaults/host_defaults.h"
+#include "host/front/app_directory.h"
 #include "host/pure/mac_action_strings.h"
 #include "host/services/desktop_control/app_actions.h"
 #include "host/services/desktop_control/atspi_focus_inspector.h"
+#include "host/services/desktop_control/executor_kinds.h"
+#include "host/services/desktop_control/rules/workflows.h"
 #include "host/services/desktop_control/x11_desktop_session.h"
 #include "host/services/desktop_control/x11_input_injector.h"
 #include "host/services/desktop_control/xdg_entries.h"
@@ -17,7 +20,10 @@
 #include "testing/desktop_control/fake_desktop_session.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -112,6 +118,18 @@ Json requestLine(const FakeDesktopSession::Request& request) {
     return {{name, request.pid}};
 }
 
+// The answer --confirm gives every confirmation; Cancel unless "run".
+struct ScriptedConfirmer final : Confirmer {
+    explicit ScriptedConfirmer(bool run) : run_(run) {}
+    bool confirm(const Confirmation& question) override {
+        printJson({{"confirm",
+                    {{"title", fromQString(question.title)},
+                     {"buttons", {fromQString(question.cancel), fromQString(question.accept)}}}}});
+        return run_;
+    }
+    bool run_;
+};
+
 int mac(const ProbeArgs& args) {
     if (args.positional.size() != 1) return fail(QStringLiteral("mac takes one ACTION-JSON"));
     const auto action = jsonOf(args.positional[0]);
@@ -147,6 +165,10 @@ int mac(const ProbeArgs& args) {
     const auto trust = args.option(QStringLiteral("--trust"));
     if (trust && *trust != QLatin1String("on") && *trust != QLatin1String("off")) {
         return fail(QStringLiteral("--trust takes on or off"));
+    }
+    const auto confirm = args.option(QStringLiteral("--confirm"));
+    if (confirm && *confirm != QLatin1String("run") && *confirm != QLatin1String("cancel")) {
+        return fail(QStringLiteral("--confirm takes run or cancel"));
     }
     const auto role = args.option(QStringLiteral("--focused-role"));
     if (role && role->trimmed().isEmpty()) return fail(QStringLiteral("--focused-role takes a role name or none"));
@@ -186,6 +208,32 @@ int mac(const ProbeArgs& args) {
                                         ZivoMacActions::Answer done) {
         appActions.perform(kind, map, std::move(done));
     };
+    ScriptedConfirmer confirmer(confirm == QStringLiteral("run"));
+    std::vector<QString> started;
+    ExecutorKinds executorKinds(
+        {*session,
+         confirmer,
+         &appActions,
+         [allowed] { return allowed; },
+         {},
+         {},
+         [fake, &started](const QString& program) {
+             // A fake desktop runs nothing, it only tells what would start.
+             started.push_back(program);
+             return fake != nullptr || QProcess::startDetached(program, {});
+         },
+         [] { return host::app_directory::defaultDesktopIds(QStringLiteral("x-scheme-handler/https")); },
+         QDir::homePath(),
+         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+         workflowsFolderIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))});
+    const auto own = [&executorKinds](const QString& kind, const engine::EncodableMap& map,
+                                      ZivoMacActions::Answer done) {
+        executorKinds.perform(kind, map, std::move(done));
+    };
+    carriers.runWorkflow = own;
+    carriers.openFolder = own;
+    carriers.webSearch = own;
+    carriers.openUrl = own;
     const ZivoMacActions actions(std::move(carriers));
     std::optional<engine::EncodableMap> answer;
     actions.perform(host::macActionStrings(delivery::testing::fromJson(*action)),
@@ -206,6 +254,7 @@ int mac(const ProbeArgs& args) {
     }
     if (fake != nullptr) {
         for (const auto& request : fake->requests) printJson(requestLine(request));
+        for (const QString& program : started) printJson({{"ran", {fromQString(program)}}});
         for (const Json& line : inputLines(*fakeInput)) printJson(line);
     }
     if (!answer) {
@@ -218,7 +267,8 @@ int mac(const ProbeArgs& args) {
 
 const bool registered = [] {
     probe::registerProbeCommand(
-        "mac", &mac, {"--desktop", "--wait", "--trust", "--focused-role", "--home", "--sysfs", "--proc", "--focus"});
+        "mac", &mac,
+        {"--desktop", "--wait", "--trust", "--focused-role", "--confirm", "--home", "--sysfs", "--proc", "--focus"});
     return true;
 }();
 

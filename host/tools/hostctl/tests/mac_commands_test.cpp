@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 using namespace std::chrono_literals;
 
@@ -76,7 +79,7 @@ TEST(HostctlDesktopControl, MacAnswersUnknownKindsAndEmptySlots) {
     expectAll({
         {{"mac", R"({"kind":"make_tea"})", "--desktop", fake}, unsupported},
         {{"mac", R"({"kind":"OPEN_URL","url":"https://example.com"})", "--desktop", fake}, unsupported},
-        {{"mac", R"({"kind":"web_search","query":"cats"})", "--desktop", fake}, unsupported},
+        {{"mac", R"({"kind":"web_search","query":""})", "--desktop", fake}, unsupported},
         {{"mac", R"({"app":"safari"})", "--desktop", fake}, unsupported},
         {{"mac", "[1,2]", "--desktop", fake}, unsupported},
     });
@@ -109,6 +112,66 @@ TEST(HostctlDesktopControl, MacPrintsTheFakeDesktopsRequestsAndInputThenTheAnswe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.first(2).join(u' ').toStdString());
         const auto run = hostctl(c.args);
+        EXPECT_EQ(run.exitCode, 0);
+        const QStringList lines = run.out.trimmed().split(u'\n');
+        ASSERT_EQ(lines.size(), c.lines.size()) << run.out.toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(QJsonDocument::fromJson(lines[i].toUtf8()).object(), object(c.lines[i].toUtf8().constData()))
+                << lines[i].toStdString();
+        }
+    }
+}
+
+// Folders, searches and workflows against a home of the test's own: the
+// desktop's default https handler in mimeapps.list, one workflow program.
+TEST(HostctlDesktopControl, MacOpensFoldersAndPagesAndAsksBeforeAWorkflow) {
+    QTemporaryDir home;
+    const QString config = home.path() + QStringLiteral("/config");
+    QDir().mkpath(config + QStringLiteral("/Zivo/workflows"));
+    QFile list(config + QStringLiteral("/mimeapps.list"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("[Default Applications]\nx-scheme-handler/https=firefox.desktop\n");
+    list.close();
+    QFile workflow(config + QStringLiteral("/Zivo/workflows/backup"));
+    ASSERT_TRUE(workflow.open(QIODevice::WriteOnly));
+    workflow.write("#!/bin/sh\n");
+    workflow.close();
+    workflow.setPermissions(workflow.permissions() | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), home.path() + QStringLiteral("/none"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+
+    const QString fake = QStringLiteral(R"(fake:{"entries":[{"id":"firefox.desktop","name":"Firefox"}],"running":[]})");
+    const QString title =
+        QStringLiteral(R"({"confirm":{"title":"Run workflow “backup”?","buttons":["Cancel","Run workflow"]}})");
+    struct Case {
+        QStringList args;
+        QStringList lines;
+    };
+    const std::vector<Case> cases = {
+        {{"mac", R"({"kind":"open_folder","folder":"home"})", "--desktop", fake},
+         {QStringLiteral(R"({"open":{"path":"%1","entry":null}})").arg(home.path()),
+          R"({"answer":{"success":true,"message":"Opened the folder in the file manager."}})"}},
+        {{"mac", R"({"kind":"web_search","query":"c++ tips"})", "--desktop", fake},
+         {R"({"open":{"url":"https://www.google.com/search?q=c%2B%2B%20tips","entry":"firefox.desktop"}})",
+          R"({"answer":{"success":true,"message":"Opened your Google search in Firefox.","app":"Firefox"}})"}},
+        {{"mac", R"({"kind":"run_workflow","name":"backup"})", "--desktop", fake},
+         {title, R"({"answer":{"success":false,"message":"Cancelled. The workflow was not started."}})"}},
+        {{"mac", R"({"kind":"run_workflow","name":"backup"})", "--desktop", fake, "--confirm", "run"},
+         {title, QStringLiteral(R"({"ran":["%1/Zivo/workflows/backup"]})").arg(config),
+          R"({"answer":{"success":true,"message":"Started the workflow “backup”. Check its own windows or messages for completion or any requests."}})"}},
+        {{"mac", R"({"kind":"run_workflow","name":"../x"})", "--desktop", fake, "--confirm", "run"},
+         {R"({"answer":{"success":false,"message":"Put a program with that name in your Zivo workflows folder (~/.config/Zivo/workflows) first."}})"}},
+        {{"mac", R"({"kind":"open_folder","folder":3})", "--desktop", fake},
+         {R"({"answer":{"success":false,"message":"That folder is not supported."}})"}},
+        {{"mac", R"({"kind":"teleport"})", "--desktop", fake},
+         {R"({"answer":{"success":false,"message":"That action isn’t supported yet."}})"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.mid(1, 1).join(u' ').toStdString());
+        const auto run = zivo::testing::runProbe(QStringLiteral(HOSTCTL_PATH), c.args, 20s, env);
         EXPECT_EQ(run.exitCode, 0);
         const QStringList lines = run.out.trimmed().split(u'\n');
         ASSERT_EQ(lines.size(), c.lines.size()) << run.out.toStdString();

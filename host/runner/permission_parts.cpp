@@ -1,0 +1,85 @@
+#include "host/runner/permission_parts.h"
+
+#include "host/defaults/host_defaults.h"
+#include "host/front/zivo_front.h"
+#include "host/runner/desktop_executor.h"
+#include "host/services/desktop_control/x11_input_injector.h"
+#include "platform/recognition/dictation_model_folder.h"
+
+#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace zivo::host {
+
+namespace {
+
+QString probeAccessibilityBus() {
+    // The accessibility bus's address: without its service nothing can read
+    // another app's windows.
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                       QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 500);
+    if (reply.type() == QDBusMessage::ReplyMessage) return QStringLiteral("ok");
+    const QString error = reply.errorName();
+    if (error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")) return QStringLiteral("apiDisabled");
+    if (error == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+        error == QLatin1String("org.freedesktop.DBus.Error.Timeout")) {
+        return QStringLiteral("cannotComplete");
+    }
+    return QStringLiteral("other");
+}
+
+bool openDesktopSettings(const QString& kind) {
+    const QString panel = kind == QLatin1String("microphone")      ? QStringLiteral("sound")
+                          : kind == QLatin1String("notifications") ? QStringLiteral("notifications")
+                                                                   : QString();
+    const QString settings = QStandardPaths::findExecutable(QStringLiteral("gnome-control-center"));
+    if (panel.isEmpty() || settings.isEmpty()) return false;
+    ZivoFront::yieldTo(QStringLiteral("gnome-control-center"), kind);
+    return QProcess::startDetached(settings, {panel});
+}
+
+}  // namespace
+
+PermissionParts desktopPermissionParts(std::int64_t ownPid) {
+    PermissionParts parts;
+    parts.microphoneSource = [] { return !QMediaDevices::audioInputs().isEmpty(); };
+    parts.speechModels = [] {
+        const QDir folder(platform::dictationModelFolder());
+        return folder.exists() && !folder.isEmpty();
+    };
+    parts.notificationServer = [] {
+        const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        return bus != nullptr && bus->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications")).value();
+    };
+    parts.inputSynthesis = [] { return desktop_control::inputSynthesisAvailable(); };
+    parts.probeAccessibility = &probeAccessibilityBus;
+    parts.askKeyboardControl = [] {
+        MessageBoxConfirmer box;
+        return box.confirm({QStringLiteral("Allow Zivo to type and press keys in other apps?"),
+                            QStringLiteral("Zivo then types, presses keys and minimises windows in the app in front "
+                                           "when you ask it to. You can take this back in Zivo’s permissions."),
+                            QStringLiteral("Cancel"), QStringLiteral("Allow")});
+    };
+    parts.openSettings = &openDesktopSettings;
+    parts.startDetached = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    parts.quit = [] { QTimer::singleShot(200, qApp, &QCoreApplication::quit); };
+    parts.defaultsPath = HostDefaults::standardPath();
+    parts.executablePath = QCoreApplication::applicationFilePath();
+    parts.home = QDir::homePath();
+    parts.pid = ownPid;
+    parts.noPrompt = qEnvironmentVariable("ZIVO_NO_PROMPT") == QLatin1String("1");
+    return parts;
+}
+
+}  // namespace zivo::host

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "host/services/permissions/zivo_permissions.h"
+
+#include <cstdint>
+
+namespace zivo::host {
+
+// The permission service's parts on this desktop: the sound server's
+// sources, the recogniser's model files, the session bus's notification
+// server, XTEST, the accessibility bus, the opt-in question in a message
+// box, the desktop's settings and this program's own file.
+PermissionParts desktopPermissionParts(std::int64_t ownPid);
+
+}  // namespace zivo::host

@@ -1,0 +1,27 @@
+#include "host/services/desktop_control/rules/executor_sentences.h"
+
+namespace zivo::host::desktop_control {
+
+QString workflowConfirmTitle(const QString& name) {
+    return QStringLiteral("Run workflow “") + name + QStringLiteral("”?");
+}
+
+QString workflowStarted(const QString& name) {
+    return QStringLiteral("Started the workflow “") + name +
+           QStringLiteral("”. Check its own windows or messages for completion or any requests.");
+}
+
+QString searchingReply(const QString& query) {
+    return QStringLiteral("Searching Google for ") + query + QStringLiteral(".");
+}
+
+QString pageOpened(bool search, const QString& browser) {
+    return (search ? QStringLiteral("Opened your Google search in ") : QStringLiteral("Opened the website in ")) +
+           browser + QStringLiteral(".");
+}
+
+QString pageNotOpened(const QString& browser) {
+    return browser + QStringLiteral(" couldn’t open that page.");
+}
+
+}  // namespace zivo::host::desktop_control
