@@ -138,7 +138,9 @@ bool MailController::googleBuiltin() const {
 }
 
 bool MailController::googleCustom() const {
-    const Json& clientId = json::member(settings(), "google_client_id");
+    // Held here: the member is a reference into it.
+    const Json kept = settings();
+    const Json& clientId = json::member(kept, "google_client_id");
     return json::memberIsTrue(google(), "custom") || (clientId.is_string() && !clientId.get<std::string>().empty());
 }
 

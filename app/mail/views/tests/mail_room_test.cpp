@@ -54,6 +54,9 @@ struct RoomFixture {
     ~RoomFixture() {
         room.reset();
         gate.dispose();
+        // The unanswered status call ends before the messenger goes, so its
+        // coroutine is not left waiting.
+        messenger.settle();
     }
 
     // Lets the parts a redraw let go be deleted, as between two frames.
