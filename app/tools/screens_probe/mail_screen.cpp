@@ -181,25 +181,10 @@ int run(const ProbeArgs& args) {
         if (shown.is_object() && shown.contains("password")) shown["password"] = "(hidden)";
         requests.push_back(Json{{"method", body ? "POST" : "GET"}, {"path", path.toStdString()}, {"body", shown}});
     };
-    if (backend) {
-        request = [&, client = backend.get()](QString path, std::optional<Json> body) -> QCoro::Task<Json> {
-            record(path, body);
-            ++running;
-            try {
-                Json answer = co_await client->request(path, body);
-                --running;
-                co_return answer;
-            } catch (...) {
-                --running;
-                throw;
-            }
-        };
-    } else {
-        request = [&, mail = fixture.get()](QString path, std::optional<Json> body) -> QCoro::Task<Json> {
-            record(path, body);
-            co_return mail->answer(path, body.value_or(Json::object()));
-        };
-    }
+    request = recordedRequest(
+        backend.get(),
+        [f = fixture.get()](const QString& path, const Json& body) { return f ? f->answer(path, body) : Json(); },
+        record, running);
 
     // The host: `zivo/mail` answers from --host; `zivo/permissions` from the
     // fixture's `permissions` (the status map), else not at all, so the gate

@@ -204,25 +204,10 @@ int run(const ProbeArgs& args) {
     };
     int running = 0;
     assistant::BackendRequest request;
-    if (backend) {
-        request = [&, client = backend.get()](QString path, std::optional<Json> body) -> QCoro::Task<Json> {
-            record(path, body);
-            ++running;
-            try {
-                Json answer = co_await client->request(path, body);
-                --running;
-                co_return answer;
-            } catch (...) {
-                --running;
-                throw;
-            }
-        };
-    } else {
-        request = [&, memory = fixture.get()](QString path, std::optional<Json> body) -> QCoro::Task<Json> {
-            record(path, body);
-            co_return memory->answer(path, body.value_or(Json::object()));
-        };
-    }
+    request = recordedRequest(
+        backend.get(),
+        [f = fixture.get()](const QString& path, const Json& body) { return f ? f->answer(path, body) : Json(); },
+        record, running);
     MemoryController controller(MemoryController::Ports{.request = request,
                                                         .requestLong = request,
                                                         .setIndicator = [](const QString&) {},

@@ -30,6 +30,29 @@ void settle(const std::function<bool()>& busy, SettleTimes times) {
     } while ((busy() || clock.elapsed() < times.leastMs) && clock.elapsed() < times.mostMs);
 }
 
+assistant::BackendRequest recordedRequest(assistant::BackendClient* backend, FixtureAnswer fixture,
+                                          RecordRequest record, int& running) {
+    if (!backend) {
+        return [fixture = std::move(fixture), record](QString path, std::optional<Json> body) -> QCoro::Task<Json> {
+            record(path, body);
+            co_return fixture(path, body.value_or(Json::object()));
+        };
+    }
+    return
+        [backend, record = std::move(record), &running](QString path, std::optional<Json> body) -> QCoro::Task<Json> {
+            record(path, body);
+            ++running;
+            try {
+                Json answer = co_await backend->request(path, body);
+                --running;
+                co_return answer;
+            } catch (...) {
+                --running;
+                throw;
+            }
+        };
+}
+
 bool showPending(const QWidget& root) {
     // Such a widget is hidden, but not by anyone's hide().
     for (const QWidget* widget : root.findChildren<QWidget*>())

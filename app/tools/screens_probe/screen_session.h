@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/assistant/backend_client.h"
+#include "app/assistant/backend_request.h"
 #include "app/base/json_value.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace zivo::screens_probe {
 
@@ -22,6 +25,14 @@ struct SettleTimes {
     bool dropDeleted = false;
 };
 void settle(const std::function<bool()>& busy, SettleTimes times = {});
+
+// What a screen's controller asks of the backend: each request recorded
+// first, then answered by the real backend when there is one (counted in
+// `running` while it waits, so `settle` waits too), else by the fixture.
+using RecordRequest = std::function<void(const QString& path, const std::optional<Json>& body)>;
+using FixtureAnswer = std::function<Json(const QString& path, const Json& body)>;
+assistant::BackendRequest recordedRequest(assistant::BackendClient* backend, FixtureAnswer fixture,
+                                          RecordRequest record, int& running);
 
 // A widget put into the layout of a shown parent appears only on the event
 // loop's next turn; until then a rebuilt screen shows nothing of it.

@@ -136,7 +136,8 @@ TEST_F(ZivoPermissionsTest, AProgramChangedSinceKeyboardControlWorkedIsToldAndRe
     ASSERT_TRUE(program.open(QIODevice::Append));
     program.write("# new\n");
     program.close();
-    const EncodableMap* ax = service().status().find(QStringLiteral("ax"))->asMap();
+    const EncodableMap status = service().status();
+    const EncodableMap* ax = status.find(QStringLiteral("ax"))->asMap();
     EXPECT_EQ(ax->find(QStringLiteral("signatureChanged"))->asBool(), true);
     EXPECT_EQ(ax->find(QStringLiteral("everTrusted"))->asBool(), true);
 

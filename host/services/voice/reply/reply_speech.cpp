@@ -4,6 +4,7 @@
 #include "channels/voice_payloads.h"
 #include "host/services/desktop/json_values.h"
 #include "host/services/voice/listening_loop.h"
+#include "host/services/voice/reply/backend_error.h"
 #include "host/services/voice/rules/latency_line.h"
 #include "host/services/voice/rules/mac_voice_pick.h"
 #include "host/services/voice/zivo_voice.h"
@@ -32,14 +33,6 @@ const QString kCouldNotPlay = QStringLiteral("Could not play ElevenLabs audio");
 const QString kSpeakingCloud = QStringLiteral("Speaking · ElevenLabs");
 const QString kSpeakingSystem = QStringLiteral("Speaking · system voice");
 const QString kFallback = QStringLiteral(" Using system voice instead.");
-
-std::optional<QString> errorSentence(const QByteArray& body) {
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject()) return std::nullopt;
-    const QJsonValue error = document.object().value(QStringLiteral("error"));
-    if (!error.isString()) return std::nullopt;
-    return error.toString();
-}
 
 platform::HttpRequest postJson(const QUrl& url, const QByteArray& body, std::chrono::milliseconds timeout) {
     return {url, body, {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}}, timeout};
@@ -183,7 +176,7 @@ void ReplySpeech::downloadReply(const QString& text, bool privateText, const std
         download_.reset();
         const bool success = !answer.failed && answer.status == 200 && !answer.body.isEmpty();
         if (!success) {
-            macVoiceFallback(errorSentence(answer.body).value_or(kUnavailable));
+            macVoiceFallback(backendErrorSentence(answer.body).value_or(kUnavailable));
             return;
         }
         if (!voice) {

@@ -1,9 +1,7 @@
 #include "host/services/voice/reply/zivo_reply_stream.h"
 
+#include "host/services/voice/reply/backend_error.h"
 #include "host/services/voice/rules/pcm.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cmath>
 
@@ -14,14 +12,6 @@ namespace {
 constexpr qsizetype kFirstBlockBytes = 2400;  // 50 ms at 24000 Hz
 constexpr qsizetype kLaterBlockBytes = 4800;  // 100 ms
 const QByteArray kSampleRateHeader = QByteArrayLiteral("x-zivo-sample-rate");
-
-std::optional<QString> errorSentence(const QByteArray& body) {
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject()) return std::nullopt;
-    const QJsonValue error = document.object().value(QStringLiteral("error"));
-    if (!error.isString()) return std::nullopt;
-    return error.toString();
-}
 
 }  // namespace
 
@@ -81,7 +71,7 @@ void ZivoReplyStream::completed(const std::optional<QString>& transportError) {
     exchange_.reset();
     if (done_) return;
     if (statusCode_ != 200) {
-        std::optional<QString> sentence = errorSentence(errorBody_);
+        std::optional<QString> sentence = backendErrorSentence(errorBody_);
         if (!sentence && transportError) sentence = QStringLiteral("Could not reach Zivo's backend.");
         finish(false, sentence, statusCode_ == 404);
         return;
