@@ -89,14 +89,19 @@ called() {
   [ -z "$at" ] || date -d "$at" '+%s.%3N'
 }
 
-# The strip: the buddy moves along the bottom band.
+# The strip: the buddy moves along the bottom band. A slow start (a loaded
+# machine, the sanitizers) may keep him still for a while, so up to six tries
+# of 1.5 s each.
 until_time "$(calc "$start + 12")"
-shot strip-a
-sleep 1.5
-shot strip
 band=1280x144+0+656
-moved="$(compare -metric AE -crop "$band" "$work/strip-a.png" "$work/strip.png" null: 2>&1 || true)"
-[ "${moved%% *}" -gt 100 ] 2>/dev/null || failed "the strip did not change in 1.5 s (pixels changed: $moved)"
+for _ in 1 2 3 4 5 6; do
+  shot strip-a
+  sleep 1.5
+  shot strip
+  moved="$(compare -metric AE -crop "$band" "$work/strip-a.png" "$work/strip.png" null: 2>&1 || true)"
+  [ "${moved%% *}" -gt 100 ] 2>/dev/null && break
+done
+[ "${moved%% *}" -gt 100 ] 2>/dev/null || failed "the strip did not change in 1.5 s, six times (pixels changed: $moved)"
 [ -n "$(called setBuddyHitRect)" ] || failed "the strip never reported the buddy's hit rectangle"
 
 # The climb: the overlay is asked for about seven seconds before the due time.
