@@ -31,19 +31,6 @@ QString applicationsFolder(const QString& home) {
     return withSlash(home) + QStringLiteral("Applications");
 }
 
-QString locationKind(const QString& path, const QString& home) {
-    for (const char* media : {"/media/", "/run/media/", "/mnt/"}) {
-        if (path.startsWith(QLatin1String(media))) return QStringLiteral("volume");
-    }
-    for (const char* system : {"/opt/", "/usr/"}) {
-        if (path.startsWith(QLatin1String(system))) return QStringLiteral("applications");
-    }
-    if (!home.isEmpty() && path.startsWith(applicationsFolder(home) + QLatin1Char('/'))) {
-        return QStringLiteral("applications");
-    }
-    return QStringLiteral("other");
-}
-
 QString relaunchScript(std::int64_t pid) {
     return QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 0.2; done; exec \"$0\"").arg(pid);
 }

@@ -38,11 +38,6 @@ struct AccessibilityFacts {
 AccessibilityFacts accessibilityFacts(bool trusted, const QString& probe, const QString& requirement,
                                       StoredTrust& stored);
 
-// Where the program runs from: "applications" inside the user's
-// Applications folder, /opt or /usr; "volume" on removable media (/media,
-// /run/media, /mnt); else "other".
-QString locationKind(const QString& path, const QString& home);
-
 // The user's Applications folder, where the move copies the program.
 QString applicationsFolder(const QString& home);
 

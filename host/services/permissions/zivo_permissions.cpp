@@ -96,9 +96,11 @@ EncodableMap ZivoPermissions::status() {
                     {"requirement", facts.requirement},
                     {"bundleId", QStringLiteral("zivo")},
                     {"bundlePath", parts_.executablePath}};
-    EncodableMap location{{"kind", locationKind(parts_.executablePath, parts_.home)},
-                          {"path", parts_.executablePath},
-                          {"noPrompt", parts_.noPrompt}};
+    // Keyboard control is kept in the host's defaults, not tied to where the
+    // program lives, so no folder is the wrong one; and moving the program
+    // alone would leave the backend it ships beside behind.
+    EncodableMap location{
+        {"kind", QStringLiteral("applications")}, {"path", parts_.executablePath}, {"noPrompt", parts_.noPrompt}};
     // Read on every status: a display's input synthesis comes and goes with
     // the display.
     return EncodableMap{{"microphone", word(yes(parts_.microphoneSource), "denied")},

@@ -90,6 +90,7 @@ TEST_F(ZivoPermissionsTest, StatusHasTheEightKeysAndReadsEveryPartAgain) {
     EXPECT_EQ(*text(first, "mail"), QStringLiteral("notRunning"));
     const EncodableMap* location = first.find(QStringLiteral("location"))->asMap();
     ASSERT_NE(location, nullptr);
+    EXPECT_EQ(*text(*location, "kind"), QStringLiteral("applications"));
     EXPECT_EQ(*text(*location, "path"), dir_.path() + QStringLiteral("/Zivo"));
     // A state that changes is seen on the next status, not a remembered one.
     xtest_ = false;
@@ -199,28 +200,6 @@ TEST(RelaunchScript, StartsTheProgramOnlyAfterTheCallerExits) {
     ASSERT_TRUE(caller.waitForFinished(5000));
     for (int i = 0; i < 50 && !QFile::exists(mark); ++i) QThread::msleep(100);
     EXPECT_TRUE(QFile::exists(mark));
-}
-
-TEST(PermissionRules, WhereTheProgramRunsFrom) {
-    struct Case {
-        const char* path;
-        const char* home;
-        const char* kind;
-    };
-    const Case cases[] = {
-        {"/home/ann/Applications/Zivo", "/home/ann", "applications"},
-        {"/home/ann/Applications/Zivo", "/home/ann/", "applications"},
-        {"/opt/zivo/bin/Zivo", "/home/ann", "applications"},
-        {"/media/ann/usb/Zivo", "/home/ann", "volume"},
-        {"/run/media/ann/usb/Zivo", "/home/ann", "volume"},
-        {"/home/ann/Downloads/Zivo", "/home/ann", "other"},
-        {"/home/ann/ApplicationsX/Zivo", "/home/ann", "other"},
-        {"/home/ann/Applications/Zivo", "", "other"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(locationKind(QString::fromLatin1(c.path), QString::fromLatin1(c.home)), QString::fromLatin1(c.kind))
-            << c.path;
-    }
 }
 
 }  // namespace
