@@ -3,7 +3,7 @@
 #include "host/defaults/host_defaults.h"
 #include "host/front/app_directory.h"
 #include "host/front/zivo_front.h"
-#include "host/services/desktop_control/atspi_focus_inspector.h"
+#include "host/services/desktop_control/atspi_focus_reader.h"
 #include "host/services/desktop_control/rules/workflows.h"
 #include "host/services/desktop_control/x11_desktop_session.h"
 #include "host/services/desktop_control/x11_input_injector.h"
@@ -51,7 +51,7 @@ DesktopExecutor::DesktopExecutor(const platform::Clock& clock, platform::TimerSo
     : scheduler_(timers) {
     session_ = std::make_unique<X11DesktopSession>(X11DesktopSession::Options{xdgDataFolders(), {}}, clock, scheduler_);
     injector_ = std::make_unique<X11InputInjector>(scheduler_);
-    focus_ = std::make_unique<AtspiFocusInspector>();
+    focus_ = std::make_unique<AtspiFocusReader>();
     const auto stepAside = [](const std::optional<QString>& program) { ZivoFront::yieldTo(program, std::nullopt); };
     appActions_ = std::make_unique<AppActions>(
         AppActions::Seams{*session_, *injector_, *focus_, scheduler_, clock, &keyboardControlAllowed, stepAside, ownPid,

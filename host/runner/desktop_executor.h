@@ -39,7 +39,7 @@ private:
     platform::Scheduler scheduler_;
     std::unique_ptr<desktop_control::DesktopSession> session_;
     std::unique_ptr<desktop_control::InputInjector> injector_;
-    std::unique_ptr<desktop_control::FocusInspector> focus_;
+    std::unique_ptr<desktop_control::FocusReader> focus_;
     MessageBoxConfirmer confirmer_;
     std::unique_ptr<desktop_control::AppActions> appActions_;
     std::unique_ptr<desktop_control::ExecutorKinds> executorKinds_;

@@ -81,9 +81,9 @@ std::vector<EspeakVoice> EspeakEngine::voices() {
 std::vector<EspeakVoice> EspeakEngine::variants() {
     std::lock_guard guard(lock_);
     std::vector<EspeakVoice> out;
-    espeak_VOICE spec{};
-    spec.languages = "variant";
-    const espeak_VOICE** list = espeak_ListVoices(&spec);
+    espeak_VOICE wanted{};
+    wanted.languages = "variant";
+    const espeak_VOICE** list = espeak_ListVoices(&wanted);
     for (; list && *list; ++list) {
         const espeak_VOICE* voice = *list;
         QString identifier = QString::fromUtf8(voice->identifier);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/services/desktop_control/desktop_session.h"
-#include "host/services/desktop_control/focus_inspector.h"
+#include "host/services/desktop_control/focus_reader.h"
 #include "host/services/desktop_control/input_injector.h"
 
 #include <algorithm>
@@ -121,7 +121,7 @@ public:
 };
 
 // The focused element as the test sets it; every read is counted.
-class FakeFocusInspector final : public FocusInspector {
+class FakeFocusReader final : public FocusReader {
 public:
     std::optional<FocusedElement> element;
     int reads = 0;

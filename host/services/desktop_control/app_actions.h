@@ -2,7 +2,7 @@
 
 #include "engine/encodable_value.h"
 #include "host/services/desktop_control/desktop_session.h"
-#include "host/services/desktop_control/focus_inspector.h"
+#include "host/services/desktop_control/focus_reader.h"
 #include "host/services/desktop_control/input_injector.h"
 #include "host/services/desktop_control/rules/typing_rules.h"
 #include "platform/timers/clock.h"
@@ -24,7 +24,7 @@ inline constexpr const char* kKeyboardControlKey = "allowKeyboardControl";
 // page in the browser tab in use. An app is found, asked to quit, or brought
 // forward (opened when needed) and, once it is in front and settled, acted
 // on. Every wait is on the scheduler; every call ends in exactly one answer.
-// The session, injector, focus inspector and scheduler must outlive it, and
+// The session, injector, focus reader and scheduler must outlive it, and
 // it must outlive the scheduler's pending work.
 class AppActions {
 public:
@@ -33,7 +33,7 @@ public:
     struct Seams {
         DesktopSession& session;
         InputInjector& injector;
-        FocusInspector& focus;
+        FocusReader& focus;
         platform::Scheduler& scheduler;
         const platform::Clock& clock;
         // Whether the user allowed typing and key presses in other apps.

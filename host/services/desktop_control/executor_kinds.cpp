@@ -103,8 +103,8 @@ void ExecutorKinds::openInBrowser(const QString& kind, const QUrl& address, cons
     const QString named = optionalTextField(action, "app_name").value_or(QString()).trimmed();
     // A browser that is unknown or not installed gives way to the desktop's
     // default one without a word.
-    // "Safari" is the assistant's word for the browser it opens pages in:
-    // here, the desktop's default one.
+    // The assistant's own browser name (a wire value) means the desktop's
+    // default browser.
     const bool anyBrowser = named.isEmpty() || named.compare(QLatin1String("safari"), Qt::CaseInsensitive) == 0;
     std::optional<DesktopEntry> browser = anyBrowser ? std::nullopt : installed(browserIdsFor(named));
     if (!browser && s_.defaultBrowserIds) browser = installed(s_.defaultBrowserIds());

@@ -5,7 +5,7 @@
 #include "host/front/app_directory.h"
 #include "host/pure/mac_action_strings.h"
 #include "host/services/desktop_control/app_actions.h"
-#include "host/services/desktop_control/atspi_focus_inspector.h"
+#include "host/services/desktop_control/atspi_focus_reader.h"
 #include "host/services/desktop_control/executor_kinds.h"
 #include "host/services/desktop_control/rules/workflows.h"
 #include "host/services/desktop_control/x11_desktop_session.h"
@@ -182,13 +182,13 @@ int mac(const ProbeArgs& args) {
     } else {
         injector = std::make_unique<X11InputInjector>(scheduler);
     }
-    std::unique_ptr<FocusInspector> focus;
+    std::unique_ptr<FocusReader> focus;
     if (role) {
-        focus = std::make_unique<StandInFocusInspector>(*role);
+        focus = std::make_unique<StandInFocusReader>(*role);
     } else if (fake != nullptr) {
-        focus = std::make_unique<NoFocusInspector>();
+        focus = std::make_unique<NoFocusReader>();
     } else {
-        focus = std::make_unique<AtspiFocusInspector>();
+        focus = std::make_unique<AtspiFocusReader>();
     }
     const host::HostDefaults defaults(host::HostDefaults::standardPath());
     const bool allowed = trust ? *trust == QLatin1String("on") : defaults.value(kKeyboardControlKey).toBool(false);

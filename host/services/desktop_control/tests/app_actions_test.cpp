@@ -97,7 +97,7 @@ protected:
     platform::FakeClock clock_{[this] { return time_; }, kWallAtZero};
     FakeDesktopSession session_;
     FakeInputInjector injector_;
-    FakeFocusInspector focus_;
+    FakeFocusReader focus_;
     bool allowed_ = true;
     std::vector<std::optional<QString>> stepAsides_;
     AppActions actions_{{session_, injector_, focus_, scheduler_, clock_, [this] { return allowed_; },

@@ -88,7 +88,7 @@ protected:
     platform::FakeClock clock_{[this] { return time_; }, 1'800'000'000'000};
     FakeDesktopSession session_;
     FakeInputInjector injector_;
-    FakeFocusInspector focus_;
+    FakeFocusReader focus_;
     ScriptedConfirmer confirmer_;
     bool allowed_ = false;
     QStringList defaultBrowser_{QStringLiteral("org.example.Surf.desktop")};

@@ -17,25 +17,25 @@ struct FocusedElement {
 };
 
 // The element holding the keyboard focus in an app.
-class FocusInspector {
+class FocusReader {
 public:
-    virtual ~FocusInspector() = default;
+    virtual ~FocusReader() = default;
     // The focused element of the app of this process, or none when nothing
     // has the focus or it cannot be read.
     virtual std::optional<FocusedElement> focused(std::int64_t pid) = 0;
 };
 
 // A session whose focus cannot be read: nothing is focused.
-class NoFocusInspector final : public FocusInspector {
+class NoFocusReader final : public FocusReader {
 public:
     std::optional<FocusedElement> focused(std::int64_t) override { return std::nullopt; }
 };
 
 // Every app's focus is an element of one role, as a test run says; a role of
 // "none" means nothing is focused.
-class StandInFocusInspector final : public FocusInspector {
+class StandInFocusReader final : public FocusReader {
 public:
-    explicit StandInFocusInspector(QString role) : role_(std::move(role)) {}
+    explicit StandInFocusReader(QString role) : role_(std::move(role)) {}
     std::optional<FocusedElement> focused(std::int64_t) override {
         if (role_ == QLatin1String("none")) return std::nullopt;
         return FocusedElement{role_, QStringLiteral("stand-in")};

@@ -1,4 +1,4 @@
-#include "host/services/desktop_control/atspi_focus_inspector.h"
+#include "host/services/desktop_control/atspi_focus_reader.h"
 
 // GLib's headers use a name Qt defines as a keyword.
 #pragma push_macro("signals")
@@ -63,7 +63,7 @@ bool ready() {
 
 }  // namespace
 
-std::optional<FocusedElement> AtspiFocusInspector::focused(std::int64_t pid) {
+std::optional<FocusedElement> AtspiFocusReader::focused(std::int64_t pid) {
     if (pid <= 0 || !ready()) return std::nullopt;
     Search search{Steady::now() + std::chrono::milliseconds(kTimeoutMs)};
     Element desktop(atspi_get_desktop(0));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/services/desktop_control/focus_inspector.h"
+#include "host/services/desktop_control/focus_reader.h"
 
 namespace zivo::host::desktop_control {
 
@@ -8,7 +8,7 @@ namespace zivo::host::desktop_control {
 // app of the process, the element of its active window whose state says it
 // has the focus. Every call gives up after half a second; an app that does
 // not speak to the bus has nothing focused.
-class AtspiFocusInspector final : public FocusInspector {
+class AtspiFocusReader final : public FocusReader {
 public:
     std::optional<FocusedElement> focused(std::int64_t pid) override;
 };
