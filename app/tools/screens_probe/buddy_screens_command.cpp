@@ -74,33 +74,14 @@ private:
     std::optional<QList<TtsVoice>> voices_;
 };
 
-Json textsOf(QWidget& root) {
-    struct Seen {
-        QPoint at;
-        QString text;
-    };
-    QList<Seen> seen;
-    for (QWidget* widget : root.findChildren<QWidget*>()) {
-        if (!userVisible(widget, &root)) continue;
-        QString text;
-        if (const auto* label = qobject_cast<QLabel*>(widget))
-            text = label->text();
-        else if (const auto* button = qobject_cast<QAbstractButton*>(widget))
-            text = button->accessibleName().isEmpty() ? button->text() : button->accessibleName();
-        else if (const auto* field = qobject_cast<QLineEdit*>(widget))
-            text = field->text().isEmpty() ? field->placeholderText() : field->text();
-        // A row's own labels already tell its text.
-        if (qobject_cast<QAbstractButton*>(widget) && widget->property("row").toBool()) continue;
-        if (qobject_cast<QAbstractButton*>(widget) && widget->objectName().startsWith(QLatin1String("preset-")))
-            continue;
-        if (!text.isEmpty()) seen.append({widget->mapTo(&root, QPoint(0, 0)), text});
-    }
-    std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
-        return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
-    });
-    Json out = Json::array();
-    for (const Seen& s : seen) out.push_back(json::fromQString(s.text));
-    return out;
+// A button reads as its spoken name; a row's own labels and a preset's
+// card already tell their text.
+std::optional<QStringList> buttonTexts(QWidget& widget) {
+    const auto* button = qobject_cast<QAbstractButton*>(&widget);
+    if (!button) return std::nullopt;
+    if (widget.property("row").toBool() || widget.objectName().startsWith(QLatin1String("preset-")))
+        return QStringList();
+    return QStringList{button->accessibleName().isEmpty() ? button->text() : button->accessibleName()};
 }
 
 // NAME, or SECTION/NAME: the widget named NAME inside the one named SECTION;
@@ -252,7 +233,7 @@ int runBuddyScreen(const QString& which, const ProbeArgs& args) {
         out["width"] = window.width();
         out["height"] = window.height();
         out["messages"] = messages;
-        out["texts"] = textsOf(window);
+        out["texts"] = textsInReadingOrder(window, &buttonTexts);
         out["objects"] = objectsOf(window);
         out["store"] = nullptr;
         out["settings"] = reminders.store().settings().value().toJson();

@@ -30,10 +30,6 @@ using namespace zivo::mail;
 
 constexpr SettleTimes kRoomSettle{.leastMs = 80, .mostMs = 15000, .dropDeleted = true};
 
-struct Rejected {
-    QString why;
-};
-
 // The mail paths over a fixture, changed as the backend would change them;
 // `fail` names paths that answer with a refusal.
 class FixtureMail {
@@ -97,75 +93,19 @@ private:
     Json newImportant_;
 };
 
-// Every visible text in reading order: labels, buttons, fields.
-Json textsOf(QWidget& root) {
-    struct Seen {
-        QPoint at;
-        QString text;
-    };
-    QList<Seen> seen;
-    for (QWidget* widget : root.findChildren<QWidget*>()) {
-        if (!userVisible(widget, &root)) continue;
-        QString text;
-        if (const auto* label = qobject_cast<QLabel*>(widget))
-            text = label->text();
-        else if (const auto* button = qobject_cast<QAbstractButton*>(widget))
-            text = button->text();
-        else if (const auto* field = qobject_cast<QLineEdit*>(widget))
-            text = field->echoMode() == QLineEdit::Normal && !field->text().isEmpty() ? field->text()
-                                                                                      : field->placeholderText();
-        if (!text.isEmpty()) seen.append({widget->mapTo(&root, QPoint(0, 0)), text});
-    }
-    std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
-        return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
-    });
-    Json out = Json::array();
-    for (const Seen& s : seen) out.push_back(json::fromQString(s.text));
-    return out;
-}
-
-Json mailObjects(QWidget& root) {
-    Json out = Json::array();
-    for (const Json& object : objectsOf(root))
-        if (json::memberText(object, "name").startsWith(QLatin1String("mail-"))) out.push_back(object);
-    return out;
-}
-
 int run(const ProbeArgs& args) {
     if (args.option(QStringLiteral("--fixture")) && args.option(QStringLiteral("--base")))
         throw Rejected{QStringLiteral("--fixture or --base, not both")};
     QString error;
     const auto now = nowFrom(args, &error);
     if (!now) throw Rejected{error};
-    bool okWidth = true, okHeight = true;
-    const int width = args.option(QStringLiteral("--width")).value_or(QStringLiteral("720")).toInt(&okWidth);
-    const int height = args.option(QStringLiteral("--height")).value_or(QStringLiteral("1400")).toInt(&okHeight);
-    if (!okWidth || !okHeight || width < 200 || height < 200 || width > 4000 || height > 4000)
-        throw Rejected{QStringLiteral("--width and --height are whole points from 200 to 4000")};
-
-    Json fixtureJson = Json::object();
-    if (const auto text = args.option(QStringLiteral("--fixture"))) {
-        const auto parsed = jsonArgument(*text, &error);
-        if (!parsed || !parsed->is_object()) throw Rejected{QStringLiteral("--fixture must be a JSON map")};
-        fixtureJson = *parsed;
-    }
+    const QSize size = windowSizeFrom(args, {720, 1400});
+    const Json fixtureJson = jsonMapOption(args, QStringLiteral("--fixture"));
+    std::unique_ptr<assistant::BackendClient> backend = backendFrom(args);
     std::unique_ptr<FixtureMail> fixture;
-    std::unique_ptr<assistant::BackendClient> backend;
-    if (const auto base = args.option(QStringLiteral("--base"))) {
-        const QUrl url(*base);
-        if (!url.isValid() || url.scheme() != u"http" || (url.host() != u"127.0.0.1" && url.host() != u"localhost") ||
-            url.port() < 1 || !url.userInfo().isEmpty())
-            throw Rejected{QStringLiteral("--base must be http://127.0.0.1:PORT or http://localhost:PORT")};
-        backend = std::make_unique<assistant::BackendClient>(url);
-    } else {
+    if (!backend)
         fixture = std::make_unique<FixtureMail>(fixtureJson.contains("mail") ? fixtureJson["mail"] : Json::object());
-    }
-    Json hostScript = Json::object();
-    if (const auto text = args.option(QStringLiteral("--host"))) {
-        const auto parsed = jsonArgument(*text, &error);
-        if (!parsed || !parsed->is_object()) throw Rejected{QStringLiteral("--host must be a JSON map")};
-        hostScript = *parsed;
-    }
+    const Json hostScript = jsonMapOption(args, QStringLiteral("--host"));
 
     ensureApplication();
     FixedClock clock(*now);
@@ -207,16 +147,7 @@ int run(const ProbeArgs& args) {
     Json messages = Json::array();
     const bool dark = args.flag(QStringLiteral("--dark"));
     QWidget window;
-    window.setObjectName(QStringLiteral("mail-window"));
-    qApp->setStyleSheet(ui::zivoStyleSheet(dark));
-    QPalette palette = ui::zivoPalette(dark);
-    // The main window draws its own background; a flat one stands in here.
-    palette.setColor(QPalette::Window, dark ? QColor(0x1d, 0x1b, 0x31) : QColor(0xee, 0xeb, 0xfa));
-    window.setPalette(palette);
-    window.setStyleSheet(QStringLiteral("QWidget#mail-window { background: %1; }")
-                             .arg(dark ? QStringLiteral("#1d1b31") : QStringLiteral("#e9e5f8")));
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(8, 8, 8, 8);
+    QVBoxLayout* layout = dressRoomWindow(window, QStringLiteral("mail-window"), dark, 8);
     MailRoom* room = nullptr;
     const auto busy = [&] {
         return running > 0 || controller.checking() || messenger.pendingDeliveries() > 0 || (room && room->busy());
@@ -245,7 +176,7 @@ int run(const ProbeArgs& args) {
          .onMessage = [&messages](QString text) { messages.push_back(json::fromQString(text)); }});
     room->setTimeAsker([](QTime) { return std::optional<QTime>(QTime(7, 5)); });
     layout->addWidget(room);
-    window.resize(width, height);
+    window.resize(size);
     window.show();
     settle(busy, kRoomSettle);
 
@@ -253,19 +184,14 @@ int run(const ProbeArgs& args) {
     const QStringList actions = args.values(QStringLiteral("--do"));
     const auto print = [&] {
         Json out = Json::object();
-        auto file = args.option(QStringLiteral("--out"));
-        // One picture per printed state: later states get -2, -3 ... before the suffix.
-        if (file && printed > 0 && actions.size() > 1) {
-            const qsizetype dot = file->lastIndexOf(QLatin1Char('.'));
-            file = file->left(dot) + QStringLiteral("-%1").arg(printed + 1) + file->mid(dot);
-        }
+        const auto file = pictureFile(args, printed);
         out["out"] = file ? json::fromQString(*file) : Json(nullptr);
         if (file && !window.grab().save(*file, "PNG")) throw Rejected{QStringLiteral("could not write the picture")};
         out["width"] = window.width();
         out["height"] = window.height();
         out["messages"] = messages;
-        out["texts"] = textsOf(window);
-        out["objects"] = mailObjects(window);
+        out["texts"] = textsInReadingOrder(window);
+        out["objects"] = objectsOf(window, u"mail-");
         out["store"] = nullptr;
         out["settings"] = nullptr;
         out["clipboard"] = nullptr;

@@ -33,10 +33,6 @@ using namespace zivo::memory;
 // as the event loop would between two frames.
 constexpr SettleTimes kRoomSettle{.leastMs = 80, .mostMs = 15000, .dropDeleted = true};
 
-struct Rejected {
-    QString why;
-};
-
 // The Memory paths over a fixture: the state and the shown day's answer,
 // changed as the backend would change them; `fail` names paths that answer
 // with a refusal.
@@ -117,79 +113,19 @@ T* named(const QString& name) {
     return nullptr;
 }
 
-Json textsOf(QWidget& root) {
-    struct Seen {
-        QPoint at;
-        QString text;
-    };
-    QList<Seen> seen;
-    for (QWidget* widget : root.findChildren<QWidget*>()) {
-        if (!shown(widget)) continue;
-        QString text;
-        if (const auto* label = qobject_cast<QLabel*>(widget))
-            text = label->text();
-        else if (const auto* button = qobject_cast<QAbstractButton*>(widget))
-            text = button->text();
-        else if (const auto* field = qobject_cast<QLineEdit*>(widget))
-            text = field->text().isEmpty() ? field->placeholderText() : field->text();
-        else if (const auto* box = qobject_cast<QComboBox*>(widget))
-            text = box->currentIndex() < 0 ? box->placeholderText() : box->currentText();
-        if (!text.isEmpty()) seen.append({widget->mapTo(&root, QPoint(0, 0)), text});
-    }
-    std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
-        return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
-    });
-    Json out = Json::array();
-    for (const Seen& s : seen) out.push_back(json::fromQString(s.text));
-    return out;
-}
-
-Json objectsOf(QWidget& root) {
-    Json out = Json::array();
-    for (QWidget* widget : root.findChildren<QWidget*>()) {
-        const QString name = widget->objectName();
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !name.startsWith(QLatin1String("memory")))
-            continue;
-        Json object = Json::object();
-        object["name"] = json::fromQString(name);
-        object["visible"] = shown(widget);
-        object["enabled"] = widget->isEnabled();
-        if (const auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable())
-            object["checked"] = button->isChecked();
-        out.push_back(std::move(object));
-    }
-    return out;
-}
-
 int run(const ProbeArgs& args) {
     if (args.option(QStringLiteral("--fixture")) && args.option(QStringLiteral("--base")))
         throw Rejected{QStringLiteral("--fixture or --base, not both")};
     QString error;
     const auto now = nowFrom(args, &error);
     if (!now) throw Rejected{error};
-    bool okWidth = true, okHeight = true;
-    const int width = args.option(QStringLiteral("--width")).value_or(QStringLiteral("720")).toInt(&okWidth);
-    const int height = args.option(QStringLiteral("--height")).value_or(QStringLiteral("900")).toInt(&okHeight);
-    if (!okWidth || !okHeight || width < 200 || height < 200 || width > 4000 || height > 4000)
-        throw Rejected{QStringLiteral("--width and --height are whole points from 200 to 4000")};
-
+    const QSize size = windowSizeFrom(args, {720, 900});
+    const Json fixtureJson = jsonMapOption(args, QStringLiteral("--fixture"));
+    std::unique_ptr<assistant::BackendClient> backend = backendFrom(args);
     std::unique_ptr<FixtureMemory> fixture;
-    std::unique_ptr<assistant::BackendClient> backend;
-    if (const auto base = args.option(QStringLiteral("--base"))) {
-        const QUrl url(*base);
-        if (!url.isValid() || url.scheme() != u"http" || (url.host() != u"127.0.0.1" && url.host() != u"localhost") ||
-            url.port() < 1 || !url.userInfo().isEmpty())
-            throw Rejected{QStringLiteral("--base must be http://127.0.0.1:PORT or http://localhost:PORT")};
-        backend = std::make_unique<assistant::BackendClient>(url);
-    } else {
-        Json memory = Json::object();
-        if (const auto text = args.option(QStringLiteral("--fixture"))) {
-            const auto parsed = jsonArgument(*text, &error);
-            if (!parsed || !parsed->is_object()) throw Rejected{QStringLiteral("--fixture must be a JSON map")};
-            if (parsed->contains("memory")) memory = (*parsed)["memory"];
-        }
-        fixture = std::make_unique<FixtureMemory>(memory);
-    }
+    if (!backend)
+        fixture =
+            std::make_unique<FixtureMemory>(fixtureJson.contains("memory") ? fixtureJson["memory"] : Json::object());
 
     ensureApplication();
     const LocalZone& zone = LocalZone::system();
@@ -222,16 +158,7 @@ int run(const ProbeArgs& args) {
     Json messages = Json::array();
     const bool dark = args.flag(QStringLiteral("--dark"));
     QWidget window;
-    window.setObjectName(QStringLiteral("memory-window"));
-    qApp->setStyleSheet(ui::zivoStyleSheet(dark));
-    QPalette palette = ui::zivoPalette(dark);
-    // The main window draws its own background; a flat one stands in here.
-    palette.setColor(QPalette::Window, dark ? QColor(0x1d, 0x1b, 0x31) : QColor(0xee, 0xeb, 0xfa));
-    window.setPalette(palette);
-    window.setStyleSheet(QStringLiteral("QWidget#memory-window { background: %1; }")
-                             .arg(dark ? QStringLiteral("#1d1b31") : QStringLiteral("#e9e5f8")));
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(16, 16, 16, 16);
+    QVBoxLayout* layout = dressRoomWindow(window, QStringLiteral("memory-window"), dark, 16);
     auto* room =
         new MemoryRoom({.controller = controller,
                         .onRemind = [](MemoryItem item) -> QCoro::Task<QString> {
@@ -239,7 +166,7 @@ int run(const ProbeArgs& args) {
                         },
                         .onNotice = [&messages](const QString& text) { messages.push_back(json::fromQString(text)); }});
     layout->addWidget(room);
-    window.resize(width, height);
+    window.resize(size);
     window.show();
     QApplication::clipboard()->clear();
     const auto busy = [&] { return running > 0 || showPending(window); };
@@ -255,20 +182,14 @@ int run(const ProbeArgs& args) {
     int printed = 0;
     const auto print = [&] {
         Json out = Json::object();
-        auto file = args.option(QStringLiteral("--out"));
-        const QStringList actions = args.values(QStringLiteral("--do"));
-        // One picture per printed state: later states get -2, -3 ... before the suffix.
-        if (file && printed > 0 && actions.size() > 1) {
-            const qsizetype dot = file->lastIndexOf(QLatin1Char('.'));
-            file = file->left(dot) + QStringLiteral("-%1").arg(printed + 1) + file->mid(dot);
-        }
+        const auto file = pictureFile(args, printed);
         out["out"] = file ? json::fromQString(*file) : Json(nullptr);
         if (file && !window.grab().save(*file, "PNG")) throw Rejected{QStringLiteral("could not write the picture")};
         out["width"] = window.width();
         out["height"] = window.height();
         out["messages"] = messages;
-        out["texts"] = textsOf(window);
-        out["objects"] = objectsOf(window);
+        out["texts"] = textsInReadingOrder(window);
+        out["objects"] = objectsOf(window, u"memory");
         out["store"] = nullptr;
         out["settings"] = nullptr;
         const QString clip = QApplication::clipboard()->text();

@@ -47,41 +47,15 @@ private:
     Broadcast<QString> partials_;
 };
 
-// Every visible text, top to bottom and left to right.
-Json textsOf(QWidget& root) {
-    struct Seen {
-        QPoint at;
-        QString text;
-    };
-    QList<Seen> seen;
-    for (QWidget* widget : root.findChildren<QWidget*>()) {
-        if (!userVisible(widget, &root)) continue;
-        QString text;
-        if (const auto* label = qobject_cast<QLabel*>(widget))
-            text = label->text();
-        else if (const auto* button = qobject_cast<QAbstractButton*>(widget))
-            text = button->accessibleName().isEmpty()
-                       ? button->text()
-                       : button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
-        else if (const auto* field = qobject_cast<QLineEdit*>(widget))
-            text = field->text().isEmpty() ? field->placeholderText() : field->text();
-        else if (const auto* input = qobject_cast<HighlightedInput*>(widget))
-            text = input->plainText();
-        else if (const auto* tile = qobject_cast<ReminderTile*>(widget)) {
-            // A tile paints its texts; they read as one row, left to right.
-            const QPoint at = widget->mapTo(&root, QPoint(0, 0));
-            for (const QString& shown : tile->shownTexts())
-                if (!shown.isEmpty()) seen.append({at, shown});
-            continue;
-        }
-        if (!text.isEmpty()) seen.append({widget->mapTo(&root, QPoint(0, 0)), text});
-    }
-    std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
-        return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
-    });
-    Json out = Json::array();
-    for (const Seen& s : seen) out.push_back(json::fromQString(s.text));
-    return out;
+// The reminder screens' own widgets: a tile paints its texts, which read as
+// one row, left to right; the highlighted input shows its plain text; a
+// button with a spoken name shows "&" where its text doubles it.
+std::optional<QStringList> reminderTexts(QWidget& widget) {
+    if (const auto* tile = qobject_cast<ReminderTile*>(&widget)) return tile->shownTexts();
+    if (const auto* input = qobject_cast<HighlightedInput*>(&widget)) return QStringList{input->plainText()};
+    if (const auto* button = qobject_cast<QAbstractButton*>(&widget); button && !button->accessibleName().isEmpty())
+        return QStringList{button->text().replace(QStringLiteral("&&"), QStringLiteral("&"))};
+    return std::nullopt;
 }
 
 // "NAME" or "SECTION/NAME": a visible widget of that name, inside the one
@@ -266,7 +240,7 @@ int runScreen(const ProbeArgs& args) {
         out["width"] = window.width();
         out["height"] = window.height();
         out["messages"] = messages;
-        out["texts"] = textsOf(window);
+        out["texts"] = textsInReadingOrder(window, &reminderTexts);
         out["objects"] = objectsOf(window);
         Json store = Json::array();
         for (const Reminder& r : reminders.list()) store.push_back(r.toJson());

@@ -2,12 +2,20 @@
 
 #include "testing/qt/test_fonts.h"
 
+#include "app/ui/zivo_theme.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFont>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSlider>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zivo::screens_probe {
 
@@ -19,6 +27,99 @@ void ensureApplication() {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
     QApplication::setFont(QFont(zivo::testing::registerDejaVuSans()));
+}
+
+QUrl loopbackBase(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    const bool loopback = url.host() == u"127.0.0.1" || url.host() == u"localhost";
+    if (!url.isValid() || url.scheme() != u"http" || !loopback || url.port() < 1 || !url.userInfo().isEmpty() ||
+        !(url.path().isEmpty() || url.path() == u"/") || url.hasQuery() || url.hasFragment())
+        throw Rejected{QStringLiteral("--base must be http://127.0.0.1:PORT or http://localhost:PORT")};
+    return url;
+}
+
+std::unique_ptr<assistant::BackendClient> backendFrom(const ProbeArgs& args) {
+    const auto base = args.option(QStringLiteral("--base"));
+    if (!base) return nullptr;
+    return std::make_unique<assistant::BackendClient>(loopbackBase(*base));
+}
+
+Json jsonMapOption(const ProbeArgs& args, const QString& name) {
+    const auto text = args.option(name);
+    if (!text) return Json::object();
+    QString error;
+    const auto parsed = jsonArgument(*text, &error);
+    if (!parsed || !parsed->is_object()) throw Rejected{name + QStringLiteral(" must be a JSON map")};
+    return *parsed;
+}
+
+QSize windowSizeFrom(const ProbeArgs& args, QSize fallback) {
+    bool okWidth = true, okHeight = true;
+    const int width =
+        args.option(QStringLiteral("--width")).value_or(QString::number(fallback.width())).toInt(&okWidth);
+    const int height =
+        args.option(QStringLiteral("--height")).value_or(QString::number(fallback.height())).toInt(&okHeight);
+    if (!okWidth || !okHeight || width < 200 || height < 200 || width > 4000 || height > 4000)
+        throw Rejected{QStringLiteral("--width and --height are whole points from 200 to 4000")};
+    return {width, height};
+}
+
+QVBoxLayout* dressRoomWindow(QWidget& window, const QString& name, bool dark, int margin) {
+    window.setObjectName(name);
+    qApp->setStyleSheet(ui::zivoStyleSheet(dark));
+    QPalette palette = ui::zivoPalette(dark);
+    palette.setColor(QPalette::Window, dark ? QColor(0x1d, 0x1b, 0x31) : QColor(0xee, 0xeb, 0xfa));
+    window.setPalette(palette);
+    window.setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; }")
+                             .arg(name, dark ? QStringLiteral("#1d1b31") : QStringLiteral("#e9e5f8")));
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    return layout;
+}
+
+std::optional<QString> pictureFile(const ProbeArgs& args, int printed) {
+    auto file = args.option(QStringLiteral("--out"));
+    if (file && printed > 0 && args.values(QStringLiteral("--do")).size() > 1) {
+        const qsizetype dot = file->lastIndexOf(QLatin1Char('.'));
+        file = file->left(dot) + QStringLiteral("-%1").arg(printed + 1) + file->mid(dot);
+    }
+    return file;
+}
+
+Json textsInReadingOrder(QWidget& root, const OwnTexts& own) {
+    struct Seen {
+        QPoint at;
+        QString text;
+    };
+    QList<Seen> seen;
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        if (!userVisible(widget, &root)) continue;
+        const QPoint at = widget->mapTo(&root, QPoint(0, 0));
+        if (own) {
+            if (const auto texts = own(*widget)) {
+                for (const QString& text : *texts)
+                    if (!text.isEmpty()) seen.append({at, text});
+                continue;
+            }
+        }
+        QString text;
+        if (const auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (const auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        else if (const auto* field = qobject_cast<QLineEdit*>(widget))
+            text = field->echoMode() == QLineEdit::Normal && !field->text().isEmpty() ? field->text()
+                                                                                      : field->placeholderText();
+        else if (const auto* box = qobject_cast<QComboBox*>(widget))
+            text = box->currentIndex() < 0 ? box->placeholderText() : box->currentText();
+        if (!text.isEmpty()) seen.append({at, text});
+    }
+    std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+        return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+    });
+    Json out = Json::array();
+    for (const Seen& s : seen) out.push_back(json::fromQString(s.text));
+    return out;
 }
 
 void settle(const std::function<bool()>& busy, SettleTimes times) {
@@ -66,11 +167,11 @@ bool userVisible(const QWidget* widget, const QWidget* root) {
     return widget->isVisibleTo(root) && root->isVisible();
 }
 
-Json objectsOf(QWidget& root) {
+Json objectsOf(QWidget& root, QStringView prefix) {
     Json out = Json::array();
     for (QWidget* widget : root.findChildren<QWidget*>()) {
         const QString name = widget->objectName();
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !name.startsWith(prefix)) continue;
         Json object = Json::object();
         object["name"] = json::fromQString(name);
         object["visible"] = userVisible(widget, &root);
