@@ -199,7 +199,9 @@ public:
         session_->view()->setMemoryRoom([this](bool) { return memoryRoom(); });
         session_->view()->setMailRoom([this](bool) { return mailRoom(); });
         session_->view()->setKeysCard([backend](std::function<void()> onChanged) -> QWidget* {
-            return new supervision::BackendSettings(backend, std::move(onChanged));
+            auto* card = new supervision::BackendSettings(backend, std::move(onChanged));
+            card->setObjectName(QStringLiteral("keys-card"));
+            return card;
         });
         memoryListener_ = memory_->addListener([this] {
             session_->model().memoryChanged();

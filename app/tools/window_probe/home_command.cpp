@@ -230,7 +230,9 @@ int runHome(const ProbeArgs& args) {
         if (const auto* refused = std::get_if<QString>(&address)) return fail(*refused);
         const auto manager = supervision::BackendManager::forThisUser(std::get<supervision::BackendAddress>(address));
         session.view()->setKeysCard([manager](std::function<void()> onChanged) -> QWidget* {
-            return new supervision::BackendSettings(manager, std::move(onChanged));
+            auto* card = new supervision::BackendSettings(manager, std::move(onChanged));
+            card->setObjectName(QStringLiteral("keys-card"));
+            return card;
         });
     }
     view.show();
@@ -272,7 +274,7 @@ int runHome(const ProbeArgs& args) {
         if (!section) return fail(QStringLiteral("the voice room shows no keys section"));
         section->setOpen(true);
         settle();
-        keysCard = section->findChild<supervision::BackendSettings*>();
+        keysCard = section->findChild<QWidget*>(QStringLiteral("keys-card"));
         if (!keysCard) return fail(QStringLiteral("the keys section shows no card"));
         if (const auto refused = useKeysCard(*keysCard, keysActions)) return fail(*refused);
         // The card's change callback: the data and the AI status again.
