@@ -142,6 +142,10 @@ void applyState(home::HomeSession& session, const Json& in) {
             s.openReminders = in["openReminders"].get<int>();
         if (in.contains("addingDevice") && in["addingDevice"].is_boolean())
             s.addingDevice = in["addingDevice"].get<bool>();
+        if (in.contains("memoryEnabled") && in["memoryEnabled"].is_boolean())
+            s.memoryEnabled = in["memoryEnabled"].get<bool>();
+        if (in.contains("memoryCapturing") && in["memoryCapturing"].is_boolean())
+            s.memoryCapturing = in["memoryCapturing"].get<bool>();
     });
 }
 
