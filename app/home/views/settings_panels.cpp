@@ -261,7 +261,8 @@ void VoicePanel::showKeysCard(bool open) {
     delete keysCard_;
     if (!open || !makeKeysCard_) return;
     // The card's actions may end after the panel has gone: the model lives on.
-    keysCard_ = makeKeysCard_([&model = model_] { runInBackground(model.keysChanged(), QStringLiteral("keys changed")); });
+    keysCard_ =
+        makeKeysCard_([&model = model_] { runInBackground(model.keysChanged(), QStringLiteral("keys changed")); });
     if (keysCard_) keys_->layout()->addWidget(keysCard_);
 }
 

@@ -175,7 +175,8 @@ Json keysCardJson(const QWidget* card) {
     if (!card) return Json();
     const auto* message = card->findChild<QLabel*>(QStringLiteral("message"));
     return Json{{"shown", card->isVisible()},
-                {"message", message && !message->isHidden() ? json::fromQString(message->property("plain").toString()) : Json()}};
+                {"message",
+                 message && !message->isHidden() ? json::fromQString(message->property("plain").toString()) : Json()}};
 }
 
 int runHome(const ProbeArgs& args) {
@@ -186,9 +187,9 @@ int runHome(const ProbeArgs& args) {
     const auto state = jsonOption(args, "--state");
     const auto hostScript = jsonOption(args, "--host");
     if (!base || !out || !args.positional.isEmpty())
-        return fail(
-            QStringLiteral("usage: window-probe home --base URL --out FILE.png [--room ID] [--canvas W,H] [--dark] "
-                           "[--gated] [--state STATE-JSON] [--host HOST-JSON] [--type TEXT]... [--keys] [--keys-do ACTION]..."));
+        return fail(QStringLiteral(
+            "usage: window-probe home --base URL --out FILE.png [--room ID] [--canvas W,H] [--dark] "
+            "[--gated] [--state STATE-JSON] [--host HOST-JSON] [--type TEXT]... [--keys] [--keys-do ACTION]..."));
     const QUrl baseUrl(*base);
     if (!baseUrl.isValid() || baseUrl.scheme() != u"http" ||
         (baseUrl.host() != u"127.0.0.1" && baseUrl.host() != u"localhost") || baseUrl.port() <= 0 ||
