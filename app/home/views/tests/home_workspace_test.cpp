@@ -3,10 +3,13 @@
 #include "app/home/rooms.h"
 #include "app/home/tests/workspace_fixture.h"
 #include "app/home/views/command_panel.h"
+#include "app/home/views/organic_binding.h"
 #include "app/home/views/room_pill_bar.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/permissions/permission_gate.h"
 #include "app/ui/zivo_theme.h"
+#include "app/window/organic_window_view.h"
+#include "app/window/window_bridge.h"
 #include "channels/voice_payloads.h"
 #include "engine/binary_messenger.h"
 #include "testing/backend/backend_process.h"
@@ -340,6 +343,28 @@ TEST_F(HomeWorkspaceTest, RightNowShowsMemoryAndTheFollowUpWindow) {
     w.timers.advance(std::chrono::seconds(9));
     settle();
     EXPECT_EQ(shown(QStringLiteral("follow-up-cue")), nullptr);
+}
+
+TEST_F(HomeWorkspaceTest, TheOrbShowsItsRecordingDotWhileMemoryCaptures) {
+    engine::BinaryMessenger messenger;
+    window::WindowBridge bridge(messenger.appEnd(), w.timers);
+    window::OrganicWindowView frame(bridge, new QWidget);
+    bindOrganicWindow(frame, *w.model);
+    const auto orbName = [&frame]() -> QString {
+        for (const QWidget* child : frame.findChildren<QWidget*>()) {
+            if (child->accessibleName().startsWith(QStringLiteral("Zivo voice orb"))) return child->accessibleName();
+        }
+        return {};
+    };
+    for (const auto& [enabled, capturing, name] :
+         {std::tuple{true, true, "Zivo voice orb, idle, Memory on"}, {true, false, "Zivo voice orb, idle"},
+          {false, false, "Zivo voice orb, idle"}, {true, true, "Zivo voice orb, idle, Memory on"}}) {
+        w.memory.isEnabled = enabled;
+        w.memory.isCapturing = capturing;
+        w.model->memoryChanged();
+        EXPECT_EQ(orbName(), QString::fromUtf8(name)) << enabled << capturing;
+    }
+    bridge.dispose();
 }
 
 TEST_F(HomeWorkspaceTest, ABarTooNarrowForIconsScrollsAndRevealsTheSelectedPill) {
