@@ -356,9 +356,10 @@ TEST_F(HomeWorkspaceTest, TheOrbShowsItsRecordingDotWhileMemoryCaptures) {
         }
         return {};
     };
-    for (const auto& [enabled, capturing, name] :
-         {std::tuple{true, true, "Zivo voice orb, idle, Memory on"}, {true, false, "Zivo voice orb, idle"},
-          {false, false, "Zivo voice orb, idle"}, {true, true, "Zivo voice orb, idle, Memory on"}}) {
+    for (const auto& [enabled, capturing, name] : {std::tuple{true, true, "Zivo voice orb, idle, Memory on"},
+                                                   {true, false, "Zivo voice orb, idle"},
+                                                   {false, false, "Zivo voice orb, idle"},
+                                                   {true, true, "Zivo voice orb, idle, Memory on"}}) {
         w.memory.isEnabled = enabled;
         w.memory.isCapturing = capturing;
         w.model->memoryChanged();
