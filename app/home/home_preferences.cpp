@@ -31,6 +31,12 @@ std::optional<QString> FilePreferences::textValue(const QString& key) const {
     return json::toQString(*it);
 }
 
+std::optional<double> FilePreferences::numberValue(const QString& key) const {
+    const auto it = values_.find(key.toStdString());
+    if (it == values_.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
+}
+
 QCoro::Task<void> FilePreferences::setBool(QString key, bool value) {
     values_[key.toStdString()] = value;
     save();

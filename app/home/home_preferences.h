@@ -20,6 +20,8 @@ public:
     QCoro::Task<void> setBool(QString key, bool value) override;
     std::optional<QString> textValue(const QString& key) const override;
     QCoro::Task<void> setText(QString key, QString value) override;
+    // A number stored under the key, whole or not; none for anything else.
+    std::optional<double> numberValue(const QString& key) const;
 
 private:
     void save();

@@ -64,6 +64,21 @@ void WorkspaceModel::openRoom(const QString& id) {
     }
 }
 
+QCoro::Task<void> WorkspaceModel::keysChanged() {
+    if (!home().online) co_await load();
+    co_await ports_.home.loadAIStatus();
+}
+
+void WorkspaceModel::memoryChanged() {
+    const bool enabled = ports_.memory.enabled();
+    const bool capturing = ports_.memory.capturing();
+    if (enabled == state_.memoryEnabled && capturing == state_.memoryCapturing) return;
+    change([&](WorkspaceState& s) {
+        s.memoryEnabled = enabled;
+        s.memoryCapturing = capturing;
+    });
+}
+
 void WorkspaceModel::runCommand(const QString& text) {
     const QString request = text.trimmed();
     if (request.isEmpty()) return;

@@ -72,6 +72,8 @@ public:
     void change(const std::function<void(WorkspaceState&)>& edit);
 
     void openRoom(const QString& id);
+    // The Memory controller changed: its switch and capture are read again.
+    void memoryChanged();
     // Data sync with the backend: the legacy notes to the backend, then, once
     // it answered, the phone remote's polling, the one-time move of old
     // tasks, the settings, mail and memory. Asked while a turn or another
@@ -118,6 +120,9 @@ public:
     void askMacPermissions();
     // The login switch, without waiting.
     void changeLaunchAtLogin(bool on);
+    // The keys card changed the keys or the helper: the data is loaded again
+    // when the backend was not reachable, then the AI status is asked again.
+    QCoro::Task<void> keysChanged();
 
     // Devices.
     void addDevice();

@@ -29,6 +29,10 @@ struct WorkspaceState {
     std::optional<int> memoryOpen;
     // Important mail not read yet, counted on the Mail pill.
     int unreadImportantMail = 0;
+    // The Memory controller's switch, and whether it keeps what it hears now
+    // (on and not paused): the "Right now" row and the orb's dot.
+    bool memoryEnabled = false;
+    bool memoryCapturing = false;
 };
 
 }  // namespace zivo::home

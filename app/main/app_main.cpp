@@ -6,9 +6,11 @@
 #include "app/main/home_window_start.h"
 #include "app/main/run_zivo_with_reminders.h"
 #include "app/main/system_platform.h"
+#include "app/main/window_scale.h"
 #include "app/supervision/backend_address.h"
 #include "app/supervision/backend_manager.h"
 #include "app/window/organic_main_view.h"
+#include "app/window/organic_window_view.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -42,6 +44,7 @@ void appMain(engine::Engine& engine) {
     window::OrganicMainFrame* frame = window::showOrganicMainView(engine);
     // Read once and kept for the life of the process.
     static home::FilePreferences preferences(home::FilePreferences::defaultPath());
+    if (frame) adoptStoredWindowScale(frame->view().state(), preferences);
     fireAndForget(startApp(engine, frame, preferences, std::get<supervision::BackendAddress>(backend)),
                   QStringLiteral("app start"));
 }

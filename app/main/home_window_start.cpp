@@ -17,6 +17,7 @@
 #include "app/reminders/model/quiet_hours.h"
 #include "app/reminders/views/reminders_room.h"
 #include "app/reminders/wording/reminder_wording.h"
+#include "app/supervision/views/backend_settings.h"
 #include "app/voice/buddy_voice_gate.h"
 #include "app/voice/cloud_voice.h"
 #include "app/voice/microphone_hold.h"
@@ -197,7 +198,13 @@ public:
             });
         session_->view()->setMemoryRoom([this](bool) { return memoryRoom(); });
         session_->view()->setMailRoom([this](bool) { return mailRoom(); });
+        session_->view()->setKeysCard([backend](std::function<void()> onChanged) -> QWidget* {
+            auto* card = new supervision::BackendSettings(backend, std::move(onChanged));
+            card->setObjectName(QStringLiteral("keys-card"));
+            return card;
+        });
         memoryListener_ = memory_->addListener([this] {
+            session_->model().memoryChanged();
             const std::optional<int> open = memory_->openToday();
             if (open != session_->model().state().memoryOpen)
                 session_->model().change([open](home::WorkspaceState& s) { s.memoryOpen = open; });

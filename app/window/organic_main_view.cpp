@@ -2,6 +2,7 @@
 
 #include "app/ui/zivo_theme.h"
 #include "app/window/organic_window_view.h"
+#include "app/window/theme_fade.h"
 #include "app/window/window_bridge.h"
 #include "app/window/zivo_rounded_font.h"
 #include "platform/appearance/portal_appearance.h"
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 namespace zivo::window {
 
@@ -27,6 +29,7 @@ public:
         workspace_ = new QWidget;
         view_ = new OrganicWindowView(bridge_, workspace_, this);
         layout->addWidget(view_);
+        fade_ = new ThemeFade(*this, fadeTicker_);
         appearance_.setOnChanged([this] { followAppearance(); });
         followAppearance();
     }
@@ -42,6 +45,9 @@ public:
 private:
     void followAppearance() {
         const platform::AppearanceSettings settings = appearance_.current();
+        // A switch of light and dark while shown fades over 200 ms.
+        if (dark_ && *dark_ != settings.dark && isVisible()) fade_->begin();
+        dark_ = settings.dark;
         view_->setAppearance(settings.dark, settings.reducedMotion);
         setPalette(ui::zivoPalette(settings.dark));
         setStyleSheet(ui::zivoStyleSheet(settings.dark));
@@ -52,6 +58,9 @@ private:
     WindowBridge bridge_;
     OrganicWindowView* view_ = nullptr;
     QWidget* workspace_ = nullptr;
+    DisplayTicker fadeTicker_{[this](double elapsed) { fade_->step(elapsed); }};
+    ThemeFade* fade_ = nullptr;
+    std::optional<bool> dark_;
 };
 
 }  // namespace

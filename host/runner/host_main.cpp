@@ -19,6 +19,8 @@
 #include "platform/recognition/dictation_model_folder.h"
 #include "platform/recognition/pocketsphinx_recognizer.h"
 #include "platform/recognition/qt_audio_capture.h"
+#include "platform/speech/espeak_system_voice.h"
+#include "platform/speech/qt_pcm_player.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QApplication>
@@ -137,6 +139,9 @@ int runHost(int argc, char** argv, engine::AppEntry appEntry) {
         qWarning("Zivo: the listening grammar failed: %s", error.what());
     }
     desktop::QtContextMenu contextMenu;
+    // The desktop bridge's own voice for `speak`, apart from the replies'.
+    platform::QtPcmPlayer desktopVoicePlayer;
+    platform::EspeakSystemVoice desktopVoice(desktopVoicePlayer);
     HostServicesParts parts;
     // The platform plug-ins the app uses, in their order.
     parts.registerPlugins = [](engine::PluginRegistry& registry) {
@@ -150,6 +155,7 @@ int runHost(int argc, char** argv, engine::AppEntry appEntry) {
     parts.desktop.loginItem = &loginItem;
     parts.desktop.contextMenu = &contextMenu;
     parts.desktop.notifications = &platform::NotificationCentre::current();
+    parts.desktop.voice = &desktopVoice;
     parts.voice.microphone = &microphone;
     parts.voice.recognizer = recognizer.get();
     // Declared after the window: its channels go before the window's engine.

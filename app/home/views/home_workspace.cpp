@@ -187,6 +187,11 @@ void HomeWorkspace::setMailRoom(RoomFactory make) {
     if (builtRoom_ == room::kMail) layoutBody(true);
 }
 
+void HomeWorkspace::setKeysCard(std::function<QWidget*(std::function<void()> onChanged)> make) {
+    keysCard_ = std::move(make);
+    if (builtRoom_ == room::kVoice) layoutBody(true);
+}
+
 void HomeWorkspace::setPermissionChecklist(permissions::PermissionGate& gate, std::function<void()> close) {
     permissionGate_ = &gate;
     closePermissions_ = std::move(close);
@@ -316,7 +321,7 @@ QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {
         layout->setContentsMargins(0, 0, 6, 0);
         layout->setSpacing(10);
         layout->addWidget(new GlassPanel(track(new WindowPanel(model_)), QMargins(14, 6, 14, 6)));
-        layout->addWidget(new GlassPanel(track(new VoicePanel(model_))));
+        layout->addWidget(new GlassPanel(track(new VoicePanel(model_, keysCard_))));
         return verticalScroll(column);
     }
 

@@ -48,6 +48,9 @@ public:
     void setMemoryRoom(RoomFactory make);
     // The same for the Mail room.
     void setMailRoom(RoomFactory make);
+    // Makes the keys card of the voice room's "API keys & background
+    // helper" section; without it the section stays empty.
+    void setKeysCard(std::function<QWidget*(std::function<void()> onChanged)> make);
 
     RoomPillBar* roomBar() const { return bar_; }
     // The home room's command panel while it is shown.
@@ -77,6 +80,7 @@ private:
     std::function<void()> closePermissions_;
     RoomFactory remindersRoom_;
     RoomFactory buddyRoom_, wardrobeRoom_, memoryRoom_, mailRoom_;
+    std::function<QWidget*(std::function<void()>)> keysCard_;
     std::vector<QPointer<WorkspacePanel>> panels_;
     QProgressBar* busy_;
     QLabel* snack_;

@@ -7,9 +7,34 @@
 #include "app/ui/workspace_colours.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace zivo::home {
+
+// A small filled circle.
+class NowPanel::Dot final : public QWidget {
+public:
+    Dot(double diameter, QWidget* parent) : QWidget(parent) { setFixedSize(int(diameter), int(diameter)); }
+    void setColour(QColor colour) {
+        if (colour == colour_) return;
+        colour_ = colour;
+        update();
+    }
+    QColor colour() const { return colour_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour_);
+        painter.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QColor colour_;
+};
 
 NowPanel::NowPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(model, parent) {
     setObjectName(QStringLiteral("now-panel"));
@@ -30,6 +55,24 @@ NowPanel::NowPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(mode
     transcript_ = new LiveTranscript(QColor::fromRgba(ui::colour::kGreen), 90, QStringLiteral("Heard: "), this);
     column->addSpacing(6);
     column->addWidget(transcript_);
+    // Each optional line brings its own 6 points above it, so a hidden one leaves no gap.
+    memoryRow_ = new QWidget(this);
+    memoryRow_->setObjectName(QStringLiteral("memory-now"));
+    auto* memory = new QHBoxLayout(memoryRow_);
+    memory->setContentsMargins(0, 6, 0, 0);
+    memory->setSpacing(6);
+    memoryDot_ = new Dot(7, memoryRow_);
+    memoryDot_->setObjectName(QStringLiteral("memory-now-dot"));
+    memory->addWidget(memoryDot_, 0, Qt::AlignVCenter);
+    memoryText_ = textLabel(QString(), 11, QFont::Normal, {}, memoryRow_);
+    memory->addWidget(memoryText_, 1);
+    column->addWidget(memoryRow_);
+    followUp_ = textLabel(QStringLiteral("Still listening · no need to say “Hi Zivo”"), 11, QFont::Normal,
+                          QColor::fromRgba(ui::colour::kAccentPurple), this);
+    followUp_->setObjectName(QStringLiteral("follow-up-cue"));
+    followUp_->setWordWrap(true);
+    followUp_->setContentsMargins(0, 6, 0, 0);
+    column->addWidget(followUp_);
     column->addSpacing(6);
     footer_ = textLabel(QString(), 11, QFont::Normal, QColor::fromRgba(ui::colour::kGrey), this);
     footer_->setWordWrap(true);
@@ -42,6 +85,11 @@ void NowPanel::refresh() {
     const assistant::HomeState& s = model_.home();
     status_->setText(s.voiceStatus);
     transcript_->setText(s.transcript);
+    const WorkspaceState& w = model_.state();
+    memoryRow_->setVisible(w.memoryEnabled);
+    memoryDot_->setColour(QColor::fromRgba(w.memoryCapturing ? ui::colour::kOrange : ui::colour::kGrey));
+    memoryText_->setText(w.memoryCapturing ? QStringLiteral("Memory on") : QStringLiteral("Memory paused"));
+    followUp_->setVisible(model_.homeModel().live().phase() == assistant::LivePhase::followUp);
     footer_->setText(s.muted          ? QStringLiteral("Voice muted · replies show as text")
                      : s.speakReplies ? QStringLiteral("Zivo answers out loud")
                                       : QStringLiteral("Zivo answers spoken requests out loud"));

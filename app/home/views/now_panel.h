@@ -15,8 +15,14 @@ public:
     void refresh() override;
 
 private:
+    class Dot;
+
     QLabel* status_;
     LiveTranscript* transcript_;
+    QWidget* memoryRow_;
+    Dot* memoryDot_;
+    QLabel* memoryText_;
+    QLabel* followUp_;
     QLabel* footer_;
 };
 

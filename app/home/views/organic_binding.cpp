@@ -16,6 +16,7 @@ namespace {
 struct Shown {
     window::ZivoVoiceState state = window::ZivoVoiceState::idle;
     bool muted = false;
+    bool memoryOn = false;
     bool operator==(const Shown&) const = default;
 };
 
@@ -23,6 +24,7 @@ window::OrganicWindowConfig configFor(WorkspaceModel& model, const Shown& shown)
     window::OrganicWindowConfig config;
     config.voice = {shown.state, 0.0, false};
     config.muted = shown.muted;
+    config.memoryOn = shown.memoryOn;
     config.onToggleMute = [&model] { model.toggleMute(); };
     config.onSettings = [&model] { model.openRoom(room::kVoice); };
     config.onClose = [] {};
@@ -32,7 +34,7 @@ window::OrganicWindowConfig configFor(WorkspaceModel& model, const Shown& shown)
 
 Shown shownOf(WorkspaceModel& model) {
     const assistant::HomeState& s = model.home();
-    return {organicVoiceState(s.orbFlash, s.speaking, s.busy, s.voiceOn), s.muted};
+    return {organicVoiceState(s.orbFlash, s.speaking, s.busy, s.voiceOn), s.muted, model.state().memoryCapturing};
 }
 
 }  // namespace

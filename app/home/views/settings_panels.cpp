@@ -101,7 +101,8 @@ void WindowPanel::refresh() {
     mute_->setIcon(model_.home().muted ? icon::kVolumeOff : icon::kVolumeUp);
 }
 
-VoicePanel::VoicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(model, parent) {
+VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget* parent)
+    : WorkspacePanel(model, parent), makeKeysCard_(std::move(keysCard)) {
     setObjectName(QStringLiteral("voice-panel"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -242,17 +243,27 @@ VoicePanel::VoicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(
     prefs->addSpacing(8);
     column->addWidget(new Collapsible(icon::kTune, QStringLiteral("Voice & preferences"), preferences, 10, this));
 
-    QWidget* keys = wrapRows(this);
-    keys->layout()->addWidget(greyNote(QStringLiteral("The keys and the background helper’s settings arrive with "
-                                                      "the next version."),
-                                       11, keys));
-    column->addWidget(new Collapsible(icon::kKey, QStringLiteral("API keys & background helper"), keys, 6, this));
+    keys_ = wrapRows(this);
+    keys_->layout()->setContentsMargins(0, 0, 0, 8);
+    auto* keysSection = new Collapsible(icon::kKey, QStringLiteral("API keys & background helper"), keys_, 6, this);
+    keysSection->setObjectName(QStringLiteral("keys-section"));
+    keysSection->setOnOpenChanged([this](bool open) { showKeysCard(open); });
+    column->addWidget(keysSection);
     column->addSpacing(6);
     column->addWidget(greyNote(QStringLiteral("Listening stays on until stopped. Pause to send. Speech is turned into "
                                               "text on this computer when the system supports it."),
                                10, this));
     column->addStretch(1);
     refresh();
+}
+
+void VoicePanel::showKeysCard(bool open) {
+    delete keysCard_;
+    if (!open || !makeKeysCard_) return;
+    // The card's actions may end after the panel has gone: the model lives on.
+    keysCard_ =
+        makeKeysCard_([&model = model_] { runInBackground(model.keysChanged(), QStringLiteral("keys changed")); });
+    if (keysCard_) keys_->layout()->addWidget(keysCard_);
 }
 
 void VoicePanel::refresh() {

@@ -2,8 +2,10 @@
 
 #include "app/home/views/workspace_panel.h"
 
+#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -27,14 +29,21 @@ private:
     SwitchRow* mute_;
 };
 
-// The voice room: the companion, the helpers, what to say, and the voice's
-// preferences.
+// Makes the keys card; the card calls `onChanged` after each of its actions
+// that ended while it was shown.
+using KeysCardFactory = std::function<QWidget*(std::function<void()> onChanged)>;
+
+// The voice room: the companion, the helpers, what to say, the voice's
+// preferences and, while its section is open, the keys card.
 class VoicePanel final : public WorkspacePanel {
 public:
-    explicit VoicePanel(WorkspaceModel& model, QWidget* parent = nullptr);
+    explicit VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard = {}, QWidget* parent = nullptr);
     void refresh() override;
 
 private:
+    // The card lives only while its section is open.
+    void showKeysCard(bool open);
+
     class ZivoCharacterHost;
     QWidget* character_;
     QLabel* headline_;
@@ -53,6 +62,9 @@ private:
     SwitchRow* hud_;
     SwitchRow* login_;
     QPushButton* preview_;
+    KeysCardFactory makeKeysCard_;
+    QWidget* keys_;
+    QPointer<QWidget> keysCard_;
 };
 
 // The devices room: phones and the Bluetooth link, computer controls, demo devices.

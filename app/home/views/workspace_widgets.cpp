@@ -217,13 +217,18 @@ Collapsible::Collapsible(char16_t glyph, const QString& title, QWidget* body, in
     row->addWidget(arrow_);
     column->addWidget(header);
     column->addWidget(body_);
-    QObject::connect(header, &QPushButton::clicked, this, [this] { setOpen(!body_->isVisible()); });
+    QObject::connect(header, &QPushButton::clicked, this, [this] { setOpen(!isOpen()); });
     setOpen(false);
 }
 
 void Collapsible::setOpen(bool open) {
     body_->setVisible(open);
     arrow_->setText(QString(QChar(open ? char16_t(0xe5ce) : char16_t(0xe5cf))));
+    if (onOpenChanged_) onOpenChanged_(open);
+}
+
+bool Collapsible::isOpen() const {
+    return !body_->isHidden();
 }
 
 QPushButton* textButton(char16_t glyph, double iconSize, const QString& text, double textSize, QWidget* parent) {

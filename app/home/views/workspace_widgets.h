@@ -79,10 +79,14 @@ class Collapsible final : public QWidget {
 public:
     Collapsible(char16_t glyph, const QString& title, QWidget* body, int gapBelowTitle, QWidget* parent = nullptr);
     void setOpen(bool open);
+    bool isOpen() const;
+    // Told each time the section opens (true) or closes (false).
+    void setOnOpenChanged(std::function<void(bool)> onOpenChanged) { onOpenChanged_ = std::move(onOpenChanged); }
 
 private:
     QWidget* body_;
     QLabel* arrow_;
+    std::function<void(bool)> onOpenChanged_;
 };
 
 // A text button in the primary colour with an icon before its text.

@@ -8,6 +8,9 @@
 #include "app/home/views/home_workspace.h"
 #include "app/home/views/organic_binding.h"
 #include "app/home/views/room_pill_bar.h"
+#include "app/home/views/workspace_widgets.h"
+#include "app/supervision/backend_manager.h"
+#include "app/supervision/views/backend_settings.h"
 #include "app/tools/probe/probe_command.h"
 #include "app/tools/probe/scripted_host.h"
 #include "app/tools/window_probe/window_probe_values.h"
@@ -27,6 +30,10 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
 
 #include <map>
 
@@ -135,7 +142,41 @@ void applyState(home::HomeSession& session, const Json& in) {
             s.openReminders = in["openReminders"].get<int>();
         if (in.contains("addingDevice") && in["addingDevice"].is_boolean())
             s.addingDevice = in["addingDevice"].get<bool>();
+        if (in.contains("memoryEnabled") && in["memoryEnabled"].is_boolean())
+            s.memoryEnabled = in["memoryEnabled"].get<bool>();
+        if (in.contains("memoryCapturing") && in["memoryCapturing"].is_boolean())
+            s.memoryCapturing = in["memoryCapturing"].get<bool>();
     });
+}
+
+// The keys card as a user would use it: `type-openai=KEY`,
+// `type-elevenlabs=KEY` and `save`, each waited for.
+std::optional<QString> useKeysCard(QWidget& card, const QStringList& actions) {
+    for (const QString& action : actions) {
+        if (action.startsWith(QStringLiteral("type-"))) {
+            auto* field = card.findChild<QLineEdit*>(action.section(u'=', 0, 0).mid(5) + QStringLiteral("Field"));
+            if (!field) return QStringLiteral("unknown action: %1").arg(action);
+            field->setText(action.section(u'=', 1));
+        } else if (action == u"save") {
+            card.findChild<QPushButton*>(QStringLiteral("saveKeys"))->click();
+        } else {
+            return QStringLiteral("unknown action: %1").arg(action);
+        }
+        QElapsedTimer waited;
+        waited.start();
+        const auto* busy = card.findChild<QProgressBar*>();
+        while (busy && !busy->isHidden() && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return std::nullopt;
+}
+
+Json keysCardJson(const QWidget* card) {
+    if (!card) return Json();
+    const auto* message = card->findChild<QLabel*>(QStringLiteral("message"));
+    return Json{{"shown", card->isVisible()},
+                {"message",
+                 message && !message->isHidden() ? json::fromQString(message->property("plain").toString()) : Json()}};
 }
 
 int runHome(const ProbeArgs& args) {
@@ -146,9 +187,9 @@ int runHome(const ProbeArgs& args) {
     const auto state = jsonOption(args, "--state");
     const auto hostScript = jsonOption(args, "--host");
     if (!base || !out || !args.positional.isEmpty())
-        return fail(
-            QStringLiteral("usage: window-probe home --base URL --out FILE.png [--room ID] [--canvas W,H] [--dark] "
-                           "[--gated] [--state STATE-JSON] [--host HOST-JSON] [--type TEXT]..."));
+        return fail(QStringLiteral(
+            "usage: window-probe home --base URL --out FILE.png [--room ID] [--canvas W,H] [--dark] "
+            "[--gated] [--state STATE-JSON] [--host HOST-JSON] [--type TEXT]... [--keys] [--keys-do ACTION]..."));
     const QUrl baseUrl(*base);
     if (!baseUrl.isValid() || baseUrl.scheme() != u"http" ||
         (baseUrl.host() != u"127.0.0.1" && baseUrl.host() != u"localhost") || baseUrl.port() <= 0 ||
@@ -186,6 +227,19 @@ int runHome(const ProbeArgs& args) {
             messenger.appEnd(), reminders.services(), world, presence, world, &bridge, baseUrl, {}, {}},
         host);
     home::bindOrganicWindow(view, session.model());
+    const QStringList keysActions = args.values(QStringLiteral("--keys-do"));
+    const bool keys = args.flag(QStringLiteral("--keys")) || !keysActions.isEmpty();
+    if (keys) {
+        // This user's folders (HOME and the XDG variables) hold the key file.
+        const auto address = supervision::backendAddressFor(baseUrl.toString(QUrl::StripTrailingSlash));
+        if (const auto* refused = std::get_if<QString>(&address)) return fail(*refused);
+        const auto manager = supervision::BackendManager::forThisUser(std::get<supervision::BackendAddress>(address));
+        session.view()->setKeysCard([manager](std::function<void()> onChanged) -> QWidget* {
+            auto* card = new supervision::BackendSettings(manager, std::move(onChanged));
+            card->setObjectName(QStringLiteral("keys-card"));
+            return card;
+        });
+    }
     view.show();
     runInBackground(session.model().load(), QStringLiteral("home window load"));
     waitWhileBusy(session.homeModel(), 10000);
@@ -217,6 +271,28 @@ int runHome(const ProbeArgs& args) {
         settle();
     }
     if (const auto room = args.option(QStringLiteral("--room"))) session.model().openRoom(*room);
+    QPointer<QWidget> keysCard;
+    if (keys) {
+        session.model().openRoom(QStringLiteral("voice"));
+        settle();
+        auto* section = session.view()->findChild<home::Collapsible*>(QStringLiteral("keys-section"));
+        if (!section) return fail(QStringLiteral("the voice room shows no keys section"));
+        section->setOpen(true);
+        settle();
+        keysCard = section->findChild<QWidget*>(QStringLiteral("keys-card"));
+        if (!keysCard) return fail(QStringLiteral("the keys section shows no card"));
+        if (const auto refused = useKeysCard(*keysCard, keysActions)) return fail(*refused);
+        // The card's change callback: the data and the AI status again.
+        waitWhileBusy(session.homeModel(), 10000);
+        settle();
+        // Down to the card, as a user scrolls to it.
+        for (QWidget* parent = keysCard->parentWidget(); parent; parent = parent->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(parent)) {
+                area->ensureWidgetVisible(keysCard, 0, 40);
+                break;
+            }
+        }
+    }
     view.state().tick(0.5);
     // Long enough for the room bar to bring the selected pill into view.
     QElapsedTimer revealing;
@@ -235,12 +311,17 @@ int runHome(const ProbeArgs& args) {
     (*answer)["barMode"] = bar && bar->mode() ? Json(home::modeName(*bar->mode())) : Json();
     (*answer)["messages"] = messages;
     (*answer)["notes"] = session.homeModel().state().notes;
+    if (keys) {
+        (*answer)["keys"] = keysCardJson(keysCard);
+        (*answer)["aiStatus"] = session.homeModel().state().aiStatus;
+    }
     printJson(*answer);
     return 0;
 }
 
 const bool homeRegistered = registerProbeCommand(
-    "home", &runHome, {"--base", "--out", "--room", "--canvas", "--state", "--host", "--type"}, {"--dark", "--gated"});
+    "home", &runHome, {"--base", "--out", "--room", "--canvas", "--state", "--host", "--type", "--keys-do"},
+    {"--dark", "--gated", "--keys"});
 
 }  // namespace
 }  // namespace zivo::probe

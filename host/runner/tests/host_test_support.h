@@ -11,6 +11,7 @@
 #include "testing/qt/fake_clock.h"
 #include "testing/qt/fake_timer_source.h"
 #include "testing/speech/fake_pcm_player.h"
+#include "testing/speech/fake_reply_audio.h"
 
 #include "testing/qt/qt_test_support.h"
 
@@ -141,6 +142,7 @@ public:
         parts.desktop.loginItem = loginItem.get();
         parts.desktop.contextMenu = &contextMenu;
         parts.desktop.notifications = &notifications;
+        parts.desktop.voice = &desktopVoice;
         parts.menuBar.now = [this] { return wallNow; };
         parts.menuBar.locale = QLocale(QLocale::English, QLocale::UnitedStates);
         parts.menuBar.zone = QTimeZone::utc();
@@ -187,6 +189,8 @@ public:
     // 2025-03-14T09:00:00Z when the fake uptime is zero.
     platform::FakeClock clock{[this] { return now; }, 1741942800000};
     FakeVoiceParts voiceParts;
+    // What `speak` on zivo/native says.
+    platform::FakeSystemVoice desktopVoice;
     // False: the host as this build ships it, with no listening loop or player.
     bool voiceCanListen = true;
     std::shared_ptr<platform::FakePcmPlayer::State> chimed = std::make_shared<platform::FakePcmPlayer::State>();

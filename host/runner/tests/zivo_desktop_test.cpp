@@ -352,10 +352,72 @@ TEST_F(ZivoDesktopTest, PhoneMethodsAndUnknownNames) {
     EXPECT_TRUE(value("hideOverlay").isNull());
     EXPECT_EQ(value("timeSensitiveStatus"), EncodableValue("notSupported"));
     EXPECT_EQ(value("timeSensitiveSetting"), EncodableValue("notSupported"));
-    EXPECT_TRUE(value("stopSpeaking").isNull());
-    EXPECT_TRUE(call("speak", EncodableMap{{"text", "hello"}}).isNotImplemented());
     EXPECT_TRUE(call("Ready").isNotImplemented());
     EXPECT_TRUE(call("fly").isNotImplemented());
+}
+
+TEST_F(ZivoDesktopTest, SpeakSaysTheLineInTheSystemVoice) {
+    desktopVoice.installed = {{QStringLiteral("en-us"), QStringLiteral("en-US"), false, 1},
+                              {QStringLiteral("fr-fr"), QStringLiteral("fr-FR"), true, 1}};
+    start();
+    struct Case {
+        const char* name;
+        EncodableMap args;
+        QString text, voice, language;
+        double pitch, rate;
+    };
+    const Case cases[] = {
+        {"defaults", {{"text", "Time for tea"}}, "Time for tea", {}, {}, 1.45, 0.52},
+        {"a voice of the language",
+         {{"text", "Bonjour"}, {"language", "FR_fr"}, {"pitch", 1}, {"rate", 0.4}},
+         "Bonjour",
+         "fr-fr",
+         "fr-FR",
+         1,
+         0.4},
+        {"a bare language", {{"text", "Salut"}, {"language", "fr"}}, "Salut", "fr-fr", "fr-FR", 1.45, 0.52},
+        {"no voice of the language",
+         {{"text", "Hallo"}, {"language", "de-DE"}, {"rate", "fast"}},
+         "Hallo",
+         {},
+         {},
+         1.45,
+         0.52},
+    };
+    for (const Case& c : cases) {
+        desktopVoice.said.clear();
+        EXPECT_EQ(value("speak", c.args), EncodableValue(true)) << c.name;
+        ASSERT_EQ(desktopVoice.said.size(), 1u) << c.name;
+        const auto& said = desktopVoice.said.front();
+        EXPECT_EQ(said.text, c.text) << c.name;
+        EXPECT_EQ(said.voice, c.voice) << c.name;
+        EXPECT_EQ(said.language, c.language) << c.name;
+        EXPECT_DOUBLE_EQ(said.pitch, c.pitch) << c.name;
+        EXPECT_DOUBLE_EQ(said.rate, c.rate) << c.name;
+    }
+}
+
+TEST_F(ZivoDesktopTest, SpeakWithoutTextLeavesTheLineAloneAndANewLineStopsTheOld) {
+    start();
+    EXPECT_EQ(value("speak", EncodableMap{{"text", "First"}}), EncodableValue(true));
+    const int stopsBefore = desktopVoice.stops;
+    for (const EncodableValue& args : {EncodableValue(EncodableMap{{"text", ""}}), EncodableValue(EncodableMap{}),
+                                       EncodableValue(EncodableMap{{"text", 3}}), EncodableValue("text")}) {
+        EXPECT_EQ(value("speak", args), EncodableValue(false));
+    }
+    EXPECT_EQ(desktopVoice.stops, stopsBefore);
+    EXPECT_EQ(desktopVoice.said.size(), 1u);
+
+    EXPECT_EQ(value("speak", EncodableMap{{"text", "Second"}}), EncodableValue(true));
+    EXPECT_EQ(desktopVoice.stops, stopsBefore + 1);
+    desktopVoice.end();
+    // Said to the end: the next line has nothing to stop.
+    EXPECT_EQ(value("speak", EncodableMap{{"text", "Third"}}), EncodableValue(true));
+    EXPECT_EQ(desktopVoice.stops, stopsBefore + 1);
+    EXPECT_TRUE(value("stopSpeaking").isNull());
+    EXPECT_EQ(desktopVoice.stops, stopsBefore + 2);
+    ASSERT_EQ(desktopVoice.said.size(), 3u);
+    EXPECT_EQ(desktopVoice.said.back().text, "Third");
 }
 
 TEST_F(ZivoDesktopTest, APlainTapOpensTheReminderAndEveryAnswerReachesThePlugin) {

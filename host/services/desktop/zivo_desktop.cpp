@@ -4,6 +4,7 @@
 #include "channels/native_payloads.h"
 
 #include "host/panels/buddy_log.h"
+#include "host/services/desktop/desktop_speech.h"
 #include "host/services/desktop/json_values.h"
 
 #include <QJsonDocument>
@@ -472,12 +473,23 @@ void ZivoDesktop::setLaunchAtLogin(const EncodableMap& map, Result result) {
     result->success(services_.loginItem->enabled());
 }
 
-void ZivoDesktop::speak(const EncodableMap&, Result result) {
-    // The system voice is not available to the host yet.
-    result->notImplemented();
+void ZivoDesktop::speak(const EncodableMap& map, Result result) {
+    platform::SystemVoice* voice = services_.voice;
+    const auto utterance = voice ? speakUtterance(map, voice->voices()) : std::nullopt;
+    if (!utterance) {
+        result->success(false);
+        return;
+    }
+    if (*speaking_) voice->stop();
+    // Each line has its own flag, so a stopped line's end never clears the next one's.
+    speaking_ = std::make_shared<bool>(true);
+    voice->speak(*utterance, [line = speaking_] { *line = false; });
+    result->success(true);
 }
 
 void ZivoDesktop::stopSpeaking(const EncodableMap&, Result result) {
+    if (services_.voice && *speaking_) services_.voice->stop();
+    *speaking_ = false;
     result->success();
 }
 

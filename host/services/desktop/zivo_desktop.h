@@ -14,6 +14,7 @@
 #include "host/services/desktop/context_menu.h"
 #include "host/services/desktop/login_item.h"
 #include "host/services/desktop/notification_proxy.h"
+#include "platform/speech/system_voice.h"
 
 #include <QObject>
 #include <QPointer>
@@ -34,6 +35,8 @@ struct DesktopServices {
     ContextMenu* contextMenu = nullptr;
     // Where the answers to notifications arrive; the proxy goes in front of its delegate.
     platform::NotificationCentre* notifications = nullptr;
+    // The bridge's own system voice for `speak`; none answers false.
+    platform::SystemVoice* voice = nullptr;
 };
 
 // The host's end of `zivo/native`: the desktop outside the main window (the
@@ -132,6 +135,8 @@ private:
     std::vector<menu_reminders::MenuReminder> menuReminders_;
     bool steppingAside_ = false;
     bool regularPolicy_ = true;  // the main window has a taskbar entry
+    // A line of `speak` is being said; a new one stops it first.
+    std::shared_ptr<bool> speaking_ = std::make_shared<bool>(false);
 };
 
 }  // namespace zivo::host::desktop

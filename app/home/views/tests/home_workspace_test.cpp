@@ -3,9 +3,14 @@
 #include "app/home/rooms.h"
 #include "app/home/tests/workspace_fixture.h"
 #include "app/home/views/command_panel.h"
+#include "app/home/views/organic_binding.h"
 #include "app/home/views/room_pill_bar.h"
+#include "app/home/views/workspace_widgets.h"
 #include "app/permissions/permission_gate.h"
 #include "app/ui/zivo_theme.h"
+#include "app/window/organic_window_view.h"
+#include "app/window/window_bridge.h"
+#include "channels/voice_payloads.h"
 #include "engine/binary_messenger.h"
 #include "testing/backend/backend_process.h"
 
@@ -14,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -251,6 +258,114 @@ TEST_F(HomeWorkspaceTest, BadgesAndTheUsageChipShowOnlyWhatHolds) {
     settle();
     ASSERT_NE(shown(QStringLiteral("ai-usage")), nullptr);
     EXPECT_EQ(shown(QStringLiteral("ai-usage"))->accessibleName(), QStringLiteral("Today $0.02 · 3 AI requests"));
+}
+
+TEST_F(HomeWorkspaceTest, TheKeysCardLivesWhileItsSectionIsOpenAndItsChangesReloadTheStatus) {
+    int made = 0;
+    QPointer<QPushButton> card;
+    view->setKeysCard([&](std::function<void()> onChanged) -> QWidget* {
+        ++made;
+        card = new QPushButton(QStringLiteral("Save keys"));
+        card->setObjectName(QStringLiteral("stand-in-card"));
+        QObject::connect(card, &QPushButton::clicked, [onChanged] { onChanged(); });
+        return card;
+    });
+    w.model->openRoom(room::kVoice);
+    settle();
+    auto* section = shown<Collapsible>(QStringLiteral("keys-section"));
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(made, 0);
+    section->setOpen(true);
+    settle();
+    ASSERT_NE(shown(QStringLiteral("stand-in-card")), nullptr);
+    section->setOpen(false);
+    settle();
+    EXPECT_TRUE(card.isNull());
+    section->setOpen(true);
+    settle();
+    ASSERT_FALSE(card.isNull());
+    EXPECT_EQ(made, 2);
+
+    // Offline: the data is loaded again, then the AI status is asked for again.
+    w.home->change([](assistant::HomeState& s) {
+        s.online = false;
+        s.aiStatus = Json{{"status", "stale"}};
+    });
+    card->click();
+    ASSERT_TRUE(zivo::testing::waitUntil(
+        [&] { return w.home->state().online && w.home->state().aiStatus.contains("usage"); }, 10s));
+    // Online: only the AI status.
+    w.home->change([](assistant::HomeState& s) { s.aiStatus = Json{{"status", "stale"}}; });
+    card->click();
+    ASSERT_TRUE(zivo::testing::waitUntil([&] { return w.home->state().aiStatus.contains("usage"); }, 10s));
+}
+
+TEST_F(HomeWorkspaceTest, RightNowShowsMemoryAndTheFollowUpWindow) {
+    struct Case {
+        const char* name;
+        bool enabled, capturing;
+        std::optional<QRgb> dot;  // none: no row
+        QString text;
+    };
+    const Case cases[] = {
+        {"off", false, false, std::nullopt, {}},
+        {"on", true, true, 0xFFF2994A, QStringLiteral("Memory on")},
+        {"paused", true, false, 0xFF7F849B, QStringLiteral("Memory paused")},
+    };
+    for (const Case& c : cases) {
+        w.memory.isEnabled = c.enabled;
+        w.memory.isCapturing = c.capturing;
+        w.model->memoryChanged();
+        settle();
+        QWidget* row = shown(QStringLiteral("memory-now"));
+        ASSERT_EQ(row != nullptr, c.dot.has_value()) << c.name;
+        EXPECT_EQ(w.model->state().memoryCapturing, c.capturing) << c.name;
+        if (!row) continue;
+        EXPECT_NE(row->findChild<QLabel*>(), nullptr);
+        EXPECT_EQ(row->findChild<QLabel*>()->text(), c.text) << c.name;
+        QWidget* dot = row->findChild<QWidget*>(QStringLiteral("memory-now-dot"));
+        const QImage painted = dot->grab().toImage();
+        EXPECT_EQ(painted.pixelColor(painted.width() / 2, painted.height() / 2).rgba(), *c.dot) << c.name;
+    }
+
+    // An answer spoken to its end opens the follow-up window; it closes 8 s later.
+    EXPECT_EQ(shown(QStringLiteral("follow-up-cue")), nullptr);
+    w.run(w.home->setLiveConversation(true));
+    const auto status = [](bool speaking) {
+        return engine::EncodableValue(channels::voice::Status{QStringLiteral("Speaking"), true, speaking}.toMap());
+    };
+    w.run(w.home->voiceEvent(QStringLiteral("status"), status(true)));
+    w.run(w.home->voiceEvent(QStringLiteral("status"), status(false)));
+    settle();
+    auto* cue = shown<QLabel>(QStringLiteral("follow-up-cue"));
+    ASSERT_NE(cue, nullptr);
+    EXPECT_EQ(cue->text(), QStringLiteral("Still listening · no need to say “Hi Zivo”"));
+    w.timers.advance(std::chrono::seconds(9));
+    settle();
+    EXPECT_EQ(shown(QStringLiteral("follow-up-cue")), nullptr);
+}
+
+TEST_F(HomeWorkspaceTest, TheOrbShowsItsRecordingDotWhileMemoryCaptures) {
+    engine::BinaryMessenger messenger;
+    window::WindowBridge bridge(messenger.appEnd(), w.timers);
+    window::OrganicWindowView frame(bridge, new QWidget);
+    bindOrganicWindow(frame, *w.model);
+    const auto orbName = [&frame]() -> QString {
+        for (const QWidget* child : frame.findChildren<QWidget*>()) {
+            if (child->accessibleName().startsWith(QStringLiteral("Zivo voice orb"))) return child->accessibleName();
+        }
+        return {};
+    };
+    for (const auto& [enabled, capturing, name] : {std::tuple{true, true, "Zivo voice orb, idle, Memory on"},
+                                                   {true, false, "Zivo voice orb, idle"},
+                                                   {false, false, "Zivo voice orb, idle"},
+                                                   {true, true, "Zivo voice orb, idle, Memory on"}}) {
+        w.memory.isEnabled = enabled;
+        w.memory.isCapturing = capturing;
+        w.model->memoryChanged();
+        EXPECT_EQ(orbName(), QString::fromUtf8(name)) << enabled << capturing;
+    }
+    bridge.dispose();
 }
 
 TEST_F(HomeWorkspaceTest, ABarTooNarrowForIconsScrollsAndRevealsTheSelectedPill) {

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "testing/app/probe_run.h"
+#include "testing/backend/backend_process.h"
+
+#include <QFile>
 
 namespace {
 
@@ -87,6 +90,47 @@ TEST(WindowProbe, DrawsTheWindowTransparentOutside) {
     for (int y = 0; y < nothing.height(); y += 7) {
         for (int x = 0; x < nothing.width(); x += 7) ASSERT_EQ(qAlpha(nothing.pixel(x, y)), 0) << x << "," << y;
     }
+}
+
+TEST(WindowProbe, TheVoiceRoomsKeysCardSavesAKeyTheBackendThenUses) {
+    QTemporaryDir home;
+    const QString data = home.filePath(QStringLiteral(".local/share/Zivo"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    zivo::testing::BackendProcess::Options options;
+    options.dataDir = data.toStdString();
+    zivo::testing::BackendProcess backend(options);
+    ASSERT_TRUE(backend.running());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+        environment.remove(QString::fromLatin1(name));
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(backend.port());
+    const auto probe = [&](QStringList args) {
+        args.prepend(base);
+        args.prepend(QStringLiteral("--base"));
+        args.prepend(QStringLiteral("home"));
+        args << QStringLiteral("--out") << home.filePath(QStringLiteral("home.png"));
+        return zivo::testing::runProbe(QStringLiteral(WINDOW_PROBE_PATH), args, std::chrono::seconds(60), environment);
+    };
+
+    const ProbeRun open = probe({"--keys"});
+    ASSERT_EQ(open.exitCode, 0) << open.out.toStdString();
+    EXPECT_EQ(open.json()["room"].toString(), "voice");
+    EXPECT_TRUE(open.json()["keys"].toObject()["shown"].toBool());
+    EXPECT_FALSE(open.json()["aiStatus"].toObject()["ai_configured"].toBool());
+
+    const ProbeRun saved = probe({"--keys-do", "type-openai=sk-test-42", "--keys-do", "save"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.out.toStdString();
+    EXPECT_EQ(saved.json()["keys"].toObject()["message"].toString(), "Saved. Zivo’s helper restarted with your keys.");
+    // The status asked again after the save already knows the key.
+    EXPECT_TRUE(saved.json()["aiStatus"].toObject()["ai_configured"].toBool());
+    QFile env(data + QStringLiteral("/.env"));
+    EXPECT_EQ(env.permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                   QFile::ReadOther | QFile::WriteOther),
+              QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(env.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(env.readAll().split('\n').contains("OPENAI_API_KEY=sk-test-42"));
 }
 
 }  // namespace
