@@ -24,12 +24,12 @@ public:
         environment.insert(QStringLiteral("HOME"), folder_.path());
         environment.remove(QStringLiteral("PULSE_SERVER"));
         server_.setProcessEnvironment(environment);
-        server_.start(pulseaudio, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                                   QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disable-shm"),
-                                   QStringLiteral("--load=module-null-sink sink_name=speakers"),
-                                   QStringLiteral("--load=module-sine-source source_name=mic"),
-                                   QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") +
-                                       folder_.filePath(QStringLiteral("native"))});
+        server_.start(pulseaudio,
+                      {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                       QStringLiteral("--disable-shm"), QStringLiteral("--load=module-null-sink sink_name=speakers"),
+                       QStringLiteral("--load=module-sine-source source_name=mic"),
+                       QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") +
+                           folder_.filePath(QStringLiteral("native"))});
         if (!server_.waitForStarted()) return;
         for (int i = 0; i < 100 && !pactl({QStringLiteral("info")}).contains(QLatin1String("speakers")); ++i)
             QThread::msleep(50);
@@ -42,7 +42,9 @@ public:
     SoundServer(const SoundServer&) = delete;
     SoundServer& operator=(const SoundServer&) = delete;
 
-    bool running() { return server_.state() == QProcess::Running && pactl({QStringLiteral("info")}).contains("speakers"); }
+    bool running() {
+        return server_.state() == QProcess::Running && pactl({QStringLiteral("info")}).contains("speakers");
+    }
     // The value for PULSE_SERVER.
     QString address() const { return QStringLiteral("unix:") + folder_.filePath(QStringLiteral("native")); }
     // What pactl prints for `args` against this server.
