@@ -415,6 +415,11 @@ void ListeningLoop::restartAudio() {
         return;
     }
     const bool pending = request_ && !voice_.lastTranscript.isEmpty();
+    // A reply through the echo canceller loses its way out with the device.
+    if (voice_.responding && voice_.replySharesEngine()) {
+        voice_.cancelPlayback();
+        voice_.finishedSpeaking();
+    }
     voice_.stopAudio();
     if (voice_.responding || voice_.waitingForReply) return;
     if (pending) {

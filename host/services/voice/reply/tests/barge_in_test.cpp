@@ -264,6 +264,21 @@ TEST_F(BargeInTest, RepliesWithoutEchoCancellationOrStreamAreNeverInterrupted) {
     }
 }
 
+TEST_F(BargeInTest, AMicrophoneChangeEndsAReplyThroughTheEchoCanceller) {
+    listening();
+    replyStarts();
+    ASSERT_TRUE(voice->replySharesEngine());
+    microphone.changeConfiguration();
+    settle();
+    EXPECT_FALSE(voice->responding);
+    EXPECT_FALSE(voice->bargeArmed);
+    EXPECT_GE(listeningOutput->stops, 1);
+    EXPECT_TRUE(statuses().contains(QStringLiteral("Resuming listening…")));
+    advance(0.2);
+    EXPECT_EQ(statuses().back(), kTalkStatus);
+    EXPECT_TRUE(microphone.running());
+}
+
 TEST_F(BargeInTest, SwitchingBargeInOffRestartsAnIdleLoopWithoutEchoCancellation) {
     listening();
     ASSERT_TRUE(voice->voiceProcessing);
