@@ -18,6 +18,7 @@
 #include "platform/notifications/notification_centre.h"
 #include "platform/recognition/dictation_model_folder.h"
 #include "platform/recognition/pocketsphinx_recognizer.h"
+#include "platform/recognition/pulse_echo_canceller.h"
 #include "platform/recognition/qt_audio_capture.h"
 #include "platform/speech/espeak_system_voice.h"
 #include "platform/speech/qt_pcm_player.h"
@@ -129,7 +130,10 @@ int runHost(int argc, char** argv, engine::AppEntry appEntry) {
     // The voice's ear: the default microphone, and PocketSphinx over the
     // installed apps' grammar (without its model, listening says recognition
     // is unavailable). Both outlive the voice service.
-    platform::QtAudioCapture microphone;
+    // Echo cancellation lets the user talk over a reply; the defaults'
+    // "zivo.echoCancellation" false keeps it off.
+    platform::PulseEchoCanceller echoCanceller(defaults.value(QStringLiteral("zivo.echoCancellation")).toBool(true));
+    platform::QtAudioCapture microphone(&echoCanceller);
     std::unique_ptr<platform::SpeechRecognizer> recognizer;
     try {
         platform::VoiceGrammarCache grammars(platform::VoiceGrammarCache::standardPath(),
@@ -158,6 +162,7 @@ int runHost(int argc, char** argv, engine::AppEntry appEntry) {
     parts.desktop.voice = &desktopVoice;
     parts.voice.microphone = &microphone;
     parts.voice.recognizer = recognizer.get();
+    parts.voiceProcessing = &echoCanceller;
     // Declared after the window: its channels go before the window's engine.
     HostServices hostServices(window, std::move(parts));
 

@@ -55,6 +55,7 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     }
     if (!voice.reply) {
         replyAudio_ = std::make_unique<ReplyAudio>();
+        replyAudio_->processing = parts.voiceProcessing;
         voice.reply = &replyAudio_->reply;
     }
     voice.timers = parts.desktop.system.timers;

@@ -12,6 +12,7 @@
 #include "platform/http/qt_http_client.h"
 #include "platform/recognition/qt_audio_capture.h"
 #include "platform/recognition/speech_recognizer.h"
+#include "platform/recognition/voice_processing.h"
 #include "platform/speech/espeak_system_voice.h"
 #include "platform/speech/mp3_file_player.h"
 #include "platform/speech/qt_pcm_output.h"
@@ -40,6 +41,9 @@ struct HostServicesParts {
     // without an ear, its own listening loop over the microphone and
     // recogniser given here. Its timers, apps and login item are the desktop's.
     VoiceParts voice;
+    // The microphone's echo canceller, whose sink streamed replies play to
+    // while it is active; may be missing.
+    platform::VoiceProcessing* voiceProcessing = nullptr;
 };
 
 // Every host service, built once at start-up on the main window's engine in
@@ -69,11 +73,16 @@ private:
     std::unique_ptr<platform::QtPcmPlayer> chimePlayer_;
     // How replies sound, when the parts bring none; they outlive the voice.
     struct ReplyAudio {
+        platform::VoiceProcessing* processing = nullptr;
         platform::QtHttpClient http;
         platform::Mp3FilePlayer filePlayer{[] { return std::make_unique<platform::QtPcmOutput>(); }};
         platform::QtPcmPlayer systemVoicePlayer;
         platform::EspeakSystemVoice systemVoice{systemVoicePlayer};
-        ReplySpeech reply{{&http, [] { return std::make_unique<platform::QtPcmOutput>(); }, &filePlayer, &systemVoice}};
+        ReplySpeech reply{{&http, [] { return std::make_unique<platform::QtPcmOutput>(); }, &filePlayer, &systemVoice,
+                           [this] {
+                               return std::make_unique<platform::QtPcmOutput>(processing ? processing->sink()
+                                                                                         : QByteArray());
+                           }}};
     };
     std::unique_ptr<ReplyAudio> replyAudio_;
     std::unique_ptr<ZivoVoice> voice_;

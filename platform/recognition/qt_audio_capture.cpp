@@ -7,10 +7,11 @@
 #include <QAudioSource>
 #include <QIODevice>
 #include <QMediaDevices>
+#include <QThread>
 
 namespace zivo::platform {
 
-QtAudioCapture::QtAudioCapture() {
+QtAudioCapture::QtAudioCapture(VoiceProcessing* processing) : processing_(processing) {
     QObject::connect(&devices_, &QMediaDevices::audioInputsChanged, &context_, [this] { configurationChanged(false); });
 }
 
@@ -83,6 +84,9 @@ namespace zivo::platform {
 
 namespace {
 
+constexpr int kSourceWaitMs = 1000;
+constexpr int kSourcePollMs = 20;
+
 // The device's own rate and channels, in floats when it gives them.
 QAudioFormat tapFormatOf(const QAudioDevice& device) {
     QAudioFormat format = device.preferredFormat();
@@ -93,14 +97,28 @@ QAudioFormat tapFormatOf(const QAudioDevice& device) {
 
 }  // namespace
 
+QAudioDevice QtAudioCapture::tapDevice() const {
+    if (!voiceProcessing()) return QMediaDevices::defaultAudioInput();
+    // The server announces a new source a moment after it was loaded.
+    const QByteArray wanted = processing_->source();
+    for (int waited = 0; waited <= kSourceWaitMs; waited += kSourcePollMs) {
+        for (const QAudioDevice& device : QMediaDevices::audioInputs()) {
+            if (device.id() == wanted) return device;
+        }
+        QThread::msleep(kSourcePollMs);
+    }
+    return {};
+}
+
 AudioInputFormat QtAudioCapture::format() {
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
+    const QAudioDevice device = tapDevice();
     if (device.isNull()) return {};
     const QAudioFormat format = tapFormatOf(device);
     return {format.sampleRate(), format.channelCount()};
 }
 
 std::optional<QString> QtAudioCapture::setVoiceProcessing(bool on) {
+    if (processing_) return processing_->setWanted(on);
     if (on) return QStringLiteral("this microphone offers no echo cancellation");
     return std::nullopt;
 }
@@ -122,8 +140,10 @@ void QtAudioCapture::onConfigurationChange(std::function<void()> changed) {
 
 std::optional<QString> QtAudioCapture::start() {
     stopTap();
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
-    if (device.isNull()) return QStringLiteral("no microphone");
+    const QAudioDevice device = tapDevice();
+    if (device.isNull())
+        return voiceProcessing() ? QStringLiteral("the echo-cancelled microphone did not appear")
+                                 : QStringLiteral("no microphone");
     tapFormat_ = tapFormatOf(device);
     if (!device.isFormatSupported(tapFormat_)) return QStringLiteral("the microphone gives no format we read");
     deviceId_ = device.id();
@@ -212,7 +232,7 @@ void QtAudioCapture::stopTap() {
 
 void QtAudioCapture::configurationChanged(bool failed) {
     if (!tapThread_ || !changed_) return;
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
+    const QAudioDevice device = tapDevice();
     if (failed || device.isNull() || device.id() != deviceId_) changed_();
 }
 

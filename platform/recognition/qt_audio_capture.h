@@ -3,7 +3,9 @@
 #include "platform/recognition/audio_capture.h"
 #include "platform/recognition/audio_input.h"
 #include "platform/recognition/pcm_converter.h"
+#include "platform/recognition/voice_processing.h"
 
+#include <QAudioDevice>
 #include <QAudioFormat>
 #include <QByteArray>
 #include <QMediaDevices>
@@ -24,10 +26,11 @@ namespace zivo::platform {
 // receives the device's own rate and channels as float buffers of a fixed
 // size on a capture thread of its own, and reports a change of the default
 // device (or its loss) as a configuration change. One instance serves one of
-// the two at a time; stop() ends either.
+// the two at a time; stop() ends either. With an echo canceller the
+// listening input reads its source while it is active.
 class QtAudioCapture final : public AudioCapture, public AudioInput {
 public:
-    QtAudioCapture();
+    explicit QtAudioCapture(VoiceProcessing* processing = nullptr);
     ~QtAudioCapture() override;
 
     bool available() const override;
@@ -35,7 +38,7 @@ public:
     void stop() override;
 
     AudioInputFormat format() override;
-    bool voiceProcessing() const override { return false; }
+    bool voiceProcessing() const override { return processing_ && processing_->active(); }
     std::optional<QString> setVoiceProcessing(bool on) override;
     void installTap(int frames, Tap tap) override;
     void removeTap() override;
@@ -45,6 +48,9 @@ public:
     void onConfigurationChange(std::function<void()> changed) override;
 
 private:
+    // The listening input's device: the echo canceller's source while it is
+    // active (null when it never appears), else the default microphone.
+    QAudioDevice tapDevice() const;
     void read();
     // Capture thread: the tap's share of the bytes read.
     void readTap();
@@ -52,6 +58,7 @@ private:
     // The default device changed, or capture failed.
     void configurationChanged(bool failed);
 
+    VoiceProcessing* processing_;
     QObject context_;
     QAudioSource* source_ = nullptr;  // deleted later: it may be inside its own signal
     QIODevice* device_ = nullptr;

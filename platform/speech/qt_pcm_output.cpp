@@ -12,7 +12,7 @@ constexpr int kPollMs = 5;
 constexpr std::int64_t kBytesPerSample = sizeof(float);
 }  // namespace
 
-QtPcmOutput::QtPcmOutput() {
+QtPcmOutput::QtPcmOutput(QByteArray device) : deviceId_(std::move(device)) {
     poll_.setInterval(kPollMs);
     poll_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&poll_, &QTimer::timeout, &context_, [this] { pump(); });
@@ -24,7 +24,12 @@ QtPcmOutput::~QtPcmOutput() {
 
 bool QtPcmOutput::start(int sampleRate) {
     stop();
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (!deviceId_.isEmpty()) {
+        for (const QAudioDevice& output : QMediaDevices::audioOutputs()) {
+            if (output.id() == deviceId_) device = output;
+        }
+    }
     QAudioFormat format;
     format.setSampleRate(sampleRate);
     format.setChannelCount(1);

@@ -19,7 +19,9 @@ namespace zivo::platform {
 // audio processed, read on the event loop every few milliseconds.
 class QtPcmOutput final : public PcmOutput {
 public:
-    QtPcmOutput();
+    // `device`: the id of the output to play to (an echo canceller's sink);
+    // the default output when empty or gone.
+    explicit QtPcmOutput(QByteArray device = {});
     ~QtPcmOutput() override;
 
     bool start(int sampleRate) override;
@@ -34,6 +36,7 @@ private:
         Heard heard;
     };
 
+    QByteArray deviceId_;
     QObject context_;
     QAudioSink* sink_ = nullptr;
     QIODevice* device_ = nullptr;  // the sink's, while it runs

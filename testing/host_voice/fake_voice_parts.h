@@ -35,6 +35,7 @@ private:
         void endRecognition() override { owner.journal << QStringLiteral("ear endRecognition"); }
         void stopAudio() override { owner.journal << QStringLiteral("ear stopAudio"); }
         void dropGap() override { owner.journal << QStringLiteral("ear dropGap"); }
+        void armBargeIn() override { owner.journal << QStringLiteral("ear armBargeIn"); }
         FakeVoiceParts& owner;
     };
     struct Reply final : VoiceReply {
@@ -48,6 +49,7 @@ private:
         void speakOnMac(const QString& text) override { owner.journal << QStringLiteral("reply mac ") + text.left(20); }
         void cancel() override { owner.journal << QStringLiteral("reply cancel"); }
         void prewarm() override { owner.journal << QStringLiteral("reply prewarm"); }
+        bool sharesEngine() const override { return false; }
         FakeVoiceParts& owner;
     };
     struct HudView final : VoiceHudView {

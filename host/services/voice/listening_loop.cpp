@@ -187,7 +187,15 @@ void ListeningLoop::received(const AudioBuffer& buffer) {
 // Main thread.
 
 void ListeningLoop::heard(double level) {
-    if (!voice_.enabled || voice_.responding) return;
+    if (!voice_.enabled) return;
+    if (voice_.responding) {
+        // Over a reply only a barge-in recognition listens, against a floor of its own.
+        if (!voice_.bargeArmed) return;
+        const LevelStep step = trackLevel(bargeFloor_, level);
+        if (step.speech) bargeSpeechAt_ = now();
+        bargeFloor_ = step.floor;
+        return;
+    }
     const LevelStep step = trackLevel(noiseFloor_, level);
     if (request_ && !voice_.waitingForReply && step.speech) lastSpeechAt_ = now();
     noiseFloor_ = step.floor;
@@ -231,7 +239,8 @@ void ListeningLoop::startRequest(const QString& echo) {
     options.partialResults = true;
     options.contextualStrings = kContextualPhrases;
     options.requiresOnDevice = recognizer_->supportsOnDevice();
-    options.wakeMode = !voice_.conversation;
+    // Words over a reply are for the buddy without the wake phrase.
+    options.wakeMode = !voice_.conversation && !voice_.bargeArmed;
     voice_.recognitionOnDevice = options.requiresOnDevice;
     if (!loggedRecognition_) {
         loggedRecognition_ = true;
@@ -262,6 +271,10 @@ void ListeningLoop::handleResult(int generation, const QString& echo,
                                  const std::optional<platform::RequestResult>& result,
                                  const std::optional<QString>& error) {
     if (!voice_.enabled || generation != voice_.generation) return;
+    if (voice_.bargeArmed) {
+        bargeResult(result, error);
+        return;
+    }
     if (result) {
         QString text = result->text;
         if (!echoPrefix_.isEmpty()) {
@@ -402,6 +415,11 @@ void ListeningLoop::restartAudio() {
         return;
     }
     const bool pending = request_ && !voice_.lastTranscript.isEmpty();
+    // A reply through the echo canceller loses its way out with the device.
+    if (voice_.responding && voice_.replySharesEngine()) {
+        voice_.cancelPlayback();
+        voice_.finishedSpeaking();
+    }
     voice_.stopAudio();
     if (voice_.responding || voice_.waitingForReply) return;
     if (pending) {

@@ -42,9 +42,13 @@ public:
     void endRecognition() override;
     void stopAudio() override;
     void dropGap() override;
+    void armBargeIn() override;
 
     // The microphone's device or format changed.
     void restartAudio();
+
+    // The microphone runs with the tap installed.
+    bool engineRunning() const;
 
     // When the last utterance was delivered (uptime) and the quiet before it.
     double deliveredAt() const { return deliveredAt_; }
@@ -64,6 +68,10 @@ private:
     void armTimers(int generation);
     void checkEndpoint(int generation);
     void deliverUtterance();
+    // Barge-in (listening_barge_in.cpp): one result of the recognition that
+    // runs over a reply, and the reply stopped for the user's words.
+    void bargeResult(const std::optional<platform::RequestResult>& result, const std::optional<QString>& error);
+    void bargeIn(const QString& text, const QString& echo, bool stopOnly);
     // The loop switches off with a sentence for the user.
     void off(const QString& status);
     // Runs `work` on the main thread, later, if the loop still exists.
@@ -100,6 +108,11 @@ private:
     std::vector<float> utteranceConfidences_;
     voice::ZivoListenRetry listenRetry_;
     bool loggedRecognition_ = false;
+
+    // Barge-in, while a reply plays (uptime seconds).
+    double bargeStartedAt_ = 0;
+    std::optional<double> bargeSpeechAt_;  // none until speech is heard over the reply
+    double bargeFloor_ = 0.05;
 };
 
 }  // namespace zivo::host

@@ -38,6 +38,9 @@ public:
     virtual void stopAudio() = 0;
     // Stops keeping audio between recognitions and drops what was kept.
     virtual void dropGap() = 0;
+    // A streamed reply began to sound: listens over it for the user talking,
+    // when echo cancellation keeps the reply itself out of the microphone.
+    virtual void armBargeIn() = 0;
 };
 
 // The audio of replies: streamed and whole-file cloud speech and the system voice. It calls the service's
@@ -53,6 +56,9 @@ public:
     virtual void cancel() = 0;
     // Warms up the backend's speech, at most once in 30 s.
     virtual void prewarm() = 0;
+    // A streamed reply plays through the listening microphone's echo
+    // canceller, so what the microphone hears is the user, not the reply.
+    virtual bool sharesEngine() const = 0;
 };
 
 // What the floating voice HUD shows; the service writes it, the view draws it.

@@ -173,6 +173,14 @@ void ZivoVoice::listen() {
     parts_.ear->listen();
 }
 
+void ZivoVoice::armBargeIn() {
+    parts_.ear->armBargeIn();
+}
+
+bool ZivoVoice::replySharesEngine() const {
+    return parts_.reply && parts_.reply->sharesEngine();
+}
+
 void ZivoVoice::cancelPlayback() {
     if (responding && speechVoice)
         send(event::kBuddySpeech, payload::BuddySpeech{QStringLiteral("end"), {}, {}, {}}.toMap());

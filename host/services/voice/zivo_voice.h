@@ -119,6 +119,10 @@ public:
     void log(const QString& line);
     // The name of the app in front; none when it has none or it is this program.
     std::optional<QString> frontmostAppName() const;
+    // A streamed reply began to sound: barge-in listens over it when it may.
+    void armBargeIn();
+    // The reply in progress plays through the listening microphone's echo canceller.
+    bool replySharesEngine() const;
     // The built-in listening loop, when the service made it.
     ListeningLoop* listeningLoop() { return loop_.get(); }
     const platform::Clock& clock() const { return *parts_.clock; }

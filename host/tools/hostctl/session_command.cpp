@@ -3,7 +3,8 @@
 // --recognizer, --no-microphone or --no-recognizer it listens through its own
 // loop: a WAV file played on the fake clock in the microphone's place (or a
 // microphone that hears nothing), and PocketSphinx over the installed apps'
-// grammar or a recogniser the steps script.
+// grammar or a recogniser the steps script. --voice-processing gives the
+// microphone echo cancellation (or refuses it), for replies the user talks over.
 #include "app/assistant/voice_channel_host.h"
 #include "app/tools/probe/probe_command.h"
 #include "channels/voice_channel.h"
@@ -50,6 +51,8 @@ struct Hearing {
     bool microphone = true;
     QString recognizer = QStringLiteral("fake");  // "fake", "sphinx" or "" for none
     std::optional<QUrl> base;                     // the backend's speech paths
+    // The fake microphone offers echo cancellation (on) or refuses it (off).
+    std::optional<bool> voiceProcessing;
 };
 
 class Session {
@@ -63,7 +66,10 @@ public:
             if (hearing.wav) {
                 microphone_ = std::make_unique<platform::WavAudioInput>(*hearing.wav, timers_);
             } else if (hearing.microphone) {
-                microphone_ = std::make_unique<platform::FakeAudioInput>();
+                auto fake = std::make_unique<platform::FakeAudioInput>();
+                fake->canProcess = hearing.voiceProcessing.value_or(false);
+                fakeMicrophone_ = fake.get();
+                microphone_ = std::move(fake);
             }
             if (hearing.recognizer == QLatin1String("sphinx")) {
                 platform::VoiceGrammarCache cache(platform::VoiceGrammarCache::standardPath(),
@@ -119,6 +125,26 @@ public:
             printState();
             return true;
         }
+        // {"level": L}: one microphone buffer whose level is L.
+        if (name == "level") {
+            if (!fakeMicrophone_ || !value.is_number() || value.get<double>() < 0 || value.get<double>() > 1)
+                return false;
+            fakeMicrophone_->push(static_cast<float>(value.get<double>() / 10));
+            handOver();
+            return true;
+        }
+        // {"partial": TEXT}, {"final": TEXT}, {"error": TEXT}: the scripted
+        // recogniser's next answer, handled at once.
+        if (scripted_ && !scripted_->requests.empty() && value.is_string() &&
+            (name == "partial" || name == "final" || name == "error")) {
+            if (name == "error") {
+                scripted_->fail(toQString(value));
+            } else {
+                scripted_->say(toQString(value), name == "final");
+            }
+            handOver();
+            return true;
+        }
         // What the scripted recogniser hears: {"hear": TEXT} a partial,
         // {"hearFinal": TEXT} the final, {"recognitionError": TEXT}.
         if (scripted_ && !scripted_->requests.empty() && value.is_string()) {
@@ -163,6 +189,12 @@ private:
 
     double t() const { return std::chrono::duration<double>(now_).count(); }
 
+    // What the capture thread and the recogniser post runs on the main loop now.
+    void handOver() {
+        timers_.advance(FakeDuration(0));
+        settle();
+    }
+
     void settle() {
         do {
             while (messenger_.pendingDeliveries() > 0) QCoreApplication::processEvents();
@@ -206,6 +238,7 @@ private:
     host::testing::FakeVoiceParts fakes_;
     platform::FakePcmPlayer chimePlayer_{std::make_shared<platform::FakePcmPlayer::State>()};
     std::unique_ptr<platform::AudioInput> microphone_;
+    platform::FakeAudioInput* fakeMicrophone_ = nullptr;
     std::unique_ptr<platform::SpeechRecognizer> recognizer_;
     platform::ScriptedRecognizer* scripted_ = nullptr;
     SessionReply reply_;
@@ -233,8 +266,13 @@ int runSession(const probe::ProbeArgs& args) {
         hearing.base = loopbackBase(*base);
         if (!hearing.base) return fail(QStringLiteral("--base is http://127.0.0.1:PORT or http://localhost:PORT"));
     }
+    if (const auto processing = args.option(QStringLiteral("--voice-processing"))) {
+        if (*processing != QLatin1String("on") && *processing != QLatin1String("off"))
+            return fail(QStringLiteral("--voice-processing is on or off"));
+        hearing.voiceProcessing = *processing == QLatin1String("on");
+    }
     hearing.loop = hearing.wav || !hearing.microphone || args.option(QStringLiteral("--recognizer")) ||
-                   args.flag(QStringLiteral("--no-recognizer"));
+                   args.flag(QStringLiteral("--no-recognizer")) || hearing.voiceProcessing;
     std::unique_ptr<Session> made;
     try {
         made = std::make_unique<Session>(hearing);
@@ -256,8 +294,9 @@ int runSession(const probe::ProbeArgs& args) {
     return 0;
 }
 
-const bool registered = probe::registerProbeCommand("session", &runSession, {"--audio-wav", "--recognizer", "--base"},
-                                                    {"--no-microphone", "--no-recognizer"});
+const bool registered =
+    probe::registerProbeCommand("session", &runSession, {"--audio-wav", "--recognizer", "--base", "--voice-processing"},
+                                {"--no-microphone", "--no-recognizer"});
 
 }  // namespace
 }  // namespace zivo::hostctl

@@ -69,8 +69,9 @@ std::unique_ptr<platform::HttpExchange> SessionReply::Client::post(platform::Htt
 SessionReply::SessionReply(std::optional<QUrl> base)
     : base_(std::move(base)),
       http_(base_.has_value()),
+      // The echo canceller's output plays the same pieces as the default one.
       speech_({&http_, [this] { return std::make_unique<platform::FakePcmOutput>(output_); }, &filePlayer_,
-               &systemVoice_}) {
+               &systemVoice_, [this] { return std::make_unique<platform::FakePcmOutput>(output_); }}) {
     systemVoice_.installed = {{"gmw/en", "en-GB", false, 1}, {"gmw/en+f2", "en-GB", true, 1}};
 }
 

@@ -93,7 +93,12 @@ void ReplySpeech::streamReply(const QString& text, bool privateText, int generat
         liveId ? QJsonDocument(QJsonObject{{QStringLiteral("id"), *liveId}}).toJson(QJsonDocument::Compact)
                : speechBody(voice_->choice, text, privateText);
     retireStream();
-    stream_ = std::make_unique<ZivoReplyStream>(*parts_.http, postJson(*url, body, kReplyTimeout), parts_.outputs(),
+    // With echo cancellation on a running microphone the reply plays through
+    // the canceller, so barge-in can listen over it.
+    const ListeningLoop* loop = voice_->listeningLoop();
+    streamShared_ = parts_.listeningOutputs && voice_->voiceProcessing && loop && loop->engineRunning();
+    stream_ = std::make_unique<ZivoReplyStream>(*parts_.http, postJson(*url, body, kReplyTimeout),
+                                                streamShared_ ? parts_.listeningOutputs() : parts_.outputs(),
                                                 voice_->clock());
     ZivoReplyStream* stream = stream_.get();
     const SpeechRequest request{text, false, privateText, std::nullopt, std::nullopt, liveId};
@@ -103,6 +108,7 @@ void ReplySpeech::streamReply(const QString& text, bool privateText, int generat
         if (!self || (*self)->stream_.get() != stream) return;
         (*self)->voice_->emitStatus(kSpeakingCloud);
         (*self)->logLatency(*stream, live);
+        (*self)->voice_->armBargeIn();
     };
     stream->onFinish = [weak, stream, generation, request](bool completed, std::optional<QString> sentence,
                                                            bool unsupported) {

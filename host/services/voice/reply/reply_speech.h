@@ -22,6 +22,9 @@ struct ReplySpeechParts {
     std::function<std::unique_ptr<platform::PcmOutput>()> outputs;
     platform::FilePlayer* filePlayer = nullptr;
     platform::SystemVoice* systemVoice = nullptr;
+    // A fresh output through the listening microphone's echo canceller; when
+    // missing, streamed replies never share the listening engine.
+    std::function<std::unique_ptr<platform::PcmOutput>()> listeningOutputs;
 };
 
 // How the voice service's replies sound: the backend's PCM streamed as it
@@ -40,6 +43,7 @@ public:
     void speakOnMac(const QString& text) override;
     void cancel() override;
     void prewarm() override;
+    bool sharesEngine() const override { return stream_ && streamShared_; }
 
     // The loudness (0…1) of what the reply sounds now, for the HUD's output
     // meter: the stream's block, else the whole file's meter.
@@ -82,6 +86,7 @@ private:
     std::shared_ptr<Fetch> download_;
     std::shared_ptr<Fetch> alignment_;
     std::shared_ptr<Fetch> warmUp_;
+    bool streamShared_ = false;  // stream_ plays on the listening engine
     bool fileSounding_ = false;
     double lastPrewarm_ = 0;
     bool prewarmed_ = false;

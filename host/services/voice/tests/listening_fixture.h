@@ -33,8 +33,9 @@ public:
         engine::EncodableValue args;
     };
 
-    explicit ListeningFixture(bool withMicrophone = true, bool withRecognizer = true) {
+    explicit ListeningFixture(bool withMicrophone = true, bool withRecognizer = true, VoiceReply* reply = nullptr) {
         VoiceParts parts;
+        parts.reply = reply;
         parts.clock = &clock;
         parts.timers = &timers;
         parts.microphone = withMicrophone ? &microphone : nullptr;

@@ -33,8 +33,12 @@ std::string pcm(int bytes = 4800) {
 class ReplySpeechTest : public ::testing::Test {
 protected:
     ReplySpeechTest() {
-        reply = std::make_unique<ReplySpeech>(ReplySpeechParts{
-            &http, [this] { return std::make_unique<platform::FakePcmOutput>(output); }, &filePlayer, &systemVoice});
+        reply = std::make_unique<ReplySpeech>(
+            ReplySpeechParts{&http,
+                             [this] { return std::make_unique<platform::FakePcmOutput>(output); },
+                             &filePlayer,
+                             &systemVoice,
+                             {}});
         VoiceParts parts;
         parts.clock = &clock;
         parts.timers = &timers;

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <QString>
+
 #include <chrono>
 #include <map>
 #include <mutex>

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace zivo::testing {
+
+// A sound server of the test's own: PulseAudio with a silent output
+// ("speakers") and a microphone that hears a sine tone ("mic"), reached at
+// `address()` without a cookie. `running()` is false when pulseaudio is not
+// installed or would not start.
+class SoundServer {
+public:
+    SoundServer() {
+        const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        pactl_ = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+        if (pulseaudio.isEmpty() || pactl_.isEmpty() || !folder_.isValid()) return;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_.path());
+        environment.insert(QStringLiteral("HOME"), folder_.path());
+        environment.remove(QStringLiteral("PULSE_SERVER"));
+        server_.setProcessEnvironment(environment);
+        server_.start(pulseaudio,
+                      {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                       QStringLiteral("--disable-shm"), QStringLiteral("--load=module-null-sink sink_name=speakers"),
+                       QStringLiteral("--load=module-sine-source source_name=mic"),
+                       QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") +
+                           folder_.filePath(QStringLiteral("native"))});
+        if (!server_.waitForStarted()) return;
+        for (int i = 0; i < 100 && !pactl({QStringLiteral("info")}).contains(QLatin1String("speakers")); ++i)
+            QThread::msleep(50);
+    }
+    ~SoundServer() {
+        if (server_.state() == QProcess::NotRunning) return;
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+    SoundServer(const SoundServer&) = delete;
+    SoundServer& operator=(const SoundServer&) = delete;
+
+    bool running() {
+        return server_.state() == QProcess::Running && pactl({QStringLiteral("info")}).contains("speakers");
+    }
+    // The value for PULSE_SERVER.
+    QString address() const { return QStringLiteral("unix:") + folder_.filePath(QStringLiteral("native")); }
+    // What pactl prints for `args` against this server.
+    QString pactl(const QStringList& args) const {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PULSE_SERVER"), address());
+        process.setProcessEnvironment(environment);
+        process.start(pactl_, args);
+        process.waitForFinished(5000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+private:
+    QTemporaryDir folder_;
+    QString pactl_;
+    QProcess server_;
+};
+
+}  // namespace zivo::testing
