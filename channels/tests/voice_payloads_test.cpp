@@ -55,7 +55,8 @@ TEST(VoicePayloads, EveryCallArgumentAndAnswerReadsBackWhatItWrote) {
     expectRoundTrip(FrontmostApp{"firefox", "firefox", true});
     expectRoundTrip(ControlPermissions{false, true});
     expectRoundTrip(BluetoothSnapshot{"Select one device to connect.", false, {{"A1", "Ring"}, {"B2", "Watch"}}, {}});
-    expectRoundTrip(BluetoothSnapshot{"Connecting to Ring…", false, {}, BluetoothSnapshot::Device{"A1", "Ring", false}});
+    expectRoundTrip(
+        BluetoothSnapshot{"Connecting to Ring…", false, {}, BluetoothSnapshot::Device{"A1", "Ring", false}});
 }
 
 TEST(VoicePayloads, BluetoothSnapshotSkipsEntriesOfTheWrongKind) {
