@@ -16,6 +16,8 @@ public:
     QStringList journal;
     VoiceHudState hud;  // as last refreshed
     int hudRefreshes = 0;
+    double hudInputLevel = 0;
+    std::function<std::optional<double>()> hudOutputLevel;
     bool bluetoothMade = false;
 
     VoiceEar* ear() { return &ear_; }
@@ -55,6 +57,10 @@ private:
         void refresh(const VoiceHudState& state) override {
             owner.hud = state;
             ++owner.hudRefreshes;
+        }
+        void inputLevel(double level) override { owner.hudInputLevel = level; }
+        void setOutputLevel(std::function<std::optional<double>()> source) override {
+            owner.hudOutputLevel = std::move(source);
         }
         FakeVoiceParts& owner;
     };

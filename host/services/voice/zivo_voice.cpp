@@ -107,6 +107,11 @@ ZivoVoice::ZivoVoice(engine::MessengerEnd& messenger, VoiceParts parts)
         parts_.ear = loop_.get();
     }
     watchApps();
+    // The HUD goes with the service, so its frames never read a voice that is gone.
+    if (parts_.hud) {
+        parts_.hud->setOutputLevel(
+            [this]() -> std::optional<double> { return parts_.reply ? parts_.reply->outputLevel() : std::nullopt; });
+    }
     // The channel goes with the service, so no call reaches it once it is gone.
     channel_->setMethodCallHandler(
         [this](const engine::MethodCall& call, Result result) { dispatch(call, std::move(result)); });
@@ -298,6 +303,10 @@ std::optional<QString> ZivoVoice::frontmostAppName() const {
 
 void ZivoVoice::refreshHud() {
     if (parts_.hud) parts_.hud->refresh(hud);
+}
+
+void ZivoVoice::hudInputLevel(double level) {
+    if (parts_.hud) parts_.hud->inputLevel(level);
 }
 
 void ZivoVoice::log(const QString& line) {
