@@ -151,7 +151,7 @@ public:
         parts.voice.clock = &clock;
         if (voiceCanListen) parts.voice.ear = voiceParts.ear();
         parts.voice.reply = voiceParts.reply();
-        parts.voice.hud = voiceParts.hudView();
+        parts.voice.hud = hud ? hud : voiceParts.hudView();
         parts.voice.chime = &chimePlayer;
         parts.voice.bluetooth = voiceParts.bluetooth();
         parts.voice.log = [this](const QString& line) { voiceLog.push_back(line); };
@@ -187,6 +187,8 @@ public:
     // 2025-03-14T09:00:00Z when the fake uptime is zero.
     platform::FakeClock clock{[this] { return now; }, 1741942800000};
     FakeVoiceParts voiceParts;
+    // The voice's HUD view when a test brings one, else the recording one.
+    VoiceHudView* hud = nullptr;
     // False: the host as this build ships it, with no listening loop or player.
     bool voiceCanListen = true;
     std::shared_ptr<platform::FakePcmPlayer::State> chimed = std::make_shared<platform::FakePcmPlayer::State>();
