@@ -16,8 +16,6 @@ public:
     QStringList journal;
     VoiceHudState hud;  // as last refreshed
     int hudRefreshes = 0;
-    double hudInputLevel = 0;
-    std::function<std::optional<double>()> hudOutputLevel;
     bool bluetoothMade = false;
 
     VoiceEar* ear() { return &ear_; }
@@ -58,10 +56,9 @@ private:
             owner.hud = state;
             ++owner.hudRefreshes;
         }
-        void inputLevel(double level) override { owner.hudInputLevel = level; }
-        void setOutputLevel(std::function<std::optional<double>()> source) override {
-            owner.hudOutputLevel = std::move(source);
-        }
+        // The levels only move the waves, which nothing here draws.
+        void inputLevel(double) override {}
+        void setOutputLevel(std::function<std::optional<double>()>) override {}
         FakeVoiceParts& owner;
     };
     struct Bluetooth final : VoiceBluetooth {

@@ -107,7 +107,8 @@ ZivoVoice::ZivoVoice(engine::MessengerEnd& messenger, VoiceParts parts)
         parts_.ear = loop_.get();
     }
     watchApps();
-    // The HUD goes with the service, so its frames never read a voice that is gone.
+    // The HUD reads the reply's level each frame; the service takes the source
+    // back when it goes.
     if (parts_.hud) {
         parts_.hud->setOutputLevel(
             [this]() -> std::optional<double> { return parts_.reply ? parts_.reply->outputLevel() : std::nullopt; });
@@ -119,6 +120,7 @@ ZivoVoice::ZivoVoice(engine::MessengerEnd& messenger, VoiceParts parts)
 
 ZivoVoice::~ZivoVoice() {
     channel_->setMethodCallHandler(nullptr);
+    if (parts_.hud) parts_.hud->setOutputLevel({});
     loop_.reset();
 }
 
