@@ -48,9 +48,8 @@ EncodableMap loginStateMap(const LoginState& state) {
 
 // Bluetooth before anything links it: this computer offers no LE adapter.
 EncodableMap unsupportedBluetooth() {
-    return {{"status", "Bluetooth LE is not supported on this computer."},
-            {"scanning", false},
-            {"nearby", engine::EncodableList{}}};
+    return payload::BluetoothSnapshot{QStringLiteral("Bluetooth LE is not supported on this computer."), false, {}, {}}
+        .toMap();
 }
 
 bool isMapOfTexts(const EncodableValue& value) {
