@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 using namespace zivo::host;
 using namespace zivo::host::testing;
 using zivo::engine::EncodableMap;
@@ -126,6 +128,16 @@ TEST_F(ZivoVoiceHudTest, TheViewShowsTheCaptionTheTranscriptAndTheFlash) {
     EXPECT_DOUBLE_EQ(hudView->view().flashUntil, 0) << "a request being worked on ends the flash";
     call("stop");
     EXPECT_FALSE(hudView->view().caption);
+}
+
+TEST_F(ZivoVoiceHudTest, ThePanelIsFilledByItsWaveView) {
+    call("start", EncodableMap{{"mode", "control"}});
+    call("hudCaption", "Opening Files");
+    const QImage shot = hudView->panel().grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(300, 74));
+    EXPECT_EQ(qAlpha(shot.pixel(0, 0)), 0) << "the rounded corner stays clear";
+    EXPECT_GT(qAlpha(shot.pixel(150, 37)), 150) << "the caption's background spans the panel";
+    EXPECT_GT(qAlpha(shot.pixel(297, 37)), 150);
 }
 
 TEST_F(ZivoVoiceHudTest, WithoutACompositorThePanelStillOpens) {
