@@ -113,6 +113,12 @@ inline constexpr const char* kStopOnly = "stopOnly";
 inline constexpr const char* kState = "state";
 inline constexpr const char* kAlignment = "alignment";
 inline constexpr const char* kRate = "rate";
+// bluetoothChanged and bluetoothState's answer (with `id` and `name`).
+inline constexpr const char* kBluetoothStatus = "status";
+inline constexpr const char* kScanning = "scanning";
+inline constexpr const char* kNearby = "nearby";
+inline constexpr const char* kDevice = "device";
+inline constexpr const char* kConnected = "connected";
 }  // namespace key
 
 // menuCommand's texts.

@@ -2,6 +2,8 @@
 
 #include "host/runner/main_window.h"
 #include "host/runner/permission_parts.h"
+#include "host/services/voice/bluetooth/qt_ble_central.h"
+#include "host/services/voice/bluetooth/zivo_bluetooth.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -68,6 +70,18 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
         voice.actions = desktopActions_.get();
     }
     voice.control = &controlAccess_;
+    if (!voice.hud && parts.desktop.system.windows && parts.desktop.system.timers) {
+        hudAppearance_ = std::make_unique<platform::PortalAppearance>();
+        hud_ = std::make_unique<ZivoVoiceHUD>(parts.desktop.system, *voice.clock, hudAppearance_.get());
+        voice.hud = hud_.get();
+    }
+    if (!voice.bluetooth && parts.desktop.system.timers) {
+        voice.bluetooth = [timers = parts.desktop.system.timers](std::function<void()> changed) {
+            return std::make_unique<ZivoBluetooth>(
+                [](BleCentralDelegate& delegate) { return std::make_unique<QtBleCentral>(delegate); }, *timers,
+                std::move(changed));
+        };
+    }
     voice.noPrompt = qEnvironmentVariable("ZIVO_NO_PROMPT") == QLatin1String("1");
     voice_ = std::make_unique<ZivoVoice>(messenger, std::move(voice));
     if (replyAudio_) replyAudio_->reply.attach(*voice_);

@@ -6,9 +6,11 @@
 #include "host/services/mail/zivo_mail.h"
 #include "host/services/menu_bar/zivo_menu_bar.h"
 #include "host/services/permissions/zivo_permissions.h"
+#include "host/services/voice/hud/zivo_voice_hud.h"
 #include "host/services/voice/reply/reply_speech.h"
 #include "host/services/voice/stand_in_actions.h"
 #include "host/services/voice/zivo_voice.h"
+#include "platform/appearance/portal_appearance.h"
 #include "platform/http/qt_http_client.h"
 #include "platform/recognition/qt_audio_capture.h"
 #include "platform/recognition/speech_recognizer.h"
@@ -36,8 +38,9 @@ struct HostServicesParts {
     // desktop's and its uptime the main window's.
     MenuBarServices menuBar;
     // The voice service's clock, ear, reply, HUD view, chime player,
-    // Bluetooth and log; without a clock, chime player or reply, the system's
-    // (the reply over the backend on 127.0.0.1, the audio output and espeak-ng);
+    // Bluetooth and log; without a clock, chime player, reply, HUD view or
+    // Bluetooth, the system's (the reply over the backend on 127.0.0.1, the
+    // audio output and espeak-ng; the floating HUD; Bluetooth through BlueZ);
     // without an ear, its own listening loop over the microphone and
     // recogniser given here. Its timers, apps and login item are the desktop's.
     VoiceParts voice;
@@ -85,6 +88,9 @@ private:
                            }}};
     };
     std::unique_ptr<ReplyAudio> replyAudio_;
+    // The voice HUD, when the parts bring no view; it outlives the voice.
+    std::unique_ptr<platform::PortalAppearance> hudAppearance_;
+    std::unique_ptr<ZivoVoiceHUD> hud_;
     std::unique_ptr<ZivoVoice> voice_;
     std::unique_ptr<ZivoPermissions> permissions_;
     platform::QtProcessRunner mailRunner_;

@@ -58,6 +58,9 @@ private:
             owner.hud = state;
             ++owner.hudRefreshes;
         }
+        // The levels only move the waves, which nothing here draws.
+        void inputLevel(double) override {}
+        void setOutputLevel(std::function<std::optional<double>()>) override {}
         FakeVoiceParts& owner;
     };
     struct Bluetooth final : VoiceBluetooth {

@@ -153,7 +153,7 @@ public:
         parts.voice.clock = &clock;
         if (voiceCanListen) parts.voice.ear = voiceParts.ear();
         parts.voice.reply = voiceParts.reply();
-        parts.voice.hud = voiceParts.hudView();
+        parts.voice.hud = hud ? hud : voiceParts.hudView();
         parts.voice.chime = &chimePlayer;
         parts.voice.bluetooth = voiceParts.bluetooth();
         parts.voice.log = [this](const QString& line) { voiceLog.push_back(line); };
@@ -191,6 +191,8 @@ public:
     FakeVoiceParts voiceParts;
     // What `speak` on zivo/native says.
     platform::FakeSystemVoice desktopVoice;
+    // The voice's HUD view when a test brings one, else the recording one.
+    VoiceHudView* hud = nullptr;
     // False: the host as this build ships it, with no listening loop or player.
     bool voiceCanListen = true;
     std::shared_ptr<platform::FakePcmPlayer::State> chimed = std::make_shared<platform::FakePcmPlayer::State>();

@@ -199,6 +199,7 @@ void ListeningLoop::heard(double level) {
     const LevelStep step = trackLevel(noiseFloor_, level);
     if (request_ && !voice_.waitingForReply && step.speech) lastSpeechAt_ = now();
     noiseFloor_ = step.floor;
+    if (!voice_.waitingForReply) voice_.hudInputLevel(level);
     if (!voice_.waitingForReply && now() - lastLevelSentAt_ >= kLevelInterval) {
         lastLevelSentAt_ = now();
         voice_.send(event::kInputLevel, level);

@@ -59,6 +59,9 @@ public:
     // A streamed reply plays through the listening microphone's echo
     // canceller, so what the microphone hears is the user, not the reply.
     virtual bool sharesEngine() const = 0;
+    // How loud the reply sounds now, 0 to 1; none when nothing plays or it
+    // cannot be measured.
+    virtual std::optional<double> outputLevel() const { return std::nullopt; }
 };
 
 // What the floating voice HUD shows; the service writes it, the view draws it.
@@ -81,6 +84,10 @@ public:
     virtual ~VoiceHudView() = default;
     // Redraws and shows or hides the panel after a change of `state`.
     virtual void refresh(const VoiceHudState& state) = 0;
+    // The microphone's level while listening; it shows until the panel hides.
+    virtual void inputLevel(double level) = 0;
+    // Where each frame reads the reply's level; none when nothing plays.
+    virtual void setOutputLevel(std::function<std::optional<double>()> source) = 0;
 };
 
 // The Bluetooth LE link, made on the first Bluetooth call.

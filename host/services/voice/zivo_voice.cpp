@@ -48,9 +48,8 @@ EncodableMap loginStateMap(const LoginState& state) {
 
 // Bluetooth before anything links it: this computer offers no LE adapter.
 EncodableMap unsupportedBluetooth() {
-    return {{"status", "Bluetooth LE is not supported on this computer."},
-            {"scanning", false},
-            {"nearby", engine::EncodableList{}}};
+    return payload::BluetoothSnapshot{QStringLiteral("Bluetooth LE is not supported on this computer."), false, {}, {}}
+        .toMap();
 }
 
 bool isMapOfTexts(const EncodableValue& value) {
@@ -107,6 +106,12 @@ ZivoVoice::ZivoVoice(engine::MessengerEnd& messenger, VoiceParts parts)
         parts_.ear = loop_.get();
     }
     watchApps();
+    // The HUD reads the reply's level each frame; the service takes the source
+    // back when it goes.
+    if (parts_.hud) {
+        parts_.hud->setOutputLevel(
+            [this]() -> std::optional<double> { return parts_.reply ? parts_.reply->outputLevel() : std::nullopt; });
+    }
     // The channel goes with the service, so no call reaches it once it is gone.
     channel_->setMethodCallHandler(
         [this](const engine::MethodCall& call, Result result) { dispatch(call, std::move(result)); });
@@ -114,6 +119,7 @@ ZivoVoice::ZivoVoice(engine::MessengerEnd& messenger, VoiceParts parts)
 
 ZivoVoice::~ZivoVoice() {
     channel_->setMethodCallHandler(nullptr);
+    if (parts_.hud) parts_.hud->setOutputLevel({});
     loop_.reset();
 }
 
@@ -306,6 +312,10 @@ std::optional<QString> ZivoVoice::frontmostAppName() const {
 
 void ZivoVoice::refreshHud() {
     if (parts_.hud) parts_.hud->refresh(hud);
+}
+
+void ZivoVoice::hudInputLevel(double level) {
+    if (parts_.hud) parts_.hud->inputLevel(level);
 }
 
 void ZivoVoice::log(const QString& line) {

@@ -115,6 +115,8 @@ public:
     void stopWakeTimer();
     void setEnabled(bool on);
     void refreshHud();
+    // The microphone's level for the HUD's waves.
+    void hudInputLevel(double level);
     // One line of the latency log.
     void log(const QString& line);
     // The name of the app in front; none when it has none or it is this program.

@@ -47,7 +47,7 @@ public:
 
     // The loudness (0…1) of what the reply sounds now, for the HUD's output
     // meter: the stream's block, else the whole file's meter.
-    std::optional<double> outputLevel() const;
+    std::optional<double> outputLevel() const override;
     const ZivoReplyStream* stream() const { return stream_.get(); }
 
 private:
