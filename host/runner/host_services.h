@@ -2,12 +2,12 @@
 
 #include "engine/engine.h"
 #include "host/runner/desktop_executor.h"
+#include "host/runner/permission_control_access.h"
 #include "host/services/desktop/zivo_desktop.h"
 #include "host/services/mail/zivo_mail.h"
 #include "host/services/menu_bar/zivo_menu_bar.h"
 #include "host/services/permissions/zivo_permissions.h"
 #include "host/services/voice/reply/reply_speech.h"
-#include "host/services/voice/stand_in_actions.h"
 #include "host/services/voice/zivo_voice.h"
 #include "platform/http/qt_http_client.h"
 #include "platform/recognition/qt_audio_capture.h"
@@ -65,7 +65,9 @@ private:
     std::unique_ptr<desktop::ZivoDesktop> desktop_;
     platform::SystemClock systemClock_;
     std::unique_ptr<DesktopExecutor> desktopActions_;
-    StandInControlAccess controlAccess_;
+    // Before the voice, which asks them whether it may control the keyboard.
+    std::unique_ptr<ZivoPermissions> permissions_;
+    std::unique_ptr<PermissionControlAccess> controlAccess_;
     std::unique_ptr<platform::QtPcmPlayer> chimePlayer_;
     // How replies sound, when the parts bring none; they outlive the voice.
     struct ReplyAudio {
@@ -77,7 +79,6 @@ private:
     };
     std::unique_ptr<ReplyAudio> replyAudio_;
     std::unique_ptr<ZivoVoice> voice_;
-    std::unique_ptr<ZivoPermissions> permissions_;
     platform::QtProcessRunner mailRunner_;
     QMetaObject::Connection activation_;
     std::unique_ptr<ZivoMail> mail_;
