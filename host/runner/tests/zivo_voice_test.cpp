@@ -451,13 +451,9 @@ TEST_F(ZivoVoiceTest, FrontmostAppIsTheAppInFrontOrTheLastOther) {
 TEST_F(ZivoVoiceTest, DesktopActionsReachTheExecutorAndControlAccessFollowsTheOptIn) {
     QTemporaryDir config;
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    const QByteArray oldNoPrompt = qgetenv("ZIVO_NO_PROMPT");
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    qputenv("ZIVO_NO_PROMPT", "1");
-    const auto restore = qScopeGuard([&] {
-        oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
-        oldNoPrompt.isNull() ? qunsetenv("ZIVO_NO_PROMPT") : qputenv("ZIVO_NO_PROMPT", oldNoPrompt);
-    });
+    const auto restore =
+        qScopeGuard([&] { oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig); });
     startWithEvents();
     EXPECT_EQ(value("performMacAction", EncodableMap{{"kind", "teleport"}}),
               (EncodableMap{{"success", false}, {"message", "That action isn’t supported yet."}}));

@@ -130,8 +130,7 @@ int perm(const ProbeArgs& args) {
 }
 
 const bool registered = [] {
-    probe::registerProbeCommand("perm", &perm,
-                                {"--desktop", "--trust", "--confirm", "--home", "--program", "--wait"});
+    probe::registerProbeCommand("perm", &perm, {"--desktop", "--trust", "--confirm", "--home", "--program", "--wait"});
     return true;
 }();
 

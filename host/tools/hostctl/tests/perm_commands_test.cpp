@@ -153,9 +153,9 @@ TEST_F(HostctlPermissions, BadInputIsAnAnswerOrAnErrorNeverACrash) {
         EXPECT_EQ(perm({"openSettings", argument}).back()["answer"], QJsonValue(false));
     }
     EXPECT_EQ(perm({"teleport"}).back(), (QJsonObject{{"answer", QJsonObject{{"$notImplemented", true}}}}));
-    for (const QStringList& refused : {QStringList{"perm"}, QStringList{"perm", "status", "{"},
-                                       QStringList{"perm", "status", "--trust", "maybe"},
-                                       QStringList{"perm", "status", "--desktop", "wayland"}}) {
+    for (const QStringList& refused :
+         {QStringList{"perm"}, QStringList{"perm", "status", "{"}, QStringList{"perm", "status", "--trust", "maybe"},
+          QStringList{"perm", "status", "--desktop", "wayland"}}) {
         SCOPED_TRACE(refused.join(u' ').toStdString());
         const auto run = zivo::testing::runProbe(QStringLiteral(HOSTCTL_PATH), refused, 20s, env_);
         EXPECT_EQ(run.exitCode, 1);
