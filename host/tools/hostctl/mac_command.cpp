@@ -243,7 +243,9 @@ int mac(const ProbeArgs& args) {
          [] { return host::app_directory::defaultDesktopIds(QStringLiteral("x-scheme-handler/https")); },
          QDir::homePath(),
          QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-         workflowsFolderIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))});
+         // --workflows-dir: a folder of the test's own instead of the user's.
+         args.option(QStringLiteral("--workflows-dir"))
+             .value_or(workflowsFolderIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)))});
     const auto own = [&executorKinds](const QString& kind, const engine::EncodableMap& map,
                                       ZivoMacActions::Answer done) {
         executorKinds.perform(kind, map, std::move(done));
@@ -300,9 +302,9 @@ int mac(const ProbeArgs& args) {
 }
 
 const bool registered = [] {
-    probe::registerProbeCommand(
-        "mac", &mac,
-        {"--desktop", "--wait", "--trust", "--focused-role", "--confirm", "--home", "--sysfs", "--proc", "--focus"});
+    probe::registerProbeCommand("mac", &mac,
+                                {"--desktop", "--wait", "--trust", "--focused-role", "--confirm", "--home", "--sysfs",
+                                 "--proc", "--focus", "--workflows-dir"});
     return true;
 }();
 
