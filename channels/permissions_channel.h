@@ -41,15 +41,22 @@ inline constexpr const char* kAccessibility = "accessibility";
 inline constexpr const char* kNotifications = "notifications";
 inline constexpr const char* kAutomation = "automation";
 inline constexpr const char* kMail = "mail";
-// The rest of the status map: {ax: {trusted, probe, everTrusted,
-// signatureChanged}, location: {kind}}.
+// The rest of the status map: {ax: {trusted, probe, usable, everTrusted,
+// signatureChanged, requirement, bundleId, bundlePath}, location: {kind,
+// path, noPrompt}}.
 inline constexpr const char* kAx = "ax";
 inline constexpr const char* kTrusted = "trusted";
 inline constexpr const char* kProbe = "probe";
+inline constexpr const char* kUsable = "usable";
 inline constexpr const char* kEverTrusted = "everTrusted";
 inline constexpr const char* kSignatureChanged = "signatureChanged";
+inline constexpr const char* kRequirement = "requirement";
+inline constexpr const char* kBundleId = "bundleId";
+inline constexpr const char* kBundlePath = "bundlePath";
 inline constexpr const char* kLocation = "location";
 inline constexpr const char* kLocationKind = "kind";
+inline constexpr const char* kLocationPath = "path";
+inline constexpr const char* kNoPrompt = "noPrompt";
 // The answer of moveToApplications.
 inline constexpr const char* kOk = "ok";
 inline constexpr const char* kPath = "path";

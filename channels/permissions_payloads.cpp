@@ -17,8 +17,8 @@ namespace {
 constexpr std::array<std::pair<const char*, std::optional<QString> Status::*>, 6> kStates{{
     {key::kMicrophone, &Status::microphone},
     {key::kSpeech, &Status::speech},
-    {key::kAccessibility, &Status::accessibility},
     {key::kNotifications, &Status::notifications},
+    {key::kAccessibility, &Status::accessibility},
     {key::kAutomation, &Status::automation},
     {key::kMail, &Status::mail},
 }};
@@ -63,9 +63,16 @@ std::optional<Status> Status::fromValue(const EncodableValue& value) {
     const EncodableMap& ax = mapField(map, key::kAx);
     status.trusted = isTrue(ax, key::kTrusted);
     status.probe = values::optionalTextField(ax, key::kProbe);
+    status.usable = isTrue(ax, key::kUsable);
     status.everTrusted = isTrue(ax, key::kEverTrusted);
     status.signatureChanged = isTrue(ax, key::kSignatureChanged);
-    status.locationKind = values::optionalTextField(mapField(map, key::kLocation), key::kLocationKind);
+    status.requirement = values::optionalTextField(ax, key::kRequirement);
+    status.bundleId = values::optionalTextField(ax, key::kBundleId);
+    status.bundlePath = values::optionalTextField(ax, key::kBundlePath);
+    const EncodableMap& location = mapField(map, key::kLocation);
+    status.locationKind = values::optionalTextField(location, key::kLocationKind);
+    status.locationPath = values::optionalTextField(location, key::kLocationPath);
+    status.noPrompt = isTrue(location, key::kNoPrompt);
     return status;
 }
 
@@ -75,12 +82,18 @@ EncodableMap Status::toMap() const {
     EncodableMap ax;
     put(ax, key::kTrusted, EncodableValue(trusted));
     putText(ax, key::kProbe, probe);
+    put(ax, key::kUsable, EncodableValue(usable));
     put(ax, key::kEverTrusted, EncodableValue(everTrusted));
     put(ax, key::kSignatureChanged, EncodableValue(signatureChanged));
+    putText(ax, key::kRequirement, requirement);
+    putText(ax, key::kBundleId, bundleId);
+    putText(ax, key::kBundlePath, bundlePath);
     put(map, key::kAx, EncodableValue(std::move(ax)));
     if (locationKind) {
         EncodableMap location;
         put(location, key::kLocationKind, EncodableValue(*locationKind));
+        putText(location, key::kLocationPath, locationPath);
+        put(location, key::kNoPrompt, EncodableValue(noPrompt));
         put(map, key::kLocation, EncodableValue(std::move(location)));
     }
     return map;

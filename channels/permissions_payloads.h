@@ -22,15 +22,21 @@ struct PermissionKind {
 };
 
 // The status map the host answers to status and request: each permission's
-// state text under its name, how the host last probed Accessibility, and
-// where the app runs from.
+// state text under its name, how the host last probed Accessibility (`ax`),
+// and where the app runs from (`location`).
 struct Status {
-    std::optional<QString> microphone, speech, accessibility, notifications, automation, mail;
+    std::optional<QString> microphone, speech, notifications, accessibility, automation, mail;
+    // ax
     bool trusted = false;
     std::optional<QString> probe;
+    bool usable = false;
     bool everTrusted = false;
     bool signatureChanged = false;
+    std::optional<QString> requirement, bundleId, bundlePath;
+    // location, written when it has a kind
     std::optional<QString> locationKind;
+    std::optional<QString> locationPath;
+    bool noPrompt = false;
 
     static std::optional<Status> fromValue(const engine::EncodableValue& value);
     engine::EncodableMap toMap() const;

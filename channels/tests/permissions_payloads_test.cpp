@@ -21,9 +21,15 @@ TEST(PermissionsPayloads, EveryMessageReadsBackWhatItWrote) {
     full.mail = "restricted";
     full.trusted = true;
     full.probe = "tap";
+    full.usable = true;
     full.everTrusted = true;
     full.signatureChanged = true;
+    full.requirement = "3f2a";
+    full.bundleId = "zivo";
+    full.bundlePath = "/opt/Zivo/Zivo";
     full.locationKind = "downloads";
+    full.locationPath = "/home/ann/Downloads/Zivo";
+    full.noPrompt = true;
     expectRoundTrip(full);
     expectRoundTrip(Status{});
     expectRoundTrip(MoveResult{true, QStringLiteral("/opt/Zivo"), std::nullopt});
@@ -49,6 +55,13 @@ TEST(PermissionsPayloads, FieldsOfTheWrongKindReadAsMissing) {
     EXPECT_EQ(status->speech, QStringLiteral("granted"));
     EXPECT_FALSE(status->trusted);
     EXPECT_EQ(status->locationKind, std::nullopt);
+
+    const auto location = Status::fromValue(mapOf(
+        {{"location", mapOf({{"kind", QStringLiteral("other")}, {"path", 4}, {"noPrompt", QStringLiteral("1")}})}}));
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->locationKind, QStringLiteral("other"));
+    EXPECT_EQ(location->locationPath, std::nullopt);
+    EXPECT_FALSE(location->noPrompt);
 
     const auto ax = Status::fromValue(mapOf({{"ax", mapOf({{"trusted", 1}, {"probe", QStringLiteral("tap")}})}}));
     ASSERT_TRUE(ax);

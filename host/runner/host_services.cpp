@@ -69,7 +69,9 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
             std::make_unique<DesktopExecutor>(*voice.clock, *parts.desktop.system.timers, parts.desktop.system.ownPid);
         voice.actions = desktopActions_.get();
     }
-    voice.control = &controlAccess_;
+    permissions_ = std::make_unique<ZivoPermissions>(messenger, desktopPermissionParts(parts.desktop.system.ownPid));
+    controlAccess_ = std::make_unique<PermissionControlAccess>(*permissions_);
+    voice.control = controlAccess_.get();
     if (!voice.hud && parts.desktop.system.windows && parts.desktop.system.timers) {
         hudAppearance_ = std::make_unique<platform::PortalAppearance>();
         hud_ = std::make_unique<ZivoVoiceHUD>(parts.desktop.system, *voice.clock, hudAppearance_.get());
@@ -85,7 +87,6 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     voice.noPrompt = qEnvironmentVariable("ZIVO_NO_PROMPT") == QLatin1String("1");
     voice_ = std::make_unique<ZivoVoice>(messenger, std::move(voice));
     if (replyAudio_) replyAudio_->reply.attach(*voice_);
-    permissions_ = std::make_unique<ZivoPermissions>(messenger, desktopPermissionParts(parts.desktop.system.ownPid));
     // Back from the settings, the app reads the permissions again.
     activation_ = QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) permissions_->activated();

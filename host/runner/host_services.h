@@ -2,13 +2,13 @@
 
 #include "engine/engine.h"
 #include "host/runner/desktop_executor.h"
+#include "host/runner/permission_control_access.h"
 #include "host/services/desktop/zivo_desktop.h"
 #include "host/services/mail/zivo_mail.h"
 #include "host/services/menu_bar/zivo_menu_bar.h"
 #include "host/services/permissions/zivo_permissions.h"
 #include "host/services/voice/hud/zivo_voice_hud.h"
 #include "host/services/voice/reply/reply_speech.h"
-#include "host/services/voice/stand_in_actions.h"
 #include "host/services/voice/zivo_voice.h"
 #include "platform/appearance/portal_appearance.h"
 #include "platform/http/qt_http_client.h"
@@ -72,7 +72,9 @@ private:
     std::unique_ptr<desktop::ZivoDesktop> desktop_;
     platform::SystemClock systemClock_;
     std::unique_ptr<DesktopExecutor> desktopActions_;
-    StandInControlAccess controlAccess_;
+    // Before the voice, which asks them whether it may control the keyboard.
+    std::unique_ptr<ZivoPermissions> permissions_;
+    std::unique_ptr<PermissionControlAccess> controlAccess_;
     std::unique_ptr<platform::QtPcmPlayer> chimePlayer_;
     // How replies sound, when the parts bring none; they outlive the voice.
     struct ReplyAudio {
@@ -92,7 +94,6 @@ private:
     std::unique_ptr<platform::PortalAppearance> hudAppearance_;
     std::unique_ptr<ZivoVoiceHUD> hud_;
     std::unique_ptr<ZivoVoice> voice_;
-    std::unique_ptr<ZivoPermissions> permissions_;
     platform::QtProcessRunner mailRunner_;
     QMetaObject::Connection activation_;
     std::unique_ptr<ZivoMail> mail_;

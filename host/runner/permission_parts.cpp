@@ -49,6 +49,13 @@ bool openDesktopSettings(const QString& kind) {
 
 }  // namespace
 
+desktop_control::Confirmation keyboardControlQuestion() {
+    return {QStringLiteral("Allow Zivo to type and press keys in other apps?"),
+            QStringLiteral("Zivo then types, presses keys and minimises windows in the app in front "
+                           "when you ask it to. You can take this back in Zivo’s permissions."),
+            QStringLiteral("Cancel"), QStringLiteral("Allow")};
+}
+
 PermissionParts desktopPermissionParts(std::int64_t ownPid) {
     PermissionParts parts;
     parts.microphoneSource = [] { return !QMediaDevices::audioInputs().isEmpty(); };
@@ -64,10 +71,7 @@ PermissionParts desktopPermissionParts(std::int64_t ownPid) {
     parts.probeAccessibility = &probeAccessibilityBus;
     parts.askKeyboardControl = [] {
         MessageBoxConfirmer box;
-        return box.confirm({QStringLiteral("Allow Zivo to type and press keys in other apps?"),
-                            QStringLiteral("Zivo then types, presses keys and minimises windows in the app in front "
-                                           "when you ask it to. You can take this back in Zivo’s permissions."),
-                            QStringLiteral("Cancel"), QStringLiteral("Allow")});
+        return box.confirm(keyboardControlQuestion());
     };
     parts.openSettings = &openDesktopSettings;
     parts.startDetached = [](const QString& program, const QStringList& arguments) {

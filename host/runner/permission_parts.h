@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/services/desktop_control/confirmer.h"
 #include "host/services/permissions/zivo_permissions.h"
 
 #include <cstdint>
@@ -11,5 +12,8 @@ namespace zivo::host {
 // server, XTEST, the accessibility bus, the opt-in question in a message
 // box, the desktop's settings and this program's own file.
 PermissionParts desktopPermissionParts(std::int64_t ownPid);
+
+// The keyboard-control opt-in question, "Cancel" its default.
+desktop_control::Confirmation keyboardControlQuestion();
 
 }  // namespace zivo::host

@@ -108,6 +108,8 @@ public:
 class HostFixture {
 public:
     HostFixture() {
+        // The host under test never stops to ask the user anything.
+        qputenv("ZIVO_NO_PROMPT", "1");
         screens.frames = {{0, 0, 1920, 1080}};
         screens.main = screens.frames.front();
         displays.list = {{7, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 520.0}};

@@ -1,3 +1,4 @@
+#include "host/defaults/host_defaults.h"
 #include "host/runner/tests/host_test_support.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <utility>
 
@@ -443,7 +446,14 @@ TEST_F(ZivoVoiceTest, FrontmostAppIsTheAppInFrontOrTheLastOther) {
     EXPECT_EQ(value("frontmostApp"), (EncodableMap{{"name", ""}, {"bundle", ""}, {"frontmost", true}}));
 }
 
-TEST_F(ZivoVoiceTest, DesktopActionsReachTheExecutorAndControlAccessStaysClosed) {
+// The voice's control check is the permission service's: the opt-in in the
+// host's defaults, never a question with ZIVO_NO_PROMPT=1.
+TEST_F(ZivoVoiceTest, DesktopActionsReachTheExecutorAndControlAccessFollowsTheOptIn) {
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const auto restore =
+        qScopeGuard([&] { oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig); });
     startWithEvents();
     EXPECT_EQ(value("performMacAction", EncodableMap{{"kind", "teleport"}}),
               (EncodableMap{{"success", false}, {"message", "That action isn’t supported yet."}}));
@@ -454,6 +464,11 @@ TEST_F(ZivoVoiceTest, DesktopActionsReachTheExecutorAndControlAccessStaysClosed)
     EXPECT_EQ(value("controlPermissions", EncodableMap{{"prompt", true}}),
               (EncodableMap{{"accessibility", false}, {"trusted", false}}));
     EXPECT_EQ(value("openAccessibilitySettings"), EncodableValue(false));
+    // Allowed in the checklist, the voice sees it at once.
+    HostDefaults(HostDefaults::standardPath()).setValue(QStringLiteral("allowKeyboardControl"), true);
+    const EncodableValue allowed = value("controlPermissions");
+    ASSERT_NE(allowed.asMap(), nullptr);
+    EXPECT_EQ(allowed.asMap()->find(QStringLiteral("trusted"))->asBool(), true);
 }
 
 TEST_F(ZivoVoiceTest, BluetoothIsLinkedOnFirstUseAndReportsChanges) {

@@ -2,6 +2,7 @@
 
 #include "channels/channel_values.h"
 #include "channels/permissions_channel.h"
+#include "channels/permissions_payloads.h"
 #include "host/defaults/host_defaults.h"
 #include "host/services/permissions/permission_rules.h"
 
@@ -78,9 +79,7 @@ EncodableMap ZivoPermissions::status() {
         stored.requirement = value.toString();
     }
     const StoredTrust before = stored;
-    const AccessibilityFacts facts =
-        accessibilityFacts(optedIn(), parts_.probeAccessibility ? parts_.probeAccessibility() : QStringLiteral("other"),
-                           requirement(), stored);
+    const AccessibilityFacts facts = accessibilityFacts(optedIn(), probeAccessibility(), requirement(), stored);
     if (stored.everTrusted != before.everTrusted) defaults.setValue(QString::fromLatin1(kEverTrustedKey), true);
     if (stored.requirement != before.requirement && stored.requirement) {
         defaults.setValue(QString::fromLatin1(kTrustedRequirementKey), *stored.requirement);
@@ -88,37 +87,47 @@ EncodableMap ZivoPermissions::status() {
     const auto word = [](bool granted, const char* otherwise) {
         return QString::fromLatin1(granted ? "granted" : otherwise);
     };
-    EncodableMap ax{{"trusted", facts.trusted},
-                    {"probe", facts.probe},
-                    {"usable", facts.usable},
-                    {"everTrusted", facts.everTrusted},
-                    {"signatureChanged", facts.signatureChanged},
-                    {"requirement", facts.requirement},
-                    {"bundleId", QStringLiteral("zivo")},
-                    {"bundlePath", parts_.executablePath}};
+    channels::permissions::Status answer;
+    answer.microphone = word(yes(parts_.microphoneSource), "denied");
+    answer.speech = word(yes(parts_.speechModels), "denied");
+    answer.notifications = word(yes(parts_.notificationServer), "denied");
+    answer.accessibility = word(facts.usable, "denied");
+    // Read on every status: a display's input synthesis comes and goes with
+    // the display.
+    answer.automation = word(yes(parts_.inputSynthesis), "denied");
+    answer.mail = QStringLiteral("notRunning");
+    answer.trusted = facts.trusted;
+    answer.probe = facts.probe;
+    answer.usable = facts.usable;
+    answer.everTrusted = facts.everTrusted;
+    answer.signatureChanged = facts.signatureChanged;
+    answer.requirement = facts.requirement;
+    answer.bundleId = QStringLiteral("zivo");
+    answer.bundlePath = parts_.executablePath;
     // Keyboard control is kept in the host's defaults, not tied to where the
     // program lives, so no folder is the wrong one; and moving the program
     // alone would leave the backend it ships beside behind.
-    EncodableMap location{
-        {"kind", QStringLiteral("applications")}, {"path", parts_.executablePath}, {"noPrompt", parts_.noPrompt}};
-    // Read on every status: a display's input synthesis comes and goes with
-    // the display.
-    return EncodableMap{{"microphone", word(yes(parts_.microphoneSource), "denied")},
-                        {"speech", word(yes(parts_.speechModels), "denied")},
-                        {"notifications", word(yes(parts_.notificationServer), "denied")},
-                        {"accessibility", word(facts.usable, "denied")},
-                        {"automation", word(yes(parts_.inputSynthesis), "denied")},
-                        {"mail", QStringLiteral("notRunning")},
-                        {"ax", ax},
-                        {"location", location}};
+    answer.locationKind = QStringLiteral("applications");
+    answer.locationPath = parts_.executablePath;
+    answer.noPrompt = parts_.noPrompt;
+    return answer.toMap();
+}
+
+bool ZivoPermissions::keyboardControlTrusted(bool prompt) {
+    if (prompt && !parts_.noPrompt && !optedIn() && parts_.askKeyboardControl && parts_.askKeyboardControl()) {
+        HostDefaults(parts_.defaultsPath).setValue(QString::fromLatin1(kKeyboardControlKey), true);
+    }
+    return optedIn();
+}
+
+QString ZivoPermissions::probeAccessibility() const {
+    return parts_.probeAccessibility ? parts_.probeAccessibility() : QStringLiteral("other");
 }
 
 EncodableMap ZivoPermissions::request(const QString& kind) {
     if (kind == QLatin1String(key::kAccessibility)) {
         // Only the user's yes in this question grants keyboard control.
-        if (!parts_.noPrompt && !optedIn() && parts_.askKeyboardControl && parts_.askKeyboardControl()) {
-            HostDefaults(parts_.defaultsPath).setValue(QString::fromLatin1(kKeyboardControlKey), true);
-        }
+        keyboardControlTrusted(true);
     } else if (kind == QLatin1String(key::kMicrophone) || kind == QLatin1String(key::kSpeech) ||
                kind == QLatin1String(key::kNotifications)) {
         openSettings(kind);

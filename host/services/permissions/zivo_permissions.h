@@ -56,6 +56,13 @@ public:
     // kinds it cannot tell.
     std::optional<bool> granted(const QString& kind) const;
 
+    // Whether the user allowed keyboard control; `prompt`: ask when not yet
+    // allowed (never with ZIVO_NO_PROMPT=1).
+    bool keyboardControlTrusted(bool prompt);
+    // An accessibility read of another app: "ok", "apiDisabled",
+    // "cannotComplete" or "other".
+    QString probeAccessibility() const;
+
     // The channel's methods.
     engine::EncodableMap status();
     engine::EncodableMap request(const QString& kind);

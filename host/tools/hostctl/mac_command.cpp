@@ -1,9 +1,12 @@
-// `mac`: one action through desktop control's executor, on a fake desktop
+// `mac`: one performMacAction on the voice channel, as the app sends it, its
+// handler handing the action to desktop control's executor on a fake desktop
 // session or this display's X session.
 #include "app/tools/probe/probe_command.h"
+#include "channels/voice_channel.h"
+#include "engine/binary_messenger.h"
+#include "engine/method_channel.h"
 #include "host/defaults/host_defaults.h"
 #include "host/front/app_directory.h"
-#include "host/pure/mac_action_strings.h"
 #include "host/services/desktop_control/app_actions.h"
 #include "host/services/desktop_control/atspi_focus_reader.h"
 #include "host/services/desktop_control/executor_kinds.h"
@@ -12,12 +15,14 @@
 #include "host/services/desktop_control/x11_input_injector.h"
 #include "host/services/desktop_control/xdg_entries.h"
 #include "host/services/desktop_control/zivo_mac_actions.h"
+#include "host/services/voice/zivo_voice.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
 #include "host/tools/hostctl/mac_status_carrier.h"
 #include "platform/timers/clock.h"
 #include "platform/timers/scheduler.h"
 #include "testing/delivery/encodable_json.h"
 #include "testing/desktop_control/fake_desktop_session.h"
+#include "testing/host_voice/fake_voice_parts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,6 +135,19 @@ struct ScriptedConfirmer final : Confirmer {
     bool run_;
 };
 
+// What the voice service hands every action to: the executor put together
+// from the options.
+class ExecutorActions final : public host::DesktopActions {
+public:
+    explicit ExecutorActions(const ZivoMacActions& actions) : actions_(actions) {}
+    void perform(const engine::EncodableMap& action, std::function<void(engine::EncodableMap)> answer) override {
+        actions_.perform(action, std::move(answer));
+    }
+
+private:
+    const ZivoMacActions& actions_;
+};
+
 int mac(const ProbeArgs& args) {
     if (args.positional.size() != 1) return fail(QStringLiteral("mac takes one ACTION-JSON"));
     const auto action = jsonOf(args.positional[0]);
@@ -225,7 +243,9 @@ int mac(const ProbeArgs& args) {
          [] { return host::app_directory::defaultDesktopIds(QStringLiteral("x-scheme-handler/https")); },
          QDir::homePath(),
          QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-         workflowsFolderIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))});
+         // --workflows-dir: a folder of the test's own instead of the user's.
+         args.option(QStringLiteral("--workflows-dir"))
+             .value_or(workflowsFolderIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)))});
     const auto own = [&executorKinds](const QString& kind, const engine::EncodableMap& map,
                                       ZivoMacActions::Answer done) {
         executorKinds.perform(kind, map, std::move(done));
@@ -235,9 +255,25 @@ int mac(const ProbeArgs& args) {
     carriers.webSearch = own;
     carriers.openUrl = own;
     const ZivoMacActions actions(std::move(carriers));
-    std::optional<engine::EncodableMap> answer;
-    actions.perform(host::macActionStrings(delivery::testing::fromJson(*action)),
-                    [&answer](engine::EncodableMap map) { answer = std::move(map); });
+    ExecutorActions executor(actions);
+    // The voice service as the host builds it, deaf and mute: only its
+    // channel handler takes part.
+    host::testing::FakeVoiceParts voiceFakes;
+    host::VoiceParts voiceParts;
+    voiceParts.clock = &clock;
+    voiceParts.timers = &timers;
+    voiceParts.actions = &executor;
+    voiceParts.ear = voiceFakes.ear();
+    voiceParts.ownPid = QCoreApplication::applicationPid();
+    engine::BinaryMessenger messenger;
+    const host::ZivoVoice voice(messenger.hostEnd(), std::move(voiceParts));
+    engine::MethodChannel app(messenger.appEnd(), QString::fromLatin1(channels::voice::kName));
+    std::optional<Json> answer;
+    app.invokeMethod(QString::fromLatin1(channels::voice::host_method::kPerformMacAction),
+                     delivery::testing::fromJson(*action), [&answer](const engine::MethodResponse& response) {
+                         answer = response.isSuccess() ? delivery::testing::toJson(response.value())
+                                                       : Json(response.isNotImplemented() ? "notImplemented" : "error");
+                     });
     QElapsedTimer waited;
     waited.start();
     while (!answer && waited.elapsed() < static_cast<qint64>(*wait * 1000)) {
@@ -261,14 +297,14 @@ int mac(const ProbeArgs& args) {
         printJson({{"answer", nullptr}, {"timeout", true}});
         return 0;
     }
-    printJson({{"answer", delivery::testing::toJson(*answer)}});
+    printJson({{"answer", *answer}});
     return 0;
 }
 
 const bool registered = [] {
-    probe::registerProbeCommand(
-        "mac", &mac,
-        {"--desktop", "--wait", "--trust", "--focused-role", "--confirm", "--home", "--sysfs", "--proc", "--focus"});
+    probe::registerProbeCommand("mac", &mac,
+                                {"--desktop", "--wait", "--trust", "--focused-role", "--confirm", "--home", "--sysfs",
+                                 "--proc", "--focus", "--workflows-dir"});
     return true;
 }();
 

@@ -12,9 +12,9 @@
 #include "engine/method_channel.h"
 #include "host/services/desktop/login_item.h"
 #include "host/services/voice/listening_grammar.h"
-#include "host/services/voice/stand_in_actions.h"
 #include "host/services/voice/zivo_voice.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
+#include "host/tools/hostctl/session_desktop_fakes.h"
 #include "host/tools/hostctl/session_reply.h"
 #include "platform/recognition/dictation_model_folder.h"
 #include "platform/recognition/pocketsphinx_recognizer.h"
@@ -233,8 +233,8 @@ private:
     platform::FakeClock clock_;
     QTemporaryDir folder_;
     host::desktop::LoginItem loginItem_;
-    host::StandInDesktopActions actions_;
-    host::StandInControlAccess control_;
+    UnsupportedDesktopActions actions_;
+    NoControlAccess control_;
     host::testing::FakeVoiceParts fakes_;
     platform::FakePcmPlayer chimePlayer_{std::make_shared<platform::FakePcmPlayer::State>()};
     std::unique_ptr<platform::AudioInput> microphone_;

@@ -21,6 +21,12 @@ const QString* text(const EncodableMap& map, const char* key) {
     return value ? value->asString() : nullptr;
 }
 
+QStringList keysOf(const EncodableMap& map) {
+    QStringList keys;
+    for (std::size_t i = 0; i < map.size(); ++i) keys << *map.keyAt(i).asString();
+    return keys;
+}
+
 class ZivoPermissionsTest : public ::testing::Test {
 protected:
     ZivoPermissionsTest() {
@@ -79,10 +85,11 @@ protected:
 
 TEST_F(ZivoPermissionsTest, StatusHasTheEightKeysAndReadsEveryPartAgain) {
     EncodableMap first = service().status();
-    QStringList keys;
-    for (std::size_t i = 0; i < first.size(); ++i) keys << *first.keyAt(i).asString();
-    EXPECT_EQ(keys, (QStringList{"microphone", "speech", "notifications", "accessibility", "automation", "mail", "ax",
-                                 "location"}));
+    EXPECT_EQ(keysOf(first), (QStringList{"microphone", "speech", "notifications", "accessibility", "automation",
+                                          "mail", "ax", "location"}));
+    EXPECT_EQ(keysOf(*first.find(QStringLiteral("ax"))->asMap()),
+              (QStringList{"trusted", "probe", "usable", "everTrusted", "signatureChanged", "requirement", "bundleId",
+                           "bundlePath"}));
     EXPECT_EQ(*text(first, "microphone"), QStringLiteral("granted"));
     EXPECT_EQ(*text(first, "speech"), QStringLiteral("denied"));
     EXPECT_EQ(*text(first, "accessibility"), QStringLiteral("denied"));
@@ -92,6 +99,7 @@ TEST_F(ZivoPermissionsTest, StatusHasTheEightKeysAndReadsEveryPartAgain) {
     ASSERT_NE(location, nullptr);
     EXPECT_EQ(*text(*location, "kind"), QStringLiteral("applications"));
     EXPECT_EQ(*text(*location, "path"), dir_.path() + QStringLiteral("/Zivo"));
+    EXPECT_EQ(keysOf(*location), (QStringList{"kind", "path", "noPrompt"}));
     // A state that changes is seen on the next status, not a remembered one.
     xtest_ = false;
     microphone_ = false;
@@ -124,6 +132,33 @@ TEST_F(ZivoPermissionsTest, OnlyTheUsersYesGrantsKeyboardControlAndNeverWithNoPr
     service().request(QStringLiteral("automation"));
     service().request(QString());
     EXPECT_EQ(asked_, 0);
+}
+
+// The voice's check of its own control: it asks only when told to prompt,
+// never once allowed, never with ZIVO_NO_PROMPT=1.
+TEST_F(ZivoPermissionsTest, TheVoicesControlCheckAsksOnlyWhenToldTo) {
+    struct Case {
+        bool noPrompt;
+        bool allowedBefore;
+        bool prompt;
+        bool trusted;
+        int asked;
+    };
+    const Case cases[] = {{false, false, false, false, 0},
+                          {false, false, true, true, 1},
+                          {false, true, true, true, 0},
+                          {true, false, true, false, 0}};
+    for (const Case& c : cases) {
+        service_.reset();
+        QFile::remove(defaultsPath());
+        if (c.allowedBefore) HostDefaults(defaultsPath()).setValue(QStringLiteral("allowKeyboardControl"), true);
+        noPrompt_ = c.noPrompt;
+        asked_ = 0;
+        EXPECT_EQ(service().keyboardControlTrusted(c.prompt), c.trusted);
+        EXPECT_EQ(asked_, c.asked);
+    }
+    probe_ = QStringLiteral("apiDisabled");
+    EXPECT_EQ(service().probeAccessibility(), QStringLiteral("apiDisabled"));
 }
 
 TEST_F(ZivoPermissionsTest, AProgramChangedSinceKeyboardControlWorkedIsToldAndRepairForgetsIt) {
