@@ -16,6 +16,7 @@
 #include "host/services/desktop_control/xdg_entries.h"
 #include "host/services/desktop_control/zivo_mac_actions.h"
 #include "host/services/voice/zivo_voice.h"
+#include "host/tools/hostctl/channel_call.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
 #include "host/tools/hostctl/mac_status_carrier.h"
 #include "platform/timers/clock.h"
@@ -268,17 +269,12 @@ int mac(const ProbeArgs& args) {
     engine::BinaryMessenger messenger;
     const host::ZivoVoice voice(messenger.hostEnd(), std::move(voiceParts));
     engine::MethodChannel app(messenger.appEnd(), QString::fromLatin1(channels::voice::kName));
-    std::optional<Json> answer;
-    app.invokeMethod(QString::fromLatin1(channels::voice::host_method::kPerformMacAction),
-                     delivery::testing::fromJson(*action), [&answer](const engine::MethodResponse& response) {
-                         answer = response.isSuccess() ? delivery::testing::toJson(response.value())
-                                                       : Json(response.isNotImplemented() ? "notImplemented" : "error");
-                     });
-    QElapsedTimer waited;
-    waited.start();
-    while (!answer && waited.elapsed() < static_cast<qint64>(*wait * 1000)) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
+    const std::optional<Json> answer =
+        callAndWait(app, QString::fromLatin1(channels::voice::host_method::kPerformMacAction),
+                    delivery::testing::fromJson(*action), *wait, [](const engine::MethodResponse& response) {
+                        return response.isSuccess() ? delivery::testing::toJson(response.value())
+                                                    : Json(response.isNotImplemented() ? "notImplemented" : "error");
+                    });
     // Typed characters stay on their keycodes until the app in front has
     // read them.
     if (auto* x11 = dynamic_cast<X11InputInjector*>(injector.get())) {
@@ -293,11 +289,7 @@ int mac(const ProbeArgs& args) {
         for (const QString& program : started) printJson({{"ran", {fromQString(program)}}});
         for (const Json& line : inputLines(*fakeInput)) printJson(line);
     }
-    if (!answer) {
-        printJson({{"answer", nullptr}, {"timeout", true}});
-        return 0;
-    }
-    printJson({{"answer", *answer}});
+    printAnswer(answer);
     return 0;
 }
 

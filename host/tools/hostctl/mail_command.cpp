@@ -6,12 +6,12 @@
 #include "engine/binary_messenger.h"
 #include "host/defaults/host_defaults.h"
 #include "host/services/mail/zivo_mail.h"
+#include "host/tools/hostctl/channel_call.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
 #include "testing/delivery/encodable_json.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <cmath>
@@ -158,24 +158,11 @@ int mail(const ProbeArgs& args) {
     engine::MethodChannel app(messenger.appEnd(), QString::fromLatin1(channels::mail::kName));
     const host::ZivoMail bridge(messenger.hostEnd(), std::move(parts));
 
-    std::optional<Json> answer;
-    app.invokeMethod(args.positional[0], callArgs, [&answer](const engine::MethodResponse& response) {
-        if (response.kind() == engine::MethodResponse::Kind::NotImplemented) {
-            answer = Json("notImplemented");
-        } else {
-            answer = delivery::testing::toJson(response.value());
-        }
-    });
-    QElapsedTimer waited;
-    waited.start();
-    while (!answer && waited.elapsed() < static_cast<qint64>(*wait * 1000)) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    if (!answer) {
-        printJson({{"answer", nullptr}, {"timeout", true}});
-        return 0;
-    }
-    printJson({{"answer", *answer}});
+    printAnswer(callAndWait(app, args.positional[0], callArgs, *wait, [](const engine::MethodResponse& response) {
+        return response.kind() == engine::MethodResponse::Kind::NotImplemented
+                   ? Json("notImplemented")
+                   : delivery::testing::toJson(response.value());
+    }));
     return 0;
 }
 

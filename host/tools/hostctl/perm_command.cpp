@@ -9,12 +9,12 @@
 #include "host/defaults/host_defaults.h"
 #include "host/runner/permission_parts.h"
 #include "host/services/permissions/zivo_permissions.h"
+#include "host/tools/hostctl/channel_call.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
 #include "testing/delivery/encodable_json.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -108,24 +108,10 @@ int perm(const ProbeArgs& args) {
     engine::BinaryMessenger messenger;
     host::ZivoPermissions service(messenger.hostEnd(), std::move(parts));
     engine::MethodChannel app(messenger.appEnd(), QString::fromLatin1(channels::permissions::kName));
-    std::optional<Json> answer;
-    app.invokeMethod(args.positional[0], callArgs, [&answer](const engine::MethodResponse& response) {
-        if (response.isNotImplemented()) {
-            answer = Json{{"$notImplemented", true}};
-        } else {
-            answer = delivery::testing::toJson(response.value());
-        }
-    });
-    QElapsedTimer waited;
-    waited.start();
-    while (!answer && waited.elapsed() < static_cast<qint64>(*wait * 1000)) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    if (!answer) {
-        printJson({{"answer", nullptr}, {"timeout", true}});
-        return 0;
-    }
-    printJson({{"answer", *answer}});
+    printAnswer(callAndWait(app, args.positional[0], callArgs, *wait, [](const engine::MethodResponse& response) {
+        return response.isNotImplemented() ? Json{{"$notImplemented", true}}
+                                           : delivery::testing::toJson(response.value());
+    }));
     return 0;
 }
 
