@@ -27,7 +27,7 @@ public:
         workspace_ = new QWidget;
         view_ = new OrganicWindowView(bridge_, workspace_, this);
         layout->addWidget(view_);
-        appearance_.setOnChanged([this] { followAppearance(); });
+        connect(&appearance_, &platform::PlatformAppearance::changed, this, [this] { followAppearance(); });
         followAppearance();
     }
     ~MainWindowFrame() override {

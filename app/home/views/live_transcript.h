@@ -18,6 +18,7 @@ public:
 
     void setText(const QString& text);
     void setReducedMotion(bool reduced);
+    bool pulsing() const { return ticker_.isActive(); }
 
 protected:
     void timerEvent(QTimerEvent* event) override;

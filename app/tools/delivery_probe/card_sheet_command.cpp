@@ -79,9 +79,10 @@ QImage renderCard(const CardCase& c, Brightness brightness, QSize size) {
     delivery::testing::DeliveryHarness harness;
     zivo::testing::ManualFrameTickerProvider tickers;
     const desktop_theme::ZivoTheme theme = desktop_theme::ZivoTheme::forBrightness(brightness);
+    const platform::ManualAppearance appearance({.dark = brightness == Brightness::dark});
     auto d = std::make_shared<delivery::Delivery>(stageCardDelivery(harness, c.options, c.line));
-    delivery::ReminderStageView card({harness.controller(), harness.store(), tickers, harness.store().clock(), theme,
-                                      c.options.popupForm ? &harness.buddy() : nullptr},
+    delivery::ReminderStageView card({harness.controller(), harness.store(), tickers, harness.store().clock(),
+                                      &appearance, c.options.popupForm ? &harness.buddy() : nullptr},
                                      d, c.options.popupForm);
     card.setPalette(theme.palette());
     card.resize(size);

@@ -31,7 +31,7 @@ protected:
         h.start();
         host.resize(900, 600);
         overlay = new ReminderStageOverlay(
-            {h.controller(), h.store(), tickers, h.store().clock(), desktop_theme::ZivoTheme::light()}, &host);
+            {h.controller(), h.store(), tickers, h.store().clock()}, &host);
         host.show();
     }
     void fired(const char* id) {
