@@ -31,6 +31,13 @@ class RunnerAccessible final : public QAccessibleWidget {
 public:
     explicit RunnerAccessible(MascotRunner* runner) : QAccessibleWidget(runner, QAccessible::Button) {}
 
+    // Where he stands now, so a screen reader points at him, not the strip.
+    QRect rect() const override {
+        const auto* runner = static_cast<const MascotRunner*>(widget());
+        const QRectF body = runner->model().globalCharacterRect();
+        if (body.isEmpty()) return QAccessibleWidget::rect();
+        return QRect(runner->mapToGlobal(body.topLeft().toPoint()), body.size().toSize());
+    }
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }

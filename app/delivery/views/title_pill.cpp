@@ -26,8 +26,7 @@ public:
 };
 
 QAccessibleInterface* titleAccessible(const QString& className, QObject* object) {
-    if (className != QLatin1String("zivo::delivery::TitlePill") || !object || !object->isWidgetType())
-        return nullptr;
+    if (className != QLatin1String("zivo::delivery::TitlePill") || !object || !object->isWidgetType()) return nullptr;
     return new TitleAccessible(static_cast<TitlePill*>(object));
 }
 }  // namespace

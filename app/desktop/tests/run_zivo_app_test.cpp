@@ -95,7 +95,8 @@ TEST_F(RunZivoAppTest, TheImagesLoadBeforeTheStartAndAFailureNeverStopsIt) {
                  throw std::runtime_error("no bundle");
              };
          }},
-        {"failed later", [](std::vector<QString>& steps) -> ImagesLoad { return [&steps] { return failingLater(steps); }; }},
+        {"failed later",
+         [](std::vector<QString>& steps) -> ImagesLoad { return [&steps] { return failingLater(steps); }; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,7 +139,8 @@ TEST_F(RunZivoAppTest, TheStripIsMadeOnceTheBoysImagesHaveLoaded) {
     buddy::MascotImages::resetForTesting();
     QWidget stripWindow;
     const engine::ViewId strip = *engine.addView(&stripWindow);
-    host.answer(QStringLiteral("attachDesktopViews"), EncodableMap{{"stripViewId", strip}, {"popupViewId", std::int64_t(9)}});
+    host.answer(QStringLiteral("attachDesktopViews"),
+                EncodableMap{{"stripViewId", strip}, {"popupViewId", std::int64_t(9)}});
     bool imagesAtStrip = false;
     DesktopViewBuilders made = builders();
     made.strip = [&] {

@@ -9,8 +9,7 @@
 namespace zivo::reminders {
 
 DesktopViewScope::DesktopViewScope(ZivoServices& services, delivery::ReminderDeliveryController& controller,
-                                   const platform::PlatformAppearance* appearance, QWidget* child,
-                                   QWidget* parent)
+                                   const platform::PlatformAppearance* appearance, QWidget* child, QWidget* parent)
     : QWidget(parent), appearance_(appearance), child_(child) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* deliveryScope = new delivery::DeliveryScope(controller, child);

@@ -71,6 +71,9 @@ std::vector<CardCase> cases(bool popupForm) {
     custom.custom = true;
     custom.title = QStringLiteral("Mail from Ann");
     out.push_back({QStringLiteral("custom: new mail"), custom, QStringLiteral("Ann wrote about Saturday.")});
+    StageCardOptions longLabel = custom;
+    longLabel.doneLabel = QStringLiteral("Mark all four of them as read");
+    out.push_back({QStringLiteral("custom: a long first label"), longLabel, QStringLiteral("Four mails from Ann.")});
     return out;
 }
 

@@ -35,8 +35,7 @@ public:
             MascotRunnerLook{}, MascotRunnerInputs{}, MascotRunnerCallbacks{}, QStringLiteral("Zivo buddy"));
         view->resize(800, 200);
         auto* raw = view.get();
-        return {std::move(view), [raw] { return raw->ticking(); },
-                [raw] { return raw->model().actor().state(); }};
+        return {std::move(view), [raw] { return raw->ticking(); }, [raw] { return raw->model().actor().state(); }};
     }
     FollowingView stage() {
         auto view = std::make_unique<MascotStage>(MascotStage::Services{.tickers = tickers, .motion = &appearance},
@@ -47,9 +46,9 @@ public:
         return {std::move(view), [raw] { return raw->ticking(); }, nullptr};
     }
     FollowingView intro() {
-        auto view = std::make_unique<IntroRun>(IntroRun::Services{.tickers = tickers, .motion = &appearance}, 0.25,
-                                               buddy::MascotCharacter::girl, buddy::Outfit{},
-                                               QStringLiteral("Getting ready"));
+        auto view =
+            std::make_unique<IntroRun>(IntroRun::Services{.tickers = tickers, .motion = &appearance}, 0.25,
+                                       buddy::MascotCharacter::girl, buddy::Outfit{}, QStringLiteral("Getting ready"));
         view->resize(400, IntroRun::kHeight);
         auto* raw = view.get();
         return {std::move(view), [raw] { return raw->ticking(); }, [raw] { return raw->model().actor().state(); }};

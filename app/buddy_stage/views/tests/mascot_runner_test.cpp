@@ -161,6 +161,8 @@ TEST_F(MascotRunnerTest, AssistiveToolsSeeOneButtonWhosePressIsATap) {
     EXPECT_EQ(accessible->role(), QAccessible::Button);
     EXPECT_EQ(accessible->text(QAccessible::Name), "Zivo buddy");
     EXPECT_EQ(accessible->childCount(), 0);
+    EXPECT_TRUE(accessible->rect().contains(runner->mapToGlobal(body().toPoint()))) << "his place, not the strip's";
+    EXPECT_LT(accessible->rect().width(), 200);
     QAccessibleActionInterface* actions = accessible->actionInterface();
     ASSERT_NE(actions, nullptr);
     EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});

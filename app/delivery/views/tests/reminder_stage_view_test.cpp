@@ -1,7 +1,7 @@
 #include "app/delivery/views/reminder_stage_view.h"
 #include "app/delivery/views/ground_shadow.h"
-#include "app/delivery/views/popup_scene_rect.h"
 #include "app/delivery/views/pill_button.h"
+#include "app/delivery/views/popup_scene_rect.h"
 #include "app/delivery/views/reminder_popup_view.h"
 #include "app/delivery/views/scale_down_row.h"
 #include "app/delivery/views/stage_card_inputs.h"
@@ -333,8 +333,8 @@ TEST_F(StageViewTest, ALongDoneLabelShrinksThePopUpRowInsteadOfCuttingIt) {
     EXPECT_DOUBLE_EQ(done->contentScale(), row->scale());
     EXPECT_DOUBLE_EQ(dismiss->contentScale(), row->scale());
     // Each is drawn in the room its whole label needs, shrunk alike.
-    for (const QWidget* button : {static_cast<QWidget*>(done), static_cast<QWidget*>(snooze),
-                                  static_cast<QWidget*>(dismiss)}) {
+    for (const QWidget* button :
+         {static_cast<QWidget*>(done), static_cast<QWidget*>(snooze), static_cast<QWidget*>(dismiss)}) {
         SCOPED_TRACE(button->objectName().toStdString());
         EXPECT_NEAR(button->width(), button->sizeHint().width() * row->scale(), 1.0);
         EXPECT_TRUE(QRectF(card.rect()).contains(inCard(button, &card)));
@@ -359,8 +359,8 @@ TEST_F(StageViewTest, APillRipplesFromWhereItIsPressed) {
     auto* dismiss = card.findChild<PillButton*>(QStringLiteral("popup-dismiss"));
     ASSERT_NE(dismiss, nullptr);
     const QRgb before = dismiss->grab().toImage().pixel(14, 20);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(14, 20), dismiss->mapToGlobal(QPointF(14, 20)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(14, 20), dismiss->mapToGlobal(QPointF(14, 20)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(dismiss, &press);
     ASSERT_TRUE(dismiss->ripple().active());
     EXPECT_EQ(dismiss->ripple().centre(), QPointF(14, 20));
