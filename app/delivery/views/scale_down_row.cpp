@@ -44,7 +44,9 @@ void ScaleDownRow::resizeEvent(QResizeEvent* event) {
     for (const Item& item : items_) {
         const QSizeF own = item.child->sizeHint();
         const QRectF box(x, (size.height() - own.height()) * scale_ / 2, own.width() * scale_, own.height() * scale_);
-        item.child->setGeometry(box.toRect());
+        // Never narrower than the scaled label needs: rounding up keeps it whole.
+        item.child->setGeometry(int(std::floor(box.x())), int(std::floor(box.y())), int(std::ceil(box.width())),
+                                int(std::ceil(box.height())));
         if (item.setScale) item.setScale(scale_);
         x += (own.width() + gap_) * scale_;
     }
