@@ -54,6 +54,20 @@ void IntroRunModel::setProgress(double progress) {
     if (progress_ >= 1) finish();
 }
 
+void IntroRunModel::setReduceMotion(bool reduceMotion) {
+    if (reduceMotion == reduceMotion_ || finished_) return;
+    reduceMotion_ = reduceMotion;
+    if (reduceMotion_) {
+        ticking_ = false;
+        shown_ = progress();
+        actor_.play(MascotState::staticPose, false);
+        if (progress_ >= 1 || phase_ != Phase::progress) finish();
+        return;
+    }
+    ticking_ = true;
+    actor_.play(MascotState::idle, false);
+}
+
 void IntroRunModel::frame(double dt) {
     // A frame runs the step of the phase it began in, so the frame that ends
     // one phase does not also advance the next.

@@ -29,6 +29,9 @@ public:
 
     void layout(double width);
     void setProgress(double progress);
+    // The desktop turned motion down (he stands still at the bar's fill, and
+    // a run already celebrating or leaving ends) or up again (he runs on).
+    void setReduceMotion(bool reduceMotion);
     // One frame step of dt seconds (above 0, at most 0.1).
     void frame(double dt);
     // The frame has been painted: run what waited for it.

@@ -86,6 +86,24 @@ void MascotStageModel::setInputs(const MascotStageInputs& inputs) {
         applyMode();
 }
 
+void MascotStageModel::setReduceMotion(bool reduceMotion) {
+    if (reduceMotion == reduceMotion_) return;
+    reduceMotion_ = reduceMotion;
+    if (exitDone_ || inputs_.entry == MascotStageEntry::hidden) return;
+    if (reduceMotion_) {
+        ticking_ = false;
+        slideX_ = 0;
+        if (inputs_.leaving) {
+            finishExit();
+        } else if (!delivered_) {
+            deliverAfterFrame_ = true;
+        }
+        return;
+    }
+    applyMode();
+    startTicking();
+}
+
 void MascotStageModel::frame(double dt) {
     actor_.tick(dt);
     if (!(stageWidth_ > 0)) return;

@@ -41,6 +41,10 @@ public:
     // The stage's width and the buddy box's width, in points.
     void layout(double stageWidth, double buddyWidth);
     void setInputs(const MascotStageInputs& inputs);
+    // The desktop turned motion down or up: he stands still where he is (the
+    // sign counts as shown after the next frame, a leave ends at once), or
+    // carries on from there.
+    void setReduceMotion(bool reduceMotion);
     // One frame step of dt seconds (above 0, at most 0.1).
     void frame(double dt);
     // The frame has been painted: run what waited for it.

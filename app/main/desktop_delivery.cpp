@@ -74,15 +74,12 @@ public:
 
 private:
     delivery::ReminderStageView::Services cardServices(buddy_stage::ActiveBuddy* buddy) {
-        const platform::AppearanceSettings look = appearance_->current();
         return {.controller = controller_,
                 .store = services_.store,
                 .tickers = engine::QtFrameTickerProvider::instance(),
                 .clock = *clock_,
-                .theme = desktop_theme::ZivoTheme::forBrightness(look.dark ? desktop_theme::Brightness::dark
-                                                                           : desktop_theme::Brightness::light),
-                .buddy = buddy,
-                .reduceMotion = look.reducedMotion};
+                .appearance = appearance_.get(),
+                .buddy = buddy};
     }
 
     ZivoServices& services_;

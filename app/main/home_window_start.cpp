@@ -184,6 +184,8 @@ public:
                 memoryMaker(preferences)},
             frame.workspaceHost());
         home::bindOrganicWindow(frame.view(), session_->model());
+        if (const platform::PlatformAppearance* appearance = runtime_.appearance())
+            session_->view()->followAppearance(*appearance);
         session_->view()->setRemindersRoom([this](bool dark) { return remindersRoom(dark); });
         session_->view()->setBuddyRooms(
             [this](bool dark) -> QWidget* {

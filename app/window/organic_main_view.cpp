@@ -30,7 +30,7 @@ public:
         view_ = new OrganicWindowView(bridge_, workspace_, this);
         layout->addWidget(view_);
         fade_ = new ThemeFade(*this, fadeTicker_);
-        appearance_.setOnChanged([this] { followAppearance(); });
+        connect(&appearance_, &platform::PlatformAppearance::changed, this, [this] { followAppearance(); });
         followAppearance();
     }
     ~MainWindowFrame() override {

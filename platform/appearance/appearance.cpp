@@ -15,6 +15,12 @@ QVariant unwrap(QVariant value) {
 
 }  // namespace
 
+void ManualAppearance::set(AppearanceSettings settings) {
+    if (settings == settings_) return;
+    settings_ = settings;
+    Q_EMIT changed();
+}
+
 std::optional<bool> prefersDark(const QVariant& colorScheme) {
     const QVariant value = unwrap(colorScheme);
     if (value.metaType() != QMetaType::fromType<uint>() && value.metaType() != QMetaType::fromType<int>())

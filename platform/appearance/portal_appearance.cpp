@@ -20,7 +20,7 @@ const QString kEnableAnimations = QStringLiteral("enable-animations");
 
 }  // namespace
 
-PortalAppearance::PortalAppearance(QObject* parent) : QObject(parent) {
+PortalAppearance::PortalAppearance(QObject* parent) : PlatformAppearance(parent) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
     bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
@@ -50,7 +50,7 @@ void PortalAppearance::apply(const QString& group, const QString& key, const QVa
     if (group == kAppearanceGroup && key == kColorScheme) settings_.dark = prefersDark(value).value_or(false);
     if (group == kGnomeInterface && key == kEnableAnimations)
         settings_.reducedMotion = !animationsEnabled(value).value_or(true);
-    if (settings_ != before && onChanged_) onChanged_();
+    if (settings_ != before) Q_EMIT changed();
 }
 
 }  // namespace zivo::platform

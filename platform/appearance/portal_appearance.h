@@ -3,7 +3,6 @@
 #include "platform/appearance/appearance.h"
 
 #include <QDBusVariant>
-#include <QObject>
 #include <QString>
 
 namespace zivo::platform {
@@ -11,13 +10,12 @@ namespace zivo::platform {
 // The desktop portal's settings on the session bus, read once at start and
 // followed through its change signal. Without a portal (or a bus) the
 // settings stay light with motion.
-class PortalAppearance final : public QObject, public PlatformAppearance {
+class PortalAppearance final : public PlatformAppearance {
     Q_OBJECT
 public:
     explicit PortalAppearance(QObject* parent = nullptr);
 
     AppearanceSettings current() const override { return settings_; }
-    void setOnChanged(std::function<void()> onChanged) override { onChanged_ = std::move(onChanged); }
 
 private slots:
     void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
@@ -27,7 +25,6 @@ private:
     void apply(const QString& group, const QString& key, const QVariant& value);
 
     AppearanceSettings settings_;
-    std::function<void()> onChanged_;
 };
 
 }  // namespace zivo::platform

@@ -21,18 +21,8 @@ TEST(MascotStageGeometry, StandsTheSceneOnTheBottomEdgeAtTheCentre) {
     EXPECT_EQ(rest.sign, QRectF(QPointF(150 - 100.5, 391 - 262.5), QPointF(150 + 100.5, 391 - 123.75)));
 }
 
-class FixedPreference final : public platform::PlatformAppearance {
-public:
-    explicit FixedPreference(bool disabled) : disabled_(disabled) {}
-    platform::AppearanceSettings current() const override { return {.reducedMotion = disabled_}; }
-    void setOnChanged(std::function<void()>) override {}
-
-private:
-    bool disabled_;
-};
-
 TEST(MascotReduceMotion, ForcingWinsOverTheDesktop) {
-    const FixedPreference allows(false), asksStill(true);
+    const platform::ManualAppearance allows({.reducedMotion = false}), asksStill({.reducedMotion = true});
     EXPECT_TRUE(mascotReduceMotion(&allows, true));
     EXPECT_TRUE(mascotReduceMotion(nullptr, true));
     EXPECT_TRUE(mascotReduceMotion(&asksStill, false));

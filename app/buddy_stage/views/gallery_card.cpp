@@ -65,6 +65,7 @@ void GalleryCard::paintEvent(QPaintEvent*) {
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()), kRadius, kRadius);
     canvas.fillPath(card, fill);
+    ripple_.paint(canvas, card, palette().color(QPalette::WindowText));
 }
 
 void GalleryCard::mousePressEvent(QMouseEvent* event) {
@@ -73,6 +74,7 @@ void GalleryCard::mousePressEvent(QMouseEvent* event) {
         return;
     }
     pressed_ = true;
+    ripple_.start(event->position());
     update();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/buddy_stage/views/mascot_view.h"
+#include "app/ui/tap_ripple.h"
 
 #include <QWidget>
 
@@ -22,6 +23,7 @@ public:
 
     const MascotView& view() const { return *view_; }
     QString label() const;
+    const ui::TapRipple& ripple() const { return ripple_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,6 +35,7 @@ private:
     QLabel* label_;
     std::function<void()> onTap_;
     bool pressed_ = false;
+    ui::TapRipple ripple_{*this};
 };
 
 // Cards in rows, each row centred, 12 apart both ways; its height follows

@@ -40,6 +40,7 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
 IntroRun::IntroRun(const Services& services, double progress, buddy::MascotCharacter character, buddy::Outfit outfit,
                    const QString& caption, QWidget* parent)
     : QWidget(parent),
+      services_(services),
       character_(character),
       outfit_(outfit),
       model_(progress, mascotReduceMotion(services.motion, services.forceReduceMotion)),
@@ -57,6 +58,8 @@ IntroRun::IntroRun(const Services& services, double progress, buddy::MascotChara
     setAccessibleName(caption);
     model_.onFinished = [this] { Q_EMIT finished(); };
     connect(&model_.actor(), &MascotActor::changed, this, qOverload<>(&QWidget::update));
+    if (services_.motion)
+        connect(services_.motion, &platform::PlatformAppearance::changed, this, &IntroRun::appearanceChanged);
     settle();
 }
 
@@ -72,6 +75,12 @@ void IntroRun::setProgress(double progress) {
 
 void IntroRun::setCaption(const QString& caption) {
     setAccessibleName(caption);
+    update();
+}
+
+void IntroRun::appearanceChanged() {
+    model_.setReduceMotion(mascotReduceMotion(services_.motion, services_.forceReduceMotion));
+    settle();
     update();
 }
 

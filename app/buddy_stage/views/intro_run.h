@@ -34,6 +34,9 @@ public:
 
     void setProgress(double progress);
     void setCaption(const QString& caption);
+    // Reduced motion is read again; called on every change of the desktop's
+    // appearance.
+    void appearanceChanged();
 
     const IntroRunModel& model() const { return model_; }
     bool ticking() const { return ticking_.animating(); }
@@ -54,6 +57,7 @@ private:
     void settle();
     bool dark() const;
 
+    Services services_;
     buddy::MascotCharacter character_;
     buddy::Outfit outfit_;
     IntroRunModel model_;

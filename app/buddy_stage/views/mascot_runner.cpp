@@ -3,6 +3,8 @@
 #include "app/buddy/sprite/renderer_for_character.h"
 #include "app/buddy_stage/mascot_reduce_motion.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -23,6 +25,34 @@ QRectF bodyHitFor(buddy::MascotCharacter character) {
     return buddy::rendererForCharacter(character).hitBounds(box, reference);
 }
 
+// One button named by his label: his drawing has no parts of its own, and
+// pressing it taps him.
+class RunnerAccessible final : public QAccessibleWidget {
+public:
+    explicit RunnerAccessible(MascotRunner* runner) : QAccessibleWidget(runner, QAccessible::Button) {}
+
+    // Where he stands now, so a screen reader points at him, not the strip.
+    QRect rect() const override {
+        const auto* runner = static_cast<const MascotRunner*>(widget());
+        const QRectF body = runner->model().globalCharacterRect();
+        if (body.isEmpty()) return QAccessibleWidget::rect();
+        return QRect(runner->mapToGlobal(body.topLeft().toPoint()), body.size().toSize());
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) static_cast<MascotRunner*>(widget())->accessibilityPress();
+    }
+};
+
+QAccessibleInterface* runnerAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("zivo::buddy_stage::MascotRunner") || !object || !object->isWidgetType())
+        return nullptr;
+    return new RunnerAccessible(static_cast<MascotRunner*>(object));
+}
+
 RandomSource randomOrUnseeded(RandomSource random) {
     if (random) return random;
     return [generator = std::make_shared<std::mt19937>(std::random_device{}())] {
@@ -41,11 +71,18 @@ MascotRunner::MascotRunner(const Services& services, const MascotRunnerLook& loo
              bodyHitFor(look.character), mascotReduceMotion(services.motion, services.forceReduceMotion)),
       ticking_(services.tickers, [this](double dt) { onFrame(dt); }),
       postFrame_(*this, [this] { model_.reportRect(); }) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&runnerAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
     setAccessibleName(semanticLabel);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     connect(&model_.actor(), &MascotActor::changed, this, qOverload<>(&QWidget::update));
     connect(&services_.buddy, &ActiveBuddy::changed, this, &MascotRunner::onPlace);
     if (services_.mouth) connect(services_.mouth, &buddy::BuddyMouth::changed, this, qOverload<>(&QWidget::update));
+    if (services_.motion)
+        connect(services_.motion, &platform::PlatformAppearance::changed, this, &MascotRunner::appearanceChanged);
     sync();
 }
 
@@ -75,6 +112,11 @@ void MascotRunner::setLook(const MascotRunnerLook& look) {
 
 void MascotRunner::appearanceChanged() {
     sync();
+    update();
+}
+
+void MascotRunner::accessibilityPress() {
+    model_.tap();
     update();
 }
 
@@ -113,6 +155,25 @@ void MascotRunner::paintEvent(QPaintEvent*) {
     painter_.paint(canvas, model_, look_, services_.mouth ? services_.mouth->shapeNow() : std::nullopt);
     canvas.end();
     postFrame_.painted();
+}
+
+bool MascotRunner::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Hide:
+        case QEvent::WindowDeactivate:
+        case QEvent::TouchCancel:
+            cancelPress();
+            break;
+        default:
+            break;
+    }
+    return QWidget::event(event);
+}
+
+void MascotRunner::cancelPress() {
+    if (!model_.pressActive()) return;
+    velocity_.reset();
+    model_.cancel(kMouse);
 }
 
 RunnerPointer MascotRunner::pointerOf(const QMouseEvent& event) const {

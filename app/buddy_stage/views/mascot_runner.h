@@ -21,7 +21,8 @@ namespace zivo::buddy_stage {
 // The buddy on the desktop strip: he wanders along the band at the bottom of
 // the window, acts little scenes, reacts to clicks, slaps sticky notes, can be
 // picked up (the strip hands the carry on), holds a pose for the voice
-// assistant, and hides while his place is elsewhere. Presses start only on
+// assistant, and hides while his place is elsewhere. Assistive technology
+// sees one button with his label and no children, whose press is a tap. Presses start only on
 // his body; the strip learns the body's rectangle through `onRect` so that it
 // lets clicks through everywhere else.
 class MascotRunner : public QWidget {
@@ -43,8 +44,11 @@ public:
 
     void setInputs(const MascotRunnerInputs& inputs);
     void setLook(const MascotRunnerLook& look);
-    // The desktop's appearance changed: reduced motion is read again.
+    // Reduced motion is read again; called on every change of the desktop's
+    // appearance.
     void appearanceChanged();
+    // The press action of assistive technology: the same as a click on him.
+    void accessibilityPress();
 
     const MascotRunnerModel& model() const { return model_; }
     MascotRunnerModel& model() { return model_; }
@@ -56,6 +60,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -66,6 +71,10 @@ private:
     void onFrame(double dt);
     void onPlace();
     void sync();
+    // A press that will get no release (the view hidden, its window no longer
+    // active, a touch cancelled) ends as cancelled: a carry is put down
+    // without a throw, and it is no click.
+    void cancelPress();
     RunnerPointer pointerOf(const QMouseEvent& event) const;
 
     const Services services_;

@@ -11,6 +11,8 @@ namespace zivo::buddy_stage {
 MascotStage::MascotStage(const Services& services, MascotStageLook look, const MascotStageInputs& inputs,
                          const QString& label, QWidget* parent)
     : QWidget(parent),
+      motion_(services.motion),
+      forceReduceMotion_(services.forceReduceMotion),
       buddy_(services.buddy),
       mouth_(services.mouth),
       look_(std::move(look)),
@@ -26,6 +28,7 @@ MascotStage::MascotStage(const Services& services, MascotStageLook look, const M
     model_.onExitDone = [this] { Q_EMIT exitDone(); };
     connect(&model_.actor(), &MascotActor::changed, this, qOverload<>(&QWidget::update));
     if (mouth_) connect(mouth_, &buddy::BuddyMouth::changed, this, qOverload<>(&QWidget::update));
+    if (motion_) connect(motion_, &platform::PlatformAppearance::changed, this, &MascotStage::appearanceChanged);
     settle();
 }
 
@@ -41,6 +44,17 @@ QSize MascotStage::sizeHint() const {
 
 void MascotStage::setInputs(const MascotStageInputs& inputs) {
     model_.setInputs(inputs);
+    settle();
+    update();
+}
+
+void MascotStage::setForceReduceMotion(bool force) {
+    forceReduceMotion_ = force;
+    appearanceChanged();
+}
+
+void MascotStage::appearanceChanged() {
+    model_.setReduceMotion(mascotReduceMotion(motion_, forceReduceMotion_));
     settle();
     update();
 }

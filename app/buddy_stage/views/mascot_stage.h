@@ -45,6 +45,12 @@ public:
 
     // New decisions of the owner; the actor carries on where it is.
     void setInputs(const MascotStageInputs& inputs);
+    // Told to stay still, or not any more; `forceReduceMotion` of the
+    // services is replaced. The desktop's appearance is read again.
+    void setForceReduceMotion(bool force);
+    // Reduced motion is read again; called on every change of the desktop's
+    // appearance.
+    void appearanceChanged();
 
     const MascotStageModel& model() const { return model_; }
     bool ticking() const { return ticking_.animating(); }
@@ -65,6 +71,8 @@ private:
     // Follows the model's wishes: the ticker, and work after the frame.
     void settle();
 
+    const platform::PlatformAppearance* motion_;
+    bool forceReduceMotion_;
     ActiveBuddy* buddy_;
     buddy::BuddyMouth* mouth_;
     MascotStageLook look_;

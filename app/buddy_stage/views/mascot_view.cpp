@@ -49,6 +49,8 @@ MascotView::MascotView(const Services& services, MascotViewSettings settings, QW
         if (done == actor_.state()) actor_.play(done, true, true);
     };
     connect(&services_.buddy, &ActiveBuddy::changed, this, &MascotView::onPlace);
+    if (services_.motion)
+        connect(services_.motion, &platform::PlatformAppearance::changed, this, &MascotView::appearanceChanged);
     shows_ = inAppBuddyMayShow(services_.buddy);
     applySettings();
 }

@@ -57,7 +57,8 @@ public:
 
     // Rebuilt with new settings: a new state plays with a cross-fade.
     void setSettings(MascotViewSettings settings);
-    // The desktop's appearance changed: reduced motion is read again.
+    // Reduced motion is read again; called on every change of the desktop's
+    // appearance.
     void appearanceChanged();
 
     const MascotViewSettings& settings() const { return settings_; }

@@ -27,6 +27,8 @@ PresenceLayer::PresenceLayer(const Services& services, BuddyPresence& presence, 
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setFocusPolicy(Qt::NoFocus);
+    if (services_.motion)
+        connect(services_.motion, &platform::PlatformAppearance::changed, this, &PresenceLayer::appearanceChanged);
     subscribe();
 }
 

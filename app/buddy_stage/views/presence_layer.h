@@ -47,7 +47,8 @@ public:
     // The user's setting that lets the buddy react to the voice: without it
     // no bubble shows (the wave still does).
     void setReactsToVoice(bool reactsToVoice);
-    // The desktop's appearance changed: reduced motion is read again.
+    // Reduced motion is read again; called on every change of the desktop's
+    // appearance.
     void appearanceChanged();
 
     const PresenceFade& fade() const { return fade_; }

@@ -3,6 +3,7 @@
 #include "app/buddy/paint/soft_fill.h"
 #include "app/reminders/widgets/control_icon.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -43,6 +44,17 @@ PillButton::PillButton(const QString& label, const QString& icon, Look look, con
     }
 }
 
+void PillButton::setContentScale(double scale) {
+    scale_ = scale > 0 ? scale : 1;
+    update();
+}
+
+void PillButton::mousePressEvent(QMouseEvent* event) {
+    QAbstractButton::mousePressEvent(event);
+    // Only a button with an action answers a tap.
+    if (isEnabled() && event->button() == Qt::LeftButton) ripple_.start(event->position() / scale_);
+}
+
 QFont PillButton::labelFont() const {
     QFont f = font();
     f.setPixelSize(14);
@@ -66,7 +78,8 @@ QSize PillButton::sizeHint() const {
 void PillButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5 - shadowRoom());
+    painter.scale(scale_, scale_);
+    const QRectF box = QRectF(0, 0, width() / scale_, height() / scale_).adjusted(0.5, 0.5, -0.5, -0.5 - shadowRoom());
     QPainterPath stadium;
     stadium.addRoundedRect(box, box.height() / 2, box.height() / 2);
     if (look_ == Look::pill) {
@@ -78,7 +91,7 @@ void PillButton::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(border_, 1));
         painter.drawPath(stadium);
     }
-    if (isDown()) painter.fillPath(stadium, withAlpha(content_, 0.12));
+    ripple_.paint(painter, stadium, content_);
 
     const QFont f = labelFont();
     const QFontMetrics metrics(f);

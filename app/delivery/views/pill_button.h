@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/desktop_theme/zivo_theme.h"
+#include "app/ui/tap_ripple.h"
 
 #include <QAbstractButton>
 
@@ -19,12 +20,18 @@ public:
                QWidget* parent = nullptr);
 
     QString iconName() const { return icon_; }
+    // Drawn at this factor of its own size (a row scaled down to fit); its
+    // size hint stays its own.
+    void setContentScale(double scale);
+    double contentScale() const { return scale_; }
+    const ui::TapRipple& ripple() const { return ripple_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QFont labelFont() const;
@@ -36,6 +43,8 @@ private:
     QColor fill_;
     QColor border_;
     QColor content_;
+    double scale_ = 1;
+    ui::TapRipple ripple_{*this};
 };
 
 }  // namespace zivo::delivery

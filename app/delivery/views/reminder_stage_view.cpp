@@ -7,6 +7,7 @@
 #include "app/delivery/views/ground_shadow.h"
 #include "app/delivery/views/opacity_fade.h"
 #include "app/delivery/views/pill_button.h"
+#include "app/delivery/views/scale_down_row.h"
 #include "app/delivery/views/stage_card_inputs.h"
 #include "app/delivery/views/stage_card_text.h"
 #include "app/delivery/views/title_pill.h"
@@ -16,7 +17,6 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -51,15 +51,26 @@ int heightAt(const QWidget* widget, int width) {
     return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
 }
 
+platform::AppearanceSettings lookOf(const platform::PlatformAppearance* appearance) {
+    return appearance ? appearance->current() : platform::AppearanceSettings{};
+}
+
+desktop_theme::ZivoTheme themeFor(const platform::PlatformAppearance* appearance) {
+    return desktop_theme::ZivoTheme::forBrightness(lookOf(appearance).dark ? desktop_theme::Brightness::dark
+                                                                           : desktop_theme::Brightness::light);
+}
+
 }  // namespace
 
 ReminderStageView::ReminderStageView(const Services& services, std::shared_ptr<Delivery> delivery, bool popupForm,
                                      Callbacks callbacks, QWidget* parent)
     : QWidget(parent),
       services_(services),
+      theme_(themeFor(services.appearance)),
       delivery_(std::move(delivery)),
       popupForm_(popupForm),
-      callbacks_(std::move(callbacks)) {
+      callbacks_(std::move(callbacks)),
+      live_(*this, services.announcer ? *services.announcer : ui::Announcer::desktop()) {
     setAttribute(Qt::WA_TranslucentBackground);
     if (!popupForm_) {
         title_ = new TitlePill(this);
@@ -85,7 +96,8 @@ ReminderStageView::ReminderStageView(const Services& services, std::shared_ptr<D
                                       .outfit = buddy::outfitFor(settings, services_.clock.now()),
                                       .targetHeight = stageCardTargetHeight(popupForm_)};
     stage_ = new buddy_stage::MascotStage({.tickers = services_.tickers,
-                                           .forceReduceMotion = delivery_->reduceMotion || services_.reduceMotion,
+                                           .motion = services_.appearance,
+                                           .forceReduceMotion = delivery_->reduceMotion,
                                            .buddy = popupForm_ ? services_.buddy : nullptr},
                                           look, stageCardInputs(*delivery_, popupForm_), stageLabel(), stageArea_);
     connect(stage_, &buddy_stage::MascotStage::delivered, this, [this] { services_.controller.deliveryShown(); });
@@ -103,16 +115,36 @@ ReminderStageView::ReminderStageView(const Services& services, std::shared_ptr<D
         shadowFade_ = std::make_unique<OpacityFade>(services_.tickers, start.shadow,
                                                     [this](double v) { shadow_->setOpacity(v); });
     }
-    // Without motion the pop-up's card fades in once, as a whole, instead.
-    if (popupForm_ && (delivery_->reduceMotion || services_.reduceMotion)) {
+    // Without motion the pop-up's card fades in once, as a whole, instead;
+    // the platform is asked now, as the card shows.
+    if (popupForm_ && (delivery_->reduceMotion || lookOf(services_.appearance).reducedMotion)) {
         cardFade_ =
             std::make_unique<OpacityFade>(services_.tickers, 0, [this](double v) { setWidgetOpacity(this, v); });
         cardFade_->fadeTo(1, milliseconds(400));
     }
+    if (services_.appearance)
+        connect(services_.appearance, &platform::PlatformAppearance::changed, this,
+                &ReminderStageView::appearanceChanged);
     refresh();
 }
 
 ReminderStageView::~ReminderStageView() = default;
+
+void ReminderStageView::appearanceChanged() {
+    desktop_theme::ZivoTheme theme = themeFor(services_.appearance);
+    if (theme.brightness == theme_.brightness) return;
+    theme_ = std::move(theme);
+    // The bubble and the buttons take their colours when made: made anew.
+    if (bubble_) {
+        bubble_->hide();
+        bubble_->setParent(nullptr);
+        bubble_->deleteLater();
+        bubble_ = nullptr;
+    }
+    buttonsKey_ = -1;
+    refresh();
+    update();
+}
 
 QString ReminderStageView::key(const char* name) const {
     return (popupForm_ ? QStringLiteral("popup-") : QStringLiteral("stage-")) + QString::fromUtf8(name);
@@ -159,13 +191,14 @@ void ReminderStageView::refresh() {
             small.setWeight(QFont::ExtraBold);
             font = small;
         }
-        bubble_ = new reminders::SpeechBubble(d.line, popupForm_ ? 340 : 520, services_.theme, font, this);
+        bubble_ = new reminders::SpeechBubble(d.line, popupForm_ ? 340 : 520, theme_, font, this);
         bubble_->setObjectName(popupForm_ ? QStringLiteral("popup-bubble") : QStringLiteral("line-") + d.line);
         setWidgetOpacity(bubble_, bubbleFade_->opacity());
         bubble_->show();
         shownLine_ = d.line;
     }
     const Fades targets = fadeTargets();
+    if (targets.bubble > 0) live_.say(d.line);
     bubbleFade_->fadeTo(targets.bubble, milliseconds(250));
     if (shadowFade_) shadowFade_->fadeTo(targets.shadow, milliseconds(400));
     rebuildButtons();
@@ -200,7 +233,7 @@ void ReminderStageView::rebuildButtons() {
 }
 
 QWidget* ReminderStageView::buildChooser() {
-    const desktop_theme::ZivoTheme& theme = services_.theme;
+    const desktop_theme::ZivoTheme& theme = theme_;
     const bool dark = theme.brightness == desktop_theme::Brightness::dark;
     auto* panel = new QFrame;
     panel->setObjectName(key("snooze-chooser"));
@@ -245,10 +278,9 @@ QWidget* ReminderStageView::buildChooser() {
 }
 
 QWidget* ReminderStageView::buildButtons() {
-    const desktop_theme::ZivoTheme& theme = services_.theme;
+    const desktop_theme::ZivoTheme& theme = theme_;
     const Delivery& d = *delivery_;
     const bool live = !final();
-    auto* group = new QWidget;
     auto* done = new reminders::GradientButton(
         {.label = StageCardText::doneLabel(d), .icon = StageCardText::doneIcon(d), .compact = popupForm_},
         live ? std::function<void()>([this] { runInBackground(services_.controller.done(), QStringLiteral("done")); })
@@ -265,20 +297,19 @@ QWidget* ReminderStageView::buildButtons() {
     connect(dismiss, &QAbstractButton::clicked, this,
             [this] { runInBackground(services_.controller.dismiss(), QStringLiteral("dismiss")); });
     if (popupForm_) {
-        auto* row = new QHBoxLayout(group);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        row->addStretch();
-        row->addWidget(done);
-        row->addWidget(snooze);
-        row->addWidget(dismiss);
-        row->addStretch();
-    } else {
-        auto* wrap = new CentredWrapLayout(10, group);
-        wrap->addWidget(done);
-        wrap->addWidget(snooze);
-        wrap->addWidget(dismiss);
+        // One row that shrinks as a whole rather than cut a label.
+        auto* row = new ScaleDownRow(8);
+        row->setObjectName(QStringLiteral("popup-buttons"));
+        row->add(done, [done](double scale) { done->setContentScale(scale); });
+        row->add(snooze, [snooze](double scale) { snooze->setContentScale(scale); });
+        row->add(dismiss, [dismiss](double scale) { dismiss->setContentScale(scale); });
+        return row;
     }
+    auto* group = new QWidget;
+    auto* wrap = new CentredWrapLayout(10, group);
+    wrap->addWidget(done);
+    wrap->addWidget(snooze);
+    wrap->addWidget(dismiss);
     return group;
 }
 
@@ -307,7 +338,7 @@ void ReminderStageView::resizeEvent(QResizeEvent* event) {
 void ReminderStageView::paintEvent(QPaintEvent*) {
     if (popupForm_) return;
     // The in-window card lies over the workspace as a tinted veil.
-    const bool dark = services_.theme.brightness == desktop_theme::Brightness::dark;
+    const bool dark = theme_.brightness == desktop_theme::Brightness::dark;
     QLinearGradient veil(0, 0, 0, height());
     veil.setColorAt(0, QColor::fromRgba(dark ? 0xF2211C46 : 0xF2F1EDFF));
     veil.setColorAt(1, QColor::fromRgba(dark ? 0xF2122A33 : 0xF2E3F8F3));

@@ -6,7 +6,9 @@
 #include "app/delivery/reminder_delivery_controller.h"
 #include "app/desktop_theme/zivo_theme.h"
 #include "app/documents/zivo_store.h"
+#include "app/ui/live_region.h"
 #include "engine/frame_ticker.h"
+#include "platform/appearance/appearance.h"
 
 #include <QWidget>
 
@@ -42,9 +44,12 @@ public:
         documents::ZivoStore& store;
         engine::FrameTickerProvider& tickers;
         const Clock& clock;
-        desktop_theme::ZivoTheme theme;
+        // The desktop's brightness and motion setting, followed while the
+        // card shows; light and moving when none is given.
+        const platform::PlatformAppearance* appearance = nullptr;
         buddy_stage::ActiveBuddy* buddy = nullptr;  // the pop-up form's
-        bool reduceMotion = false;                  // the platform asks for it
+        // Where a delivered line is read out; the desktop's when none.
+        ui::Announcer* announcer = nullptr;
     };
     struct Callbacks {
         std::function<void(const std::vector<QRectF>&)> onHitRects;
@@ -71,6 +76,7 @@ public:
         double card;
     };
     Fades fadeTargets() const;
+    const desktop_theme::ZivoTheme& theme() const { return theme_; }
 
     // The width-to-height ratio above which the in-window card lays out in a row.
     static constexpr double kWideRatio = 1.25;
@@ -80,6 +86,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void appearanceChanged();
     void refresh();
     void rebuildButtons();
     QWidget* buildChooser();
@@ -96,9 +103,12 @@ private:
     bool entering() const { return delivery_->entrance && !delivery_->landed; }
 
     Services services_;
+    desktop_theme::ZivoTheme theme_;
     std::shared_ptr<Delivery> delivery_;
     bool popupForm_;
     Callbacks callbacks_;
+    // The bubble and the stage read each delivered line out once.
+    ui::LiveRegion live_;
     bool choosingSnooze_ = false;
     std::vector<QRectF> lastHitRects_;
     std::optional<QRectF> lastSceneRect_;

@@ -1,5 +1,7 @@
 #include "app/delivery/views/title_pill.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,11 +14,30 @@ namespace {
 constexpr int kPadX = 14;
 constexpr int kPadY = 6;
 constexpr double kRadius = 20;
+
+// A heading that reads its title.
+class TitleAccessible final : public QAccessibleWidget {
+public:
+    explicit TitleAccessible(TitlePill* pill) : QAccessibleWidget(pill, QAccessible::Heading) {}
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) return static_cast<const TitlePill*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* titleAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("zivo::delivery::TitlePill") || !object || !object->isWidgetType()) return nullptr;
+    return new TitleAccessible(static_cast<TitlePill*>(object));
+}
 }  // namespace
 
 TitlePill::TitlePill(QWidget* parent) : QLabel(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&titleAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
     setTextFormat(Qt::PlainText);
-    setAccessibleDescription(QStringLiteral("header"));
     QFont f = font();
     f.setPixelSize(16);
     f.setWeight(QFont::Bold);

@@ -9,6 +9,7 @@
 #include "app/home/views/command_panel.h"
 #include "app/home/views/confirm_overlay.h"
 #include "app/home/views/glass_panel.h"
+#include "app/home/views/live_transcript.h"
 #include "app/home/views/note_editor.h"
 #include "app/home/views/note_list.h"
 #include "app/home/views/now_panel.h"
@@ -164,6 +165,19 @@ void HomeWorkspace::refresh() {
         if (panel) panel->refresh();
     }
     busy_->setVisible(s.busy);
+    applyMotion();
+}
+
+void HomeWorkspace::followAppearance(const platform::PlatformAppearance& appearance) {
+    appearance_ = &appearance;
+    connect(appearance_, &platform::PlatformAppearance::changed, this, &HomeWorkspace::applyMotion);
+    applyMotion();
+}
+
+void HomeWorkspace::applyMotion() {
+    if (!appearance_) return;
+    const bool reduced = appearance_->current().reducedMotion;
+    for (LiveTranscript* transcript : findChildren<LiveTranscript*>()) transcript->setReducedMotion(reduced);
 }
 
 void HomeWorkspace::setRemindersRoom(RoomFactory make) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/appearance/appearance.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -52,6 +54,10 @@ public:
     // helper" section; without it the section stays empty.
     void setKeysCard(std::function<QWidget*(std::function<void()> onChanged)> make);
 
+    // Follows the desktop's motion setting: the "Heard" dots of the rooms
+    // pulse only while it allows animations.
+    void followAppearance(const platform::PlatformAppearance& appearance);
+
     RoomPillBar* roomBar() const { return bar_; }
     // The home room's command panel while it is shown.
     CommandPanel* commandPanel() const { return command_; }
@@ -63,6 +69,7 @@ protected:
 
 private:
     void refresh();
+    void applyMotion();
     void layoutBody(bool force);
     QWidget* buildRoom(const QString& id, bool compact);
     template <class Panel>
@@ -88,6 +95,7 @@ private:
     QString builtRoom_;
     bool builtCompact_ = false, builtGated_ = false, builtAdding_ = false, builtDark_ = false;
     bool built_ = false;
+    const platform::PlatformAppearance* appearance_ = nullptr;
 };
 
 }  // namespace zivo::home

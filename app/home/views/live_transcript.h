@@ -12,12 +12,14 @@ namespace zivo::home {
 // end of the partial transcript after a prefix. Nothing for a blank text.
 // The pulse runs only while there is text and animations are allowed.
 class LiveTranscript final : public QWidget {
+    Q_OBJECT
 public:
     LiveTranscript(QColor colour, int maxChars = 90, QString prefix = QStringLiteral("Heard: "),
                    QWidget* parent = nullptr);
 
     void setText(const QString& text);
     void setReducedMotion(bool reduced);
+    bool pulsing() const { return ticker_.isActive(); }
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -88,9 +88,7 @@ QCoro::Task<std::optional<QString>> ReminderRuntime::buddyPicture() {
 
 QWidget* ReminderRuntime::desktopView(QWidget* view) {
     if (!services_) throw std::logic_error("ReminderRuntime.desktopView before start");
-    const bool dark = platform_.appearance && platform_.appearance->current().dark;
-    return new DesktopViewScope(*services_, delivery_->controller(),
-                                dark ? desktop_theme::Brightness::dark : desktop_theme::Brightness::light, view);
+    return new DesktopViewScope(*services_, delivery_->controller(), platform_.appearance.get(), view);
 }
 
 }  // namespace zivo::reminders

@@ -48,6 +48,9 @@ public:
     voice::BuddyVoice& voice() { return *voice_; }
     desktop::NativeBridge& bridge() { return bridge_; }
     platform::TimerSource& timers() { return timers_; }
+    // The desktop's brightness and motion setting the app follows; none when
+    // the platform gave none.
+    const platform::PlatformAppearance* appearance() const { return platform_.appearance.get(); }
     // None before start.
     ZivoServices* services() { return services_.get(); }
     ReminderDelivery* delivery() { return delivery_.get(); }

@@ -35,6 +35,11 @@ void GradientButton::setAction(std::function<void()> action) {
     update();
 }
 
+void GradientButton::setContentScale(double scale) {
+    scale_ = scale > 0 ? scale : 1;
+    update();
+}
+
 QFont GradientButton::labelFont() const {
     QFont f = font();
     f.setPixelSize(static_cast<int>(metricsFor(options_.compact).text));
@@ -54,9 +59,10 @@ void GradientButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) painter.setOpacity(0.45);
+    painter.scale(scale_, scale_);
     // The shadow is painted below the stadium, inside the button, so that the
     // button can sit in a faded group (Qt does not nest graphics effects).
-    const QRectF box = QRectF(rect()).adjusted(0, 0, 0, -m.shadowY);
+    const QRectF box = QRectF(0, 0, width() / scale_, height() / scale_).adjusted(0, 0, 0, -m.shadowY);
     QPainterPath shadow;
     shadow.addRoundedRect(box.translated(0, m.shadowY), box.height() / 2, box.height() / 2);
     painter.fillPath(shadow, QColor::fromRgba(0x338A72F8));

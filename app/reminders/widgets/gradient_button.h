@@ -22,6 +22,10 @@ public:
 
     void setAction(std::function<void()> action);
     QString iconName() const { return options_.icon; }
+    // Drawn at this factor of its own size (a row scaled down to fit); its
+    // size hint stays its own.
+    void setContentScale(double scale);
+    double contentScale() const { return scale_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -34,6 +38,7 @@ private:
 
     Options options_;
     std::function<void()> action_;
+    double scale_ = 1;
 };
 
 }  // namespace zivo::reminders

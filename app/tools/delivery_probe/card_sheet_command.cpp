@@ -71,6 +71,9 @@ std::vector<CardCase> cases(bool popupForm) {
     custom.custom = true;
     custom.title = QStringLiteral("Mail from Ann");
     out.push_back({QStringLiteral("custom: new mail"), custom, QStringLiteral("Ann wrote about Saturday.")});
+    StageCardOptions longLabel = custom;
+    longLabel.doneLabel = QStringLiteral("Mark all four of them as read");
+    out.push_back({QStringLiteral("custom: a long first label"), longLabel, QStringLiteral("Four mails from Ann.")});
     return out;
 }
 
@@ -79,9 +82,10 @@ QImage renderCard(const CardCase& c, Brightness brightness, QSize size) {
     delivery::testing::DeliveryHarness harness;
     zivo::testing::ManualFrameTickerProvider tickers;
     const desktop_theme::ZivoTheme theme = desktop_theme::ZivoTheme::forBrightness(brightness);
+    const platform::ManualAppearance appearance({.dark = brightness == Brightness::dark});
     auto d = std::make_shared<delivery::Delivery>(stageCardDelivery(harness, c.options, c.line));
-    delivery::ReminderStageView card({harness.controller(), harness.store(), tickers, harness.store().clock(), theme,
-                                      c.options.popupForm ? &harness.buddy() : nullptr},
+    delivery::ReminderStageView card({harness.controller(), harness.store(), tickers, harness.store().clock(),
+                                      &appearance, c.options.popupForm ? &harness.buddy() : nullptr},
                                      d, c.options.popupForm);
     card.setPalette(theme.palette());
     card.resize(size);

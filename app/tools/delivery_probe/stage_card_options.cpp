@@ -73,6 +73,7 @@ delivery::Delivery stageCardDelivery(delivery::testing::DeliveryHarness& harness
                                      const QString& line) {
     std::optional<delivery::CustomDelivery> custom;
     if (options.custom) custom = harness.custom(QStringLiteral("m1"), options.title, line);
+    if (custom && options.doneLabel) custom->doneLabel = *options.doneLabel;
     const auto reminder =
         custom
             ? delivery::syntheticReminder(*custom, delivery::testing::DeliveryHarness::defaultNow())

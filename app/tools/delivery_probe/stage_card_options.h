@@ -23,6 +23,8 @@ struct StageCardOptions {
     std::optional<delivery::BuddyEntrance> entrance;
     bool landed = false;
     QString title = QStringLiteral("Water the plants");
+    // A custom delivery's own label of its first button.
+    std::optional<QString> doneLabel;
 };
 
 // --phase (required), --nudge, --snoozed-seconds, --custom, --form, --side,

@@ -29,14 +29,6 @@ using buddy_stage::MascotRunner;
 using buddy_stage::MascotRunnerInputs;
 using buddy_stage::RunnerPointer;
 
-// The desktop's reduced-motion switch, flipped by the script.
-class ScriptedAppearance final : public platform::PlatformAppearance {
-public:
-    platform::AppearanceSettings current() const override { return settings; }
-    void setOnChanged(std::function<void()>) override {}
-    platform::AppearanceSettings settings;
-};
-
 Json pointJson(QPointF p) {
     return Json{{"x", p.x()}, {"y", p.y()}};
 }
@@ -103,8 +95,8 @@ int runRunner(const ProbeArgs& args) {
     ensureGuiApp();
     testing::ManualFrameTickerProvider tickers;
     ActiveBuddy buddy;
-    ScriptedAppearance appearance;
-    appearance.settings.reducedMotion = args.flag(QStringLiteral("--reduce-motion"));
+    // The desktop's reduced-motion switch, flipped by the script.
+    platform::ManualAppearance appearance({.reducedMotion = args.flag(QStringLiteral("--reduce-motion"))});
     int step = 0;
     const auto event = [&step](const char* key, Json value) { printJson(Json{{"step", step}, {key, value}}); };
     buddy_stage::MascotRunnerCallbacks callbacks{
@@ -207,8 +199,7 @@ int runRunner(const ProbeArgs& args) {
             if (model.actor().onEvent) model.actor().onEvent(*cue);
         } else if (verb == QLatin1String("reduce-motion") && n == 2 &&
                    (words[1] == QLatin1String("on") || words[1] == QLatin1String("off"))) {
-            appearance.settings.reducedMotion = words[1] == QLatin1String("on");
-            runner.appearanceChanged();
+            appearance.set({.reducedMotion = words[1] == QLatin1String("on")});
         } else if (verb == QLatin1String("print") && n == 1) {
             Json notes = Json::array();
             for (const auto& note : model.notes())

@@ -23,5 +23,21 @@ TEST(AppearanceTest, AnimationSwitchAsThePortalSaysIt) {
     EXPECT_EQ(animationsEnabled(QVariant(1)), std::nullopt);
 }
 
+TEST(AppearanceTest, EveryListenerHearsEachRealChangeOnce) {
+    ManualAppearance appearance;
+    int first = 0, second = 0;
+    QObject::connect(&appearance, &PlatformAppearance::changed, [&] { ++first; });
+    {
+        QObject gone;
+        QObject::connect(&appearance, &PlatformAppearance::changed, &gone, [&] { ++second; });
+        appearance.set({.dark = true});
+    }
+    appearance.set({.dark = true});  // nothing changed
+    appearance.set({.dark = true, .reducedMotion = true});
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 1) << "a listener's connection ends with it";
+    EXPECT_EQ(appearance.current(), (AppearanceSettings{.dark = true, .reducedMotion = true}));
+}
+
 }  // namespace
 }  // namespace zivo::platform

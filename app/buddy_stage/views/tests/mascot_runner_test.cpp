@@ -2,6 +2,7 @@
 #include "testing/qt/test_fonts.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -113,6 +114,60 @@ TEST_F(MascotRunnerTest, AThrowReportsTheSpeedOfItsLastHundredMilliseconds) {
     EXPECT_NEAR(velocities[0].x(), 300, 1e-6);
     EXPECT_NEAR(velocities[0].y(), -100, 1e-6);
     EXPECT_FALSE(runner->model().lifted()) << "put down in the strip";
+}
+
+// Qt loses the press, so no release comes: the carry ends without a throw.
+TEST_F(MascotRunnerTest, APressQtLosesEndsAsACancelAtRest) {
+    for (const QEvent::Type lost : {QEvent::Hide, QEvent::WindowDeactivate, QEvent::TouchCancel}) {
+        SCOPED_TRACE(int(lost));
+        make();
+        velocities.clear();
+        frame();
+        frame();
+        const QPointF start = body();
+        mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, 1000);
+        for (int i = 1; i <= 10; ++i)
+            mouse(QEvent::MouseMove, start + QPointF(6.0 * i, -2.0 * i), Qt::NoButton, Qt::LeftButton, 1000 + 10 * i);
+        ASSERT_TRUE(runner->model().carrying());
+        QEvent event(lost);
+        QCoreApplication::sendEvent(runner.get(), &event);
+        ASSERT_EQ(velocities.size(), 1u);
+        EXPECT_EQ(velocities[0], QPointF(0, 0));
+        EXPECT_FALSE(runner->model().carrying());
+        EXPECT_FALSE(runner->model().lifted()) << "put down in the strip";
+        mouse(QEvent::MouseButtonRelease, start + QPointF(60, -20), Qt::LeftButton, Qt::NoButton, 1120);
+        EXPECT_TRUE(taps.empty()) << "the late release is no click";
+        EXPECT_EQ(velocities.size(), 1u);
+    }
+}
+
+TEST_F(MascotRunnerTest, ALostPressWithoutMovingIsNoTap) {
+    make();
+    frame();
+    frame();
+    mouse(QEvent::MouseButtonPress, body(), Qt::LeftButton, Qt::LeftButton, 10);
+    QEvent hidden(QEvent::Hide);
+    QCoreApplication::sendEvent(runner.get(), &hidden);
+    mouse(QEvent::MouseButtonRelease, body(), Qt::LeftButton, Qt::NoButton, 20);
+    EXPECT_TRUE(taps.empty());
+    EXPECT_FALSE(runner->model().pressActive());
+}
+
+TEST_F(MascotRunnerTest, AssistiveToolsSeeOneButtonWhosePressIsATap) {
+    make();
+    frame();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(runner.get());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Zivo buddy");
+    EXPECT_EQ(accessible->childCount(), 0);
+    EXPECT_TRUE(accessible->rect().contains(runner->mapToGlobal(body().toPoint()))) << "his place, not the strip's";
+    EXPECT_LT(accessible->rect().width(), 200);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(taps, std::vector<int>{1}) << "as a click on him";
 }
 
 // With reduced motion the ticker stands still, so only the place change

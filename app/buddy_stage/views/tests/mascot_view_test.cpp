@@ -191,6 +191,21 @@ TEST_F(MascotViewTest, GalleriesListTheirCardsInOrder) {
     EXPECT_EQ(second->x() - first->geometry().right() - 1, 12);
 }
 
+TEST_F(MascotViewTest, AGalleryCardThatTakesTapsRipplesFromThePress) {
+    std::vector<MascotState> tapped;
+    MascotGallery gallery({.tickers = tickers, .buddy = buddy},
+                          {.states = {MascotState::wink}, .onTap = [&](MascotState s) { tapped.push_back(s); }});
+    MascotGallery still({.tickers = tickers, .buddy = buddy}, {.states = {MascotState::wink}});
+    for (GalleryCard* card : {gallery.cards()[0], still.cards()[0]}) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 12), card->mapToGlobal(QPointF(10, 12)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(card, &press);
+    }
+    EXPECT_TRUE(gallery.cards()[0]->ripple().active());
+    EXPECT_EQ(gallery.cards()[0]->ripple().centre(), QPointF(10, 12));
+    EXPECT_FALSE(still.cards()[0]->ripple().active()) << "a card without an action takes no tap";
+}
+
 TEST_F(MascotViewTest, AWardrobePreviewHoldsTheBuddyAboveItsMargin) {
     const buddy::Outfit outfit(buddy::MascotHat::witch, buddy::MascotTop::pumpkin, buddy::MascotAccessory::wand);
     WardrobePreview preview({.tickers = tickers, .buddy = buddy}, {.outfit = outfit, .size = 150});

@@ -30,8 +30,7 @@ protected:
         h.putReminder(h.reminder("r2", "Call mum", *LocalDateTime::parse(u"2026-06-01T10:00")));
         h.start();
         host.resize(900, 600);
-        overlay = new ReminderStageOverlay(
-            {h.controller(), h.store(), tickers, h.store().clock(), desktop_theme::ZivoTheme::light()}, &host);
+        overlay = new ReminderStageOverlay({h.controller(), h.store(), tickers, h.store().clock()}, &host);
         host.show();
     }
     void fired(const char* id) {

@@ -1,17 +1,22 @@
 #include "app/delivery/views/reminder_stage_view.h"
 #include "app/delivery/views/ground_shadow.h"
+#include "app/delivery/views/pill_button.h"
 #include "app/delivery/views/popup_scene_rect.h"
 #include "app/delivery/views/reminder_popup_view.h"
+#include "app/delivery/views/scale_down_row.h"
 #include "app/delivery/views/stage_card_inputs.h"
 #include "app/delivery/views/stage_card_text.h"
 #include "app/reminders/widgets/gradient_button.h"
 #include "testing/delivery/delivery_harness.h"
+#include "testing/qt/qt_test_support.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -47,9 +52,8 @@ protected:
         h.take();
     }
     ReminderStageView::Services services(desktop_theme::Brightness brightness = desktop_theme::Brightness::light) {
-        return {
-            h.controller(), h.store(), tickers, h.store().clock(), desktop_theme::ZivoTheme::forBrightness(brightness),
-            &h.buddy()};
+        appearance.set({.dark = brightness == desktop_theme::Brightness::dark});
+        return {h.controller(), h.store(), tickers, h.store().clock(), &appearance, &h.buddy()};
     }
     void fired(const char* id, int level = 0) {
         h.emitEvent(ReminderEvent{QString::fromUtf8(id), ReminderAction::fired, level, false});
@@ -74,7 +78,46 @@ protected:
 
     zivo::testing::ManualFrameTickerProvider tickers;
     DeliveryHarness h;
+    platform::ManualAppearance appearance;
 };
+
+// What the card gave assistive technology to read out.
+class RecordingAnnouncer final : public ui::Announcer {
+public:
+    void announce(QWidget&, const QString& text) override { said.push_back(text); }
+    std::vector<QString> said;
+};
+
+TEST_F(StageViewTest, EachDeliveredLineIsReadOutOnce) {
+    for (const bool popupForm : {true, false}) {
+        SCOPED_TRACE(popupForm ? "pop-up" : "in-window");
+        RecordingAnnouncer announcer;
+        ReminderStageView::Services withAnnouncer = services();
+        withAnnouncer.announcer = &announcer;
+        auto d = delivery(DeliveryPhase::arriving);
+        ReminderStageView card(withAnnouncer, d, popupForm);
+        card.resize(400, 600);
+        EXPECT_TRUE(announcer.said.empty()) << "nothing before he has shown the sign";
+        d->phase = DeliveryPhase::waiting;
+        card.setDelivery(d);
+        card.setDelivery(d);  // the same line again
+        d->nudgeLevel = 1;
+        card.setDelivery(d);
+        d->line = QStringLiteral("Still there?");
+        card.setDelivery(d);
+        EXPECT_EQ(announcer.said, (std::vector<QString>{"Time!", "Still there?"}));
+    }
+}
+
+TEST_F(StageViewTest, TheInWindowTitleIsAHeadingThatReadsItsTitle) {
+    ReminderStageView card(services(), delivery(DeliveryPhase::waiting), false);
+    auto* title = card.findChild<QLabel*>(QStringLiteral("stage-title"));
+    ASSERT_NE(title, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(title);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Heading);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "It's time!");
+}
 
 TEST_F(StageViewTest, TheCardsWordsFollowThePhaseAndTheCustomAlert) {
     Delivery reminder(h.reminder("x", "X", DeliveryHarness::defaultNow()), std::nullopt, 0, QString());
@@ -261,6 +304,72 @@ TEST_F(StageViewTest, WhileHeClimbsInThePopUpsButtonsAreHiddenAndTheHitListGrows
     EXPECT_GE(done->width(), done->sizeHint().width());
 }
 
+QRectF inCard(const QWidget* widget, const QWidget* card) {
+    return QRectF(QRect(widget->mapTo(card, QPoint(0, 0)), widget->size()));
+}
+
+TEST_F(StageViewTest, ALongDoneLabelShrinksThePopUpRowInsteadOfCuttingIt) {
+    CustomDelivery custom = h.custom(QStringLiteral("m1"), QStringLiteral("Mail from Ann"), QStringLiteral("x"));
+    custom.doneLabel = QStringLiteral("Mark all four of them as read");
+    auto d = std::make_shared<Delivery>(h.reminder("m1", "Mail from Ann", DeliveryHarness::defaultNow()), custom, 0,
+                                        QStringLiteral("Ann wrote."));
+    d->phase = DeliveryPhase::waiting;
+    std::vector<std::vector<QRectF>> sent;
+    ReminderStageView card(services(), d, true,
+                           {.onHitRects = [&](const std::vector<QRectF>& rects) { sent.push_back(rects); },
+                            .onSceneRect = nullptr,
+                            .onFinished = nullptr});
+    card.resize(300, 420);
+    card.show();
+    settle();
+    fades();
+    auto* row = card.findChild<ScaleDownRow*>(QStringLiteral("popup-buttons"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_LT(row->scale(), 0.95);
+    auto* done = card.findChild<reminders::GradientButton*>(QStringLiteral("popup-done"));
+    auto* snooze = card.findChild<PillButton*>(QStringLiteral("popup-snooze"));
+    auto* dismiss = card.findChild<PillButton*>(QStringLiteral("popup-dismiss"));
+    ASSERT_TRUE(done && snooze && dismiss);
+    EXPECT_DOUBLE_EQ(done->contentScale(), row->scale());
+    EXPECT_DOUBLE_EQ(dismiss->contentScale(), row->scale());
+    // Each is drawn in the room its whole label needs, shrunk alike.
+    for (const QWidget* button :
+         {static_cast<QWidget*>(done), static_cast<QWidget*>(snooze), static_cast<QWidget*>(dismiss)}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_NEAR(button->width(), button->sizeHint().width() * row->scale(), 1.0);
+        EXPECT_TRUE(QRectF(card.rect()).contains(inCard(button, &card)));
+    }
+    EXPECT_LT(inCard(done, &card).right(), inCard(snooze, &card).left());
+    EXPECT_LT(inCard(snooze, &card).right(), inCard(dismiss, &card).left());
+    // The host lets clicks through everywhere but on the shrunk buttons.
+    ASSERT_FALSE(sent.empty());
+    const std::vector<QRectF>& rects = sent.back();
+    ASSERT_EQ(rects.size(), 6u);
+    EXPECT_EQ(rects[3], inCard(done, &card));
+    EXPECT_EQ(rects[4], inCard(snooze, &card));
+    EXPECT_EQ(rects[5], inCard(dismiss, &card));
+}
+
+TEST_F(StageViewTest, APillRipplesFromWhereItIsPressed) {
+    auto d = delivery(DeliveryPhase::waiting);
+    ReminderStageView card(services(), d, true);
+    card.resize(400, 420);
+    card.show();
+    settle();
+    auto* dismiss = card.findChild<PillButton*>(QStringLiteral("popup-dismiss"));
+    ASSERT_NE(dismiss, nullptr);
+    const QRgb before = dismiss->grab().toImage().pixel(14, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(14, 20), dismiss->mapToGlobal(QPointF(14, 20)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dismiss, &press);
+    ASSERT_TRUE(dismiss->ripple().active());
+    EXPECT_EQ(dismiss->ripple().centre(), QPointF(14, 20));
+    EXPECT_TRUE(zivo::testing::waitUntil([&] { return dismiss->ripple().elapsedMs() > 60; }));
+    EXPECT_NE(dismiss->grab().toImage().pixel(14, 20), before) << "the ink shows where the tap was";
+    EXPECT_TRUE(zivo::testing::waitUntil([&] { return !dismiss->ripple().active(); }));
+    EXPECT_EQ(dismiss->grab().toImage().pixel(14, 20), before);
+}
+
 TEST_F(StageViewTest, TheGroundShadowFadesInOnceTheSignIsShown) {
     auto d = delivery(DeliveryPhase::arriving);
     ReminderStageView card(services(), d, true);
@@ -292,6 +401,42 @@ TEST_F(StageViewTest, WithoutMotionThePopUpCardFadesInAsAWhole) {
     EXPECT_DOUBLE_EQ(opacityOf(&still), 1.0);
     ReminderStageView moving(services(), delivery(DeliveryPhase::arriving), true);
     EXPECT_DOUBLE_EQ(opacityOf(&moving), 1.0);
+}
+
+// Asked when the card shows, not when the pop-up panel was made.
+TEST_F(StageViewTest, ThePopUpCardAsksThePlatformForMotionAsItShows) {
+    const ReminderStageView::Services made = services();
+    appearance.set({.reducedMotion = true});
+    ReminderStageView card(made, delivery(DeliveryPhase::arriving), true);
+    EXPECT_DOUBLE_EQ(opacityOf(&card), 0.0);
+    EXPECT_FALSE(card.stage()->ticking());
+    appearance.set({});
+    EXPECT_TRUE(card.stage()->ticking()) << "the stage moves again once the desktop allows it";
+    appearance.set({.reducedMotion = true});
+    EXPECT_FALSE(card.stage()->ticking());
+}
+
+// The colour at the left end of the pop-up's Dismiss pill, where no label is.
+QRgb pillFill(ReminderStageView& card) {
+    auto* dismiss = card.findChild<QAbstractButton*>(QStringLiteral("popup-dismiss"));
+    if (!dismiss) return 0;
+    const QImage image = dismiss->grab().toImage();
+    return image.pixel(12, 20);
+}
+
+TEST_F(StageViewTest, AShownCardFollowsTheDesktopBetweenDarkAndLight) {
+    fired("r1");
+    ReminderStageView card(services(desktop_theme::Brightness::dark), h.controller().current(), true);
+    card.resize(400, 420);
+    card.show();
+    settle();
+    EXPECT_EQ(card.theme().brightness, desktop_theme::Brightness::dark);
+    EXPECT_EQ(QColor(pillFill(card)).lightness(), QColor::fromRgb(0xFF2D2952).lightness());
+    appearance.set({.dark = false});
+    settle();
+    EXPECT_EQ(card.theme().brightness, desktop_theme::Brightness::light);
+    EXPECT_EQ(pillFill(card), qRgb(255, 255, 255));
+    EXPECT_NE(card.findChild<QWidget*>(QStringLiteral("popup-bubble")), nullptr);
 }
 
 TEST_F(StageViewTest, TheStageFacesThePopUpsSideAndWaitsForTheClimb) {

@@ -3,6 +3,7 @@
 #include "app/home/rooms.h"
 #include "app/home/tests/workspace_fixture.h"
 #include "app/home/views/command_panel.h"
+#include "app/home/views/live_transcript.h"
 #include "app/home/views/organic_binding.h"
 #include "app/home/views/room_pill_bar.h"
 #include "app/home/views/workspace_widgets.h"
@@ -109,6 +110,29 @@ protected:
     WorkspaceFixture w{QUrl(baseOf(backend))};
     std::unique_ptr<HomeWorkspace> view;
 };
+
+TEST_F(HomeWorkspaceTest, TheHeardDotsPulseOnlyWhileTheDesktopAllowsMotion) {
+    platform::ManualAppearance appearance;
+    view->followAppearance(appearance);
+    w.home->change([](assistant::HomeState& s) { s.transcript = QStringLiteral("what time is it"); });
+    settle();
+    const auto dots = view->findChildren<LiveTranscript*>();
+    ASSERT_FALSE(dots.isEmpty());
+    const auto pulsing = [&] {
+        int count = 0;
+        for (const LiveTranscript* dot : view->findChildren<LiveTranscript*>()) count += dot->pulsing();
+        return count;
+    };
+    EXPECT_GT(pulsing(), 0);
+    appearance.set({.reducedMotion = true});
+    EXPECT_EQ(pulsing(), 0);
+    // A room made while motion is off starts still too.
+    w.model->openRoom(room::kVoice);
+    settle();
+    EXPECT_EQ(pulsing(), 0);
+    appearance.set({});
+    EXPECT_GT(pulsing(), 0);
+}
 
 TEST_F(HomeWorkspaceTest, TypedRequestsReachTheHostAndTheNotes) {
     ASSERT_TRUE(w.home->state().online);

@@ -77,7 +77,7 @@ TEST(DeliveryProbeCard, TheSheetsHoldEveryPhaseInBothBrightnesses) {
     const QString out = QDir(dir.path()).filePath(QStringLiteral("popup.png"));
     const Output run = probe({"sheet", "popup", "--out", out});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.lines[0]["cells"].toInt(), 16);
+    EXPECT_EQ(run.lines[0]["cells"].toInt(), 18);
     const QImage sheet(out);
     EXPECT_EQ(sheet.width(), 4 * 400);
 }

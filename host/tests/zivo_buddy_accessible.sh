@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The strip buddy as assistive technology sees him: under Xvfb, on a private
+# session bus with the accessibility bus, a screen reader's client finds one
+# push button named by his label, and pressing it makes him say his tap line
+# (he holds the microphone while he speaks), just as a click on him does.
+#   zivo_buddy_accessible.sh ZIVO [SCREENSHOT-FOLDER]
+set -euo pipefail
+
+zivo="$1"
+shots="${2:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
+label_end="Click to play, or drag him to carry him."
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failed() {
+  echo "$1" >&2
+  import -display "$DISPLAY" -window root "$work/failure.png" 2>/dev/null || true
+  echo "--- Zivo" >&2; grep -v 'zivo/window setShape' "$work/zivo.log" | tail -n 60 >&2 || true
+  if [ -n "$shots" ]; then mkdir -p "$shots"; cp "$work"/*.png "$shots/" 2>/dev/null || true; fi
+  exit 1
+}
+wait_for() {
+  local seconds="$1"; shift
+  local tries=$((seconds * 5))
+  for _ in $(seq 1 "$tries"); do "$@" && return 0; sleep 0.2; done
+  return 1
+}
+
+export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_DATA_HOME/Zivo" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+
+# The accessibility bus beside the session bus, and Qt's bridge to it on.
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y.log" 2>&1 &
+pids+=($!)
+a11y_up() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true
+}
+wait_for 20 a11y_up || { echo "the accessibility bus did not start" >&2; cat "$work/a11y.log" >&2; exit 1; }
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+
+now="$(date '+%Y-%m-%dT%H:%M:%S.000')"
+cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
+{"schemaVersion": 1, "savedAt": "$now", "reminders": [], "settings": {"hasSeenIntro": true}}
+JSON
+
+export ZIVO_CHANNEL_TRACE=1
+"$zivo" >"$work/zivo.log" 2>&1 &
+zivo_pid=$!
+pids+=($zivo_pid)
+
+called() { grep -q "zivo/native $1 app->host call" "$work/zivo.log"; }
+holds() { grep -c "zivo/voice hold app->host call" "$work/zivo.log" || true; }
+wait_for 60 called setBuddyHitRect || failed "the strip never placed the buddy"
+sleep 2
+
+found() { /usr/bin/python3 "$here/accessible_buddy.py" find "$label_end" >"$work/box"; }
+wait_for 30 found || failed "no push button named \"… $label_end\" on the accessibility bus"
+read -r bx by bw bh <"$work/box"
+echo "the buddy's button: $bw x $bh at ($bx, $by)"
+
+# A click on him: his tap line, with the microphone held while he says it.
+before="$(holds)"
+xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
+clicked() { [ "$(holds)" -gt "$before" ]; }
+wait_for 15 clicked || failed "a click on the buddy said no tap line"
+import -display "$DISPLAY" -window root "$work/buddy-clicked.png"
+sleep 3
+xdotool mousemove 4 4
+
+# The press action of his button: the same.
+before="$(holds)"
+/usr/bin/python3 "$here/accessible_buddy.py" press "$label_end" || failed "his button has no press action"
+pressed() { [ "$(holds)" -gt "$before" ]; }
+wait_for 15 pressed || failed "pressing his button said no tap line"
+echo "pressing the buddy's button made him speak, as a click does"
+
+kill -0 "$zivo_pid" 2>/dev/null || failed "Zivo stopped"
+if [ -n "$shots" ]; then
+  mkdir -p "$shots"
+  cp "$work"/*.png "$shots/"
+fi
