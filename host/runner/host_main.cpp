@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,9 @@
 namespace zivo::host {
 
 namespace {
+
+// How long an ending Zivo waits for work still on the thread pool.
+constexpr int kPoolDrainMs = 3000;
 
 const char* const noDisplayMessage =
     "Zivo needs a graphical display: none could be opened.\n"
@@ -82,6 +86,11 @@ void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 
 }  // namespace
 
+namespace {
+// Everything Zivo is, made and run inside the application and gone before it.
+int runInApplication(engine::AppEntry appEntry);
+}  // namespace
+
 int runHost(int argc, char** argv, engine::AppEntry appEntry) {
     if (!choosePlatform()) {
         return 1;
@@ -93,7 +102,21 @@ int runHost(int argc, char** argv, engine::AppEntry appEntry) {
     previousHandler = qInstallMessageHandler(startUpMessageHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(previousHandler);
+    const int status = runInApplication(std::move(appEntry));
+    // A quit in the first seconds can come while the buddy's images still
+    // decode on the thread pool, and the windows going away can start them
+    // again. Their results reach this thread as queued calls, which Qt's
+    // clean-up would delete undelivered while holding the lock that deleting
+    // them needs: Zivo would never end. They are delivered here, once
+    // everything but the application is gone.
+    QThreadPool::globalInstance()->waitForDone(kPoolDrainMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    return status;
+}
 
+namespace {
+
+int runInApplication(engine::AppEntry appEntry) {
     QApplication::setApplicationName(QStringLiteral("Zivo"));
     QApplication::setApplicationVersion(QStringLiteral(ZIVO_VERSION));
     // With the window hidden the host keeps running; only Quit ends it.
@@ -171,5 +194,7 @@ int runHost(int argc, char** argv, engine::AppEntry appEntry) {
     window.startUp(hostServices);
     return QApplication::exec();
 }
+
+}  // namespace
 
 }  // namespace zivo::host
