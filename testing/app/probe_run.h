@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <vector>
 
 namespace zivo::testing {
 
@@ -20,13 +21,25 @@ struct ProbeRun {
 
     // The output as the one JSON object a probe prints (empty when it is not one).
     QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
+
+    // The output as one JSON object per printed line.
+    std::vector<QJsonObject> lines() const {
+        std::vector<QJsonObject> objects;
+        for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts))
+            objects.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
+        return objects;
+    }
 };
 
+// `input` is what the tool reads on its standard input.
 inline ProbeRun runProbe(const QString& program, const QStringList& args, std::chrono::milliseconds timeout,
-                         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+                         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                         const QByteArray& input = {}) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, args);
+    process.write(input);
+    process.closeWriteChannel();
     process.waitForFinished(static_cast<int>(timeout.count()));
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
 }

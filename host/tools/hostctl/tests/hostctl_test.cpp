@@ -17,22 +17,8 @@ namespace {
 
 zivo::testing::ProbeRun hostctl(const QStringList& args, const QByteArray& input = {},
                                 QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) {
-    QProcess process;
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(HOSTCTL_PATH), args);
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
-}
-
-std::vector<QJsonObject> lines(const QString& out) {
-    std::vector<QJsonObject> objects;
-    for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
-        objects.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
-    }
-    return objects;
+    return zivo::testing::runProbe(QStringLiteral(HOSTCTL_PATH), args, std::chrono::seconds(60), environment, input);
 }
 
 TEST(Hostctl, EndpointTextJudgesACommandAfterTheWakePhrase) {
@@ -110,7 +96,7 @@ TEST(Hostctl, RejectedInputSaysWhyAndExitsOne) {
 TEST(Hostctl, SessionAnswersAnUnknownMethodNotImplemented) {
     const auto run = hostctl({"session"}, "{\"call\":\"teleport\"}\n");
     ASSERT_EQ(run.exitCode, 0);
-    const auto got = lines(run.out);
+    const auto got = run.lines();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0]["answer"], "teleport");
     EXPECT_EQ(got[0]["value"].toObject(), (QJsonObject{{"$notImplemented", true}}));
@@ -124,7 +110,7 @@ TEST(Hostctl, SessionRunsTheServiceOnFakeTime) {
                              "{\"call\":\"setMemory\",\"args\":{\"state\":\"paused\"}}\n"
                              "{\"print\":true}\n");
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
-    const auto got = lines(run.out);
+    const auto got = run.lines();
     ASSERT_GE(got.size(), 4u);
     // The start line is logged first; the status event and the answer follow.
     EXPECT_EQ(got[0]["log"], "ZivoVoice start requested (mode talk)");
@@ -145,7 +131,7 @@ TEST(Hostctl, SessionRefusesStepsItDoesNotTake) {
         SCOPED_TRACE(input);
         const auto run = hostctl({"session"}, input);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(lines(run.out).back().contains("error"));
+        EXPECT_TRUE(run.lines().back().contains("error"));
     }
 }
 
@@ -171,7 +157,7 @@ protected:
             QByteArray("{\"call\":\"start\",\"args\":{\"mode\":\"") + mode + "\"}}\n{\"advance\":12}\n";
         const auto run = hostctl(QStringList{"session", "--audio-wav", wav} + extra, steps, environment);
         EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
-        return lines(run.out);
+        return run.lines();
     }
     static std::vector<QJsonObject> named(const std::vector<QJsonObject>& all, const char* event) {
         std::vector<QJsonObject> out;
@@ -260,7 +246,7 @@ TEST_F(ListeningSession, BadRecordingsGiveTheStatusSentencesNeverACrash) {
 TEST_F(ListeningSession, WithoutAMicrophoneTheVoiceSaysSo) {
     const auto run = hostctl({"session", "--no-microphone"}, "{\"call\":\"start\"}\n{\"advance\":1}\n", environment);
     ASSERT_EQ(run.exitCode, 0);
-    const auto statuses = named(lines(run.out), "status");
+    const auto statuses = named(run.lines(), "status");
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.back()["args"].toObject()["text"], "No microphone is available.");
 }
@@ -271,7 +257,7 @@ TEST_F(ListeningSession, TheScriptedRecogniserDrivesTheLoop) {
                              "{\"hear\":\"open mail\"}\n{\"advance\":1}\n",
                              environment);
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
-    const auto utterances = named(lines(run.out), "utterance");
+    const auto utterances = named(run.lines(), "utterance");
     ASSERT_EQ(utterances.size(), 1u);
     EXPECT_EQ(utterances[0]["args"].toObject()["text"], "open mail");
     // Heard at 0.5 s; a complete command is delivered after 0.5 s of quiet.

@@ -11,15 +11,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// One JSON object per printed line.
-std::vector<QJsonObject> lines(const QString& out) {
-    std::vector<QJsonObject> objects;
-    for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
-        objects.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
-    }
-    return objects;
-}
-
 QJsonObject object(const char* json) {
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
@@ -42,7 +33,7 @@ TEST_F(HostctlMail, FetchHandsOneScriptWithTheQuotedKnownIdsAndAnswersTheMessage
          R"(fake:[{"stdout": "ME\u001fAnn@X.org\u001eN\u001fm1\u001ftrue\u001f60\u001fHi\u001fBob <b@y>\u001f Ann@X.org \u001fHome\u001fH: 1\u001fText\u001e\n"}])",
          "fetch", R"({"known": ["k1", "a\"b\\c\n\" & (do shell script \"x\") & \""], "limit": 2.5})"});
     ASSERT_EQ(run.exitCode, 0);
-    const auto printed = lines(run.out);
+    const auto printed = run.lines();
     ASSERT_EQ(printed.size(), 2u) << run.out.toStdString();
     const QString script = printed[0]["run"].toObject()["script"].toString();
     EXPECT_TRUE(script.contains(QStringLiteral(R"(set knownIds to {"k1", "a\"b\\c)") + u'\n' +
@@ -90,7 +81,7 @@ TEST_F(HostctlMail, CallsAnswerAsTheChannelWould) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
         const auto run = hostctl(c.args);
         EXPECT_EQ(run.exitCode, 0);
-        const auto printed = lines(run.out);
+        const auto printed = run.lines();
         ASSERT_EQ(printed.size(), c.expected.size()) << run.out.toStdString();
         for (std::size_t i = 0; i < printed.size(); ++i) {
             if (c.expected[i] != nullptr) {

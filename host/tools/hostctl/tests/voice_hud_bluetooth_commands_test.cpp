@@ -11,24 +11,10 @@
 
 namespace {
 
-zivo::testing::ProbeRun hostctl(const QStringList& args, const QByteArray& input = {}) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+zivo::testing::ProbeRun hostctl(const QStringList& args, const QByteArray& input = {},
+                                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(HOSTCTL_PATH), args);
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
-}
-
-std::vector<QJsonObject> lines(const QString& out) {
-    std::vector<QJsonObject> objects;
-    for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
-        objects.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
-    }
-    return objects;
+    return zivo::testing::runProbe(QStringLiteral(HOSTCTL_PATH), args, std::chrono::seconds(60), environment, input);
 }
 
 TEST(HostctlHud, GeometryPrintsThePanelOrNone) {
@@ -73,14 +59,14 @@ TEST(HostctlBluetooth, StepsReportEachChangeOfTheSnapshot) {
         "print\n";
     const auto run = hostctl({"bluetooth"}, steps);
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
-    const auto got = lines(run.out);
+    const auto got = run.lines();
     ASSERT_EQ(got.size(), 7u) << run.out.toStdString();
     EXPECT_EQ(got[4]["t"].toDouble(), 15);
     EXPECT_EQ(got[4]["changed"]["status"], "Connection timed out. Try another compatible device.");
     EXPECT_EQ(got[5]["changed"]["status"], "Bluetooth device disconnected.");
     EXPECT_FALSE(got[6]["snapshot"].toObject().contains("device"));
 
-    const auto off = lines(hostctl({"bluetooth", "--adapter", "poweredOff"}, "scan\nadapter poweredOn\n").out);
+    const auto off = hostctl({"bluetooth", "--adapter", "poweredOff"}, "scan\nadapter poweredOn\n").lines();
     ASSERT_EQ(off.size(), 2u);
     EXPECT_EQ(off[0]["changed"]["status"], "Turn on Bluetooth in Settings.");
     EXPECT_EQ(off[1]["changed"]["scanning"], true);
