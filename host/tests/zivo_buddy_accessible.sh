@@ -71,7 +71,7 @@ sleep 2
 
 found() { /usr/bin/python3 "$here/accessible_buddy.py" find "$label_end" >"$work/box"; }
 wait_for 30 found || failed "no push button named \"… $label_end\" on the accessibility bus"
-read -r bx by bw bh <"$work/box"
+read -r bx by bw bh button_path <"$work/box"
 echo "the buddy's button: $bw x $bh at ($bx, $by)"
 
 # A click on him: his tap line, with the microphone held while he says it.
@@ -85,7 +85,9 @@ xdotool mousemove 4 4
 
 # The press action of his button: the same.
 before="$(holds)"
-/usr/bin/python3 "$here/accessible_buddy.py" press "$label_end" || failed "his button has no press action"
+# While he still speaks his line from the click the bus may not answer yet.
+press() { /usr/bin/python3 "$here/accessible_buddy.py" press "$button_path"; }
+wait_for 15 press || failed "his button has no press action"
 pressed() { [ "$(holds)" -gt "$before" ]; }
 wait_for 15 pressed || failed "pressing his button said no tap line"
 echo "pressing the buddy's button made him speak, as a click does"

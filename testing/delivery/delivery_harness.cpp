@@ -107,6 +107,9 @@ DeliveryHarness::DeliveryHarness(Options options)
 }
 
 DeliveryHarness::~DeliveryHarness() {
+    // A card a test let go with deleteLater still points at this harness's
+    // buddy; it goes now, not in some later test's event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     controller_->dispose();
     pump();
 }
