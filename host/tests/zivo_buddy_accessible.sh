@@ -26,11 +26,12 @@ failed() {
   if [ -n "$shots" ]; then mkdir -p "$shots"; cp "$work"/*.png "$shots/" 2>/dev/null || true; fi
   exit 1
 }
+# Waits by the clock: one look at the accessibility tree can itself take
+# seconds in a sanitized build on a busy machine.
 wait_for() {
-  local seconds="$1"; shift
-  local tries=$((seconds * 5))
-  for _ in $(seq 1 "$tries"); do "$@" && return 0; sleep 0.2; done
-  return 1
+  local until=$((SECONDS + $1)); shift
+  while [ "$SECONDS" -lt "$until" ]; do "$@" && return 0; sleep 0.2; done
+  "$@"
 }
 
 export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
@@ -70,7 +71,7 @@ wait_for 60 called setBuddyHitRect || failed "the strip never placed the buddy"
 sleep 2
 
 found() { /usr/bin/python3 "$here/accessible_buddy.py" find "$label_end" >"$work/box"; }
-wait_for 30 found || failed "no push button named \"… $label_end\" on the accessibility bus"
+wait_for 90 found || failed "no push button named \"… $label_end\" on the accessibility bus"
 read -r bx by bw bh button_path <"$work/box"
 echo "the buddy's button: $bw x $bh at ($bx, $by)"
 
@@ -78,7 +79,7 @@ echo "the buddy's button: $bw x $bh at ($bx, $by)"
 before="$(holds)"
 xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
 clicked() { [ "$(holds)" -gt "$before" ]; }
-wait_for 15 clicked || failed "a click on the buddy said no tap line"
+wait_for 60 clicked || failed "a click on the buddy said no tap line"
 import -display "$DISPLAY" -window root "$work/buddy-clicked.png"
 sleep 3
 xdotool mousemove 4 4
@@ -87,9 +88,9 @@ xdotool mousemove 4 4
 before="$(holds)"
 # While he still speaks his line from the click the bus may not answer yet.
 press() { /usr/bin/python3 "$here/accessible_buddy.py" press "$button_path"; }
-wait_for 15 press || failed "his button has no press action"
+wait_for 60 press || failed "his button has no press action"
 pressed() { [ "$(holds)" -gt "$before" ]; }
-wait_for 15 pressed || failed "pressing his button said no tap line"
+wait_for 60 pressed || failed "pressing his button said no tap line"
 echo "pressing the buddy's button made him speak, as a click does"
 
 kill -0 "$zivo_pid" 2>/dev/null || failed "Zivo stopped"

@@ -110,11 +110,17 @@ sleep 2  # the home window unfolds
 # The home window: the notes room's button, the second in the room bar.
 read -r hx hy <<<"$(origin_of Zivo)"
 rest_away
-shot home-before
-sleep 1
-shot home-still
 room_area="700x320+$((hx + 180))+$((hy + 240))"
-still="$(changed home-before home-still "$room_area")"
+# A busy machine (a sanitized build) may still be unfolding the window: the
+# room's area should hold still before the press is judged by it.
+settled() {
+  shot home-before
+  sleep 1
+  shot home-still
+  still="$(changed home-before home-still "$room_area")"
+  [ "$still" -lt 2000 ]
+}
+wait_for 6 settled || true
 xdotool mousemove $((hx + 280)) $((hy + 216)) click 1
 opened() { shot home-after; [ "$(changed home-before home-after "$room_area")" -gt $((still + 5000)) ]; }
 wait_for 10 opened || failed "one press on the notes button did not open the room (still: $still pixels)"
