@@ -1,11 +1,18 @@
 #include "host/tools/hostctl/channel_call.h"
 
-#include "app/tools/probe/probe_command.h"
+#include "host/tools/hostctl/hostctl_inputs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace zivo::hostctl {
+
+std::optional<double> waitSeconds(const probe::ProbeArgs& args) {
+    const auto text = args.option(QStringLiteral("--wait"));
+    const auto seconds = text ? numberOf(*text) : std::optional<double>(10);
+    if (!seconds || *seconds < 0) return std::nullopt;
+    return seconds;
+}
 
 std::optional<Json> callAndWait(engine::MethodChannel& app, const QString& method, const engine::EncodableValue& args,
                                 double seconds, const ReadAnswer& read) {

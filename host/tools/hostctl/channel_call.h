@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/base/json_value.h"
+#include "app/tools/probe/probe_command.h"
 #include "engine/method_channel.h"
 
 #include <QString>
@@ -12,6 +13,10 @@ namespace zivo::hostctl {
 
 // How a command prints the host's answer to its call.
 using ReadAnswer = std::function<Json(const engine::MethodResponse&)>;
+
+// --wait: how many seconds a call may take (10 when not given); none when it
+// is not a number of seconds.
+std::optional<double> waitSeconds(const probe::ProbeArgs& args);
 
 // One call on the app's end of a channel, made as the app makes it; the
 // event loop runs until the host answers, at most `seconds`.

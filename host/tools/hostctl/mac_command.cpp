@@ -153,9 +153,8 @@ int mac(const ProbeArgs& args) {
     if (args.positional.size() != 1) return fail(QStringLiteral("mac takes one ACTION-JSON"));
     const auto action = jsonOf(args.positional[0]);
     if (!action) return fail(QStringLiteral("mac's action is not JSON"));
-    const auto waitText = args.option(QStringLiteral("--wait"));
-    const auto wait = waitText ? numberOf(*waitText) : std::optional<double>(10);
-    if (!wait || *wait < 0) return fail(QStringLiteral("--wait takes a number of seconds"));
+    const auto wait = waitSeconds(args);
+    if (!wait) return fail(QStringLiteral("--wait takes a number of seconds"));
 
     int argc = 1;
     char name[] = "zivo-hostctl";

@@ -84,9 +84,8 @@ int mail(const ProbeArgs& args) {
         if (!parsed) return fail(QStringLiteral("mail's arguments are not JSON"));
         callArgs = delivery::testing::fromJson(*parsed);
     }
-    const auto waitText = args.option(QStringLiteral("--wait"));
-    const auto wait = waitText ? numberOf(*waitText) : std::optional<double>(10);
-    if (!wait || *wait < 0) return fail(QStringLiteral("--wait takes a number of seconds"));
+    const auto wait = waitSeconds(args);
+    if (!wait) return fail(QStringLiteral("--wait takes a number of seconds"));
     // Every script's time-out instead of its own, in seconds.
     std::optional<std::chrono::milliseconds> timeout;
     if (const auto timeoutText = args.option(QStringLiteral("--script-timeout"))) {

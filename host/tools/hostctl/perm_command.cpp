@@ -44,9 +44,8 @@ int perm(const ProbeArgs& args) {
         if (!parsed) return fail(QStringLiteral("perm's arguments are not JSON"));
         callArgs = delivery::testing::fromJson(*parsed);
     }
-    const auto waitText = args.option(QStringLiteral("--wait"));
-    const auto wait = waitText ? numberOf(*waitText) : std::optional<double>(10);
-    if (!wait || *wait < 0) return fail(QStringLiteral("--wait takes a number of seconds"));
+    const auto wait = waitSeconds(args);
+    if (!wait) return fail(QStringLiteral("--wait takes a number of seconds"));
     const auto trust = args.option(QStringLiteral("--trust"));
     if (trust && *trust != QLatin1String("on") && *trust != QLatin1String("off")) {
         return fail(QStringLiteral("--trust takes on or off"));
