@@ -1,28 +1,31 @@
 """The strip buddy as a screen reader finds him on the accessibility bus.
 
-  accessible_buddy.py find LABEL-END   prints "X Y W H PATH" of the one push
-                                       button of Zivo whose name ends with
-                                       LABEL-END (PATH: its child indexes from
-                                       the desktop, comma-separated)
-  accessible_buddy.py press PATH       does the first action of the button at
-                                       PATH (walking Zivo's whole tree again
-                                       takes long in a sanitized build)
+  accessible_buddy.py find LABEL-END   prints "X Y W H BUS PATH" of the one
+                                       push button of Zivo whose name ends with
+                                       LABEL-END (BUS and PATH: its D-Bus name
+                                       and object on the accessibility bus)
+  accessible_buddy.py press BUS PATH   does the first action of that button in
+                                       one call, waiting up to a minute for it:
+                                       a sanitized Zivo on a busy machine can
+                                       take seconds to answer each call, so
+                                       walking its tree again may never finish
 
 Exits 1 when Zivo or the button is not (yet) on the bus.
 """
 import sys
 
 import pyatspi
+from gi.repository import Gio, GLib
 
 
-def buttons(node, path, depth=0):
+def buttons(node, depth=0):
     if node is None or depth > 40:
         return
     try:
         if node.getRole() == pyatspi.ROLE_PUSH_BUTTON:
-            yield node, path
+            yield node
         for i in range(node.childCount):
-            yield from buttons(node.getChildAtIndex(i), path + [i], depth + 1)
+            yield from buttons(node.getChildAtIndex(i), depth + 1)
     except Exception:  # an object that went away while walked
         return
 
@@ -33,33 +36,39 @@ def find(label_end):
         app = desktop.getChildAtIndex(i)
         if app is None or "zivo" not in (app.name or "").lower():
             continue
-        found = [(b, p) for b, p in buttons(app, [i]) if (b.name or "").endswith(label_end)]
+        found = [b for b in buttons(app) if (b.name or "").endswith(label_end)]
         if len(found) == 1:
             return found[0]
-    return None, None
+    return None
 
 
-def at(path):
-    node = pyatspi.Registry.getDesktop(0)
-    for i in path:
-        node = node.getChildAtIndex(i)
-    return node
+def press(bus_name, path):
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000,
+                                None).unpack()[0]
+    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+    bus = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+    done = bus.call_sync(bus_name, path, "org.a11y.atspi.Action", "DoAction",
+                         GLib.Variant("(i)", (0,)), GLib.VariantType("(b)"),
+                         Gio.DBusCallFlags.NONE, 60000, None).unpack()[0]
+    return done
 
 
 def main():
     command, argument = sys.argv[1], sys.argv[2]
     if command == "find":
-        button, path = find(argument)
+        button = find(argument)
         if button is None:
             return 1
         box = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        print(box.x, box.y, box.width, box.height, ",".join(str(i) for i in path))
+        print(box.x, box.y, box.width, box.height, button.app.bus_name, button.path)
         return 0
     if command == "press":
         try:
-            action = at([int(i) for i in argument.split(",")]).queryAction()
-            return 0 if action.nActions > 0 and action.doAction(0) else 1
-        except Exception:  # not (yet) there
+            return 0 if press(argument, sys.argv[3]) else 1
+        except GLib.Error as error:  # not (yet) answered
+            print(error.message, file=sys.stderr)
             return 1
     return 2
 

@@ -72,7 +72,7 @@ sleep 2
 
 found() { /usr/bin/python3 "$here/accessible_buddy.py" find "$label_end" >"$work/box"; }
 wait_for 90 found || failed "no push button named \"… $label_end\" on the accessibility bus"
-read -r bx by bw bh button_path <"$work/box"
+read -r bx by bw bh button_bus button_path <"$work/box"
 echo "the buddy's button: $bw x $bh at ($bx, $by)"
 
 # A click on him: his tap line, with the microphone held while he says it.
@@ -87,8 +87,8 @@ xdotool mousemove 4 4
 # The press action of his button: the same.
 before="$(holds)"
 # While he still speaks his line from the click the bus may not answer yet.
-press() { /usr/bin/python3 "$here/accessible_buddy.py" press "$button_path"; }
-wait_for 60 press || failed "his button has no press action"
+press() { /usr/bin/python3 "$here/accessible_buddy.py" press "$button_bus" "$button_path"; }
+wait_for 120 press || failed "his button has no press action"
 pressed() { [ "$(holds)" -gt "$before" ]; }
 wait_for 60 pressed || failed "pressing his button said no tap line"
 echo "pressing the buddy's button made him speak, as a click does"
