@@ -6,17 +6,17 @@ namespace zivo::buddy_stage {
 
 namespace {
 
-constexpr auto kNames =
+constexpr auto kMoodNames =
     enumNames<PresenceMood>({"idle", "listening", "hearing", "thinking", "talking", "done", "confused", "goOn"});
 
 }  // namespace
 
 QString presenceMoodName(PresenceMood mood) {
-    return kNames.name(mood);
+    return kMoodNames.name(mood);
 }
 
 std::optional<PresenceMood> presenceMoodFromName(const QString& name) {
-    return kNames.fromName(name);
+    return kMoodNames.fromName(name);
 }
 
 PresenceMood presenceFor(const VoiceSnapshot& snapshot) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace zivo::channels::mail;
+namespace zivo::channels::mail {
 using zivo::channels::testing::expectRoundTrip;
 using zivo::channels::testing::mapOf;
 using zivo::engine::EncodableList;
@@ -62,3 +62,5 @@ TEST(MailPayloads, FieldsOfTheWrongKindReadAsMissing) {
     EXPECT_FALSE(answer->ok);
     EXPECT_TRUE(answer->sent);
 }
+
+}  // namespace zivo::channels::mail

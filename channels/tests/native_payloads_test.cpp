@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace zivo::channels::native;
+namespace zivo::channels::native {
 using zivo::channels::testing::expectRoundTrip;
 using zivo::engine::EncodableList;
 using zivo::engine::EncodableMap;
@@ -172,3 +172,5 @@ TEST(NativePayloads, PopupMinutesCountOnlyAsAnIntegerThatFits) {
                   c.expected);
     }
 }
+
+}  // namespace zivo::channels::native

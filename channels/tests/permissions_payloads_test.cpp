@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace zivo::channels::permissions;
+namespace zivo::channels::permissions {
 using zivo::channels::testing::expectRoundTrip;
 using zivo::channels::testing::mapOf;
 using zivo::engine::EncodableList;
@@ -73,3 +73,5 @@ TEST(PermissionsPayloads, FieldsOfTheWrongKindReadAsMissing) {
     EXPECT_FALSE(move->ok);
     EXPECT_EQ(move->error, std::nullopt);
 }
+
+}  // namespace zivo::channels::permissions

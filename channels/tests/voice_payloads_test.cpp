@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace zivo::channels::voice;
+namespace zivo::channels::voice {
 using zivo::channels::testing::expectRoundTrip;
 using zivo::channels::testing::mapOf;
 using zivo::engine::EncodableList;
@@ -83,3 +83,5 @@ TEST(VoicePayloads, CallArgumentsOfTheWrongKindReadAsTheirDefaults) {
     EXPECT_EQ(SetMemory::fromValue(mapOf({{"state", true}})), SetMemory{});
     EXPECT_EQ(Live::fromValue(mapOf({{"bargeIn", "false"}})), (Live{true, std::nullopt}));
 }
+
+}  // namespace zivo::channels::voice

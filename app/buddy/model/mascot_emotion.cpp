@@ -5,7 +5,7 @@
 namespace zivo::buddy {
 namespace {
 
-constexpr auto kNames = enumNames<MascotEmotion>({
+constexpr auto kEmotionNames = enumNames<MascotEmotion>({
     "none",
     "happy",
     "excited",
@@ -19,20 +19,20 @@ constexpr auto kNames = enumNames<MascotEmotion>({
     "love",
     "scared",
 });
-static_assert(kNames.size() == kAllMascotEmotions.size(), "every MascotEmotion needs a name");
+static_assert(kEmotionNames.size() == kAllMascotEmotions.size(), "every MascotEmotion needs a name");
 
 }  // namespace
 
 QString mascotEmotionName(MascotEmotion emotion) {
-    return kNames.name(emotion);
+    return kEmotionNames.name(emotion);
 }
 
 std::optional<MascotEmotion> mascotEmotionFromName(const QString& name) {
-    return kNames.fromName(name);
+    return kEmotionNames.fromName(name);
 }
 
 QString toString(MascotEmotion emotion) {
-    return kNames.qualified("MascotEmotion", emotion);
+    return kEmotionNames.qualified("MascotEmotion", emotion);
 }
 
 }  // namespace zivo::buddy

@@ -6,27 +6,27 @@
 namespace zivo::buddy {
 namespace {
 
-constexpr auto kNames = enumNames<MascotState>({
+constexpr auto kStateNames = enumNames<MascotState>({
     "idle",       "run",    "walk",   "skidPeek",       "wink",      "tripPopUp",
     "stickyNote", "tiptoe", "giggle", "spin",           "runAway",   "reminderDelivery",
     "nudge1",     "nudge2", "nudge3", "snoozeReaction", "celebrate", "exit",
     "leapIn",     "climb",  "hang",   "fall",           "dangle",    "listen",
     "hearing",    "think",  "talk",   "shrug",          "nod",       "staticPose",
 });
-static_assert(kNames.size() == kAllMascotStates.size(), "every MascotState needs a name");
+static_assert(kStateNames.size() == kAllMascotStates.size(), "every MascotState needs a name");
 
 }  // namespace
 
 QString mascotStateName(MascotState state) {
-    return kNames.name(state);
+    return kStateNames.name(state);
 }
 
 std::optional<MascotState> mascotStateFromName(const QString& name) {
-    return kNames.fromName(name);
+    return kStateNames.fromName(name);
 }
 
 QString toString(MascotState state) {
-    return kNames.qualified("MascotState", state);
+    return kStateNames.qualified("MascotState", state);
 }
 
 bool isOneShot(MascotState state) {

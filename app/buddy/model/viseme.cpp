@@ -5,7 +5,7 @@
 namespace zivo::buddy {
 namespace {
 
-constexpr auto kNames = enumNames<Viseme>({"rest", "mbp", "open", "wide", "round", "fv", "lth"});
+constexpr auto kVisemeNames = enumNames<Viseme>({"rest", "mbp", "open", "wide", "round", "fv", "lth"});
 
 bool isBlank(const QString& text) {
     for (const QChar c : text) {
@@ -32,15 +32,15 @@ bool containsPlainLetterOrDigit(const QString& text) {
 }  // namespace
 
 QString visemeName(Viseme viseme) {
-    return kNames.name(viseme);
+    return kVisemeNames.name(viseme);
 }
 
 std::optional<Viseme> visemeFromName(const QString& name) {
-    return kNames.fromName(name);
+    return kVisemeNames.fromName(name);
 }
 
 QString toString(Viseme viseme) {
-    return kNames.qualified("Viseme", viseme);
+    return kVisemeNames.qualified("Viseme", viseme);
 }
 
 std::optional<VisemeWeight> visemeForChar(QStringView character, QStringView next) {

@@ -8,13 +8,13 @@
 namespace zivo::buddy {
 namespace {
 
-constexpr std::array<const char*, 6> kNames{"none", "lookRight", "lookLeft", "smile", "cheeky", "wink"};
+constexpr std::array<const char*, 6> kBeatNames{"none", "lookRight", "lookLeft", "smile", "cheeky", "wink"};
 constexpr double kSlot = 3.5;
 
 }  // namespace
 
 QString idleBeatName(IdleBeat beat) {
-    return QLatin1String(kNames[std::size_t(beat)]);
+    return QLatin1String(kBeatNames[std::size_t(beat)]);
 }
 
 QString toString(IdleBeat beat) {

@@ -5,13 +5,13 @@
 namespace zivo::reminders {
 namespace {
 
-constexpr auto kNames = enumNames<ParseAssumption>(
+constexpr auto kAssumptionNames = enumNames<ParseAssumption>(
     {"assumedPm", "defaultTime", "dateInPast", "rolledToTomorrow", "rolledToNextYear", "noDateOrTime"});
 
 }  // namespace
 
 QString parseAssumptionName(ParseAssumption assumption) {
-    return kNames.name(assumption);
+    return kAssumptionNames.name(assumption);
 }
 
 }  // namespace zivo::reminders

@@ -5,12 +5,12 @@
 namespace zivo::reminders {
 namespace {
 
-constexpr auto kNames = enumNames<ParsedPartKind>({"filler", "relative", "repeat", "time", "date"});
+constexpr auto kPartKindNames = enumNames<ParsedPartKind>({"filler", "relative", "repeat", "time", "date"});
 
 }  // namespace
 
 QString parsedPartKindName(ParsedPartKind kind) {
-    return kNames.name(kind);
+    return kPartKindNames.name(kind);
 }
 
 QString ParsedPart::toString() const {

@@ -17,7 +17,7 @@ namespace {
 
 using platform::DateTimeComponents;
 
-void logLine(const QString& line) {
+void logGatewayLine(const QString& line) {
     qWarning().noquote() << line;
 }
 
@@ -100,7 +100,7 @@ void LocalNotificationsGateway::initTimezone() {
     // it does not list, such as "Etc/UTC".
     const QTimeZone zone = id.isEmpty() ? QTimeZone() : QTimeZone(id);
     if (!zone.isValid()) {
-        logLine(
+        logGatewayLine(
             QStringLiteral("Timezone lookup failed, using UTC: unknown time zone \"%1\"").arg(QString::fromUtf8(id)));
         zone_ = QTimeZone::utc();
         return;
@@ -136,7 +136,7 @@ QCoro::Task<std::optional<NotificationResponseData>> LocalNotificationsGateway::
     try {
         launch = co_await plugin_.launchDetails();
     } catch (const std::exception& error) {
-        logLine(QStringLiteral("LocalNotificationsGateway: launch details failed: ") + QString::fromUtf8(error.what()));
+        logGatewayLine(QStringLiteral("LocalNotificationsGateway: launch details failed: ") + QString::fromUtf8(error.what()));
         co_return std::nullopt;
     }
     if (!launch.didLaunchApp || !launch.response) co_return std::nullopt;

@@ -5,17 +5,17 @@
 namespace zivo::reminders {
 namespace {
 
-constexpr auto kNames = enumNames<ReminderAction>({"open", "done", "snooze", "dismiss", "fired"});
+constexpr auto kActionNames = enumNames<ReminderAction>({"open", "done", "snooze", "dismiss", "fired"});
 
 }  // namespace
 
 QString toString(ReminderAction action) {
-    return kNames.qualified("ReminderAction", action);
+    return kActionNames.qualified("ReminderAction", action);
 }
 
 QString ReminderEvent::toString() const {
     return QStringLiteral("ReminderEvent(%1, %2, nudge %3%4)")
-        .arg(reminderId, kNames.name(action))
+        .arg(reminderId, kActionNames.name(action))
         .arg(nudgeLevel)
         .arg(fromLaunch ? QStringLiteral(", launch") : QString());
 }

@@ -20,7 +20,7 @@ constexpr Microseconds kForegroundHorizon = 24h;
 // Stored as the nudge count so that no further nudge is planned.
 constexpr int kAllNudgesDelivered = 3;
 
-void logLine(const QString& line) {
+void logSchedulerLine(const QString& line) {
     qWarning().noquote() << line;
 }
 
@@ -188,7 +188,7 @@ QCoro::Task<Reminder> ZivoScheduler::scheduleReminder(Reminder reminder) {
             co_await gateway_.schedule(notification, settings);
             ids.append(notification.id);
         } catch (const std::exception& error) {
-            logLine(
+            logSchedulerLine(
                 QStringLiteral("ZivoScheduler: failed to schedule %1: %2").arg(notification.id).arg(errorText(error)));
         }
     }
@@ -200,7 +200,7 @@ QCoro::Task<void> ZivoScheduler::cancelIds(QList<int> ids) {
         try {
             co_await gateway_.cancel(id);
         } catch (const std::exception& error) {
-            logLine(QStringLiteral("ZivoScheduler: failed to cancel %1: %2").arg(id).arg(errorText(error)));
+            logSchedulerLine(QStringLiteral("ZivoScheduler: failed to cancel %1: %2").arg(id).arg(errorText(error)));
         }
     }
 }

@@ -103,7 +103,7 @@ int runHome(const ProbeArgs& args) {
     }
 }
 
-[[maybe_unused]] const bool registered = zivo::probe::registerProbeCommand(
+[[maybe_unused]] const bool homeCommandRegistered = zivo::probe::registerProbeCommand(
     "home", &runHome, {"--base", "--now", "--state", "--host", "--permissions", "--run"});
 
 }  // namespace

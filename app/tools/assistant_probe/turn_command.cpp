@@ -21,7 +21,7 @@ int runTurn(const ProbeArgs& args) {
     }
 }
 
-[[maybe_unused]] const bool registered = zivo::probe::registerProbeCommand(
+[[maybe_unused]] const bool turnCommandRegistered = zivo::probe::registerProbeCommand(
     "turn", &runTurn, {"--base", "--now", "--state", "--host"}, {"--no-host", "--spoken", "--control"});
 
 }  // namespace

@@ -73,7 +73,7 @@ int runStageCard(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand(
+[[maybe_unused]] const bool stageCardCommandRegistered = registerProbeCommand(
     "stage-card", &runStageCard,
     {"--phase", "--nudge", "--snoozed-seconds", "--form", "--side", "--entrance", "--title"}, {"--custom", "--landed"});
 

@@ -33,7 +33,7 @@ int runTheme(const ProbeArgs& args) {
     return 0;
 }
 
-const bool registered = registerProbeCommand("theme", &runTheme);
+const bool themeCommandRegistered = registerProbeCommand("theme", &runTheme);
 
 }  // namespace
 }  // namespace zivo::probe

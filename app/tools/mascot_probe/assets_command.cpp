@@ -54,7 +54,7 @@ int runAssets(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("assets", &runAssets, {"--out"}, {});
+[[maybe_unused]] const bool assetsCommandRegistered = registerProbeCommand("assets", &runAssets, {"--out"}, {});
 
 }  // namespace
 }  // namespace zivo::probe

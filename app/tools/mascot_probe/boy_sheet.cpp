@@ -27,7 +27,7 @@ SheetLayout boySheet() {
     return sheet;
 }
 
-[[maybe_unused]] const bool registered = registerSheet("boy", &boySheet);
+[[maybe_unused]] const bool boySheetRegistered = registerSheet("boy", &boySheet);
 
 }  // namespace
 }  // namespace zivo::probe

@@ -57,7 +57,7 @@ int runBubble(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand(
+[[maybe_unused]] const bool bubbleCommandRegistered = registerProbeCommand(
     "bubble", &runBubble, {"--area", "--anchor", "--size", "--text", "--time"}, {"--dots", "--thought"});
 
 }  // namespace

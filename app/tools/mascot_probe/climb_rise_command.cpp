@@ -18,7 +18,7 @@ int runClimbRise(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("climb-rise", &runClimbRise);
+[[maybe_unused]] const bool climbRiseCommandRegistered = registerProbeCommand("climb-rise", &runClimbRise);
 
 }  // namespace
 }  // namespace zivo::probe

@@ -53,7 +53,7 @@ int runFrameGeom(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("frame-geom", &runFrameGeom);
+[[maybe_unused]] const bool frameGeomCommandRegistered = registerProbeCommand("frame-geom", &runFrameGeom);
 
 }  // namespace
 }  // namespace zivo::probe

@@ -59,7 +59,7 @@ int runGallery(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("gallery", &runGallery, {"--size"});
+[[maybe_unused]] const bool galleryCommandRegistered = registerProbeCommand("gallery", &runGallery, {"--size"});
 
 }  // namespace
 }  // namespace zivo::probe

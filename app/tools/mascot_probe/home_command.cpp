@@ -94,7 +94,7 @@ int runHome(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("home", &runHome, {"--display", "--home"});
+[[maybe_unused]] const bool homeCommandRegistered = registerProbeCommand("home", &runHome, {"--display", "--home"});
 
 }  // namespace
 }  // namespace zivo::probe

@@ -46,7 +46,7 @@ int runListeningWave(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand(
+[[maybe_unused]] const bool listeningWaveCommandRegistered = registerProbeCommand(
     "listening-wave", &runListeningWave, {"--area", "--ear", "--x", "--ground", "--level", "--time"});
 
 }  // namespace

@@ -66,7 +66,7 @@ int runMascotView(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand(
+[[maybe_unused]] const bool mascotViewCommandRegistered = registerProbeCommand(
     "mascot-view", &runMascotView, {"--height", "--state", "--sign-text", "--layout", "--label", "--place"},
     {"--tap", "--still", "--reduce-motion", "--enforce-single", "--unfocused"});
 

@@ -25,7 +25,7 @@ int runMouthToPose(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("mouth-to-pose", &runMouthToPose);
+[[maybe_unused]] const bool mouthToPoseCommandRegistered = registerProbeCommand("mouth-to-pose", &runMouthToPose);
 
 }  // namespace
 }  // namespace zivo::probe

@@ -65,7 +65,7 @@ int runRigInfo(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("rig-info", &runRigInfo, {}, {"--bundled"});
+[[maybe_unused]] const bool rigInfoCommandRegistered = registerProbeCommand("rig-info", &runRigInfo, {}, {"--bundled"});
 
 }  // namespace
 }  // namespace zivo::probe

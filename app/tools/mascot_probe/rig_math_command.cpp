@@ -39,7 +39,7 @@ int runRigMath(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("rig-math", &runRigMath);
+[[maybe_unused]] const bool rigMathCommandRegistered = registerProbeCommand("rig-math", &runRigMath);
 
 }  // namespace
 }  // namespace zivo::probe

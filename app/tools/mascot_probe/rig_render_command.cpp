@@ -87,7 +87,7 @@ int runRigRender(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand(
+[[maybe_unused]] const bool rigRenderCommandRegistered = registerProbeCommand(
     "rig-render", &runRigRender,
     rigOptions({"--images", "--view", "--gait", "--like", "--out"}, {&rigPoseOptions(), &rigGaitOptions()}),
     {"--bundled", "--rest", "--head-first", "--nodding"});

@@ -53,7 +53,7 @@ int runRigSolve(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand(
+[[maybe_unused]] const bool rigSolveCommandRegistered = registerProbeCommand(
     "rig-solve", &runRigSolve, rigOptions({"--view", "--world", "--torso-point"}, {&rigPoseOptions()}),
     {"--bundled", "--rest", "--head-first"});
 

@@ -242,7 +242,7 @@ int runRunner(const ProbeArgs& args) {
     });
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand(
+[[maybe_unused]] const bool runnerCommandRegistered = registerProbeCommand(
     "runner", &runRunner,
     {"--width", "--character", "--roam", "--speed", "--mischief", "--jitter", "--random", "--window-height"},
     {"--reduce-motion"});

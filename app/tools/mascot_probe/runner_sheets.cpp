@@ -153,7 +153,7 @@ SheetLayout runnerSheet() {
     return sheet;
 }
 
-[[maybe_unused]] const bool registered = registerSheet("runner", &runnerSheet);
+[[maybe_unused]] const bool runnerSheetsRegistered = registerSheet("runner", &runnerSheet);
 
 }  // namespace
 }  // namespace zivo::probe

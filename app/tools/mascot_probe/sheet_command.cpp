@@ -351,7 +351,7 @@ int runSheet(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("sheet", &runSheet, {"--out"}, {"--no-rig"});
+[[maybe_unused]] const bool sheetCommandRegistered = registerProbeCommand("sheet", &runSheet, {"--out"}, {"--no-rig"});
 
 }  // namespace
 

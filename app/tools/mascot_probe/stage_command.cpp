@@ -160,7 +160,7 @@ int runStage(const ProbeArgs& args) {
     });
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand(
+[[maybe_unused]] const bool stageCommandRegistered = registerProbeCommand(
     "stage", &runStage, {"--size", "--entry", "--nudge", "--target-height", "--character", "--sign-text"},
     {"--facing-right", "--exit-left", "--snoozed", "--leaving", "--reduce-motion"});
 

@@ -39,7 +39,7 @@ int runTicking(const ProbeArgs& args) {
     });
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("ticking", &runTicking);
+[[maybe_unused]] const bool tickingCommandRegistered = registerProbeCommand("ticking", &runTicking);
 
 }  // namespace
 }  // namespace zivo::probe

@@ -21,7 +21,7 @@ int runViseme(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("viseme", &runViseme);
+[[maybe_unused]] const bool visemeCommandRegistered = registerProbeCommand("viseme", &runViseme);
 
 }  // namespace
 }  // namespace zivo::probe

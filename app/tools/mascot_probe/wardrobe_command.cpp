@@ -19,7 +19,7 @@ int runWardrobe(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("wardrobe", &runWardrobe, {"--date", "--birthday"});
+[[maybe_unused]] const bool wardrobeCommandRegistered = registerProbeCommand("wardrobe", &runWardrobe, {"--date", "--birthday"});
 
 }  // namespace
 }  // namespace zivo::probe

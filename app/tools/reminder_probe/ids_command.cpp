@@ -16,7 +16,7 @@ int runIds(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("ids", &runIds);
+[[maybe_unused]] const bool idsCommandRegistered = registerProbeCommand("ids", &runIds);
 
 }  // namespace
 }  // namespace zivo::reminders::probe

@@ -12,7 +12,7 @@ int runNewId(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("newid", &runNewId);
+[[maybe_unused]] const bool newidCommandRegistered = registerProbeCommand("newid", &runNewId);
 
 }  // namespace
 }  // namespace zivo::reminders::probe

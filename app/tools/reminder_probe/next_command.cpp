@@ -18,7 +18,7 @@ int runNext(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("next", &runNext, {"--now"});
+[[maybe_unused]] const bool nextCommandRegistered = registerProbeCommand("next", &runNext, {"--now"});
 
 }  // namespace
 }  // namespace zivo::reminders::probe

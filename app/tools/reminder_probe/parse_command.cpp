@@ -26,7 +26,7 @@ int runParse(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("parse", &runParse, {"--now"});
+[[maybe_unused]] const bool parseCommandRegistered = registerProbeCommand("parse", &runParse, {"--now"});
 
 }  // namespace
 }  // namespace zivo::reminders::probe

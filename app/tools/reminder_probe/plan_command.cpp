@@ -42,7 +42,7 @@ int runPlan(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("plan", &runPlan, {"--now", "--settings"});
+[[maybe_unused]] const bool planCommandRegistered = registerProbeCommand("plan", &runPlan, {"--now", "--settings"});
 
 }  // namespace
 }  // namespace zivo::reminders::probe

@@ -43,7 +43,7 @@ int runTime(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("time", &runTime, {"--now", "--rounds"});
+[[maybe_unused]] const bool timeCommandRegistered = registerProbeCommand("time", &runTime, {"--now", "--rounds"});
 
 }  // namespace
 }  // namespace zivo::reminders::probe

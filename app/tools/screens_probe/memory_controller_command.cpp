@@ -234,7 +234,7 @@ int runMemory(const ProbeArgs& args) {
     }
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("memory", &runMemory, {"--base", "--now", "--host"});
+[[maybe_unused]] const bool memoryControllerCommandRegistered = registerProbeCommand("memory", &runMemory, {"--base", "--now", "--host"});
 
 }  // namespace
 }  // namespace zivo::screens_probe

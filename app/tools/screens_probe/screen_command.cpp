@@ -334,7 +334,7 @@ int runScreen(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand(
+[[maybe_unused]] const bool screenCommandRegistered = registerProbeCommand(
     "screen", &runScreen,
     {"--fixture", "--base", "--now", "--width", "--height", "--platform", "--do", "--out", "--edit", "--host"},
     {"--24h", "--embedded", "--dark"});

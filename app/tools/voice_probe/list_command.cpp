@@ -16,7 +16,7 @@ int runList(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered = registerProbeCommand("list", &runList);
+[[maybe_unused]] const bool listCommandRegistered = registerProbeCommand("list", &runList);
 
 }  // namespace
 }  // namespace zivo::probe

@@ -292,7 +292,7 @@ int mac(const ProbeArgs& args) {
     return 0;
 }
 
-const bool registered = [] {
+const bool macCommandRegistered = [] {
     probe::registerProbeCommand("mac", &mac,
                                 {"--desktop", "--wait", "--trust", "--focused-role", "--confirm", "--home", "--sysfs",
                                  "--proc", "--focus", "--workflows-dir"});

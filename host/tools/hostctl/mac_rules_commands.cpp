@@ -248,7 +248,7 @@ int appQueryCommand(const ProbeArgs& args) {
     return 0;
 }
 
-const bool registered = [] {
+const bool macRulesCommandsRegistered = [] {
     probe::registerProbeCommand("strings", &strings);
     probe::registerProbeCommand("search-url", &searchUrl);
     probe::registerProbeCommand("web-address", &webAddress);

@@ -165,7 +165,7 @@ int mail(const ProbeArgs& args) {
     return 0;
 }
 
-const bool registered = [] {
+const bool mailCommandRegistered = [] {
     probe::registerProbeCommand("mail", &mail, {"--runner", "--desktop", "--wait", "--script-timeout", "--now"});
     return true;
 }();

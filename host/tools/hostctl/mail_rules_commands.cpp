@@ -86,7 +86,7 @@ int mailParse(const ProbeArgs& args) {
     return 0;
 }
 
-const bool registered = [] {
+const bool mailRulesCommandsRegistered = [] {
     probe::registerProbeCommand("mail-quote", &mailQuote);
     probe::registerProbeCommand("mail-script", &mailScript);
     probe::registerProbeCommand("mail-parse", &mailParse, {"--now"});

@@ -103,7 +103,7 @@ int systemVoices(const ProbeArgs& args) {
     return 0;
 }
 
-const bool registered = [] {
+const bool replyCommandsRegistered = [] {
     probe::registerProbeCommand("pcm-stream", &pcmStream, {"--status", "--header", "--body"}, {"--transport-error"});
     probe::registerProbeCommand("system-voices", &systemVoices);
     return true;

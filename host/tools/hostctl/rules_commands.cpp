@@ -245,7 +245,7 @@ int voicePick(const ProbeArgs& args) {
     return 0;
 }
 
-const bool registered = [] {
+const bool rulesCommandsRegistered = [] {
     probe::registerProbeCommand("endpoint-text", &endpointText);
     probe::registerProbeCommand("endpoint", &endpoint, {"--transcript", "--transcript-at", "--speech-at", "--at"});
     probe::registerProbeCommand("echo", &echo, {"--reference"});

@@ -294,7 +294,7 @@ int runSession(const probe::ProbeArgs& args) {
     return 0;
 }
 
-const bool registered =
+const bool sessionCommandRegistered =
     probe::registerProbeCommand("session", &runSession, {"--audio-wav", "--recognizer", "--base", "--voice-processing"},
                                 {"--no-microphone", "--no-recognizer"});
 

@@ -11,7 +11,7 @@ namespace {
 
 const LocalDateTime kNow = wall("2026-06-17T12:34:56.789");
 
-Reminder decode(const char* text, const LocalZone& zone = LocalZone::utc()) {
+Reminder decodeReminder(const char* text, const LocalZone& zone = LocalZone::utc()) {
     QString error;
     const auto reminder = Reminder::fromJson(Json::parse(text), kNow, zone, &error);
     EXPECT_TRUE(reminder) << text << ": " << error.toStdString();
@@ -19,14 +19,14 @@ Reminder decode(const char* text, const LocalZone& zone = LocalZone::utc()) {
 }
 
 Reminder sample() {
-    return decode(R"({"id":"x1","title":"Pay rent","notes":"by transfer","due":"2026-06-17T09:00:00.000",)"
+    return decodeReminder(R"({"id":"x1","title":"Pay rent","notes":"by transfer","due":"2026-06-17T09:00:00.000",)"
                   R"("repeat":{"kind":"monthly","dayOfMonth":31},"createdAt":"2026-06-01T08:00:00.000",)"
                   R"("completedAt":null,"snoozedUntil":"2026-06-17T09:10:00.000","nudgeCount":1,)"
                   R"("notificationIds":[654725296,654725303],"isAlarm":false})");
 }
 
 TEST(Reminder, OnlyAnIdDecodesToDefaults) {
-    const Reminder r = decode(R"({"id":"abc"})");
+    const Reminder r = decodeReminder(R"({"id":"abc"})");
     EXPECT_EQ(r.id(), u"abc");
     EXPECT_EQ(r.title(), u"");
     EXPECT_EQ(r.notes(), u"");
@@ -62,11 +62,11 @@ TEST(Reminder, WritesEveryFieldInDocumentOrder) {
   "isAlarm": false
 })");
     const Reminder r = sample();
-    EXPECT_EQ(decode(r.toJson().dump().c_str()), r);
+    EXPECT_EQ(decodeReminder(r.toJson().dump().c_str()), r);
 }
 
 TEST(Reminder, UnreadableValuesTakeTheirDefaults) {
-    const Reminder r = decode(R"({"id":"a","title":null,"notes":null,"due":"soon","createdAt":17,)"
+    const Reminder r = decodeReminder(R"({"id":"a","title":null,"notes":null,"due":"soon","createdAt":17,)"
                               R"("completedAt":"2026-02-30T00:00","snoozedUntil":true,"nudgeCount":2.9,)"
                               R"("notificationIds":[1,"x",2.7,null,-3.5],"isAlarm":null,"repeat":"daily"})");
     EXPECT_EQ(r.title(), u"");
@@ -81,7 +81,7 @@ TEST(Reminder, UnreadableValuesTakeTheirDefaults) {
 }
 
 TEST(Reminder, HugeNumbersAreClampedNotOverflowed) {
-    const Reminder r = decode(R"({"id":"a","nudgeCount":1e300,"notificationIds":[1e300,-1e300,18446744073709551615]})");
+    const Reminder r = decodeReminder(R"({"id":"a","nudgeCount":1e300,"notificationIds":[1e300,-1e300,18446744073709551615]})");
     EXPECT_EQ(r.nudgeCount(), std::numeric_limits<int>::max());
     EXPECT_EQ(r.notificationIds(),
               (QList<qint64>{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
@@ -102,7 +102,7 @@ TEST(Reminder, WrongTypesRejectTheWholeRecord) {
 
 TEST(Reminder, ZonedDueIsReadAsLocalAndWrittenWithoutDesignator) {
     const Reminder r =
-        decode(R"({"id":"a","due":"2026-06-17T09:00:00Z","createdAt":"2026-06-17T09:00:00.000001+01:00"})", london());
+        decodeReminder(R"({"id":"a","due":"2026-06-17T09:00:00Z","createdAt":"2026-06-17T09:00:00.000001+01:00"})", london());
     EXPECT_EQ(r.due(), wall("2026-06-17T10:00"));
     EXPECT_EQ(r.toJson()["due"], "2026-06-17T10:00:00.000");
     EXPECT_EQ(r.toJson()["createdAt"], "2026-06-17T09:00:00.000001");
@@ -142,7 +142,7 @@ TEST(Reminder, CopyReplacesGivenFieldsAndClearFlagsWin) {
 }
 
 TEST(Reminder, OverdueGoesByEffectiveTimeAndNeverWhenDone) {
-    const Reminder base = decode(R"({"id":"a","due":"2026-06-17T09:00:00.000"})");
+    const Reminder base = decodeReminder(R"({"id":"a","due":"2026-06-17T09:00:00.000"})");
     struct Case {
         Reminder reminder;
         LocalDateTime now;

@@ -7,14 +7,14 @@
 namespace zivo::reminders {
 namespace {
 
-Repeat decode(const char* text) {
+Repeat decodeRepeat(const char* text) {
     const auto repeat = Repeat::fromJson(Json::parse(text));
     EXPECT_TRUE(repeat) << text;
     return repeat.value_or(Repeat::none());
 }
 
 TEST(Repeat, CustomDaysKeepsValidDaysOnceInFirstSeenOrder) {
-    const Repeat repeat = decode(R"({"kind":"customDays","days":[3,1,9,3,0]})");
+    const Repeat repeat = decodeRepeat(R"({"kind":"customDays","days":[3,1,9,3,0]})");
     EXPECT_EQ(repeat.kind(), RepeatKind::customDays);
     EXPECT_EQ(repeat.days(), (QList<int>{3, 1}));
     EXPECT_EQ(repeat.toJson().dump(), R"({"kind":"customDays","days":[1,3]})");
@@ -43,7 +43,7 @@ TEST(Repeat, LenientDecoding) {
         {R"({"kind":"customDays","days":[2.9,"4",null,6]})", R"({"kind":"customDays","days":[2,6]})"},
         {R"({"kind":"customDays"})", R"({"kind":"customDays","days":[]})"},
     };
-    for (const auto& c : cases) EXPECT_EQ(decode(c.json).toJson().dump(), c.written) << c.json;
+    for (const auto& c : cases) EXPECT_EQ(decodeRepeat(c.json).toJson().dump(), c.written) << c.json;
 }
 
 TEST(Repeat, DayOfMonthOfAnotherTypeFailsTheDecoding) {
