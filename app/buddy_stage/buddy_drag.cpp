@@ -1,6 +1,7 @@
 #include "app/buddy_stage/buddy_drag.h"
 
 #include "app/base/enum_names.h"
+#include "app/buddy_stage/stage_clamp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,11 +25,6 @@ constexpr double kBottomGap = 4;
 constexpr double kDropAllowance = 2.88;
 constexpr double kMaxSwing = 1.1;
 constexpr double kSideMargin = 20;
-
-// Clamps without asking lo <= hi: a tiny overlay gives `lo`.
-double clampTo(double value, double lo, double hi) {
-    return std::max(lo, std::min(value, hi));
-}
 
 QPointF rotated(QPointF p, double a) {
     const double c = std::cos(a), s = std::sin(a);

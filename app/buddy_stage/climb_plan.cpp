@@ -2,6 +2,7 @@
 
 #include "app/buddy/model/mascot_layout.h"
 #include "app/buddy/rig/rig_gait.h"
+#include "app/buddy_stage/stage_clamp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,13 +19,9 @@ constexpr double kPi = std::numbers::pi;
 // Each climbing step wins this many design units.
 constexpr double kStepRise = 24;
 // The landing plays the end of the leap-in: the last 0.35 s of its 2.4 s.
-constexpr double kLandTime = 0.35;
+constexpr double kClimbLandTime = 0.35;
 constexpr double kLeapInEnd = 2.4;
 constexpr double kSceneDesignWidth = 280;
-
-double clampTo(double value, double lo, double hi) {
-    return std::max(lo, std::min(value, hi));
-}
 
 }  // namespace
 
@@ -58,7 +55,7 @@ ClimbPlan::ClimbPlan(const Inputs& inputs) : inputs_(inputs), scene_(inputs.scen
 
 std::optional<double> ClimbPlan::landEnd() const {
     if (!fallStart_) return std::nullopt;
-    return *fallStart_ + fallTime_ + kLandTime;
+    return *fallStart_ + fallTime_ + kClimbLandTime;
 }
 
 double ClimbPlan::climbProgress(double t) const {
@@ -174,11 +171,11 @@ ClimbSample ClimbPlan::at(double t) const {
         return s;
     }
     // He lands where the pop-up's stage shows him next: the end of its leap-in.
-    s.phase = t >= fallEnd + kLandTime ? ClimbPhase::done : ClimbPhase::land;
+    s.phase = t >= fallEnd + kClimbLandTime ? ClimbPhase::done : ClimbPhase::land;
     s.feet = target;
     s.facing = 1;
     s.state = MascotState::leapIn;
-    s.time = std::min(t - fallEnd + kLeapInEnd - kLandTime, kLeapInEnd);
+    s.time = std::min(t - fallEnd + kLeapInEnd - kClimbLandTime, kLeapInEnd);
     s.emotion = MascotEmotion::none;
     s.scale = targetUnit();
     s.scene = scene_;

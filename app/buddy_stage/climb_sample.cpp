@@ -5,11 +5,11 @@
 namespace zivo::buddy_stage {
 
 namespace {
-constexpr auto kPhaseNames = enumNames<ClimbPhase>({"run", "jump", "climb", "hang", "fall", "land", "done"});
+constexpr auto kClimbPhaseNames = enumNames<ClimbPhase>({"run", "jump", "climb", "hang", "fall", "land", "done"});
 }
 
 QString climbPhaseName(ClimbPhase phase) {
-    return kPhaseNames.name(phase);
+    return kClimbPhaseNames.name(phase);
 }
 
 }  // namespace zivo::buddy_stage

@@ -7,14 +7,13 @@
 namespace zivo::tasks {
 namespace {
 
-// Names are said with trailing punctuation from dictation.
-std::string stripName(std::string_view name) {
-    return text::strip(name, " \t\n\r\f\v.!?");
-}
-
 constexpr double kLeastRatio = 0.7;
 
 }  // namespace
+
+std::string stripName(std::string_view name) {
+    return text::strip(name, " \t\n\r\f\v.!?");
+}
 
 std::vector<std::string> find(std::string_view name, const std::vector<std::string>& titles) {
     const std::string wanted = stripName(text::lower(name));

@@ -6,6 +6,9 @@
 
 namespace zivo::tasks {
 
+// A spoken name without the trailing punctuation dictation adds.
+std::string stripName(std::string_view name);
+
 // The open reminder titles a spoken name refers to, ignoring case: those equal
 // to it, else those holding it, else the single most similar title (ratio at
 // least 0.7; ties go to the title later in alphabetical order) together with

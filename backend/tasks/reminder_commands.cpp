@@ -10,11 +10,6 @@
 namespace zivo::tasks {
 namespace {
 
-// Names are said with trailing punctuation from dictation.
-std::string stripName(std::string_view name) {
-    return text::strip(name, " \t\n\r\f\v.!?");
-}
-
 constexpr size_t kMaxTitle = 200;
 
 nlohmann::json tasksReply(std::string_view reply) {

@@ -34,4 +34,9 @@ private:
     std::uint64_t next_ = 0;
 };
 
+// A delay given in (fractional) seconds, as the voice's timings are written.
+inline std::chrono::microseconds delaySeconds(double seconds) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(seconds));
+}
+
 }  // namespace zivo::platform

@@ -33,8 +33,8 @@ Json openSafari(const char* id) {
     return {{"id", id}, {"helper", "Mac"}, {"mac_action", {{"kind", "open_app"}, {"app", "safari"}}}};
 }
 
-struct WithQtApp {
-    WithQtApp() { testing::ensureQtApp(); }
+struct QtAppBeforeClient {
+    QtAppBeforeClient() { testing::ensureQtApp(); }
 };
 
 class TurnTest : public ::testing::Test {
@@ -85,7 +85,7 @@ protected:
     const HomeState& state() const { return model->state(); }
     ChatEntry lastMessage() const { return state().messages.back(); }
 
-    WithQtApp app;
+    QtAppBeforeClient app;
     ScriptedBackend backend;
     FakeHost host;
     FixedClock clock{kNow};

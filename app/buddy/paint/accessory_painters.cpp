@@ -24,7 +24,6 @@ void AccessoryPainter::paintFace(QPainter&, MascotInk&, const BodyContext&) cons
 
 namespace {
 
-constexpr Argb kWhite = palette::white;
 constexpr Argb kGlint = 0xCCFFFFFF;
 
 QPointF heldHand(const BodyContext& body) {
@@ -220,7 +219,7 @@ public:
         const QPointF d(std::sin(a), std::cos(a));
         const QPointF tip = h + 22 * d;
         ink.outlinedStroke(canvas, h - 4 * d, tip, color(palette::ink), 2.4);
-        ink.stroke(canvas, tip - 4 * d, tip, color(kWhite), 2.4);
+        ink.stroke(canvas, tip - 4 * d, tip, color(palette::white), 2.4);
         canvas.save();
         canvas.translate(tip);
         rotate(canvas, 1.5 * t);
@@ -288,7 +287,7 @@ public:
         // On the ground even when the figure hops.
         canvas.translate(x, y - pose.bodyY);
         rotate(canvas, turn);
-        ink.circle(canvas, {0, 0}, color(kWhite), 8);
+        ink.circle(canvas, {0, 0}, color(palette::white), 8);
         canvas.save();
         canvas.setClipPath(ball, Qt::IntersectClip);
         ink.shape(canvas, builtOnce<&ballPatches>(), color(palette::ink), false);

@@ -15,8 +15,6 @@ void HatPainter::paint(QPainter&, MascotInk&, const BodyContext&) const {}
 
 namespace {
 
-constexpr Argb kWhite = palette::white;
-
 QPainterPath polygon(std::initializer_list<QPointF> points) {
     QPainterPath path;
     bool first = true;
@@ -66,7 +64,7 @@ public:
         ink.strokePath(canvas, builtOnce<&capPanel>(), color(0xFF4A6FD8), 1.6);
         ink.shape(canvas, builtOnce<&capBrim>(), color(palette::teal));
         ink.circle(canvas, {0, -39.5}, color(palette::teal), 3);
-        ink.circle(canvas, {-12, -27}, color(kWhite), 4.5, false);
+        ink.circle(canvas, {-12, -27}, color(palette::white), 4.5, false);
         ink.circle(canvas, {-12, -27}, color(palette::violet), 2.2, false);
     }
 };
@@ -90,8 +88,8 @@ QPainterPath chefBand() {
 class Chef final : public HatPainter {
 public:
     void paint(QPainter& canvas, MascotInk& ink, const BodyContext&) const override {
-        ink.shape(canvas, builtOnce<&chefPuff>(), color(kWhite));
-        ink.shape(canvas, builtOnce<&chefBand>(), color(kWhite));
+        ink.shape(canvas, builtOnce<&chefPuff>(), color(palette::white));
+        ink.shape(canvas, builtOnce<&chefBand>(), color(palette::white));
         const QColor pleat = color(0xFFD9D4F2);
         ink.stroke(canvas, {-12, -36}, {-12, -25}, pleat, 1.4);
         ink.stroke(canvas, {0, -37}, {0, -24}, pleat, 1.4);
@@ -213,9 +211,9 @@ public:
         canvas.save();
         rotateAbout(canvas, {-6, -50}, 0.06 * s);
         ink.shape(canvas, builtOnce<&santaTail>(), color(kSantaRed));
-        ink.circle(canvas, {-40, -28}, color(kWhite), 7);
+        ink.circle(canvas, {-40, -28}, color(palette::white), 7);
         canvas.restore();
-        ink.shape(canvas, builtOnce<&santaFur>(), color(kWhite));
+        ink.shape(canvas, builtOnce<&santaFur>(), color(palette::white));
     }
 };
 
@@ -271,9 +269,9 @@ public:
         ink.circle(canvas, {0, -31}, color(palette::violet), 3.2);
         ink.circle(canvas, {-12, -29}, color(palette::teal), 2.4);
         ink.circle(canvas, {12, -29}, color(palette::coral), 2.4);
-        ink.circle(canvas, {0, -58}, color(kWhite), 2.4);
-        ink.circle(canvas, {-26, -52}, color(kWhite), 2.2);
-        ink.circle(canvas, {26, -52}, color(kWhite), 2.2);
+        ink.circle(canvas, {0, -58}, color(palette::white), 2.4);
+        ink.circle(canvas, {-26, -52}, color(palette::white), 2.2);
+        ink.circle(canvas, {26, -52}, color(palette::white), 2.2);
         canvas.restore();
     }
 };

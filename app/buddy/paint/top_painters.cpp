@@ -14,7 +14,6 @@
 namespace zivo::buddy::paint {
 namespace {
 
-constexpr Argb kWhite = palette::white;
 constexpr Argb kNoteYellow = 0xFFFFE066;
 constexpr Argb kPine = 0xFF2E9E6A;
 
@@ -99,7 +98,7 @@ public:
     }
     void paintDetails(QPainter& canvas, MascotInk& ink, const BodyContext&) const override {
         ink.shape(canvas, builtOnce<&belt>(), color(palette::gold));
-        ink.circle(canvas, {0, -59}, color(kWhite), 7.5);
+        ink.circle(canvas, {0, -59}, color(palette::white), 7.5);
         ink.shape(canvas, builtOnce<&bolt>(), color(palette::teal), false);
         ink.circle(canvas, {-12, -74}, color(palette::gold), 2.4);
         ink.circle(canvas, {12, -74}, color(palette::gold), 2.4);
@@ -119,10 +118,10 @@ public:
         static constexpr std::array<QPointF, 6> kDots{
             {{-10, -66}, {9, -70}, {-6, -50}, {11, -54}, {-12, -41}, {6, -42}}};
         for (std::size_t i = 0; i < kDots.size(); ++i)
-            ink.circle(canvas, kDots[i], color(i % 2 == 0 ? kWhite : kNoteYellow), 1.6, false);
+            ink.circle(canvas, kDots[i], color(i % 2 == 0 ? palette::white : kNoteYellow), 1.6, false);
         ink.stroke(canvas, {0, -75}, {0, -37}, color(0xFF8FA2F0), 1.4);
-        for (double y : {-66.0, -56.0, -46.0}) ink.circle(canvas, {0, y}, color(kWhite), 1.3);
-        ink.strokePath(canvas, builtOnce<&collarCrew>(), color(kWhite), 3);
+        for (double y : {-66.0, -56.0, -46.0}) ink.circle(canvas, {0, y}, color(palette::white), 1.3);
+        ink.strokePath(canvas, builtOnce<&collarCrew>(), color(palette::white), 3);
     }
 };
 
@@ -175,7 +174,7 @@ class School final : public TopPainter {
 public:
     using TopPainter::TopPainter;
     void paintDetails(QPainter& canvas, MascotInk& ink, const BodyContext&) const override {
-        ink.shape(canvas, builtOnce<&vNeck>(), color(kWhite));
+        ink.shape(canvas, builtOnce<&vNeck>(), color(palette::white));
         ink.shape(canvas, builtOnce<&tie>(), color(palette::teal));
         ink.shape(canvas, builtOnce<&shield>(), color(palette::violet));
     }
@@ -194,8 +193,8 @@ class Football final : public TopPainter {
 public:
     using TopPainter::TopPainter;
     void paintDetails(QPainter& canvas, MascotInk& ink, const BodyContext&) const override {
-        ink.shape(canvas, builtOnce<&vNeck>(), color(kWhite));
-        ink.strokePath(canvas, builtOnce<&shirtNumber>(), color(kWhite), 2.6);
+        ink.shape(canvas, builtOnce<&vNeck>(), color(palette::white));
+        ink.strokePath(canvas, builtOnce<&shirtNumber>(), color(palette::white), 2.6);
     }
 };
 
@@ -263,12 +262,12 @@ class Jumper final : public TopPainter {
 public:
     using TopPainter::TopPainter;
     void paintDetails(QPainter& canvas, MascotInk& ink, const BodyContext&) const override {
-        ink.strokePath(canvas, builtOnce<&zigzag>(), color(kWhite), 2.6);
+        ink.strokePath(canvas, builtOnce<&zigzag>(), color(palette::white), 2.6);
         ink.shape(canvas, builtOnce<&tree>(), color(kPine));
         ink.circle(canvas, {0, -57}, color(palette::gold), 1.9, false);
-        ink.circle(canvas, {-2, -49}, color(kWhite), 1, false);
+        ink.circle(canvas, {-2, -49}, color(palette::white), 1, false);
         ink.circle(canvas, {2.5, -47}, color(palette::gold), 1, false);
-        ink.strokePath(canvas, builtOnce<&collarCrew>(), color(kWhite), 3);
+        ink.strokePath(canvas, builtOnce<&collarCrew>(), color(palette::white), 3);
     }
 };
 
@@ -329,7 +328,7 @@ class SummerTee final : public TopPainter {
 public:
     using TopPainter::TopPainter;
     void paintDetails(QPainter& canvas, MascotInk& ink, const BodyContext&) const override {
-        ink.strokePath(canvas, builtOnce<&collarCrew>(), color(kWhite), 3);
+        ink.strokePath(canvas, builtOnce<&collarCrew>(), color(palette::white), 3);
         const QPointF sun(0, -56);
         for (int k = 0; k < 8; ++k) {
             const double a = k * std::numbers::pi / 4;

@@ -1,13 +1,12 @@
 #include "app/buddy/pose/emotion_model.h"
 
+#include "app/buddy/pose/pose_math.h"
+
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace zivo::buddy {
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // The phase of a cycle of `period` seconds, always in 0..period.
 double phase(double t, double period) {
@@ -24,7 +23,7 @@ double finiteTime(double t) {
 double yawn(double t) {
     const double p = phase(finiteTime(t), 5);
     if (p < 3.4 || p > 4.8) return 0;
-    return std::sin((p - 3.4) * kPi / 1.4);
+    return std::sin((p - 3.4) * pose_math::kPi / 1.4);
 }
 
 void applyEmotionToPose(Pose& pose, MascotEmotion emotion, double t) {

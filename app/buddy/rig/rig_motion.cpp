@@ -26,7 +26,7 @@ double pos(double v) {
 double frac(double x) {
     return x - std::floor(x);
 }
-QPointF lerp(QPointF p, QPointF q, double k) {
+QPointF lerpPoint(QPointF p, QPointF q, double k) {
     return p + (q - p) * k;
 }
 double dot(QPointF a, QPointF b) {
@@ -342,7 +342,7 @@ void RigMotion::shrug(RigPose& pose, double t) {
         const double e = outward(j);
         solved_.solve(view, pose);
         const auto& at = solved_.sides[j];
-        armToward(pose, view, j, lerp(at.handTip, at.shoulder + QPointF(18 * e, 22), k), {-0.2 * e, 1});
+        armToward(pose, view, j, lerpPoint(at.handTip, at.shoulder + QPointF(18 * e, 22), k), {-0.2 * e, 1});
     }
     pose.headAngle += 0.17 * k;
     pose.headShift = {0, 2.4 * k};
@@ -358,7 +358,7 @@ void RigMotion::talk(RigPose& pose, double t) {
     const double v = smooth(k);
     solved_.solve(view, pose);
     const auto& at = solved_.sides[arm];
-    const QPointF target = lerp(at.handTip, at.shoulder + QPointF(15 * e, 25 - 3 * std::sin(7 * t) * v), v);
+    const QPointF target = lerpPoint(at.handTip, at.shoulder + QPointF(15 * e, 25 - 3 * std::sin(7 * t) * v), v);
     armToward(pose, view, arm, target, {-0.2 * e, 1});
     pose.headAngle += 0.04 * std::sin(2.3 * t) + 0.03 * e * v;
     pose.torsoAngle += 0.012 * e * v;
@@ -370,12 +370,12 @@ void RigMotion::think(RigPose& pose, double t) {
     const double k = smooth(ramp(t, 0, 0.5));
     pose.headAngle += -0.11 * k + 0.02 * std::sin(1.1 * t) * k;
     pose.headShift = {0, -0.8 * k};
-    const QPointF chin = lerp(handTip(pose, view, 1), onHead(pose, view, {5, -99}), k);
+    const QPointF chin = lerpPoint(handTip(pose, view, 1), onHead(pose, view, {5, -99}), k);
     armToward(pose, view, 1, chin, {0.5, 1});
     const double d = smooth(ramp(t, 0.2, 0.65));
     solved_.solve(view, pose);
     const QPointF elbow = solved_.sides[1].elbow + QPointF(-3, 3);
-    armToward(pose, view, 0, lerp(handTip(pose, view, 0), elbow, d), {-0.2, 1});
+    armToward(pose, view, 0, lerpPoint(handTip(pose, view, 0), elbow, d), {-0.2, 1});
     pose.headFirst = k > 0.4;
 }
 
@@ -398,7 +398,7 @@ void RigMotion::listen(RigPose& pose, double t, bool nodding) {
     pose.torsoAngle += 0.025 * k;
     pose.headShift = {0, 1.6 * n};
     pose.headAngle -= 0.05 * n;
-    const QPointF ear = lerp(handTip(pose, view, 1), onHead(pose, view, {25, -111}), k);
+    const QPointF ear = lerpPoint(handTip(pose, view, 1), onHead(pose, view, {25, -111}), k);
     armToward(pose, view, 1, ear, {1, 1.6});
     pose.headFirst = k > 0.35;
 }

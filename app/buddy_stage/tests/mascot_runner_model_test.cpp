@@ -18,15 +18,15 @@ using buddy::MascotState;
 // units at 0.48 on the ground point (38.4, 91.2).
 const QRectF kBodyHit(18.24, 19.2, 40.32, 72);
 // A 1000-point strip at the bottom of a window 200 high.
-constexpr double kWidth = 1000;
+constexpr double kRunnerWidth = 1000;
 const QPointF kOrigin(0, 56);
-constexpr double kHome = 800.1;
+constexpr double kRunnerHome = 800.1;
 
 struct RunnerFixture {
     explicit RunnerFixture(MascotRunnerInputs inputs = {}, bool reduceMotion = false)
         : model(buddy, inputs, callbacks(), random.source(), kBodyHit, reduceMotion) {
         QObject::connect(&buddy, &ActiveBuddy::changed, [this] { model.placeChanged(); });
-        model.layout(QSizeF(kWidth, 144), kOrigin);
+        model.layout(QSizeF(kRunnerWidth, 144), kOrigin);
     }
 
     MascotRunnerCallbacks callbacks() {
@@ -72,9 +72,9 @@ TEST(MascotRunnerModelTest, StartsHappyAtHomeAndReportsHisBodyInWindowPoints) {
     RunnerFixture f;
     EXPECT_EQ(f.model.emotionNow(), MascotEmotion::happy);
     f.frames(1);
-    EXPECT_DOUBLE_EQ(*f.buddy.stripX(), kHome);
+    EXPECT_DOUBLE_EQ(*f.buddy.stripX(), kRunnerHome);
     ASSERT_EQ(f.rects.size(), 1u);
-    EXPECT_EQ(f.rects.back(), QRectF(kHome - 20.16, 67.2 + 56, 40.32, 72));
+    EXPECT_EQ(f.rects.back(), QRectF(kRunnerHome - 20.16, 67.2 + 56, 40.32, 72));
     f.frames(40);
     EXPECT_EQ(f.model.emotionNow(), MascotEmotion::none) << "the happy start lasts 4 s";
 }
@@ -183,7 +183,7 @@ TEST(MascotRunnerModelTest, PickUpLiftsHimAndStopsWanderingAndReports) {
     EXPECT_EQ(f.model.actor().state(), MascotState::dangle);
     EXPECT_EQ(f.model.actor().blend(), 1) << "no cross-fade into dangling";
     EXPECT_EQ(f.model.emotionNow(), MascotEmotion::scared);
-    EXPECT_EQ(f.model.liftStart(), QPointF(kHome, 139.2));
+    EXPECT_EQ(f.model.liftStart(), QPointF(kRunnerHome, 139.2));
 
     f.model.move(f.body(40, -30));
     ASSERT_EQ(f.moves.size(), 1u);
@@ -191,7 +191,7 @@ TEST(MascotRunnerModelTest, PickUpLiftsHimAndStopsWanderingAndReports) {
     const std::size_t reported = f.rects.size();
     f.frames(30);
     EXPECT_EQ(f.rects.size(), reported) << "no rectangle while lifted";
-    EXPECT_DOUBLE_EQ(*f.model.motion().x(), kHome);
+    EXPECT_DOUBLE_EQ(*f.model.motion().x(), kRunnerHome);
     EXPECT_NEAR(f.model.actor().stateTime(), 3, 1e-9) << "the actor keeps playing";
 }
 
@@ -229,7 +229,7 @@ TEST(MascotRunnerModelTest, AReleaseNoOverlayTookPutsHimDownToWalkHome) {
     EXPECT_TRUE(f.model.motion().homing());
     EXPECT_EQ(f.model.actor().state(), MascotState::walk);
     for (int i = 0; i < 200 && f.model.motion().directed(); ++i) f.frames(1);
-    EXPECT_DOUBLE_EQ(*f.model.motion().x(), kHome);
+    EXPECT_DOUBLE_EQ(*f.model.motion().x(), kRunnerHome);
     EXPECT_EQ(f.buddy.place(), BuddyPlace::strip);
     EXPECT_TRUE(f.buddy.history().empty()) << "the place never left the strip";
 }
@@ -302,7 +302,7 @@ TEST(MascotRunnerModelTest, TheNinthStickyNoteRemovesTheOldest) {
     EXPECT_EQ(notes.front().text, QStringLiteral("Hi!")) << "the first note is gone";
     EXPECT_EQ(notes.back().text, QStringLiteral("You got this!"));
     EXPECT_NEAR(notes.front().rotation, 0.05 * 0.3, 1e-12);
-    EXPECT_DOUBLE_EQ(notes.front().x, kHome + 24.96);
+    EXPECT_DOUBLE_EQ(notes.front().x, kRunnerHome + 24.96);
     EXPECT_DOUBLE_EQ(notes.front().y, 144 - 4.8 - 48.48);
 }
 
@@ -386,7 +386,7 @@ TEST(MascotRunnerModelTest, ReturningEntersFromTheGivenPlaceOrAnEdge) {
         BuddyGait gait;
     };
     const EntryCase cases[] = {
-        {"from the right edge", false, std::nullopt, kWidth + 46.08, BuddyGait::run},
+        {"from the right edge", false, std::nullopt, kRunnerWidth + 46.08, BuddyGait::run},
         {"from the left edge", true, std::nullopt, -46.08, BuddyGait::run},
         {"at a given place", true, 600, 600, BuddyGait::walk},
     };
@@ -400,7 +400,7 @@ TEST(MascotRunnerModelTest, ReturningEntersFromTheGivenPlaceOrAnEdge) {
         EXPECT_EQ(f.model.actor().blend(), 1) << "no cross-fade";
         for (int i = 0; i < 300 && f.buddy.place() == BuddyPlace::returning; ++i) f.frames(1);
         EXPECT_EQ(f.buddy.place(), BuddyPlace::strip);
-        EXPECT_DOUBLE_EQ(*f.buddy.stripX(), kHome);
+        EXPECT_DOUBLE_EQ(*f.buddy.stripX(), kRunnerHome);
     }
 }
 
@@ -419,8 +419,8 @@ TEST(MascotRunnerModelTest, UnderReducedMotionAReturnArrivesHomeOnceTheNotificat
     f.model.runDeferredWork();
     EXPECT_EQ(f.buddy.place(), BuddyPlace::strip);
     EXPECT_EQ(seen, (std::vector<BuddyPlace>{BuddyPlace::returning, BuddyPlace::strip}));
-    EXPECT_DOUBLE_EQ(*f.model.motion().x(), kHome);
-    EXPECT_DOUBLE_EQ(*f.buddy.stripX(), kHome);
+    EXPECT_DOUBLE_EQ(*f.model.motion().x(), kRunnerHome);
+    EXPECT_DOUBLE_EQ(*f.buddy.stripX(), kRunnerHome);
     EXPECT_FALSE(f.model.motion().directed());
     EXPECT_EQ(f.model.actor().state(), MascotState::staticPose);
     EXPECT_FALSE(f.model.hasDeferredWork());

@@ -11,7 +11,7 @@ namespace zivo::buddy_stage {
 namespace {
 // The entrance ends this long after the fall, when the dust has settled
 // (0.15 s after the landing).
-constexpr double kSettled = 0.5;
+constexpr double kEntranceSettled = 0.5;
 }  // namespace
 
 ClimbEntrance::ClimbEntrance(const Services& services, std::shared_ptr<ClimbPlan> plan,
@@ -58,7 +58,7 @@ void ClimbEntrance::onFrame(double dt) {
         Q_EMIT landed();
     }
     repaint_.moveTo(paintedArea());
-    if (!finished_ && plan_->landEnd() && clock_ >= *plan_->fallStart() + plan_->fallTime() + kSettled) {
+    if (!finished_ && plan_->landEnd() && clock_ >= *plan_->fallStart() + plan_->fallTime() + kEntranceSettled) {
         finished_ = true;
         ticking_.setAnimating(false);
         Q_EMIT done();

@@ -10,7 +10,7 @@ namespace zivo::buddy_stage {
 
 namespace {
 
-constexpr double kDustTime = 0.5;
+constexpr double kDragDustTime = 0.5;
 
 bool hanging(const BuddyDrag& drag) {
     return drag.phase() == DragPhase::grab || drag.phase() == DragPhase::dangle || drag.phase() == DragPhase::drop;
@@ -45,7 +45,7 @@ QPointF dustFeet(const BuddyDrag& drag) {
 
 void DragPainter::paint(QPainter& canvas, const BuddyDrag& drag, double dustTime, buddy::MascotCharacter character,
                         const buddy::Outfit& outfit) {
-    if (dustTime >= 0) paintLandingDust(canvas, dustFeet(drag), BuddyDrag::kUnit, dustTime / kDustTime);
+    if (dustTime >= 0) paintLandingDust(canvas, dustFeet(drag), BuddyDrag::kUnit, dustTime / kDragDustTime);
     buddy::MascotRenderer& renderer = buddy::rendererForCharacter(character);
     const ClimbSample sample = drawnSample(drag);
     if (hanging(drag)) {
@@ -62,7 +62,7 @@ QRectF DragPainter::paintedArea(const BuddyDrag& drag, double dustTime) {
     const ClimbSample sample = drawnSample(drag);
     QRectF area = hanging(drag) ? swingAboutGrip(drag).mapRect(buddyPaintBounds(sample))
                                 : buddyPaintBounds(sample, drag.squash());
-    if (dustTime >= 0) area |= landingDustBounds(dustFeet(drag), BuddyDrag::kUnit, dustTime / kDustTime);
+    if (dustTime >= 0) area |= landingDustBounds(dustFeet(drag), BuddyDrag::kUnit, dustTime / kDragDustTime);
     return area;
 }
 

@@ -1,4 +1,5 @@
 #include "app/delivery/pre_roll_pick.h"
+#include "testing/delivery/transcript_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using reminders::Reminder;
-
-LocalDateTime at(const char* text) {
-    return *LocalDateTime::parse(QString::fromLatin1(text));
-}
+using testing::at;
 
 Reminder reminder(const QString& id, LocalDateTime due) {
     return Reminder(id, QStringLiteral("Reminder ") + id, QString(), due, reminders::Repeat::none(),

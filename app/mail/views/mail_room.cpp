@@ -27,8 +27,8 @@ namespace zivo::mail {
 
 namespace {
 
-const QColor kOrange = QColor::fromRgba(0xFFE0803A);
-const QColor kGreen = QColor::fromRgba(0xFF26A58B);
+const QColor kRoomOrange = QColor::fromRgba(0xFFE0803A);
+const QColor kRoomGreen = QColor::fromRgba(0xFF26A58B);
 const QColor kPurple = QColor::fromRgba(0xFF7A62F0);
 const QColor kGrey = QColor(0x8a, 0x88, 0x9c);
 
@@ -413,7 +413,7 @@ void MailRoom::buildTop(QVBoxLayout* column) {
                                                        "mail, no promotions."),
                             parent, kGrey, QStringLiteral("mail-line")));
     if (const auto& problem = controller_.problem())
-        column->addWidget(plain(*problem, parent, kOrange, QStringLiteral("mail-problem")));
+        column->addWidget(plain(*problem, parent, kRoomOrange, QStringLiteral("mail-problem")));
     if (outcome_) column->addWidget(plain(*outcome_, parent, kPurple, QStringLiteral("mail-outcome")));
     if (const auto draft = controller_.draft()) column->addWidget(draftCard(*draft));
     if (connected) buildConnected(column);
@@ -507,7 +507,7 @@ QWidget* MailRoom::mailTile(const Json& mail, const Json& accounts, bool dots) {
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(10, 8, 6, 8);
     row->setSpacing(8);
-    row->addWidget(new Dot(unread ? kGreen : QColor(), 8, tile), 0, Qt::AlignTop);
+    row->addWidget(new Dot(unread ? kRoomGreen : QColor(), 8, tile), 0, Qt::AlignTop);
     const QString account = json::memberText(mail, "account");
     if (dots && !account.isEmpty()) {
         auto* dot = new Dot(accountColor(accounts, account), 10, tile);
@@ -634,8 +634,8 @@ void MailRoom::buildApple(QVBoxLayout* column) {
     auto* row = new QHBoxLayout;
     const bool granted = state == u"granted";
     if (!family().isEmpty())
-        row->addWidget(ui::glyphLabel(family(), granted ? glyph::kCheckCircle : glyph::kLock, granted ? kGreen : kGrey,
-                                      16, parent));
+        row->addWidget(ui::glyphLabel(family(), granted ? glyph::kCheckCircle : glyph::kLock,
+                                      granted ? kRoomGreen : kGrey, 16, parent));
     row->addWidget(plain(access.line, parent, {}, QStringLiteral("mail-access")), 1);
     if (access.button != MailAccessButton::none) {
         const bool settings = access.button == MailAccessButton::openSettings;
@@ -661,7 +661,7 @@ void MailRoom::buildApple(QVBoxLayout* column) {
                                   QStringLiteral("mail-apple-launch"), column, parent);
     connect(launch, &QCheckBox::toggled, this, [this](bool now) { save(change("apple_launch", now)); });
     if (const auto error = controller_.appleMailError())
-        column->addWidget(plain(*error, parent, kOrange, QStringLiteral("mail-apple-error")));
+        column->addWidget(plain(*error, parent, kRoomOrange, QStringLiteral("mail-apple-error")));
 }
 
 QWidget* MailRoom::buildOutlook() {
@@ -781,13 +781,13 @@ void MailRoom::buildAccountRows(QVBoxLayout* column) {
         auto* row = new QHBoxLayout;
         if (!family().isEmpty())
             row->addWidget(ui::glyphLabel(family(), error ? glyph::kError : glyph::kMarkEmailRead,
-                                          error ? kOrange : kGreen, 18, parent),
+                                          error ? kRoomOrange : kRoomGreen, 18, parent),
                            0, Qt::AlignTop);
         auto* text = new QVBoxLayout;
         text->setSpacing(0);
         text->addWidget(new OneLine(json::memberText(account, "email"), parent));
         text->addWidget(
-            plain(error ? json::memberText(account, "error") : kind.toUpper(), parent, error ? kOrange : kGrey));
+            plain(error ? json::memberText(account, "error") : kind.toUpper(), parent, error ? kRoomOrange : kGrey));
         row->addLayout(text, 1);
         QPushButton* disconnect =
             textButton(QStringLiteral("Disconnect"), QStringLiteral("mail-disconnect-") + id, parent);

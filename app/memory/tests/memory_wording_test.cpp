@@ -18,10 +18,6 @@ std::vector<qint64> ids(const std::vector<MemoryItem>& items) {
     return out;
 }
 
-const LocalZone& zone() {
-    return LocalZone::system();
-}
-
 // Open before done, then importance, then earlier heard; unknown kinds and
 // importances are kept apart or last.
 TEST(MemoryOrder, GroupsByKindAndRanksInsideEachGroup) {
@@ -64,22 +60,24 @@ TEST(SpokenSearchAnswer, PointsThenLinesThenNothing) {
                            {{"kind", "task"}, {"text", "x"}},
                            "not a map",
                            {{"kind", "task"}, {"text", "y"}}}}};
-    EXPECT_EQ(spokenSearchAnswer(QStringLiteral("launch"), points, zone()),
+    EXPECT_EQ(spokenSearchAnswer(QStringLiteral("launch"), points, LocalZone::system()),
               QStringLiteral("You decided: Move the launch to May. I found 2 more in Memory."));
-    EXPECT_EQ(spokenSearchAnswer(QStringLiteral("rent"), Json{{"items", {{{"text", "Pay the rent!"}}}}}, zone()),
-              QStringLiteral("I have: Pay the rent."));
+    EXPECT_EQ(
+        spokenSearchAnswer(QStringLiteral("rent"), Json{{"items", {{{"text", "Pay the rent!"}}}}}, LocalZone::system()),
+        QStringLiteral("I have: Pay the rent."));
 
     const LocalDateTime at = LocalDateTime::fromFields(2026, 3, 4, 9, 5);
-    const double start = epochOf(at, zone());
+    const double start = epochOf(at, LocalZone::system());
     const std::string long300(300, 'a');
     const Json lines = {{"items", Json::array()}, {"segments", {{{"text", long300}, {"start", start}}}}};
-    EXPECT_EQ(spokenSearchAnswer(QStringLiteral("bank"), lines, zone()),
+    EXPECT_EQ(spokenSearchAnswer(QStringLiteral("bank"), lines, LocalZone::system()),
               QStringLiteral("I didn’t note a decision about bank, but I heard at 09:05: “") + QString(139, 'a') +
                   QStringLiteral("…”"));
     const std::string exactly140(140, 'b');
-    EXPECT_TRUE(spokenSearchAnswer(QStringLiteral("x"), Json{{"segments", {{{"text", exactly140}}}}}, zone())
-                    .endsWith(QString(140, 'b') + QStringLiteral("”")));
-    EXPECT_EQ(spokenSearchAnswer(QStringLiteral("bank"), Json{{"segments", {1, "x"}}}, zone()),
+    EXPECT_TRUE(
+        spokenSearchAnswer(QStringLiteral("x"), Json{{"segments", {{{"text", exactly140}}}}}, LocalZone::system())
+            .endsWith(QString(140, 'b') + QStringLiteral("”")));
+    EXPECT_EQ(spokenSearchAnswer(QStringLiteral("bank"), Json{{"segments", {1, "x"}}}, LocalZone::system()),
               QStringLiteral("I don’t remember anything about bank."));
 }
 

@@ -9,10 +9,6 @@
 
 namespace zivo::my_buddy {
 
-namespace {
-constexpr char16_t kLockGlyph = 0xe897;
-}
-
 PresetCard::PresetCard(const buddy_stage::MascotView::Services& services, Look look, QWidget* parent)
     : QAbstractButton(parent), look_(std::move(look)) {
     setCheckable(true);
@@ -34,7 +30,7 @@ PresetCard::PresetCard(const buddy_stage::MascotView::Services& services, Look l
     stack->addWidget(view, 0, Qt::AlignHCenter);
     column->addWidget(buddy_, 0, Qt::AlignHCenter);
     padlock_ = new QLabel(this);
-    padlock_->setPixmap(glyphIcon(kLockGlyph, palette().color(QPalette::WindowText), 30).pixmap(30, 30));
+    padlock_->setPixmap(glyphIcon(glyph::kLock, palette().color(QPalette::WindowText), 30).pixmap(30, 30));
     padlock_->setAttribute(Qt::WA_TransparentForMouseEvents);
     QLabel* title = textLabel(look_.title, 13, QFont::ExtraBold);
     title->setAlignment(Qt::AlignHCenter);

@@ -28,6 +28,7 @@ inline constexpr char16_t kStyle = 0xe41d;
 inline constexpr char16_t kCap = 0xe8f9;
 inline constexpr char16_t kCheckroom = 0xf19e;
 inline constexpr char16_t kSparkle = 0xe65f;
+inline constexpr char16_t kLock = 0xe897;
 }  // namespace glyph
 
 QIcon glyphIcon(char16_t glyph, const QColor& colour, int size = 20);

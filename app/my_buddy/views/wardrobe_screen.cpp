@@ -30,8 +30,6 @@ using buddy::MascotTop;
 
 namespace {
 
-constexpr char16_t kLockGlyph = 0xe897;
-
 // The width the preview card takes for a height.
 constexpr double kPreviewAspect = 0.9;
 
@@ -197,7 +195,7 @@ void WardrobeScreen::refresh() {
         cards_[i]->setState(choice_.selects(looks[i]), lockForLook(looks[i], now, birthday));
 
     const buddy::Outfit& outfit = choice_.outfit();
-    const QIcon padlock = glyphIcon(kLockGlyph, services_.theme.scheme.onSurfaceVariant, 16);
+    const QIcon padlock = glyphIcon(glyph::kLock, services_.theme.scheme.onSurfaceVariant, 16);
     const auto showChips = [&](const QMap<QString, QPushButton*>& chips, const QString& current, auto labelOf) {
         for (auto it = chips.begin(); it != chips.end(); ++it) {
             const auto lock = lockFor(it.key(), now, birthday);

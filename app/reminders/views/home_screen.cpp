@@ -70,7 +70,7 @@ private:
 
 namespace {
 
-QLabel* textLabel(const QString& text, int pixelSize, int weight, const char* name = nullptr) {
+QLabel* homeLabel(const QString& text, int pixelSize, int weight, const char* name = nullptr) {
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
@@ -81,16 +81,6 @@ QLabel* textLabel(const QString& text, int pixelSize, int weight, const char* na
     label->setFont(f);
     if (name) label->setObjectName(QString::fromLatin1(name));
     return label;
-}
-
-QIcon iconOf(const QString& name, const QColor& colour) {
-    QPixmap picture(QSize(40, 40));
-    picture.setDevicePixelRatio(2);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    paintControlIcon(p, name, QRectF(1, 1, 18, 18), colour);
-    p.end();
-    return QIcon(picture);
 }
 
 // A column of rows whose height follows its width (the labels wrap).
@@ -221,9 +211,9 @@ QWidget* HomeScreen::buildHeader() {
     row->setContentsMargins(4, 4, 4, 0);
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
-    greeting_ = textLabel(QString(), hosted_ ? 22 : 26, QFont::ExtraBold, "greeting");
+    greeting_ = homeLabel(QString(), hosted_ ? 22 : 26, QFont::ExtraBold, "greeting");
     greeting_->setAccessibleDescription(QStringLiteral("heading"));
-    status_ = textLabel(QString(), hosted_ ? 14 : 16, QFont::DemiBold, "status");
+    status_ = homeLabel(QString(), hosted_ ? 14 : 16, QFont::DemiBold, "status");
     words->addWidget(greeting_);
     words->addWidget(status_);
     words->addStretch(1);
@@ -250,8 +240,8 @@ QWidget* HomeScreen::buildEmptyState() {
         row->addWidget(avatar, 0, Qt::AlignVCenter);
         auto* words = new QVBoxLayout;
         words->addStretch(1);
-        words->addWidget(textLabel(QStringLiteral("Nothing to remind you about… yet!"), 17, QFont::ExtraBold));
-        QLabel* hint = textLabel(QStringLiteral("Tell me something like ") + example, 14, QFont::Medium, "muted");
+        words->addWidget(homeLabel(QStringLiteral("Nothing to remind you about… yet!"), 17, QFont::ExtraBold));
+        QLabel* hint = homeLabel(QStringLiteral("Tell me something like ") + example, 14, QFont::Medium, "muted");
         words->addWidget(hint);
         words->addStretch(1);
         row->addLayout(words, 1);
@@ -262,9 +252,9 @@ QWidget* HomeScreen::buildEmptyState() {
     column->setSpacing(10);
     column->addWidget(avatar, 0, Qt::AlignHCenter);
     for (QLabel* text :
-         {textLabel(QStringLiteral("Nothing to remind you about… yet!"), 20, QFont::ExtraBold),
-          textLabel(QStringLiteral("Tap the mic and tell me something like"), 15, QFont::Medium, "muted"),
-          textLabel(example, 15, QFont::Bold, "muted")}) {
+         {homeLabel(QStringLiteral("Nothing to remind you about… yet!"), 20, QFont::ExtraBold),
+          homeLabel(QStringLiteral("Tap the mic and tell me something like"), 15, QFont::Medium, "muted"),
+          homeLabel(example, 15, QFont::Bold, "muted")}) {
         text->setAlignment(Qt::AlignHCenter);
         column->addWidget(text);
     }
@@ -282,11 +272,11 @@ QWidget* HomeScreen::buildSection(const QString& key, const QString& title, bool
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(10);
-    QLabel* heading = textLabel(title, hosted_ ? 18 : 20, QFont::ExtraBold);
+    QLabel* heading = homeLabel(title, hosted_ ? 18 : 20, QFont::ExtraBold);
     heading->setWordWrap(false);
     heading->setAccessibleDescription(QStringLiteral("heading"));
     row->addWidget(heading);
-    QLabel* count = textLabel(QString(), 13, QFont::ExtraBold);
+    QLabel* count = homeLabel(QString(), 13, QFont::ExtraBold);
     count->setObjectName(QStringLiteral("count-") + key);
     count->setWordWrap(false);
     count->setProperty("count", true);
@@ -357,8 +347,8 @@ void HomeScreen::rebuild() {
         const QString tip = showDone_ ? QStringLiteral("Hide done") : QStringLiteral("Show done");
         toggleDone_->setToolTip(tip);
         toggleDone_->setAccessibleName(tip);
-        toggleDone_->setIcon(
-            iconOf(showDone_ ? QStringLiteral("collapse") : QStringLiteral("expand"), theme.scheme.onSurfaceVariant));
+        toggleDone_->setIcon(controlIcon(showDone_ ? QStringLiteral("collapse") : QStringLiteral("expand"),
+                                         theme.scheme.onSurfaceVariant));
     }
     // Tiles of reminders that are gone; deleted later, as one of them may be
     // the one whose button started this change.

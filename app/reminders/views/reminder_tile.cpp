@@ -46,16 +46,6 @@ QColor faded(QColor colour, double alpha) {
     return colour;
 }
 
-QIcon iconOf(const QString& name, const QColor& colour) {
-    QPixmap picture(QSize(40, 40));
-    picture.setDevicePixelRatio(2);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    paintControlIcon(p, name, QRectF(1, 1, 18, 18), colour);
-    p.end();
-    return QIcon(picture);
-}
-
 // The actions assistive technology offers on a tile.
 class TileAccessible final : public QAccessibleWidget {
 public:
@@ -363,7 +353,7 @@ void ReminderTile::ensureHoverButtons() {
     snoozeButton_->setObjectName(QStringLiteral("snooze"));
     snoozeButton_->setToolTip(QStringLiteral("Snooze"));
     snoozeButton_->setAccessibleName(QStringLiteral("Snooze"));
-    snoozeButton_->setIcon(iconOf(QStringLiteral("snooze"), style.theme.scheme.onSurfaceVariant));
+    snoozeButton_->setIcon(controlIcon(QStringLiteral("snooze"), style.theme.scheme.onSurfaceVariant));
     snoozeButton_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(snoozeButton_);
     menu->setObjectName(QStringLiteral("snooze-menu"));
@@ -375,7 +365,7 @@ void ReminderTile::ensureHoverButtons() {
     deleteButton_->setObjectName(QStringLiteral("delete"));
     deleteButton_->setToolTip(QStringLiteral("Delete"));
     deleteButton_->setAccessibleName(QStringLiteral("Delete"));
-    deleteButton_->setIcon(iconOf(QStringLiteral("delete"), style.theme.scheme.onSurfaceVariant));
+    deleteButton_->setIcon(controlIcon(QStringLiteral("delete"), style.theme.scheme.onSurfaceVariant));
     connect(deleteButton_, &QToolButton::clicked, this, &ReminderTile::remove);
     for (QToolButton* button : {snoozeButton_, deleteButton_}) {
         button->setFixedSize(kButton, kButton);

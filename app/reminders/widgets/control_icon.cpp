@@ -1,6 +1,7 @@
 #include "app/reminders/widgets/control_icon.h"
 
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPolygonF>
 
 namespace zivo::reminders {
@@ -69,6 +70,16 @@ void paintControlIcon(QPainter& painter, const QString& name, const QRectF& box,
         painter.drawPath(check);
     }
     painter.restore();
+}
+
+QIcon controlIcon(const QString& name, const QColor& colour) {
+    QPixmap picture(QSize(40, 40));
+    picture.setDevicePixelRatio(2);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    paintControlIcon(p, name, QRectF(1, 1, 18, 18), colour);
+    p.end();
+    return QIcon(picture);
 }
 
 }  // namespace zivo::reminders

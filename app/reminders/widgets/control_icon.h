@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
@@ -11,5 +12,8 @@ namespace zivo::reminders {
 // "undo", "chevron", "expand", "collapse"; anything else is a check mark) in
 // `box` with `colour`.
 void paintControlIcon(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour);
+
+// The named icon as a button's 20-point icon, drawn for 2x screens.
+QIcon controlIcon(const QString& name, const QColor& colour);
 
 }  // namespace zivo::reminders

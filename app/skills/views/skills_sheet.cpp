@@ -24,7 +24,7 @@ namespace zivo::skills {
 
 namespace {
 
-constexpr QRgb kErrorRed = 0xFFD32F2F;
+constexpr QRgb kSheetErrorRed = 0xFFD32F2F;
 constexpr char16_t kRefreshGlyph = 0xe5d5;
 constexpr char16_t kAddGlyph = 0xe145;
 constexpr char16_t kEditGlyph = 0xe3c9;
@@ -270,7 +270,7 @@ void SkillsSheet::rebuild() {
         }
         for (const CustomSkill& skill : skills_->custom) column->addWidget(customRow(skill));
         if (!error_.isEmpty()) {
-            auto* error = ui::sheetText(error_, 12, QFont::Normal, QColor::fromRgba(kErrorRed), 1.0, content_);
+            auto* error = ui::sheetText(error_, 12, QFont::Normal, QColor::fromRgba(kSheetErrorRed), 1.0, content_);
             error->setObjectName(QStringLiteral("skills-error"));
             column->addWidget(error);
         }

@@ -79,7 +79,7 @@ int runVoice(const ProbeArgs& args) {
     }
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool voiceCommandRegistered =
     zivo::probe::registerProbeCommand("voice", &runVoice, {"--base", "--now", "--state", "--host"});
 
 }  // namespace

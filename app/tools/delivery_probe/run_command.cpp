@@ -243,7 +243,7 @@ int runDelivery(const ProbeArgs& args) {
     return runStepScript(script);
 }
 
-const bool registered =
+const bool runCommandRegistered =
     registerProbeCommand("run", &runDelivery, {"--display", "--home"}, {"--reduce-motion", "--no-runner"});
 
 }  // namespace

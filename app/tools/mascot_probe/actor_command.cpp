@@ -100,7 +100,7 @@ int runActor(const ProbeArgs& args) {
     });
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool actorCommandRegistered =
     registerProbeCommand("actor", &runActor, {"--state", "--blend-duration", "--on-event-play"});
 
 }  // namespace

@@ -132,7 +132,7 @@ int runClimb(const ProbeArgs& args) {
     });
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool climbCommandRegistered =
     registerProbeCommand("climb", &runClimb, {"--overlay", "--start", "--scene", "--ground", "--unit"}, {"--quick"});
 
 }  // namespace

@@ -112,7 +112,7 @@ int runDrag(const ProbeArgs& args) {
     });
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool dragCommandRegistered =
     registerProbeCommand("drag", &runDrag, {"--overlay", "--strip", "--pointer", "--strip-x", "--character", "--hand"});
 
 }  // namespace

@@ -33,7 +33,7 @@ int runIk(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool ikCommandRegistered =
     registerProbeCommand("ik", &runIk, {"--root", "--target", "--upper", "--lower", "--bend"});
 
 }  // namespace

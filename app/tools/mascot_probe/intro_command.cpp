@@ -119,7 +119,7 @@ int runIntro(const ProbeArgs& args) {
     });
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool introCommandRegistered =
     registerProbeCommand("intro", &runIntro, {"--width", "--progress", "--character"}, {"--reduce-motion", "--dark"});
 
 }  // namespace

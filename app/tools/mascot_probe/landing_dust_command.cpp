@@ -32,7 +32,7 @@ int runLandingDust(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool landingDustCommandRegistered =
     registerProbeCommand("landing-dust", &runLandingDust, {"--feet", "--unit", "--progress"});
 
 }  // namespace

@@ -75,7 +75,7 @@ int runLipsync(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool lipsyncCommandRegistered =
     registerProbeCommand("lipsync", &runLipsync, {"--text", "--rate", "--alignment", "--at", "--time-of-char"});
 
 }  // namespace

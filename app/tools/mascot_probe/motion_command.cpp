@@ -133,7 +133,7 @@ int runMotion(const ProbeArgs& args) {
     });
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool motionCommandRegistered =
     registerProbeCommand("motion", &runMotion, {"--width", "--speed", "--mischief", "--jitter", "--roam", "--random"});
 
 }  // namespace

@@ -25,7 +25,7 @@ int runPresence(const ProbeArgs& args) {
     });
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool presenceCommandRegistered =
     registerProbeCommand("presence", &runPresence, {}, {"--busy", "--no-react", "--muted"});
 
 }  // namespace

@@ -108,7 +108,7 @@ int runPresenceLayer(const ProbeArgs& args) {
     });
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool presenceLayerCommandRegistered =
     registerProbeCommand("presence-layer", &runPresenceLayer, {"--width", "--top", "--strip-x"},
                          {"--reduce-motion", "--layer-no-react", "--busy", "--no-react", "--muted"});
 

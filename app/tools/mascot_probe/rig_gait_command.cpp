@@ -25,7 +25,7 @@ int runRigGait(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool rigGaitCommandRegistered =
     registerProbeCommand("rig-gait", &runRigGait, rigGaitOptions(), {"--bundled", "--nodding"});
 
 }  // namespace

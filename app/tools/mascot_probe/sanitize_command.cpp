@@ -23,7 +23,7 @@ int runSanitize(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool sanitizeCommandRegistered =
     registerProbeCommand("sanitize", &runSanitize, {"--date", "--birthday", "--outfit"});
 
 }  // namespace

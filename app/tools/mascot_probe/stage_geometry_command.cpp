@@ -48,7 +48,7 @@ int runStageGeometry(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool stageGeometryCommandRegistered =
     registerProbeCommand("stage-geometry", &runStageGeometry, {"--size", "--target-height"});
 
 }  // namespace

@@ -61,7 +61,7 @@ int runWardrobePreview(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool wardrobePreviewCommandRegistered =
     registerProbeCommand("wardrobe-preview", &runWardrobePreview, {"--size", "--outfit"}, {"--dark"});
 
 }  // namespace

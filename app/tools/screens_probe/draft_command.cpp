@@ -72,7 +72,7 @@ int runDraft(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool draftCommandRegistered =
     registerProbeCommand("draft", &runDraft, {"--now", "--kind", "--edit"}, {"--24h"});
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/base/clock.h"
 #include "app/mail/mail_controller.h"
 #include "app/tools/probe/scripted_host.h"
+#include "app/tools/screens_probe/screen_session.h"
 #include "app/tools/screens_probe/screens_arguments.h"
 #include "channels/mail_channel.h"
 #include "engine/binary_messenger.h"
@@ -19,20 +20,6 @@ namespace {
 
 using assistant::MailItem;
 using mail::MailController;
-
-struct Rejected {
-    QString why;
-};
-
-QUrl loopbackBase(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
-    const bool loopback = url.host() == u"127.0.0.1" || url.host() == u"localhost";
-    if (!url.isValid() || url.scheme() != u"http" || !loopback || url.port() < 1 || !url.userInfo().isEmpty() ||
-        !(url.path().isEmpty() || url.path() == u"/") || url.hasQuery() || url.hasFragment()) {
-        throw Rejected{QStringLiteral("--base must be http://127.0.0.1:PORT or http://localhost:PORT")};
-    }
-    return url;
-}
 
 Json keysOf(const std::vector<MailItem>& items) {
     Json keys = Json::array();
@@ -280,7 +267,7 @@ int runMail(const ProbeArgs& args) {
     }
 }
 
-[[maybe_unused]] const bool mailRegistered =
+[[maybe_unused]] const bool mailControllerRegistered =
     registerProbeCommand("mail", &runMail, {"--base", "--now", "--host", "--quiet"}, {"--no-host"});
 
 }  // namespace

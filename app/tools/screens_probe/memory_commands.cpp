@@ -150,7 +150,7 @@ int runStatus(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool memoryCommandsRegistered =
     registerProbeCommand("memory-command", &runCommand) && registerProbeCommand("memory-noise", &runNoise) &&
     registerProbeCommand("memory-echo", &runEcho) && registerProbeCommand("memory-spoken", &runSpoken) &&
     registerProbeCommand("memory-search", &runSearch) &&

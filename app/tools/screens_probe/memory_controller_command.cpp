@@ -8,6 +8,7 @@
 #include "app/memory/memory_controller.h"
 #include "app/memory/memory_wording.h"
 #include "app/tools/probe/scripted_host.h"
+#include "app/tools/screens_probe/screen_session.h"
 #include "app/tools/screens_probe/screens_arguments.h"
 #include "channels/voice_channel.h"
 #include "engine/binary_messenger.h"
@@ -22,19 +23,6 @@ namespace zivo::screens_probe {
 namespace {
 
 using namespace zivo::memory;
-
-struct Rejected {
-    QString why;
-};
-
-QUrl loopbackBase(const QString& text) {
-    const QUrl url(text);
-    const bool loopback = url.host() == u"127.0.0.1" || url.host() == u"localhost";
-    if (!url.isValid() || url.scheme() != u"http" || !loopback || url.port() < 1 || !url.userInfo().isEmpty() ||
-        (!url.path().isEmpty() && url.path() != u"/"))
-        throw Rejected{QStringLiteral("--base must be http://127.0.0.1:PORT or http://localhost:PORT")};
-    return url;
-}
 
 Json jsonStep(const QString& text) {
     QString why;
@@ -234,7 +222,8 @@ int runMemory(const ProbeArgs& args) {
     }
 }
 
-[[maybe_unused]] const bool memoryControllerCommandRegistered = registerProbeCommand("memory", &runMemory, {"--base", "--now", "--host"});
+[[maybe_unused]] const bool memoryControllerCommandRegistered =
+    registerProbeCommand("memory", &runMemory, {"--base", "--now", "--host"});
 
 }  // namespace
 }  // namespace zivo::screens_probe

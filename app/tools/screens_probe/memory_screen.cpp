@@ -103,7 +103,7 @@ QList<QWidget*> windows() {
 }
 
 template <class T>
-T* named(const QString& name) {
+T* shownNamed(const QString& name) {
     for (QWidget* window : windows()) {
         if (window->objectName() == name)
             if (auto* self = qobject_cast<T*>(window)) return self;
@@ -205,18 +205,18 @@ int run(const ProbeArgs& args) {
         const QString verb = action.left(eq);
         const QString rest = eq < 0 ? QString() : action.mid(eq + 1);
         if (verb == u"click") {
-            auto* button = named<QAbstractButton>(rest);
+            auto* button = shownNamed<QAbstractButton>(rest);
             if (!button) throw Rejected{QStringLiteral("no button named ") + rest};
             if (button->isEnabled()) button->click();
         } else if (verb == u"set") {
             const qsizetype split = rest.indexOf(QLatin1Char('='));
-            auto* field = split < 0 ? nullptr : named<QLineEdit>(rest.left(split));
+            auto* field = split < 0 ? nullptr : shownNamed<QLineEdit>(rest.left(split));
             if (!field) throw Rejected{QStringLiteral("no text field in ") + action};
             field->setFocus();
             field->setText(rest.mid(split + 1));
         } else if (verb == u"menu") {
             const qsizetype slash = rest.indexOf(QLatin1Char('/'));
-            auto* button = slash < 0 ? nullptr : named<QToolButton>(rest.left(slash));
+            auto* button = slash < 0 ? nullptr : shownNamed<QToolButton>(rest.left(slash));
             QAction* chosen = nullptr;
             if (button && button->menu())
                 for (QAction* entry : button->menu()->actions())

@@ -119,7 +119,7 @@ int runPermissions(const probe::ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool permissionsCommandRegistered =
     probe::registerProbeCommand("permissions", &runPermissions, {"--move-answer", "--out"},
                                 {"--mail-connector", "--already-on", "--repaired", "--dark"});
 

@@ -27,7 +27,7 @@ Json texts(const QStringList& items) {
     return out;
 }
 
-Json textOf(const QWidget& sheet, const QString& key) {
+Json skillTextOf(const QWidget& sheet, const QString& key) {
     const auto* label = sheet.findChild<QLabel*>(key);
     return label && !label->isHidden() ? json::fromQString(label->property("plain").toString()) : Json();
 }
@@ -41,8 +41,8 @@ Json sheetJson(const skills::SkillsSheet& sheet) {
                 QStringLiteral("skill-builtin-") + json::toQString(skill.id.is_string() ? skill.id : Json(""));
             const auto* toggle = sheet.findChild<QCheckBox*>(key);
             builtin.push_back(Json{{"id", skill.id},
-                                   {"title", textOf(sheet, key + QStringLiteral("-title"))},
-                                   {"subtitle", textOf(sheet, key + QStringLiteral("-subtitle"))},
+                                   {"title", skillTextOf(sheet, key + QStringLiteral("-title"))},
+                                   {"subtitle", skillTextOf(sheet, key + QStringLiteral("-subtitle"))},
                                    {"enabled", toggle && toggle->isChecked()},
                                    {"locked", toggle && !toggle->isEnabled()}});
         }
@@ -50,13 +50,13 @@ Json sheetJson(const skills::SkillsSheet& sheet) {
             const QString key = QStringLiteral("skill-custom-") + skill.name;
             const auto* toggle = sheet.findChild<QCheckBox*>(key + QStringLiteral("-switch"));
             const auto* run = sheet.findChild<QPushButton*>(key + QStringLiteral("-run"));
-            custom.push_back(Json{{"name", textOf(sheet, key + QStringLiteral("-name"))},
-                                  {"subtitle", textOf(sheet, key + QStringLiteral("-subtitle"))},
+            custom.push_back(Json{{"name", skillTextOf(sheet, key + QStringLiteral("-name"))},
+                                  {"subtitle", skillTextOf(sheet, key + QStringLiteral("-subtitle"))},
                                   {"enabled", toggle && toggle->isChecked()},
                                   {"runEnabled", run && run->isEnabled()}});
         }
     }
-    const Json error = textOf(sheet, QStringLiteral("skills-error"));
+    const Json error = skillTextOf(sheet, QStringLiteral("skills-error"));
     return Json{{"builtin", builtin}, {"custom", custom}, {"loadFailed", sheet.loadFailed()}, {"error", error}};
 }
 

@@ -131,7 +131,7 @@ int runCard(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool cardCommandRegistered =
     zivo::probe::registerProbeCommand("card", &runCard, {"--resources", "--base", "--agent", "--do", "--out"});
 
 }  // namespace

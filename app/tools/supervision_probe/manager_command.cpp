@@ -67,7 +67,7 @@ int runManager(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool managerCommandRegistered =
     zivo::probe::registerProbeCommand("manager", &runManager, {"--resources", "--base", "--agent"});
 
 }  // namespace

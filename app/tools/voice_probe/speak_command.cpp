@@ -78,7 +78,7 @@ int runSpeak(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool speakCommandRegistered =
     registerProbeCommand("speak", &runSpeak, {"--voice", "--pitch", "--rate", "--volume", "--out"});
 
 }  // namespace

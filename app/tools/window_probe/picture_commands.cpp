@@ -18,7 +18,7 @@ namespace {
 
 using window::ZivoVoiceState;
 
-std::optional<double> numberOption(const ProbeArgs& args, const char* name, double fallback) {
+std::optional<double> pictureNumberOption(const ProbeArgs& args, const char* name, double fallback) {
     const auto text = args.option(QString::fromLatin1(name));
     return text ? parseNumber(*text) : std::optional(fallback);
 }
@@ -44,8 +44,8 @@ int runRender(const ProbeArgs& args) {
     const auto canvasText = args.option(QStringLiteral("--canvas"));
     const auto canvas = canvasText ? parseSize(*canvasText) : std::nullopt;
     const auto out = args.option(QStringLiteral("--out"));
-    const auto open = numberOption(args, "--open", 1);
-    const auto dpr = numberOption(args, "--scale", 1);
+    const auto open = pictureNumberOption(args, "--open", 1);
+    const auto dpr = pictureNumberOption(args, "--scale", 1);
     const auto stateText = args.option(QStringLiteral("--state"));
     const auto voice = stateText ? parseVoiceState(*stateText) : std::optional(ZivoVoiceState::idle);
     if (!canvas || !out || !args.positional.isEmpty())
@@ -93,7 +93,7 @@ int runOrb(const ProbeArgs& args) {
                                                        {"--done-flash", &frame.doneFlash},
                                                        {"--fail-pulse", &frame.failPulse}};
     for (const auto& [name, target] : numbers) {
-        const auto value = numberOption(args, name, 0);
+        const auto value = pictureNumberOption(args, name, 0);
         if (!value) return fail(QStringLiteral("%1 is not a number").arg(QLatin1String(name)));
         *target = *value;
     }

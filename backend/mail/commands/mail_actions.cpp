@@ -39,10 +39,6 @@ std::string kindOf(const StoredMessage& message) {
     return message.account.substr(0, message.account.find(':'));
 }
 
-std::string summaryOrSubject(const StoredMessage& message) {
-    return message.summary.empty() ? message.subject : message.summary;
-}
-
 std::string subjectOrNone(const StoredMessage& message) {
     return message.subject.empty() ? "no subject" : message.subject;
 }

@@ -61,15 +61,15 @@ std::string firstWord(const std::string& text) {
     return words.empty() ? "" : words.front();
 }
 
-std::string summaryOrSubject(const StoredMessage& message) {
-    return message.summary.empty() ? message.subject : message.summary;
-}
-
 std::string counted(std::size_t count, const char* noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 }  // namespace
+
+std::string summaryOrSubject(const StoredMessage& message) {
+    return message.summary.empty() ? message.subject : message.summary;
+}
 
 std::vector<StoredMessage> find(store::Database& db, const MailLookup& lookup, double now) {
     if (lookup.key) return newest(db, "key = ?", lookup.accounts, 0, *lookup.key);

@@ -32,6 +32,9 @@ std::string providerIdOf(const std::string& key);
 // "someone".
 std::string firstName(const StoredMessage& message);
 
+// The model's summary of a message, else its subject.
+std::string summaryOrSubject(const StoredMessage& message);
+
 // The message as it is read aloud: sender, subject and the model's summary or
 // the start of the text.
 std::string readText(const StoredMessage& message);

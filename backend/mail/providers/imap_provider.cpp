@@ -6,6 +6,7 @@
 #include "backend/mail/imap/imap_connection.h"
 #include "backend/mail/imap/imap_fetch.h"
 #include "backend/mail/message/mail_error.h"
+#include "backend/mail/providers/wall_clock.h"
 #include "backend/text/json.h"
 
 namespace zivo::mail {
@@ -34,10 +35,6 @@ std::uint64_t cursorOf(const AccountRow& account) {
     if (account.cursor)
         std::from_chars(account.cursor->data(), account.cursor->data() + account.cursor->size(), cursor);
     return cursor <= kLargestImapUid ? cursor : 0;
-}
-
-double nowSeconds() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace

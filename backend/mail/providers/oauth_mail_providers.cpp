@@ -3,16 +3,13 @@
 #include <chrono>
 
 #include "backend/mail/providers/provider_messages.h"
+#include "backend/mail/providers/wall_clock.h"
 #include "backend/text/json.h"
 
 namespace zivo::mail {
 namespace {
 
 using nlohmann::json;
-
-double nowSeconds() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 const json& listIn(const json& answer, const char* key) {
     static const json empty = json::array();

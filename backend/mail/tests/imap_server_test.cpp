@@ -7,6 +7,7 @@
 #include "backend/mail/mail_check.h"
 #include "backend/mail/message/mail_error.h"
 #include "backend/mail/providers/imap_provider.h"
+#include "backend/mail/providers/wall_clock.h"
 #include "backend/mail/store/mail_tables.h"
 #include "backend/store/store.h"
 #include "testing/backend/backend_process.h"
@@ -18,10 +19,6 @@ namespace {
 
 using nlohmann::json;
 using zivo::testing::DovecotServer;
-
-double nowSeconds() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 std::string messageText(int n) {
     return "From: Sender " + std::to_string(n) + " <sender" + std::to_string(n) +

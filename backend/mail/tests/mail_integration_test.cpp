@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "backend/mail/providers/wall_clock.h"
 #include "testing/backend/backend_process.h"
 
 namespace zivo::testing {
 namespace {
 
 using nlohmann::json;
-
-double nowSeconds() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 TEST(MailApi, EmptyRoomAndItsFixedTexts) {
     BackendProcess backend;
@@ -47,7 +44,7 @@ TEST(MailApi, SettingsAreStoredAndRefusedWithTheirSentences) {
 
 TEST(MailApi, AppleMailIsSortedAnnouncedOnceAndTaught) {
     BackendProcess backend;
-    const double now = nowSeconds();
+    const double now = mail::nowSeconds();
     auto answer = backend.post("/mail/check", json{{"apple", json::array()}});
     ASSERT_EQ(answer.status, 200) << answer.body;
     EXPECT_EQ(answer.json["state"]["accounts"][0]["id"], "apple:mail");

@@ -17,7 +17,7 @@ namespace {
 using nlohmann::json;
 
 constexpr double kDay = 86400;
-constexpr double kNow = 1'800'000'000;
+constexpr double kStoreNow = 1'800'000'000;
 
 json appleItem(const std::string& id, const std::string& sender, const std::string& subject, double received,
                bool read = false) {
@@ -42,7 +42,7 @@ protected:
         return registry;
     }
 
-    json state(double now = kNow) { return mailState(db_, *secrets_, now, "2027-01-15"); }
+    json state(double now = kStoreNow) { return mailState(db_, *secrets_, now, "2027-01-15"); }
 
     std::filesystem::path folder_ = zivo::testing::makeTemporaryFolder("zivo-mail");
     std::shared_ptr<SecretStore> secrets_ = memorySecretStore();
@@ -51,25 +51,25 @@ protected:
 };
 
 TEST_F(MailStore, FirstCheckOnlyFillsTheStoreAndLaterMailIsAnnouncedOnce) {
-    const json first = json::array({appleItem("1", "Boss <boss@work.com>", "Invoice overdue", kNow - 60)});
-    CheckResult result = check(db_, first, kNow);
+    const json first = json::array({appleItem("1", "Boss <boss@work.com>", "Invoice overdue", kStoreNow - 60)});
+    CheckResult result = check(db_, first, kStoreNow);
     EXPECT_EQ(result.fetched, 1);
     EXPECT_TRUE(result.newImportant.empty());
     EXPECT_TRUE(result.problems.empty());
 
     // The host sends the same item again with a new one: only the new one is taken in.
     json second = first;
-    second.push_back(appleItem("2", "Bank <alerts@bank.com>", "Payment failed", kNow - 30));
-    second.push_back(appleItem("3", "Ann <ann@home.org>", "Your security code", kNow - 20, true));
-    second.push_back(appleItem("", "Ann <ann@home.org>", "No id", kNow - 20));
+    second.push_back(appleItem("2", "Bank <alerts@bank.com>", "Payment failed", kStoreNow - 30));
+    second.push_back(appleItem("3", "Ann <ann@home.org>", "Your security code", kStoreNow - 20, true));
+    second.push_back(appleItem("", "Ann <ann@home.org>", "No id", kStoreNow - 20));
     second.push_back("not an object");
-    result = check(db_, second, kNow + 10);
+    result = check(db_, second, kStoreNow + 10);
     EXPECT_EQ(result.fetched, 2);
     EXPECT_EQ(keysOf(result.newImportant), std::vector<std::string>{"apple:mail|2"});
     EXPECT_EQ(result.newImportant[0]["snippet"], "Body of Payment failed");
     EXPECT_EQ(result.newImportant[0]["source"], "rules");
 
-    result = check(db_, std::nullopt, kNow + 20);
+    result = check(db_, std::nullopt, kStoreNow + 20);
     EXPECT_EQ(result.fetched, 0);
     EXPECT_TRUE(result.newImportant.empty());
 
@@ -78,7 +78,7 @@ TEST_F(MailStore, FirstCheckOnlyFillsTheStoreAndLaterMailIsAnnouncedOnce) {
     EXPECT_EQ(accounts[0]["id"], kAppleAccount);
     EXPECT_EQ(accounts[0]["email"], "Desktop mail");
     EXPECT_EQ(accounts[0]["status"], "ok");
-    EXPECT_EQ(accounts[0]["last_check"], kNow + 10);
+    EXPECT_EQ(accounts[0]["last_check"], kStoreNow + 10);
 }
 
 // A provider that answers each account as the test scripts it.
@@ -94,7 +94,7 @@ public:
         message.fromName = "Bank";
         message.fromEmail = "alerts@bank.com";
         message.subject = "Payment failed";
-        message.date = kNow;
+        message.date = kStoreNow;
         message.unread = true;
         return {{message}, "4" + std::to_string(known.size())};
     }
@@ -117,7 +117,7 @@ TEST_F(MailStore, FetchedAccountsFailAloneAndOnlyLaterMailIsAnnounced) {
     auto provider = std::make_shared<ScriptedProvider>();
     const MailProviders providers{{"imap", provider}};
 
-    CheckResult result = check(db_, std::nullopt, kNow, providers);
+    CheckResult result = check(db_, std::nullopt, kStoreNow, providers);
     EXPECT_EQ(result.fetched, 1);
     EXPECT_TRUE(result.newImportant.empty());
     EXPECT_EQ(result.problems, (std::vector<std::string>{"down@home.org: Could not reach the mail server.",
@@ -138,7 +138,7 @@ TEST_F(MailStore, FetchedAccountsFailAloneAndOnlyLaterMailIsAnnounced) {
     // A second check knows the stored id, announces the new message, and
     // skips the account that must sign in again without asking its provider.
     provider->fetchedWithKnown.clear();
-    result = check(db_, std::nullopt, kNow + 60, providers);
+    result = check(db_, std::nullopt, kStoreNow + 60, providers);
     EXPECT_EQ(provider->fetchedWithKnown["imap:ok@home.org"], std::set<std::string>{"imap:ok@home.org-1"});
     EXPECT_FALSE(provider->fetchedWithKnown.contains("imap:gone@home.org"));
     EXPECT_EQ(keysOf(result.newImportant), std::vector<std::string>{"imap:ok@home.org|imap:ok@home.org-2"});
@@ -147,32 +147,32 @@ TEST_F(MailStore, FetchedAccountsFailAloneAndOnlyLaterMailIsAnnounced) {
 }
 
 TEST_F(MailStore, OnlyTheFirstSixtyItemsOfACheckAreRead) {
-    check(db_, json::array(), kNow);
+    check(db_, json::array(), kStoreNow);
     json items = json::array();
-    for (int i = 0; i < 70; ++i) items.push_back(appleItem(std::to_string(i), "a@b.org", "Hi", kNow));
-    EXPECT_EQ(check(db_, items, kNow).fetched, 60);
+    for (int i = 0; i < 70; ++i) items.push_back(appleItem(std::to_string(i), "a@b.org", "Hi", kStoreNow));
+    EXPECT_EQ(check(db_, items, kStoreNow).fetched, 60);
 }
 
 TEST_F(MailStore, MailLeavesTheStoreFourteenDaysAfterItArrived) {
     check(db_,
-          json::array({appleItem("kept", "a@b.org", "Hi", kNow - 13 * kDay),
-                       appleItem("gone", "a@b.org", "Hi", kNow - 15 * kDay)}),
-          kNow);
-    EXPECT_EQ(state(kNow - 13 * kDay)["normal_count"], 1);
+          json::array({appleItem("kept", "a@b.org", "Hi", kStoreNow - 13 * kDay),
+                       appleItem("gone", "a@b.org", "Hi", kStoreNow - 15 * kDay)}),
+          kStoreNow);
+    EXPECT_EQ(state(kStoreNow - 13 * kDay)["normal_count"], 1);
     EXPECT_EQ(state()["apple_known"], json({"kept"}));
 
-    check(db_, std::nullopt, kNow + 2 * kDay);
+    check(db_, std::nullopt, kStoreNow + 2 * kDay);
     EXPECT_EQ(state()["apple_known"], json::array());
 }
 
 TEST_F(MailStore, RoomShowsThreeDaysWithPromoSnippetsBlank) {
     check(db_,
-          json::array({appleItem("b", "Boss <boss@work.com>", "Meeting tomorrow", kNow - kDay),
-                       appleItem("a", "Boss <boss@work.com>", "Invoice", kNow - 2 * kDay),
-                       appleItem("old", "Boss <boss@work.com>", "Invoice", kNow - 4 * kDay),
-                       appleItem("p", "deals@em.shop.com", "Flash sale", kNow - kDay),
-                       appleItem("n", "ann@home.org", "Hello", kNow - kDay)}),
-          kNow);
+          json::array({appleItem("b", "Boss <boss@work.com>", "Meeting tomorrow", kStoreNow - kDay),
+                       appleItem("a", "Boss <boss@work.com>", "Invoice", kStoreNow - 2 * kDay),
+                       appleItem("old", "Boss <boss@work.com>", "Invoice", kStoreNow - 4 * kDay),
+                       appleItem("p", "deals@em.shop.com", "Flash sale", kStoreNow - kDay),
+                       appleItem("n", "ann@home.org", "Hello", kStoreNow - kDay)}),
+          kStoreNow);
     const json room = state();
     EXPECT_EQ(keysOf(room["important"]), (std::vector<std::string>{"apple:mail|b", "apple:mail|a"}));
     EXPECT_EQ(room["important"][0]["snippet"], "Body of Meeting tomorrow");
@@ -188,12 +188,12 @@ TEST_F(MailStore, RoomShowsThreeDaysWithPromoSnippetsBlank) {
 }
 
 TEST_F(MailStore, VerdictRelabelsTheSendersStoredMailAndGuidesLaterMail) {
-    check(db_, json::array(), kNow);
+    check(db_, json::array(), kStoreNow);
     check(db_,
-          json::array({appleItem("1", "Club <club@home.org>", "Flash sale", kNow),
-                       appleItem("2", "Club <club@home.org>", "Hello", kNow)}),
-          kNow);
-    teachVerdict(db_, "apple:mail|2", "important", kNow);
+          json::array({appleItem("1", "Club <club@home.org>", "Flash sale", kStoreNow),
+                       appleItem("2", "Club <club@home.org>", "Hello", kStoreNow)}),
+          kStoreNow);
+    teachVerdict(db_, "apple:mail|2", "important", kStoreNow);
     const json important = state()["important"];
     for (const auto& message : important) {
         EXPECT_EQ(message["reason"], "You marked this sender as important");
@@ -204,12 +204,13 @@ TEST_F(MailStore, VerdictRelabelsTheSendersStoredMailAndGuidesLaterMail) {
     ASSERT_TRUE(known.step());
     EXPECT_EQ(known.text("email"), "club@home.org");
 
-    teachVerdict(db_, "apple:mail|1", "not_important", kNow);
+    teachVerdict(db_, "apple:mail|1", "not_important", kStoreNow);
     EXPECT_TRUE(state()["important"].empty());
     EXPECT_EQ(state()["hidden"][0]["source"], "you");
 
     // New mail from that sender is sorted by the rules from the verdict.
-    const CheckResult later = check(db_, json::array({appleItem("3", "club@home.org", "Urgent", kNow + 1)}), kNow);
+    const CheckResult later =
+        check(db_, json::array({appleItem("3", "club@home.org", "Urgent", kStoreNow + 1)}), kStoreNow);
     EXPECT_TRUE(later.newImportant.empty());
     const json hidden = state()["hidden"];
     ASSERT_EQ(hidden.size(), 3u);
@@ -218,7 +219,7 @@ TEST_F(MailStore, VerdictRelabelsTheSendersStoredMailAndGuidesLaterMail) {
 }
 
 TEST_F(MailStore, VerdictRefusals) {
-    check(db_, json::array({appleItem("1", "Nameless", "Hi", kNow)}), kNow);
+    check(db_, json::array({appleItem("1", "Nameless", "Hi", kStoreNow)}), kStoreNow);
     const std::tuple<json, json, std::string> cases[] = {
         {"apple:mail|1", "spam", "Choose important or not important."},
         {"apple:mail|1", nullptr, "Choose important or not important."},
@@ -228,7 +229,7 @@ TEST_F(MailStore, VerdictRefusals) {
     };
     for (const auto& [key, verdict, sentence] : cases) {
         try {
-            teachVerdict(db_, key, verdict, kNow);
+            teachVerdict(db_, key, verdict, kStoreNow);
             ADD_FAILURE() << key << " " << verdict;
         } catch (const shell::Refusal& refusal) {
             EXPECT_EQ(refusal.kind(), shell::RefusalKind::unacceptable);

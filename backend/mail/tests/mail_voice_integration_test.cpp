@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "backend/mail/providers/wall_clock.h"
 #include "testing/backend/backend_process.h"
 
 namespace zivo::testing {
@@ -7,15 +8,11 @@ namespace {
 
 using nlohmann::json;
 
-double nowSeconds() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 // A backend holding three Apple Mail messages: two important, one promotion.
 class MailVoice : public ::testing::Test {
 protected:
     void SetUp() override {
-        const double now = nowSeconds();
+        const double now = mail::nowSeconds();
         const json items = json::array({
             {{"id", "<m1@home.org>"},
              {"sender", "Ann Lee <ann@home.org>"},

@@ -19,7 +19,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double kNow = 1'800'000'000;
+constexpr double kSortingNow = 1'800'000'000;
 constexpr const char* kToday = "2027-01-15";
 
 // Answers from a script (an output text, or a failure) and keeps every request.
@@ -55,7 +55,8 @@ std::string labelAll(std::size_t count, const std::string& label) {
 }
 
 json appleItem(const std::string& id, const std::string& sender, const std::string& subject) {
-    return json{{"id", id}, {"sender", sender}, {"subject", subject}, {"date", kNow - 60}, {"snippet", "Hi there"}};
+    return json{
+        {"id", id}, {"sender", sender}, {"subject", subject}, {"date", kSortingNow - 60}, {"snippet", "Hi there"}};
 }
 
 // `count` items the rules are unsure of: nothing about them counts either way.
@@ -78,7 +79,7 @@ protected:
                       usage_.push_back({model, usage});
                   }) {
         // An Apple Mail account that was fetched before, so new mail counts as new.
-        check(db_, json::array(), kNow - 600);
+        check(db_, json::array(), kSortingNow - 600);
     }
     ~ModelSorting() override { std::filesystem::remove_all(folder_); }
 
@@ -88,7 +89,7 @@ protected:
         return registry;
     }
 
-    CheckResult checkWith(const json& items) { return check(db_, items, kNow, {}, &sorter_, kToday); }
+    CheckResult checkWith(const json& items) { return check(db_, items, kSortingNow, {}, &sorter_, kToday); }
 
     json row(const std::string& id) {
         auto row = db_.prepare("SELECT label, reason, source, summary, reminder FROM mail_messages WHERE key = ?");
@@ -224,7 +225,7 @@ TEST_F(ModelSorting, SureAndStoredMailNeverGoesToTheModel) {
         db_.run(
             "INSERT INTO mail_messages (key, account, provider_id, received, label, added) "
             "VALUES (?1, 'apple:mail', ?2, ?3, 'normal', 0)",
-            "apple:mail|old" + std::to_string(i), "old" + std::to_string(i), kNow - 100);
+            "apple:mail|old" + std::to_string(i), "old" + std::to_string(i), kSortingNow - 100);
     }
     older.commit();
     checkWith(json::array({appleItem("new", "pat@x.org", "Hello")}));
@@ -241,7 +242,7 @@ TEST_F(ModelSorting, PreviewSortsSamplesWithoutStoringThem) {
                                           {"snippet", "<style>p{}</style><p>Tea &amp; cake?</p>"}},
                                      "skipped", appleItem("a1", "Bank <alerts@bank.com>", "Payment failed"),
                                      appleItem("a2", "Ann <ann@y.org>", "Hi")}),
-                        &sorter_, kToday, kNow);
+                        &sorter_, kToday, kSortingNow);
     ASSERT_EQ(model_->requests.size(), 1u);
     const std::string input = model_->requests[0]["input"];
     EXPECT_NE(input.find(R"("from":"<pat@x.org>","subject":"Hello","start":"Tea & cake?")"), std::string::npos)
@@ -264,7 +265,7 @@ TEST_F(ModelSorting, PreviewSortsSamplesWithoutStoringThem) {
 TEST_F(ModelSorting, PreviewTakesOneToTwentyMessages) {
     for (const json& messages : {json(), json::array(), json("x"), json(std::vector<json>(21, json::object()))}) {
         try {
-            classifyPreview(db_, messages, &sorter_, kToday, kNow);
+            classifyPreview(db_, messages, &sorter_, kToday, kSortingNow);
             ADD_FAILURE() << messages.dump();
         } catch (const shell::Refusal& refusal) {
             EXPECT_STREQ(refusal.what(), "Send 1 to 20 messages");

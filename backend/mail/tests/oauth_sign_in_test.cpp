@@ -17,6 +17,7 @@
 #include "backend/mail/mail_state.h"
 #include "backend/mail/message/mail_error.h"
 #include "backend/mail/providers/oauth_mail_providers.h"
+#include "backend/mail/providers/wall_clock.h"
 #include "backend/mail/sign_in/oauth_accounts.h"
 #include "backend/mail/sign_in/pkce.h"
 #include "backend/mail/store/mail_tables.h"
@@ -35,10 +36,6 @@ using testing::fakeIdToken;
 
 constexpr const char* kReadonly = "https://www.googleapis.com/auth/gmail.readonly";
 constexpr const char* kBuiltinId = "builtin-1.apps.googleusercontent.com";
-
-double nowSeconds() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 json gmailTokens(const std::string& refresh, int expiresIn = 3599) {
     return {{"access_token", "at-" + refresh},

@@ -9,7 +9,7 @@ namespace {
 
 using nlohmann::json;
 
-std::optional<std::string> anyStep(std::string_view, store::Database&) {
+std::optional<std::string> anyCommandStep(std::string_view, store::Database&) {
     return std::nullopt;
 }
 
@@ -19,7 +19,8 @@ protected:
     store::Database db = store.connect();
 
     void add(const char* name, json phrases = json::array(), bool enabled = true) {
-        save(db, {{"name", name}, {"phrases", phrases}, {"steps", {"open Safari"}}, {"enabled", enabled}}, anyStep);
+        save(db, {{"name", name}, {"phrases", phrases}, {"steps", {"open Safari"}}, {"enabled", enabled}},
+             anyCommandStep);
     }
 };
 

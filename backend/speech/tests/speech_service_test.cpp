@@ -28,7 +28,7 @@ FakeVoiceService::Answer echo(const json& payload) {
     return {.contentType = "audio/pcm", .pieces = {text}};
 }
 
-std::string readAll(PcmSequence& audio) {
+std::string readAllPcm(PcmSequence& audio) {
     std::string all;
     while (auto chunk = audio.next()) all += *chunk;
     return all;
@@ -66,8 +66,8 @@ protected:
 TEST_F(SpeechServiceTest, ARepeatedStreamIsServedFromTheCache) {
     fake_.answer(Kind::pcm, echo);
     auto speech = service();
-    EXPECT_EQ(readAll(*speech->speechStream(request("female", "Hello"))), "Hello ");
-    EXPECT_EQ(readAll(*speech->speechStream(request("female", "Hello"))), "Hello ");
+    EXPECT_EQ(readAllPcm(*speech->speechStream(request("female", "Hello"))), "Hello ");
+    EXPECT_EQ(readAllPcm(*speech->speechStream(request("female", "Hello"))), "Hello ");
     EXPECT_EQ(fake_.count(Kind::pcm), 1);
 
     const auto seen = fake_.seen().front();
@@ -79,8 +79,8 @@ TEST_F(SpeechServiceTest, ARepeatedStreamIsServedFromTheCache) {
     EXPECT_EQ(seen.payload["voice_settings"]["stability"], 0.45);
 
     // Without caching, the service is asked again.
-    EXPECT_EQ(readAll(*speech->speechStream(request("female", "Other"), false)), "Other ");
-    EXPECT_EQ(readAll(*speech->speechStream(request("female", "Other"), false)), "Other ");
+    EXPECT_EQ(readAllPcm(*speech->speechStream(request("female", "Other"), false)), "Other ");
+    EXPECT_EQ(readAllPcm(*speech->speechStream(request("female", "Other"), false)), "Other ");
     EXPECT_EQ(fake_.count(Kind::pcm), 3);
 }
 
@@ -90,8 +90,8 @@ TEST_F(SpeechServiceTest, AStreamPastTheCacheBoundIsPlayedButNotKept) {
     const std::string piece(1024 * 1024, 'p');
     fake_.answer(Kind::pcm, {.contentType = "audio/pcm", .pieces = {piece, piece, piece, piece, piece}});
     auto speech = service();
-    EXPECT_EQ(readAll(*speech->speechStream(request("female", "Long"))).size(), 5 * piece.size());
-    EXPECT_EQ(readAll(*speech->speechStream(request("female", "Long"))).size(), 5 * piece.size());
+    EXPECT_EQ(readAllPcm(*speech->speechStream(request("female", "Long"))).size(), 5 * piece.size());
+    EXPECT_EQ(readAllPcm(*speech->speechStream(request("female", "Long"))).size(), 5 * piece.size());
     EXPECT_EQ(fake_.count(Kind::pcm), 2);
 }
 
@@ -171,7 +171,7 @@ TEST_F(SpeechServiceTest, APageInPlaceOfStreamedAudioIsRefusedAndNotCached) {
         EXPECT_STREQ(error.what(), "ElevenLabs did not return playable audio.");
     }
     fake_.answer(Kind::pcm, echo);
-    EXPECT_EQ(readAll(*speech->speechStream(request("female", "Hello"))), "Hello ");
+    EXPECT_EQ(readAllPcm(*speech->speechStream(request("female", "Hello"))), "Hello ");
 }
 
 // One slow whole-file answer does not hold up another spoken reply.
@@ -252,7 +252,7 @@ TEST_F(SpeechServiceTest, TheWarmUpCachesTheCommonRepliesOncePerVoice) {
     EXPECT_EQ(plannerWarms, 1);              // at most once a minute
 
     // A common reply now starts without the service.
-    EXPECT_EQ(readAll(*speech->speechStream(request("female", "Done."))), "Done. ");
+    EXPECT_EQ(readAllPcm(*speech->speechStream(request("female", "Done."))), "Done. ");
     EXPECT_EQ(fake_.count(Kind::pcm), 23);
 
     key_.reset();
@@ -274,7 +274,7 @@ TEST_F(SpeechServiceTest, AStreamedTurnSpeaksItsSentencesThroughOneLiveAnswer) {
 
     auto live = speech->claimLive((*line)["id"]);
     ASSERT_TRUE(live);
-    EXPECT_EQ(readAll(*live->audio()), "Sure. The lamp is on. ");  // each sentence padded to whole samples
+    EXPECT_EQ(readAllPcm(*live->audio()), "Sure. The lamp is on. ");  // each sentence padded to whole samples
     EXPECT_FALSE(speech->claimLive((*line)["id"]));
 
     const json unspoken[] = {{{"speak", false}, {"voice", "male"}},

@@ -8,7 +8,7 @@ namespace zivo::tasks {
 namespace {
 
 using nlohmann::json;
-using Titles = std::optional<std::vector<std::string>>;
+using MaybeTitles = std::optional<std::vector<std::string>>;
 
 const LocalTime kNow = makeLocalTime(2026, 10, 14, 10, 0);  // a Wednesday
 
@@ -38,7 +38,7 @@ json tasksReply(const char* reply) {
 
 struct CommandCase {
     const char* text;
-    Titles reminders;
+    MaybeTitles reminders;
     std::optional<json> answer;
 };
 
@@ -92,20 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Without the app's titles the app matches the name itself.
         CommandCase{"mark milk as done", std::nullopt, ticked("milk")},
         // With an empty list the other rules go on.
-        CommandCase{"mark milk as done", Titles{std::vector<std::string>{}}, std::nullopt},
-        CommandCase{"mark milk as done", Titles{std::vector<std::string>{"Buy milk", "Milk the cow"}},
+        CommandCase{"mark milk as done", MaybeTitles{std::vector<std::string>{}}, std::nullopt},
+        CommandCase{"mark milk as done", MaybeTitles{std::vector<std::string>{"Buy milk", "Milk the cow"}},
                     tasksReply("Which one: Buy milk or Milk the cow?")},
         CommandCase{"tick off milk",
-                    Titles{std::vector<std::string>{"Buy milk", "Milk the cow", "milk shake", "Oat milk"}},
+                    MaybeTitles{std::vector<std::string>{"Buy milk", "Milk the cow", "milk shake", "Oat milk"}},
                     tasksReply("Which one: Buy milk or Milk the cow or milk shake?")},
-        CommandCase{"Check off call Sam.", Titles{std::vector<std::string>{"Buy milk", "Call Sam"}},
+        CommandCase{"Check off call Sam.", MaybeTitles{std::vector<std::string>{"Buy milk", "Call Sam"}},
                     ticked("Call Sam")},
-        CommandCase{"I've finished the task call sam", Titles{std::vector<std::string>{"Call Sam"}},
+        CommandCase{"I've finished the task call sam", MaybeTitles{std::vector<std::string>{"Call Sam"}},
                     ticked("Call Sam")},
-        CommandCase{"done with by milk", Titles{std::vector<std::string>{"Buy milk"}}, ticked("Buy milk")},
-        CommandCase{"complete the task buy milk!", Titles{std::vector<std::string>{"Call Sam"}},
+        CommandCase{"done with by milk", MaybeTitles{std::vector<std::string>{"Buy milk"}}, ticked("Buy milk")},
+        CommandCase{"complete the task buy milk!", MaybeTitles{std::vector<std::string>{"Call Sam"}},
                     tasksReply("I couldn’t find that reminder on your list.")},
-        CommandCase{"open Safari", Titles{std::vector<std::string>{"Call Sam"}}, std::nullopt}));
+        CommandCase{"open Safari", MaybeTitles{std::vector<std::string>{"Call Sam"}}, std::nullopt}));
 
 TEST(ReminderCommands, CutsLongTitlesToTwoHundredCharacters) {
     std::string title;

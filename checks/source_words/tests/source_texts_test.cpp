@@ -12,30 +12,30 @@ using ::testing::ElementsAre;
 using ::testing::Field;
 using ::testing::IsEmpty;
 
-struct Example {
+struct SourceExample {
     const char* name;
     SourceLanguage language;
     const char* source;
     std::vector<std::string> texts;
 };
 
-void PrintTo(const Example& example, std::ostream* os) {
+void PrintTo(const SourceExample& example, std::ostream* os) {
     *os << example.name;
 }
 
-std::vector<std::string> textsOf(const Example& example) {
+std::vector<std::string> textsOf(const SourceExample& example) {
     std::vector<std::string> texts;
     for (SourceText& text : textsIn(example.source, example.language)) texts.push_back(std::move(text.text));
     return texts;
 }
 
-class SourceTextsTest : public ::testing::TestWithParam<Example> {};
+class SourceTextsTest : public ::testing::TestWithParam<SourceExample> {};
 
 TEST_P(SourceTextsTest, ReadsTheTextsAReaderMeets) {
     EXPECT_EQ(textsOf(GetParam()), GetParam().texts);
 }
 
-const Example kExamples[] = {
+const SourceExample kSourceExamples[] = {
     {"plain literal", SourceLanguage::cpp, R"(auto s = QStringLiteral("Open Files");)", {"Open Files"}},
     {"escaped quote stays inside", SourceLanguage::cpp, R"(x("say \"hi\" now", 1);)", {R"(say \"hi\" now)"}},
     {"adjacent literals join across lines and comments",
@@ -61,7 +61,7 @@ const Example kExamples[] = {
      {"<p>Hi</p>", "<b>c</b> "}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SourceTextsTest, ::testing::ValuesIn(kExamples));
+INSTANTIATE_TEST_SUITE_P(Cases, SourceTextsTest, ::testing::ValuesIn(kSourceExamples));
 
 TEST(SourceTextsLines, EachTextStartsOnItsLine) {
     const auto texts = textsIn("int a;\nf(\"one\"\n  \"two\");\n\ng(R\"(x\ny)\", \"three\");\n", SourceLanguage::cpp);

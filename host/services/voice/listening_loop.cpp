@@ -35,10 +35,6 @@ const QStringList kContextualPhrases = {
     QStringLiteral("Hi Zivo"), QStringLiteral("Zivo"),      QStringLiteral("Zivii"),     QStringLiteral("Hi Seevo"),
     QStringLiteral("Seevo"),   QStringLiteral("Hi Google"), QStringLiteral("Hey Google")};
 
-std::chrono::microseconds seconds(double s) {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(s));
-}
-
 QString flag(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -147,7 +143,7 @@ bool ListeningLoop::startEngine() {
     voice_.log(QStringLiteral("ZivoVoice microphone did not start (%1); trying again in 2 s").arg(*error));
     // The retry's own listen runs while the flag is still set, so a second
     // failure in a row gives up.
-    scheduler_.after(seconds(kEngineRetry), [this] {
+    scheduler_.after(platform::delaySeconds(kEngineRetry), [this] {
         if (voice_.enabled) voice_.listen();
         engineRetryPending_ = false;
     });
@@ -326,7 +322,7 @@ void ListeningLoop::armTimers(int generation) {
     timer_.reset();
     endpointTimer_.reset();
     // Recognitions are never left open longer than the cap.
-    timer_ = scheduler_.timer(seconds(kCap), [this, generation] {
+    timer_ = scheduler_.timer(platform::delaySeconds(kCap), [this, generation] {
         if (generation != voice_.generation) return;
         if (!ZivoEndpointing::words(voice_.lastTranscript).isEmpty()) {
             deliverUtterance();
@@ -334,7 +330,7 @@ void ListeningLoop::armTimers(int generation) {
             voice_.listen();
         }
     });
-    endpointTimer_ = std::make_unique<platform::RepeatingTimer>(voice_.timers(), seconds(kEndpointTick),
+    endpointTimer_ = std::make_unique<platform::RepeatingTimer>(voice_.timers(), platform::delaySeconds(kEndpointTick),
                                                                 [this, generation] { checkEndpoint(generation); });
 }
 

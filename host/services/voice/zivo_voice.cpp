@@ -36,10 +36,6 @@ constexpr int kChimeRate = 48000;
 const QString kGreeting = QStringLiteral("Hi! Hope you're having a lovely day.");
 const QString kPreparing = QStringLiteral("Preparing ElevenLabs voice…");
 
-std::chrono::microseconds seconds(double s) {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(s));
-}
-
 EncodableMap loginStateMap(const LoginState& state) {
     return {{QString::fromLatin1(key::kSupported), state.supported},
             {QString::fromLatin1(key::kEnabled), state.enabled},
@@ -215,7 +211,7 @@ void ZivoVoice::finishedSpeaking() {
     if (enabled) dismissWakeHUD(4);
     const int reply = playbackGeneration;
     const QString spoken = spokenText;
-    scheduler_.after(seconds(0.1), [this, reply, spoken] {
+    scheduler_.after(platform::delaySeconds(0.1), [this, reply, spoken] {
         if (!enabled || playbackGeneration != reply || responding) return;
         echoTail = spoken;
         listen();
@@ -285,7 +281,7 @@ void ZivoVoice::showWakeHUD() {
 void ZivoVoice::dismissWakeHUD(double after) {
     hideHUDTimer_.reset();
     if (conversation) return;
-    hideHUDTimer_ = scheduler_.timer(seconds(after), [this] {
+    hideHUDTimer_ = scheduler_.timer(platform::delaySeconds(after), [this] {
         if (responding || waitingForReply) return;
         wakePresentation.awake = false;
         hud.active = false;
@@ -458,7 +454,7 @@ void ZivoVoice::chime(const EncodableValue& args, Result result) {
         succeededUntil = parts_.clock->uptime() + 1.2;
         if (onStateChange) onStateChange();
         // By then the tick has gone from the status icon.
-        scheduler_.after(seconds(1.25), [this] {
+        scheduler_.after(platform::delaySeconds(1.25), [this] {
             if (onStateChange) onStateChange();
         });
     }

@@ -155,7 +155,7 @@ int runBluetooth(const probe::ProbeArgs& args) {
     return 0;
 }
 
-const bool registered = probe::registerProbeCommand("bluetooth", &runBluetooth, {"--adapter"});
+const bool bluetoothCommandRegistered = probe::registerProbeCommand("bluetooth", &runBluetooth, {"--adapter"});
 
 }  // namespace
 }  // namespace zivo::hostctl

@@ -131,11 +131,12 @@ int hudRender(const ProbeArgs& args) {
     return 0;
 }
 
-const bool registered = probe::registerProbeCommand("hud-geometry", &hudGeometry, {"--mouse"}) &&
-                        probe::registerProbeCommand("hud-render", &hudRender,
-                                                    {"--out", "--size", "--state", "--caption", "--transcript",
-                                                     "--input-level", "--output-level", "--frames"},
-                                                    {"--reduced-motion"});
+const bool hudCommandsRegistered =
+    probe::registerProbeCommand("hud-geometry", &hudGeometry, {"--mouse"}) &&
+    probe::registerProbeCommand(
+        "hud-render", &hudRender,
+        {"--out", "--size", "--state", "--caption", "--transcript", "--input-level", "--output-level", "--frames"},
+        {"--reduced-motion"});
 
 }  // namespace
 }  // namespace zivo::hostctl

@@ -114,7 +114,7 @@ int perm(const ProbeArgs& args) {
     return 0;
 }
 
-const bool registered = [] {
+const bool permCommandRegistered = [] {
     probe::registerProbeCommand("perm", &perm, {"--desktop", "--trust", "--confirm", "--home", "--program", "--wait"});
     return true;
 }();

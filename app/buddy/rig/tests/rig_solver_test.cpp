@@ -12,8 +12,6 @@
 namespace zivo::buddy {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 void expectNear(QPointF actual, QPointF expected, const char* what) {
     EXPECT_NEAR(actual.x(), expected.x(), 1e-9) << what;
     EXPECT_NEAR(actual.y(), expected.y(), 1e-9) << what;
@@ -22,12 +20,17 @@ void expectNear(QPointF actual, QPointF expected, const char* what) {
 TEST(RigMath, AnglesWrapAndBlendAlongTheShorterArc) {
     const struct {
         double x, wrapped;
-    } wraps[] = {{3 * kPi / 2, -kPi / 2}, {kPi, kPi}, {-kPi, kPi}, {0, 0}, {7 * kPi, kPi}, {-kPi / 4, -kPi / 4}};
+    } wraps[] = {{3 * std::numbers::pi / 2, -std::numbers::pi / 2},
+                 {std::numbers::pi, std::numbers::pi},
+                 {-std::numbers::pi, std::numbers::pi},
+                 {0, 0},
+                 {7 * std::numbers::pi, std::numbers::pi},
+                 {-std::numbers::pi / 4, -std::numbers::pi / 4}};
     for (const auto& w : wraps) EXPECT_NEAR(RigMath::wrap(w.x), w.wrapped, 1e-12) << w.x;
-    EXPECT_NEAR(RigMath::lerpAngle(3, -3, 0.5), kPi, 1e-12);
-    expectNear(RigMath::dir(kPi / 2), {1, 0}, "dir");
+    EXPECT_NEAR(RigMath::lerpAngle(3, -3, 0.5), std::numbers::pi, 1e-12);
+    expectNear(RigMath::dir(std::numbers::pi / 2), {1, 0}, "dir");
     EXPECT_NEAR(RigMath::angleOf({1, 1}, {1, 5}), 0, 1e-12);
-    EXPECT_NEAR(RigMath::angleOf({1, 1}, {-3, 1}), -kPi / 2, 1e-12);
+    EXPECT_NEAR(RigMath::angleOf({1, 1}, {-3, 1}), -std::numbers::pi / 2, 1e-12);
 }
 
 TEST(TwoBoneIk, ReachesFoldsAndStretches) {
@@ -45,7 +48,7 @@ TEST(TwoBoneIk, ReachesFoldsAndStretches) {
     expectNear(far.middle, {0, 20}, "straight");
     // At the root the limb folds as tight as it may, without dividing by zero.
     const double folded = twoBoneMinReach(20, 18);
-    EXPECT_NEAR(folded, std::sqrt(400 + 324 - 720 * std::cos(kPi - 2.7)), 1e-12);
+    EXPECT_NEAR(folded, std::sqrt(400 + 324 - 720 * std::cos(std::numbers::pi - 2.7)), 1e-12);
     const auto atRoot = twoBoneIk({5, 5}, {5, 5}, 20, 18, -1);
     EXPECT_NEAR(RigMath::length(atRoot.middle - QPointF(5, 5)), 20, 1e-9);
     expectNear(atRoot.middle + RigMath::dir(atRoot.lowerAngle) * 18, QPointF(5, 5 + folded), "folded tip");
@@ -93,7 +96,7 @@ TEST(RigPose, BlendFromMovesFromTheOtherPose) {
 
     auto half = mine;
     half.blendFrom(other, 0.5);
-    EXPECT_NEAR(std::abs(half.torsoAngle), kPi, 1e-12);  // across pi, not through 0
+    EXPECT_NEAR(std::abs(half.torsoAngle), std::numbers::pi, 1e-12);  // across pi, not through 0
     EXPECT_EQ(half.pelvisShift, QPointF(5, 0));
     EXPECT_DOUBLE_EQ(half.thighStretch[1], 1.5);
     EXPECT_DOUBLE_EQ(half.upperArmAngle[0], 0.5);
@@ -110,17 +113,17 @@ TEST(RigSolved, SolvesAPosedViewAndItsPartTransforms) {
     RigPose pose;
     pose.reset(RigViewKind::front);
     pose.pelvisShift = {2, 3};
-    pose.torsoAngle = kPi / 2;
+    pose.torsoAngle = std::numbers::pi / 2;
     pose.torsoStretch = 1.1;
     pose.headAngle = 0.25;
     pose.headShift = {1, 1};
     pose.shoulderShift[1] = {0, -1};
     pose.upperArmAngle[1] = 0;
     pose.upperArmStretch[1] = 1.5;
-    pose.forearmAngle[1] = kPi / 2;
+    pose.forearmAngle[1] = std::numbers::pi / 2;
     pose.thighStretch[0] = 0.5;
-    pose.footAngle[0] = kPi / 2;
-    pose.rotation = kPi;
+    pose.footAngle[0] = std::numbers::pi / 2;
+    pose.rotation = std::numbers::pi;
     pose.rotationPivot = {0, -50};
     RigSolved solved;
     solved.solve(view, pose);
@@ -130,7 +133,7 @@ TEST(RigSolved, SolvesAPosedViewAndItsPartTransforms) {
     EXPECT_NEAR(solved.torsoScaleY, 1.1, 1e-12);
     // neck: (0, -45) stretched to (0, -49.5), turned a quarter to (49.5, 0).
     expectNear(solved.neck, {52.5, -46}, "neck");
-    EXPECT_NEAR(solved.headAngle, kPi / 2 + 0.25, 1e-12);
+    EXPECT_NEAR(solved.headAngle, std::numbers::pi / 2 + 0.25, 1e-12);
     const auto& arm = solved.sides[1];
     expectNear(arm.shoulder, {46, -33.9}, "shoulder");
     expectNear(arm.elbow, {46, -3.9}, "elbow");
@@ -150,10 +153,14 @@ TEST(RigSolved, SolvesAPosedViewAndItsPartTransforms) {
         QPointF anchor;
         double angle, stretch;
     } parts[] = {
-        {"torso", {2, -47}, kPi / 2, 1},    {"head", {52.5, -46}, kPi / 2 + 0.25, 1},
-        {"upperArm1", {46, -33.9}, 0, 1.5}, {"forearm1", {46, -3.9}, -kPi / 2, 1},
-        {"thigh0", {-8, -47}, 0, 0.5},      {"shin0", {-8, -35}, 0, 1},
-        {"foot0", {-8, -14}, -kPi / 2, 1},  {"shoe0", {-8, -14}, -kPi / 2, 1},
+        {"torso", {2, -47}, std::numbers::pi / 2, 1},
+        {"head", {52.5, -46}, std::numbers::pi / 2 + 0.25, 1},
+        {"upperArm1", {46, -33.9}, 0, 1.5},
+        {"forearm1", {46, -3.9}, -std::numbers::pi / 2, 1},
+        {"thigh0", {-8, -47}, 0, 0.5},
+        {"shin0", {-8, -35}, 0, 1},
+        {"foot0", {-8, -14}, -std::numbers::pi / 2, 1},
+        {"shoe0", {-8, -14}, -std::numbers::pi / 2, 1},
     };
     for (const auto& p : parts) {
         RigPart part;

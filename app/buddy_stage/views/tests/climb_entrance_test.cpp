@@ -1,4 +1,5 @@
 #include "app/buddy_stage/views/climb_entrance.h"
+#include "testing/paint/ink.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
 #include <QApplication>
@@ -12,28 +13,21 @@
 namespace zivo::buddy_stage {
 namespace {
 
+using zivo::testing::inkIn;
+
 using std::chrono::microseconds;
 
-constexpr auto kFrame = microseconds(15625);  // 1/64 s
-const QSize kOverlay(1600, 1000);
+constexpr auto kEntranceFrame = microseconds(15625);  // 1/64 s
+const QSize kEntranceOverlay(1600, 1000);
 
 // Whether any pixel outside `area` is drawn.
-bool inkOutside(const QImage& image, const QRect& area) {
+bool entranceInkOutside(const QImage& image, const QRect& area) {
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
             if (qAlpha(line[x]) > 0 && !area.contains(x, y)) return true;
     }
     return false;
-}
-
-int inkIn(const QImage& image) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) count += qAlpha(line[x]) > 0;
-    }
-    return count;
 }
 
 // Records the region of every paint the view gets.
@@ -51,18 +45,18 @@ protected:
     void make(bool quick, QPointF start, bool active = true,
               buddy::MascotCharacter character = buddy::MascotCharacter::girl) {
         plan = std::make_shared<ClimbPlan>(ClimbPlan::Inputs{.quick = quick,
-                                                             .overlaySize = QSizeF(kOverlay),
+                                                             .overlaySize = QSizeF(kEntranceOverlay),
                                                              .start = start,
                                                              .scene = QRectF(1000, 300, 280, 380),
                                                              .ground = start.y()});
         view = std::make_unique<ClimbEntrance>(ClimbEntrance::Services{.tickers = tickers, .buddy = &buddy}, plan,
                                                character, buddy::Outfit{}, active);
-        view->resize(kOverlay);
+        view->resize(kEntranceOverlay);
         QObject::connect(view.get(), &ClimbEntrance::landed, [this] { events.push_back("landed"); });
         QObject::connect(view.get(), &ClimbEntrance::done, [this] { events.push_back("done"); });
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) tickers.last()->frame(kFrame);
+        for (int i = 0; i < n; ++i) tickers.last()->frame(kEntranceFrame);
     }
     QImage render() {
         QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
@@ -153,7 +147,7 @@ TEST_F(ClimbEntranceTest, DrawsNothingBeyondThePaintedArea) {
             if (plan->phase() == ClimbPhase::hang && !plan->released() && plan->clock() > plan->climbEnd() + 1)
                 plan->release();
             const QImage image = render();
-            EXPECT_FALSE(inkOutside(image, view->paintedArea().toAlignedRect()))
+            EXPECT_FALSE(entranceInkOutside(image, view->paintedArea().toAlignedRect()))
                 << climbPhaseName(plan->phase()).toStdString() << " at " << view->clock();
         }
         EXPECT_EQ(events.size(), 2u);

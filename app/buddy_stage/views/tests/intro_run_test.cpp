@@ -1,4 +1,5 @@
 #include "app/buddy_stage/views/intro_run.h"
+#include "testing/paint/ink.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
 #include <QAccessible>
@@ -11,14 +12,9 @@
 namespace zivo::buddy_stage {
 namespace {
 
-using std::chrono::milliseconds;
+using zivo::testing::inkIn;
 
-int inkIn(const QImage& image) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) count += qAlpha(image.pixel(x, y)) > 0;
-    return count;
-}
+using std::chrono::milliseconds;
 
 class IntroRunTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "app/buddy_stage/views/mascot_runner.h"
+#include "testing/paint/ink.h"
 #include "testing/qt/test_fonts.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
@@ -17,14 +18,9 @@
 namespace zivo::buddy_stage {
 namespace {
 
-using std::chrono::milliseconds;
+using zivo::testing::inkIn;
 
-int inkIn(const QImage& image) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) count += qAlpha(image.pixel(x, y)) > 0;
-    return count;
-}
+using std::chrono::milliseconds;
 
 // A runner 800 points wide in a window 200 high: the strip is its bottom 144.
 class MascotRunnerTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "app/buddy_stage/views/mascot_stage.h"
+#include "testing/paint/ink.h"
 #include "testing/qt/test_fonts.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
@@ -12,16 +13,11 @@
 namespace zivo::buddy_stage {
 namespace {
 
+using zivo::testing::inkIn;
+
 using std::chrono::milliseconds;
 
 // Opaque pixels in the image.
-int inkIn(const QImage& image) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) count += qAlpha(image.pixel(x, y)) > 0;
-    return count;
-}
-
 class MascotStageTest : public ::testing::Test {
 protected:
     void make(const MascotStageInputs& inputs, bool still = false) {

@@ -38,7 +38,7 @@ std::vector<Json> hostCalls(const std::vector<Json>& lines, const char* method) 
     return out;
 }
 
-double opacityOf(const QWidget* widget) {
+double stageOpacityOf(const QWidget* widget) {
     const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(widget->graphicsEffect());
     return effect ? effect->opacity() : 1.0;
 }
@@ -213,7 +213,7 @@ TEST_F(StageViewTest, AfterDoneTheButtonsAreDimmedAndTheChooserIsGone) {
     for (const Json& line : h.take()) EXPECT_FALSE(line.contains("scheduler")) << line.dump();
     EXPECT_DOUBLE_EQ(card.fadeTargets().buttons, 0.4);
     fades();
-    EXPECT_DOUBLE_EQ(opacityOf(done->parentWidget()->parentWidget()), 0.4);
+    EXPECT_DOUBLE_EQ(stageOpacityOf(done->parentWidget()->parentWidget()), 0.4);
     EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("stage-title"))->text(), "Done!");
 }
 
@@ -278,7 +278,7 @@ TEST_F(StageViewTest, WhileHeClimbsInThePopUpsButtonsAreHiddenAndTheHitListGrows
     auto* buttons =
         card.findChild<reminders::GradientButton*>(QStringLiteral("popup-done"))->parentWidget()->parentWidget();
     EXPECT_TRUE(buttons->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_DOUBLE_EQ(opacityOf(buttons), 0.0);
+    EXPECT_DOUBLE_EQ(stageOpacityOf(buttons), 0.0);
     EXPECT_DOUBLE_EQ(card.fadeTargets().bubble, 0.0);
     // Nothing takes clicks yet, and an empty list equal to none sent is not sent.
     EXPECT_TRUE(sent.empty());
@@ -297,8 +297,8 @@ TEST_F(StageViewTest, WhileHeClimbsInThePopUpsButtonsAreHiddenAndTheHitListGrows
     fades();
     EXPECT_EQ(sent.back().size(), 6u);
     EXPECT_FALSE(buttons->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_DOUBLE_EQ(opacityOf(buttons), 1.0);
-    EXPECT_DOUBLE_EQ(opacityOf(card.findChild<QWidget*>(QStringLiteral("popup-bubble"))), 1.0);
+    EXPECT_DOUBLE_EQ(stageOpacityOf(buttons), 1.0);
+    EXPECT_DOUBLE_EQ(stageOpacityOf(card.findChild<QWidget*>(QStringLiteral("popup-bubble"))), 1.0);
     // The done button keeps the width its label needs.
     const auto* done = card.findChild<reminders::GradientButton*>(QStringLiteral("popup-done"));
     EXPECT_GE(done->width(), done->sizeHint().width());
@@ -396,11 +396,11 @@ TEST_F(StageViewTest, WithoutMotionThePopUpCardFadesInAsAWhole) {
     auto d = delivery(DeliveryPhase::arriving);
     d->reduceMotion = true;
     ReminderStageView still(services(), d, true);
-    EXPECT_DOUBLE_EQ(opacityOf(&still), 0.0);
+    EXPECT_DOUBLE_EQ(stageOpacityOf(&still), 0.0);
     fades();
-    EXPECT_DOUBLE_EQ(opacityOf(&still), 1.0);
+    EXPECT_DOUBLE_EQ(stageOpacityOf(&still), 1.0);
     ReminderStageView moving(services(), delivery(DeliveryPhase::arriving), true);
-    EXPECT_DOUBLE_EQ(opacityOf(&moving), 1.0);
+    EXPECT_DOUBLE_EQ(stageOpacityOf(&moving), 1.0);
 }
 
 // Asked when the card shows, not when the pop-up panel was made.
@@ -408,7 +408,7 @@ TEST_F(StageViewTest, ThePopUpCardAsksThePlatformForMotionAsItShows) {
     const ReminderStageView::Services made = services();
     appearance.set({.reducedMotion = true});
     ReminderStageView card(made, delivery(DeliveryPhase::arriving), true);
-    EXPECT_DOUBLE_EQ(opacityOf(&card), 0.0);
+    EXPECT_DOUBLE_EQ(stageOpacityOf(&card), 0.0);
     EXPECT_FALSE(card.stage()->ticking());
     appearance.set({});
     EXPECT_TRUE(card.stage()->ticking()) << "the stage moves again once the desktop allows it";

@@ -30,7 +30,7 @@ namespace {
 using std::chrono::minutes;
 
 // Friday 9 January 2026, four in the afternoon.
-constexpr const char* kNow = "2026-01-09T16:00";
+constexpr const char* kHomeNow = "2026-01-09T16:00";
 
 class SilentDictation final : public voice::Dictation {
 public:
@@ -112,7 +112,7 @@ protected:
     }
 
     const LocalZone zone = LocalZone::utc();
-    std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(wall(kNow), LocalZone::utc());
+    std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(wall(kHomeNow), LocalZone::utc());
     zivo::testing::InMemoryReminders reminders{clock, LocalZone::utc()};
     zivo::testing::ManualFrameTickerProvider tickers;
     buddy_stage::ActiveBuddy buddy;

@@ -7,14 +7,14 @@ namespace zivo::reminders {
 namespace {
 
 // Friday 9 January 2026, late morning.
-constexpr const char* kNow = "2026-01-09T10:30";
+constexpr const char* kListNow = "2026-01-09T10:30";
 
 Reminder reminder(const char* id, const char* due, Repeat repeat = Repeat::none()) {
     return Reminder{QString::fromUtf8(id), QString::fromUtf8(id), {}, wall(due), repeat, wall("2026-01-01T00:00")};
 }
 
 QString statusOf(const QList<Reminder>& reminders) {
-    return listStatusLine(groupReminders(reminders, wall(kNow), LocalZone::utc()), wall(kNow));
+    return listStatusLine(groupReminders(reminders, wall(kListNow), LocalZone::utc()), wall(kListNow));
 }
 
 TEST(ReminderListWording, StatusLineCountsTodayAndItsOverdue) {
@@ -57,9 +57,9 @@ class TileCases : public ::testing::TestWithParam<TileCase> {};
 
 TEST_P(TileCases, SubtitleBadgesAndRing) {
     const TileCase& c = GetParam();
-    EXPECT_EQ(tileSubtitle(c.reminder, wall(kNow), ClockMode::twelveHour), QString::fromUtf8(c.subtitle));
-    EXPECT_EQ(tileBadges(c.reminder, wall(kNow)), c.badges);
-    EXPECT_EQ(tileRing(c.reminder, wall(kNow)), c.ring);
+    EXPECT_EQ(tileSubtitle(c.reminder, wall(kListNow), ClockMode::twelveHour), QString::fromUtf8(c.subtitle));
+    EXPECT_EQ(tileBadges(c.reminder, wall(kListNow)), c.badges);
+    EXPECT_EQ(tileRing(c.reminder, wall(kListNow)), c.ring);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
             "year 9999", reminder("a", "9999-12-31T23:59"), "Fri 31 Dec 9999 at 11:59 PM", {}, RingColour::violet}));
 
 TEST(ReminderListWording, CompletedMessages) {
-    const LocalDateTime now = wall(kNow);
+    const LocalDateTime now = wall(kListNow);
     const Reminder once = reminder("Water the plants", "2026-01-09T09:00");
     EXPECT_EQ(completedMessage(once, once.copyWith({.completedAt = now}), now, u"High five!"_qs),
               u"High five! \"Water the plants\" is done.");

@@ -7,7 +7,7 @@ namespace zivo::reminders {
 namespace {
 
 // Friday 9 January 2026, late morning.
-constexpr const char* kNow = "2026-01-09T10:30:00.000";
+constexpr const char* kWordingNow = "2026-01-09T10:30:00.000";
 
 struct DayCase {
     const char* time;
@@ -26,20 +26,21 @@ TEST_P(FormatDayCases, CountsCalendarDays) {
     EXPECT_EQ(formatDay(wall(c.time), wall(c.now)), QString::fromUtf8(c.day));
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, FormatDayCases,
-                         ::testing::Values(DayCase{"2026-01-09T23:59:00.000", kNow, "Today"},
-                                           DayCase{"2026-01-10T00:00:00.000", kNow, "Tomorrow"},
-                                           DayCase{"2026-01-08T23:00:00.000", kNow, "Yesterday"},
-                                           DayCase{"2026-01-11T09:00:00.000", kNow, "Sunday"},
-                                           DayCase{"2026-01-15T09:00:00.000", kNow, "Thursday"},    // six days ahead
-                                           DayCase{"2026-01-16T09:00:00.000", kNow, "Fri 16 Jan"},  // seven days ahead
-                                           DayCase{"2026-01-07T09:00:00.000", kNow, "Wed 7 Jan"},   // two days back
-                                           DayCase{"2027-01-04T09:00:00.000", kNow, "Mon 4 Jan 2027"},
-                                           DayCase{"2025-12-31T09:00:00.000", kNow, "Wed 31 Dec 2025"},
-                                           // The night of the March change and of the October one.
-                                           DayCase{"2026-03-29T00:30:00.000", "2026-03-28T23:30:00.000", "Tomorrow"},
-                                           DayCase{"2026-03-30T00:00:00.000", "2026-03-29T03:00:00.000", "Tomorrow"},
-                                           DayCase{"2026-10-26T00:00:00.000", "2026-10-25T23:59:00.000", "Tomorrow"}));
+INSTANTIATE_TEST_SUITE_P(
+    Words, FormatDayCases,
+    ::testing::Values(DayCase{"2026-01-09T23:59:00.000", kWordingNow, "Today"},
+                      DayCase{"2026-01-10T00:00:00.000", kWordingNow, "Tomorrow"},
+                      DayCase{"2026-01-08T23:00:00.000", kWordingNow, "Yesterday"},
+                      DayCase{"2026-01-11T09:00:00.000", kWordingNow, "Sunday"},
+                      DayCase{"2026-01-15T09:00:00.000", kWordingNow, "Thursday"},    // six days ahead
+                      DayCase{"2026-01-16T09:00:00.000", kWordingNow, "Fri 16 Jan"},  // seven days ahead
+                      DayCase{"2026-01-07T09:00:00.000", kWordingNow, "Wed 7 Jan"},   // two days back
+                      DayCase{"2027-01-04T09:00:00.000", kWordingNow, "Mon 4 Jan 2027"},
+                      DayCase{"2025-12-31T09:00:00.000", kWordingNow, "Wed 31 Dec 2025"},
+                      // The night of the March change and of the October one.
+                      DayCase{"2026-03-29T00:30:00.000", "2026-03-28T23:30:00.000", "Tomorrow"},
+                      DayCase{"2026-03-30T00:00:00.000", "2026-03-29T03:00:00.000", "Tomorrow"},
+                      DayCase{"2026-10-26T00:00:00.000", "2026-10-25T23:59:00.000", "Tomorrow"}));
 
 struct TimeCase {
     const char* time;
@@ -70,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(BothClocks, FormatTimeCases,
                                            TimeCase{"2026-01-09T15:05:00.000", ClockMode::twentyFourHour, "15:05"}));
 
 TEST(FormatDue, JoinsTheDayWordAndTheTime) {
-    EXPECT_EQ(formatDue(wall("2026-01-10T09:00:00.000"), wall(kNow), ClockMode::twelveHour),
+    EXPECT_EQ(formatDue(wall("2026-01-10T09:00:00.000"), wall(kWordingNow), ClockMode::twelveHour),
               QStringLiteral("Tomorrow at 9:00 AM"));
-    EXPECT_EQ(formatDue(wall("2027-02-01T18:30:00.000"), wall(kNow), ClockMode::twentyFourHour),
+    EXPECT_EQ(formatDue(wall("2027-02-01T18:30:00.000"), wall(kWordingNow), ClockMode::twentyFourHour),
               QStringLiteral("Mon 1 Feb 2027 at 18:30"));
 }
 

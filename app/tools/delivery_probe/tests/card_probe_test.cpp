@@ -12,38 +12,38 @@
 
 namespace {
 
-struct Output {
+struct CardOutput {
     int exitCode = -1;
     std::vector<QJsonObject> lines;
 };
 
-Output probe(const QStringList& args) {
+CardOutput cardProbe(const QStringList& args) {
     QProcess process;
     process.start(QStringLiteral(DELIVERY_PROBE_PATH), args);
     process.closeWriteChannel();
     process.waitForFinished(120000);
-    Output run{process.exitCode(), {}};
+    CardOutput run{process.exitCode(), {}};
     for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
         if (!line.isEmpty()) run.lines.push_back(QJsonDocument::fromJson(line).object());
     return run;
 }
 
 TEST(DeliveryProbeCard, ACustomCardReadsReadAndLaterAndANudgedOneCountsItsNudges) {
-    const Output custom = probe({"stage-card", "--phase", "waiting", "--custom"});
+    const CardOutput custom = cardProbe({"stage-card", "--phase", "waiting", "--custom"});
     ASSERT_EQ(custom.exitCode, 0);
     const QJsonObject buttons = custom.lines[0]["buttons"].toObject();
     EXPECT_EQ(buttons["done"].toString(), "Read");
     EXPECT_EQ(buttons["snooze"].toString(), "Later");
     EXPECT_EQ(custom.lines[0]["title"].toString(), "New mail");
 
-    const Output nudged = probe({"stage-card", "--phase", "waiting", "--nudge", "2", "--form", "window"});
+    const CardOutput nudged = cardProbe({"stage-card", "--phase", "waiting", "--nudge", "2", "--form", "window"});
     EXPECT_EQ(nudged.lines[0]["title"].toString(), QStringLiteral("Reminder · nudge 2 of 3"));
     EXPECT_EQ(nudged.lines[0]["stage"].toObject()["targetHeight"].toDouble(), 260);
     EXPECT_TRUE(nudged.lines[0]["enabled"].toBool());
 }
 
 TEST(DeliveryProbeCard, AnEndedCardIsDimmedAndReportsHowItEnded) {
-    const Output snoozed = probe({"stage-card", "--phase", "snoozed", "--snoozed-seconds", "5400"});
+    const CardOutput snoozed = cardProbe({"stage-card", "--phase", "snoozed", "--snoozed-seconds", "5400"});
     ASSERT_EQ(snoozed.exitCode, 0);
     const QJsonObject line = snoozed.lines[0];
     EXPECT_EQ(line["title"].toString(), "Snoozed 1 hour 30 minutes");
@@ -51,8 +51,8 @@ TEST(DeliveryProbeCard, AnEndedCardIsDimmedAndReportsHowItEnded) {
     EXPECT_EQ(line["stage"].toObject()["emotion"].toString(), "grumpy");
     EXPECT_EQ(line["report"].toObject(), QJsonDocument::fromJson(R"({"action": "snooze", "minutes": 90})").object());
 
-    const Output climbing =
-        probe({"stage-card", "--phase", "arriving", "--side", "-1", "--entrance", "climb", "--title", "Stretch"});
+    const CardOutput climbing =
+        cardProbe({"stage-card", "--phase", "arriving", "--side", "-1", "--entrance", "climb", "--title", "Stretch"});
     const QJsonObject stage = climbing.lines[0]["stage"].toObject();
     EXPECT_EQ(stage["entry"].toString(), "hidden");
     EXPECT_TRUE(stage["exitLeft"].toBool());
@@ -65,7 +65,7 @@ TEST(DeliveryProbeCard, BadCardInputIsRefused) {
                                     QStringList{"stage-card", "--phase", "done", "--nudge", "4"},
                                     QStringList{"stage-card", "--phase", "done", "--form", "sidebar"},
                                     QStringList{"sheet", "corner", "--out", "x.png"}}) {
-        const Output run = probe(args);
+        const CardOutput run = cardProbe(args);
         EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
         ASSERT_FALSE(run.lines.empty());
         EXPECT_TRUE(run.lines.back().contains("error"));
@@ -75,7 +75,7 @@ TEST(DeliveryProbeCard, BadCardInputIsRefused) {
 TEST(DeliveryProbeCard, TheSheetsHoldEveryPhaseInBothBrightnesses) {
     QTemporaryDir dir;
     const QString out = QDir(dir.path()).filePath(QStringLiteral("popup.png"));
-    const Output run = probe({"sheet", "popup", "--out", out});
+    const CardOutput run = cardProbe({"sheet", "popup", "--out", out});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.lines[0]["cells"].toInt(), 18);
     const QImage sheet(out);

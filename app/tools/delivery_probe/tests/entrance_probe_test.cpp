@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Output {
+struct EntranceOutput {
     int exitCode = -1;
     std::vector<QJsonObject> lines;
 
@@ -28,13 +28,13 @@ struct Output {
     }
 };
 
-Output probe(const QStringList& args, const QString& script = {}) {
+EntranceOutput entranceProbe(const QStringList& args, const QString& script = {}) {
     QProcess process;
     process.start(QStringLiteral(DELIVERY_PROBE_PATH), args);
     process.write(script.toUtf8());
     process.closeWriteChannel();
     process.waitForFinished(20000);
-    Output run{process.exitCode(), {}};
+    EntranceOutput run{process.exitCode(), {}};
     for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
         if (!line.isEmpty()) run.lines.push_back(QJsonDocument::fromJson(line).object());
     return run;
@@ -46,13 +46,13 @@ const QString kGeometry = QStringLiteral(
     R"( "strip": {"x": 0, "y": 756, "w": 1440, "h": 144}})");
 
 TEST(DeliveryProbeEntrance, WithTheRunnerOffTheClimbStartsBeyondTheRightEdge) {
-    const Output off = probe({"climb-for", "--geometry", kGeometry, "--strip-x", "200", "--no-runner"});
+    const EntranceOutput off = entranceProbe({"climb-for", "--geometry", kGeometry, "--strip-x", "200", "--no-runner"});
     ASSERT_EQ(off.exitCode, 0);
     EXPECT_EQ(off.lines[0]["start"].toObject()["x"].toDouble(), 1480);
     EXPECT_EQ(off.lines[0]["side"].toInt(), 1);
     EXPECT_EQ(off.lines[0]["panel"].toString(), "popup");
 
-    const Output left = probe({"climb-for", "--geometry", kGeometry, "--strip-x", "200", "--quick"});
+    const EntranceOutput left = entranceProbe({"climb-for", "--geometry", kGeometry, "--strip-x", "200", "--quick"});
     EXPECT_EQ(left.lines[0]["start"].toObject()["x"].toDouble(), 200);
     EXPECT_EQ(left.lines[0]["side"].toInt(), -1);
     EXPECT_EQ(left.lines[0]["panel"].toString(), "popupLeft");
@@ -60,8 +60,9 @@ TEST(DeliveryProbeEntrance, WithTheRunnerOffTheClimbStartsBeyondTheRightEdge) {
 }
 
 TEST(DeliveryProbeEntrance, APreRollNobodyTakesEndsSixSecondsAfterTheDueTime) {
-    const Output run = probe({"run"}, "reminder r1 \"Water the plants\" 2026-06-01T10:00\nhost overlay " + kGeometry +
-                                          "\nbuddy strip-x 900\npre-roll r1\nprint\nadvance 66\nprint\n");
+    const EntranceOutput run =
+        entranceProbe({"run"}, "reminder r1 \"Water the plants\" 2026-06-01T10:00\nhost overlay " + kGeometry +
+                                   "\nbuddy strip-x 900\npre-roll r1\nprint\nadvance 66\nprint\n");
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.with("preRoll")[0]["preRoll"].toBool(), true);
     const std::vector<QJsonObject> states = run.with("pendingClimb");
@@ -76,8 +77,9 @@ TEST(DeliveryProbeEntrance, APreRollNobodyTakesEndsSixSecondsAfterTheDueTime) {
 }
 
 TEST(DeliveryProbeEntrance, TheEntranceTimerLandsHimEightSecondsAfterTheClimbBegan) {
-    const Output run = probe({"run"}, "reminder r1 \"Water the plants\" 2026-06-01T10:00\nhost overlay " + kGeometry +
-                                          "\nfired r1\nadvance 10\nprint\n");
+    const EntranceOutput run =
+        entranceProbe({"run"}, "reminder r1 \"Water the plants\" 2026-06-01T10:00\nhost overlay " + kGeometry +
+                                   "\nfired r1\nadvance 10\nprint\n");
     ASSERT_EQ(run.exitCode, 0);
     const std::vector<QJsonObject> places = run.places();
     ASSERT_EQ(places.size(), 2u);
@@ -91,15 +93,16 @@ TEST(DeliveryProbeEntrance, TheEntranceTimerLandsHimEightSecondsAfterTheClimbBeg
 }
 
 TEST(DeliveryProbeEntrance, RefusesAGeometryWithoutAPopUp) {
-    const Output run = probe({"climb-for", "--geometry", R"({"width": 1440, "height": 900})"});
+    const EntranceOutput run = entranceProbe({"climb-for", "--geometry", R"({"width": 1440, "height": 900})"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.lines.back().contains("error"));
-    EXPECT_EQ(probe({"estimated-scene", "--size", "380"}).exitCode, 1);
-    const Output scene = probe({"estimated-scene", "--size", "380,520"});
+    EXPECT_EQ(entranceProbe({"estimated-scene", "--size", "380"}).exitCode, 1);
+    const EntranceOutput scene = entranceProbe({"estimated-scene", "--size", "380,520"});
     EXPECT_EQ(scene.lines[0], QJsonDocument::fromJson(R"({"x": 85.0, "y": 173.0, "w": 210.0, "h": 285.0})").object());
-    const Output side = probe({"home-side", "--display", "1,1512,982,0,33,1512,875,302", "--home", "0.2,0.5"});
+    const EntranceOutput side =
+        entranceProbe({"home-side", "--display", "1,1512,982,0,33,1512,875,302", "--home", "0.2,0.5"});
     EXPECT_EQ(side.lines[0]["side"].toInt(), -1);
-    EXPECT_EQ(probe({"home-side"}).lines[0]["side"].toInt(), 1);
+    EXPECT_EQ(entranceProbe({"home-side"}).lines[0]["side"].toInt(), 1);
 }
 
 }  // namespace

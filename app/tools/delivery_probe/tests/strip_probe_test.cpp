@@ -10,32 +10,33 @@
 
 namespace {
 
-struct Output {
+struct StripOutput {
     int exitCode = -1;
     std::vector<QJsonObject> lines;
 };
 
-Output probe(const QStringList& args, const QString& script = {}) {
+StripOutput stripProbe(const QStringList& args, const QString& script = {}) {
     QProcess process;
     process.start(QStringLiteral(DELIVERY_PROBE_PATH), args);
     process.write(script.toUtf8());
     process.closeWriteChannel();
     process.waitForFinished(20000);
-    Output run{process.exitCode(), {}};
+    StripOutput run{process.exitCode(), {}};
     for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
         if (!line.isEmpty()) run.lines.push_back(QJsonDocument::fromJson(line).object());
     return run;
 }
 
-const QString kGeometry = QStringLiteral(
+const QString kStripGeometry = QStringLiteral(
     R"({"width": 1440, "height": 900, "notch": {"x": 660, "y": 0, "w": 120, "h": 32},)"
     R"( "popup": {"x": 1040, "y": 200, "w": 380, "h": 520}, "strip": {"x": 0, "y": 756, "w": 1440, "h": 144},)"
     R"( "displayId": 3})");
 
 TEST(DeliveryProbeStrip, ACarryStartsWhenTheOverlayAnswersAndEndsWithTheRelease) {
-    const Output run = probe(
-        {"strip", "--character", "girl"},
-        QStringLiteral("strip-x 700\ngrab 704 80\noverlay %1\nprint\ndrag-end 600 20 300 0\nprint\n").arg(kGeometry));
+    const StripOutput run =
+        stripProbe({"strip", "--character", "girl"},
+                   QStringLiteral("strip-x 700\ngrab 704 80\noverlay %1\nprint\ndrag-end 600 20 300 0\nprint\n")
+                       .arg(kStripGeometry));
     ASSERT_EQ(run.exitCode, 0);
     std::vector<QJsonObject> logs, prints, releases;
     for (const QJsonObject& line : run.lines) {
@@ -57,15 +58,15 @@ TEST(DeliveryProbeStrip, ACarryStartsWhenTheOverlayAnswersAndEndsWithTheRelease)
 }
 
 TEST(DeliveryProbeStrip, TheCarryGeometryNamesItsDisplayOrNull) {
-    QString withoutDisplay = kGeometry;
+    QString withoutDisplay = kStripGeometry;
     withoutDisplay.replace(QStringLiteral(R"(, "displayId": 3)"), QString());
     const struct {
         QString geometry;
         QJsonValue displayId;
-    } cases[] = {{kGeometry, 3}, {withoutDisplay, QJsonValue::Null}};
+    } cases[] = {{kStripGeometry, 3}, {withoutDisplay, QJsonValue::Null}};
     for (const auto& c : cases) {
-        const Output run =
-            probe({"strip"}, QStringLiteral("strip-x 700\ngrab 704 80\noverlay %1\nprint\n").arg(c.geometry));
+        const StripOutput run =
+            stripProbe({"strip"}, QStringLiteral("strip-x 700\ngrab 704 80\noverlay %1\nprint\n").arg(c.geometry));
         ASSERT_EQ(run.exitCode, 0) << c.geometry.toStdString();
         ASSERT_FALSE(run.lines.empty());
         EXPECT_EQ(run.lines.back()["carryGeometry"].toObject(),
@@ -75,7 +76,8 @@ TEST(DeliveryProbeStrip, TheCarryGeometryNamesItsDisplayOrNull) {
 }
 
 TEST(DeliveryProbeStrip, TheRunnersInputsFromTheSettingsTheHomeAndThePresence) {
-    const Output dock = probe({"strip-inputs", "--settings", R"({"name": "Pip", "runSpeed": 2})", "--bedtime"});
+    const StripOutput dock =
+        stripProbe({"strip-inputs", "--settings", R"({"name": "Pip", "runSpeed": 2})", "--bedtime"});
     ASSERT_EQ(dock.exitCode, 0);
     ASSERT_EQ(dock.lines.size(), 1u);
     EXPECT_EQ(dock.lines[0]["speed"].toDouble(), 160);
@@ -84,15 +86,17 @@ TEST(DeliveryProbeStrip, TheRunnersInputsFromTheSettingsTheHomeAndThePresence) {
     EXPECT_EQ(dock.lines[0]["baseEmotion"].toString(), QStringLiteral("sleepy"));
     EXPECT_TRUE(dock.lines[0]["holdState"].isNull());
 
-    const Output home = probe({"strip-inputs", "--settings", "{}", "--display", "1,1512,982,0,33,1512,875,302",
-                               "--home", "0.5,0.5", "--bedtime", "--mood", "thinking"});
+    const StripOutput home =
+        stripProbe({"strip-inputs", "--settings", "{}", "--display", "1,1512,982,0,33,1512,875,302", "--home",
+                    "0.5,0.5", "--bedtime", "--mood", "thinking"});
     ASSERT_EQ(home.exitCode, 0);
     EXPECT_FALSE(home.lines[0]["aboveDock"].toBool());
     EXPECT_TRUE(home.lines[0]["menu"].toBool());
     EXPECT_EQ(home.lines[0]["holdState"].toString(), QStringLiteral("think"));
     EXPECT_EQ(home.lines[0]["baseEmotion"].toString(), QStringLiteral("none"));
 
-    const Output deaf = probe({"strip-inputs", "--settings", "{}", "--mood", "talking", "--presence-reacts", "false"});
+    const StripOutput deaf =
+        stripProbe({"strip-inputs", "--settings", "{}", "--mood", "talking", "--presence-reacts", "false"});
     EXPECT_TRUE(deaf.lines[0]["holdState"].isNull());
 }
 
@@ -111,7 +115,7 @@ TEST(DeliveryProbeStrip, BadInputIsAnErrorWithStatusOne) {
         {{"strip-inputs", "--settings", "{}", "--mood", "grumpy"}, {}},
     };
     for (const auto& c : cases) {
-        const Output run = probe(c.args, c.script);
+        const StripOutput run = stripProbe(c.args, c.script);
         EXPECT_EQ(run.exitCode, 1) << c.args.join(' ').toStdString();
         ASSERT_FALSE(run.lines.empty()) << c.args.join(' ').toStdString();
         EXPECT_TRUE(run.lines.back().contains("error")) << c.args.join(' ').toStdString();
@@ -119,10 +123,11 @@ TEST(DeliveryProbeStrip, BadInputIsAnErrorWithStatusOne) {
 }
 
 TEST(DeliveryProbeStrip, BedtimeAndTheIntrosTexts) {
-    EXPECT_TRUE(probe({"bedtime", "--at", "13:59", "--quiet", "13:00,14:00"}).lines[0]["bedtime"].toBool());
-    EXPECT_FALSE(probe({"bedtime", "--at", "14:00", "--quiet", "13:00,14:00"}).lines[0]["bedtime"].toBool());
-    EXPECT_TRUE(probe({"bedtime", "--at", "23:30"}).lines[0]["bedtime"].toBool());
-    const Output intro = probe({"strip-intro", "--progress", "1", "--name", "Pip", "--user-name", R"("Ann")"});
+    EXPECT_TRUE(stripProbe({"bedtime", "--at", "13:59", "--quiet", "13:00,14:00"}).lines[0]["bedtime"].toBool());
+    EXPECT_FALSE(stripProbe({"bedtime", "--at", "14:00", "--quiet", "13:00,14:00"}).lines[0]["bedtime"].toBool());
+    EXPECT_TRUE(stripProbe({"bedtime", "--at", "23:30"}).lines[0]["bedtime"].toBool());
+    const StripOutput intro =
+        stripProbe({"strip-intro", "--progress", "1", "--name", "Pip", "--user-name", R"("Ann")"});
     EXPECT_EQ(intro.lines[0]["stepLine"].toString(), QStringLiteral("All set!"));
     EXPECT_EQ(intro.lines[0]["hello"].toString(), QStringLiteral("Hi Ann! I'm Pip, your reminder buddy!"));
 }

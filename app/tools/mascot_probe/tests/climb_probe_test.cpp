@@ -13,19 +13,19 @@
 
 namespace {
 
-struct ProbeRun {
+struct ClimbRun {
     int exitCode = -1;
     std::vector<QJsonObject> lines;
 };
 
 // The probe with `steps` on its standard input; one object per printed line.
-ProbeRun probe(const QStringList& args, const QString& steps = {}) {
+ClimbRun climbProbe(const QStringList& args, const QString& steps = {}) {
     QProcess process;
     process.start(QStringLiteral(MASCOT_PROBE_PATH), args);
     process.write(steps.toUtf8());
     process.closeWriteChannel();
     process.waitForFinished(20000);
-    ProbeRun run{process.exitCode(), {}};
+    ClimbRun run{process.exitCode(), {}};
     for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
         if (!line.isEmpty()) run.lines.push_back(QJsonDocument::fromJson(line).object());
     return run;
@@ -35,7 +35,7 @@ const QStringList kQuickClimb{"climb",   "--overlay",        "1440,900", "--star
                               "--scene", "1040,260,210,285", "--ground", "895.2",   "--quick"};
 
 TEST(MascotProbeClimb, AQuickPlanRunsJumpsClimbsAndFalls) {
-    const ProbeRun run = probe(kQuickClimb, "advance 0.015625 128\nprint\nat 0\n");
+    const ClimbRun run = climbProbe(kQuickClimb, "advance 0.015625 128\nprint\nat 0\n");
     ASSERT_EQ(run.exitCode, 0);
     QStringList phases;
     for (std::size_t i = 0; i + 2 < run.lines.size(); ++i)
@@ -65,7 +65,7 @@ TEST(MascotProbeClimb, AQuickPlanRunsJumpsClimbsAndFalls) {
 TEST(MascotProbeClimb, ALongPlanHangsUntilReleased) {
     QStringList args = kQuickClimb;
     args.removeLast();
-    const ProbeRun run = probe(args, "advance 0.0625 160\nprint\nrelease\nadvance 0.0625\nprint\n");
+    const ClimbRun run = climbProbe(args, "advance 0.0625 160\nprint\nrelease\nadvance 0.0625\nprint\n");
     ASSERT_EQ(run.exitCode, 0);
     const QJsonObject hanging = run.lines[run.lines.size() - 3];
     EXPECT_EQ(hanging["phase"].toString(), "hang");
@@ -78,9 +78,9 @@ TEST(MascotProbeClimb, ALongPlanHangsUntilReleased) {
 TEST(MascotProbeDrag, APointerBelowTheOverlayKeepsHisFeetFourPointsUp) {
     for (const char* character : {"girl", "boy"}) {
         SCOPED_TRACE(character);
-        const ProbeRun run = probe({"drag", "--overlay", "1440,900", "--strip", "0,756,1440,144", "--pointer", "700,80",
-                                    "--strip-x", "690", "--character", character},
-                                   "print\nmove 700 5000\ntick 0.015625 512\nprint\n");
+        const ClimbRun run = climbProbe({"drag", "--overlay", "1440,900", "--strip", "0,756,1440,144", "--pointer",
+                                         "700,80", "--strip-x", "690", "--character", character},
+                                        "print\nmove 700 5000\ntick 0.015625 512\nprint\n");
         ASSERT_EQ(run.exitCode, 0);
         const QJsonObject start = run.lines.front();
         EXPECT_EQ(start["phase"].toString(), "grab");
@@ -95,7 +95,7 @@ TEST(MascotProbeDrag, APointerBelowTheOverlayKeepsHisFeetFourPointsUp) {
 }
 
 TEST(MascotProbeDrag, LetGoHeLandsWithin288PointsOfWhereHeWas) {
-    const ProbeRun run = probe(
+    const ClimbRun run = climbProbe(
         {"drag", "--overlay", "1440,900", "--strip", "0,756,1440,144", "--pointer", "700,80", "--hand", "21.8,-51.2"},
         "move 700 400\ntick 0.015625 128\nprint\nrelease 900 0\nrelease 0 0\ntick 0.015625 64\n"
         "print\n");
@@ -114,11 +114,12 @@ TEST(MascotProbeDrag, LetGoHeLandsWithin288PointsOfWhereHeWas) {
 
 TEST(MascotProbeClimb, LandingDustDrawsNothingAtTheEnds) {
     for (const char* progress : {"0", "1"}) {
-        const ProbeRun run = probe({"landing-dust", "--feet", "100,200", "--unit", "0.48", "--progress", progress});
+        const ClimbRun run =
+            climbProbe({"landing-dust", "--feet", "100,200", "--unit", "0.48", "--progress", progress});
         ASSERT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.lines.front()["puffs"].toArray().isEmpty()) << progress;
     }
-    const ProbeRun half = probe({"landing-dust", "--feet", "100,200", "--unit", "0.48", "--progress", "0.5"});
+    const ClimbRun half = climbProbe({"landing-dust", "--feet", "100,200", "--unit", "0.48", "--progress", "0.5"});
     const QJsonArray puffs = half.lines.front()["puffs"].toArray();
     ASSERT_EQ(puffs.size(), 6);
     EXPECT_LT(puffs[0].toObject()["x"].toDouble(), 100);  // the left side first
@@ -155,16 +156,16 @@ TEST(MascotProbeClimb, RefusesBadInput) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const ProbeRun run = probe(row.args, QString::fromLatin1(row.steps));
+        const ClimbRun run = climbProbe(row.args, QString::fromLatin1(row.steps));
         EXPECT_EQ(run.exitCode, 1);
         ASSERT_FALSE(run.lines.empty());
         EXPECT_TRUE(run.lines.back().contains("error"));
     }
 
     // A scene of no width is no error: he shrinks into it and nothing divides by zero.
-    const ProbeRun flat = probe({"climb", "--overlay", "1440,900", "--start", "720,895.2", "--scene", "1040,260,0,285",
-                                 "--ground", "895.2", "--quick"},
-                                "advance 3\nprint\n");
+    const ClimbRun flat = climbProbe({"climb", "--overlay", "1440,900", "--start", "720,895.2", "--scene",
+                                      "1040,260,0,285", "--ground", "895.2", "--quick"},
+                                     "advance 3\nprint\n");
     EXPECT_EQ(flat.exitCode, 0);
     EXPECT_EQ(flat.lines.back()["targetUnit"].toDouble(), 0);
     EXPECT_EQ(flat.lines.back()["phase"].toString(), "done");
@@ -173,7 +174,7 @@ TEST(MascotProbeClimb, RefusesBadInput) {
 TEST(MascotProbeClimb, DrawsTheSheets) {
     const QString out = QStringLiteral("climb-sheet-test.png");
     for (const char* kind : {"climb", "drag"}) {
-        const ProbeRun run = probe({"sheet", kind, "--out", out});
+        const ClimbRun run = climbProbe({"sheet", kind, "--out", out});
         EXPECT_EQ(run.exitCode, 0) << kind;
         EXPECT_FALSE(QImage(out).isNull()) << kind;
         QFile::remove(out);

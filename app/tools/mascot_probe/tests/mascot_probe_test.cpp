@@ -6,15 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/app/probe_run.h"
+#include "app/tools/mascot_probe/tests/mascot_probe_run.h"
 
 namespace {
 
 using zivo::testing::ProbeRun;
-
-ProbeRun runProbe(const QStringList& args) {
-    return zivo::testing::runProbe(QStringLiteral(MASCOT_PROBE_PATH), args, std::chrono::seconds(10));
-}
+using zivo::testing::runMascotProbe;
 
 struct Row {
     QStringList args;
@@ -65,7 +62,7 @@ TEST(MascotProbe, PrintsWhatTheModelComputes) {
         {{"hit-bounds", "--size", "320"}, 1, R"({"error": "--size is not W,H above 0: 320"})"},
     };
     for (const Row& row : rows) {
-        const ProbeRun run = runProbe(row.args);
+        const ProbeRun run = runMascotProbe(row.args);
         const QString command = row.args.join(QLatin1Char(' '));
         EXPECT_EQ(run.exitCode, row.exitCode) << command.toStdString();
         if (*row.out == '\0') {
@@ -84,7 +81,7 @@ namespace {
 TEST(MascotProbe, PosePrintsEveryFieldAfterTheCrossFade) {
     // The delivery facing left has turned by 2.55 s and holds the sign half up.
     const ProbeRun delivery =
-        runProbe({"pose", "--state", "reminderDelivery", "--state-time", "2.55", "--facing", "-1"});
+        runMascotProbe({"pose", "--state", "reminderDelivery", "--state-time", "2.55", "--facing", "-1"});
     EXPECT_EQ(delivery.exitCode, 0);
     EXPECT_TRUE(delivery.out.startsWith(QStringLiteral("{\"bodyX\": 0.0, \"bodyY\": 0.0,")))
         << delivery.out.toStdString();
@@ -94,32 +91,33 @@ TEST(MascotProbe, PosePrintsEveryFieldAfterTheCrossFade) {
     EXPECT_TRUE(delivery.out.endsWith(QStringLiteral("\"running\": false}\n")));
 
     // Half way from celebrate (confetti 1) to idle (none): 0.5.
-    const ProbeRun blend = runProbe({"pose", "--state", "idle", "--previous", "celebrate", "--previous-time", "0.375",
-                                     "--blend", "0.5", "--state-time", "1", "--clock", "1"});
+    const ProbeRun blend = runMascotProbe({"pose", "--state", "idle", "--previous", "celebrate", "--previous-time",
+                                           "0.375", "--blend", "0.5", "--state-time", "1", "--clock", "1"});
     EXPECT_TRUE(blend.out.contains(QStringLiteral("\"confetti\": 0.5,"))) << blend.out.toStdString();
 
-    const ProbeRun sign = runProbe({"pose", "--state", "staticPose", "--holds-sign"});
+    const ProbeRun sign = runMascotProbe({"pose", "--state", "staticPose", "--holds-sign"});
     EXPECT_TRUE(sign.out.contains(QStringLiteral("\"sign\": 1.0,"))) << sign.out.toStdString();
 
     // The mood is laid over the state's pose: a bored buddy at the peak of its yawn.
-    const ProbeRun bored = runProbe({"pose", "--emotion", "bored", "--emotion-time", "4.1"});
+    const ProbeRun bored = runMascotProbe({"pose", "--emotion", "bored", "--emotion-time", "4.1"});
     EXPECT_TRUE(bored.out.contains(QStringLiteral("\"eyes\": \"closed\", \"mouth\": \"shout\",")))
         << bored.out.toStdString();
     EXPECT_TRUE(bored.out.contains(QStringLiteral("\"mouthOpen\": 1.0,"))) << bored.out.toStdString();
 
     // The speaking mouth is laid over the mood's.
-    const ProbeRun speaking = runProbe({"pose", "--emotion", "bored", "--emotion-time", "4.1", "--mouth", "wide,0.5"});
+    const ProbeRun speaking =
+        runMascotProbe({"pose", "--emotion", "bored", "--emotion-time", "4.1", "--mouth", "wide,0.5"});
     EXPECT_TRUE(speaking.out.contains(QStringLiteral("\"mouth\": \"grin\",")));
     EXPECT_TRUE(speaking.out.contains(QStringLiteral("\"mouthOpen\": 0.6,"))) << speaking.out.toStdString();
 
-    const ProbeRun bad = runProbe({"pose", "--outfit", "santa,jumper,scarf"});
+    const ProbeRun bad = runMascotProbe({"pose", "--outfit", "santa,jumper,scarf"});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out, QStringLiteral("{\"error\": \"--outfit does not read: santa,jumper,scarf\"}\n"));
 }
 
 TEST(MascotProbeHome, PrintsEveryLayoutFieldAndTheLogLine) {
-    const auto run = runProbe({QStringLiteral("home"), QStringLiteral("--display"),
-                               QStringLiteral("1,1512,982,0,33,1512,875,302"), QStringLiteral("--home=1,1")});
+    const auto run = runMascotProbe({QStringLiteral("home"), QStringLiteral("--display"),
+                                     QStringLiteral("1,1512,982,0,33,1512,875,302"), QStringLiteral("--home=1,1")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out,
               uR"({"layout": {"display": {"id": 1, "w": 1512.0, "h": 982.0, "vx": 0.0, "vy": 33.0, "vw": 1512.0, )"
@@ -134,7 +132,7 @@ TEST(MascotProbeHome, RefusesWhatDoesNotRead) {
     for (const QStringList& args : {QStringList{"home", "--display", "1,1512,982", "--home", "0.5,0.5"},
                                     QStringList{"home", "--display", "1,1512,982,0,33,1512,875", "--home", "half,0.5"},
                                     QStringList{"home", "--display", "1,1512,982,0,33,1512,875"}}) {
-        const auto run = runProbe(args);
+        const auto run = runMascotProbe(args);
         EXPECT_EQ(run.exitCode, 1) << qPrintable(args.join(' '));
         EXPECT_TRUE(run.out.startsWith(u"{\"error\": ")) << qPrintable(run.out);
     }
@@ -147,14 +145,14 @@ namespace {
 TEST(MascotProbe, SheetWritesALabelledPictureOfEveryCell) {
     const QString out = QDir::temp().filePath(QStringLiteral("mascot-probe-sheet-test.png"));
     QFile::remove(out);
-    const ProbeRun hats = runProbe({"sheet", "hats", "--out", out});
+    const ProbeRun hats = runMascotProbe({"sheet", "hats", "--out", out});
     EXPECT_EQ(hats.exitCode, 0);
     EXPECT_EQ(hats.out, QStringLiteral("{\"out\": \"%1\", \"cells\": 16}\n").arg(out));
     const QImage image(out);
     EXPECT_FALSE(image.isNull());
     QFile::remove(out);
 
-    const ProbeRun unknown = runProbe({"sheet", "hands", "--out", out});
+    const ProbeRun unknown = runMascotProbe({"sheet", "hands", "--out", out});
     EXPECT_EQ(unknown.exitCode, 1);
 }
 
@@ -162,8 +160,8 @@ TEST(MascotProbe, RenderDrawsOneFrameOnATransparentImage) {
     const QString out = QDir::temp().filePath(QStringLiteral("mascot-probe-render-test.png"));
     QFile::remove(out);
     // The desktop strip's buddy at device pixel ratio 2.
-    const ProbeRun run = runProbe({"render", "--state", "idle", "--size", "76.8,96", "--scale", "2", "--out", out,
-                                   "--outfit", "santa,christmasJumper,scarf"});
+    const ProbeRun run = runMascotProbe({"render", "--state", "idle", "--size", "76.8,96", "--scale", "2", "--out", out,
+                                         "--outfit", "santa,christmasJumper,scarf"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, QStringLiteral("{\"out\": \"%1\", \"width\": 154, \"height\": 192}\n").arg(out));
     const QImage image(out);
@@ -176,7 +174,7 @@ TEST(MascotProbe, RenderDrawsOneFrameOnATransparentImage) {
                                     QStringList{"render", "--size", "76.8,96", "--scale", "0", "--out", out},
                                     QStringList{"render", "--size", "76.8,96"},
                                     QStringList{"render", "--size", "76.8,96", "--out", out, "--state", "sleep"}}) {
-        const ProbeRun refused = runProbe(args);
+        const ProbeRun refused = runMascotProbe(args);
         EXPECT_EQ(refused.exitCode, 1) << qPrintable(args.join(' '));
         EXPECT_FALSE(QFile::exists(out));
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct ProbeRun {
+struct PresenceRun {
     int exitCode = -1;
     QStringList lines;
 
@@ -17,7 +17,7 @@ struct ProbeRun {
     QJsonObject last() const { return object(int(lines.size()) - 1); }
 };
 
-ProbeRun probe(const QStringList& args, const QString& steps = {}) {
+PresenceRun presenceProbe(const QStringList& args, const QString& steps = {}) {
     QProcess process;
     process.start(QStringLiteral(MASCOT_PROBE_PATH), args);
     process.write(steps.toUtf8());
@@ -28,7 +28,8 @@ ProbeRun probe(const QStringList& args, const QString& steps = {}) {
 }
 
 TEST(MascotProbePresence, AnEmptyThinkingBubbleIsAPillAboveTheBuddy) {
-    const ProbeRun run = probe({"bubble", "--area", "0,0,400,144", "--anchor", "200,67.2", "--dots", "--thought"});
+    const PresenceRun run =
+        presenceProbe({"bubble", "--area", "0,0,400,144", "--anchor", "200,67.2", "--dots", "--thought"});
     ASSERT_EQ(run.exitCode, 0);
     const QJsonObject out = run.object(0);
     EXPECT_EQ(out["size"].toObject()["w"].toDouble(), 46);
@@ -38,9 +39,10 @@ TEST(MascotProbePresence, AnEmptyThinkingBubbleIsAPillAboveTheBuddy) {
 }
 
 TEST(MascotProbePresence, ADoneMomentShowsTheReplyAndLingers) {
-    const ProbeRun run = probe({"presence"},
-                               "update {\"enabled\": true, \"speaking\": true, \"reply\": \"All done.\"}\n"
-                               "print\nupdate {\"enabled\": true}\nadvance 1200\nprint\nadvance 800\nprint\n");
+    const PresenceRun run =
+        presenceProbe({"presence"},
+                      "update {\"enabled\": true, \"speaking\": true, \"reply\": \"All done.\"}\n"
+                      "print\nupdate {\"enabled\": true}\nadvance 1200\nprint\nadvance 800\nprint\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.join('\n').toStdString();
     EXPECT_TRUE(run.object(0)["lipSync"].toBool());
     EXPECT_EQ(run.object(1)["shownMood"].toString(), "done");
@@ -50,17 +52,17 @@ TEST(MascotProbePresence, ADoneMomentShowsTheReplyAndLingers) {
 }
 
 TEST(MascotProbePresence, WithoutReactingThereIsNoBubbleWhateverTheMood) {
-    const ProbeRun run = probe({"presence", "--no-react"},
-                               "update {\"enabled\": true, \"wake\": true}\nprint\nfailed\nprint\n"
-                               "silent \"Fine.\"\nprint\n");
+    const PresenceRun run = presenceProbe({"presence", "--no-react"},
+                                          "update {\"enabled\": true, \"wake\": true}\nprint\nfailed\nprint\n"
+                                          "silent \"Fine.\"\nprint\n");
     ASSERT_EQ(run.exitCode, 0);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(run.object(i)["bubble"].isNull()) << i;
 }
 
 TEST(MascotProbePresence, TheLayerFadesTheBubbleOutAndStops) {
-    const ProbeRun run = probe({"presence-layer", "--width", "600"},
-                               "update {\"enabled\": true, \"wake\": true}\nframe 0.05 5\nprint\n"
-                               "update {}\nframe 0.05 2\nprint\nframe 0.05 6\nprint\n");
+    const PresenceRun run = presenceProbe({"presence-layer", "--width", "600"},
+                                          "update {\"enabled\": true, \"wake\": true}\nframe 0.05 5\nprint\n"
+                                          "update {}\nframe 0.05 2\nprint\nframe 0.05 6\nprint\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.join('\n').toStdString();
     EXPECT_EQ(run.object(0)["bubble"].toDouble(), 1);
     EXPECT_TRUE(run.object(0)["waveDrawn"].toBool());
@@ -71,7 +73,7 @@ TEST(MascotProbePresence, TheLayerFadesTheBubbleOutAndStops) {
 }
 
 TEST(MascotProbePresence, ShorteningsPrintTheirText) {
-    const ProbeRun run = probe({"presence-text", "transcript-tail", "  short  words "});
+    const PresenceRun run = presenceProbe({"presence-text", "transcript-tail", "  short  words "});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.object(0)["text"].toString(), "short words");
 }
@@ -94,7 +96,7 @@ TEST(MascotProbePresence, BadInputIsRefused) {
         {{"presence-layer", "--strip-x", "left"}, ""},
     };
     for (const auto& row : rows) {
-        const ProbeRun run = probe(row.args, QString::fromUtf8(row.steps));
+        const PresenceRun run = presenceProbe(row.args, QString::fromUtf8(row.steps));
         EXPECT_EQ(run.exitCode, 1) << row.args.join(' ').toStdString() << " " << row.steps;
         EXPECT_TRUE(run.last().contains("error")) << run.lines.join('\n').toStdString();
     }

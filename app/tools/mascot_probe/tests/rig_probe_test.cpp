@@ -9,18 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "app/buddy/rig/tests/fixture_rig.h"
-#include "testing/app/probe_run.h"
+#include "app/tools/mascot_probe/tests/mascot_probe_run.h"
 
 #include <numbers>
 
 namespace {
 
 using zivo::testing::ProbeRun;
+using zivo::testing::runMascotProbe;
 namespace fixture = zivo::buddy::fixture;
-
-ProbeRun runProbe(const QStringList& args) {
-    return zivo::testing::runProbe(QStringLiteral(MASCOT_PROBE_PATH), args, std::chrono::seconds(10));
-}
 
 class RigProbe : public ::testing::Test {
 protected:
@@ -35,17 +32,17 @@ protected:
 };
 
 TEST_F(RigProbe, ClimbRiseAndAngles) {
-    const auto rise = runProbe({"climb-rise", "0", "1", "2.5"});
+    const auto rise = runMascotProbe({"climb-rise", "0", "1", "2.5"});
     EXPECT_EQ(rise.exitCode, 0);
     EXPECT_TRUE(rise.out.startsWith(R"({"climbRise": [0.0, 24.0, 60.0], "climbReach": 122.67)"))
         << rise.out.toStdString();
 
-    const auto wrap = runProbe({"rig-math", "wrap", "4.71238898038469"});
+    const auto wrap = runMascotProbe({"rig-math", "wrap", "4.71238898038469"});
     EXPECT_EQ(wrap.exitCode, 0);
     EXPECT_NEAR(wrap.json()["wrap"].toDouble(), -std::numbers::pi / 2, 1e-12);
 
     const auto ik =
-        runProbe({"ik", "--root", "0,0", "--target", "0,100", "--upper", "20", "--lower", "18", "--bend", "1"});
+        runMascotProbe({"ik", "--root", "0,0", "--target", "0,100", "--upper", "20", "--lower", "18", "--bend", "1"});
     EXPECT_EQ(ik.exitCode, 0);
     EXPECT_EQ(ik.json()["middle"].toArray(), QJsonArray({0.0, 20.0}));
 }
@@ -54,18 +51,18 @@ TEST_F(RigProbe, AMalformedDocumentPrintsOneErrorAndFails) {
     auto doc = fixture::document();
     doc["views"].erase("side");
     for (const auto& path : {write("bad.json", fixture::text(doc)), write("not.json", "{\"scale\": 1,")}) {
-        const auto run = runProbe({"rig-info", path});
+        const auto run = runMascotProbe({"rig-info", path});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out.count('\n'), 1);
         EXPECT_TRUE(run.json().contains("error")) << run.out.toStdString();
     }
-    EXPECT_EQ(runProbe({"rig-info", write("bad.json", fixture::text(doc))}).out.trimmed(),
+    EXPECT_EQ(runMascotProbe({"rig-info", write("bad.json", fixture::text(doc))}).out.trimmed(),
               R"({"error": "rig document: views: key \"side\" is missing"})");
 }
 
 TEST_F(RigProbe, InfoSolveAndGaitOnTheFixture) {
     const QString rig = write("rig.json", fixture::text(fixture::document()));
-    const auto info = runProbe({"rig-info", rig});
+    const auto info = runMascotProbe({"rig-info", rig});
     ASSERT_EQ(info.exitCode, 0) << info.out.toStdString();
     const auto front = info.json()["views"].toObject()["front"].toObject();
     EXPECT_EQ(front["textForm"].toString(), "RigViewKind.front");
@@ -73,16 +70,16 @@ TEST_F(RigProbe, InfoSolveAndGaitOnTheFixture) {
     EXPECT_EQ(front["headFirstOrder"].toArray().first().toObject()["image"].toString(), "head");
 
     const auto solve =
-        runProbe({"rig-solve", rig, "--view", "side", "--rest", "--thigh-angle", "1,0.5", "--world", "1,2"});
+        runMascotProbe({"rig-solve", rig, "--view", "side", "--rest", "--thigh-angle", "1,0.5", "--world", "1,2"});
     ASSERT_EQ(solve.exitCode, 0) << solve.out.toStdString();
     EXPECT_EQ(solve.json()["pose"].toObject()["thighAngle"].toArray()[1].toDouble(), 0.5);
     EXPECT_EQ(solve.json()["world"].toArray(), QJsonArray({QJsonArray({1.0, 2.0})}));
     EXPECT_TRUE(solve.json()["parts"].toArray()[0].toObject()["tinted"].toBool());  // upperArm1 in the side view
 
-    const auto land = runProbe({"rig-gait", rig, "land", "--squash", "0.5"});
+    const auto land = runMascotProbe({"rig-gait", rig, "land", "--squash", "0.5"});
     ASSERT_EQ(land.exitCode, 0) << land.out.toStdString();
     EXPECT_NEAR(land.json()["pose"].toObject()["pelvisShift"].toArray()[1].toDouble(), 20.8, 1e-12);
-    EXPECT_EQ(runProbe({"rig-gait", rig, "moonwalk"}).exitCode, 1);
+    EXPECT_EQ(runMascotProbe({"rig-gait", rig, "moonwalk"}).exitCode, 1);
 }
 
 TEST_F(RigProbe, RendersTheFixtureWithTestImages) {
@@ -96,8 +93,8 @@ TEST_F(RigProbe, RendersTheFixtureWithTestImages) {
         ASSERT_TRUE(image.save(dir.filePath("images/" + name + ".png")));
     }
     const QString out = dir.filePath("walk.png");
-    const auto run = runProbe({"rig-render", rig, "--images", dir.filePath("images"), "--gait", "walk", "--phase", "1",
-                               "--like", "walk_01", "--out", out});
+    const auto run = runMascotProbe({"rig-render", rig, "--images", dir.filePath("images"), "--gait", "walk", "--phase",
+                                     "1", "--like", "walk_01", "--out", out});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
     const QImage picture(out);
     ASSERT_EQ(picture.size(), QSize(366, 512));
@@ -107,7 +104,7 @@ TEST_F(RigProbe, RendersTheFixtureWithTestImages) {
 }
 
 TEST_F(RigProbe, ExportsTheShippedArtInLoadOrder) {
-    const auto run = runProbe({"assets", "--out", dir.filePath("art")});
+    const auto run = runMascotProbe({"assets", "--out", dir.filePath("art")});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
     const QJsonArray files = run.json()["files"].toArray();
     // Frames, then faces, then the rig document, then its images in the document's order.
@@ -130,7 +127,7 @@ TEST_F(RigProbe, ExportsTheShippedArtInLoadOrder) {
             EXPECT_FALSE(QImage(dir.filePath("art/" + file)).isNull()) << file.toStdString();
         }
     }
-    EXPECT_EQ(runProbe({"assets"}).exitCode, 1);
+    EXPECT_EQ(runMascotProbe({"assets"}).exitCode, 1);
 }
 
 }  // namespace

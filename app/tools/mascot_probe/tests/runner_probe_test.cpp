@@ -9,7 +9,7 @@
 
 namespace {
 
-struct ProbeRun {
+struct RunnerRun {
     int exitCode = -1;
     QStringList lines;
 
@@ -17,7 +17,7 @@ struct ProbeRun {
 };
 
 // The probe with `steps` on its standard input, as a developer pipes them.
-ProbeRun probe(const QStringList& args, const QString& steps = {}) {
+RunnerRun runnerProbe(const QStringList& args, const QString& steps = {}) {
     QProcess process;
     process.start(QStringLiteral(MASCOT_PROBE_PATH), args);
     process.write(steps.toUtf8());
@@ -28,7 +28,7 @@ ProbeRun probe(const QStringList& args, const QString& steps = {}) {
 }
 
 TEST(MascotProbeMotion, PrintsTheZoneAndHomeOfTheStrip) {
-    const ProbeRun run = probe({"motion", "--width", "1000"}, "print\n");
+    const RunnerRun run = runnerProbe({"motion", "--width", "1000"}, "print\n");
     ASSERT_EQ(run.exitCode, 0);
     const QJsonObject line = run.object(0);
     EXPECT_DOUBLE_EQ(line["zone"]["left"].toDouble(), 507.6);
@@ -40,9 +40,9 @@ TEST(MascotProbeMotion, PrintsTheZoneAndHomeOfTheStrip) {
 
 TEST(MascotProbeMotion, ScriptedDrawsReplayAWanderAndAHomecomingArrives) {
     // Delays of 3 s; the decision walks right 17.28 x (4 + 5 x 0.2) = 86.4.
-    const ProbeRun run =
-        probe({"motion", "--width", "1000", "--mischief", "3", "--jitter", "0", "--random", "0.5,0.5,0.5,0.3,0.2"},
-              "tick 0.1 31\nprint\ncome-home\ntick 0.1 100\n");
+    const RunnerRun run = runnerProbe(
+        {"motion", "--width", "1000", "--mischief", "3", "--jitter", "0", "--random", "0.5,0.5,0.5,0.3,0.2"},
+        "tick 0.1 31\nprint\ncome-home\ntick 0.1 100\n");
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.object(0)["gait"].toString(), QStringLiteral("walk"));
     EXPECT_DOUBLE_EQ(run.object(0)["target"].toDouble(), 800.1 + 86.4);
@@ -50,7 +50,7 @@ TEST(MascotProbeMotion, ScriptedDrawsReplayAWanderAndAHomecomingArrives) {
 }
 
 TEST(MascotProbeMotion, AStripWithoutWidthMovesNothing) {
-    const ProbeRun run = probe({"motion", "--width", "-20"}, "enter-at run 300\ntick 0.1 50\nprint\n");
+    const RunnerRun run = runnerProbe({"motion", "--width", "-20"}, "enter-at run 300\ntick 0.1 50\nprint\n");
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_DOUBLE_EQ(run.object(0)["x"].toDouble(), 300);
     EXPECT_DOUBLE_EQ(run.object(0)["startDelay"].toDouble(), 0.12);
@@ -71,15 +71,15 @@ TEST(MascotProbeMotion, BadInputIsRefused) {
         {{"runner", "--width", "x"}, ""},
     };
     for (const auto& row : rows) {
-        const ProbeRun run = probe(row.args, QString::fromUtf8(row.steps));
+        const RunnerRun run = runnerProbe(row.args, QString::fromUtf8(row.steps));
         EXPECT_EQ(run.exitCode, 1) << row.args.join(' ').toStdString();
         EXPECT_TRUE(run.object(int(run.lines.size()) - 1).contains("error")) << run.lines.join('\n').toStdString();
     }
 }
 
 TEST(MascotProbeRunner, AClickIsLoggedTappedAndRunsHimToTheSide) {
-    const ProbeRun run =
-        probe({"runner", "--width", "800", "--random", "0.5"}, "frame 0.05 4\ntap\nframe 0.05 10\nprint\n");
+    const RunnerRun run =
+        runnerProbe({"runner", "--width", "800", "--random", "0.5"}, "frame 0.05 4\ntap\nframe 0.05 10\nprint\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.join('\n').toStdString();
     ASSERT_EQ(run.lines.size(), 4);
     EXPECT_TRUE(run.object(0)["log"].toString().startsWith(QStringLiteral("press on him at (")));
@@ -92,8 +92,8 @@ TEST(MascotProbeRunner, AClickIsLoggedTappedAndRunsHimToTheSide) {
 }
 
 TEST(MascotProbeRunner, UnderReducedMotionAReturnEndsAtHome) {
-    const ProbeRun run =
-        probe({"runner", "--width", "1000", "--reduce-motion"}, "place stage\nplace returning from-left\nprint\n");
+    const RunnerRun run = runnerProbe({"runner", "--width", "1000", "--reduce-motion"},
+                                      "place stage\nplace returning from-left\nprint\n");
     ASSERT_EQ(run.exitCode, 0);
     QStringList places;
     for (int i = 0; i < run.lines.size() - 1; ++i) places << run.object(i)["place"].toString();
@@ -103,14 +103,14 @@ TEST(MascotProbeRunner, UnderReducedMotionAReturnEndsAtHome) {
 }
 
 TEST(MascotProbePresence, TheListeningWaveSitsBesideTheEarAndBadEarsAreRefused) {
-    const ProbeRun run =
-        probe({"listening-wave", "--area", "0,0,400,144", "--ear", "characterLeft", "--x", "100", "--ground", "144"});
+    const RunnerRun run = runnerProbe(
+        {"listening-wave", "--area", "0,0,400,144", "--ear", "characterLeft", "--x", "100", "--ground", "144"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_DOUBLE_EQ(run.object(0).value("ear")["x"].toDouble(), 114.4);
     EXPECT_DOUBLE_EQ(run.object(0).value("rect")["x"].toDouble(), 117.4);
     EXPECT_EQ(run.object(0)["bars"].toArray().size(), 5);
-    const ProbeRun bad =
-        probe({"listening-wave", "--area", "0,0,400,144", "--ear", "nose", "--x", "100", "--ground", "144"});
+    const RunnerRun bad =
+        runnerProbe({"listening-wave", "--area", "0,0,400,144", "--ear", "nose", "--x", "100", "--ground", "144"});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(bad.object(0).contains("error"));
 }

@@ -11,18 +11,15 @@
 #include <cstdlib>
 #include <utility>
 
-#include "testing/app/probe_run.h"
+#include "app/tools/mascot_probe/tests/mascot_probe_run.h"
 
 namespace {
 
 using zivo::testing::ProbeRun;
-
-ProbeRun runProbe(const QStringList& args) {
-    return zivo::testing::runProbe(QStringLiteral(MASCOT_PROBE_PATH), args, std::chrono::seconds(30));
-}
+using zivo::testing::runMascotProbe;
 
 QJsonObject lookOf(const QStringList& args) {
-    const ProbeRun run = runProbe(QStringList{"look"} + args);
+    const ProbeRun run = runMascotProbe(QStringList{"look"} + args);
     EXPECT_EQ(run.exitCode, 0) << qPrintable(run.out);
     return QJsonDocument::fromJson(run.out.toUtf8()).object();
 }
@@ -38,15 +35,15 @@ TEST(MascotProbeSprite, LookPrintsTheChosenFrameFaceAndCrossFade) {
     EXPECT_EQ(fading["previous"].toObject()["face"].toString(), "face_wink");
     EXPECT_FALSE(fading["sameAs"].toBool());
 
-    EXPECT_EQ(runProbe({"look", "--rig", "/nonexistent/rig.json"}).exitCode, 1);
+    EXPECT_EQ(runMascotProbe({"look", "--rig", "/nonexistent/rig.json"}).exitCode, 1);
 }
 
 TEST(MascotProbeSprite, TheSpriteBoyFacingLeftMirrorsHimFacingRight) {
     const QString right = QDir::temp().filePath(QStringLiteral("mascot-probe-sprite-right.png"));
     const QString left = QDir::temp().filePath(QStringLiteral("mascot-probe-sprite-left.png"));
     for (const auto& [facing, out] : {std::pair{"1", right}, std::pair{"-1", left}}) {
-        const ProbeRun run = runProbe({"render", "--renderer", "sprite", "--no-rig", "--state", "wink", "--facing",
-                                       facing, "--size", "120,150", "--out", out});
+        const ProbeRun run = runMascotProbe({"render", "--renderer", "sprite", "--no-rig", "--state", "wink",
+                                             "--facing", facing, "--size", "120,150", "--out", out});
         ASSERT_EQ(run.exitCode, 0) << qPrintable(run.out);
     }
     const QImage a(right);
@@ -66,7 +63,7 @@ TEST(MascotProbeSprite, TheSpriteBoyFacingLeftMirrorsHimFacingRight) {
     QFile::remove(right);
     QFile::remove(left);
 
-    EXPECT_EQ(runProbe({"render", "--renderer", "paper", "--size", "120,150", "--out", right}).exitCode, 1);
+    EXPECT_EQ(runMascotProbe({"render", "--renderer", "paper", "--size", "120,150", "--out", right}).exitCode, 1);
     EXPECT_FALSE(QFile::exists(right));
 }
 
@@ -75,8 +72,8 @@ TEST(MascotProbeSprite, TheSpriteBoyFacingLeftMirrorsHimFacingRight) {
 TEST(MascotProbeSprite, EachCharacterIsDrawnByItsOwnRenderer) {
     const auto rendered = [](const QString& renderer, const QString& character) {
         const QString out = QDir::temp().filePath(QStringLiteral("mascot-probe-%1-%2.png").arg(renderer, character));
-        const ProbeRun run = runProbe({"render", "--renderer", renderer, "--character", character, "--state", "wink",
-                                       "--size", "120,150", "--out", out});
+        const ProbeRun run = runMascotProbe({"render", "--renderer", renderer, "--character", character, "--state",
+                                             "wink", "--size", "120,150", "--out", out});
         EXPECT_EQ(run.exitCode, 0) << qPrintable(run.out);
         QImage image(out);
         QFile::remove(out);

@@ -25,7 +25,7 @@ ScriptRun runScript(const QStringList& args, const QString& steps = {}) {
             QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)};
 }
 
-struct Row {
+struct StageRow {
     const char* name;
     QStringList args;
     const char* steps;
@@ -35,7 +35,7 @@ struct Row {
 
 // The examples of the stage and motion Parts, and the refusals.
 TEST(MascotProbeStage, PrintsWhatTheModelsDecide) {
-    const Row rows[] = {
+    const StageRow rows[] = {
         {"a step over the sticky note announces its cue, then its end",
          {"actor", "--state", "stickyNote"},
          "tick 2\nprint\n",
@@ -128,7 +128,7 @@ TEST(MascotProbeStage, PrintsWhatTheModelsDecide) {
         {"an entry that does not exist", {"stage", "--size", "300,400", "--entry", "flying"}, "", 1, {R"({"error")"}},
         {"a setting of nothing", {"stage", "--size", "300,400"}, "set colour red\n", 1, {R"({"error")"}},
     };
-    for (const Row& row : rows) {
+    for (const StageRow& row : rows) {
         const ScriptRun run = runScript(row.args, QString::fromUtf8(row.steps));
         EXPECT_EQ(run.exitCode, row.exitCode) << row.name;
         ASSERT_EQ(run.lines.size(), row.lines.size()) << row.name << "\n" << run.lines.join('\n').toStdString();

@@ -1,3 +1,4 @@
+#include "app/tools/screens_probe/tests/screens_probe_run.h"
 #include "testing/app/probe_run.h"
 
 #include <QJsonArray>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using zivo::testing::objectNamed;
 
 using zivo::testing::ProbeRun;
 
@@ -22,12 +25,6 @@ QList<QJsonObject> steps(const ProbeRun& run) {
     for (const QString& line : run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         out.append(QJsonDocument::fromJson(line.toUtf8()).object());
     return out;
-}
-
-QJsonObject object(const QJsonObject& step, const QString& name) {
-    for (const QJsonValue& o : step.value("objects").toArray())
-        if (o.toObject().value("name").toString() == name) return o.toObject();
-    return {};
 }
 
 QStringList texts(const QJsonObject& step) {
@@ -102,9 +99,9 @@ TEST(ScreensProbeWardrobe, ALookThenOneNewHatMakesTheOutfitCustom) {
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
     const QList<QJsonObject> s = steps(run);
     ASSERT_EQ(s.size(), 3);
-    EXPECT_TRUE(object(s[0], "preset-chef").value("checked").toBool());
-    EXPECT_FALSE(object(s[1], "preset-chef").value("checked").toBool());
-    EXPECT_TRUE(object(s[1], "item-party").value("checked").toBool());
+    EXPECT_TRUE(objectNamed(s[0], "preset-chef").value("checked").toBool());
+    EXPECT_FALSE(objectNamed(s[1], "preset-chef").value("checked").toBool());
+    EXPECT_TRUE(objectNamed(s[1], "item-party").value("checked").toBool());
     // Nothing is stored until the outfit is worn.
     EXPECT_EQ(s[1].value("updates").toInt(), 0);
     const QJsonObject outfit = s[2].value("settings").toObject().value("outfit").toObject();
@@ -124,8 +121,8 @@ TEST(ScreensProbeWardrobe, AStoredLockedPieceOpensReplacedAndWearingStoresTheRep
     const QList<QJsonObject> s = steps(run);
     ASSERT_EQ(s.size(), 2);
     // The locked chip takes no click; "No hat" and the T-shirt stand in.
-    EXPECT_TRUE(object(s[0], "item-none").value("checked").toBool());
-    EXPECT_FALSE(object(s[0], "item-witch").value("enabled").toBool());
+    EXPECT_TRUE(objectNamed(s[0], "item-none").value("checked").toBool());
+    EXPECT_FALSE(objectNamed(s[0], "item-witch").value("enabled").toBool());
     EXPECT_TRUE(texts(s[0]).contains("Witch hat · Unlocks at Halloween"));
     const QJsonObject outfit = s[1].value("settings").toObject().value("outfit").toObject();
     EXPECT_EQ(outfit.value("hat").toString(), "none");
@@ -142,7 +139,7 @@ TEST(ScreensProbeWardrobe, WearThisWaitsWhileAChosenPieceIsLocked) {
     const ProbeRun december = probe(
         {"screen", "wardrobe", "--now", "2026-12-26T10:00", "--fixture", kGirl, "--do", "click=preset-christmas"});
     ASSERT_EQ(december.exitCode, 0) << december.out.toStdString();
-    EXPECT_TRUE(object(steps(december)[0], "save-outfit").value("enabled").toBool());
+    EXPECT_TRUE(objectNamed(steps(december)[0], "save-outfit").value("enabled").toBool());
     // Chosen just before the season ends: once it has ended the next change
     // finds the chosen pieces locked and "Wear this" waits.
     const ProbeRun midnight =
@@ -151,12 +148,12 @@ TEST(ScreensProbeWardrobe, WearThisWaitsWhileAChosenPieceIsLocked) {
     ASSERT_EQ(midnight.exitCode, 0) << midnight.out.toStdString();
     const QList<QJsonObject> late = steps(midnight);
     ASSERT_EQ(late.size(), 4);
-    EXPECT_FALSE(object(late[2], "save-outfit").value("enabled").toBool());
+    EXPECT_FALSE(objectNamed(late[2], "save-outfit").value("enabled").toBool());
     EXPECT_EQ(late[3].value("updates").toInt(), 0);
     const ProbeRun locked = probe(
         {"screen", "wardrobe", "--now", "2026-12-27T10:00", "--fixture", kGirl, "--do", "click=preset-christmas"});
     const QJsonObject step = steps(locked).value(0);
-    EXPECT_FALSE(object(step, "preset-christmas").value("enabled").toBool());
+    EXPECT_FALSE(objectNamed(step, "preset-christmas").value("enabled").toBool());
     EXPECT_TRUE(texts(step).contains("Unlocks at Christmas"));
     EXPECT_EQ(step.value("updates").toInt(), 0);
 }
@@ -167,8 +164,8 @@ TEST(ScreensProbeWardrobe, TheBoyKeepsHisHoodieButALookStillSetsItsTop) {
                "--do", "click=preset-pyjamas", "--do", "click=save-outfit"});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
     const QList<QJsonObject> s = steps(run);
-    EXPECT_TRUE(object(s[0], "tops-fixed").value("visible").toBool());
-    EXPECT_TRUE(object(s[0], "item-tshirt").isEmpty());
+    EXPECT_TRUE(objectNamed(s[0], "tops-fixed").value("visible").toBool());
+    EXPECT_TRUE(objectNamed(s[0], "item-tshirt").isEmpty());
     EXPECT_EQ(s[1].value("settings").toObject().value("outfit").toObject().value("top").toString(), "pyjamas");
 }
 
@@ -184,8 +181,8 @@ TEST(ScreensProbeWardrobe, EveryLayoutShowsThePreviewTheListAndTheButton) {
         ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
         const QJsonObject step = run.json();
         for (const char* name : {"wardrobe-preview", "wardrobe-list", "save-outfit"})
-            EXPECT_TRUE(object(step, name).value("visible").toBool()) << name << l.args.join(' ').toStdString();
-        EXPECT_EQ(object(step, "wardrobe-pieces").value("visible").toBool(), l.piecesLine)
+            EXPECT_TRUE(objectNamed(step, name).value("visible").toBool()) << name << l.args.join(' ').toStdString();
+        EXPECT_EQ(objectNamed(step, "wardrobe-pieces").value("visible").toBool(), l.piecesLine)
             << l.args.join(' ').toStdString();
         EXPECT_EQ(texts(step).contains("Wardrobe"), !l.args.contains("--embedded"));
     }
@@ -251,8 +248,8 @@ TEST(ScreensProbeBuddy, TheRunnerSwitchedOffDisablesBothSliders) {
     const QJsonObject step = run.json();
     EXPECT_FALSE(step.value("settings").toObject().value("showRunner").toBool());
     for (const char* name : {"run-speed", "mischief"}) {
-        EXPECT_TRUE(object(step, name).value("visible").toBool()) << name;
-        EXPECT_FALSE(object(step, name).value("enabled").toBool()) << name;
+        EXPECT_TRUE(objectNamed(step, name).value("visible").toBool()) << name;
+        EXPECT_FALSE(objectNamed(step, name).value("enabled").toBool()) << name;
     }
 }
 
@@ -264,7 +261,7 @@ TEST(ScreensProbeBuddy, UseSuggestedVoiceClearsTheChoiceAndPreviewsOnce) {
     const QList<QJsonObject> s = steps(run);
     ASSERT_EQ(s.size(), 2);
     EXPECT_TRUE(texts(s[0]).contains("Alice · British · Clear, engaging educator"));
-    EXPECT_TRUE(object(s[0], "voice-buddy_alice").value("checked").toBool());
+    EXPECT_TRUE(objectNamed(s[0], "voice-buddy_alice").value("checked").toBool());
     EXPECT_EQ(s[0].value("settings").toObject().value("voiceId").toString(), "buddy_alice");
     EXPECT_TRUE(s[1].value("settings").toObject().value("voiceId").isNull());
     const QJsonArray calls = s[1].value("speaker").toArray();
@@ -282,10 +279,10 @@ TEST(ScreensProbeBuddy, SwitchingToTheGirlShowsTheVoiceNoteForFourSeconds) {
     const QList<QJsonObject> s = steps(run);
     ASSERT_EQ(s.size(), 3);
     EXPECT_EQ(s[0].value("settings").toObject().value("character").toString(), "girl");
-    EXPECT_EQ(object(s[0], "voice-note").value("visible").toBool(), true);
+    EXPECT_EQ(objectNamed(s[0], "voice-note").value("visible").toBool(), true);
     EXPECT_TRUE(texts(s[0]).contains("🔊 Switched to Alice to match Pip"));
-    EXPECT_TRUE(object(s[1], "voice-note").value("visible").toBool());
-    EXPECT_FALSE(object(s[2], "voice-note").value("visible").toBool());
+    EXPECT_TRUE(objectNamed(s[1], "voice-note").value("visible").toBool());
+    EXPECT_FALSE(objectNamed(s[2], "voice-note").value("visible").toBool());
 }
 
 TEST(ScreensProbeBuddy, BadStoredValuesShowThePartTextsWithoutACrash) {

@@ -1,4 +1,4 @@
-#include "testing/app/probe_run.h"
+#include "app/tools/screens_probe/tests/screens_probe_run.h"
 #include "testing/backend/backend_process.h"
 
 #include <QJsonArray>
@@ -13,28 +13,14 @@
 namespace {
 
 using nlohmann::json;
+using zivo::testing::jsonArg;
+using zivo::testing::linesOf;
 using zivo::testing::ProbeRun;
-
-ProbeRun runScreensProbe(const QStringList& args) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    return zivo::testing::runProbe(QStringLiteral(SCREENS_PROBE_PATH), args, std::chrono::seconds(60), env);
-}
+using zivo::testing::runScreensProbe;
 
 json lastLine(const ProbeRun& run) {
     const QStringList lines = run.out.trimmed().split(u'\n');
     return json::parse(lines.last().toStdString(), nullptr, false);
-}
-
-std::vector<json> linesOf(const ProbeRun& run) {
-    std::vector<json> out;
-    for (const QString& line : run.out.trimmed().split(u'\n'))
-        out.push_back(json::parse(line.toStdString(), nullptr, false));
-    return out;
-}
-
-QString arg(const json& value) {
-    return QString::fromStdString(value.dump());
 }
 
 TEST(ScreensProbeMail, SettingsReadAsTheControllerActsOnThem) {
@@ -45,13 +31,13 @@ TEST(ScreensProbeMail, SettingsReadAsTheControllerActsOnThem) {
         {json{{"poll_minutes", 9}, {"briefing_time", "x"}}, json{{"pollMinutes", 5}, {"briefingTime", "08:30"}}},
     };
     for (const auto& [settings, expected] : cases) {
-        const json read = lastLine(runScreensProbe({"mail-settings", arg(settings)}));
+        const json read = lastLine(runScreensProbe({"mail-settings", jsonArg(settings)}));
         EXPECT_EQ(read["pollMinutes"], expected["pollMinutes"]) << settings;
         EXPECT_EQ(read["briefingTime"], expected["briefingTime"]) << settings;
     }
     const json flags = lastLine(runScreensProbe(
         {"mail-settings",
-         arg(json{{"notify", "no"}, {"briefing", 1}, {"apple_enabled", true}, {"apple_launch", "true"}})}));
+         jsonArg(json{{"notify", "no"}, {"briefing", 1}, {"apple_enabled", true}, {"apple_launch", "true"}})}));
     EXPECT_EQ(flags, json({{"pollMinutes", 3},
                            {"notify", true},
                            {"briefing", false},
@@ -64,7 +50,8 @@ TEST(ScreensProbeMail, SettingsReadAsTheControllerActsOnThem) {
 
 TEST(ScreensProbeMail, DeliveryTextNamesTheSenders) {
     const json one = lastLine(runScreensProbe(
-        {"mail-delivery", arg(json::array({{{"key", "k"}, {"from_name", "  "}, {"summary", " "}, {"subject", ""}}}))}));
+        {"mail-delivery",
+         jsonArg(json::array({{{"key", "k"}, {"from_name", "  "}, {"summary", " "}, {"subject", ""}}}))}));
     EXPECT_EQ(one, json({{"text", "New email"}, {"title", "Someone"}, {"single", true}, {"firstNames", {"Someone"}}}));
 
     const json mails = json::array({{{"from_name", "Ann Lee"}, {"subject", "a"}},
@@ -72,12 +59,12 @@ TEST(ScreensProbeMail, DeliveryTextNamesTheSenders) {
                                     {{"from_name", "Ann Lee"}},
                                     {{"from_name", "Cy"}},
                                     {{"from_name", "Dee"}}});
-    const json five = lastLine(runScreensProbe({"mail-delivery", arg(mails)}));
+    const json five = lastLine(runScreensProbe({"mail-delivery", jsonArg(mails)}));
     EXPECT_EQ(five["text"], "5 important emails, from Ann, ben and Cy and others.");
     EXPECT_EQ(five["title"], "5 emails");
     EXPECT_EQ(five["firstNames"], json({"Ann", "ben", "Ann", "Cy", "Dee"}));
     const json two = lastLine(runScreensProbe(
-        {"mail-delivery", arg(json::array({{{"from_name", "ann@x.com"}}, {{"from_name", "ann@y.org"}}}))}));
+        {"mail-delivery", jsonArg(json::array({{{"from_name", "ann@x.com"}}, {{"from_name", "ann@y.org"}}}))}));
     EXPECT_EQ(two["text"], "2 important emails, from ann.");
     EXPECT_EQ(runScreensProbe({"mail-delivery", "[]"}).exitCode, 1);
 }
@@ -102,9 +89,9 @@ TEST(ScreensProbeMail, ActBodiesAndCheckedTexts) {
 TEST(ScreensProbeMail, AccountsLabelsAndColours) {
     const json accounts = json::array({{{"id", "apple:mail"}, {"email", "Apple Mail"}, {"nickname", ""}},
                                        {{"id", "imap:me@x.org"}, {"email", "me@x.org"}, {"nickname", "Work"}}});
-    EXPECT_EQ(lastLine(runScreensProbe({"mail-account", arg(accounts), "imap:me@x.org"})),
+    EXPECT_EQ(lastLine(runScreensProbe({"mail-account", jsonArg(accounts), "imap:me@x.org"})),
               json({{"label", "Work"}, {"index", 1}, {"color", "#FFE0803A"}}));
-    EXPECT_EQ(lastLine(runScreensProbe({"mail-account", arg(accounts), "gmail:gone@x.com"})),
+    EXPECT_EQ(lastLine(runScreensProbe({"mail-account", jsonArg(accounts), "gmail:gone@x.com"})),
               json({{"label", "gone@x.com"}, {"index", 0}, {"color", "#FF4285F4"}}));
 }
 
@@ -162,7 +149,7 @@ TEST_F(ScreensProbeMailBackend, FromAFreshLoadToASentReply) {
                                                {{"running", true}, {"messages", {ann, bank}}}})}}},
                        {"reply", {{"ok", true}, {"sent", true}, {"error", nullptr}}}};
     const ProbeRun run =
-        runScreensProbe({"mail", "--base", base(), "--host", arg(host), R"({"call":"load"})",
+        runScreensProbe({"mail", "--base", base(), "--host", jsonArg(host), R"({"call":"load"})",
                          R"({"call":"setApple","args":[true]})", R"({"call":"check"})", R"({"call":"check"})",
                          R"({"call":"act","args":[{"op":"draft","query":"Ann","text":"See you at 5!"}]})",
                          R"({"call":"send"})", R"({"call":"saveSettings","args":[{"poll_minutes":9}]})",

@@ -1,4 +1,4 @@
-#include "testing/app/probe_run.h"
+#include "app/tools/screens_probe/tests/screens_probe_run.h"
 #include "testing/backend/backend_process.h"
 
 #include <gtest/gtest.h>
@@ -10,24 +10,10 @@
 namespace {
 
 using nlohmann::json;
+using zivo::testing::jsonArg;
+using zivo::testing::linesOf;
 using zivo::testing::ProbeRun;
-
-ProbeRun runScreensProbe(const QStringList& args) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    return zivo::testing::runProbe(QStringLiteral(SCREENS_PROBE_PATH), args, std::chrono::seconds(60), env);
-}
-
-std::vector<json> linesOf(const ProbeRun& run) {
-    std::vector<json> out;
-    for (const QString& line : run.out.trimmed().split(u'\n'))
-        out.push_back(json::parse(line.toStdString(), nullptr, false));
-    return out;
-}
-
-QString arg(const json& value) {
-    return QString::fromStdString(value.dump());
-}
+using zivo::testing::runScreensProbe;
 
 bool hasText(const json& screen, const std::string& text) {
     const json& texts = screen["texts"];
@@ -65,7 +51,7 @@ TEST(ScreensProbeMailRoom, SinceTextByWholeMinutesAndHours) {
 
 json screenOf(const json& mail, const QStringList& extra = {}) {
     const ProbeRun run = runScreensProbe(
-        QStringList{"screen", "mail", "--now", "2026-06-17T14:00", "--fixture", arg(json{{"mail", mail}})} + extra);
+        QStringList{"screen", "mail", "--now", "2026-06-17T14:00", "--fixture", jsonArg(json{{"mail", mail}})} + extra);
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
     return linesOf(run).back();
 }
@@ -153,7 +139,7 @@ TEST_F(ScreensProbeMailRoomBackend, CheckShowsNewMailAndADraftIsSentOnceOrDroppe
     runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--do", "click=mail-apple"});
 
     const ProbeRun checked = runScreensProbe(
-        {"screen", "mail", "--base", base(), "--now", local, "--host", arg(host), "--do", "click=mail-check-now"});
+        {"screen", "mail", "--base", base(), "--now", local, "--host", jsonArg(host), "--do", "click=mail-check-now"});
     ASSERT_EQ(checked.exitCode, 0) << checked.out.toStdString();
     const json shown = linesOf(checked).back();
     EXPECT_TRUE(hasText(shown, "Important (1)")) << shown["texts"].dump();
@@ -170,8 +156,8 @@ TEST_F(ScreensProbeMailRoomBackend, CheckShowsNewMailAndADraftIsSentOnceOrDroppe
             if (r["path"] == "/mail/act" && r["body"].value("op", "") == "send") ++count;
         return count;
     };
-    const QString draft = "act=" + arg({{"op", "draft"}, {"key", key}, {"text", "Signed."}});
-    const ProbeRun sent = runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--host", arg(host),
+    const QString draft = "act=" + jsonArg({{"op", "draft"}, {"key", key}, {"text", "Signed."}});
+    const ProbeRun sent = runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--host", jsonArg(host),
                                            "--do", draft, "--do", "click=mail-send"});
     const std::vector<json> sentLines = linesOf(sent);
     EXPECT_TRUE(hasText(sentLines[0], "Reply to Ben Lee"));
@@ -179,8 +165,8 @@ TEST_F(ScreensProbeMailRoomBackend, CheckShowsNewMailAndADraftIsSentOnceOrDroppe
     EXPECT_EQ(sends(sentLines[1]), 1);
     EXPECT_EQ(object(sentLines[1], "mail-send"), nullptr);
 
-    const ProbeRun dropped = runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--host", arg(host),
-                                              "--do", draft, "--do", "click=mail-draft-cancel"});
+    const ProbeRun dropped = runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--host",
+                                              jsonArg(host), "--do", draft, "--do", "click=mail-draft-cancel"});
     const json after = linesOf(dropped).back();
     EXPECT_EQ(object(after, "mail-draft"), nullptr);
     EXPECT_EQ(sends(after), 0);

@@ -1,3 +1,4 @@
+#include "app/tools/screens_probe/tests/screens_probe_run.h"
 #include "testing/app/probe_run.h"
 #include "testing/backend/backend_process.h"
 
@@ -9,6 +10,8 @@
 
 namespace {
 
+using zivo::testing::objectNamed;
+
 using zivo::testing::ProbeRun;
 
 ProbeRun screensProbe(const QStringList& args) {
@@ -17,7 +20,7 @@ ProbeRun screensProbe(const QStringList& args) {
     return zivo::testing::runProbe(QStringLiteral(SCREENS_PROBE_PATH), args, std::chrono::seconds(60), env);
 }
 
-QList<QJsonObject> linesOf(const ProbeRun& run) {
+QList<QJsonObject> objectLines(const ProbeRun& run) {
     QList<QJsonObject> out;
     for (const QString& line : run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         out.append(QJsonDocument::fromJson(line.toUtf8()).object());
@@ -118,7 +121,7 @@ TEST_F(ScreensProbeMemoryBackend, TheControllerKeepsOnlyWhatItShould) {
          R"({"call":"spokenSearch","args":["bank"]})", R"({"call":"turnOff"})",
          R"({"call":"saveSettings","args":[{"retention_days":14}]})"});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
-    const QList<QJsonObject> lines = linesOf(run);
+    const QList<QJsonObject> lines = objectLines(run);
     QList<QJsonValue> results;
     QStringList segmentPosts;
     int step = -1;
@@ -154,7 +157,7 @@ TEST_F(ScreensProbeMemoryBackend, TheCountOfASavedCaptureAndADeleteThatClearsThe
                       R"({"call":"capture","args":{"text":"we moved the launch to May"}})",
                       R"({"call":"saveSettings","args":[{"ai_daily_cap":900}]})", R"({"call":"deleteAll"})"});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
-    const QJsonObject state = linesOf(run).last().value("state").toObject();
+    const QJsonObject state = objectLines(run).last().value("state").toObject();
     EXPECT_EQ(state.value("error"), QJsonValue::Null);
     EXPECT_EQ(state.value("segmentsToday").toInt(), 0);
     EXPECT_TRUE(state.value("statusLine").toString().startsWith(QStringLiteral("Memory on · 0 heard today")));
@@ -165,7 +168,7 @@ TEST(ScreensProbeMemoryStopped, AStoppedBackendIsNamed) {
     const ProbeRun run =
         screensProbe({"memory", "--base", QStringLiteral("http://127.0.0.1:%1").arg(port), R"({"call":"load"})"});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
-    const QJsonObject state = linesOf(run).last().value("state").toObject();
+    const QJsonObject state = objectLines(run).last().value("state").toObject();
     EXPECT_EQ(state.value("error"),
               QJsonValue(QStringLiteral("Memory needs the backend. Check that Zivo is connected.")));
     EXPECT_FALSE(state.value("loaded").toBool());
@@ -179,17 +182,11 @@ TEST(ScreensProbeMemoryStopped, AStoppedBackendIsNamed) {
 
 // The room as a user drives it, over a fixture.
 QJsonObject lastScreen(const ProbeRun& run) {
-    return linesOf(run).last();
+    return objectLines(run).last();
 }
 
 bool has(const QJsonObject& screen, const QString& text) {
     return screen.value("texts").toArray().contains(text);
-}
-
-QJsonObject object(const QJsonObject& screen, const QString& name) {
-    for (const QJsonValue& o : screen.value("objects").toArray())
-        if (o.toObject().value("name") == name) return o.toObject();
-    return {};
 }
 
 TEST(ScreensProbeMemoryRoom, TheOffCardAndNotNow) {
@@ -199,8 +196,8 @@ TEST(ScreensProbeMemoryRoom, TheOffCardAndNotNow) {
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
     const QJsonObject screen = lastScreen(run);
     EXPECT_TRUE(has(screen, QStringLiteral("Memory is off. Nothing is saved.")));
-    EXPECT_FALSE(object(screen, QStringLiteral("memory-not-now")).value("visible").toBool());
-    EXPECT_TRUE(object(screen, QStringLiteral("memory-turn-on")).value("visible").toBool());
+    EXPECT_FALSE(objectNamed(screen, QStringLiteral("memory-not-now")).value("visible").toBool());
+    EXPECT_TRUE(objectNamed(screen, QStringLiteral("memory-turn-on")).value("visible").toBool());
     bool oneDay = false;
     for (const QJsonValue& t : screen.value("texts").toArray())
         oneDay = oneDay || t.toString().contains(QStringLiteral("on this computer for 1 day, then"));
@@ -218,14 +215,14 @@ TEST(ScreensProbeMemoryRoom, CapSearchCopyAndAFailedDelete) {
                       "click=memory-copy", "--do", "click=memory-tab-heard", "--do", "set=memory-search=BANK", "--do",
                       "click=memory-delete-all", "--do", "click=memory-confirm-yes"});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
-    const QList<QJsonObject> screens = linesOf(run);
+    const QList<QJsonObject> screens = objectLines(run);
     ASSERT_EQ(screens.size(), 5);
     EXPECT_TRUE(has(screens[0], QStringLiteral("AI reports today: 0 of 500")));
     EXPECT_TRUE(has(screens[0], QStringLiteral("500")));
     EXPECT_EQ(screens[0].value("clipboard").toString(), QStringLiteral("Important · Today\n\nTasks\n• Call the bank"));
     EXPECT_EQ(screens[0].value("messages").toArray(), QJsonArray({"Report copied."}));
-    EXPECT_TRUE(object(screens[2], QStringLiteral("memory-segment-7")).value("visible").toBool());
-    EXPECT_FALSE(object(screens[2], QStringLiteral("memory-segment-8")).value("visible").toBool());
+    EXPECT_TRUE(objectNamed(screens[2], QStringLiteral("memory-segment-7")).value("visible").toBool());
+    EXPECT_FALSE(objectNamed(screens[2], QStringLiteral("memory-segment-8")).value("visible").toBool());
     const QJsonObject last = screens[4];
     EXPECT_EQ(last.value("messages").toArray(), QJsonArray({"Report copied."}));
     EXPECT_TRUE(has(last, QStringLiteral("Could not delete. Delete what?")));

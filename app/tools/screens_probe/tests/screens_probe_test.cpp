@@ -1,4 +1,4 @@
-#include "testing/app/probe_run.h"
+#include "app/tools/screens_probe/tests/screens_probe_run.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,12 +9,7 @@
 namespace {
 
 using zivo::testing::ProbeRun;
-
-ProbeRun runScreensProbe(const QStringList& args, const QString& tz = QStringLiteral("UTC")) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TZ"), tz);
-    return zivo::testing::runProbe(QStringLiteral(SCREENS_PROBE_PATH), args, std::chrono::seconds(30), env);
-}
+using zivo::testing::runScreensProbe;
 
 QString text(const ProbeRun& run, const char* key = "text") {
     return run.json().value(QLatin1String(key)).toString();
@@ -103,7 +98,7 @@ TEST(ScreensProbeScreen, RefusesWhatItCannotRead) {
 
 namespace {
 
-QJsonObject lastLine(const ProbeRun& run) {
+QJsonObject lastObject(const ProbeRun& run) {
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return lines.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(lines.last().toUtf8()).object();
 }
@@ -206,7 +201,7 @@ TEST(ScreensProbeScreen, CompletingADailyReminderAndUndo) {
     EXPECT_EQ(storedReminder(step(6), "b").value("title").toString(), QStringLiteral("Call mum"));
     EXPECT_TRUE(storedReminder(step(7), "d").isEmpty());
     EXPECT_EQ(step(7).value("messages").toArray().size(), step(6).value("messages").toArray().size());
-    EXPECT_EQ(lastLine(run).value("store").toArray().size(), 2);
+    EXPECT_EQ(lastObject(run).value("store").toArray().size(), 2);
 }
 
 TEST(ScreensProbeScreen, TouchSwipesOnAnEmbeddedList) {
@@ -217,7 +212,7 @@ TEST(ScreensProbeScreen, TouchSwipesOnAnEmbeddedList) {
                                           "--platform", "touch", "--fixture", fixture, "--do", "swipe=tile-d=end",
                                           "--do", "swipe=tile-b=end", "--do", "click=snooze-sheet/snooze-10"});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
-    const QJsonObject last = lastLine(run);
+    const QJsonObject last = lastObject(run);
     EXPECT_EQ(last.value("messages").toArray(), (QJsonArray{"Deleted \"Rent\".", "Snoozed for 10 minutes."}));
     EXPECT_EQ(storedReminder(last, "b").value("snoozedUntil").toString(), QStringLiteral("2026-01-09T16:10:00.000"));
 }

@@ -14,7 +14,7 @@ namespace {
 
 using engine::EncodableMap;
 
-DesktopEntry entry(const char* id, const char* name, const char* exec) {
+DesktopEntry browserEntry(const char* id, const char* name, const char* exec) {
     DesktopEntry e;
     e.id = QString::fromLatin1(id);
     e.name = QString::fromLatin1(name);
@@ -22,9 +22,10 @@ DesktopEntry entry(const char* id, const char* name, const char* exec) {
     return e;
 }
 
-const DesktopEntry kFirefox = entry("firefox-esr.desktop", "Firefox ESR", "/usr/lib/firefox-esr/firefox-esr %u");
-const DesktopEntry kChromium = entry("chromium.desktop", "Chromium", "chromium %U");
-const DesktopEntry kSurf = entry("org.example.Surf.desktop", "Surf", "surf %u");
+const DesktopEntry kFirefoxEsr =
+    browserEntry("firefox-esr.desktop", "Firefox ESR", "/usr/lib/firefox-esr/firefox-esr %u");
+const DesktopEntry kChromiumEntry = browserEntry("chromium.desktop", "Chromium", "chromium %U");
+const DesktopEntry kSurf = browserEntry("org.example.Surf.desktop", "Surf", "surf %u");
 
 EncodableMap answer(bool success, const QString& message) {
     return EncodableMap{{"success", success}, {"message", message}};
@@ -51,7 +52,7 @@ const QString kNoWorkflow =
 class ExecutorKindsTest : public ::testing::Test {
 protected:
     ExecutorKindsTest() {
-        session_.installed = {kFirefox, kChromium, kSurf};
+        session_.installed = {kFirefoxEsr, kChromiumEntry, kSurf};
         QDir().mkpath(workflows_);
     }
 

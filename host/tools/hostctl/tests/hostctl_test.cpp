@@ -1,3 +1,4 @@
+#include "host/tools/hostctl/tests/hostctl_run.h"
 #include "testing/app/probe_run.h"
 #include "testing/recognition/flite_recording.h"
 
@@ -13,13 +14,9 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+using zivo::hostctl::hostctl;
 
-zivo::testing::ProbeRun hostctl(const QStringList& args, const QByteArray& input = {},
-                                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) {
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return zivo::testing::runProbe(QStringLiteral(HOSTCTL_PATH), args, std::chrono::seconds(60), environment, input);
-}
+namespace {
 
 TEST(Hostctl, EndpointTextJudgesACommandAfterTheWakePhrase) {
     const auto run = hostctl({"endpoint-text", "Hey Zivo, open mail"});

@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-zivo::testing::ProbeRun hostctl(const QStringList& args) {
+zivo::testing::ProbeRun macHostctl(const QStringList& args) {
     return zivo::testing::runProbe(QStringLiteral(HOSTCTL_PATH), args, 20s);
 }
 
@@ -28,7 +28,7 @@ struct Case {
 void expectAll(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').left(120).toStdString());
-        const auto run = hostctl(c.args);
+        const auto run = macHostctl(c.args);
         EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
         EXPECT_EQ(run.json(), object(c.expected)) << run.out.toStdString();
     }
@@ -111,7 +111,7 @@ TEST(HostctlDesktopControl, MacPrintsTheFakeDesktopsRequestsAndInputThenTheAnswe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.first(2).join(u' ').toStdString());
-        const auto run = hostctl(c.args);
+        const auto run = macHostctl(c.args);
         EXPECT_EQ(run.exitCode, 0);
         const QStringList lines = run.out.trimmed().split(u'\n');
         ASSERT_EQ(lines.size(), c.lines.size()) << run.out.toStdString();
@@ -192,14 +192,14 @@ TEST(HostctlDesktopControl, BadInputIsAnAnswerOrAnErrorNeverACrash) {
          {QStringLiteral("null"), QStringLiteral("1e308"), QStringLiteral("\"\\u0000\""),
           QStringLiteral(R"({"":1,"a\u0000b":"c\u0000d","big":123456789012345678901234567890})"), deep}) {
         SCOPED_TRACE(value.left(40).toStdString());
-        const auto run = hostctl({"strings", value});
+        const auto run = macHostctl({"strings", value});
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.json().contains(QStringLiteral("map")));
     }
     // Names that cannot be an app's: nothing is looked up.
     for (const QString& name : {QStringLiteral("../../bin/sh"), QStringLiteral("a\\b"), QString(81, u'a'),
                                 QStringLiteral("two\nlines"), QStringLiteral("c:d")}) {
-        EXPECT_EQ(hostctl({"app-query", name}).json(), object(R"({"q":null})")) << name.toStdString();
+        EXPECT_EQ(macHostctl({"app-query", name}).json(), object(R"({"q":null})")) << name.toStdString();
     }
     struct Refused {
         QStringList args;
@@ -209,7 +209,7 @@ TEST(HostctlDesktopControl, BadInputIsAnAnswerOrAnErrorNeverACrash) {
                              Refused{{"mac", "{}", "--focused-role", " "}}, Refused{{"clamp", "1", "5", "0"}},
                              Refused{{"brightness-plan", "[]"}}, Refused{{"size", "lots"}}}) {
         SCOPED_TRACE(r.args.join(u' ').toStdString());
-        const auto run = hostctl(r.args);
+        const auto run = macHostctl(r.args);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.json().contains(QStringLiteral("error"))) << run.out.toStdString();
     }

@@ -17,8 +17,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-zivo::testing::ProbeRun hostctl(const QStringList& args,
-                                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+zivo::testing::ProbeRun fakeDesktopMac(
+    const QStringList& args, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     return zivo::testing::runProbe(QStringLiteral(HOSTCTL_PATH), QStringList{"mac", "--desktop", "fake:{}"} + args, 20s,
                                    environment);
 }
@@ -50,22 +50,22 @@ TEST(HostctlMacStatus, StorageIsTheHomeFoldersFileSystem) {
     const double free = static_cast<double>(info.f_bavail) * static_cast<double>(info.f_frsize);
     const double total = static_cast<double>(info.f_blocks) * static_cast<double>(info.f_frsize);
     if (total >= 999.5e9) GTEST_SKIP() << "the sentence would be in terabytes";
-    EXPECT_EQ(message(hostctl({"--home", home.path(), R"({"kind":"storage"})"})),
+    EXPECT_EQ(message(fakeDesktopMac({"--home", home.path(), R"({"kind":"storage"})"})),
               QStringLiteral("You have %1 free of %2.").arg(gigabytes(free), gigabytes(total)));
-    EXPECT_EQ(message(hostctl({"--home", home.filePath("gone"), R"({"kind":"storage"})"})),
+    EXPECT_EQ(message(fakeDesktopMac({"--home", home.filePath("gone"), R"({"kind":"storage"})"})),
               QStringLiteral("The system couldn’t read your storage."));
 }
 
 TEST(HostctlMacStatus, BatteryFromAKernelFileTree) {
     const QTemporaryDir sys;
-    EXPECT_EQ(message(hostctl({"--sysfs", sys.path(), R"({"kind":"battery"})"})),
+    EXPECT_EQ(message(fakeDesktopMac({"--sysfs", sys.path(), R"({"kind":"battery"})"})),
               QStringLiteral("This computer has no battery."));
     write(sys.filePath("class/power_supply/BAT0/type"), "Battery");
     write(sys.filePath("class/power_supply/BAT0/status"), "Discharging");
     write(sys.filePath("class/power_supply/BAT0/energy_now"), "20000000");
     write(sys.filePath("class/power_supply/BAT0/energy_full"), "40000000");
     write(sys.filePath("class/power_supply/BAT0/power_now"), "40000000");
-    EXPECT_EQ(message(hostctl({"--sysfs", sys.path(), R"({"kind":"battery"})"})),
+    EXPECT_EQ(message(fakeDesktopMac({"--sysfs", sys.path(), R"({"kind":"battery"})"})),
               QStringLiteral("Battery is at 50%, about 30 minutes left."));
 }
 
@@ -79,12 +79,14 @@ TEST(HostctlMacStatus, BrightnessWritesTheBacklightOnlyWithTheOptIn) {
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return file.readAll().trimmed();
     };
-    EXPECT_EQ(answerOf(hostctl({"--sysfs", sys.path(), "--trust", "off", R"({"kind":"brightness","direction":"up"})"}))
-                  .value("success"),
-              false);
+    EXPECT_EQ(
+        answerOf(fakeDesktopMac({"--sysfs", sys.path(), "--trust", "off", R"({"kind":"brightness","direction":"up"})"}))
+            .value("success"),
+        false);
     EXPECT_EQ(read(), "100");
-    EXPECT_EQ(message(hostctl({"--sysfs", sys.path(), "--trust", "on", R"({"kind":"brightness","direction":"up"})"})),
-              QStringLiteral("Brightness up."));
+    EXPECT_EQ(
+        message(fakeDesktopMac({"--sysfs", sys.path(), "--trust", "on", R"({"kind":"brightness","direction":"up"})"})),
+        QStringLiteral("Brightness up."));
     // Two sixteenths of 800 up.
     EXPECT_EQ(read(), "200");
 }
@@ -112,7 +114,7 @@ TEST(HostctlMacStatus, DoNotDisturbRunsTheUsersPrograms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
-        const QJsonObject answer = answerOf(hostctl({"--focus", c.folder, c.action}));
+        const QJsonObject answer = answerOf(fakeDesktopMac({"--focus", c.folder, c.action}));
         EXPECT_EQ(answer.value("success").toBool(), c.success);
         const QString said = answer.value("message").toString();
         if (c.message.isEmpty()) {
@@ -153,7 +155,7 @@ protected:
         process.waitForFinished(5000);
         return QString::fromUtf8(process.readAllStandardOutput());
     }
-    QString say(const char* action) { return message(hostctl({action}, environment_)); }
+    QString say(const char* action) { return message(fakeDesktopMac({action}, environment_)); }
 
     QTemporaryDir runtime_;
     QString pulseaudio_;

@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QJsonObject object(const char* json) {
+QJsonObject jsonObject(const char* json) {
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
 
@@ -41,7 +41,7 @@ TEST_F(HostctlMail, FetchHandsOneScriptWithTheQuotedKnownIdsAndAnswersTheMessage
         << script.toStdString();
     // A limit that is not a whole number is the default.
     EXPECT_TRUE(script.contains(QLatin1String("set L to 30\n")));
-    EXPECT_EQ(printed[1], object(R"({"answer": {"running": true, "messages": [{"id": "m1", "read": true,
+    EXPECT_EQ(printed[1], jsonObject(R"({"answer": {"running": true, "messages": [{"id": "m1", "read": true,
         "date": 1799999940, "subject": "Hi", "sender": "Bob <b@y>", "to": ["ann@x.org"], "account": "Home",
         "headers": "H: 1", "snippet": "Text", "me": "ann@x.org"}], "me": ["ann@x.org"]}})"));
 }
@@ -85,7 +85,7 @@ TEST_F(HostctlMail, CallsAnswerAsTheChannelWould) {
         ASSERT_EQ(printed.size(), c.expected.size()) << run.out.toStdString();
         for (std::size_t i = 0; i < printed.size(); ++i) {
             if (c.expected[i] != nullptr) {
-                EXPECT_EQ(printed[i], object(c.expected[i])) << run.out.toStdString();
+                EXPECT_EQ(printed[i], jsonObject(c.expected[i])) << run.out.toStdString();
             }
         }
     }
@@ -111,7 +111,7 @@ TEST_F(HostctlMail, RejectedInputSaysWhy) {
 
 TEST_F(HostctlMail, RulesPrintTheirScriptsAndParses) {
     const auto quoted = hostctl({"mail-quote", R"(a"b\c)"});
-    EXPECT_EQ(quoted.json(), object(R"({"quoted": "\"a\\\"b\\\\c\""})"));
+    EXPECT_EQ(quoted.json(), jsonObject(R"({"quoted": "\"a\\\"b\\\\c\""})"));
     const auto fetch = hostctl({"mail-script", "fetch", "[]", "0", "99"});
     const QString script = fetch.json()["script"].toString();
     EXPECT_TRUE(script.contains(QLatin1String("set knownIds to {}\n")));

@@ -1,3 +1,4 @@
+#include "host/tools/hostctl/tests/hostctl_run.h"
 #include "testing/app/probe_run.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-namespace {
+using zivo::hostctl::hostctl;
 
-zivo::testing::ProbeRun hostctl(const QStringList& args, const QByteArray& input = {},
-                                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) {
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return zivo::testing::runProbe(QStringLiteral(HOSTCTL_PATH), args, std::chrono::seconds(60), environment, input);
-}
+namespace {
 
 TEST(HostctlHud, GeometryPrintsThePanelOrNone) {
     const auto run = hostctl(

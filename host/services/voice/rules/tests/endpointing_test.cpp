@@ -17,21 +17,21 @@ TEST(Words, SplitAtAnythingButLettersMarksNumbersAndApostrophes) {
     EXPECT_EQ(words(QStringLiteral("Größe 東京 e\u0301")), (QStringList{"größe", "東京", "e\u0301"}));
 }
 
-struct Example {
+struct EndpointExample {
     const char* text;
     bool complete;
     double silence;
     bool wake;
 };
 
-void PrintTo(const Example& e, std::ostream* os) {
+void PrintTo(const EndpointExample& e, std::ostream* os) {
     *os << '"' << e.text << '"';
 }
 
-class EndpointingExamples : public ::testing::TestWithParam<Example> {};
+class EndpointingExamples : public ::testing::TestWithParam<EndpointExample> {};
 
 TEST_P(EndpointingExamples, DecideCompletenessSilenceAndWake) {
-    const Example& e = GetParam();
+    const EndpointExample& e = GetParam();
     const QString text = QString::fromUtf8(e.text);
     EXPECT_EQ(isCompleteCommand(text), e.complete);
     EXPECT_DOUBLE_EQ(requiredSilence(text), e.silence);
@@ -40,26 +40,27 @@ TEST_P(EndpointingExamples, DecideCompletenessSilenceAndWake) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EndpointingExamples,
-    ::testing::Values(Example{"", false, 0.65, false}, Example{"  ...", false, 0.65, false},
-                      // the wake phrase alone: the request is coming
-                      Example{"Hi Zivo", false, 1.3, true}, Example{"hey zivo!", false, 1.3, true},
-                      Example{"Zivii.", false, 1.3, true}, Example{"hello seevo", false, 1.3, true},
-                      Example{"hey google", false, 1.3, true}, Example{"Hi Google?", false, 1.3, true},
-                      Example{"HEY ZIVVO", false, 1.3, true},
-                      // the prefix is stripped before the command is judged
-                      Example{"Hey Zivo, open Safari", true, 0.5, true},
-                      Example{"Hey Zivo, open mail", true, 0.5, true},
-                      Example{"hey google what time is it", true, 0.5, true},
-                      Example{"Zivo: volume up", true, 0.5, true}, Example{"open the", false, 1.3, false},
-                      Example{"open", false, 1.3, false}, Example{"hello", false, 0.65, false},
-                      Example{"what’s the time", true, 0.5, false}, Example{"What's the time?", true, 0.5, false},
-                      Example{"remind me to", false, 1.3, false}, Example{"remind me to call", false, 0.65, false},
-                      Example{"Thank you.", true, 0.5, false}, Example{"quit firefox now", true, 0.5, false},
-                      Example{"quit firefox now please", false, 1.3, false}, Example{"close my", false, 1.3, false},
-                      Example{"Stop", true, 0.5, false},
-                      // the name must stand as a word of its own
-                      Example{"zivotic", false, 0.65, false}, Example{"hi there", false, 0.65, false},
-                      Example{"say hi zivo", false, 0.65, false}));
+    ::testing::Values(
+        EndpointExample{"", false, 0.65, false}, EndpointExample{"  ...", false, 0.65, false},
+        // the wake phrase alone: the request is coming
+        EndpointExample{"Hi Zivo", false, 1.3, true}, EndpointExample{"hey zivo!", false, 1.3, true},
+        EndpointExample{"Zivii.", false, 1.3, true}, EndpointExample{"hello seevo", false, 1.3, true},
+        EndpointExample{"hey google", false, 1.3, true}, EndpointExample{"Hi Google?", false, 1.3, true},
+        EndpointExample{"HEY ZIVVO", false, 1.3, true},
+        // the prefix is stripped before the command is judged
+        EndpointExample{"Hey Zivo, open Safari", true, 0.5, true},
+        EndpointExample{"Hey Zivo, open mail", true, 0.5, true},
+        EndpointExample{"hey google what time is it", true, 0.5, true},
+        EndpointExample{"Zivo: volume up", true, 0.5, true}, EndpointExample{"open the", false, 1.3, false},
+        EndpointExample{"open", false, 1.3, false}, EndpointExample{"hello", false, 0.65, false},
+        EndpointExample{"what’s the time", true, 0.5, false}, EndpointExample{"What's the time?", true, 0.5, false},
+        EndpointExample{"remind me to", false, 1.3, false}, EndpointExample{"remind me to call", false, 0.65, false},
+        EndpointExample{"Thank you.", true, 0.5, false}, EndpointExample{"quit firefox now", true, 0.5, false},
+        EndpointExample{"quit firefox now please", false, 1.3, false}, EndpointExample{"close my", false, 1.3, false},
+        EndpointExample{"Stop", true, 0.5, false},
+        // the name must stand as a word of its own
+        EndpointExample{"zivotic", false, 0.65, false}, EndpointExample{"hi there", false, 0.65, false},
+        EndpointExample{"say hi zivo", false, 0.65, false}));
 
 TEST(WakePatterns, MatchOnlyAtTheStartOfTheText) {
     for (const char* text : {"Hi Zivo", "  hey google", "ZIVEE", "hello zivo"}) {
@@ -72,13 +73,13 @@ TEST(WakePatterns, MatchOnlyAtTheStartOfTheText) {
     EXPECT_FALSE(wakePrefix().match(QStringLiteral("oh hey zivo")).hasMatch());
 }
 
-constexpr const char* kGreeting = "Hi! Hope you're having a lovely day.";
+constexpr const char* kEndpointGreeting = "Hi! Hope you're having a lovely day.";
 
 TEST(Echo, IsTheTailOfTheReferenceWordForWord) {
-    const QString reference = QString::fromUtf8(kGreeting);
+    const QString reference = QString::fromUtf8(kEndpointGreeting);
     EXPECT_TRUE(isEcho(QStringLiteral("lovely day"), reference));
     EXPECT_TRUE(isEcho(QStringLiteral("Lovely, day!"), reference));
-    EXPECT_TRUE(isEcho(QString::fromUtf8(kGreeting), reference));
+    EXPECT_TRUE(isEcho(QString::fromUtf8(kEndpointGreeting), reference));
     EXPECT_FALSE(isEcho(QStringLiteral("day lovely"), reference));
     EXPECT_FALSE(isEcho(QStringLiteral("a lovely"), reference));
     EXPECT_FALSE(isEcho(QString(), reference));
