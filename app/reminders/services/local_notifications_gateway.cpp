@@ -136,7 +136,8 @@ QCoro::Task<std::optional<NotificationResponseData>> LocalNotificationsGateway::
     try {
         launch = co_await plugin_.launchDetails();
     } catch (const std::exception& error) {
-        logGatewayLine(QStringLiteral("LocalNotificationsGateway: launch details failed: ") + QString::fromUtf8(error.what()));
+        logGatewayLine(QStringLiteral("LocalNotificationsGateway: launch details failed: ") +
+                       QString::fromUtf8(error.what()));
         co_return std::nullopt;
     }
     if (!launch.didLaunchApp || !launch.response) co_return std::nullopt;

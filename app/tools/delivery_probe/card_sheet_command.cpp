@@ -158,7 +158,8 @@ int runCardSheet(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool cardSheetCommandRegistered = registerProbeCommand("sheet", &runCardSheet, {"--out", "--size"});
+[[maybe_unused]] const bool cardSheetCommandRegistered =
+    registerProbeCommand("sheet", &runCardSheet, {"--out", "--size"});
 
 }  // namespace
 }  // namespace zivo::probe

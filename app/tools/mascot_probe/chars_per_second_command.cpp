@@ -13,7 +13,8 @@ int runCharsPerSecond(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool charsPerSecondCommandRegistered = registerProbeCommand("chars-per-second", &runCharsPerSecond);
+[[maybe_unused]] const bool charsPerSecondCommandRegistered =
+    registerProbeCommand("chars-per-second", &runCharsPerSecond);
 
 }  // namespace
 }  // namespace zivo::probe

@@ -49,7 +49,8 @@ int runPose(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool poseCommandRegistered = registerProbeCommand("pose", &runPose, kFrameOptions, {"--holds-sign"});
+[[maybe_unused]] const bool poseCommandRegistered =
+    registerProbeCommand("pose", &runPose, kFrameOptions, {"--holds-sign"});
 
 }  // namespace
 }  // namespace zivo::probe

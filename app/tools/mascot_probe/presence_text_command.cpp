@@ -32,7 +32,8 @@ int runPresenceText(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool presenceTextCommandRegistered = registerProbeCommand("presence-text", &runPresenceText, {"--progress"});
+[[maybe_unused]] const bool presenceTextCommandRegistered =
+    registerProbeCommand("presence-text", &runPresenceText, {"--progress"});
 
 }  // namespace
 }  // namespace zivo::probe

@@ -19,7 +19,8 @@ int runWardrobe(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool wardrobeCommandRegistered = registerProbeCommand("wardrobe", &runWardrobe, {"--date", "--birthday"});
+[[maybe_unused]] const bool wardrobeCommandRegistered =
+    registerProbeCommand("wardrobe", &runWardrobe, {"--date", "--birthday"});
 
 }  // namespace
 }  // namespace zivo::probe

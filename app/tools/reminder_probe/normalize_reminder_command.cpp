@@ -12,7 +12,8 @@ int runNormalizeReminder(const ProbeArgs& args) {
     return 0;
 }
 
-[[maybe_unused]] const bool normalizeReminderCommandRegistered = registerProbeCommand("normalize-reminder", &runNormalizeReminder, {"--now"});
+[[maybe_unused]] const bool normalizeReminderCommandRegistered =
+    registerProbeCommand("normalize-reminder", &runNormalizeReminder, {"--now"});
 
 }  // namespace
 }  // namespace zivo::reminders::probe

@@ -12,7 +12,7 @@
 namespace zivo::mail {
 namespace {
 
-constexpr std::size_t kNewPerFetch = 20;
+constexpr std::size_t kImapNewPerFetch = 20;
 
 std::optional<ImapAccess> accessFor(SecretStore& secrets, const AccountRow& account, ImapTimes times) {
     const auto password = secrets.get(account.id);
@@ -47,7 +47,7 @@ FetchResult ImapProvider::fetch(store::Database&, const AccountRow& account, con
     if (!access) throw MailError("Add the app password again: it is missing from your keyring.");
     ImapFetch fetched;
     try {
-        fetched = fetchImap(*access, cursorOf(account), kNewPerFetch, nowSeconds());
+        fetched = fetchImap(*access, cursorOf(account), kImapNewPerFetch, nowSeconds());
     } catch (const ImapLoginRefused&) {
         throw MailError("The mail server refused the app password.");
     } catch (const ImapConnectionFailed&) {

@@ -20,9 +20,9 @@ Reminder decodeReminder(const char* text, const LocalZone& zone = LocalZone::utc
 
 Reminder sample() {
     return decodeReminder(R"({"id":"x1","title":"Pay rent","notes":"by transfer","due":"2026-06-17T09:00:00.000",)"
-                  R"("repeat":{"kind":"monthly","dayOfMonth":31},"createdAt":"2026-06-01T08:00:00.000",)"
-                  R"("completedAt":null,"snoozedUntil":"2026-06-17T09:10:00.000","nudgeCount":1,)"
-                  R"("notificationIds":[654725296,654725303],"isAlarm":false})");
+                          R"("repeat":{"kind":"monthly","dayOfMonth":31},"createdAt":"2026-06-01T08:00:00.000",)"
+                          R"("completedAt":null,"snoozedUntil":"2026-06-17T09:10:00.000","nudgeCount":1,)"
+                          R"("notificationIds":[654725296,654725303],"isAlarm":false})");
 }
 
 TEST(Reminder, OnlyAnIdDecodesToDefaults) {
@@ -67,8 +67,8 @@ TEST(Reminder, WritesEveryFieldInDocumentOrder) {
 
 TEST(Reminder, UnreadableValuesTakeTheirDefaults) {
     const Reminder r = decodeReminder(R"({"id":"a","title":null,"notes":null,"due":"soon","createdAt":17,)"
-                              R"("completedAt":"2026-02-30T00:00","snoozedUntil":true,"nudgeCount":2.9,)"
-                              R"("notificationIds":[1,"x",2.7,null,-3.5],"isAlarm":null,"repeat":"daily"})");
+                                      R"("completedAt":"2026-02-30T00:00","snoozedUntil":true,"nudgeCount":2.9,)"
+                                      R"("notificationIds":[1,"x",2.7,null,-3.5],"isAlarm":null,"repeat":"daily"})");
     EXPECT_EQ(r.title(), u"");
     EXPECT_EQ(r.due(), kNow);
     EXPECT_EQ(r.createdAt(), kNow);
@@ -81,7 +81,8 @@ TEST(Reminder, UnreadableValuesTakeTheirDefaults) {
 }
 
 TEST(Reminder, HugeNumbersAreClampedNotOverflowed) {
-    const Reminder r = decodeReminder(R"({"id":"a","nudgeCount":1e300,"notificationIds":[1e300,-1e300,18446744073709551615]})");
+    const Reminder r =
+        decodeReminder(R"({"id":"a","nudgeCount":1e300,"notificationIds":[1e300,-1e300,18446744073709551615]})");
     EXPECT_EQ(r.nudgeCount(), std::numeric_limits<int>::max());
     EXPECT_EQ(r.notificationIds(),
               (QList<qint64>{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
@@ -101,8 +102,8 @@ TEST(Reminder, WrongTypesRejectTheWholeRecord) {
 }
 
 TEST(Reminder, ZonedDueIsReadAsLocalAndWrittenWithoutDesignator) {
-    const Reminder r =
-        decodeReminder(R"({"id":"a","due":"2026-06-17T09:00:00Z","createdAt":"2026-06-17T09:00:00.000001+01:00"})", london());
+    const Reminder r = decodeReminder(
+        R"({"id":"a","due":"2026-06-17T09:00:00Z","createdAt":"2026-06-17T09:00:00.000001+01:00"})", london());
     EXPECT_EQ(r.due(), wall("2026-06-17T10:00"));
     EXPECT_EQ(r.toJson()["due"], "2026-06-17T10:00:00.000");
     EXPECT_EQ(r.toJson()["createdAt"], "2026-06-17T09:00:00.000001");
