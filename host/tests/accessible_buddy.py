@@ -1,9 +1,10 @@
 """The strip buddy as a screen reader finds him on the accessibility bus.
 
   accessible_buddy.py find LABEL-END   prints "X Y W H BUS PATH" of the one
-                                       push button of Zivo whose name ends with
-                                       LABEL-END (BUS and PATH: its D-Bus name
-                                       and object on the accessibility bus)
+                                       push button in Zivo's strip window whose
+                                       name ends with LABEL-END (BUS and PATH:
+                                       its D-Bus name and object on the
+                                       accessibility bus)
   accessible_buddy.py press BUS PATH   does the first action of that button in
                                        one call, waiting up to a minute for it:
                                        a sanitized Zivo on a busy machine can
@@ -15,7 +16,13 @@ Exits 1 when Zivo or the button is not (yet) on the bus.
 import sys
 
 import pyatspi
-from gi.repository import Gio, GLib
+from gi.repository import Atspi, Gio, GLib
+
+# A sanitized Zivo on a busy machine takes seconds to answer a call; waiting
+# for each answer beats giving up on it and walking again.
+Atspi.set_timeout(30000, 60000)
+
+STRIP_WINDOW = "Zivo Buddy"
 
 
 def buttons(node, depth=0):
@@ -36,7 +43,10 @@ def find(label_end):
         app = desktop.getChildAtIndex(i)
         if app is None or "zivo" not in (app.name or "").lower():
             continue
-        found = [b for b in buttons(app) if (b.name or "").endswith(label_end)]
+        # Only the strip's window: the home window's tree is many times larger.
+        strips = [app.getChildAtIndex(j) for j in range(app.childCount)]
+        strips = [w for w in strips if w is not None and w.name == STRIP_WINDOW]
+        found = [b for w in strips for b in buttons(w) if (b.name or "").endswith(label_end)]
         if len(found) == 1:
             return found[0]
     return None

@@ -71,7 +71,7 @@ wait_for 60 called setBuddyHitRect || failed "the strip never placed the buddy"
 sleep 2
 
 found() { /usr/bin/python3 "$here/accessible_buddy.py" find "$label_end" >"$work/box"; }
-wait_for 90 found || failed "no push button named \"… $label_end\" on the accessibility bus"
+wait_for 240 found || failed "no push button named \"… $label_end\" on the accessibility bus"
 read -r bx by bw bh button_bus button_path <"$work/box"
 echo "the buddy's button: $bw x $bh at ($bx, $by)"
 
