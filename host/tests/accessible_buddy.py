@@ -59,10 +59,9 @@ def press(bus_name, path):
                                 None).unpack()[0]
     flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
     bus = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
-    done = bus.call_sync(bus_name, path, "org.a11y.atspi.Action", "DoAction",
+    return bus.call_sync(bus_name, path, "org.a11y.atspi.Action", "DoAction",
                          GLib.Variant("(i)", (0,)), GLib.VariantType("(b)"),
                          Gio.DBusCallFlags.NONE, 60000, None).unpack()[0]
-    return done
 
 
 def main():

@@ -1,5 +1,6 @@
 #include "host/defaults/host_defaults.h"
 #include "host/runner/tests/host_test_support.h"
+#include "platform/timers/scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ protected:
     QStringList journal() { return std::exchange(voiceParts.journal, {}); }
     // Moves the fake clock on by whole steps, firing what falls due.
     void wait(double seconds) {
-        timers.advance(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(seconds)));
+        timers.advance(zivo::platform::delaySeconds(seconds));
         settle();
     }
 

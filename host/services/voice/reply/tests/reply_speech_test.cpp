@@ -5,6 +5,7 @@
 #include "host/services/voice/reply/tests/speech_server.h"
 #include "host/services/voice/zivo_voice.h"
 #include "platform/http/qt_http_client.h"
+#include "platform/timers/scheduler.h"
 #include "testing/host_voice/fake_voice_parts.h"
 #include "testing/qt/fake_clock.h"
 #include "testing/qt/fake_timer_source.h"
@@ -64,7 +65,7 @@ protected:
         settle();
     }
     void advance(double seconds) {
-        timers.advance(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(seconds)));
+        timers.advance(zivo::platform::delaySeconds(seconds));
         settle();
     }
     bool waitFor(const std::function<bool()>& done) {
