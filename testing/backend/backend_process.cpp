@@ -101,11 +101,22 @@ std::filesystem::path defaultBackendBinary() {
 BackendProcess::BackendProcess() : BackendProcess(Options{}) {}
 
 BackendProcess::BackendProcess(Options options) {
-    start(options);
-    if (options.waitUntilReady && !waitUntilReady()) {
+    // A free port is only free until someone takes it: a test running beside
+    // this one may bind it between our look and the backend's bind, so a port
+    // we chose is chosen again when the backend finds it taken.
+    constexpr int kAttempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        start(options);
+        if (!options.waitUntilReady || waitUntilReady()) return;
         const std::string details = standardError();
         stop();
-        throw std::runtime_error("zivo-backend did not become ready: " + details);
+        const bool portTaken = details.find("already running on") != std::string::npos;
+        if (options.port != 0 || !portTaken || attempt == kAttempts)
+            throw std::runtime_error("zivo-backend did not become ready: " + details);
+        std::error_code ignored;
+        std::filesystem::remove_all(workDir_, ignored);
+        exitStatus_.reset();
+        pid_ = -1;
     }
 }
 
