@@ -47,7 +47,7 @@ fuzz: deps
 	bash scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DZIVO_BUILD_BENCHMARKS=OFF \
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DZIVO_BUILD_BENCHMARKS=OFF -DZIVO_OPTIMIZATION=-O1 \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
