@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A press with no motion before it, as a touch screen, a pen or a tablet
 # gives: under Xvfb with openbox, on a private session bus, one
-# `xdotool mousemove X Y click 1` on a room button of the home window opens
-# the room, and one on the card's "Done!" completes the reminder. Zivo runs
-# as in a Wayland session with XWayland: it must choose X11 itself.
+# `xdotool mousemove X Y click 1` on "Back" leaves the permissions checklist,
+# one on a room button of the home window opens the room, and one on the
+# card's "Done!" completes the reminder. Zivo runs as in a Wayland session
+# with XWayland: it must choose X11 itself.
 #   zivo_press_without_hover.sh ZIVO [SCREENSHOT-FOLDER]
 set -euo pipefail
 
@@ -13,14 +14,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 title="Drink some water $$"
 root_colour=2e6b8a
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/../../testing/virtual_desktop/virtual_desktop.sh"
 failed() {
   echo "$1" >&2
   import -display "$DISPLAY" -window root "$work/failure.png" 2>/dev/null || true
@@ -31,24 +25,8 @@ failed() {
   if [ -n "$shots" ]; then mkdir -p "$shots"; cp "$work"/*.png "$shots/" 2>/dev/null || true; fi
   exit 1
 }
-# Polls a condition every 0.2 s for up to the seconds given.
-wait_for() {
-  local seconds="$1"; shift
-  local tries=$((seconds * 5))
-  for _ in $(seq 1 "$tries"); do "$@" && return 0; sleep 0.2; done
-  return 1
-}
 
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_DATA_HOME/Zivo" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb
 
 /usr/bin/python3 "$here/x_root.py" paint "$root_colour"
 
@@ -59,11 +37,7 @@ wait_for 20 managed || { echo "openbox did not start" >&2; cat "$work/openbox.lo
 
 /usr/bin/python3 "$here/notification_server.py" "$work/notify.jsonl" 2>"$work/server.log" &
 pids+=($!)
-owned() {
-  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q true
-}
-wait_for 20 owned || { echo "the notification server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+wait_for 20 notifications_owned || { echo "the notification server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
 
 now="$(date '+%Y-%m-%dT%H:%M:%S.000')"
 due="$(date -d '+35 seconds' '+%Y-%m-%dT%H:%M:%S.000')"
@@ -107,8 +81,13 @@ grep -q "A Wayland session: Zivo shows its windows through XWayland" "$work/zivo
 wait_for 60 called setBuddyHitRect || failed "the strip never placed the buddy"
 sleep 2  # the home window unfolds
 
-# The home window: the notes room's button, the second in the room bar.
 read -r hx hy <<<"$(origin_of Zivo)"
+# A new user meets the permissions checklist first (this display has no
+# microphone); one press on its "Back" leaves it for this run.
+rest_away
+xdotool mousemove $((hx + 247)) $((hy + 553)) click 1
+
+# The home window: the notes room's button, the second in the room bar.
 rest_away
 room_area="700x320+$((hx + 180))+$((hy + 240))"
 # A busy machine (a sanitized build) may still be unfolding the window: the

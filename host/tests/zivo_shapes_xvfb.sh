@@ -17,49 +17,22 @@ here="$(cd "$(dirname "$0")" && pwd)"
 title="Stretch your legs $$"
 root_colour=2e6b8a
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/../../testing/virtual_desktop/virtual_desktop.sh"
 failed() {
   echo "$mode: $1" >&2
   echo "--- Zivo" >&2; tail -n 60 "$work/zivo.log" >&2 || true
   if [ -n "$shots" ]; then mkdir -p "$shots"; cp "$work"/*.png "$shots/" 2>/dev/null || true; fi
   exit 1
 }
-# Polls a condition every 0.2 s for up to the seconds given.
-wait_for() {
-  local seconds="$1"; shift
-  local tries=$((seconds * 5))
-  for _ in $(seq 1 "$tries"); do "$@" && return 0; sleep 0.2; done
-  return 1
-}
 
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_DATA_HOME/Zivo" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb
 # A known colour, also for a compositing manager's background; -noreset
 # above keeps it once the painting client has gone.
 /usr/bin/python3 "$here/x_root.py" paint "$root_colour"
 
 /usr/bin/python3 "$here/notification_server.py" "$work/notify.jsonl" 2>"$work/server.log" &
 pids+=($!)
-owned() {
-  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q true
-}
-wait_for 20 owned || { echo "the notification server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+wait_for 20 notifications_owned || { echo "the notification server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
 
 start_compositor() {
   xcompmgr 2>"$work/xcompmgr.log" &

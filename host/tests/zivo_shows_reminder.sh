@@ -9,38 +9,16 @@ set -euo pipefail
 zivo="$1"
 screenshot="${2:-}"
 title="Water the plants $$"
+here="$(cd "$(dirname "$0")" && pwd)"
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_DATA_HOME/Zivo" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+source "$here/../../testing/virtual_desktop/virtual_desktop.sh"
+start_xvfb
 
 dunst >"$work/dunst.log" 2>&1 &
 pids+=($!)
 # Only once dunst owns the name: an earlier call would have the bus start
 # another server, one without the display.
-owned() {
-  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q true
-}
-for _ in $(seq 1 100); do owned && break; sleep 0.1; done
-owned || { echo "dunst did not start" >&2; cat "$work/dunst.log" >&2; exit 1; }
+wait_for 20 notifications_owned || { echo "dunst did not start" >&2; cat "$work/dunst.log" >&2; exit 1; }
 
 due="$(date -d '+8 seconds' '+%Y-%m-%dT%H:%M:%S.000')"
 now="$(date '+%Y-%m-%dT%H:%M:%S.000')"

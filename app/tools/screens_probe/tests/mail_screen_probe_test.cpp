@@ -136,11 +136,16 @@ TEST_F(ScreensProbeMailRoomBackend, CheckShowsNewMailAndADraftIsSentOnceOrDroppe
                             {"subject", "Contract to sign today"},
                             {"date", now - 300}}}}}},
                        {"reply", {{"ok", true}, {"sent", true}}}};
-    runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--do", "click=mail-apple"});
-
     // A sanitized backend on a busy machine can miss the room's 5-second
     // limit for loading its state; the room then offers to connect mail, and a
-    // later look (as a user would take) shows the check.
+    // later look (as a user would take) shows the switch and the check.
+    const auto desktopMailOn = [] {
+        return backend->get("/mail/state").json["settings"].value("apple_enabled", false);
+    };
+    for (int attempt = 0; attempt < 3 && !desktopMailOn(); ++attempt)
+        runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--do", "click=mail-apple"});
+    ASSERT_TRUE(desktopMailOn());
+
     json shown = {{"texts", json::array()}};
     for (int attempt = 0; attempt < 3 && !hasText(shown, "Important (1)"); ++attempt) {
         const ProbeRun checked = runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--host",

@@ -13,20 +13,8 @@ out="$(mkdir -p "${2:-$root/out}" && cd "${2:-$root/out}" && pwd)"
 delay="${3:-25}"
 [ -n "${DISPLAY:-}" ] || { echo "popup_card: no DISPLAY; run it under xvfb-run -a" >&2; exit 1; }
 
-work="$(mktemp -d)"
-zivo=""
-cleanup() {
-  [ -n "$zivo" ] && kill "$zivo" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_DATA_HOME/Zivo" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+source "$root/testing/virtual_desktop/virtual_desktop.sh"
+start_session_bus
 
 due="$(date -d "+$delay seconds" +%Y-%m-%dT%H:%M:%S)"
 now="$(date +%Y-%m-%dT%H:%M:%S)"
@@ -37,8 +25,8 @@ cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
  "settings": {"hasSeenIntro": true}}
 JSON
 
-dbus-run-session -- "$build/host/Zivo" >"$work/zivo.log" 2>&1 &
-zivo=$!
+"$build/host/Zivo" >"$work/zivo.log" 2>&1 &
+pids+=($!)
 
 shot() { import -window root "$out/$1"; }
 sleep "$((delay + 12))"

@@ -2,8 +2,8 @@
 # The reminder list end to end on a virtual display: Zivo started the way
 # `make run` starts it (scripts/run) with a fresh HOME whose reminders
 # document holds three reminders (a daily one and a one-off one late today,
-# one tomorrow) and one done; xdotool opens the Reminders room
-# and ticks the daily reminder off. Screenshots in OUT; the document must then
+# one tomorrow) and one done; xdotool leaves the permissions checklist, opens
+# the Reminders room and ticks the daily reminder off. Screenshots in OUT; the document must then
 # hold the daily reminder open and due tomorrow.
 #   reminder_list.sh [BUILD] [OUT]
 # Port 8766 must be free; as root, when it is not, the run moves into a
@@ -23,20 +23,7 @@ if [ -z "${ZIVO_E2E_NETNS:-}" ] && ss -ltn 2>/dev/null | grep -q '127.0.0.1:8766
 fi
 [ -n "${ZIVO_E2E_NETNS:-}" ] && ip link set lo up
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_DATA_HOME/Zivo" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+source "$root/testing/virtual_desktop/virtual_desktop.sh"
 
 today="$(date +%Y-%m-%d)"
 tomorrow="$(date -d tomorrow +%Y-%m-%d)"
@@ -53,13 +40,10 @@ cat >"$document" <<JSON
  "settings": {"hasSeenIntro": true, "userName": "Ann"}}
 JSON
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb
+start_session_bus
 
-dbus-run-session -- bash "$root/scripts/run" "$build" >"$work/zivo.log" 2>&1 &
+bash "$root/scripts/run" "$build" >"$work/zivo.log" 2>&1 &
 pids+=($!)
 
 window=""
@@ -73,9 +57,12 @@ sleep 4  # the window unfolds, the home window loads
 
 shot() { import -window root "$out/$1"; }
 # The screen is 1280 x 800 and the window's place on it fixed: its room bar's
-# "Reminders" pill, and the first tile's check once the room shows.
+# "Reminders" pill, and the first tile's check once the room shows. A new
+# user meets the permissions checklist first (this display has no
+# microphone); its "Back" leaves it for this run.
 click() { xdotool mousemove "$1" "$2" click 1; sleep 2; }
 
+click 337 577
 click ${ZIVO_E2E_PILL:-430 240}
 shot e2e-reminders.png
 click ${ZIVO_E2E_CHECK:-321 455}

@@ -1,0 +1,63 @@
+# Sourced by the scripts that run Zivo on a virtual display: the host's
+# whole-program tests and the README's walk-throughs. Sourcing it makes
+#   work         a temporary folder, removed on exit with every process whose
+#                id is in `pids` (append with pids+=($!)) or that names it
+#   a new user   HOME and the XDG folders inside $work, Zivo's data folder
+#                made, no platform or Wayland choice inherited from the caller
+# and gives
+#   wait_for SECONDS COMMAND...  runs COMMAND every 0.2 s until it succeeds,
+#                                for up to SECONDS by the clock (a single run
+#                                can take seconds on a busy machine)
+#   start_xvfb                   a 1280x800 Xvfb, DISPLAY set to it; it keeps
+#                                its root window's colour when the last
+#                                client leaves (-noreset)
+#   start_session_bus            a session bus of the run's own, for a script
+#                                not already run on one (dbus-run-session
+#                                leaves its bus behind when stopped)
+#   notifications_owned          whether a notification server owns its name
+#                                on the session bus
+
+work="$(mktemp -d)"
+pids=()
+leave_virtual_desktop() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # What the session bus started on the program's behalf (the accessibility
+  # bus's own daemon) outlives the bus and would hold the test's output open;
+  # it lives by this run's folders.
+  pkill -f -- "$work/" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap leave_virtual_desktop EXIT
+
+export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_DATA_HOME/Zivo" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
+
+wait_for() {
+  local until=$((SECONDS + $1))
+  shift
+  while [ "$SECONDS" -lt "$until" ]; do "$@" && return 0; sleep 0.2; done
+  "$@"
+}
+
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  wait_for 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+  export DISPLAY=":$(cat "$work/display")"
+}
+
+start_session_bus() {
+  dbus-daemon --session --nofork --print-address 3 3>"$work/bus" 2>"$work/bus.log" &
+  pids+=($!)
+  wait_for 20 test -s "$work/bus" || { echo "the session bus did not start" >&2; cat "$work/bus.log" >&2; exit 1; }
+  export DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$work/bus")"
+}
+
+notifications_owned() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q true
+}
