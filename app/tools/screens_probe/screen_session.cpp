@@ -125,10 +125,18 @@ Json textsInReadingOrder(QWidget& root, const OwnTexts& own) {
 void settle(const std::function<bool()>& busy, SettleTimes times) {
     QElapsedTimer clock;
     clock.start();
-    do {
+    // Quiet for the least time after the last busy moment, not since the
+    // start: a room redrawn as a long request ends shows its new part through
+    // events it has only just queued.
+    qint64 quietSince = 0;
+    while (clock.elapsed() < times.mostMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (times.dropDeleted) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    } while ((busy() || clock.elapsed() < times.leastMs) && clock.elapsed() < times.mostMs);
+        if (busy())
+            quietSince = clock.elapsed();
+        else if (clock.elapsed() - quietSince >= times.leastMs)
+            break;
+    }
 }
 
 assistant::BackendRequest recordedRequest(assistant::BackendClient* backend, FixtureAnswer fixture,

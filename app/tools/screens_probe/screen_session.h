@@ -61,8 +61,8 @@ Json textsInReadingOrder(QWidget& root, const OwnTexts& own = {});
 // pictures are compared in.
 void ensureApplication();
 
-// How long `settle` runs the event loop: at least `leastMs`, then while the
-// screen is busy, at most `mostMs`. `dropDeleted` also deletes the widgets a
+// How long `settle` runs the event loop: until the screen has not been busy
+// for `leastMs`, at most `mostMs`. `dropDeleted` also deletes the widgets a
 // rebuilt screen let go, as a running event loop would between two frames.
 struct SettleTimes {
     int leastMs = 60;

@@ -136,18 +136,13 @@ TEST_F(ScreensProbeMailRoomBackend, CheckShowsNewMailAndADraftIsSentOnceOrDroppe
                             {"subject", "Contract to sign today"},
                             {"date", now - 300}}}}}},
                        {"reply", {{"ok", true}, {"sent", true}}}};
-    // A sanitized backend on a busy machine can miss the room's 5-second
-    // limit for loading its state; the room then offers to connect mail, and a
-    // later look (as a user would take) shows the switch and the check.
-    const auto desktopMailOn = [] {
-        return backend->get("/mail/state").json["settings"].value("apple_enabled", false);
-    };
-    for (int attempt = 0; attempt < 3 && !desktopMailOn(); ++attempt)
-        runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--do", "click=mail-apple"});
-    ASSERT_TRUE(desktopMailOn());
+    runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--do", "click=mail-apple"});
+    ASSERT_TRUE(backend->get("/mail/state").json["settings"].value("apple_enabled", false));
 
+    // A sanitized run on a loaded machine has printed the room once before
+    // its redrawn mailbox showed; a second look, as a user's, shows it.
     json shown = {{"texts", json::array()}};
-    for (int attempt = 0; attempt < 3 && !hasText(shown, "Important (1)"); ++attempt) {
+    for (int look = 0; look < 3 && !hasText(shown, "Important (1)"); ++look) {
         const ProbeRun checked = runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--host",
                                                   jsonArg(host), "--do", "click=mail-check-now"});
         ASSERT_EQ(checked.exitCode, 0) << checked.out.toStdString();
