@@ -102,7 +102,7 @@ settled() {
 wait_for 6 settled || true
 xdotool mousemove $((hx + 280)) $((hy + 216)) click 1
 opened() { shot home-after; [ "$(changed home-before home-after "$room_area")" -gt $((still + 5000)) ]; }
-wait_for 10 opened || failed "one press on the notes button did not open the room (still: $still pixels)"
+wait_for 30 opened || failed "one press on the notes button did not open the room (still: $still pixels)"
 echo "one press opened the notes room"
 
 # The card: "Done!" at the foot of the card.
@@ -116,13 +116,13 @@ button_shown() {
   c="$(/usr/bin/python3 "$here/screen_colours.py" "$work/card.png" "$root_colour" $((px + 40)) $((py + 372)) 90 26)"
   [ "$(sed -E 's/.*root=([0-9]+).*/\1/' <<<"$c")" -lt 200 ]
 }
-wait_for 30 button_shown || failed "the card's \"Done!\" never showed"
+wait_for 90 button_shown || failed "the card's \"Done!\" never showed"
 sleep 1  # the buttons settle where they stay
 rest_away
 grep -q '"completedAt": null' "$XDG_DATA_HOME/Zivo/zivo_data.json" || failed "the reminder was done before the press"
 xdotool mousemove $((px + 87)) $((py + 385)) click 1
 done_() { ! grep -q '"completedAt": null' "$XDG_DATA_HOME/Zivo/zivo_data.json"; }
-wait_for 10 done_ || failed "one press on \"Done!\" did not complete the reminder"
+wait_for 30 done_ || failed "one press on \"Done!\" did not complete the reminder"
 echo "one press on \"Done!\" completed \"$title\""
 
 kill -0 "$zivo_pid" 2>/dev/null || failed "Zivo stopped"

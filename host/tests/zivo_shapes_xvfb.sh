@@ -121,7 +121,7 @@ strip_right() {
   shot strip && corners_clear strip && around strip "$sx" "$sy" "$sw" "$sh" 70 400 &&
     around strip "$hx" "$hy" "$hw" "$hh" 5 20000
 }
-expect 30 "the strip or the home window hides the root" strip_right
+expect 90 "the strip or the home window hides the root" strip_right
 
 wait_for 60 called showBuddyOverlay || failed "the entrance never started"
 # The entrance: the overlay covers the screen, yet the root shows.
@@ -129,7 +129,7 @@ entrance_right() {
   visible 'Zivo Entrance' && shot entrance && visible 'Zivo Entrance' && corners_clear entrance &&
     around entrance "$sx" "$sy" "$sw" "$sh" 70 0
 }
-expect 10 "the entrance overlay hides the root" entrance_right
+expect 30 "the entrance overlay hides the root" entrance_right
 
 wait_for 40 called showReminderPopup || failed "the card was never asked for"
 wait_for 20 visible 'Zivo Reminder' || failed "the card never showed"
@@ -137,7 +137,7 @@ read -r px py pw ph <<<"$(geometry_of 'Zivo Reminder')"
 sleep 3  # the buttons come in after the card: the screenshot to keep has them
 # The card: the card, the buddy and the buttons on the root.
 card_right() { shot "$1" && corners_clear "$1" && around "$1" "$px" "$py" "$pw" "$ph" 10 20000; }
-expect 30 "the card hides the root" card_right card
+expect 90 "the card hides the root" card_right card
 
 case "$mode" in
   bare)
@@ -148,8 +148,8 @@ case "$mode" in
     grep_started() { grep -q "a compositing manager started" "$work/zivo.log"; }
     wait_for 20 grep_started || failed "Zivo did not notice the compositing manager"
     whole() { ! shaped Zivo && ! shaped 'Zivo Reminder' && ! shaped 'Zivo Buddy'; }
-    wait_for 10 whole || failed "with a compositing manager the windows stayed shaped"
-    expect 30 "once composited the card hides the root" card_right card-composited
+    wait_for 30 whole || failed "with a compositing manager the windows stayed shaped"
+    expect 90 "once composited the card hides the root" card_right card-composited
     ;;
   composited)
     for w in Zivo 'Zivo Buddy' 'Zivo Reminder'; do

@@ -6,8 +6,9 @@
 #                made, no platform or Wayland choice inherited from the caller
 # and gives
 #   wait_for SECONDS COMMAND...  runs COMMAND every 0.2 s until it succeeds,
-#                                for up to SECONDS by the clock (a single run
-#                                can take seconds on a busy machine)
+#                                for up to SECONDS by the clock (a single run,
+#                                a screenshot with its check, can take
+#                                seconds in a sanitized run on a busy machine)
 #   start_xvfb                   a 1280x800 Xvfb, DISPLAY set to it; it keeps
 #                                its root window's colour when the last
 #                                client leaves (-noreset)
