@@ -82,10 +82,8 @@ wait_for 60 called setBuddyHitRect || failed "the strip never placed the buddy"
 sleep 2  # the home window unfolds
 
 read -r hx hy <<<"$(origin_of Zivo)"
-# A new user meets the permissions checklist first (this display has no
-# microphone); one press on its "Back" leaves it for this run.
 rest_away
-xdotool mousemove $((hx + 247)) $((hy + 553)) click 1
+leave_permissions_checklist "$(window_of Zivo)"
 
 # The home window: the notes room's button, the second in the room bar.
 rest_away

@@ -26,8 +26,8 @@ failed() {
 }
 
 start_xvfb
-# A known colour, also for a compositing manager's background; -noreset
-# above keeps it once the painting client has gone.
+# A known colour, also for a compositing manager's background; the display
+# keeps it once the painting client has gone (-noreset).
 /usr/bin/python3 "$here/x_root.py" paint "$root_colour"
 
 /usr/bin/python3 "$here/notification_server.py" "$work/notify.jsonl" 2>"$work/server.log" &

@@ -115,8 +115,6 @@ BackendProcess::BackendProcess(Options options) {
             throw std::runtime_error("zivo-backend did not become ready: " + details);
         std::error_code ignored;
         std::filesystem::remove_all(workDir_, ignored);
-        exitStatus_.reset();
-        pid_ = -1;
     }
 }
 
@@ -127,6 +125,7 @@ BackendProcess::~BackendProcess() {
 }
 
 void BackendProcess::start(const Options& options) {
+    exitStatus_.reset();
     workDir_ = makeTemporaryFolder("zivo-backend-test");
     dataDir_ = options.dataDir.empty() ? workDir_ / "data" : options.dataDir;
     port_ = options.port != 0 ? options.port : freeLoopbackPort();

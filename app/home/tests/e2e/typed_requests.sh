@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The home window end to end on a virtual display: Zivo started the way
 # `make run` starts it (scripts/run, backend on 127.0.0.1:8766) with a fresh
-# HOME; xdotool leaves the permissions checklist, clicks into the command field and types two requests; the
-# answers show in the window (screenshots in OUT) and the backend lists the
-# saved note.
+# HOME; xdotool leaves the permissions checklist, clicks into the command
+# field and types two requests; the answers show in the window (screenshots
+# in OUT) and the backend lists the saved note.
 #   typed_requests.sh [BUILD] [OUT]
 # Port 8766 must be free; as root, when it is not, the run moves into a
 # network namespace of its own so another backend is never touched.
@@ -45,17 +45,14 @@ sleep 3  # the window unfolds, the home window loads
 shot() { import -window root "$out/$1"; }
 shot e2e-start.png
 
-# A new user meets the permissions checklist first (this display has no
-# microphone and keyboard control is not switched on); "Back" leaves it for
-# this run, as a user would. Without the checklist the click lands on the
-# empty foot of the command panel.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + WIDTH * 215 / 1000)) $((Y + HEIGHT * 735 / 1000)) click 1
+# A new user leaves the permissions checklist first, as a user would.
+leave_permissions_checklist "$window"
 sleep 1
 shot e2e-after-checklist.png
 
 # The command field sits at the foot of the command panel, at the left of the
 # workspace, which the window centres.
+eval "$(xdotool getwindowgeometry --shell "$window")"
 field_x=$((X + WIDTH * 30 / 100))
 field_y=$((Y + HEIGHT * ${ZIVO_E2E_FIELD_Y:-74} / 100))
 

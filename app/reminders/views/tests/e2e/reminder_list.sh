@@ -3,8 +3,8 @@
 # `make run` starts it (scripts/run) with a fresh HOME whose reminders
 # document holds three reminders (a daily one and a one-off one late today,
 # one tomorrow) and one done; xdotool leaves the permissions checklist, opens
-# the Reminders room and ticks the daily reminder off. Screenshots in OUT; the document must then
-# hold the daily reminder open and due tomorrow.
+# the Reminders room and ticks the daily reminder off. Screenshots in OUT; the
+# document must then hold the daily reminder open and due tomorrow.
 #   reminder_list.sh [BUILD] [OUT]
 # Port 8766 must be free; as root, when it is not, the run moves into a
 # network namespace of its own so another backend is never touched.
@@ -57,12 +57,11 @@ sleep 4  # the window unfolds, the home window loads
 
 shot() { import -window root "$out/$1"; }
 # The screen is 1280 x 800 and the window's place on it fixed: its room bar's
-# "Reminders" pill, and the first tile's check once the room shows. A new
-# user meets the permissions checklist first (this display has no
-# microphone); its "Back" leaves it for this run.
+# "Reminders" pill, and the first tile's check once the room shows.
 click() { xdotool mousemove "$1" "$2" click 1; sleep 2; }
 
-click 337 577
+leave_permissions_checklist "$window"
+sleep 1
 click ${ZIVO_E2E_PILL:-430 240}
 shot e2e-reminders.png
 click ${ZIVO_E2E_CHECK:-321 455}
