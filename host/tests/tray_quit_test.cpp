@@ -207,18 +207,20 @@ TEST(ZivoTray, TheStatusItemAppearsAndQuitEndsZivoWithStatusZero) {
         [&] { return (icon = x.findWindow(zivo.process.processId(), small)).has_value(); }, 15s))
         << "no status item in the tray";
 
-    // A left click opens the menu; Up picks its last item, Quit Zivo. On a
-    // busy machine the home window can still come up and close a menu opened
-    // before it, so the click is tried again until the menu holds the keyboard.
+    // The home window coming up would close a menu opened before it, so the
+    // click waits for it to be on the screen.
+    const auto homeShape = [](const Box& b) { return b.width >= 1000 && b.height >= 420; };
+    ASSERT_TRUE(
+        zivo::testing::waitUntil([&] { return x.findWindow(zivo.process.processId(), homeShape).has_value(); }, 30s))
+        << "the home window never showed";
+
+    // A left click opens the menu; Up picks its last item, Quit Zivo.
     const auto menuShape = [](const Box& b) { return b.height > 200 && b.width < 600; };
-    bool menuOpen = false;
-    for (int attempt = 0; attempt < 3 && !menuOpen; ++attempt) {
-        x.click(icon->x + icon->width / 2, icon->y + icon->height / 2);
-        menuOpen = zivo::testing::waitUntil(
-                       [&] { return x.findWindow(zivo.process.processId(), menuShape).has_value(); }, 10s) &&
-                   zivo::testing::waitUntil([&] { return x.keyboardGrabbedElsewhere(); }, 10s);
-    }
-    ASSERT_TRUE(menuOpen) << "the menu did not open and take the keyboard";
+    x.click(icon->x + icon->width / 2, icon->y + icon->height / 2);
+    ASSERT_TRUE(zivo::testing::waitUntil(
+        [&] { return x.findWindow(zivo.process.processId(), menuShape).has_value() && x.keyboardGrabbedElsewhere(); },
+        20s))
+        << "the menu did not open and take the keyboard";
     x.typeKey(0xff52);  // Up
     x.typeKey(0xff0d);  // Return
     ASSERT_TRUE(zivo.process.waitForFinished(30000)) << zivo.process.readAllStandardError().toStdString();

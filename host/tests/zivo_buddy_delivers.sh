@@ -67,20 +67,17 @@ called() {
   [ -z "$at" ] || date -d "$at" '+%s.%3N'
 }
 
-# The strip: the buddy moves along the bottom band. A slow start (a loaded
-# machine, the sanitizers) may keep him still for a while, so up to six tries
-# of 1.5 s each.
-until_time "$(calc "$start + 12")"
+# The strip: the buddy moves along the bottom band. His first hit rectangle
+# says he is on the strip, however slowly a loaded machine started; from then
+# on his idle alone changes the picture within 1.5 s.
+reported() { [ -n "$(called setBuddyHitRect)" ]; }
+wait_for 60 reported || failed "the strip never reported the buddy's hit rectangle"
+shot strip-a
+sleep 1.5
+shot strip
 band=1280x144+0+656
-for _ in 1 2 3 4 5 6; do
-  shot strip-a
-  sleep 1.5
-  shot strip
-  moved="$(compare -metric AE -crop "$band" "$work/strip-a.png" "$work/strip.png" null: 2>&1 || true)"
-  [ "${moved%% *}" -gt 100 ] 2>/dev/null && break
-done
-[ "${moved%% *}" -gt 100 ] 2>/dev/null || failed "the strip did not change in 1.5 s, six times (pixels changed: $moved)"
-[ -n "$(called setBuddyHitRect)" ] || failed "the strip never reported the buddy's hit rectangle"
+moved="$(compare -metric AE -crop "$band" "$work/strip-a.png" "$work/strip.png" null: 2>&1 || true)"
+[ "${moved%% *}" -gt 100 ] 2>/dev/null || failed "the strip did not change in 1.5 s (pixels changed: $moved)"
 
 # The climb: the overlay is asked for about seven seconds before the due time.
 until_time "$(calc "$due_epoch - 3")"

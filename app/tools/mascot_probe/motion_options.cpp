@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace zivo::probe {
@@ -40,11 +39,9 @@ std::variant<BuddyMotionConfig, QString> motionConfigFrom(const ProbeArgs& args)
 
 std::variant<RandomSource, QString> randomFrom(const ProbeArgs& args) {
     const auto text = args.option(QStringLiteral("--random"));
-    if (!text) {
-        return RandomSource([generator = std::make_shared<std::mt19937>(std::random_device{}())] {
-            return std::uniform_real_distribution<double>(0, 1)(*generator);
-        });
-    }
+    // Without numbers every draw is the middle one, so that one input always
+    // prints one answer.
+    if (!text) return RandomSource([] { return 0.5; });
     auto numbers = std::make_shared<std::vector<double>>();
     for (const QString& part : text->split(QLatin1Char(','))) {
         const auto value = parseNumber(part);

@@ -17,7 +17,7 @@ namespace zivo::probe {
 std::variant<buddy_stage::BuddyMotionConfig, QString> motionConfigFrom(const ProbeArgs& args);
 
 // --random R,...: the numbers in turn, from the first again after the last;
-// an unseeded generator without the option. The refusal's text when a
+// 0.5 for every draw without the option. The refusal's text when a
 // number is not one from 0 to 1.
 std::variant<buddy_stage::RandomSource, QString> randomFrom(const ProbeArgs& args);
 

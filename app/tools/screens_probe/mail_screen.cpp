@@ -28,7 +28,13 @@ namespace {
 
 using namespace zivo::mail;
 
-constexpr SettleTimes kRoomSettle{.leastMs = 80, .mostMs = 15000, .dropDeleted = true};
+constexpr SettleTimes kRoomSettle{.leastMs = 80, .mostMs = 60000, .dropDeleted = true};
+
+// A room printed while its work still runs would show a screen no user sees
+// for long, so one that does not settle is an error, not a print.
+void settleRoom(const std::function<bool()>& busy) {
+    if (!settle(busy, kRoomSettle)) throw Rejected{QStringLiteral("the room was still busy after a minute")};
+}
 
 // The mail paths over a fixture, changed as the backend would change them;
 // `fail` names paths that answer with a refusal.
@@ -160,12 +166,12 @@ int run(const ProbeArgs& args) {
             done = true;
         }(controller, loaded),
         QStringLiteral("mail load"));
-    settle([&] { return !loaded || busy(); }, kRoomSettle);
+    settleRoom([&] { return !loaded || busy(); });
     if (fixture && fixture->draft().is_object()) {
         runInBackground([](MailController& c, Json asked) -> QCoro::Task<void> { co_await c.act(std::move(asked)); }(
                                                               controller, Json{{"op", "draft"}}),
                         QStringLiteral("mail draft"));
-        settle(busy, kRoomSettle);
+        settleRoom(busy);
     }
 
     room = new MailRoom(
@@ -178,7 +184,7 @@ int run(const ProbeArgs& args) {
     layout->addWidget(room);
     window.resize(size);
     window.show();
-    settle(busy, kRoomSettle);
+    settleRoom(busy);
 
     int printed = 0;
     const QStringList actions = args.values(QStringLiteral("--do"));
@@ -234,7 +240,7 @@ int run(const ProbeArgs& args) {
         } else {
             throw Rejected{QStringLiteral("the mail room offers click=, set=, act= and advance=, not ") + action};
         }
-        settle(busy, kRoomSettle);
+        settleRoom(busy);
         print();
     }
     if (actions.isEmpty()) print();

@@ -122,7 +122,7 @@ Json textsInReadingOrder(QWidget& root, const OwnTexts& own) {
     return out;
 }
 
-void settle(const std::function<bool()>& busy, SettleTimes times) {
+bool settle(const std::function<bool()>& busy, SettleTimes times) {
     QElapsedTimer clock;
     clock.start();
     // Quiet for the least time after the last busy moment, not since the
@@ -135,8 +135,9 @@ void settle(const std::function<bool()>& busy, SettleTimes times) {
         if (busy())
             quietSince = clock.elapsed();
         else if (clock.elapsed() - quietSince >= times.leastMs)
-            break;
+            return true;
     }
+    return false;
 }
 
 assistant::BackendRequest recordedRequest(assistant::BackendClient* backend, FixtureAnswer fixture,

@@ -62,14 +62,14 @@ Json textsInReadingOrder(QWidget& root, const OwnTexts& own = {});
 void ensureApplication();
 
 // How long `settle` runs the event loop: until the screen has not been busy
-// for `leastMs`, at most `mostMs`. `dropDeleted` also deletes the widgets a
+// for `leastMs`, at most `mostMs`; false when it was still busy then. `dropDeleted` also deletes the widgets a
 // rebuilt screen let go, as a running event loop would between two frames.
 struct SettleTimes {
     int leastMs = 60;
     int mostMs = 10000;
     bool dropDeleted = false;
 };
-void settle(const std::function<bool()>& busy, SettleTimes times = {});
+bool settle(const std::function<bool()>& busy, SettleTimes times = {});
 
 // What a screen's controller asks of the backend: each request recorded
 // first, then answered by the real backend when there is one (counted in

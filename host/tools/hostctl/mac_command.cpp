@@ -188,6 +188,8 @@ int mac(const ProbeArgs& args) {
     if (confirm && *confirm != QLatin1String("run") && *confirm != QLatin1String("cancel")) {
         return fail(QStringLiteral("--confirm takes run or cancel"));
     }
+    if (const auto network = args.option(QStringLiteral("--network")); network && *network != QLatin1String("fallback"))
+        return fail(QStringLiteral("--network takes fallback"));
     const auto role = args.option(QStringLiteral("--focused-role"));
     if (role && role->trimmed().isEmpty()) return fail(QStringLiteral("--focused-role takes a role name or none"));
 
@@ -295,7 +297,7 @@ int mac(const ProbeArgs& args) {
 const bool macCommandRegistered = [] {
     probe::registerProbeCommand("mac", &mac,
                                 {"--desktop", "--wait", "--trust", "--focused-role", "--confirm", "--home", "--sysfs",
-                                 "--proc", "--focus", "--workflows-dir"});
+                                 "--proc", "--focus", "--workflows-dir", "--network"});
     return true;
 }();
 

@@ -16,6 +16,7 @@ SystemStatusReaders::Options readerOptions(const probe::ProbeArgs& args) {
         options.proc = *proc;
         options.underTestRoot = true;
     }
+    options.networkFromFilesOnly = args.option(QStringLiteral("--network")) == QStringLiteral("fallback");
     // A test's own focus folder, without the notification server's pause.
     if (const auto focus = args.option(QStringLiteral("--focus"))) options.focus = {*focus, {}};
     return options;

@@ -1,8 +1,9 @@
 // `session`: the whole voice service on a recording zivo/voice channel, fake
 // clock and scheduler, stepped from standard input. With --audio-wav,
 // --recognizer, --no-microphone or --no-recognizer it listens through its own
-// loop: a WAV file played on the fake clock in the microphone's place (or a
-// microphone that hears nothing), and PocketSphinx over the installed apps'
+// loop: a WAV file played on the fake clock in the microphone's place (only
+// an advance step that runs the clock past it consumes it), or a
+// microphone that hears nothing, and PocketSphinx over the installed apps'
 // grammar or a recogniser the steps script. --voice-processing gives the
 // microphone echo cancellation (or refuses it), for replies the user talks over.
 #include "app/assistant/voice_channel_host.h"

@@ -139,15 +139,10 @@ TEST_F(ScreensProbeMailRoomBackend, CheckShowsNewMailAndADraftIsSentOnceOrDroppe
     runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--do", "click=mail-apple"});
     ASSERT_TRUE(backend->get("/mail/state").json["settings"].value("apple_enabled", false));
 
-    // A sanitized run on a loaded machine has printed the room once before
-    // its redrawn mailbox showed; a second look, as a user's, shows it.
-    json shown = {{"texts", json::array()}};
-    for (int look = 0; look < 3 && !hasText(shown, "Important (1)"); ++look) {
-        const ProbeRun checked = runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--host",
-                                                  jsonArg(host), "--do", "click=mail-check-now"});
-        ASSERT_EQ(checked.exitCode, 0) << checked.out.toStdString();
-        shown = linesOf(checked).back();
-    }
+    const ProbeRun checked = runScreensProbe(
+        {"screen", "mail", "--base", base(), "--now", local, "--host", jsonArg(host), "--do", "click=mail-check-now"});
+    ASSERT_EQ(checked.exitCode, 0) << checked.out.toStdString();
+    const json shown = linesOf(checked).back();
     EXPECT_TRUE(hasText(shown, "Important (1)")) << shown["texts"].dump();
     EXPECT_TRUE(hasText(shown, "Ben Lee"));
     std::string key;

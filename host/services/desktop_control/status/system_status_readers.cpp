@@ -22,7 +22,7 @@ std::optional<StorageReading> SystemStatusReaders::storage() {
 }
 
 NetworkState SystemStatusReaders::network() {
-    if (!options_.underTestRoot) {
+    if (!options_.underTestRoot && !options_.networkFromFilesOnly) {
         if (const auto state = networkFromNetworkManager()) return *state;
     }
     return networkFromFiles(options_.sysfs, options_.proc);

@@ -17,6 +17,9 @@ public:
         QString proc = QStringLiteral("/proc");
         QString home;
         bool underTestRoot = false;
+        // The route table and interface folders only, as when NetworkManager
+        // does not answer.
+        bool networkFromFilesOnly = false;
         // `pactl`'s absolute path, empty when missing.
         QString pactl;
         FocusSwitch::Options focus;

@@ -5,6 +5,7 @@
 //   of that the endpoint decision adds beyond the silence the command needs.
 // - ListeningGrammar: the grammar for 200 installed apps made at start-up
 //   (cache empty), and found in the cache.
+#include "channels/voice_channel.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 #include "host/services/voice/listening_grammar.h"
@@ -100,7 +101,7 @@ void EndOfSpeechToUtterance(benchmark::State& state) {
         platform::SystemClock clock;
         TimedInput input(wav, timers, speechEnd);
         engine::BinaryMessenger messenger;
-        engine::MethodChannel app(messenger.appEnd(), QStringLiteral("zivo/voice"));
+        engine::MethodChannel app(messenger.appEnd(), QString::fromLatin1(channels::voice::kName));
         QEventLoop loop;
         double utteranceAt = 0;
         app.setMethodCallHandler([&](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> r) {

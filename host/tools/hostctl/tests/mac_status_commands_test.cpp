@@ -69,6 +69,23 @@ TEST(HostctlMacStatus, BatteryFromAKernelFileTree) {
               QStringLiteral("Battery is at 50%, about 30 minutes left."));
 }
 
+TEST(HostctlMacStatus, NetworkFallbackReadsTheKernelFilesOnly) {
+    const QTemporaryDir root;
+    write(root.filePath("sys/class/net/eth0/type"), "1");
+    write(root.filePath("proc/net/route"),
+          "Iface\tDestination\tGateway\tFlags\nlo\t0000007F\t00000000\t0001\neth0\t00000000\t0102A8C0\t0003");
+    EXPECT_EQ(message(fakeDesktopMac({"--network", "fallback", "--sysfs", root.filePath("sys"), "--proc",
+                                      root.filePath("proc"), R"({"kind":"network"})"})),
+              QStringLiteral("Connected by Ethernet."));
+    // This computer's own files, never NetworkManager: the same answer as
+    // when the files are named.
+    EXPECT_EQ(message(fakeDesktopMac({"--network", "fallback", R"({"kind":"network"})"})),
+              message(fakeDesktopMac({"--sysfs", "/sys", "--proc", "/proc", R"({"kind":"network"})"})));
+    const auto refused = fakeDesktopMac({"--network", "manager", R"({"kind":"network"})"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.json().value(QStringLiteral("error")).toString(), QStringLiteral("--network takes fallback"));
+}
+
 TEST(HostctlMacStatus, BrightnessWritesTheBacklightOnlyWithTheOptIn) {
     const QTemporaryDir sys;
     const QString value = sys.filePath("class/backlight/intel_backlight/brightness");
