@@ -7,6 +7,8 @@
 #include <QProcess>
 
 #include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace zivo::platform {
 
@@ -66,6 +68,15 @@ std::unique_ptr<ChildProcess> QtChildLauncher::start(const QString& program, con
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    // The child ends with this process however it ends, a crash, the kill
+    // signal or the display connection breaking included. The kernel sends
+    // the signal when the thread that started the child ends, which for the
+    // main thread is the process's end. A parent gone before the signal was
+    // set would never send it: the child then leaves at once.
+    process->setChildProcessModifier([parent = ::getpid()] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(1);
+    });
     process->start();
     if (!process->waitForStarted(10000)) {
         throw ProcessFailure("cannot start " + program.toStdString() + ": " + process->errorString().toStdString());

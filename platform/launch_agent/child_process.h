@@ -29,8 +29,9 @@ class ChildLauncher {
 public:
     virtual ~ChildLauncher() = default;
     // Runs `program` without arguments in `folder`, with this process's
-    // environment plus `environment`; whatever it writes is discarded. Fails
-    // with ProcessFailure when it cannot start.
+    // environment plus `environment`; whatever it writes is discarded. The
+    // program gets the terminate signal when this process ends, however it
+    // ends. Fails with ProcessFailure when it cannot start.
     virtual std::unique_ptr<ChildProcess> start(const QString& program, const QString& folder,
                                                 const std::vector<std::pair<QString, QString>>& environment) = 0;
 };

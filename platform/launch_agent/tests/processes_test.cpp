@@ -76,5 +76,23 @@ TEST(QtChildLauncher, DisposedChildrenGetTheTerminateSignalAndStopKillsTheStubbo
     EXPECT_TRUE(testing::waitUntil([&] { return ::kill(pid_t(stubbornPid), 0) != 0; }));
 }
 
+TEST(QtChildLauncher, AChildAsksForTheTerminateSignalWhenThisProcessEnds) {
+    QTemporaryDir folder;
+    QtChildLauncher launcher;
+    // The child reads its own parent-death signal (PR_GET_PDEATHSIG) and
+    // writes it down; the signal stays set through exec.
+    const QString answer = folder.filePath(QStringLiteral("pdeathsig"));
+    auto child = launcher.start(script(folder, "asks",
+                                       "exec /usr/bin/python3 -c 'import ctypes, os; s = ctypes.c_int(); "
+                                       "ctypes.CDLL(None).prctl(2, ctypes.byref(s)); "
+                                       "open(os.environ[\"ANSWER\"] + \".part\", \"w\").write(str(s.value)); "
+                                       "os.rename(os.environ[\"ANSWER\"] + \".part\", os.environ[\"ANSWER\"])'\n"),
+                                folder.path(), {{QStringLiteral("ANSWER"), answer}});
+    ASSERT_TRUE(testing::waitUntil([&] { return QFile::exists(answer); }));
+    QFile written(answer);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toInt(), SIGTERM);
+}
+
 }  // namespace
 }  // namespace zivo::platform
