@@ -8,7 +8,7 @@
 #include "platform/recognition/pocketsphinx_recognizer.h"
 #include "platform/recognition/qt_audio_capture.h"
 #include "platform/speech/espeak_text_to_speech.h"
-#include "platform/speech/qt_pcm_player.h"
+#include "platform/speech/pulse_pcm_player.h"
 
 #include <stdexcept>
 
@@ -22,7 +22,7 @@ reminders::AppPlatform systemPlatform(engine::Engine& engine) {
     }
     out.storage = documents::zivoReminderFile();
     out.clock = std::make_shared<SystemClock>();
-    out.textToSpeech = std::make_unique<platform::EspeakTextToSpeech>(std::make_unique<platform::QtPcmPlayer>());
+    out.textToSpeech = std::make_unique<platform::EspeakTextToSpeech>(std::make_unique<platform::PulsePcmPlayer>());
     out.recognizer = std::make_unique<platform::PocketSphinxRecognizer>(std::make_unique<platform::QtAudioCapture>());
     out.appearance = std::make_shared<platform::PortalAppearance>();
     out.snapshot = std::make_unique<buddy::MascotSnapshot>();

@@ -18,10 +18,10 @@
 #include "platform/notifications/notification_centre.h"
 #include "platform/recognition/dictation_model_folder.h"
 #include "platform/recognition/pocketsphinx_recognizer.h"
+#include "platform/recognition/pulse_audio_input.h"
 #include "platform/recognition/pulse_echo_canceller.h"
-#include "platform/recognition/qt_audio_capture.h"
 #include "platform/speech/espeak_system_voice.h"
-#include "platform/speech/qt_pcm_player.h"
+#include "platform/speech/pulse_pcm_player.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QApplication>
@@ -150,13 +150,14 @@ int runInApplication(engine::AppEntry appEntry) {
     MainWindow window(windowServices, std::move(appEntry));
 
     desktop::LoginItem loginItem(desktop::LoginItem::standardEntryPath(), QCoreApplication::applicationFilePath());
-    // The voice's ear: the default microphone, and PocketSphinx over the
-    // installed apps' grammar (without its model, listening says recognition
-    // is unavailable). Both outlive the voice service.
+    // The voice's ear: the default microphone, read from the sound server,
+    // and PocketSphinx over the installed apps' grammar (without its model,
+    // listening says recognition is unavailable). Both outlive the voice
+    // service.
     // Echo cancellation lets the user talk over a reply; the defaults'
     // "zivo.echoCancellation" false keeps it off.
     platform::PulseEchoCanceller echoCanceller(defaults.value(QStringLiteral("zivo.echoCancellation")).toBool(true));
-    platform::QtAudioCapture microphone(&echoCanceller);
+    platform::PulseAudioInput microphone(&echoCanceller);
     std::unique_ptr<platform::SpeechRecognizer> recognizer;
     try {
         platform::VoiceGrammarCache grammars(platform::VoiceGrammarCache::standardPath(),
@@ -167,7 +168,7 @@ int runInApplication(engine::AppEntry appEntry) {
     }
     desktop::QtContextMenu contextMenu;
     // The desktop bridge's own voice for `speak`, apart from the replies'.
-    platform::QtPcmPlayer desktopVoicePlayer;
+    platform::PulsePcmPlayer desktopVoicePlayer;
     platform::EspeakSystemVoice desktopVoice(desktopVoicePlayer);
     HostServicesParts parts;
     // The platform plug-ins the app uses, in their order.

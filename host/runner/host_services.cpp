@@ -52,7 +52,7 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     VoiceParts voice = std::move(parts.voice);
     if (!voice.clock) voice.clock = &systemClock_;
     if (!voice.chime) {
-        chimePlayer_ = std::make_unique<platform::QtPcmPlayer>();
+        chimePlayer_ = std::make_unique<platform::PulsePcmPlayer>();
         voice.chime = chimePlayer_.get();
     }
     if (!voice.reply) {

@@ -17,8 +17,8 @@
 #include "platform/recognition/voice_processing.h"
 #include "platform/speech/espeak_system_voice.h"
 #include "platform/speech/mp3_file_player.h"
-#include "platform/speech/qt_pcm_output.h"
-#include "platform/speech/qt_pcm_player.h"
+#include "platform/speech/pulse_pcm_output.h"
+#include "platform/speech/pulse_pcm_player.h"
 
 #include <QMetaObject>
 
@@ -75,19 +75,19 @@ private:
     // Before the voice, which asks them whether it may control the keyboard.
     std::unique_ptr<ZivoPermissions> permissions_;
     std::unique_ptr<PermissionControlAccess> controlAccess_;
-    std::unique_ptr<platform::QtPcmPlayer> chimePlayer_;
+    std::unique_ptr<platform::PulsePcmPlayer> chimePlayer_;
     // How replies sound, when the parts bring none; they outlive the voice.
     struct ReplyAudio {
         platform::VoiceProcessing* processing = nullptr;
         platform::QtHttpClient http;
-        platform::Mp3FilePlayer filePlayer{[] { return std::make_unique<platform::QtPcmOutput>(); }};
-        platform::QtPcmPlayer systemVoicePlayer;
+        platform::Mp3FilePlayer filePlayer{[] { return std::make_unique<platform::PulsePcmOutput>(); }};
+        platform::PulsePcmPlayer systemVoicePlayer;
         platform::EspeakSystemVoice systemVoice{systemVoicePlayer};
-        ReplySpeech reply{{&http, [] { return std::make_unique<platform::QtPcmOutput>(); }, &filePlayer, &systemVoice,
-                           [this] {
-                               return std::make_unique<platform::QtPcmOutput>(processing ? processing->sink()
-                                                                                         : QByteArray());
-                           }}};
+        ReplySpeech reply{
+            {&http, [] { return std::make_unique<platform::PulsePcmOutput>(); }, &filePlayer, &systemVoice,
+             [this] {
+                 return std::make_unique<platform::PulsePcmOutput>(processing ? processing->sink() : QByteArray());
+             }}};
     };
     std::unique_ptr<ReplyAudio> replyAudio_;
     // The voice HUD, when the parts bring no view; it outlives the voice.

@@ -156,16 +156,16 @@ std::optional<QString> PulseEchoCanceller::setWanted(bool on) {
     if (on && failure_) return failure_;
     Connection connection;
     if (const std::optional<QString> error = connection.open()) {
-        if (!on) {
-            // The server is gone, and its modules with it.
-            module_.reset();
-            return std::nullopt;
-        }
-        failure_ = *error;
-        return failure_;
+        // The server is gone, and its modules with it; one that comes back
+        // may load the canceller.
+        module_.reset();
+        if (!on) return std::nullopt;
+        return error;
     }
     if (!on) {
-        connection.unload(*module_);
+        // Found by its names, not by the index it was loaded at: a server
+        // that restarted meanwhile may have given that index to another module.
+        for (const std::uint32_t index : connection.ourCancellers()) connection.unload(index);
         module_.reset();
         return std::nullopt;
     }

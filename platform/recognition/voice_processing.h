@@ -15,10 +15,10 @@ class VoiceProcessing {
 public:
     virtual ~VoiceProcessing() = default;
     // Switches it on or off; the reason when it cannot be switched on. Once
-    // it could not, it stays off.
+    // it could not, it stays off, unless there was no sound server to ask.
     virtual std::optional<QString> setWanted(bool on) = 0;
     virtual bool active() const = 0;
-    // Why it could not be switched on, once that happened.
+    // Why it could not be switched on, once that made it stay off.
     virtual std::optional<QString> failure() const = 0;
     // Device ids of its capture source and playback sink while active.
     virtual QByteArray source() const = 0;

@@ -16,15 +16,29 @@ namespace zivo::testing {
 class SoundServer {
 public:
     SoundServer() {
-        const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        pulseaudio_ = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         pactl_ = QStandardPaths::findExecutable(QStringLiteral("pactl"));
-        if (pulseaudio.isEmpty() || pactl_.isEmpty() || !folder_.isValid()) return;
+        start();
+    }
+    ~SoundServer() { stop(); }
+    SoundServer(const SoundServer&) = delete;
+    SoundServer& operator=(const SoundServer&) = delete;
+
+    // Ends the server, and starts it again at the same address (`running()`
+    // says whether it came back), as a user's sound server restarts.
+    void stop() {
+        if (server_.state() == QProcess::NotRunning) return;
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+    void start() {
+        if (pulseaudio_.isEmpty() || pactl_.isEmpty() || !folder_.isValid()) return;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_.path());
         environment.insert(QStringLiteral("HOME"), folder_.path());
         environment.remove(QStringLiteral("PULSE_SERVER"));
         server_.setProcessEnvironment(environment);
-        server_.start(pulseaudio,
+        server_.start(pulseaudio_,
                       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                        QStringLiteral("--disable-shm"), QStringLiteral("--load=module-null-sink sink_name=speakers"),
                        QStringLiteral("--load=module-sine-source source_name=mic"),
@@ -34,13 +48,6 @@ public:
         for (int i = 0; i < 100 && !pactl({QStringLiteral("info")}).contains(QLatin1String("speakers")); ++i)
             QThread::msleep(50);
     }
-    ~SoundServer() {
-        if (server_.state() == QProcess::NotRunning) return;
-        server_.terminate();
-        server_.waitForFinished(5000);
-    }
-    SoundServer(const SoundServer&) = delete;
-    SoundServer& operator=(const SoundServer&) = delete;
 
     bool running() {
         return server_.state() == QProcess::Running && pactl({QStringLiteral("info")}).contains("speakers");
@@ -60,6 +67,7 @@ public:
 
 private:
     QTemporaryDir folder_;
+    QString pulseaudio_;
     QString pactl_;
     QProcess server_;
 };

@@ -23,7 +23,6 @@ using platform::AudioBuffer;
 
 constexpr double kCap = 45;
 constexpr double kEndpointTick = 0.1;
-constexpr double kEngineRetry = 2;
 constexpr double kLevelInterval = 0.094 / 3;
 constexpr double kEchoWindow = 0.15;
 constexpr double kRestartWindow = 10;
@@ -115,10 +114,17 @@ bool ListeningLoop::startEngine() {
         off(QStringLiteral("No microphone is available."));
         return false;
     }
+    retryTimer_.reset();
     microphone_->installTap(kTapFrames, [this](const AudioBuffer& buffer) { received(buffer); });
     voice_.tapped = true;
     const std::optional<QString> error = microphone_->start();
-    if (!error) return true;
+    if (!error) {
+        if (microphoneRetry_.started()) {
+            voice_.log(QStringLiteral("ZivoVoice microphone is back"));
+            voice_.send(event::kVoiceError, QStringLiteral("The microphone is back."));
+        }
+        return true;
+    }
     if (voice_.voiceProcessing && !voiceProcessingFailed_) {
         voice_.log(QStringLiteral("ZivoLatency barge-in: microphone failed with voice processing (%1); retrying "
                                   "without it")
@@ -128,24 +134,27 @@ bool ListeningLoop::startEngine() {
         microphone_->removeTap();
         voice_.tapped = false;
         microphone_->reset();
-        return startEngine();
+        if (startEngine()) return true;
+        // Without it the microphone failed too, so it was not what failed:
+        // the next try asks for it again.
+        voiceProcessingFailed_ = false;
+        return false;
     }
     microphone_->stop();
     if (voice_.tapped) {
         microphone_->removeTap();
         voice_.tapped = false;
     }
-    if (engineRetryPending_) {
-        off(QStringLiteral("Could not start the microphone. Please try again."));
-        return false;
-    }
-    engineRetryPending_ = true;
-    voice_.log(QStringLiteral("ZivoVoice microphone did not start (%1); trying again in 2 s").arg(*error));
-    // The retry's own listen runs while the flag is still set, so a second
-    // failure in a row gives up.
-    scheduler_.after(platform::delaySeconds(kEngineRetry), [this] {
+    // Tried again for as long as it takes (a sound server restarting, a
+    // device busy), the user told once that it is gone.
+    const double wait = microphoneRetry_.failed();
+    voice_.log(QStringLiteral("ZivoVoice microphone did not start (%1); trying again in %2 s").arg(*error).arg(wait));
+    if (microphoneRetry_.failures == 1)
+        voice_.send(event::kVoiceError,
+                    QStringLiteral("The microphone is gone. Zivo will listen again when it is back."));
+    voice_.emitStatus(QStringLiteral("Waiting for the microphone…"));
+    retryTimer_ = scheduler_.timer(platform::delaySeconds(wait), [this] {
         if (voice_.enabled) voice_.listen();
-        engineRetryPending_ = false;
     });
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "host/services/voice/rules/gap_buffer.h"
 #include "host/services/voice/rules/listen_retry.h"
+#include "host/services/voice/rules/microphone_retry.h"
 #include "host/services/voice/voice_parts.h"
 #include "platform/recognition/audio_input.h"
 #include "platform/recognition/speech_recognizer.h"
@@ -97,7 +98,8 @@ private:
     std::unique_ptr<platform::RepeatingTimer> endpointTimer_;
     std::vector<double> restarts_;
     std::unique_ptr<platform::OneShotTimer> timer_;
-    bool engineRetryPending_ = false;
+    std::unique_ptr<platform::OneShotTimer> retryTimer_;  // the next try of a microphone that did not start
+    voice::ZivoMicrophoneRetry microphoneRetry_;
     double deliveredAt_ = 0;
     double deliveredSilence_ = 0;
     QString echoPrefix_;

@@ -59,23 +59,41 @@ TEST_F(PulseEchoCancellerTest, OneLeftByAnEarlierRunIsReplacedAndTheLastGoesWith
     EXPECT_EQ(cancellers(), 0);
 }
 
-TEST_F(PulseEchoCancellerTest, RefusedOnesLoadNothingAndStayOff) {
+TEST_F(PulseEchoCancellerTest, OneTurnedOffInTheSettingsLoadsNothing) {
     PulseEchoCanceller off(false);
     EXPECT_EQ(off.setWanted(true), QStringLiteral("echo cancellation is turned off in the settings"));
     EXPECT_FALSE(off.active());
+    EXPECT_EQ(off.failure(), std::nullopt);
     EXPECT_EQ(cancellers(), 0);
+}
 
+TEST_F(PulseEchoCancellerTest, AServerThatWasAwayIsAskedAgainOnceItIsBack) {
     qputenv("PULSE_SERVER", "unix:/nonexistent/zivo-test-native");
-    PulseEchoCanceller unreachable;
-    const std::optional<QString> error = unreachable.setWanted(true);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_FALSE(unreachable.active());
-    EXPECT_EQ(unreachable.failure(), error);
-    // Once it could not, it stays off even when the server is back.
+    PulseEchoCanceller canceller;
+    ASSERT_TRUE(canceller.setWanted(true).has_value());
+    EXPECT_FALSE(canceller.active());
+    EXPECT_EQ(canceller.failure(), std::nullopt);
     qputenv("PULSE_SERVER", server.address().toUtf8());
-    EXPECT_EQ(unreachable.setWanted(true), error);
-    EXPECT_EQ(unreachable.setWanted(false), std::nullopt);
-    EXPECT_EQ(cancellers(), 0);
+    EXPECT_EQ(canceller.setWanted(true), std::nullopt);
+    EXPECT_TRUE(canceller.active());
+    EXPECT_EQ(cancellers(), 1);
+}
+
+TEST_F(PulseEchoCancellerTest, AfterTheServerRestartedItUnloadsOnlyItsOwn) {
+    PulseEchoCanceller canceller;
+    ASSERT_EQ(canceller.setWanted(true), std::nullopt);
+    server.stop();
+    server.start();
+    ASSERT_TRUE(server.running());
+    // The restarted server gives the next module the index the canceller had.
+    server.pactl({"load-module", "module-null-sink", "sink_name=other"});
+    ASSERT_TRUE(sinks().contains("other"));
+    EXPECT_EQ(canceller.setWanted(false), std::nullopt);
+    EXPECT_FALSE(canceller.active());
+    EXPECT_TRUE(sinks().contains("other"));
+    // And loads afresh when asked again.
+    EXPECT_EQ(canceller.setWanted(true), std::nullopt);
+    EXPECT_EQ(cancellers(), 1);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ using zivo::engine::EncodableValue;
 namespace {
 
 const QString kUnavailable = QStringLiteral("Speech recognition is unavailable. Check your connection and try again.");
+const QString kGone = QStringLiteral("The microphone is gone. Zivo will listen again when it is back.");
+const QString kBack = QStringLiteral("The microphone is back.");
 
 class ListeningLoopTest : public ::testing::Test, public ListeningFixture {
 protected:
@@ -29,6 +31,12 @@ protected:
     }
     EncodableMap lastUtterance() { return *named(QStringLiteral("utterance")).back().args.asMap(); }
     std::size_t requestCount() const { return recognizer.requests.size(); }
+    // What the user was told in notices.
+    QStringList notices() {
+        QStringList out;
+        for (const Event& e : named(QStringLiteral("voiceError"))) out << *e.args.asString();
+        return out;
+    }
 };
 
 TEST_F(ListeningLoopTest, ListeningStartsARequestThatHearsTheMicrophone) {
@@ -267,22 +275,75 @@ TEST_F(ListeningLoopTest, InputLevelsAreSentAtMostAbout32TimesASecond) {
     EXPECT_LE(sent, 32u);
 }
 
-TEST_F(ListeningLoopTest, TheMicrophoneGetsOneRetryAfterTwoSeconds) {
-    microphone.starts = {QStringLiteral("busy")};
+TEST_F(ListeningLoopTest, AMicrophoneThatWillNotStartIsTriedWithGrowingWaitsUntilItIsBack) {
+    microphone.starts = {QStringLiteral("no sound server"), QStringLiteral("no sound server"),
+                         QStringLiteral("no sound server"), QStringLiteral("no sound server")};
+    start("wake");
+    EXPECT_EQ(requestCount(), 0u);
+    EXPECT_TRUE(voice->enabled);
+    EXPECT_EQ(statuses().back(), QStringLiteral("Waiting for the microphone…"));
+    EXPECT_EQ(notices(), QStringList{kGone});
+    for (const double wait : {1.0, 2.0, 4.0}) {
+        advance(wait);
+        EXPECT_EQ(requestCount(), 0u) << wait;
+    }
+    EXPECT_EQ(
+        logLines.filter(QStringLiteral("ZivoVoice microphone did not start (no sound server)")),
+        (QStringList{QStringLiteral("ZivoVoice microphone did not start (no sound server); trying again in 1 s"),
+                     QStringLiteral("ZivoVoice microphone did not start (no sound server); trying again in 2 s"),
+                     QStringLiteral("ZivoVoice microphone did not start (no sound server); trying again in 4 s"),
+                     QStringLiteral("ZivoVoice microphone did not start (no sound server); trying again in 4 s")}));
+    advance(3.9);
+    EXPECT_EQ(requestCount(), 0u);
+    advance(0.1);
+    EXPECT_EQ(requestCount(), 1u);
+    EXPECT_TRUE(voice->tapped);
+    EXPECT_EQ(notices(), (QStringList{kGone, kBack}));
+    EXPECT_EQ(statuses().back(), QStringLiteral("Listening for Hi Zivo…"));
+    // Listening again: the microphone's audio reaches the recogniser.
+    play(0.1);
+    EXPECT_EQ(recognizer.latest().audio.size(), 5u);
+}
+
+TEST_F(ListeningLoopTest, AMicrophoneLostWhileListeningComesBackOnItsOwn) {
+    start("wake");
+    microphone.starts = {QStringLiteral("no sound server"), QStringLiteral("no sound server")};
+    microphone.changeConfiguration();
+    EXPECT_FALSE(voice->tapped);
+    EXPECT_TRUE(voice->enabled);
+    EXPECT_EQ(notices(), QStringList{kGone});
+    advance(1);
+    EXPECT_EQ(requestCount(), 1u);
+    advance(2);
+    EXPECT_EQ(requestCount(), 2u);
+    EXPECT_TRUE(voice->tapped);
+    EXPECT_EQ(notices(), (QStringList{kGone, kBack}));
+    // Away again later: told again, and the waits start short again.
+    microphone.starts = {QStringLiteral("no sound server")};
+    microphone.changeConfiguration();
+    advance(1);
+    EXPECT_EQ(requestCount(), 3u);
+    EXPECT_EQ(notices(), (QStringList{kGone, kBack, kGone, kBack}));
+}
+
+TEST_F(ListeningLoopTest, EchoCancellationIsAskedForAgainWhenTheMicrophoneFailedWithoutItToo) {
+    microphone.canProcess = true;
+    microphone.starts = {QStringLiteral("no sound server"), QStringLiteral("no sound server")};
     start("talk");
     EXPECT_EQ(requestCount(), 0u);
-    EXPECT_TRUE(logLines.contains(QStringLiteral("ZivoVoice microphone did not start (busy); trying again in 2 s")));
-    advance(2);
+    advance(1);
     EXPECT_EQ(requestCount(), 1u);
-    EXPECT_TRUE(voice->enabled);
+    EXPECT_TRUE(voice->voiceProcessing);
+    EXPECT_TRUE(microphone.processing);
+}
 
-    // Two failures in a row give up.
-    voice->stopAudio();
-    microphone.starts = {QStringLiteral("busy"), QStringLiteral("still busy")};
-    voice->listen();
-    advance(2);
-    EXPECT_FALSE(voice->enabled);
-    EXPECT_EQ(statuses().back(), QStringLiteral("Could not start the microphone. Please try again."));
+TEST_F(ListeningLoopTest, AMicrophoneStillAwayWhenTheVoiceIsTurnedOffIsLeftAlone) {
+    microphone.starts = {QStringLiteral("no sound server")};
+    start("wake");
+    call("stop");
+    advance(10);
+    EXPECT_EQ(microphone.journal.filter(QStringLiteral("start")).size(), 1);
+    EXPECT_FALSE(voice->tapped);
 }
 
 TEST_F(ListeningLoopTest, AStartThatFailsWithEchoCancellationRetriesAtOnceWithoutIt) {

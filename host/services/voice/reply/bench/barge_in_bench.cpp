@@ -9,7 +9,7 @@
 #include "host/services/voice/zivo_voice.h"
 #include "platform/http/qt_http_client.h"
 #include "platform/recognition/pulse_echo_canceller.h"
-#include "platform/speech/qt_pcm_output.h"
+#include "platform/speech/pulse_pcm_output.h"
 #include "platform/timers/clock.h"
 #include "platform/timers/one_shot_timer.h"
 #include "testing/host_voice/fake_voice_parts.h"
@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    platform::QtPcmOutput output_;
+    platform::PulsePcmOutput output_;
     std::optional<Clock::time_point>& stoppedAt_;
 };
 
@@ -92,8 +92,8 @@ void BargeInResultToAudioStopped(benchmark::State& state) {
     platform::QtHttpClient http;
     platform::FakeFilePlayer filePlayer;
     platform::FakeSystemVoice systemVoice;
-    host::ReplySpeech reply({&http, [] { return std::make_unique<platform::QtPcmOutput>(); }, &filePlayer, &systemVoice,
-                             [&] { return std::make_unique<TimedOutput>(canceller.sink(), stoppedAt); }});
+    host::ReplySpeech reply({&http, [] { return std::make_unique<platform::PulsePcmOutput>(); }, &filePlayer,
+                             &systemVoice, [&] { return std::make_unique<TimedOutput>(canceller.sink(), stoppedAt); }});
     platform::FakeAudioInput microphone;
     microphone.canProcess = true;
     platform::ScriptedRecognizer recognizer;

@@ -5,7 +5,7 @@
 // output that only takes the block (`device` 0).
 #include "host/services/voice/reply/zivo_reply_stream.h"
 #include "platform/http/qt_http_client.h"
-#include "platform/speech/qt_pcm_output.h"
+#include "platform/speech/pulse_pcm_output.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -64,7 +64,7 @@ void FirstByteToAudioOut(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<platform::PcmOutput> output;
         if (device) {
-            output = std::make_unique<platform::QtPcmOutput>();
+            output = std::make_unique<platform::PulsePcmOutput>();
         } else {
             output = std::make_unique<TakingOutput>();
         }

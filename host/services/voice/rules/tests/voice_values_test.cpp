@@ -2,6 +2,7 @@
 #include "host/services/voice/rules/gap_buffer.h"
 #include "host/services/voice/rules/input_level.h"
 #include "host/services/voice/rules/listen_retry.h"
+#include "host/services/voice/rules/microphone_retry.h"
 #include "host/services/voice/rules/utterance.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,27 @@ TEST(ListenRetry, GrantsSixInAnyMinute) {
     EXPECT_TRUE(retry.allow(160));  // 60 s after the first grant
     EXPECT_FALSE(retry.allow(160.5));
     EXPECT_EQ(retry.recent.size(), 6u);
+}
+
+TEST(MicrophoneRetry, WaitsLongerAfterEachFailureUpToFourSeconds) {
+    const struct {
+        int failures;
+        double wait;
+    } cases[] = {{1, 1}, {2, 2}, {3, 4}, {4, 4}, {50, 4}, {1 << 30, 4}};
+    for (const auto& c : cases) EXPECT_EQ(ZivoMicrophoneRetry::delay(c.failures), c.wait) << c.failures;
+}
+
+TEST(MicrophoneRetry, AStartEndsTheFailuresAndSaysWhetherThereWereAny) {
+    ZivoMicrophoneRetry retry;
+    EXPECT_FALSE(retry.started());
+    EXPECT_EQ(retry.failed(), 1);
+    EXPECT_EQ(retry.failed(), 2);
+    EXPECT_EQ(retry.failed(), 4);
+    EXPECT_TRUE(retry.started());
+    EXPECT_FALSE(retry.started());
+    // Away again: the waits start short again.
+    EXPECT_EQ(retry.failed(), 1);
+    EXPECT_EQ(retry.failures, 1);
 }
 
 TEST(GapBuffer, KeepsTheNewestFramesUpToItsLimit) {
