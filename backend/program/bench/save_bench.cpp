@@ -1,65 +1,205 @@
-// The server-side time of one /notes/save, answer included, at 100, 1,000
-// and 10,000 notes: the routes of the notes and devices in process, so only
-// the backend's own work is timed. Prints the median of single saves. Not run
-// by CTest.
+// A save and a read as the app sees them: the real zivo-backend, a client on
+// a kept-alive connection, timed from the request to the answer's last byte.
+//   OneSave/N         a /notes/save at N notes, its answer (the whole
+//                     snapshot) included
+//   StateRead/W       GET /state at 10,000 notes while W writers save
+// Prints medians and 99th percentiles in milliseconds. Not run by CTest.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "backend/devices/devices_module.h"
 #include "backend/notes/notes_module.h"
-#include "backend/shell/backend_context.h"
-#include "backend/shell/request_handler.h"
-#include "backend/shell/route_table.h"
-#include "testing/backend/temporary_folder.h"
+#include "backend/store/store.h"
+#include "testing/backend/backend_process.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace zivo;
 
-void OneSave(benchmark::State& state) {
-    const auto folder = zivo::testing::makeTemporaryFolder("zivo-save-bench");
-    const std::vector<shell::BackendModule> modules = {notes::backendModule(), devices::backendModule()};
-    store::SchemaRegistry schema;
-    for (const auto& module : modules) module.addTables(schema);
-    shell::BackendContext context(folder, folder, false, 8766, std::move(schema));
-    shell::RouteTable routes;
-    for (const auto& module : modules) module.addRoutes(context, routes);
-    const shell::Handler handler(routes, 8766, nullptr);
+constexpr std::int64_t kReadNotes = 10000;
+
+// One kept-alive connection that reads each answer in large pieces straight
+// into its body, so the client's own share of the time stays small beside
+// the server's even for a 1.4 MB snapshot.
+class Client {
+public:
+    explicit Client(int port) : port_(port), fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int on = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd_);
+            throw std::runtime_error("cannot connect to the backend");
+        }
+    }
+    ~Client() { ::close(fd_); }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // The status of the answer, whose body is left in `body`; 0 when the
+    // connection failed.
+    int get(const std::string& target, std::string& body) { return exchange("GET", target, {}, body); }
+    int post(const std::string& target, const std::string& json, std::string& body) {
+        return exchange("POST", target, json, body);
+    }
+
+private:
+    int exchange(const char* method, const std::string& target, const std::string& json, std::string& body) {
+        std::string request = std::string(method) + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" +
+                              std::to_string(port_) + "\r\n";
+        if (!json.empty()) {
+            request += "Content-Type: application/json\r\nContent-Length: " + std::to_string(json.size()) + "\r\n";
+        }
+        request += "\r\n" + json;
+        for (std::size_t sent = 0; sent < request.size();) {
+            const ssize_t n = ::send(fd_, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return 0;
+            sent += static_cast<std::size_t>(n);
+        }
+        std::string head;
+        std::size_t end = std::string::npos;
+        char piece[16384];
+        while ((end = head.find("\r\n\r\n")) == std::string::npos) {
+            const ssize_t n = ::recv(fd_, piece, sizeof piece, 0);
+            if (n <= 0) return 0;
+            head.append(piece, static_cast<std::size_t>(n));
+        }
+        const std::size_t length = contentLength(head.substr(0, end));
+        body.assign(head, end + 4);
+        std::size_t have = body.size();
+        body.resize(length);
+        while (have < length) {
+            const ssize_t n = ::recv(fd_, body.data() + have, length - have, 0);
+            if (n <= 0) return 0;
+            have += static_cast<std::size_t>(n);
+        }
+        return std::atoi(head.c_str() + head.find(' ') + 1);
+    }
+
+    static std::size_t contentLength(std::string head) {
+        std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+        const auto at = head.find("\r\ncontent-length:");
+        return at == std::string::npos ? 0 : std::stoul(head.substr(at + 17));
+    }
+
+    int port_;
+    int fd_;
+};
+
+// The real program on a data folder that already holds `notes` notes.
+std::unique_ptr<testing::BackendProcess> backendWithNotes(std::int64_t notes) {
+    const auto folder = testing::makeTemporaryFolder("zivo-save-bench");
     {
-        store::Database db = context.connect();
+        store::SchemaRegistry schema;
+        notes::backendModule().addTables(schema);
+        devices::backendModule().addTables(schema);
+        store::Store store(folder / store::kDatabaseFileName, std::move(schema));
+        store::Database db = store.connect();
         store::Transaction transaction(db);
         const std::string body(200, 'b');
-        for (std::int64_t i = 0; i < state.range(0); ++i) {
+        for (std::int64_t i = 0; i < notes; ++i) {
             db.run("INSERT INTO notes (title, body) VALUES (?1, ?2)", "Note " + std::to_string(i), body);
         }
         transaction.commit();
-        (void)context.snapshot().reply(db);
     }
+    testing::BackendProcess::Options options;
+    options.dataDir = folder;
+    auto backend = std::make_unique<testing::BackendProcess>(options);
+    if (!backend->running()) throw std::runtime_error("the backend did not start");
+    return backend;
+}
+
+std::string saveOf(std::int64_t id, const std::string& title) {
+    nlohmann::json note{{"title", title}, {"body", "milk"}};
+    if (id > 0) note["id"] = id;
+    return note.dump();
+}
+
+double percentile(std::vector<double>& micros, double fraction) {
+    std::sort(micros.begin(), micros.end());
+    return micros[static_cast<std::size_t>(fraction * static_cast<double>(micros.size() - 1))] / 1000.0;
+}
+
+void OneSave(benchmark::State& state) {
+    const auto backend = backendWithNotes(state.range(0));
+    Client client(backend->port());
+    std::string answer;
+    // The first answer makes the snapshot whole; every later one is a save's.
+    client.get("/state", answer);
     std::vector<double> micros;
     int n = 0;
     for (auto _ : state) {
-        const std::string text = nlohmann::json{{"title", "Saved " + std::to_string(n++)}, {"body", "milk"}}.dump();
+        const std::string request = saveOf(0, "Saved " + std::to_string(n++));
         const auto started = Clock::now();
-        const shell::Reply reply = handler.answer({.method = "POST",
-                                                   .target = "/notes/save",
-                                                   .host = "127.0.0.1:8766",
-                                                   .contentType = "application/json",
-                                                   .contentLength = std::to_string(text.size())},
-                                                  text);
+        const int status = client.post("/notes/save", request, answer);
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
-        if (reply.status != 200) state.SkipWithError("a save failed");
+        if (status != 200) state.SkipWithError("a save failed");
     }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_ms"] = micros[micros.size() / 2] / 1000.0;
-    std::filesystem::remove_all(folder);
+    state.counters["answer_kB"] = static_cast<double>(answer.size()) / 1000.0;
+    state.counters["p99_ms"] = percentile(micros, 0.99);
+    state.counters["median_ms"] = percentile(micros, 0.5);
+    backend->stop();
+    std::filesystem::remove_all(backend->dataDir());
 }
 
-BENCHMARK(OneSave)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(300)->Unit(benchmark::kMillisecond);
+void StateRead(benchmark::State& state) {
+    const auto backend = backendWithNotes(kReadNotes);
+    Client reader(backend->port());
+    std::string answer;
+    reader.get("/state", answer);
+    std::atomic<bool> done = false;
+    std::atomic<long> saves = 0;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < state.range(0); ++w) {
+        writers.emplace_back([&, w] {
+            Client writer(backend->port());
+            std::string written;
+            // Each rewrites notes of its own, so the snapshot keeps its size.
+            for (std::int64_t n = 0; !done; ++n) {
+                const std::int64_t id = 1 + (w * 1000 + n % 1000) % kReadNotes;
+                if (writer.post("/notes/save", saveOf(id, "Rewritten " + std::to_string(n)), written) == 200) ++saves;
+            }
+        });
+    }
+    std::vector<double> micros;
+    const auto began = Clock::now();
+    for (auto _ : state) {
+        const auto started = Clock::now();
+        const int status = reader.get("/state", answer);
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
+        if (status != 200) state.SkipWithError("a read failed");
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    done = true;
+    for (auto& writer : writers) writer.join();
+    state.counters["saves_per_s"] = static_cast<double>(saves) / seconds;
+    state.counters["p99_ms"] = percentile(micros, 0.99);
+    state.counters["median_ms"] = percentile(micros, 0.5);
+    backend->stop();
+    std::filesystem::remove_all(backend->dataDir());
+}
+
+BENCHMARK(OneSave)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StateRead)->Arg(0)->Arg(8)->Iterations(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
