@@ -12,7 +12,7 @@ using shell::RouteRequest;
 
 void addRoutes(BackendContext& context, shell::RouteTable& routes) {
     BackendContext* ctx = &context;
-    context.snapshot().addPart("devices", devicesSnapshot);
+    context.snapshot().addPart("devices", "devices", devicesSnapshot);
     addDevicesTools(context.serverTools());
 
     routes.addPost("/devices/set", [ctx](const RouteRequest& request) {

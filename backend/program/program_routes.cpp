@@ -37,10 +37,7 @@ void addProgramRoutes(BackendContext& context, shell::RouteTable& routes) {
 
     routes.addGet("/version", [ctx](const RouteRequest&) { return Reply::ofJson(versionAnswer(*ctx)); });
 
-    routes.addGet("/state", [ctx](const RouteRequest&) {
-        store::Database db = ctx->connect();
-        return ctx->snapshot().reply(db);
-    });
+    routes.addGet("/state", [ctx](const RouteRequest&) { return ctx->snapshot().latest(); });
 }
 
 }  // namespace zivo::program

@@ -10,74 +10,126 @@
 namespace zivo::shell {
 
 struct Snapshot::Picture {
-    Picture(std::uint64_t count, std::string dumped) : commits(count), text(std::move(dumped)) {}
+    Picture(std::uint64_t count, std::shared_ptr<const std::string> written)
+        : commits(count), text(std::move(written)) {}
 
     std::uint64_t commits;  // every commit up to this count is in it
-    std::string text;
+    // Shared with the next picture when no commit since changed it.
+    std::shared_ptr<const std::string> text;
     // Made from the text for the first answer that merges its own result.
     mutable std::once_flag parsed;
     mutable nlohmann::json json;
 
     const nlohmann::json& value() const {
-        std::call_once(parsed, [this] { json = nlohmann::json::parse(text); });
+        std::call_once(parsed, [this] { json = nlohmann::json::parse(*text); });
         return json;
     }
 };
 
-// A list's entries, serialised, by rowid. Kept oldest first, so the common
-// change, a new row, is added at the end; written newest first.
-struct ListEntries {
-    std::vector<std::pair<std::int64_t, std::string>> byRowid;
-    std::size_t bytes = 0;  // every entry with the comma after it
+namespace {
 
-    auto find(std::int64_t rowid) {
+// The place of a row's entry that is not in the last text yet.
+constexpr std::size_t kNew = std::string::npos;
+
+// One row of a list part: where its entry is in the last text, or, from its
+// read until the next text is written, the entry itself.
+struct Row {
+    std::int64_t rowid;
+    std::size_t at;  // kNew: in `entry`
+    std::size_t size;
+    std::string entry;
+};
+
+// A list's rows by rowid. Kept oldest first, so the common change, a new
+// row, is added at the end; written newest first.
+struct Rows {
+    std::vector<Row> byRowid;
+    std::size_t bytes = 0;  // every entry's size
+
+    std::vector<Row>::iterator find(std::int64_t rowid) {
         return std::lower_bound(byRowid.begin(), byRowid.end(), rowid,
-                                [](const auto& entry, std::int64_t id) { return entry.first < id; });
+                                [](const Row& row, std::int64_t id) { return row.rowid < id; });
     }
-    void put(std::int64_t rowid, std::string text) {
-        bytes += text.size() + 1;
-        auto at = find(rowid);
-        if (at != byRowid.end() && at->first == rowid) {
-            bytes -= at->second.size() + 1;
-            at->second = std::move(text);
-        } else {
-            byRowid.emplace(at, rowid, std::move(text));
-        }
+    void put(std::int64_t rowid, std::string entry) {
+        auto row = find(rowid);
+        if (row == byRowid.end() || row->rowid != rowid) row = byRowid.insert(row, Row{rowid, kNew, 0, {}});
+        bytes = bytes - row->size + entry.size();
+        row->at = kNew;
+        row->size = entry.size();
+        row->entry = std::move(entry);
     }
     void drop(std::int64_t rowid) {
-        if (const auto at = find(rowid); at != byRowid.end() && at->first == rowid) {
-            bytes -= at->second.size() + 1;
-            byRowid.erase(at);
+        if (const auto row = find(rowid); row != byRowid.end() && row->rowid == rowid) {
+            bytes -= row->size;
+            byRowid.erase(row);
         }
     }
-    void appendTo(std::string& out) const {
+    // Writes the list into `out`, each run of rows that were neighbours in
+    // `last` copied from it at once, and notes where each row now is.
+    void writeInto(std::string& out, const std::string* last) {
         out += '[';
-        for (auto at = byRowid.rbegin(); at != byRowid.rend(); ++at) {
-            if (at != byRowid.rbegin()) out += ',';
-            out += at->second;
+        std::size_t runFrom = kNew;  // the run not yet copied: [runFrom, runTo) of `last`
+        std::size_t runTo = 0;
+        const auto copyRun = [&] {
+            if (runFrom != kNew) out.append(*last, runFrom, runTo - runFrom);
+            runFrom = kNew;
+        };
+        for (auto row = byRowid.rbegin(); row != byRowid.rend(); ++row) {
+            if (row->at != kNew && runFrom != kNew && row->at == runTo + 1) {
+                // The comma between the neighbours comes along.
+                const std::size_t now = out.size() + (row->at - runFrom);
+                runTo = row->at + row->size;
+                row->at = now;
+                continue;
+            }
+            copyRun();
+            if (row != byRowid.rbegin()) out += ',';
+            const std::size_t now = out.size();
+            if (row->at == kNew) {
+                out += row->entry;
+                std::string().swap(row->entry);
+            } else {
+                runFrom = row->at;
+                runTo = row->at + row->size;
+            }
+            row->at = now;
         }
+        copyRun();
         out += ']';
     }
 };
 
-// The serialised pieces the last picture was joined from.
+std::int64_t schemaVersionOf(store::Database& db) {
+    auto row = db.prepare("PRAGMA schema_version");
+    return row.step() ? row.integer("schema_version") : -1;
+}
+
+}  // namespace
+
+// The pieces the last text was written from.
 struct Snapshot::Kept {
     std::uint64_t commits = 0;
     std::int64_t schemaVersion = -1;
-    std::map<std::string, ListEntries, std::less<>> lists;
-    std::map<std::string, std::string, std::less<>> texts;  // the other parts'
+    std::shared_ptr<const std::string> text;                // the rows' places are in it
+    std::map<std::string, std::string, std::less<>> parts;  // each part's value, serialised
+    std::map<std::string, Rows, std::less<>> lists;
 };
 
 Snapshot::Snapshot(const store::Store& store) : store_(store) {}
 Snapshot::~Snapshot() = default;
 
 void Snapshot::claim(const std::string& key) {
-    if (parts_.contains(key) || lists_.contains(key)) throw std::logic_error("snapshot part added twice: " + key);
+    if (quotedKeys_.contains(key)) throw std::logic_error("snapshot part added twice: " + key);
+    quotedKeys_.emplace(key, text::dumpJson(nlohmann::json(key)));
+    // The next picture is read whole, with the new part.
+    std::lock_guard building(building_);
+    kept_.reset();
+    latest_.store(nullptr);
 }
 
-void Snapshot::addPart(const std::string& key, Part part) {
+void Snapshot::addPart(const std::string& key, std::string table, Part part) {
     claim(key);
-    parts_.emplace(key, std::move(part));
+    parts_.emplace(key, TablePart{std::move(table), std::move(part)});
 }
 
 void Snapshot::addList(const std::string& key, ListPart part) {
@@ -87,7 +139,7 @@ void Snapshot::addList(const std::string& key, ListPart part) {
 
 nlohmann::json Snapshot::build(store::Database& db) const {
     nlohmann::json answer = nlohmann::json::object();
-    for (const auto& [key, part] : parts_) answer[key] = part(db);
+    for (const auto& [key, part] : parts_) answer[key] = part.read(db);
     for (const auto& [key, list] : lists_) {
         nlohmann::json entries = nlohmann::json::array();
         for (auto& [rowid, entry] : list.all(db)) entries.push_back(std::move(entry));
@@ -96,94 +148,103 @@ nlohmann::json Snapshot::build(store::Database& db) const {
     return answer;
 }
 
-namespace {
-
-std::int64_t schemaVersionOf(store::Database& db) {
-    auto row = db.prepare("PRAGMA schema_version");
-    return row.step() ? row.integer("schema_version") : -1;
+std::shared_ptr<const Snapshot::Picture> Snapshot::fresh() const {
+    auto latest = latest_.load();
+    return latest && latest->commits >= store_.commits() ? latest : nullptr;
 }
 
-}  // namespace
-
 std::shared_ptr<const Snapshot::Picture> Snapshot::current(store::Database& db) const {
-    const auto isFresh = [this](std::uint64_t commits) {
-        std::lock_guard lock(latestLock_);
-        return latest_ && latest_->commits >= commits ? latest_ : nullptr;
-    };
     // Inside a transaction the picture would show writes that may still be
     // rolled back: it is made for that answer alone.
     if (sqlite3_get_autocommit(db.handle()) == 0) {
-        return std::make_shared<const Picture>(0, text::dumpJson(build(db)));
+        return std::make_shared<const Picture>(0, std::make_shared<const std::string>(text::dumpJson(build(db))));
     }
-    if (auto fresh = isFresh(store_.commits())) return fresh;
+    if (auto picture = fresh()) return picture;
     std::lock_guard building(building_);
-    // Whoever built while this one waited may have covered it already.
-    if (auto fresh = isFresh(store_.commits())) return fresh;
+    // Whoever made one while this one waited may have covered it already.
+    if (auto picture = fresh()) return picture;
+    return make(db);
+}
+
+std::shared_ptr<const Snapshot::Picture> Snapshot::make(store::Database& db) const {
     // Counted before reading: a commit counted is visible to the reads below.
     // A row a later commit wrote may be read too; that commit is counted
     // after this picture's, so the next picture reads the rest of it.
     const std::uint64_t commits = store_.commits();
-    auto kept = std::make_unique<Kept>();
     try {
         // All parts from one read of the database.
-        store::ReadTransaction read(db);
-        kept->commits = commits;
-        kept->schemaVersion = schemaVersionOf(db);
+        store::ReadTransaction reading(db);
+        const std::int64_t schemaVersion = schemaVersionOf(db);
         std::optional<store::WrittenRows> written;
-        if (kept_ && kept_->schemaVersion == kept->schemaVersion) {
-            written = store_.writtenBetween(kept_->commits, commits);
-        }
-        for (const auto& [key, part] : parts_) kept->texts[key] = text::dumpJson(part(db));
-        for (const auto& [key, list] : lists_) {
-            ListEntries& entries = kept->lists[key];
-            if (!written) {
-                const auto all = list.all(db);
-                // Oldest first, each added at the end.
-                for (auto at = all.rbegin(); at != all.rend(); ++at) entries.put(at->first, text::dumpJson(at->second));
-                continue;
-            }
-            entries = std::move(kept_->lists[key]);
-            const auto rows = written->find(list.table);
-            if (rows == written->end()) continue;
-            for (const std::int64_t rowid : rows->second) {
-                if (auto entry = list.one(db, rowid)) {
-                    entries.put(rowid, text::dumpJson(*entry));
-                } else {
-                    entries.drop(rowid);
-                }
-            }
-        }
+        if (kept_ && kept_->schemaVersion == schemaVersion) written = store_.writtenBetween(kept_->commits, commits);
+        if (!written) kept_ = std::make_unique<Kept>();
+        kept_->commits = commits;
+        kept_->schemaVersion = schemaVersion;
+        if (read(db, *kept_, written)) kept_->text = std::make_shared<const std::string>(spliced(*kept_));
     } catch (...) {
-        // The kept pieces may be half moved: the next picture is read whole.
+        // The kept pieces may be half read: the next picture is read whole.
         kept_.reset();
         throw;
     }
-    // Keys in order, as the whole object would be written.
-    std::map<std::string_view, std::string> keys;
-    std::size_t size = 2;
-    for (const auto& [key, text] : kept->texts) size += text.size();
-    for (const auto& [key, entries] : kept->lists) size += entries.bytes + 2;
-    for (const auto& [key, part] : parts_) size += (keys[key] = text::dumpJson(nlohmann::json(key))).size() + 2;
-    for (const auto& [key, list] : lists_) size += (keys[key] = text::dumpJson(nlohmann::json(key))).size() + 2;
-    std::string dumped;
-    dumped.reserve(size);
-    dumped += '{';
-    for (const auto& [key, quoted] : keys) {
-        if (dumped.size() > 1) dumped += ',';
-        dumped += quoted;
-        dumped += ':';
-        if (const auto text = kept->texts.find(key); text != kept->texts.end()) {
-            dumped += text->second;
-        } else {
-            kept->lists.find(key)->second.appendTo(dumped);
+    auto picture = std::make_shared<const Picture>(commits, kept_->text);
+    latest_.store(picture);
+    return picture;
+}
+
+// Reads the pieces the commits since the last picture wrote (every piece
+// when that is not known) into `kept`; answers whether any was read.
+bool Snapshot::read(store::Database& db, Kept& kept, const std::optional<store::WrittenRows>& written) const {
+    bool changed = !written;
+    for (const auto& [key, part] : parts_) {
+        if (written && !written->contains(part.table)) continue;
+        kept.parts[key] = text::dumpJson(part.read(db));
+        changed = true;
+    }
+    for (const auto& [key, list] : lists_) {
+        Rows& rows = kept.lists[key];
+        if (!written) {
+            const auto all = list.all(db);
+            rows.byRowid.reserve(all.size());
+            // Oldest first, each added at the end.
+            for (auto at = all.rbegin(); at != all.rend(); ++at) rows.put(at->first, text::dumpJson(at->second));
+            continue;
+        }
+        const auto found = written->find(list.table);
+        if (found == written->end()) continue;
+        changed = true;
+        for (const std::int64_t rowid : found->second) {
+            if (auto entry = list.one(db, rowid)) {
+                rows.put(rowid, text::dumpJson(*entry));
+            } else {
+                rows.drop(rowid);
+            }
         }
     }
-    dumped += '}';
-    kept_ = std::move(kept);
-    auto picture = std::make_shared<const Picture>(commits, std::move(dumped));
-    std::lock_guard lock(latestLock_);
-    latest_ = picture;
-    return picture;
+    return changed;
+}
+
+// The next text: the last one with the pieces read since put in, written
+// as the whole object would be, keys in order.
+std::string Snapshot::spliced(Kept& kept) const {
+    std::size_t size = 2;
+    for (const auto& [key, quoted] : quotedKeys_) size += quoted.size() + 2;
+    for (const auto& [key, value] : kept.parts) size += value.size();
+    for (const auto& [key, rows] : kept.lists) size += rows.bytes + rows.byRowid.size() + 2;
+    std::string text;
+    text.reserve(size);
+    text += '{';
+    for (const auto& [key, quoted] : quotedKeys_) {
+        if (text.size() > 1) text += ',';
+        text += quoted;
+        text += ':';
+        if (const auto part = kept.parts.find(key); part != kept.parts.end()) {
+            text += part->second;
+        } else {
+            kept.lists[key].writeInto(text, kept.text.get());
+        }
+    }
+    text += '}';
+    return text;
 }
 
 nlohmann::json Snapshot::with(store::Database& db, const nlohmann::json& result) const {
@@ -193,9 +254,24 @@ nlohmann::json Snapshot::with(store::Database& db, const nlohmann::json& result)
 }
 
 Reply Snapshot::reply(store::Database& db) const {
-    std::shared_ptr<const Picture> picture = current(db);
-    const std::string* text = &picture->text;
-    return Reply::ofShared("application/json", std::shared_ptr<const std::string>(std::move(picture), text));
+    return Reply::ofShared("application/json", current(db)->text);
+}
+
+Reply Snapshot::latest() const {
+    std::shared_ptr<const Picture> picture = latest_.load();
+    if (!picture || picture->commits < store_.commits()) {
+        std::unique_lock building(building_, std::try_to_lock);
+        // With none made yet there is nothing to answer meanwhile.
+        if (!building.owns_lock() && !picture) building.lock();
+        if (building.owns_lock()) {
+            picture = fresh();
+            if (!picture) {
+                store::Database db = store_.connect();
+                picture = make(db);
+            }
+        }
+    }
+    return Reply::ofShared("application/json", picture->text);
 }
 
 }  // namespace zivo::shell

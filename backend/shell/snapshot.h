@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,13 +24,15 @@ namespace zivo::shell {
 // knowing what notes or devices are.
 //
 // The picture is made once after each change and shared by every answer
-// until the next one. A list part (every row of one table) is not read again
-// whole: the store tells which rows the commits since the last picture
-// wrote, and only their entries are read and serialised again; the part's
-// text is joined from the kept entries. Any other part is read whole after
-// each change, and so is every part when the store no longer remembers what
-// changed or the schema changed. Writers that commit while a picture is
-// being made share the next one; readers never wait for a writer.
+// until the next one; a picture is never changed once made. It is kept as
+// its text and the place of every piece in it: a part's value, and each row
+// of a list part. The store tells which rows the commits since the last
+// picture wrote; only those rows' pieces, and the parts read from a table
+// they touch, are read and serialised again, and the next text is the last
+// one with those pieces put in, the rest copied in long runs. Every part is
+// read whole when the store no longer remembers what changed or the schema
+// changed. Writers that commit while a picture is being made share the
+// next one.
 class Snapshot {
 public:
     using Part = std::function<nlohmann::json(store::Database&)>;
@@ -47,32 +50,51 @@ public:
     explicit Snapshot(const store::Store& store);
     ~Snapshot();
 
-    // Throw std::logic_error when the key is already taken.
-    void addPart(const std::string& key, Part part);
+    // A part read whole from `table`, read again only after a commit wrote
+    // a row of it. Throw std::logic_error when the key is already taken.
+    void addPart(const std::string& key, std::string table, Part part);
     void addList(const std::string& key, ListPart part);
 
     // Every part under its key, as of every commit made before the call,
     // with `result` merged over it.
     nlohmann::json with(store::Database& db, const nlohmann::json& result = nlohmann::json::object()) const;
 
-    // The snapshot as a route's answer, its text made once per change.
+    // The snapshot as the answer of a path that wrote: as of every commit
+    // made before the call, so it holds the caller's own write.
     Reply reply(store::Database& db) const;
+
+    // The snapshot as a reader's answer: the last picture made. While a
+    // writer makes the next one it is answered at once, without waiting for
+    // it or for the database; that writer answers its own client only once
+    // its picture is the last. When nobody is making one after a commit, the
+    // reader makes it.
+    Reply latest() const;
 
 private:
     struct Picture;
     struct Kept;
 
     std::shared_ptr<const Picture> current(store::Database& db) const;
+    std::shared_ptr<const Picture> fresh() const;
+    // Under `building_`.
+    std::shared_ptr<const Picture> make(store::Database& db) const;
+    bool read(store::Database& db, Kept& kept, const std::optional<store::WrittenRows>& written) const;
+    std::string spliced(Kept& kept) const;
     nlohmann::json build(store::Database& db) const;
     void claim(const std::string& key);
 
+    struct TablePart {
+        std::string table;
+        Part read;
+    };
+
     const store::Store& store_;
-    std::map<std::string, Part> parts_;
+    std::map<std::string, TablePart> parts_;
     std::map<std::string, ListPart> lists_;
-    mutable std::mutex building_;         // one picture is made at a time
-    mutable std::unique_ptr<Kept> kept_;  // what the last picture was made from, under `building_`
-    mutable std::mutex latestLock_;
-    mutable std::shared_ptr<const Picture> latest_;
+    std::map<std::string, std::string> quotedKeys_;  // every key as written, in the order written
+    mutable std::mutex building_;                    // one picture is made at a time
+    mutable std::unique_ptr<Kept> kept_;             // what the last picture was made from, under `building_`
+    mutable std::atomic<std::shared_ptr<const Picture>> latest_;
 };
 
 }  // namespace zivo::shell

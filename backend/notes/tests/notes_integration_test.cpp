@@ -5,6 +5,8 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "testing/backend/backend_process.h"
 
@@ -80,6 +82,37 @@ TEST(BootstrapApi, MalformedImportStoresNothing) {
     // The marker was not written either, so the import can still happen.
     EXPECT_EQ(titlesOf(backend.post("/bootstrap", json{{"notes", {{{"title", "ok"}}}}})),
               std::vector<std::string>{"ok"});
+}
+
+// What a write answers is, byte for byte, what GET /state answers after it
+// and what the program answers once started again on the same data.
+TEST(NotesApi, AnswersReadAsTheStateAndAsAfterARestart) {
+    const auto folder = makeTemporaryFolder("zivo-answers-afresh");
+    BackendProcess::Options options;
+    options.dataDir = folder / "data";
+    const std::vector<std::pair<std::string, json>> writes = {
+        {"/notes/save", {{"title", "First"}}},
+        {"/notes/save", {{"title", "Second"}, {"body", "b"}}},
+        {"/notes/save", {{"id", 1}, {"title", "Edited"}, {"body", "ü"}}},
+        {"/devices/set", {{"name", "Desk lamp"}, {"active", true}}},
+        {"/bootstrap", {{"notes", {{{"title", "Imported"}}}}}},
+        {"/notes/delete", {{"id", 2}}},
+    };
+    std::string last;
+    for (std::size_t start = 0; start < writes.size(); start += 3) {
+        BackendProcess backend(options);
+        if (start > 0) {
+            EXPECT_EQ(backend.get("/state").body, last) << "after a restart";
+        }
+        for (std::size_t i = start; i < start + 3; ++i) {
+            const HttpAnswer answer = backend.post(writes[i].first, writes[i].second);
+            ASSERT_EQ(answer.status, 200) << writes[i].first;
+            EXPECT_EQ(backend.get("/state").body, answer.body) << writes[i].first;
+            last = answer.body;
+        }
+    }
+    EXPECT_EQ(BackendProcess(options).get("/state").body, last) << "after a restart";
+    std::filesystem::remove_all(folder);
 }
 
 // Saves that commit together are answered only once their commit is on

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -56,17 +57,16 @@ public:
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
-    // The status of the answer, whose body is left in `body`; 0 when the
+    // The status of the answer, whose body is then `body()`; 0 when the
     // connection failed.
-    int get(const std::string& target, std::string& body) { return exchange("GET", target, {}, body); }
-    int post(const std::string& target, const std::string& json, std::string& body) {
-        return exchange("POST", target, json, body);
-    }
+    int get(const std::string& target) { return exchange("GET", target, {}); }
+    int post(const std::string& target, const std::string& json) { return exchange("POST", target, json); }
+    std::string_view body() const { return {buffer_.data(), length_}; }
 
 private:
-    int exchange(const char* method, const std::string& target, const std::string& json, std::string& body) {
-        std::string request = std::string(method) + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-                              std::to_string(port_) + "\r\n";
+    int exchange(const char* method, const std::string& target, const std::string& json) {
+        std::string request =
+            std::string(method) + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\n";
         if (!json.empty()) {
             request += "Content-Type: application/json\r\nContent-Length: " + std::to_string(json.size()) + "\r\n";
         }
@@ -84,12 +84,14 @@ private:
             if (n <= 0) return 0;
             head.append(piece, static_cast<std::size_t>(n));
         }
-        const std::size_t length = contentLength(head.substr(0, end));
-        body.assign(head, end + 4);
-        std::size_t have = body.size();
-        body.resize(length);
-        while (have < length) {
-            const ssize_t n = ::recv(fd_, body.data() + have, length - have, 0);
+        length_ = contentLength(head.substr(0, end));
+        // Kept between answers and grown only: filling it anew for each
+        // would be the client's cost, not the server's.
+        if (buffer_.size() < length_) buffer_.resize(length_);
+        std::size_t have = std::min(head.size() - end - 4, length_);
+        std::copy_n(head.begin() + static_cast<std::ptrdiff_t>(end + 4), have, buffer_.begin());
+        while (have < length_) {
+            const ssize_t n = ::recv(fd_, buffer_.data() + have, length_ - have, 0);
             if (n <= 0) return 0;
             have += static_cast<std::size_t>(n);
         }
@@ -104,6 +106,8 @@ private:
 
     int port_;
     int fd_;
+    std::vector<char> buffer_;
+    std::size_t length_ = 0;
 };
 
 // The real program on a data folder that already holds `notes` notes.
@@ -116,7 +120,7 @@ std::unique_ptr<testing::BackendProcess> backendWithNotes(std::int64_t notes) {
         store::Store store(folder / store::kDatabaseFileName, std::move(schema));
         store::Database db = store.connect();
         store::Transaction transaction(db);
-        const std::string body(200, 'b');
+        const std::string body(100, 'b');
         for (std::int64_t i = 0; i < notes; ++i) {
             db.run("INSERT INTO notes (title, body) VALUES (?1, ?2)", "Note " + std::to_string(i), body);
         }
@@ -143,19 +147,18 @@ double percentile(std::vector<double>& micros, double fraction) {
 void OneSave(benchmark::State& state) {
     const auto backend = backendWithNotes(state.range(0));
     Client client(backend->port());
-    std::string answer;
     // The first answer makes the snapshot whole; every later one is a save's.
-    client.get("/state", answer);
+    client.get("/state");
     std::vector<double> micros;
     int n = 0;
     for (auto _ : state) {
         const std::string request = saveOf(0, "Saved " + std::to_string(n++));
         const auto started = Clock::now();
-        const int status = client.post("/notes/save", request, answer);
+        const int status = client.post("/notes/save", request);
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
         if (status != 200) state.SkipWithError("a save failed");
     }
-    state.counters["answer_kB"] = static_cast<double>(answer.size()) / 1000.0;
+    state.counters["answer_kB"] = static_cast<double>(client.body().size()) / 1000.0;
     state.counters["p99_ms"] = percentile(micros, 0.99);
     state.counters["median_ms"] = percentile(micros, 0.5);
     backend->stop();
@@ -165,19 +168,17 @@ void OneSave(benchmark::State& state) {
 void StateRead(benchmark::State& state) {
     const auto backend = backendWithNotes(kReadNotes);
     Client reader(backend->port());
-    std::string answer;
-    reader.get("/state", answer);
+    reader.get("/state");
     std::atomic<bool> done = false;
     std::atomic<long> saves = 0;
     std::vector<std::thread> writers;
     for (int w = 0; w < state.range(0); ++w) {
         writers.emplace_back([&, w] {
             Client writer(backend->port());
-            std::string written;
             // Each rewrites notes of its own, so the snapshot keeps its size.
             for (std::int64_t n = 0; !done; ++n) {
                 const std::int64_t id = 1 + (w * 1000 + n % 1000) % kReadNotes;
-                if (writer.post("/notes/save", saveOf(id, "Rewritten " + std::to_string(n)), written) == 200) ++saves;
+                if (writer.post("/notes/save", saveOf(id, "Rewritten " + std::to_string(n))) == 200) ++saves;
             }
         });
     }
@@ -185,7 +186,7 @@ void StateRead(benchmark::State& state) {
     const auto began = Clock::now();
     for (auto _ : state) {
         const auto started = Clock::now();
-        const int status = reader.get("/state", answer);
+        const int status = reader.get("/state");
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - started).count());
         if (status != 200) state.SkipWithError("a read failed");
     }

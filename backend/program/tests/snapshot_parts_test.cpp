@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 
 #include "backend/devices/devices_module.h"
 #include "backend/notes/notes_module.h"
@@ -46,10 +49,14 @@ struct Backend {
                               text);
     }
 
+    // As a writer is answered after its write.
     std::string state() {
         store::Database db = context.connect();
         return std::string(context.snapshot().reply(db).body());
     }
+
+    // As GET /state is answered.
+    std::string latest() const { return std::string(context.snapshot().latest().body()); }
 
     shell::BackendContext context;
     shell::RouteTable routes;
@@ -58,65 +65,97 @@ struct Backend {
 
 class SnapshotParts : public ::testing::Test {
 protected:
-    ~SnapshotParts() override { std::filesystem::remove_all(folder_); }
+    ~SnapshotParts() override {
+        live_.reset();
+        std::filesystem::remove_all(folder_);
+    }
 
     std::filesystem::path folder_ = zivo::testing::makeTemporaryFolder("zivo-snapshot-parts");
-    Backend live_{folder_};
+    std::unique_ptr<Backend> live_ = std::make_unique<Backend>(folder_);
 };
 
+// Each write's own answer, the picture readers are answered and the one
+// writers are answered all read as a program started afresh reads it, after
+// every kind of write and in either order.
 TEST_F(SnapshotParts, EveryKindOfWriteLeavesThePictureAsReadAfresh) {
-    for (int i = 0; i < 5; ++i) live_.post("/notes/save", {{"title", "Note " + std::to_string(i)}, {"body", "b"}});
+    for (int i = 0; i < 5; ++i) live_->post("/notes/save", {{"title", "Note " + std::to_string(i)}, {"body", "b"}});
+    using Answer = std::optional<std::string>;  // none: the write answers no picture
     struct Case {
         const char* write;
-        std::function<void()> run;
+        std::function<Answer()> run;
     };
-    const auto sql = [this](const char* statement) {
-        return [this, statement] { live_.context.connect().execute(statement); };
+    const auto route = [this](const char* path, const json& body) {
+        return [this, path, body]() -> Answer {
+            const shell::Reply reply = live_->post(path, body);
+            if (reply.status != 200) return std::nullopt;
+            return std::string(reply.body());
+        };
+    };
+    const auto sql = [this](const char* statements) {
+        return [this, statements]() -> Answer {
+            live_->context.connect().execute(statements);
+            return std::nullopt;
+        };
     };
     const Case cases[] = {
-        {"a new note",
-         [this] {
-             live_.post("/notes/save", {{"title", "Fresh \"quoted\" ü"}, {"body", "x\ny"}});
+        {"a new note", route("/notes/save", {{"title", "Fresh \"quoted\" ü"}, {"body", "x\ny"}})},
+        {"an edited note", route("/notes/save", {{"id", 2}, {"title", "Edited"}, {"body", ""}})},
+        {"the newest note edited", route("/notes/save", {{"id", 6}, {"title", "Newest"}, {"body", "longer now"}})},
+        {"the oldest note edited", route("/notes/save", {{"id", 1}, {"title", "Oldest"}})},
+        {"a deleted note", route("/notes/delete", {{"id", 3}})},
+        {"a save of a note that is gone", route("/notes/save", {{"id", 3}, {"title", "Lost"}})},
+        {"the newest note deleted", route("/notes/delete", {{"id", 6}})},
+        {"a new note in the newest one's place", route("/notes/save", {{"title", "Reborn"}})},
+        {"a device switched", route("/devices/set", {{"name", "Desk lamp"}, {"active", true}})},
+        {"the import", route("/bootstrap", {{"notes", {{{"title", "Imported"}, {"body", "i"}}}}})},
+        {"a write that failed after writing",
+         [this]() -> Answer {
+             try {
+                 live_->context.store().write([](store::Database& db) {
+                     db.run("INSERT INTO notes (title, body) VALUES ('Failed', '')");
+                     db.run("UPDATE notes SET title = 'Failed' WHERE id = 1");
+                     throw std::runtime_error("refused");
+                 });
+             } catch (const std::runtime_error&) {
+             }
+             return std::nullopt;
          }},
-        {"an edited note",
-         [this] {
-             live_.post("/notes/save", {{"id", 2}, {"title", "Edited"}, {"body", ""}});
+        // As a group commit stores a group in which one write failed.
+        {"a group with one write undone",
+         sql("BEGIN; SAVEPOINT one_write; INSERT INTO notes (title, body) VALUES ('Kept', ''); RELEASE one_write; "
+             "SAVEPOINT one_write; UPDATE notes SET title = 'Undone' WHERE id = 2; "
+             "INSERT INTO notes (title, body) VALUES ('Undone', ''); ROLLBACK TO one_write; RELEASE one_write; "
+             "SAVEPOINT one_write; UPDATE notes SET body = 'kept too' WHERE id = 4; RELEASE one_write; COMMIT")},
+        {"several commits before the next picture",
+         sql("INSERT INTO notes (title, body) VALUES ('One', ''); UPDATE notes SET body = 'two' WHERE id = 2; "
+             "DELETE FROM notes WHERE id = 4")},
+        {"a restart",
+         [this]() -> Answer {
+             live_.reset();
+             live_ = std::make_unique<Backend>(folder_);
+             return std::nullopt;
          }},
-        {"a deleted note",
-         [this] {
-             live_.post("/notes/delete", {{"id", 3}});
-         }},
-        {"a save of a note that is gone",
-         [this] {
-             live_.post("/notes/save", {{"id", 3}, {"title", "Lost"}});
-         }},
-        {"a device switched",
-         [this] {
-             live_.post("/devices/set", {{"name", "Desk lamp"}, {"active", true}});
-         }},
-        {"the import",
-         [this] {
-             live_.post("/bootstrap", {{"notes", {{{"title", "Imported"}, {"body", "i"}}}}});
-         }},
+        {"a new note after the restart", route("/notes/save", {{"title", "After the restart"}})},
         {"a task", sql("INSERT INTO tasks (title, created) VALUES ('Call Sam', '2026-01-01T09:00')")},
         {"a write rolled back", sql("BEGIN; UPDATE notes SET title = 'Never' WHERE id = 1; ROLLBACK")},
         {"a note with invalid text", sql("INSERT INTO notes (title, body) VALUES (CAST(x'C328' AS TEXT), '')")},
         {"every note deleted at once", sql("DELETE FROM notes")},
-        {"notes after that",
-         [this] {
-             live_.post("/notes/save", {{"title", "After"}});
-         }},
+        {"notes after that", route("/notes/save", {{"title", "After"}})},
         {"the table dropped and made again", sql("DROP TABLE notes")},
-        {"a note in the new table",
-         [this] {
-             live_.post("/notes/save", {{"title", "New table"}});
-         }},
+        {"a note in the new table", route("/notes/save", {{"title", "New table"}})},
     };
-    for (const auto& c : cases) {
-        c.run();
-        EXPECT_EQ(live_.state(), Backend(folder_).state()) << c.write;
-    }
-    EXPECT_EQ(json::parse(live_.state())["notes"], json::parse(R"([{"id":1,"title":"New table","body":""}])"));
+    const auto check = [this](const Case& c) {
+        const Answer answer = c.run();
+        const std::string afresh = Backend(folder_).state();
+        if (answer) {
+            EXPECT_EQ(*answer, afresh) << c.write;
+        }
+        EXPECT_EQ(live_->latest(), afresh) << c.write;
+        EXPECT_EQ(live_->state(), afresh) << c.write;
+    };
+    for (const auto& c : cases) check(c);
+    EXPECT_EQ(json::parse(live_->latest())["notes"], json::parse(R"([{"id":1,"title":"New table","body":""}])"));
+    for (auto c = std::rbegin(cases); c != std::rend(cases); ++c) check(*c);
 }
 
 }  // namespace

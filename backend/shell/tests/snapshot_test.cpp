@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -15,8 +19,9 @@ namespace {
 class SnapshotTest : public ::testing::Test {
 protected:
     SnapshotTest() {
-        snapshot_.addPart("names", [this](store::Database& db) {
+        snapshot_.addPart("names", "names", [this](store::Database& db) {
             ++builds_;
+            if (whileReading_) whileReading_();
             nlohmann::json names = nlohmann::json::array();
             auto rows = db.prepare("SELECT name FROM names ORDER BY id");
             while (rows.step()) names.push_back(rows.text("name"));
@@ -44,6 +49,7 @@ protected:
     store::Store store_{folder_ / store::kDatabaseFileName, schema()};
     Snapshot snapshot_{store_};
     std::atomic<int> builds_{0};
+    std::function<void()> whileReading_;  // runs inside each read of the part
 };
 
 TEST_F(SnapshotTest, AnswersShareOnePictureUntilTheNextCommit) {
@@ -56,6 +62,46 @@ TEST_F(SnapshotTest, AnswersShareOnePictureUntilTheNextCommit) {
     store::Database db = store_.connect();
     EXPECT_EQ(snapshot_.with(db, {{"reply", "Done"}}), (nlohmann::json{{"names", {"Ann"}}, {"reply", "Done"}}));
     EXPECT_EQ(builds_, 2);
+
+    // A commit no writer has shown yet: the reader makes the picture.
+    store_.connect().run("INSERT INTO names (name) VALUES (?1)", "Bo");
+    EXPECT_EQ(nlohmann::json::parse(snapshot_.latest().body())["names"], nlohmann::json::array({"Ann", "Bo"}));
+    EXPECT_EQ(builds_, 3);
+}
+
+// While a writer makes the next picture, a reader is answered the last one
+// at once; the writer is answered one that holds its write.
+TEST_F(SnapshotTest, AReaderIsAnsweredTheLastPictureWhileAWriterMakesTheNext) {
+    answered();
+    std::promise<void> entered;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::once_flag once;
+    whileReading_ = [&] {
+        std::call_once(once, [&] {
+            entered.set_value();
+            released.wait();
+        });
+    };
+    nlohmann::json writerSaw;
+    std::thread writer([&] {
+        try {
+            store::Database db = store_.connect();
+            db.run("INSERT INTO names (name) VALUES (?1)", "Ann");
+            writerSaw = nlohmann::json::parse(snapshot_.reply(db).body())["names"];
+        } catch (const std::exception& failure) {
+            ADD_FAILURE() << "writer: " << failure.what();
+        }
+    });
+    entered.get_future().wait();
+    auto reader = std::async(std::launch::async, [this] { return std::string(snapshot_.latest().body()); });
+    const bool atOnce = reader.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    release.set_value();
+    writer.join();
+    EXPECT_TRUE(atOnce) << "the reader waited for the writer's picture";
+    EXPECT_EQ(nlohmann::json::parse(reader.get())["names"], nlohmann::json::array());
+    EXPECT_EQ(writerSaw, nlohmann::json::array({"Ann"}));
+    EXPECT_EQ(nlohmann::json::parse(snapshot_.latest().body())["names"], nlohmann::json::array({"Ann"}));
 }
 
 // Inside a transaction the picture shows writes that may be rolled back; it
