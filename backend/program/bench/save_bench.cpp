@@ -182,6 +182,9 @@ void StateRead(benchmark::State& state) {
             }
         });
     }
+    // Timed once every writer is saving.
+    while (saves < 10 * state.range(0)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const long savedBefore = saves;
     std::vector<double> micros;
     const auto began = Clock::now();
     for (auto _ : state) {
@@ -191,9 +194,10 @@ void StateRead(benchmark::State& state) {
         if (status != 200) state.SkipWithError("a read failed");
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    const long saved = saves - savedBefore;
     done = true;
     for (auto& writer : writers) writer.join();
-    state.counters["saves_per_s"] = static_cast<double>(saves) / seconds;
+    state.counters["saves_per_s"] = static_cast<double>(saved) / seconds;
     state.counters["p99_ms"] = percentile(micros, 0.99);
     state.counters["median_ms"] = percentile(micros, 0.5);
     backend->stop();
@@ -201,6 +205,6 @@ void StateRead(benchmark::State& state) {
 }
 
 BENCHMARK(OneSave)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(StateRead)->Arg(0)->Arg(8)->Iterations(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StateRead)->Arg(0)->Arg(8)->Iterations(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
