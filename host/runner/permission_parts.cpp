@@ -4,15 +4,14 @@
 #include "host/front/zivo_front.h"
 #include "host/runner/desktop_executor.h"
 #include "host/services/desktop_control/x11_input_injector.h"
+#include "platform/pulse/pulse_connection.h"
 #include "platform/recognition/dictation_model_folder.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
-#include <QMediaDevices>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -58,7 +57,9 @@ desktop_control::Confirmation keyboardControlQuestion() {
 
 PermissionParts desktopPermissionParts(std::int64_t ownPid) {
     PermissionParts parts;
-    parts.microphoneSource = [] { return !QMediaDevices::audioInputs().isEmpty(); };
+    // Asked of the server itself each time: Qt Multimedia's list stays empty
+    // for good once the server was away more than a few seconds.
+    parts.microphoneSource = [] { return platform::soundServerHasMicrophone(); };
     parts.speechModels = [] {
         const QDir folder(platform::dictationModelFolder());
         return folder.exists() && !folder.isEmpty();

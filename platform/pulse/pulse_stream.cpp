@@ -16,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 
 // Opening never waits longer than this, so a server that hangs cannot hold
 // the caller's thread.
-constexpr auto kDeadline = std::chrono::seconds(2);
+constexpr auto kOpenDeadline = std::chrono::seconds(2);
 constexpr auto kPoll = std::chrono::milliseconds(5);
 
 // Holds the loop's lock for a scope.
@@ -43,7 +43,7 @@ QString PulseStream::error() const {
 
 template <typename Ready, typename Broken>
 bool PulseStream::settle(Ready ready, Broken broken) {
-    const Clock::time_point until = Clock::now() + kDeadline;
+    const Clock::time_point until = Clock::now() + kOpenDeadline;
     while (Clock::now() < until) {
         {
             const Locked lock(loop_);
