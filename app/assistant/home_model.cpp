@@ -15,22 +15,10 @@ namespace host = channels::voice::host_method;
 
 namespace {
 
-bool isTrue(const Json& map, const char* key) {
-    if (!map.is_object()) return false;
-    const auto it = map.find(key);
-    return it != map.end() && *it == Json(true);
-}
-
 const Json* mapField(const Json& map, const char* key) {
     if (!map.is_object()) return nullptr;
     const auto it = map.find(key);
     return it != map.end() && it->is_object() ? &*it : nullptr;
-}
-
-QString textField(const Json& map, const char* key) {
-    if (!map.is_object()) return {};
-    const auto it = map.find(key);
-    return it != map.end() && it->is_string() ? json::toQString(*it) : QString();
 }
 
 Json outcome(bool success, const char* message) {
@@ -214,11 +202,7 @@ QCoro::Task<Json> HomeModel::runAction(Json step) {
     if (!found) throw std::invalid_argument("a step without an action");
     const Json action = *found;
     Json result = co_await performMacActionOutcome(action);
-    const bool succeeded = isTrue(result, "success");
-    auto context = appContextAfterAction(state_.contextApp, action, succeeded);
-    const QString kind = textField(action, "kind");
-    const QString usedApp = textField(result, "app");
-    if (succeeded && (kind == u"open_url" || kind == u"web_search") && !usedApp.isEmpty()) context = usedApp;
+    const auto context = appContextAfterAction(state_.contextApp, action, result);
     change([&](HomeState& s) { s.contextApp = context; });
     co_return result;
 }

@@ -20,16 +20,16 @@ bool isString(const Json& map, const char* key) {
 }  // namespace
 
 std::optional<QString> appContextAfterAction(const std::optional<QString>& current, const Json& action,
-                                             bool succeeded) {
-    if (!succeeded) return current;
+                                             const Json& outcome) {
+    if (!outcome.is_object() || outcome.value("success", Json()) != Json(true)) return current;
     const QString kind = textField(action, "kind");
     if (kind == u"web_search" || kind == u"open_url") {
+        const QString used = textField(outcome, "app").trimmed();
+        if (!used.isEmpty()) return used;
         static const QStringList browsers = {"Google Chrome", "Brave Browser", "Microsoft Edge", "Firefox", "Arc"};
         const QString named = textField(action, "app_name");
-        // Firefox stands for the default browser, which the backend's steps
-        // call Safari or leave unnamed: the backend takes it for a browser
-        // when the next step goes to the web.
-        return isString(action, "app_name") && browsers.contains(named) ? named : QStringLiteral("Firefox");
+        if (browsers.contains(named)) return named;
+        return std::nullopt;
     }
     if (kind == u"quit_app") return std::nullopt;
     if (kind == u"open_folder") return QStringLiteral("the file manager");

@@ -90,10 +90,6 @@ std::optional<QString> identifierAt(const QString& path) {
     return info.isExecutable() ? std::optional(info.fileName()) : std::nullopt;
 }
 
-QStringList defaultDesktopIds(const QString& mimeType) {
-    return defaultsFor(mimeType);
-}
-
 std::optional<QString> identifierForUrl(const QUrl& url) {
     const QString mimeType = url.isLocalFile() ? QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name()
                                                : QStringLiteral("x-scheme-handler/") + url.scheme().toLower();

@@ -19,8 +19,4 @@ std::optional<QString> identifierAt(const QString& path);
 // (mimeapps.list), as an identifier; none when no default is set.
 std::optional<QString> identifierForUrl(const QUrl& url);
 
-// The desktop-file ids the user's XDG defaults (mimeapps.list) name for a
-// type ("x-scheme-handler/https"), most important first.
-QStringList defaultDesktopIds(const QString& mimeType);
-
 }  // namespace zivo::host::app_directory

@@ -1,7 +1,6 @@
 #include "host/runner/desktop_executor.h"
 
 #include "host/defaults/host_defaults.h"
-#include "host/front/app_directory.h"
 #include "host/front/zivo_front.h"
 #include "host/services/desktop_control/atspi_focus_reader.h"
 #include "host/services/desktop_control/rules/workflows.h"
@@ -58,10 +57,8 @@ DesktopExecutor::DesktopExecutor(const platform::Clock& clock, platform::TimerSo
                           QFileInfo(QCoreApplication::applicationFilePath()).fileName()});
     executorKinds_ = std::make_unique<ExecutorKinds>(ExecutorKinds::Seams{
         *session_, confirmer_, appActions_.get(), &keyboardControlAllowed, stepAside,
-        [](const QUrl& url) { ZivoFront::yieldOpening(url, std::nullopt); },
         // By argv alone: the workflow's name never passes through a shell.
-        [](const QString& program) { return QProcess::startDetached(program, {}, QDir::homePath()); },
-        [] { return app_directory::defaultDesktopIds(QStringLiteral("x-scheme-handler/https")); }, QDir::homePath(),
+        [](const QString& program) { return QProcess::startDetached(program, {}, QDir::homePath()); }, QDir::homePath(),
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
         workflowsFolderIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))});
 

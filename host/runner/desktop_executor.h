@@ -35,6 +35,9 @@ public:
 
     void perform(const engine::EncodableMap& action, std::function<void(engine::EncodableMap)> answer) override;
 
+    // This display's desktop session.
+    desktop_control::DesktopSession& session() { return *session_; }
+
 private:
     platform::Scheduler scheduler_;
     std::unique_ptr<desktop_control::DesktopSession> session_;

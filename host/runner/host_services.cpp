@@ -1,19 +1,19 @@
 #include "host/runner/host_services.h"
 
+#include "host/front/zivo_front.h"
 #include "host/runner/main_window.h"
 #include "host/runner/permission_parts.h"
 #include "host/services/voice/bluetooth/qt_ble_central.h"
 #include "host/services/voice/bluetooth/zivo_bluetooth.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QUrl>
 
 namespace zivo::host {
 
 // The mail bridge's interpreter is the one the defaults name, else the one
-// the user installs; links open with the desktop's handlers.
+// the user installs; links and the mail program open with the desktop's
+// default apps.
 MailParts HostServices::mailParts(HostDefaults* defaults, std::function<void()> showMainWindow) {
     MailParts mail;
     mail.runner = &mailRunner_;
@@ -23,9 +23,17 @@ MailParts HostServices::mailParts(HostDefaults* defaults, std::function<void()> 
             mail.interpreter = named.toString();
         }
     }
-    mail.openLink = [](const QString& url, std::function<void(bool)> done) {
-        done(QDesktopServices::openUrl(QUrl(url)));
-    };
+    if (desktopActions_) {
+        mailOpener_ = std::make_unique<desktop_control::DefaultAppOpener>(
+            desktopActions_->session(),
+            [](const std::optional<QString>& program) { ZivoFront::yieldTo(program, std::nullopt); });
+        mail.openLink = [opener = mailOpener_.get()](const QString& url, std::function<void(bool)> done) {
+            opener->openLink(url, std::move(done));
+        };
+        mail.openMailProgram = [opener = mailOpener_.get()](std::function<void(bool)> done) {
+            opener->openMailProgram(std::move(done));
+        };
+    }
     mail.showMainWindow = std::move(showMainWindow);
     return mail;
 }

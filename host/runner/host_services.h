@@ -4,6 +4,7 @@
 #include "host/runner/desktop_executor.h"
 #include "host/runner/permission_control_access.h"
 #include "host/services/desktop/zivo_desktop.h"
+#include "host/services/desktop_control/default_app_opener.h"
 #include "host/services/mail/zivo_mail.h"
 #include "host/services/menu_bar/zivo_menu_bar.h"
 #include "host/services/permissions/zivo_permissions.h"
@@ -95,6 +96,8 @@ private:
     std::unique_ptr<ZivoVoiceHUD> hud_;
     std::unique_ptr<ZivoVoice> voice_;
     platform::QtProcessRunner mailRunner_;
+    // Opens the mail bridge's links and mail program on the desktop session.
+    std::unique_ptr<desktop_control::DefaultAppOpener> mailOpener_;
     QMetaObject::Connection activation_;
     std::unique_ptr<ZivoMail> mail_;
     // After the voice service, so it is gone before the voice it listens to.

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "host/services/desktop_control/default_apps.h"
 #include "host/services/desktop_control/desktop_session.h"
 #include "host/services/desktop_control/focus_reader.h"
 #include "host/services/desktop_control/input_injector.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace zivo::host::desktop_control {
@@ -12,7 +14,8 @@ namespace zivo::host::desktop_control {
 // A desktop session in memory: installed entries, running apps and the one
 // in front as the test sets them. Every request is logged in order; opening
 // an app's entry starts it (a new process in front, or the running one
-// brought forward) unless `openFails`.
+// brought forward) unless `openFails`. Its default apps are found by the
+// desktop's rules, as if the user's mimeapps.list named `defaults`.
 class FakeDesktopSession final : public DesktopSession {
 public:
     struct Request {
@@ -30,6 +33,8 @@ public:
     // What minimising the focused window comes to, once the app runs.
     MinimiseOutcome minimiseOutcome = MinimiseOutcome::minimised;
     std::vector<Request> requests;
+    // The user's default apps: each MIME type with its desktop-file ids.
+    std::map<QString, QStringList> defaults;
     // The process id the next launched app gets, and its launch time.
     std::int64_t nextPid = 50000;
     std::optional<std::int64_t> launchAtMs;
@@ -43,6 +48,17 @@ public:
         return find(*frontPid);
     }
     bool isRunning(std::int64_t pid) override { return find(pid).has_value(); }
+    std::optional<DesktopEntry> defaultApp(const QString& mimeType) override {
+        DefaultAppSources sources;
+        sources.folders.configHome = QStringLiteral("/fake-config");
+        sources.readText = [this](const QString& path) -> std::optional<QString> {
+            if (path != QLatin1String("/fake-config/mimeapps.list")) return std::nullopt;
+            QString text = QStringLiteral("[Default Applications]\n");
+            for (const auto& [type, ids] : defaults) text += type + u'=' + ids.join(u';') + u'\n';
+            return text;
+        };
+        return desktop_control::defaultApp(mimeType, installed, sources);
+    }
 
     void open(const OpenRequest& request, std::function<void(std::optional<RunningApp>)> done) override {
         requests.push_back({Request::Kind::open, request, 0});

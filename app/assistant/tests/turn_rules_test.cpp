@@ -126,12 +126,18 @@ TEST(MacActionRules, ContextAppRepliesAndInformationalKinds) {
         std::optional<QString> context;
         QString reply;
         bool info;
+        // The browser the host's answer names.
+        const char* usedApp = nullptr;
     };
     const std::optional<QString> before = QStringLiteral("Notes");
     const Case cases[] = {
         {R"({"kind":"open_url","app_name":"Firefox"})", true, "Firefox", "Opened.", false},
-        {R"({"kind":"web_search","app_name":"Netscape"})", true, "Firefox", "Opened.", false},
-        {R"({"kind":"web_search","app_name":"Safari"})", true, "Firefox", "Opened.", false},
+        {R"({"kind":"web_search","app_name":"Netscape"})", true, std::nullopt, "Opened.", false},
+        {R"({"kind":"web_search","app_name":"Safari"})", true, std::nullopt, "Opened.", false},
+        {R"({"kind":"web_search","app_name":"Safari"})", true, "Chromium", "Opened.", false, "Chromium"},
+        {R"({"kind":"web_search"})", true, "Chromium", "Opened.", false, "Chromium"},
+        {R"({"kind":"open_url","app_name":"Firefox"})", true, "Chromium", "Opened.", false, "Chromium"},
+        {R"({"kind":"open_url","app_name":"Firefox"})", false, before, "Of course. Opened.", false, "Chromium"},
         {R"({"kind":"open_url","app_name":"Google Chrome"})", true, "Google Chrome", "Opened.", false},
         {R"({"kind":"quit_app","app":"music"})", true, std::nullopt, "Opened.", false},
         {R"({"kind":"quit_app","app":"music"})", false, before, "Of course. Opened.", false},
@@ -149,8 +155,9 @@ TEST(MacActionRules, ContextAppRepliesAndInformationalKinds) {
     };
     for (const Case& c : cases) {
         const Json action = Json::parse(c.action);
-        const Json outcome = {{"success", c.success}, {"message", "Of course. Opened."}};
-        EXPECT_EQ(appContextAfterAction(before, action, c.success), c.context) << c.action;
+        Json outcome = {{"success", c.success}, {"message", "Of course. Opened."}};
+        if (c.usedApp != nullptr) outcome["app"] = c.usedApp;
+        EXPECT_EQ(appContextAfterAction(before, action, outcome), c.context) << c.action;
         EXPECT_EQ(conciseMacReply(action, outcome), c.reply) << c.action;
         EXPECT_EQ(isInfoAction(action), c.info) << c.action;
     }

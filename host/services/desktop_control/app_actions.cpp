@@ -71,6 +71,12 @@ bool AppActions::isRunningInstance(const DesktopEntry& entry, const RunningApp& 
 
 std::optional<AppActions::Target> AppActions::findTarget(const engine::EncodableMap& action) {
     if (const auto key = optionalTextField(action, "app")) {
+        // The built-in browser is the desktop's default one.
+        if (*key == QLatin1String(kDefaultBrowserKey)) {
+            if (const auto entry = s_.session.defaultApp(QStringLiteral("x-scheme-handler/https"))) {
+                return Target{*entry, entry->name};
+            }
+        }
         if (const BuiltInApp* row = builtInApp(*key)) {
             const std::vector<DesktopEntry> entries = s_.session.entries();
             if (const DesktopEntry* entry = installed(entries, row->desktopIds)) {
@@ -254,7 +260,11 @@ void AppActions::openInCurrentTab(const QString& url, const std::optional<QStrin
     const QString t = browser.value_or(QString()).trimmed();
     const std::vector<DesktopEntry> entries = s_.session.entries();
     std::optional<Target> target;
-    if (const DesktopEntry* entry = installed(entries, browserIdsFor(t))) {
+    if (t.isEmpty() || t.compare(QLatin1String(kDefaultBrowserName), Qt::CaseInsensitive) == 0) {
+        if (const auto entry = s_.session.defaultApp(QStringLiteral("x-scheme-handler/https"))) {
+            target = Target{*entry, browserDisplayName(entry->id).value_or(entry->name)};
+        }
+    } else if (const DesktopEntry* entry = installed(entries, browserIdsFor(t))) {
         target = Target{*entry, browserDisplayName(entry->id).value_or(entry->name)};
     } else if (const BuiltInApp* row = builtInApp(t.toLower()); row && installed(entries, row->desktopIds)) {
         const DesktopEntry* found = installed(entries, row->desktopIds);

@@ -62,6 +62,16 @@ std::optional<RunningApp> runningApp(DesktopSession& session, const QString& q, 
     return std::nullopt;
 }
 
+std::optional<DesktopEntry> mailProgram(DesktopSession& session) {
+    if (auto handler = session.defaultApp(QStringLiteral("x-scheme-handler/mailto"))) return handler;
+    for (const DesktopEntry& entry : session.entries()) {
+        for (const QString& category : entry.categories) {
+            if (category.trimmed() == QLatin1String("Email")) return entry;
+        }
+    }
+    return std::nullopt;
+}
+
 bool isFrontmost(DesktopSession& session, const RunningApp& app) {
     const auto front = session.frontmost();
     return front && front->pid == app.pid;

@@ -32,6 +32,10 @@ std::optional<FoundApp> findApp(DesktopSession& session, const QString& name, st
 // is `q` (`runningApp(named:)`).
 std::optional<RunningApp> runningApp(DesktopSession& session, const QString& q, std::int64_t ownPid);
 
+// The user's mail program: the desktop's mailto handler, else the first
+// installed app in the menu category "Email".
+std::optional<DesktopEntry> mailProgram(DesktopSession& session);
+
 // The app is the one in front: the same process.
 bool isFrontmost(DesktopSession& session, const RunningApp& app);
 

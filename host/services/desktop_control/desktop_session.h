@@ -18,6 +18,8 @@ struct DesktopEntry {
     QString genericName;
     QString startupWMClass;
     QStringList mimeTypes;
+    // Its menu categories ("Network", "Email").
+    QStringList categories;
     // The command line that starts it, field codes and all.
     QString exec;
     // The entry's file; empty for an entry that exists only in a test.
@@ -56,6 +58,9 @@ public:
     virtual std::optional<RunningApp> frontmost() = 0;
     // Whether the process is still alive.
     virtual bool isRunning(std::int64_t pid) = 0;
+    // The installed app the desktop opens a MIME type with
+    // ("x-scheme-handler/https", "inode/directory"); none when no app does.
+    virtual std::optional<DesktopEntry> defaultApp(const QString& mimeType) = 0;
 
     // What to open: a file or folder path, or a web address; with `entry`
     // the app that opens it (none: the desktop's default for it), and with

@@ -55,8 +55,10 @@ void ExecutorKinds::openFolder(const engine::EncodableMap& action, Answer answer
     const QString value = optionalTextField(action, "folder").value_or(QString());
     const std::optional<QString> path = folderPath(value, s_.home, s_.dataHome);
     if (!path) return answer(refuse(sentence::kFolderUnsupported));
-    if (s_.stepAsideOpening) s_.stepAsideOpening(QUrl::fromLocalFile(*path));
-    s_.session.open({std::nullopt, *path, QString()}, [answer = std::move(answer)](std::optional<RunningApp> shown) {
+    const auto handler = s_.session.defaultApp(QStringLiteral("inode/directory"));
+    if (!handler) return answer(refuse(sentence::kFolderNotOpened));
+    if (s_.stepAside) s_.stepAside(execProgramName(handler->exec));
+    s_.session.open({handler, *path, QString()}, [answer = std::move(answer)](std::optional<RunningApp> shown) {
         answer(shown ? ZivoMacActions::answer(true, QString::fromUtf8(sentence::kFolderOpened))
                      : refuse(sentence::kFolderNotOpened));
     });
@@ -105,9 +107,10 @@ void ExecutorKinds::openInBrowser(const QString& kind, const QUrl& address, cons
     // default one without a word.
     // The assistant's own browser name (a wire value) means the desktop's
     // default browser.
-    const bool anyBrowser = named.isEmpty() || named.compare(QLatin1String("safari"), Qt::CaseInsensitive) == 0;
+    const bool anyBrowser =
+        named.isEmpty() || named.compare(QLatin1String(kDefaultBrowserName), Qt::CaseInsensitive) == 0;
     std::optional<DesktopEntry> browser = anyBrowser ? std::nullopt : installed(browserIdsFor(named));
-    if (!browser && s_.defaultBrowserIds) browser = installed(s_.defaultBrowserIds());
+    if (!browser) browser = s_.session.defaultApp(QStringLiteral("x-scheme-handler/") + address.scheme().toLower());
     if (!browser) return answer(refuse(sentence::kNoBrowser));
 
     QString display = browserDisplayName(browser->id).value_or(browser->name);

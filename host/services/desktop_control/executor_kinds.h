@@ -15,8 +15,9 @@
 namespace zivo::host::desktop_control {
 
 // The kinds the executor carries out itself: the user's workflows (after a
-// confirmation, Cancel the default), folders in the file manager, web
-// searches and web pages in a browser. Every call ends in exactly one
+// confirmation, Cancel the default), folders in the desktop's folder handler,
+// web searches and web pages in a browser (the one named when installed,
+// else the desktop's default for the address). Every call ends in exactly one
 // answer. The session, confirmer and app actions must outlive it.
 class ExecutorKinds {
 public:
@@ -33,13 +34,8 @@ public:
         // Steps the host's windows aside for the program about to come
         // forward, known by its file name.
         std::function<void(const std::optional<QString>& program)> stepAside;
-        // Steps them aside for whatever opens the address.
-        std::function<void(const QUrl& opened)> stepAsideOpening;
         // Starts a program by its path with no arguments; whether it started.
         std::function<bool(const QString& program)> startProgram;
-        // The desktop-file ids of the desktop's default https handler, most
-        // important first.
-        std::function<QStringList()> defaultBrowserIds;
         QString home;
         QString dataHome;
         QString workflowsFolder;

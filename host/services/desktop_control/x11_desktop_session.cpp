@@ -318,6 +318,10 @@ bool X11DesktopSession::hide(const RunningApp& app) {
     return minimise(app);
 }
 
+std::optional<DesktopEntry> X11DesktopSession::defaultApp(const QString& mimeType) {
+    return desktop_control::defaultApp(mimeType, entries(), options_.defaultApps);
+}
+
 void X11DesktopSession::open(const OpenRequest& request, std::function<void(std::optional<RunningApp>)> done) {
     if (connection_ == nullptr) return done(std::nullopt);
     const QString target = !request.path.isEmpty() ? request.path : request.url;

@@ -33,6 +33,8 @@ public:
         QString display;
         // The root of the process file system.
         QString procRoot = QStringLiteral("/proc");
+        // Where the default applications are read from.
+        DefaultAppSources defaultApps = systemDefaultAppSources();
     };
 
     X11DesktopSession(Options options, const platform::Clock& clock, platform::Scheduler& scheduler);
@@ -47,6 +49,7 @@ public:
     std::vector<RunningApp> runningApps() override;
     std::optional<RunningApp> frontmost() override;
     bool isRunning(std::int64_t pid) override;
+    std::optional<DesktopEntry> defaultApp(const QString& mimeType) override;
     void open(const OpenRequest& request, std::function<void(std::optional<RunningApp>)> done) override;
     bool activate(const RunningApp& app) override;
     bool close(const RunningApp& app) override;

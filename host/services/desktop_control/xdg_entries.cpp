@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <set>
 
@@ -20,6 +21,8 @@ QString environmentOr(const char* name, const QString& fallback) {
 
 // Desktop entries are small; a bigger file is no entry.
 constexpr qint64 kLargestEntry = 256 * 1024;
+// A mimeinfo.cache of every app a large system has stays well below this.
+constexpr qint64 kLargestList = 4 * 1024 * 1024;
 
 }  // namespace
 
@@ -28,6 +31,34 @@ QStringList xdgDataFolders() {
     folders +=
         environmentOr("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share")).split(u':', Qt::SkipEmptyParts);
     return folders;
+}
+
+XdgFolders xdgFolders() {
+    XdgFolders folders;
+    folders.configHome = environmentOr("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config"));
+    folders.configDirs = environmentOr("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg")).split(u':', Qt::SkipEmptyParts);
+    const QStringList data = xdgDataFolders();
+    folders.dataHome = data.value(0);
+    folders.dataDirs = data.mid(1);
+    for (const QString& desktop : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts)) {
+        folders.desktops.push_back(desktop.trimmed().toLower());
+    }
+    return folders;
+}
+
+DefaultAppSources systemDefaultAppSources() {
+    DefaultAppSources sources;
+    sources.folders = xdgFolders();
+    sources.readText = [](const QString& path) -> std::optional<QString> {
+        QFile file(path);
+        if (file.size() > kLargestList || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+        return QString::fromUtf8(file.readAll());
+    };
+    sources.realProgram = [](const QString& program) {
+        const QString path = program.contains(u'/') ? program : QStandardPaths::findExecutable(program);
+        return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+    };
+    return sources;
 }
 
 std::vector<DesktopEntry> readDesktopEntries(const QStringList& dataFolders) {
@@ -50,8 +81,8 @@ std::vector<DesktopEntry> readDesktopEntries(const QStringList& dataFolders) {
             const auto fields =
                 desktopEntryFields(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
             if (!fields) continue;
-            entries.push_back(
-                {id, fields->name, fields->genericName, fields->startupWMClass, fields->mimeTypes, fields->exec, path});
+            entries.push_back({id, fields->name, fields->genericName, fields->startupWMClass, fields->mimeTypes,
+                               fields->categories, fields->exec, path});
         }
     }
     return entries;

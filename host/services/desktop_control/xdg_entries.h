@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/services/desktop_control/default_apps.h"
 #include "host/services/desktop_control/desktop_session.h"
 
 #include <QString>
@@ -12,6 +13,13 @@ namespace zivo::host::desktop_control {
 // The XDG data folders, most important first: $XDG_DATA_HOME (default
 // ~/.local/share), then $XDG_DATA_DIRS (default /usr/local/share:/usr/share).
 QStringList xdgDataFolders();
+
+// The XDG folders of this session as the environment sets them (the
+// standard ones where it does not), and the names of the current desktop.
+XdgFolders xdgFolders();
+
+// The default applications as this computer's files and programs give them.
+DefaultAppSources systemDefaultAppSources();
 
 // The apps to show under each folder's applications/: an entry's id is its
 // path below that folder with "/" as "-"; the most important folder's file of

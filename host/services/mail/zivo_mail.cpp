@@ -1,7 +1,6 @@
 #include "host/services/mail/zivo_mail.h"
 
 #include "channels/mail_channel.h"
-#include "host/front/zivo_front.h"
 #include "host/services/mail/rules/mail_links.h"
 #include "host/services/mail/rules/zivo_mail_script.h"
 
@@ -262,7 +261,6 @@ void ZivoMail::open(const EncodableMap& args, Answer answer) {
         return;
     }
     const QString link = mail::messageLink(*id);
-    ZivoFront::yieldOpening(QUrl(link), std::nullopt);
     parts_.openLink(link, [answer = std::move(answer)](bool opened) { answer(opened); });
 }
 
@@ -272,7 +270,6 @@ void ZivoMail::openUrl(const EncodableMap& args, Answer answer) {
         answer(false);
         return;
     }
-    ZivoFront::yieldOpening(QUrl(*url), std::nullopt);
     parts_.openLink(*url, [answer = std::move(answer)](bool opened) { answer(opened); });
 }
 
@@ -281,7 +278,6 @@ void ZivoMail::openMail(Answer answer) {
         answer(false);
         return;
     }
-    ZivoFront::yieldOpening(QUrl(QStringLiteral("mailto:")), std::nullopt);
     parts_.openMailProgram([answer = std::move(answer)](bool running) { answer(running); });
 }
 

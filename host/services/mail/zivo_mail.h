@@ -26,11 +26,11 @@ struct MailParts {
     // Whether the interpreter is there to run; without it the mail program
     // counts as neither installed nor running.
     std::function<bool()> interpreterPresent;
-    // Opens a link with the user's default handler; reports whether it was
-    // accepted. None: nothing opens.
+    // Opens a link with the user's default handler, the host's windows
+    // stepped aside for it; reports whether it opened. None: nothing opens.
     std::function<void(const QString& url, std::function<void(bool)> done)> openLink;
-    // Opens the user's mail program; reports whether it runs. None: there
-    // is no mail program to open.
+    // Opens the user's mail program, the host's windows stepped aside for
+    // it; reports whether it runs. None: there is no mail program to open.
     std::function<void(std::function<void(bool)> done)> openMailProgram;
     // Brings the assistant's main window forward.
     std::function<void()> showMainWindow;

@@ -6,7 +6,6 @@
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 #include "host/defaults/host_defaults.h"
-#include "host/front/app_directory.h"
 #include "host/services/desktop_control/app_actions.h"
 #include "host/services/desktop_control/atspi_focus_reader.h"
 #include "host/services/desktop_control/executor_kinds.h"
@@ -17,6 +16,7 @@
 #include "host/services/desktop_control/zivo_mac_actions.h"
 #include "host/services/voice/zivo_voice.h"
 #include "host/tools/hostctl/channel_call.h"
+#include "host/tools/hostctl/fake_desktop.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
 #include "host/tools/hostctl/mac_status_carrier.h"
 #include "platform/timers/clock.h"
@@ -43,46 +43,6 @@ using probe::fail;
 using probe::printJson;
 using probe::ProbeArgs;
 
-// The fake session a --desktop fake:JSON option describes; none when the JSON
-// is not of that form.
-std::unique_ptr<FakeDesktopSession> fakeSession(const Json& described, const platform::Clock& clock) {
-    if (!described.is_object()) return nullptr;
-    auto session = std::make_unique<FakeDesktopSession>();
-    const Json& entries = json::member(described, "entries");
-    const Json& running = json::member(described, "running");
-    if (!(entries.is_array() || entries.is_null()) || !(running.is_array() || running.is_null())) return nullptr;
-    for (const Json& item : entries.is_array() ? entries : Json::array()) {
-        if (!item.is_object() || !json::member(item, "id").is_string()) return nullptr;
-        DesktopEntry entry;
-        entry.id = toQString(item["id"]);
-        entry.name = json::memberText(item, "name");
-        for (const Json& mime : json::member(item, "mime").is_array() ? item["mime"] : Json::array()) {
-            if (mime.is_string()) entry.mimeTypes.push_back(toQString(mime));
-        }
-        session->installed.push_back(entry);
-    }
-    for (const Json& item : running.is_array() ? running : Json::array()) {
-        const auto pid = item.is_object() ? json::truncatedInteger(json::member(item, "pid")) : std::nullopt;
-        if (!pid || *pid <= 0) return nullptr;
-        RunningApp app;
-        app.pid = *pid;
-        const QString id = json::memberText(item, "id");
-        for (const DesktopEntry& entry : session->installed) {
-            if (entry.id == id) app.entry = entry;
-        }
-        app.name = json::member(item, "name").is_string() ? toQString(item["name"])
-                                                          : (app.entry ? app.entry->name : QString());
-        if (const Json& ago = json::member(item, "launchedAgo"); ago.is_number()) {
-            app.launchedAtMs = clock.wallMilliseconds() - static_cast<std::int64_t>(ago.get<double>() * 1000.0);
-        }
-        app.hidden = json::member(item, "hidden") == Json(true);
-        if (json::member(item, "frontmost") == Json(true)) session->frontPid = app.pid;
-        session->running.push_back(app);
-    }
-    session->openFails = json::member(described, "openFails") == Json(true);
-    return session;
-}
-
 // The fake injector's lines: one per text typed (its chunks follow each
 // other) and one per key pressed.
 std::vector<Json> inputLines(const FakeInputInjector& injector) {
@@ -105,23 +65,6 @@ std::vector<Json> inputLines(const FakeInputInjector& injector) {
         lines.push_back({{"key", {{"keysym", fromQString(key.keysym)}, {"modifiers", modifiers}}}});
     }
     return lines;
-}
-
-Json requestLine(const FakeDesktopSession::Request& request) {
-    using Kind = FakeDesktopSession::Request::Kind;
-    if (request.kind == Kind::open) {
-        const auto& open = request.open;
-        Json line = Json::object();
-        if (!open.path.isEmpty()) line["path"] = fromQString(open.path);
-        if (!open.url.isEmpty()) line["url"] = fromQString(open.url);
-        line["entry"] = open.entry ? fromQString(open.entry->id) : Json(nullptr);
-        return {{"open", line}};
-    }
-    const char* name = request.kind == Kind::activate ? "activate"
-                       : request.kind == Kind::close  ? "close"
-                       : request.kind == Kind::hide   ? "hide"
-                                                      : "minimise";
-    return {{name, request.pid}};
 }
 
 // The answer --confirm gives every confirmation; Cancel unless "run".
@@ -169,7 +112,7 @@ int mac(const ProbeArgs& args) {
     FakeDesktopSession* fake = nullptr;
     if (desktop.startsWith(QLatin1String("fake:"))) {
         const auto described = jsonOf(desktop.mid(5));
-        auto made = described ? fakeSession(*described, clock) : nullptr;
+        auto made = described ? fakeDesktop(*described, clock) : nullptr;
         if (!made) return fail(QStringLiteral("--desktop fake: takes {\"entries\": [...], \"running\": [...]}"));
         fake = made.get();
         session = std::move(made);
@@ -236,13 +179,11 @@ int mac(const ProbeArgs& args) {
          &appActions,
          [allowed] { return allowed; },
          {},
-         {},
          [fake, &started](const QString& program) {
              // A fake desktop runs nothing, it only tells what would start.
              started.push_back(program);
              return fake != nullptr || QProcess::startDetached(program, {});
          },
-         [] { return host::app_directory::defaultDesktopIds(QStringLiteral("x-scheme-handler/https")); },
          QDir::homePath(),
          QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
          // --workflows-dir: a folder of the test's own instead of the user's.
@@ -286,7 +227,7 @@ int mac(const ProbeArgs& args) {
         }
     }
     if (fake != nullptr) {
-        for (const auto& request : fake->requests) printJson(requestLine(request));
+        for (const auto& request : fake->requests) printJson(fakeDesktopLine(*fake, request));
         for (const QString& program : started) printJson({{"ran", {fromQString(program)}}});
         for (const Json& line : inputLines(*fakeInput)) printJson(line);
     }

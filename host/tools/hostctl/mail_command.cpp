@@ -5,14 +5,19 @@
 #include "channels/mail_channel.h"
 #include "engine/binary_messenger.h"
 #include "host/defaults/host_defaults.h"
+#include "host/services/desktop_control/default_app_opener.h"
+#include "host/services/desktop_control/x11_desktop_session.h"
+#include "host/services/desktop_control/xdg_entries.h"
 #include "host/services/mail/zivo_mail.h"
 #include "host/tools/hostctl/channel_call.h"
+#include "host/tools/hostctl/fake_desktop.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
+#include "platform/timers/clock.h"
+#include "platform/timers/scheduler.h"
 #include "testing/delivery/encodable_json.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
-#include <QProcess>
 
 #include <cmath>
 #include <memory>
@@ -20,6 +25,7 @@
 namespace zivo::hostctl {
 namespace {
 
+using namespace host::desktop_control;
 using json::fromQString;
 using json::toQString;
 using probe::fail;
@@ -60,18 +66,6 @@ bool validRuns(const Json& runs) {
         if (!(json::member(run, "exit").is_number_integer() || json::member(run, "exit").is_null())) return false;
     }
     return true;
-}
-
-// The mail program a fake desktop names: the entry that handles mailto.
-std::optional<QString> fakeMailProgram(const Json& desktop) {
-    for (const Json& entry : json::member(desktop, "entries").is_array() ? desktop["entries"] : Json::array()) {
-        const Json& mime = json::member(entry, "mime");
-        if (!mime.is_array()) continue;
-        for (const Json& type : mime) {
-            if (type == Json("x-scheme-handler/mailto")) return json::memberText(entry, "id");
-        }
-    }
-    return std::nullopt;
 }
 
 int mail(const ProbeArgs& args) {
@@ -129,28 +123,44 @@ int mail(const ProbeArgs& args) {
     parts.timeout = timeout;
     if (now) parts.now = [at = *now] { return at; };
 
+    platform::SystemClock clock;
+    platform::QtTimerSource timers;
+    platform::Scheduler scheduler(timers);
     const QString desktopText = args.option(QStringLiteral("--desktop")).value_or(QStringLiteral("x11"));
+    std::unique_ptr<DesktopSession> session;
+    FakeDesktopSession* fake = nullptr;
     if (desktopText.startsWith(QLatin1String("fake:"))) {
-        const auto desktop = jsonOf(desktopText.mid(5));
-        if (!desktop || !desktop->is_object()) return fail(QStringLiteral("--desktop fake: takes a JSON object"));
-        const bool openFails = json::memberIsTrue(*desktop, "openFails");
-        parts.openLink = [openFails](const QString& url, std::function<void(bool)> done) {
-            printJson({{"open", {{"url", fromQString(url)}, {"entry", nullptr}}}});
-            done(!openFails);
-        };
-        if (const auto program = fakeMailProgram(*desktop)) {
-            parts.openMailProgram = [openFails, id = *program](std::function<void(bool)> done) {
-                printJson({{"open", {{"entry", fromQString(id)}}}});
-                done(!openFails);
-            };
-        }
+        const auto described = jsonOf(desktopText.mid(5));
+        auto made = described ? fakeDesktop(*described, clock) : nullptr;
+        if (!made) return fail(QStringLiteral("--desktop fake: takes {\"entries\": [...], \"running\": [...]}"));
+        fake = made.get();
+        session = std::move(made);
     } else if (desktopText == QLatin1String("x11")) {
-        parts.openLink = [](const QString& url, std::function<void(bool)> done) {
-            done(QProcess::startDetached(QStringLiteral("xdg-open"), {url}));
-        };
+        session =
+            std::make_unique<X11DesktopSession>(X11DesktopSession::Options{xdgDataFolders(), {}}, clock, scheduler);
     } else {
         return fail(QStringLiteral("--desktop takes x11 or fake:JSON"));
     }
+    DefaultAppOpener opener(*session, {});
+    // A fake desktop's requests print as they are made, among the bridge's
+    // other lines.
+    const auto printRequests = [fake] {
+        if (fake == nullptr) return;
+        for (const auto& request : fake->requests) printJson(fakeDesktopLine(*fake, request));
+        fake->requests.clear();
+    };
+    parts.openLink = [&opener, printRequests](const QString& url, std::function<void(bool)> done) {
+        opener.openLink(url, [printRequests, done = std::move(done)](bool opened) {
+            printRequests();
+            done(opened);
+        });
+    };
+    parts.openMailProgram = [&opener, printRequests](std::function<void(bool)> done) {
+        opener.openMailProgram([printRequests, done = std::move(done)](bool running) {
+            printRequests();
+            done(running);
+        });
+    };
     parts.showMainWindow = [] { printJson({{"showMainWindow", true}}); };
 
     engine::BinaryMessenger messenger;

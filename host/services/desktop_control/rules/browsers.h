@@ -8,6 +8,11 @@
 
 namespace zivo::host::desktop_control {
 
+// The browser name and the built-in app key the assistant uses for the
+// desktop's default browser (wire values).
+inline constexpr const char* kDefaultBrowserName = "safari";
+inline constexpr const char* kDefaultBrowserKey = "safari";
+
 // A browser name the assistant may send, with the desktop-file ids that
 // stand for it here, tried in order.
 struct BrowserNameRow {

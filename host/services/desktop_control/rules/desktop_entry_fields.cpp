@@ -64,6 +64,8 @@ std::optional<DesktopEntryFields> desktopEntryFields(std::string_view fileText) 
             fields.exec = value;
         } else if (key == QLatin1String("MimeType")) {
             fields.mimeTypes = value.split(u';', Qt::SkipEmptyParts);
+        } else if (key == QLatin1String("Categories")) {
+            fields.categories = value.split(u';', Qt::SkipEmptyParts);
         } else if (key == QLatin1String("Type")) {
             type = value;
         } else if ((key == QLatin1String("NoDisplay") || key == QLatin1String("Hidden")) &&

@@ -16,6 +16,7 @@ struct DesktopEntryFields {
     QString startupWMClass;
     QString exec;
     QStringList mimeTypes;
+    QStringList categories;
 };
 
 // The fields of an app to show, or none when the entry is not of

@@ -574,3 +574,32 @@ TEST_F(AppActionsTest, TheTabInUseChoosesItsBrowserAndStopsAtEachFailure) {
 
 }  // namespace
 }  // namespace zivo::host::desktop_control
+
+namespace zivo::host::desktop_control {
+namespace {
+
+// The assistant's name for the browser it uses, and no name at all, mean the
+// desktop's default browser: for the built-in app and for the tab in use.
+TEST_F(AppActionsTest, TheBuiltInBrowserIsTheDesktopsDefaultOne) {
+    session_.defaults[QStringLiteral("x-scheme-handler/https")] = {kChrome.id};
+    perform(QStringLiteral("open_app"), {{"app", "safari"}});
+    EXPECT_EQ(only().map, answer(true, QStringLiteral("Of course. Google Chrome is open.")));
+    for (const std::optional<QString>& browser :
+         {std::optional<QString>(), std::optional<QString>(QStringLiteral(" Safari "))}) {
+        session_.requests.clear();
+        session_.running.clear();
+        session_.frontPid.reset();
+        answers_.clear();
+        actions_.openInCurrentTab(QStringLiteral("https://a.org/"), browser, QStringLiteral("ok"), recorder());
+        advance(4s);
+        const Answered a = only();
+        const auto* app = a.map.find(QStringLiteral("app"));
+        ASSERT_NE(app, nullptr);
+        EXPECT_EQ(*app->asString(), QStringLiteral("Google Chrome"));
+        ASSERT_FALSE(session_.requests.empty());
+        EXPECT_EQ(session_.requests[0].open.entry->id, kChrome.id);
+    }
+}
+
+}  // namespace
+}  // namespace zivo::host::desktop_control

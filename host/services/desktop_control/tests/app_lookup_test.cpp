@@ -123,8 +123,8 @@ TEST_F(FakeXdgTree, ARunningAppIsPreferredButNeverThisProcess) {
 }
 
 TEST(RunningApp, FrontmostFirstThenNameThenIdPasses) {
-    const DesktopEntry calc{"org.gnome.Calculator.desktop", "Calculator", {}, {}, {}, {}, {}};
-    const DesktopEntry kcalc{"kcalc.desktop", "KCalc", {}, {}, {}, {}, {}};
+    const DesktopEntry calc{"org.gnome.Calculator.desktop", "Calculator", {}, {}, {}, {}, {}, {}};
+    const DesktopEntry kcalc{"kcalc.desktop", "KCalc", {}, {}, {}, {}, {}, {}};
     FakeDesktopSession session;
     session.running = {{10, kcalc, QStringLiteral("Calculator"), {}, true, false},
                        {11, calc, QStringLiteral("Calculator"), {}, true, false},

@@ -27,6 +27,12 @@ const DesktopEntry kFirefoxEsr =
 const DesktopEntry kChromiumEntry = browserEntry("chromium.desktop", "Chromium", "chromium %U");
 const DesktopEntry kSurf = browserEntry("org.example.Surf.desktop", "Surf", "surf %u");
 
+DesktopEntry folderHandler() {
+    DesktopEntry e = browserEntry("org.example.Files.desktop", "Files", "/usr/bin/files %U");
+    e.mimeTypes = {QStringLiteral("inode/directory")};
+    return e;
+}
+
 EncodableMap answer(bool success, const QString& message) {
     return EncodableMap{{"success", success}, {"message", message}};
 }
@@ -52,7 +58,8 @@ const QString kNoWorkflow =
 class ExecutorKindsTest : public ::testing::Test {
 protected:
     ExecutorKindsTest() {
-        session_.installed = {kFirefoxEsr, kChromiumEntry, kSurf};
+        session_.installed = {kFirefoxEsr, kChromiumEntry, kSurf, folderHandler()};
+        session_.defaults[QStringLiteral("x-scheme-handler/https")] = {kSurf.id};
         QDir().mkpath(workflows_);
     }
 
@@ -92,7 +99,6 @@ protected:
     FakeFocusReader focus_;
     ScriptedConfirmer confirmer_;
     bool allowed_ = false;
-    QStringList defaultBrowser_{QStringLiteral("org.example.Surf.desktop")};
     std::vector<QString> started_;
     std::vector<std::optional<QString>> stepAsides_;
     AppActions appActions_{{session_,
@@ -106,13 +112,12 @@ protected:
                             QStringLiteral("Zivo")}};
     ExecutorKinds kinds_{{session_, confirmer_, &appActions_, [this] { return allowed_; },
                           [this](const std::optional<QString>& program) { stepAsides_.push_back(program); },
-                          [this](const QUrl& url) { stepAsides_.push_back(url.toString()); },
                           [this](const QString& program) {
                               started_.push_back(program);
                               return true;
                           },
-                          [this] { return defaultBrowser_; }, QStringLiteral("/home/ann"),
-                          QStringLiteral("/home/ann/.local/share"), workflows_, QStringLiteral("www.google.com")}};
+                          QStringLiteral("/home/ann"), QStringLiteral("/home/ann/.local/share"), workflows_,
+                          QStringLiteral("www.google.com")}};
 };
 
 TEST_F(ExecutorKindsTest, AWorkflowRunsOnlyWhenItIsAProgramThereAndTheUserSaysRun) {
@@ -158,9 +163,7 @@ TEST_F(ExecutorKindsTest, AWorkflowThatCannotStartSaysSo) {
                            nullptr,
                            {},
                            {},
-                           {},
                            [](const QString&) { return false; },
-                           {},
                            QStringLiteral("/home/ann"),
                            QString(),
                            workflows_}};
@@ -170,7 +173,7 @@ TEST_F(ExecutorKindsTest, AWorkflowThatCannotStartSaysSo) {
     EXPECT_EQ(answers, std::vector<EncodableMap>{answer(false, QStringLiteral("Couldn’t start the workflow."))});
 }
 
-TEST_F(ExecutorKindsTest, FoldersOpenInTheFileManager) {
+TEST_F(ExecutorKindsTest, FoldersOpenInTheDesktopsFolderHandler) {
     const QString opened = QStringLiteral("Opened the folder in the file manager.");
     const QString unsupported = QStringLiteral("That folder is not supported.");
     struct Case {
@@ -195,11 +198,19 @@ TEST_F(ExecutorKindsTest, FoldersOpenInTheFileManager) {
         EXPECT_EQ(got, answer(true, opened));
         ASSERT_EQ(session_.requests.size(), 1u);
         EXPECT_EQ(session_.requests[0].open.path, QString::fromLatin1(c.path));
-        EXPECT_FALSE(session_.requests[0].open.entry.has_value());
+        EXPECT_EQ(session_.requests[0].open.entry->id, QStringLiteral("org.example.Files.desktop"));
+        EXPECT_EQ(stepAsides_.back(), QStringLiteral("files"));
     }
     session_.openFails = true;
     EXPECT_EQ(perform({{"kind", "open_folder"}, {"folder", "home"}}),
               answer(false, QStringLiteral("The system couldn’t open that folder.")));
+    // Without an app for folders nothing is asked to open one.
+    session_.openFails = false;
+    session_.requests.clear();
+    session_.installed = {kSurf};
+    EXPECT_EQ(perform({{"kind", "open_folder"}, {"folder", "home"}}),
+              answer(false, QStringLiteral("The system couldn’t open that folder.")));
+    EXPECT_TRUE(session_.requests.empty());
 }
 
 TEST_F(ExecutorKindsTest, SearchesAndAddressesAreCheckedBeforeABrowserOpens) {
@@ -262,7 +273,7 @@ TEST_F(ExecutorKindsTest, TheBrowserIsTheOneNamedWhenInstalledElseTheDesktopDefa
         {"Netscape", {}, std::nullopt},
     };
     for (const Case& c : cases) {
-        defaultBrowser_ = c.defaults;
+        session_.defaults[QStringLiteral("x-scheme-handler/https")] = c.defaults;
         const EncodableMap got =
             perform({{"kind", "open_url"}, {"url", "https://example.org"}, {"app_name", c.appName}});
         if (c.app) {
@@ -272,7 +283,7 @@ TEST_F(ExecutorKindsTest, TheBrowserIsTheOneNamedWhenInstalledElseTheDesktopDefa
         }
     }
     session_.openFails = true;
-    defaultBrowser_ = {QStringLiteral("org.example.Surf.desktop")};
+    session_.defaults[QStringLiteral("x-scheme-handler/https")] = {kSurf.id};
     EXPECT_EQ(perform({{"kind", "web_search"}, {"query", "cats"}}),
               page(false, QStringLiteral("Surf couldn’t open that page."), QStringLiteral("Surf")));
 }

@@ -107,7 +107,7 @@ TEST(HostctlDesktopControl, MacPrintsTheFakeDesktopsRequestsAndInputThenTheAnswe
           "--focused-role", "entry"},
          {R"({"answer":{"success":false,"message":"Please enable Keyboard control for Zivo under Computer controls, then try again."}})"}},
         {{"mac", R"({"kind":"minimize_app","app_name":"Firefox"})", "--desktop", fake, "--trust", "on"},
-         {R"({"minimise":42})", R"({"answer":{"success":true,"message":"Minimized Firefox."}})"}},
+         {R"({"minimise":"firefox.desktop"})", R"({"answer":{"success":true,"message":"Minimized Firefox."}})"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.first(2).join(u' ').toStdString());
@@ -123,15 +123,11 @@ TEST(HostctlDesktopControl, MacPrintsTheFakeDesktopsRequestsAndInputThenTheAnswe
 }
 
 // Folders, searches and workflows against a home of the test's own: the
-// desktop's default https handler in mimeapps.list, one workflow program.
+// fake desktop's default browser and folder handler, one workflow program.
 TEST(HostctlDesktopControl, MacOpensFoldersAndPagesAndAsksBeforeAWorkflow) {
     QTemporaryDir home;
     const QString config = home.path() + QStringLiteral("/config");
     QDir().mkpath(config + QStringLiteral("/Zivo/workflows"));
-    QFile list(config + QStringLiteral("/mimeapps.list"));
-    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write("[Default Applications]\nx-scheme-handler/https=firefox.desktop\n");
-    list.close();
     QFile workflow(config + QStringLiteral("/Zivo/workflows/backup"));
     ASSERT_TRUE(workflow.open(QIODevice::WriteOnly));
     workflow.write("#!/bin/sh\n");
@@ -143,7 +139,9 @@ TEST(HostctlDesktopControl, MacOpensFoldersAndPagesAndAsksBeforeAWorkflow) {
     env.insert(QStringLiteral("XDG_CONFIG_DIRS"), home.path() + QStringLiteral("/none"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
 
-    const QString fake = QStringLiteral(R"(fake:{"entries":[{"id":"firefox.desktop","name":"Firefox"}],"running":[]})");
+    const QString fake = QStringLiteral(
+        R"(fake:{"entries":[{"id":"firefox.desktop","name":"Firefox","mime":["x-scheme-handler/https"]},)"
+        R"({"id":"pcmanfm.desktop","name":"File Manager","mime":["inode/directory"]}],"running":[]})");
     const QString title =
         QStringLiteral(R"({"confirm":{"title":"Run workflow “backup”?","buttons":["Cancel","Run workflow"]}})");
     struct Case {
@@ -152,7 +150,7 @@ TEST(HostctlDesktopControl, MacOpensFoldersAndPagesAndAsksBeforeAWorkflow) {
     };
     const std::vector<Case> cases = {
         {{"mac", R"({"kind":"open_folder","folder":"home"})", "--desktop", fake},
-         {QStringLiteral(R"({"open":{"path":"%1","entry":null}})").arg(home.path()),
+         {QStringLiteral(R"({"open":{"path":"%1","entry":"pcmanfm.desktop"}})").arg(home.path()),
           R"({"answer":{"success":true,"message":"Opened the folder in the file manager."}})"}},
         {{"mac", R"({"kind":"web_search","query":"c++ tips"})", "--desktop", fake},
          {R"({"open":{"url":"https://www.google.com/search?q=c%2B%2B%20tips","entry":"firefox.desktop"}})",
@@ -175,6 +173,55 @@ TEST(HostctlDesktopControl, MacOpensFoldersAndPagesAndAsksBeforeAWorkflow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.mid(1, 1).join(u' ').toStdString());
         const auto run = zivo::testing::runProbe(QStringLiteral(HOSTCTL_PATH), c.args, 20s, env);
+        EXPECT_EQ(run.exitCode, 0);
+        const QStringList lines = run.out.trimmed().split(u'\n');
+        ASSERT_EQ(lines.size(), c.lines.size()) << run.out.toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(QJsonDocument::fromJson(lines[i].toUtf8()).object(), object(c.lines[i].toUtf8().constData()))
+                << lines[i].toStdString();
+        }
+    }
+}
+
+// An entry marked "default" opens its MIME types before every other entry
+// that declares them; without one the first that declares them does, and
+// without any the answer says nothing was found. Window requests name the
+// app by its entry's id.
+TEST(HostctlDesktopControl, TheFakeDesktopHonoursDefaultsAndNamesAppsByTheirEntry) {
+    const auto desktop = [](const char* defaultBrowser) {
+        return QStringLiteral(
+                   R"(fake:{"entries":[{"id":"firefox.desktop","name":"Firefox","mime":["x-scheme-handler/https"]},)"
+                   R"({"id":"chromium.desktop","name":"Chromium","mime":["x-scheme-handler/https"],"default":%1},)"
+                   R"({"id":"thunar.desktop","name":"Thunar","mime":["inode/directory"]},)"
+                   R"({"id":"nemo.desktop","name":"Nemo","mime":["inode/directory"],"default":true}],)"
+                   R"("running":[{"pid":4242,"id":"firefox.desktop"},{"pid":77,"name":"stray"}]})")
+            .arg(QLatin1String(defaultBrowser));
+    };
+    struct Case {
+        QStringList args;
+        QStringList lines;
+    };
+    const std::vector<Case> cases = {
+        {{"mac", R"({"kind":"web_search","query":"cats"})", "--desktop", desktop("true")},
+         {R"({"open":{"url":"https://www.google.com/search?q=cats","entry":"chromium.desktop"}})",
+          R"({"answer":{"success":true,"message":"Opened your Google search in Chromium.","app":"Chromium"}})"}},
+        {{"mac", R"({"kind":"open_url","url":"https://example.org","app_name":"Safari"})", "--desktop",
+          desktop("false")},
+         {R"({"open":{"url":"https://example.org","entry":"firefox.desktop"}})",
+          R"({"answer":{"success":true,"message":"Opened the website in Firefox.","app":"Firefox"}})"}},
+        {{"mac", R"({"kind":"open_folder","folder":"home"})", "--desktop", desktop("true")},
+         {QStringLiteral(R"({"open":{"path":"%1","entry":"nemo.desktop"}})").arg(QDir::homePath()),
+          R"({"answer":{"success":true,"message":"Opened the folder in the file manager."}})"}},
+        {{"mac", R"({"kind":"web_search","query":"cats"})", "--desktop",
+          R"(fake:{"entries":[{"id":"mailer.desktop","mime":["x-scheme-handler/mailto"],"default":true}]})"},
+         {R"({"answer":{"success":false,"message":"I couldn’t find a web browser on this computer."}})"}},
+        {{"mac", R"({"kind":"quit_app","app_name":"Firefox"})", "--desktop", desktop("true")},
+         {R"({"close":"firefox.desktop"})",
+          R"({"answer":{"success":true,"message":"Asked Firefox to quit. It may ask you to save your work."}})"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.mid(1, 1).join(u' ').toStdString());
+        const auto run = macHostctl(c.args);
         EXPECT_EQ(run.exitCode, 0);
         const QStringList lines = run.out.trimmed().split(u'\n');
         ASSERT_EQ(lines.size(), c.lines.size()) << run.out.toStdString();

@@ -98,7 +98,7 @@ RunningApp app(std::int64_t pid, const char* name, const char* id = nullptr, boo
     RunningApp running;
     running.pid = pid;
     running.name = QString::fromUtf8(name);
-    if (id != nullptr) running.entry = DesktopEntry{QString::fromUtf8(id), running.name, {}, {}, {}, {}, {}};
+    if (id != nullptr) running.entry = DesktopEntry{QString::fromUtf8(id), running.name, {}, {}, {}, {}, {}, {}};
     running.hidden = hidden;
     return running;
 }
