@@ -153,10 +153,21 @@ bool ListeningLoop::startEngine() {
         voice_.send(event::kVoiceError,
                     QStringLiteral("The microphone is gone. Zivo will listen again when it is back."));
     voice_.emitStatus(QStringLiteral("Waiting for the microphone…"));
-    retryTimer_ = scheduler_.timer(platform::delaySeconds(wait), [this] {
-        if (voice_.enabled) voice_.listen();
-    });
+    armRetry(wait);
     return false;
+}
+
+void ListeningLoop::armRetry(double wait) {
+    retryTimer_ = scheduler_.timer(platform::delaySeconds(wait), [this, wait] {
+        if (!voice_.enabled) return;
+        // Letting go of a hold listens again only where the microphone ran,
+        // so a try that falls in a hold waits for its end.
+        if (voice_.held) {
+            armRetry(wait);
+            return;
+        }
+        voice_.listen();
+    });
 }
 
 void ListeningLoop::configureVoiceProcessing() {

@@ -60,6 +60,8 @@ public:
 
 private:
     bool startEngine();
+    // The next try of a microphone that did not start, `wait` seconds on.
+    void armRetry(double wait);
     void configureVoiceProcessing();
     void received(const platform::AudioBuffer& buffer);
     void heard(double level);

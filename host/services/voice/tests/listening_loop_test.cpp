@@ -337,6 +337,19 @@ TEST_F(ListeningLoopTest, EchoCancellationIsAskedForAgainWhenTheMicrophoneFailed
     EXPECT_TRUE(microphone.processing);
 }
 
+TEST_F(ListeningLoopTest, ATryThatFallsInAHoldWaitsAndListeningComesBackAfterIt) {
+    microphone.starts = {QStringLiteral("no sound server")};
+    start("wake");
+    call("hold", true);
+    advance(5);
+    EXPECT_EQ(requestCount(), 0u);
+    call("hold", false);
+    advance(1);
+    EXPECT_EQ(requestCount(), 1u);
+    EXPECT_TRUE(voice->tapped);
+    EXPECT_EQ(notices(), (QStringList{kGone, kBack}));
+}
+
 TEST_F(ListeningLoopTest, AMicrophoneStillAwayWhenTheVoiceIsTurnedOffIsLeftAlone) {
     microphone.starts = {QStringLiteral("no sound server")};
     start("wake");
