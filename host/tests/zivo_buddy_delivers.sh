@@ -80,21 +80,29 @@ moved="$(compare -metric AE -crop "$band" "$work/strip-a.png" "$work/strip.png" 
 [ "${moved%% *}" -gt 100 ] 2>/dev/null || failed "the strip did not change in 1.5 s (pixels changed: $moved)"
 
 # The climb: the overlay is asked for about seven seconds before the due time.
-until_time "$(calc "$due_epoch - 3")"
+# The log's times tell when; the script itself may run late on a loaded machine.
+overlay_asked() { [ -n "$(called showBuddyOverlay)" ]; }
+wait_for 60 overlay_asked || failed "no entrance overlay was asked for"
 shot climb
 overlay_at="$(called showBuddyOverlay)"
-[ -n "$overlay_at" ] || failed "no entrance overlay was asked for before the due time"
 lead="$(calc "$due_epoch - $overlay_at")"
 echo "the entrance overlay was asked for $lead s before the due time"
 holds "$lead > 5 && $lead < 9.5" || failed "the overlay came $lead s before the due time, not about 7"
-grep -q "zivo/native showReminderPopup app->host call" "$work/zivo.log" &&
-  failed "the pop-up was asked for before the due time"
 
-# The card: the pop-up shows it and reports where it takes clicks.
+# The card: the pop-up shows it, not before the due time, and reports where it
+# takes clicks.
+popup_asked() { [ -n "$(called showReminderPopup)" ]; }
+wait_for 60 popup_asked || failed "the pop-up was never asked for"
+popup_at="$(called showReminderPopup)"
+card_shown() {
+  sed -n '/zivo\/native showReminderPopup app->host call/,$p' "$work/zivo.log" |
+    grep "zivo/native setPopupHitRects app->host call" >/dev/null
+}
+wait_for 60 card_shown || failed "the card never reported its hit rectangles"
+holds "$popup_at >= $due_epoch - 0.1" ||
+  failed "the pop-up was asked for $(calc "$due_epoch - $popup_at") s before the due time"
 until_time "$(calc "$due_epoch + 6")"
 shot card
-[ -n "$(called showReminderPopup)" ] || failed "the pop-up was never asked for"
-[ -n "$(called setPopupHitRects)" ] || failed "the card never reported its hit rectangles"
 
 # The notification: the reminder's, with a picture of the buddy.
 for _ in $(seq 1 100); do grep -qF "$title" "$work/notify.jsonl" 2>/dev/null && break; sleep 0.1; done
