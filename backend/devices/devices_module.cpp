@@ -16,9 +16,7 @@ void addRoutes(BackendContext& context, shell::RouteTable& routes) {
     addDevicesTools(context.serverTools());
 
     routes.addPost("/devices/set", [ctx](const RouteRequest& request) {
-        ctx->store().write([&](store::Database& db) { setDevice(db, request.body); });
-        store::Database db = ctx->connect();
-        return ctx->snapshot().reply(db);
+        return ctx->snapshot().replyAfter([&](store::Database& db) { setDevice(db, request.body); });
     });
 }
 

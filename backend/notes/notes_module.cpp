@@ -17,23 +17,17 @@ void addRoutes(BackendContext& context, shell::RouteTable& routes) {
 
     routes.addPost("/bootstrap", [ctx](const RouteRequest& request) {
         const std::vector<NoteDraft> notes = readImport(request.body);
-        ctx->store().write([&](store::Database& db) { importNotesOnce(db, notes); });
-        store::Database db = ctx->connect();
-        return ctx->snapshot().reply(db);
+        return ctx->snapshot().replyAfter([&](store::Database& db) { importNotesOnce(db, notes); });
     });
 
     routes.addPost("/notes/save", [ctx](const RouteRequest& request) {
         const NoteDraft note = readNoteDraft(request.body);
-        ctx->store().write([&](store::Database& db) { saveNote(db, note); });
-        store::Database db = ctx->connect();
-        return ctx->snapshot().reply(db);
+        return ctx->snapshot().replyAfter([&](store::Database& db) { saveNote(db, note); });
     });
 
     routes.addPost("/notes/delete", [ctx](const RouteRequest& request) {
         const auto id = readNoteId(request.body);
-        ctx->store().write([&](store::Database& db) { deleteNote(db, id); });
-        store::Database db = ctx->connect();
-        return ctx->snapshot().reply(db);
+        return ctx->snapshot().replyAfter([&](store::Database& db) { deleteNote(db, id); });
     });
 }
 

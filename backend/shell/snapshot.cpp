@@ -257,12 +257,27 @@ Reply Snapshot::reply(store::Database& db) const {
     return Reply::ofShared("application/json", current(db)->text);
 }
 
+Reply Snapshot::replyAfter(const std::function<void(store::Database&)>& work) const {
+    ++writing_;
+    struct Answered {
+        std::atomic<int>& writing;
+        ~Answered() { --writing; }
+    } answered{writing_};
+    store_.write(work);
+    store::Database db = store_.connect();
+    return reply(db);
+}
+
 Reply Snapshot::latest() const {
     std::shared_ptr<const Picture> picture = latest_.load();
     if (!picture || picture->commits < store_.commits()) {
-        std::unique_lock building(building_, std::try_to_lock);
-        // With none made yet there is nothing to answer meanwhile.
-        if (!building.owns_lock() && !picture) building.lock();
+        std::unique_lock building(building_, std::defer_lock);
+        if (!picture) {
+            // With none made yet there is nothing to answer meanwhile.
+            building.lock();
+        } else if (writing_ == 0) {
+            (void)building.try_lock();
+        }
         if (building.owns_lock()) {
             picture = fresh();
             if (!picture) {

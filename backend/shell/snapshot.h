@@ -63,11 +63,15 @@ public:
     // made before the call, so it holds the caller's own write.
     Reply reply(store::Database& db) const;
 
+    // Runs `work` as one write of the store (`store::Store::write`) and
+    // answers the picture that holds it; throws what the write threw.
+    Reply replyAfter(const std::function<void(store::Database&)>& work) const;
+
     // The snapshot as a reader's answer: the last picture made. While a
-    // writer makes the next one it is answered at once, without waiting for
-    // it or for the database; that writer answers its own client only once
-    // its picture is the last. When nobody is making one after a commit, the
-    // reader makes it.
+    // writer of `replyAfter` is under way or a picture is being made, it is
+    // answered at once, without waiting for them or for the database: that
+    // writer answers its own client only once its picture is the last. When
+    // neither is under way after a commit, the reader makes the picture.
     Reply latest() const;
 
 private:
@@ -95,6 +99,7 @@ private:
     mutable std::mutex building_;                    // one picture is made at a time
     mutable std::unique_ptr<Kept> kept_;             // what the last picture was made from, under `building_`
     mutable std::atomic<std::shared_ptr<const Picture>> latest_;
+    mutable std::atomic<int> writing_{0};  // writers of `replyAfter` not yet answered
 };
 
 }  // namespace zivo::shell

@@ -117,6 +117,37 @@ TEST_F(SnapshotTest, APictureTakenInsideATransactionIsNotKept) {
     EXPECT_EQ(answered()["names"], nlohmann::json::array());
 }
 
+// While a write that answers the picture is under way, a reader is answered
+// the last picture instead of making one: that writer makes the next, with
+// every commit before its own.
+TEST_F(SnapshotTest, AReaderLeavesTheNextPictureToAWriterUnderWay) {
+    answered();
+    store_.connect().run("INSERT INTO names (name) VALUES (?1)", "Bo");
+    std::promise<void> inside;
+    std::promise<void> leave;
+    const std::shared_future<void> left = leave.get_future().share();
+    nlohmann::json writerSaw;
+    std::thread writer([&] {
+        try {
+            const Reply reply = snapshot_.replyAfter([&](store::Database& db) {
+                db.run("INSERT INTO names (name) VALUES (?1)", "Ann");
+                inside.set_value();
+                left.wait();
+            });
+            writerSaw = nlohmann::json::parse(reply.body())["names"];
+        } catch (const std::exception& failure) {
+            ADD_FAILURE() << "writer: " << failure.what();
+        }
+    });
+    inside.get_future().wait();
+    const std::string meanwhile(snapshot_.latest().body());
+    leave.set_value();
+    writer.join();
+    EXPECT_EQ(nlohmann::json::parse(meanwhile)["names"], nlohmann::json::array());
+    EXPECT_EQ(writerSaw, nlohmann::json::array({"Bo", "Ann"}));
+    EXPECT_EQ(builds_, 2);
+}
+
 // Whoever commits and then asks for the picture sees their own write, however
 // many writers commit and build at once.
 TEST_F(SnapshotTest, EachWriterSeesItsOwnCommit) {
