@@ -69,6 +69,24 @@ bool AppActions::isRunningInstance(const DesktopEntry& entry, const RunningApp& 
     return app.pid != s_.ownPid && app.entry && app.entry->id == entry.id;
 }
 
+bool AppActions::stepAsideFor(const DesktopEntry& entry) {
+    std::optional<RunningApp> instance;
+    for (const RunningApp& app : s_.session.runningApps()) {
+        if (isRunningInstance(entry, app)) {
+            instance = app;
+            break;
+        }
+    }
+    if (s_.stepAside) {
+        // The window system names the app in front by its process's program,
+        // which for an app run by an interpreter or a wrapper is not the one
+        // its entry starts.
+        s_.stepAside(instance && !instance->program.isEmpty() ? std::optional(instance->program)
+                                                              : execProgramName(entry.exec));
+    }
+    return instance.has_value();
+}
+
 std::optional<AppActions::Target> AppActions::findTarget(const engine::EncodableMap& action) {
     if (const auto key = optionalTextField(action, "app")) {
         // The built-in browser is the desktop's default one.
@@ -124,10 +142,7 @@ void AppActions::quit(const Target& target, Answer answer) {
 
 void AppActions::openPath(const QString& kind, const Target& target, const engine::EncodableMap& action,
                           Answer answer) {
-    bool alreadyRunning = false;
-    for (const RunningApp& app : s_.session.runningApps())
-        alreadyRunning = alreadyRunning || isRunningInstance(target.entry, app);
-    if (s_.stepAside) s_.stepAside(execProgramName(target.entry.exec));
+    const bool alreadyRunning = stepAsideFor(target.entry);
     s_.session.open({target.entry, {}, {}}, [this, kind, target, action, alreadyRunning,
                                              answer = std::move(answer)](std::optional<RunningApp> app) mutable {
         if (!app) return answer(reply(false, sentences::couldNotOpen(target.name)));
@@ -276,7 +291,7 @@ void AppActions::openInCurrentTab(const QString& url, const std::optional<QStrin
     if (!isBrowser(target->entry.id, target->entry.mimeTypes)) {
         return answer(reply(false, sentences::notABrowser(target->name)));
     }
-    if (s_.stepAside) s_.stepAside(execProgramName(target->entry.exec));
+    stepAsideFor(target->entry);
     s_.session.open({target->entry, {}, {}}, [this, url, replyText, name = target->name,
                                               answer = std::move(answer)](std::optional<RunningApp> app) mutable {
         if (!app) return answer(reply(false, sentences::couldNotOpen(name)));

@@ -39,7 +39,8 @@ public:
         // Whether the user allowed typing and key presses in other apps.
         std::function<bool()> keyboardControlAllowed;
         // Steps the host's windows aside for the app about to come forward,
-        // known by its program's file name.
+        // known by the file name of the program its process runs (before it
+        // runs, its entry's Exec= program).
         std::function<void(const std::optional<QString>& program)> stepAside;
         // This process: never a target, never quit.
         std::int64_t ownPid = 0;
@@ -89,6 +90,8 @@ private:
     bool isFrontmost(const RunningApp& app);
     bool inFrontOnScreen(const RunningApp& app);
     bool isRunningInstance(const DesktopEntry& entry, const RunningApp& app) const;
+    // Steps the host aside for the entry's app; whether it already runs.
+    bool stepAsideFor(const DesktopEntry& entry);
     std::int64_t nowMs() const;
     void later(std::int64_t ms, std::function<void()> work);
     void tabAfterFront(const RunningApp& browser, const QString& name, const QString& url, const QString& reply,

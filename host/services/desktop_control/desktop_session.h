@@ -40,6 +40,9 @@ struct RunningApp {
     bool finishedLaunching = true;
     // Every window of it is minimised.
     bool hidden = false;
+    // The file name of the program its process runs, as the window system
+    // names the app in front; empty when unknown.
+    QString program;
     bool operator==(const RunningApp&) const = default;
 };
 

@@ -2,13 +2,18 @@
 
 #include "host/panels/xcb_properties.h"
 #include "host/services/desktop_control/rules/exec_line.h"
+#include "host/services/desktop_control/rules/window_match.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -20,41 +25,49 @@ using namespace panels::xcb;
 struct X11DesktopSession::Window {
     xcb_window_t id = XCB_NONE;
     std::int64_t pid = 0;
-    QString instance;
-    QString className;
+    WindowFacts facts;
     std::optional<DesktopEntry> entry;
     bool hidden = false;
 };
 
 namespace {
 
-QString stem(const QString& id) {
-    return id.endsWith(QLatin1String(".desktop")) ? id.chopped(8) : id;
-}
-
-// WM_CLASS: the instance and the class, each ended by a NUL.
-std::pair<QString, QString> wmClass(xcb_connection_t* c, xcb_window_t window) {
+// An 8-bit text property of any type (STRING, UTF8_STRING); empty when unset.
+QByteArray textProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name) {
     auto reply = own(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
     if (!reply || reply->format != 8) return {};
     const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
-    const QList<QByteArray> parts = QByteArray(bytes, xcb_get_property_value_length(reply.get())).split('\0');
-    return {parts.value(0), parts.value(1)};
+    return QByteArray(bytes, xcb_get_property_value_length(reply.get()));
 }
 
-const DesktopEntry* entryFor(const std::vector<DesktopEntry>& entries, const QString& instance,
-                             const QString& className) {
-    for (const DesktopEntry& entry : entries) {
-        if (entry.startupWMClass.isEmpty()) continue;
-        if (entry.startupWMClass.compare(instance, Qt::CaseInsensitive) == 0 ||
-            entry.startupWMClass.compare(className, Qt::CaseInsensitive) == 0) {
-            return &entry;
+// The process of the client that made a window, as the X server knows it:
+// for windows whose toolkit sets no _NET_WM_PID (Tk's).
+std::optional<std::int64_t> clientPid(xcb_connection_t* c, xcb_window_t window) {
+    // A request of an extension the server lacks would end the connection.
+    const xcb_query_extension_reply_t* resources = xcb_get_extension_data(c, &xcb_res_id);
+    if (resources == nullptr || resources->present == 0) return std::nullopt;
+    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    auto reply = own(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr));
+    if (!reply) return std::nullopt;
+    for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
+         xcb_res_client_id_value_next(&ids)) {
+        if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
+            xcb_res_client_id_value_value_length(ids.data) == 1) {
+            return static_cast<std::int64_t>(*xcb_res_client_id_value_value(ids.data));
         }
     }
-    for (const DesktopEntry& entry : entries) {
-        if (!instance.isEmpty() && stem(entry.id).compare(instance, Qt::CaseInsensitive) == 0) return &entry;
-    }
-    return nullptr;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> windowPid(xcb_connection_t* c, xcb_window_t window) {
+    if (const auto pid = pidOf(c, window)) return pid;
+    return clientPid(c, window);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void clientMessage(xcb_connection_t* c, xcb_window_t target, xcb_window_t window, xcb_atom_t type,
@@ -76,6 +89,12 @@ xcb_window_t windowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t
 }
 
 constexpr std::uint32_t kToWindowManager = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+
+// A launch shows its first window within 4 s or counts as failed, so that
+// whoever asked hears back within 5 s; one whose process ended, within 1 s.
+constexpr std::chrono::milliseconds kWindowCheck{100};
+constexpr double kWindowSeconds = 4.0;
+constexpr double kSecondsAfterEnd = 1.0;
 
 }  // namespace
 
@@ -105,17 +124,58 @@ bool X11DesktopSession::hasWindowManager() {
     return reply && xcb_get_property_value_length(reply.get()) >= 4;
 }
 
+std::vector<EntryFacts> X11DesktopSession::entryFacts(const std::vector<DesktopEntry>& entries) {
+    std::vector<EntryFacts> facts;
+    facts.reserve(entries.size());
+    for (const DesktopEntry& entry : entries) {
+        auto known = commands_.find(entry.exec);
+        if (known == commands_.end()) {
+            // Found once per Exec= line: the PATH and the programs on it
+            // rarely change while the host runs.
+            const QStringList command = execCommand(entry.exec).value_or(QStringList());
+            const QString program = command.value(0);
+            const QString found =
+                program.isEmpty() || program.contains(u'/') ? program : QStandardPaths::findExecutable(program);
+            known = commands_.insert(entry.exec,
+                                     {command, found.isEmpty() ? QString() : QFileInfo(found).canonicalFilePath()});
+        }
+        facts.push_back({entry.id, entry.startupWMClass, known->first, known->second});
+    }
+    return facts;
+}
+
+QString X11DesktopSession::executableOf(std::int64_t pid) {
+    QString program = QFileInfo(QStringLiteral("%1/%2/exe").arg(options_.procRoot).arg(pid)).symLinkTarget();
+    // The kernel marks a program replaced on disk while it runs.
+    program.remove(QLatin1String(" (deleted)"));
+    return program;
+}
+
 std::optional<X11DesktopSession::Window> X11DesktopSession::describe(std::uint32_t window,
-                                                                     const std::vector<DesktopEntry>& entries) {
+                                                                     const std::vector<DesktopEntry>& entries,
+                                                                     const std::vector<EntryFacts>& facts) {
     xcb_connection_t* c = connection_;
-    const auto pid = pidOf(c, window);
+    const auto pid = windowPid(c, window);
     if (!pid) return std::nullopt;
     Window described;
     described.id = window;
     described.pid = *pid;
-    std::tie(described.instance, described.className) = wmClass(c, window);
-    if (const DesktopEntry* entry = entryFor(entries, described.instance, described.className))
-        described.entry = *entry;
+    WindowFacts& about = described.facts;
+    about.gtkApplicationId = QString::fromUtf8(textProperty(c, window, atom(c, "_GTK_APPLICATION_ID")));
+    about.kdeDesktopFile = QString::fromUtf8(textProperty(c, window, atom(c, "_KDE_NET_WM_DESKTOP_FILE")));
+    // WM_CLASS: the instance and the class, each ended by a NUL.
+    const QList<QByteArray> wmClass = textProperty(c, window, XCB_ATOM_WM_CLASS).split('\0');
+    about.instance = QString::fromLocal8Bit(wmClass.value(0));
+    about.className = QString::fromLocal8Bit(wmClass.value(1));
+    about.executable = executableOf(*pid);
+    QList<QByteArray> arguments = readAll(QStringLiteral("%1/%2/cmdline").arg(options_.procRoot).arg(*pid)).split('\0');
+    if (!arguments.isEmpty() && arguments.back().isEmpty()) arguments.removeLast();
+    for (const QByteArray& argument : arguments) about.commandLine.push_back(QString::fromLocal8Bit(argument));
+    if (const auto id = matchingEntryId(about, facts)) {
+        const auto entry =
+            std::find_if(entries.begin(), entries.end(), [&](const DesktopEntry& e) { return e.id == *id; });
+        if (entry != entries.end()) described.entry = *entry;
+    }
     const auto states = property32(c, window, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
     const xcb_atom_t hiddenState = atom(c, "_NET_WM_STATE_HIDDEN");
     described.hidden = std::find(states.begin(), states.end(), hiddenState) != states.end();
@@ -127,6 +187,7 @@ std::vector<X11DesktopSession::Window> X11DesktopSession::clientWindows() {
     xcb_connection_t* c = connection_;
     if (c == nullptr) return windows;
     const std::vector<DesktopEntry> known = entries();
+    const std::vector<EntryFacts> facts = entryFacts(known);
     const xcb_window_t root = rootOf(c);
     std::vector<std::uint32_t> candidates;
     bool managed = false;
@@ -149,8 +210,11 @@ std::vector<X11DesktopSession::Window> X11DesktopSession::clientWindows() {
             auto attributes = own(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
             if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
         }
-        auto described = describe(window, known);
-        if (!described || (described->instance.isEmpty() && described->className.isEmpty())) continue;
+        auto described = describe(window, known, facts);
+        if (!described ||
+            (!described->entry && described->facts.instance.isEmpty() && described->facts.className.isEmpty())) {
+            continue;
+        }
         windows.push_back(std::move(*described));
     }
     return windows;
@@ -180,7 +244,8 @@ RunningApp X11DesktopSession::appOf(const Window& window) {
     RunningApp app;
     app.pid = window.pid;
     app.entry = window.entry;
-    app.name = window.entry ? window.entry->name : window.className;
+    app.name = window.entry ? window.entry->name : window.facts.className;
+    app.program = QFileInfo(window.facts.executable).fileName();
     app.launchedAtMs = launchedAtMs(window.pid);
     app.finishedLaunching = true;
     app.hidden = window.hidden;
@@ -231,14 +296,20 @@ std::uint32_t X11DesktopSession::activeWindow() {
 std::optional<RunningApp> X11DesktopSession::frontmost() {
     const xcb_window_t window = activeWindow();
     if (window == XCB_NONE) return std::nullopt;
-    const auto described = describe(window, entries());
+    const std::vector<DesktopEntry> known = entries();
+    const auto described = describe(window, known, entryFacts(known));
     if (!described) return std::nullopt;
     return appOf(*described);
 }
 
 bool X11DesktopSession::isRunning(std::int64_t pid) {
     if (pid <= 0) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
+    // A process that has ended but is not yet reaped (a launch that failed at
+    // once, where nothing reaps orphans) runs no more.
+    const QByteArray stat = readAll(QStringLiteral("%1/%2/stat").arg(options_.procRoot).arg(pid));
+    const qsizetype close = stat.lastIndexOf(')');
+    return close < 0 || stat.mid(close + 2, 1) != "Z";
 }
 
 std::vector<std::uint32_t> X11DesktopSession::windowsOf(std::int64_t pid) {
@@ -304,7 +375,7 @@ DesktopSession::MinimiseOutcome X11DesktopSession::minimiseFocusedWindow(const R
     xcb_connection_t* c = connection_;
     const xcb_window_t window = activeWindow();
     if (window == XCB_NONE) return MinimiseOutcome::noWindow;
-    const auto owner = pidOf(c, window);
+    const auto owner = windowPid(c, window);
     if (!owner || *owner != app.pid) return MinimiseOutcome::noWindow;
     // Iconifying is the window manager's work; with none, nothing could give
     // the window back, so it is left as it is.
@@ -347,18 +418,21 @@ void X11DesktopSession::open(const OpenRequest& request, std::function<void(std:
         opener.pid = pid;
         return done(opener);
     }
-    // A launch takes a few seconds at most to show its first window.
-    waitForWindow(pid, request.entry->id, 100, std::move(done));
+    waitForWindow(pid, request.entry->id, clock_.uptime() + kWindowSeconds, std::move(done));
 }
 
-void X11DesktopSession::waitForWindow(std::int64_t pid, QString entryId, int tries,
+void X11DesktopSession::waitForWindow(std::int64_t pid, QString entryId, double deadline,
                                       std::function<void(std::optional<RunningApp>)> done) {
     for (const RunningApp& app : runningApps()) {
         if (app.pid == pid || (app.entry && app.entry->id == entryId)) return done(app);
     }
-    if (tries <= 1) return done(std::nullopt);
-    scheduler_.after(std::chrono::milliseconds(100), [this, pid, entryId, tries, done = std::move(done)] {
-        waitForWindow(pid, entryId, tries - 1, done);
+    const double now = clock_.uptime();
+    // A launcher may hand over to a process of its own and end; one that ended
+    // without that showing a window soon after has failed.
+    if (!isRunning(pid)) deadline = std::min(deadline, now + kSecondsAfterEnd);
+    if (now >= deadline) return done(std::nullopt);
+    scheduler_.after(kWindowCheck, [this, pid, entryId, deadline, done = std::move(done)] {
+        waitForWindow(pid, entryId, deadline, done);
     });
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "host/services/desktop_control/desktop_session.h"
+#include "host/services/desktop_control/rules/window_match.h"
 #include "host/services/desktop_control/xdg_entries.h"
 #include "platform/timers/clock.h"
 #include "platform/timers/scheduler.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 struct xcb_connection_t;
 
@@ -17,13 +20,14 @@ namespace zivo::host::desktop_control {
 // The desktop session of an X display, on a connection of its own.
 // Installed apps are the XDG desktop entries. Running apps are the processes
 // (`_NET_WM_PID`) of normal windows in the window manager's client list (with
-// no window manager: the root's mapped children) whose WM_CLASS instance or
-// class is an entry's StartupWMClass, else whose instance is its id; their
-// launch time comes from procfs. The app in front owns the active window
-// (with no window manager: the top-level window holding the focus). An app
-// counts as launched once it has a mapped window. Without a display (a
-// Wayland session without XWayland, say) nothing runs, nothing is in front
-// and nothing opens.
+// no window manager: the root's mapped children) that `matchingEntryId` finds
+// an entry for, from the window's properties and the process's executable and
+// command line in procfs; their launch time comes from procfs too. The app in
+// front owns the active window (with no window manager: the top-level window
+// holding the focus). An app counts as launched once it has a mapped window,
+// and as failed when it has none 4 s after its start (1 s after its process
+// ended). Without a display (a Wayland session without XWayland, say)
+// nothing runs, nothing is in front and nothing opens.
 class X11DesktopSession final : public DesktopSession {
 public:
     struct Options {
@@ -60,13 +64,18 @@ public:
 private:
     struct Window;
     std::vector<Window> clientWindows();
-    std::optional<Window> describe(std::uint32_t window, const std::vector<DesktopEntry>& entries);
+    std::vector<EntryFacts> entryFacts(const std::vector<DesktopEntry>& entries);
+    QString executableOf(std::int64_t pid);
+    std::optional<Window> describe(std::uint32_t window, const std::vector<DesktopEntry>& entries,
+                                   const std::vector<EntryFacts>& facts);
     RunningApp appOf(const Window& window);
     std::vector<std::uint32_t> windowsOf(std::int64_t pid);
     bool hasWindowManager();
     std::uint32_t activeWindow();
     std::optional<std::int64_t> launchedAtMs(std::int64_t pid);
-    void waitForWindow(std::int64_t pid, QString entryId, int tries,
+    // Reports the launched app once a window of it is mapped, none after the
+    // deadline (uptime seconds).
+    void waitForWindow(std::int64_t pid, QString entryId, double deadline,
                        std::function<void(std::optional<RunningApp>)> done);
 
     Options options_;
@@ -74,6 +83,8 @@ private:
     const platform::Clock& clock_;
     platform::Scheduler& scheduler_;
     xcb_connection_t* connection_ = nullptr;
+    // Each Exec= line's command and its program found on the PATH.
+    QHash<QString, std::pair<QStringList, QString>> commands_;
 };
 
 }  // namespace zivo::host::desktop_control

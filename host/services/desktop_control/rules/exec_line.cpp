@@ -95,13 +95,20 @@ std::optional<QStringList> execArguments(const QString& exec, const QString& tar
     return arguments;
 }
 
-std::optional<QString> execProgramName(const QString& exec) {
+std::optional<QStringList> execCommand(const QString& exec) {
     const auto arguments = execArguments(exec, QString());
     if (!arguments) return std::nullopt;
-    for (const QString& word : *arguments) {
-        if (word != QLatin1String("env") && !word.contains(u'=')) return QFileInfo(word).fileName();
+    for (qsizetype i = 0; i < arguments->size(); ++i) {
+        const QString& word = (*arguments)[i];
+        if (word != QLatin1String("env") && !word.contains(u'=')) return arguments->mid(i);
     }
     return std::nullopt;
+}
+
+std::optional<QString> execProgramName(const QString& exec) {
+    const auto command = execCommand(exec);
+    if (!command) return std::nullopt;
+    return QFileInfo(command->front()).fileName();
 }
 
 }  // namespace zivo::host::desktop_control

@@ -13,6 +13,10 @@ namespace zivo::host::desktop_control {
 // spaces. None for an empty line or unbalanced quotes. No shell is involved.
 std::optional<QStringList> execArguments(const QString& exec, const QString& target);
 
+// The command an Exec= line runs past `env` and its variable settings, field
+// codes left out; its first word is the program. None when it runs nothing.
+std::optional<QStringList> execCommand(const QString& exec);
+
 // The file name of the program an Exec= line runs (past `env` and its
 // variable settings): how a running app and its entry are told apart when
 // something steps aside for it. None when the line runs nothing.

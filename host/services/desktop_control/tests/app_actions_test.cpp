@@ -198,7 +198,17 @@ TEST_F(AppActionsTest, OpenStepsAsideForTheProgramAndReportsAFailedOpen) {
     EXPECT_EQ(only().map, answer(true, QStringLiteral("Of course. Text Editor is open.")));
     EXPECT_EQ(stepAsides_, (std::vector<std::optional<QString>>{QStringLiteral("gnome-text-editor")}));
 
+    // A running app is named by the program its process runs, an interpreter
+    // here, as the window system names it once in front.
     answers_.clear();
+    stepAsides_.clear();
+    run(kFiles, 11).program = QStringLiteral("python3.11");
+    perform(QStringLiteral("open_app"), {{"app_name", "Files"}});
+    EXPECT_EQ(only().map, answer(true, QStringLiteral("Of course. Files is open.")));
+    EXPECT_EQ(stepAsides_, (std::vector<std::optional<QString>>{QStringLiteral("python3.11")}));
+
+    answers_.clear();
+    session_.running.clear();
     session_.openFails = true;
     perform(QStringLiteral("open_app"), {{"app_name", "Files"}});
     EXPECT_EQ(only().map, answer(false, QStringLiteral("The system couldn’t open Files.")));

@@ -115,10 +115,10 @@ TEST_F(FakeXdgTree, ARunningAppIsPreferredButNeverThisProcess) {
     // Not running: the file-name pass finds the system copy.
     EXPECT_EQ(find(QStringLiteral("editor"))->entry.id, QStringLiteral("editor.desktop"));
     // Running from the user's folder: that copy.
-    session_.running = {{7, nightly, QStringLiteral("Editor"), {}, true, false}};
+    session_.running = {{7, nightly, QStringLiteral("Editor"), {}, true, false, {}}};
     EXPECT_EQ(find(QStringLiteral("editor"))->entry.id, QStringLiteral("editor-nightly.desktop"));
     // This process itself never counts.
-    session_.running = {{kOwnPid, nightly, QStringLiteral("Editor"), {}, true, false}};
+    session_.running = {{kOwnPid, nightly, QStringLiteral("Editor"), {}, true, false, {}}};
     EXPECT_EQ(find(QStringLiteral("editor"))->entry.id, QStringLiteral("editor.desktop"));
 }
 
@@ -126,9 +126,9 @@ TEST(RunningApp, FrontmostFirstThenNameThenIdPasses) {
     const DesktopEntry calc{"org.gnome.Calculator.desktop", "Calculator", {}, {}, {}, {}, {}, {}};
     const DesktopEntry kcalc{"kcalc.desktop", "KCalc", {}, {}, {}, {}, {}, {}};
     FakeDesktopSession session;
-    session.running = {{10, kcalc, QStringLiteral("Calculator"), {}, true, false},
-                       {11, calc, QStringLiteral("Calculator"), {}, true, false},
-                       {12, std::nullopt, QStringLiteral("xterm"), {}, true, false}};
+    session.running = {{10, kcalc, QStringLiteral("Calculator"), {}, true, false, {}},
+                       {11, calc, QStringLiteral("Calculator"), {}, true, false, {}},
+                       {12, std::nullopt, QStringLiteral("xterm"), {}, true, false, {}}};
     EXPECT_EQ(runningApp(session, QStringLiteral("calculator"), kOwnPid)->pid, 10);
     session.frontPid = 11;
     EXPECT_EQ(runningApp(session, QStringLiteral("calculator"), kOwnPid)->pid, 11);

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -15,6 +17,11 @@
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
+
+// Answers read as JSON text when a comparison fails.
+inline void PrintTo(const QJsonObject& object, std::ostream* os) {
+    *os << QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
 
 namespace zivo::host::desktop_control {
 
@@ -44,13 +51,13 @@ protected:
         ASSERT_TRUE(zivo::testing::waitUntil([&] { return server_.process.canReadLine(); }, 10s));
         display_ = QStringLiteral(":") + QString::fromLatin1(server_.process.readLine().trimmed());
 
+        QFile entry(QStringLiteral(ZIVO_TEST_TARGET_ENTRY));
+        ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+        targetProgram_ = QString::fromUtf8(entry.readAll()).section(QStringLiteral("Exec="), 1).section(u' ', 0, 0);
         const QString applications = data_.filePath(QStringLiteral("applications"));
         QDir().mkpath(applications);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZIVO_TEST_TARGET_ENTRY),
-                                applications + QStringLiteral("/zivo-test-target.desktop")));
-        QFile entry(applications + QStringLiteral("/zivo-test-target.desktop"));
-        ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-        const QString exec = QString::fromUtf8(entry.readAll()).section(QStringLiteral("Exec="), 1).section(u' ', 0, 0);
+        install(applications);
+        if (HasFatalFailure()) return;
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -74,7 +81,7 @@ protected:
                 << manager_.process.readAll().toStdString();
         }
         target_.process.setProcessEnvironment(env);
-        target_.process.start(exec, targetArguments());
+        target_.process.start(targetCommand(), targetArguments());
         ASSERT_TRUE(target_.process.waitForStarted(5000));
 
         session_ = std::make_unique<X11DesktopSession>(
@@ -83,7 +90,44 @@ protected:
     }
 
     virtual bool withWindowManager() const { return false; }
+    // The desktop entries of the test's apps; zivo-test-target's by default.
+    virtual void install(const QString& applications) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZIVO_TEST_TARGET_ENTRY),
+                                applications + QStringLiteral("/zivo-test-target.desktop")));
+    }
+    // What the test starts as its app: zivo-test-target by default.
+    virtual QString targetCommand() const { return targetProgram_; }
     virtual QStringList targetArguments() const { return {}; }
+
+    // The answer of one `zivo-hostctl mac` run on the test's display with its
+    // data folder, its configuration folder fresh.
+    QJsonObject mac(const QStringList& options, const QJsonObject& action) {
+        QTemporaryDir config;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data_.path());
+        env.insert(QStringLiteral("XDG_DATA_DIRS"), data_.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        QProcess hostctl;
+        hostctl.setProcessEnvironment(env);
+        hostctl.start(QStringLiteral(ZIVO_HOSTCTL),
+                      QStringList{QStringLiteral("mac")} + options +
+                          QStringList{QString::fromUtf8(QJsonDocument(action).toJson(QJsonDocument::Compact))});
+        EXPECT_TRUE(hostctl.waitForFinished(30000));
+        const QList<QByteArray> lines = hostctl.readAllStandardOutput().trimmed().split('\n');
+        return QJsonDocument::fromJson(lines.last()).object().value(QStringLiteral("answer")).toObject();
+    }
+
+    // Where the test's app writes its line edit's text.
+    QString typedPath() const { return data_.filePath(QStringLiteral("typed.txt")); }
+    QString typed() const {
+        QFile file(typedPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    static QJsonObject answer(bool success, const QString& message) {
+        return {{"success", success}, {"message", message}};
+    }
 
     // A window manager has announced itself on the root.
     bool managed() {
@@ -133,6 +177,7 @@ protected:
         return reports.front();
     }
 
+    QString targetProgram_;
     Started server_;
     Started manager_;
     Started target_;

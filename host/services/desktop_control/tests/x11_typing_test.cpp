@@ -1,8 +1,5 @@
 #include "host/services/desktop_control/tests/x11_display_fixture.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include <gtest/gtest.h>
 
 namespace zivo::host::desktop_control {
@@ -13,34 +10,6 @@ namespace {
 class X11Typing : public X11Session {
 protected:
     QStringList targetArguments() const override { return {QStringLiteral("--out"), typedPath()}; }
-    QString typedPath() const { return data_.filePath(QStringLiteral("typed.txt")); }
-
-    QString typed() const {
-        QFile file(typedPath());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    // The answer of one `mac` run, its configuration folder fresh.
-    QJsonObject mac(const QStringList& options, const QJsonObject& action) {
-        QTemporaryDir config;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display_);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), data_.path());
-        env.insert(QStringLiteral("XDG_DATA_DIRS"), data_.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        QProcess hostctl;
-        hostctl.setProcessEnvironment(env);
-        hostctl.start(QStringLiteral(ZIVO_HOSTCTL),
-                      QStringList{QStringLiteral("mac")} + options +
-                          QStringList{QString::fromUtf8(QJsonDocument(action).toJson(QJsonDocument::Compact))});
-        EXPECT_TRUE(hostctl.waitForFinished(30000));
-        const QList<QByteArray> lines = hostctl.readAllStandardOutput().trimmed().split('\n');
-        return QJsonDocument::fromJson(lines.last()).object().value(QStringLiteral("answer")).toObject();
-    }
-
-    static QJsonObject answer(bool success, const QString& message) {
-        return {{"success", success}, {"message", message}};
-    }
 };
 
 TEST_F(X11Typing, TypesUnicodeTextIntoTheFocusedLineEditOnlyWhenAllowedAndEditable) {

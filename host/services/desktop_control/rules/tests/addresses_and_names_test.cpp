@@ -236,6 +236,8 @@ TEST(ExecProgramName, IsTheFileNameOfTheProgramPastEnv) {
         {"\"unbalanced", std::nullopt},
     };
     for (const auto& [exec, program] : cases) EXPECT_EQ(execProgramName(QString::fromUtf8(exec)), program) << exec;
+    EXPECT_EQ(execCommand(QStringLiteral("env GDK_BACKEND=x11 \"/opt/My App/bin/my app\" --new %U")),
+              (QStringList{"/opt/My App/bin/my app", "--new"}));
 }
 
 TEST(Browsers, NamesIdsAndHttpsHandlers) {
