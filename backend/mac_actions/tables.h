@@ -95,11 +95,13 @@ inline constexpr std::array<Entry, 21> APP_ALIASES{{
     {"task manager", "Activity Monitor"},
 }};
 
-inline constexpr std::array<std::string_view, 6> BROWSERS{DEFAULT_BROWSER,  "Google Chrome", "Brave Browser",
-                                                          "Microsoft Edge", "Firefox",       "Arc"};
+// Chromium is the browser many Linux desktops ship; the app names it as the
+// one in use when it opened a page.
+inline constexpr std::array<std::string_view, 7> BROWSERS{
+    DEFAULT_BROWSER, "Google Chrome", "Brave Browser", "Microsoft Edge", "Firefox", "Arc", "Chromium"};
 
 // Spoken browser name -> browser.
-inline constexpr std::array<Entry, 9> BROWSER_NAMES{{
+inline constexpr std::array<Entry, 10> BROWSER_NAMES{{
     {"safari", DEFAULT_BROWSER},
     {"chrome", "Google Chrome"},
     {"google chrome", "Google Chrome"},
@@ -109,6 +111,7 @@ inline constexpr std::array<Entry, 9> BROWSER_NAMES{{
     {"microsoft edge", "Microsoft Edge"},
     {"firefox", "Firefox"},
     {"arc", "Arc"},
+    {"chromium", "Chromium"},
 }};
 
 // Spoken key name -> key phrase.

@@ -98,6 +98,8 @@ TEST_F(Parse, BrowserCommands) {
         {"next tab in microsoft edge", {}, inBrowser("Microsoft Edge", "control tab")},
         {"switch to previous tab", {"Firefox"}, inBrowser("Firefox", "control shift tab")},
         {"refresh page", {"Arc"}, inBrowser("Arc", "command r")},
+        {"new tab in chromium", {"Finder"}, inBrowser("Chromium", "command t")},
+        {"close this tab", {"Chromium"}, inBrowser("Chromium", "command w")},
         {"go back", {}, inDefault("command left bracket")},
         {"go forward", {}, inDefault("command right bracket")},
         {"reopen closed tab", {}, inDefault("command shift t")},
