@@ -18,7 +18,8 @@ protected:
     std::chrono::microseconds now() { return time_; }
     void advance(std::chrono::microseconds by) { timers_.advance(by); }
 
-    RunningApp app_{77, DesktopEntry{"target.desktop", "Target", {}, {}, {}, {}, {}, {}}, "Target", {}, true, false, {}};
+    RunningApp app_{77, DesktopEntry{"target.desktop", "Target", {}, {}, {}, {}, {}, {}}, "Target", {}, true, false,
+                    {}};
     FakeDesktopSession session_;
     std::chrono::microseconds time_{0};
     platform::FakeTimerSource timers_{{[this] { return time_; }, [this](std::chrono::microseconds t) { time_ = t; }}};
