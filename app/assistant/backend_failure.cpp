@@ -21,4 +21,14 @@ QString errorText(const std::exception_ptr& failure) {
     return QStringLiteral("Could not reach the backend.");
 }
 
+bool backendDown(const std::exception_ptr& failure) {
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const BackendTransportFailure& transport) {
+        return transport.kind() == BackendTransportFailure::Kind::NoConnection;
+    } catch (...) {
+    }
+    return false;
+}
+
 }  // namespace zivo::assistant

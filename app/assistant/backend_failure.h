@@ -37,4 +37,9 @@ private:
 // "Could not reach the backend." for every other failure.
 QString errorText(const std::exception_ptr& failure);
 
+// Whether nothing took the connection at the backend's address, or the
+// backend went away during the exchange: it is not running, or is being
+// started again.
+bool backendDown(const std::exception_ptr& failure);
+
 }  // namespace zivo::assistant

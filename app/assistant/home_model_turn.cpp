@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kMostContinuations = 10;
 const QString kSorry = QStringLiteral("Sorry, that didn’t work.");
+const QString kHelperDown =
+    QStringLiteral("The background helper isn’t running right now, so nothing was done. Try again in a moment.");
 const QString kMemoryUnreachable = QStringLiteral("I couldn’t reach Memory. Check that Zivo is connected.");
 
 bool isTrue(const Json& map, const char* key) {
@@ -310,7 +312,7 @@ QCoro::Task<void> HomeModel::runTurn(Turn& turn) {
 QCoro::Task<void> HomeModel::failTurn(Turn& turn, std::exception_ptr failure) {
     if (!mounted_) co_return;
     const bool control = turn.flags.control;
-    const QString sentence = control ? errorText(failure) : kSorry;
+    const QString sentence = control ? errorText(failure) : backendDown(failure) ? kHelperDown : kSorry;
     change([&](HomeState& s) {
         if (turn.flags.spoken && !control) {
             s.spokenTurn = false;

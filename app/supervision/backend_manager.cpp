@@ -1,6 +1,7 @@
 #include "app/supervision/backend_manager.h"
 
 #include "app/base/async_latch.h"
+#include "app/base/background_task.h"
 #include "app/supervision/backend_unit.h"
 #include "app/supervision/backend_version.h"
 #include "app/supervision/listening_socket_owner.h"
@@ -262,8 +263,14 @@ void BackendManager::removeUnit() {
 
 // ---- The child ------------------------------------------------------------
 
-QCoro::Task<void> BackendManager::startChild(QString version) {
+QCoro::Task<void> BackendManager::startChild(QString version, ChildStart start) {
     if (disposed_) co_return;
+    const auto self = shared_from_this();
+    // Any start takes the place of a planned try; an operation's gets every
+    // try again.
+    restartPlanned_ = false;
+    if (start == ChildStart::asked) restarts_ = ChildRestarts();
+    int run = 0;
     try {
         const QString executable = copyRuntime(version);
         co_await stopChild();
@@ -272,7 +279,14 @@ QCoro::Task<void> BackendManager::startChild(QString version) {
         if (parts_.address.testPort)
             environment.emplace_back(QStringLiteral("ZIVO_PORT"), QString::number(*parts_.address.testPort));
         child_ = parts_.children->start(executable, QFileInfo(executable).path(), environment);
+        run = ++childRun_;
+        startingRun_ = run;
+        child_->whenEnded([weak = weak_from_this(), run] {
+            if (const auto manager = weak.lock()) manager->childEnded(run);
+        });
         if (co_await bundledAnswers(version)) {
+            if (startingRun_ == run) startingRun_ = 0;
+            restarts_.answered();
             say(runningLine(), BackendMode::child);
             co_return;
         }
@@ -280,16 +294,62 @@ QCoro::Task<void> BackendManager::startChild(QString version) {
         qWarning().noquote() << "Background helper child failed:" << error.what();
     }
     lastInfo_ = co_await probeVersion();
-    if (lastInfo_)
+    if (run != 0 && startingRun_ == run) startingRun_ = 0;
+    if (lastInfo_) {
         say(runningLine(), BackendMode::external);
-    else
-        say(QStringLiteral("The background helper could not start."), BackendMode::offline);
+        co_return;
+    }
+    // A child that ended, and every try of the restarts, go on to the next
+    // try; a child that runs without answering is left running.
+    const bool ended = run != 0 && run == childRun_ && childEnded_;
+    if (!disposed_ && !restartPlanned_ && (ended || start == ChildStart::again)) {
+        startAgainAfter(restarts_.startFailed(parts_.clock.now()));
+        co_return;
+    }
+    say(QStringLiteral("The background helper could not start."), BackendMode::offline);
 }
 
 QCoro::Task<void> BackendManager::stopChild() {
+    ++childRun_;
+    childEnded_ = false;
+    restartPlanned_ = false;
     if (!child_) co_return;
     const std::unique_ptr<platform::ChildProcess> child = std::move(child_);
     co_await child->stop(kChildGrace);
+}
+
+void BackendManager::childEnded(int run) {
+    if (disposed_ || run != childRun_) return;
+    childEnded_ = true;
+    qWarning().noquote() << "Background helper child ended by itself.";
+    // The start still waiting for it, or the try already planned, goes on.
+    if (run == startingRun_ || restartPlanned_) return;
+    startAgainAfter(restarts_.ended());
+}
+
+void BackendManager::startAgainAfter(std::optional<WaitClock::Duration> wait) {
+    if (!wait) {
+        say(QStringLiteral("The background helper could not start."), BackendMode::offline);
+        return;
+    }
+    restartPlanned_ = true;
+    say(QStringLiteral("Restarting the background helper…"), BackendMode::offline);
+    runInBackground(startAgain(*wait, childRun_), QStringLiteral("background helper restart"));
+}
+
+QCoro::Task<void> BackendManager::startAgain(WaitClock::Duration wait, int run) {
+    const auto self = shared_from_this();
+    co_await parts_.clock.sleep(wait);
+    // An operation started or stopped the child meanwhile.
+    if (disposed_ || !restartPlanned_ || run != childRun_) co_return;
+    const std::optional<QString> shipped = bundledVersion();
+    if (!shipped) {
+        restartPlanned_ = false;
+        lastInfo_ = co_await probeVersion();
+        sayProbed();
+        co_return;
+    }
+    co_await startChild(*shipped, ChildStart::again);
 }
 
 void BackendManager::dispose() {
@@ -312,7 +372,8 @@ QCoro::Task<bool> BackendManager::bundledAnswers(QString version) {
             lastInfo_ = info;
             co_return true;
         }
-        if (last) co_return false;
+        // A child that ended never answers.
+        if (last || (child_ && childEnded_)) co_return false;
         co_await parts_.clock.sleep(kPoll);
     }
 }

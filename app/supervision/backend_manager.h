@@ -5,6 +5,7 @@
 #include "app/supervision/backend_locations.h"
 #include "app/supervision/backend_mode.h"
 #include "app/supervision/backend_probe.h"
+#include "app/supervision/child_restarts.h"
 #include "app/supervision/env_text.h"
 #include "app/supervision/wait_clock.h"
 #include "platform/launch_agent/child_process.h"
@@ -27,9 +28,9 @@ namespace zivo::supervision {
 
 // Keeps a zivo-backend of the shipped version answering: the user service
 // when it can be set up, else the app's own child for as long as the app
-// runs; and owns the backend's key file. Made with make_shared: every
-// operation keeps the manager alive until it ends, also when its owner lets
-// go meanwhile.
+// runs, started again when it ends by itself; and owns the backend's key
+// file. Made with make_shared: every operation keeps the manager alive until
+// it ends, also when its owner lets go meanwhile.
 class BackendManager final : public std::enable_shared_from_this<BackendManager> {
 public:
     struct Parts {
@@ -85,9 +86,16 @@ public:
     void dispose();
 
 private:
+    // Who starts the child: an operation (the start-up check, the keys
+    // card's), or the restarts after it ended by itself.
+    enum class ChildStart { asked, again };
+
     QCoro::Task<void> runEnsure();
-    QCoro::Task<void> startChild(QString version);
+    QCoro::Task<void> startChild(QString version, ChildStart start = ChildStart::asked);
     QCoro::Task<void> stopChild();
+    void childEnded(int run);
+    void startAgainAfter(std::optional<WaitClock::Duration> wait);
+    QCoro::Task<void> startAgain(WaitClock::Duration wait, int run);
     QCoro::Task<bool> bundledAnswers(QString version);
     QCoro::Task<bool> waitUntilPortFree(WaitClock::Duration limit);
     QString copyRuntime(const QString& version);
@@ -108,6 +116,13 @@ private:
     BackendMode currentMode_ = BackendMode::unknown;
     std::optional<Json> lastInfo_;
     std::unique_ptr<platform::ChildProcess> child_;
+    // Counts the children started and stopped: a late word of an earlier
+    // child, or a try planned for it, is told apart by it.
+    int childRun_ = 0;
+    int startingRun_ = 0;      // the child a start still waits for
+    bool childEnded_ = false;  // the current child ended by itself
+    bool restartPlanned_ = false;
+    ChildRestarts restarts_;
     std::shared_ptr<AsyncLatch> ensureRun_;
     bool portHeldByAnotherUser_ = false;
     bool disposed_ = false;

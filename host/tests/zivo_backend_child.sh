@@ -2,6 +2,8 @@
 # The backend Zivo runs as its own child, where no systemd user manager
 # answers, on a virtual display (Xvfb) with a fresh user and a port of the
 # test's own:
+#   - killed with the kill signal, it answers /version again within 5 s, and
+#     a reminder typed afterwards is stored;
 #   - the X server ending under Zivo ends Zivo and its backend;
 #   - Zivo killed with the kill signal leaves no backend behind.
 #   zivo_backend_child.sh BUNDLED-ZIVO [SCREENSHOT-FOLDER]
@@ -32,6 +34,7 @@ backend_pid() {
   curl -fsS --max-time 1 "$ZIVO_TEST_BACKEND_BASE/version" 2>/dev/null |
     /usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)["pid"])' 2>/dev/null
 }
+answers_other_than() { local pid; pid="$(backend_pid)" && [ "$pid" != "$1" ]; }
 
 start_zivo() {
   rm -f "$work/display"  # the display of an X server before
@@ -45,15 +48,51 @@ start_zivo() {
   [ "$(parent_of "$child")" = "$zivo_pid" ] || failed "the backend $child is not Zivo's child"
 }
 
-# ---- The X server ends under Zivo ------------------------------------------
+# ---- Killed, the child is started again ------------------------------------
 start_zivo
+window_of() { xdotool search --onlyvisible --name '^Zivo$' 2>/dev/null | head -n 1; }
+visible() { [ -n "$(window_of)" ]; }
+wait_for 60 visible || failed "the home window never showed"
+
+killed_at="$(date +%s%N)"
+kill -9 "$child"
+wait_for 30 answers_other_than "$child" || failed "no backend answered within 30 s of the kill"
+took=$(( ($(date +%s%N) - killed_at) / 1000000 ))
+again="$(backend_pid)"
+echo "the backend $child was killed; $again answers $took ms later"
+[ "$took" -le 5000 ] || failed "a backend answered $took ms after the kill, not within 5 s"
+[ "$(parent_of "$again")" = "$zivo_pid" ] || failed "the new backend $again is not Zivo's child"
+
+# A reminder typed afterwards reaches the backend and is stored. A new user
+# leaves the permissions checklist first; the command field sits at the foot
+# of the command panel, at the left of the workspace.
+sleep 3  # the home window unfolds
+window="$(window_of)"
+leave_permissions_checklist "$window"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + WIDTH * 30 / 100)) $((Y + HEIGHT * 74 / 100)) click 1
+sleep 0.3
+xdotool type --delay 40 "remind me to stretch in 5 minutes"
+xdotool key Return
+stored() { grep -q '"title": "[Ss]tretch' "$XDG_DATA_HOME/Zivo/zivo_data.json" 2>/dev/null; }
+wait_for 30 stored || failed "the typed reminder was not stored"
+import -display "$DISPLAY" -window root "$work/reminder.png"
+echo "the reminder typed after the restart is stored"
+
+# ---- The X server ends under Zivo ------------------------------------------
 kill "$xvfb_pid"
 wait_for 30 eval '! running "$zivo_pid"' || failed "Zivo outlived its X server"
-wait_for 10 eval '! running "$child"' || failed "the backend $child outlived Zivo, which lost its X server"
-echo "with the X server gone Zivo ended, and its backend $child with it"
+wait_for 10 eval '! running "$again"' || failed "the backend $again outlived Zivo, which lost its X server"
+echo "with the X server gone Zivo ended, and its backend $again with it"
 
 # ---- Zivo is killed ---------------------------------------------------------
 start_zivo
 kill -9 "$zivo_pid"
 wait_for 10 eval '! running "$child"' || failed "the backend $child outlived Zivo's kill"
 echo "with Zivo killed its backend $child ended"
+
+if [ -n "$shots" ]; then
+  mkdir -p "$shots"
+  cp "$work"/*.png "$shots/"
+fi

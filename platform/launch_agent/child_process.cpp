@@ -16,7 +16,11 @@ namespace {
 
 class QtChildProcess final : public ChildProcess {
 public:
-    explicit QtChildProcess(QProcess* process) : process_(process), pid_(process->processId()) {}
+    explicit QtChildProcess(QProcess* process) : process_(process), pid_(process->processId()) {
+        // Queued: the one told may drop this child at once.
+        QObject::connect(
+            process, &QProcess::finished, process, [ended = ended_] { tell(*ended); }, Qt::QueuedConnection);
+    }
     ~QtChildProcess() override {
         // Never left behind unsignalled: QProcess would kill it and wait.
         if (process_) terminateAndRelease();
@@ -25,6 +29,7 @@ public:
     qint64 pid() const override { return pid_; }
 
     QCoro::Task<void> stop(std::chrono::milliseconds grace) override {
+        *ended_ = nullptr;
         QPointer<QProcess> process = process_.release();
         if (!process) co_return;
         if (process->state() != QProcess::NotRunning) {
@@ -38,6 +43,7 @@ public:
     }
 
     void terminateAndRelease() override {
+        *ended_ = nullptr;
         QProcess* process = process_.release();
         if (!process) return;
         if (process->state() == QProcess::NotRunning) {
@@ -50,9 +56,24 @@ public:
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     }
 
+    void whenEnded(std::function<void()> ended) override {
+        *ended_ = std::move(ended);
+        // Ended before anyone asked: the end was already told to nobody.
+        if (process_ && process_->state() == QProcess::NotRunning) {
+            QMetaObject::invokeMethod(
+                process_.get(), [ended = ended_] { tell(*ended); }, Qt::QueuedConnection);
+        }
+    }
+
 private:
+    static void tell(std::function<void()>& ended) {
+        if (ended) std::exchange(ended, nullptr)();
+    }
+
     std::unique_ptr<QProcess> process_;
     qint64 pid_;
+    // Shared with the queued calls, which may outlive this object.
+    std::shared_ptr<std::function<void()>> ended_ = std::make_shared<std::function<void()>>();
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     // Sends the terminate signal and lets the program go without waiting;
     // its end is still collected while this process runs.
     virtual void terminateAndRelease() = 0;
+    // Calls `ended` once, from the event loop, when the program ends by
+    // itself; never once `stop` or `terminateAndRelease` was called.
+    virtual void whenEnded(std::function<void()> ended) = 0;
 };
 
 // Starts programs as children of this process.

@@ -20,6 +20,8 @@ using testing::ScriptedReply;
 
 const Instant kNow{std::chrono::seconds(1'800'000'000)};
 const QString kSorry = QStringLiteral("Sorry, that didn’t work.");
+const QString kHelperDown =
+    QStringLiteral("The background helper isn’t running right now, so nothing was done. Try again in a moment.");
 
 Json delta(const char* text) {
     return {{"type", "delta"}, {"text", text}};
@@ -190,7 +192,7 @@ TEST_F(TurnTest, FailuresEndInTheTurnsSentence) {
     const QString unreachable = QStringLiteral("Could not reach the backend.");
     const Case cases[] = {
         {"a stream without a result", ScriptedReply::lines({delta("Half")}), kSorry, "The answer stopped early."},
-        {"no connection", std::nullopt, kSorry, unreachable},
+        {"no connection", std::nullopt, kHelperDown, unreachable},
         {"a result without a text reply", ScriptedReply::lines({resultLine({{"reply", 42}})}), kSorry, unreachable},
         {"a garbage stream", ScriptedReply::bytes({"<<<garbage>>>\n\x01\x02"}), kSorry, "The answer stopped early."},
         {"refused twice", ScriptedReply::json(400, {{"error", "Invalid reminders"}}), kSorry, "Invalid reminders"},

@@ -88,6 +88,48 @@ TEST_F(BackendChildTest, TheShippedBackendRunsAsTheChildAndEndsWithDispose) {
     EXPECT_TRUE(testing::waitUntil([&] { return !processRuns(second); }, std::chrono::seconds(5)));
 }
 
+TEST_F(BackendChildTest, AKilledChildIsStartedAgain) {
+    const int port = testing::freeLoopbackPort();
+    auto manager = makeManager(port);
+    runTask(manager->ensure(), std::chrono::seconds(30));
+    ASSERT_EQ(manager->currentMode(), BackendMode::child) << manager->statusText().toStdString();
+    const qint64 killed = *manager->childPid();
+    ASSERT_EQ(::kill(pid_t(killed), SIGKILL), 0);
+    EXPECT_TRUE(testing::waitUntil(
+        [&] { return manager->currentMode() == BackendMode::child && manager->childPid() != killed; },
+        std::chrono::seconds(15)))
+        << manager->statusText().toStdString();
+    const auto info = runTask(manager->probeVersion());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->value("pid", qint64(0)), *manager->childPid());
+    manager->dispose();
+}
+
+TEST_F(BackendChildTest, ABackendThatEndsAtOnceIsTriedFiveTimesWithGrowingWaits) {
+    // Writes down when it started, and ends.
+    QFile broken(locations.bundledExecutable());
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("#!/bin/sh\nmkdir -p \"$ZIVO_DATA_DIR\"\ndate +%s%N >>\"$ZIVO_DATA_DIR/starts\"\nexit 1\n");
+    broken.close();
+    // Its waits of 1, 2, 4 and 8 s pass fifty times as fast.
+    constexpr double kScale = 50.0;
+    auto manager = makeManager(testing::freeLoopbackPort(), kScale);
+    runTask(manager->ensure(), std::chrono::seconds(30));
+    const QString gaveUp = QStringLiteral("The background helper could not start.");
+    ASSERT_TRUE(testing::waitUntil([&] { return manager->statusText() == gaveUp; }, std::chrono::seconds(30)))
+        << manager->statusText().toStdString();
+    EXPECT_EQ(manager->currentMode(), BackendMode::offline);
+    QFile starts(locations.supportDir + QStringLiteral("/starts"));
+    ASSERT_TRUE(starts.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = starts.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const double waited = double(lines[i].toLongLong() - lines[i - 1].toLongLong()) / 1e9 * kScale;
+        EXPECT_GE(waited, double(1 << (i - 1))) << "before start " << i + 1;
+    }
+    manager->dispose();
+}
+
 TEST_F(BackendChildTest, AnOldBackendThatKeepsThePortIsNamedAndLeftAlone) {
     testing::ScriptedBackend squatter;
     for (int i = 0; i < 400; ++i)
@@ -111,10 +153,16 @@ TEST_F(BackendChildTest, AChildThatCannotHaveThePortEndsInTheSentence) {
         squatter.script(QStringLiteral("/version"), silent);
         squatter.script(QStringLiteral("/assistant/status"), silent);
     }
-    auto manager = makeManager(QUrl(squatter.base()).port(), 50.0);
+    // On the real clock: the probes' own limits are real time, and each try
+    // waits for them.
+    auto manager = makeManager(QUrl(squatter.base()).port());
     runTask(manager->ensure(), std::chrono::seconds(60));
-    EXPECT_EQ(manager->statusText(), QStringLiteral("The background helper could not start."));
+    // Each child ends at once; after the tries the sentence stays.
+    const QString gaveUp = QStringLiteral("The background helper could not start.");
+    EXPECT_TRUE(testing::waitUntil([&] { return manager->statusText() == gaveUp; }, std::chrono::seconds(120)))
+        << manager->statusText().toStdString();
     EXPECT_EQ(manager->currentMode(), BackendMode::offline);
+    manager->dispose();
 }
 
 }  // namespace

@@ -112,6 +112,62 @@ TEST_F(BackendManagerTest, AChildThatCannotStartEndsInTheSentence) {
     EXPECT_FALSE(manager->childPid());
 }
 
+TEST_F(BackendManagerTest, AChildThatEndsByItselfIsStartedAgainTheSameWay) {
+    writeFile(locations.removedMarker, "x");
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    ASSERT_EQ(children->started.size(), 1u);
+    changes.clear();
+    children->end(*children->started.front());
+    ASSERT_TRUE(testing::waitUntil([&] { return manager->currentMode() == BackendMode::child; }));
+    ASSERT_EQ(children->started.size(), 2u);
+    const auto& first = *children->started.front();
+    const auto& second = *children->started.back();
+    EXPECT_EQ(second.program, first.program);
+    EXPECT_EQ(second.folder, first.folder);
+    EXPECT_EQ(second.environment, first.environment);
+    EXPECT_EQ(manager->childPid(), second.pid);
+    EXPECT_EQ(changes, (QStringList{"Restarting the background helper… [offline]",
+                                    "Running while Zivo is open · version 1.2.0. [child]"}));
+
+    // Ends the app asks for start nothing again.
+    runTask(manager->restart());
+    manager->dispose();
+    testing::drainEvents();
+    EXPECT_EQ(children->started.size(), 3u);
+}
+
+TEST_F(BackendManagerTest, AChildThatEndsAtOnceIsTriedFiveTimesWithGrowingWaitsUntilRestartIsPressed) {
+    writeFile(locations.removedMarker, "x");
+    childAnswers = false;
+    children->endAtOnce = true;
+    std::vector<WaitClock::Duration> startedAt;
+    const auto told = children->onChange;
+    children->onChange = [&, told](const platform::FakeChildLauncher::Record& child) {
+        if (!child.stopped && !child.terminated && !child.ended) startedAt.push_back(clock.now());
+        told(child);
+    };
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    const QString gaveUp = QStringLiteral("The background helper could not start. [offline]");
+    ASSERT_TRUE(testing::waitUntil([&] { return changes.contains(gaveUp); }));
+    ASSERT_EQ(startedAt.size(), 5u);
+    for (std::size_t i = 1; i < startedAt.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(startedAt[i] - startedAt[i - 1], std::chrono::seconds(1 << (i - 1)));
+    }
+    EXPECT_EQ(changes.count(QStringLiteral("Restarting the background helper… [offline]")), 4);
+    EXPECT_EQ(changes.count(gaveUp), 1);
+    EXPECT_EQ(changes.back(), gaveUp);
+
+    // The keys card's Restart tries again, with every try.
+    childAnswers = true;
+    children->endAtOnce = false;
+    runTask(manager->restart());
+    EXPECT_EQ(startedAt.size(), 6u);
+    EXPECT_EQ(manager->currentMode(), BackendMode::child);
+}
+
 TEST_F(BackendManagerTest, WhenEveryBootstrapFailsTheServiceGoesAndAChildRuns) {
     agent->bootstrapSucceeds = false;
     auto manager = makeManager();

@@ -36,7 +36,8 @@ inline const QString kShipped = QStringLiteral("1.2.0+0123456789");
 
 // A manager over a temporary home and bundle, the in-memory agent, children
 // that never run and a port the test plays; its clock runs a thousand times
-// fast, so the ten- and twenty-second limits pass in moments.
+// fast, so the ten- and twenty-second limits and the waits between restarts
+// pass in moments.
 class ManagerFixture : public ::testing::Test {
 protected:
     ManagerFixture() {
@@ -52,7 +53,7 @@ protected:
             if (call == u"bootout" && port->running && port->running->value("pid", 0) == 77) port->running.reset();
         };
         children->onChange = [this](const platform::FakeChildLauncher::Record& child) {
-            if (child.stopped || child.terminated) {
+            if (child.stopped || child.terminated || child.ended) {
                 if (port->running && port->running->value("pid", qint64(0)) == child.pid) port->running.reset();
             } else if (childAnswers) {
                 port->runAs(kShipped, child.pid);
@@ -62,8 +63,7 @@ protected:
 
     std::shared_ptr<BackendManager> makeManager(std::optional<unsigned> listener = std::nullopt) {
         BackendManager::Parts parts{
-            locations, BackendAddress{}, agent, children, port, WaitClock(1000), [listener](int) { return listener; },
-            1000};
+            locations, BackendAddress{}, agent, children, port, clock, [listener](int) { return listener; }, 1000};
         auto made = std::make_shared<BackendManager>(std::move(parts));
         made->addListener([this, raw = made.get()] {
             changes.push_back(raw->statusText() + QStringLiteral(" [") + kBackendModeNames.name(raw->currentMode()) +
@@ -88,6 +88,7 @@ protected:
     std::shared_ptr<platform::InMemoryLaunchAgent> agent = std::make_shared<platform::InMemoryLaunchAgent>();
     std::shared_ptr<platform::FakeChildLauncher> children = std::make_shared<platform::FakeChildLauncher>();
     std::shared_ptr<FakeBackendPort> port = std::make_shared<FakeBackendPort>();
+    WaitClock clock{1000};
     QString serviceVersion = kShipped;
     bool childAnswers = true;
     QStringList changes;

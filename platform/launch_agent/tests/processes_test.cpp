@@ -76,6 +76,22 @@ TEST(QtChildLauncher, DisposedChildrenGetTheTerminateSignalAndStopKillsTheStubbo
     EXPECT_TRUE(testing::waitUntil([&] { return ::kill(pid_t(stubbornPid), 0) != 0; }));
 }
 
+TEST(QtChildLauncher, AnEndByItselfIsToldAndAStopIsNot) {
+    QTemporaryDir folder;
+    QtChildLauncher launcher;
+    bool quitterEnded = false;
+    auto quitter = launcher.start(script(folder, "quitter", "exit 3\n"), folder.path(), {});
+    quitter->whenEnded([&] { quitterEnded = true; });
+    EXPECT_TRUE(testing::waitUntil([&] { return quitterEnded; }));
+
+    bool stoppedEnded = false;
+    auto stopped = launcher.start(script(folder, "sleeper", "exec sleep 30\n"), folder.path(), {});
+    stopped->whenEnded([&] { stoppedEnded = true; });
+    runTask(stopped->stop(std::chrono::seconds(3)));
+    testing::drainEvents();
+    EXPECT_FALSE(stoppedEnded);
+}
+
 TEST(QtChildLauncher, AChildAsksForTheTerminateSignalWhenThisProcessEnds) {
     QTemporaryDir folder;
     QtChildLauncher launcher;

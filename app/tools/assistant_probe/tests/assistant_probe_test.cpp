@@ -249,12 +249,14 @@ TEST(AssistantProbe, RejectsBadInputWithAnError) {
     }
 }
 
-TEST(AssistantProbe, AGarbageBackendEndsInTheTurnsSentence) {
-    // Nothing listens on this port: the turn still ends with its sentence.
+TEST(AssistantProbe, ABackendThatIsNotRunningIsNamedInTheAnswer) {
+    // Nothing listens on this port: the turn says why nothing was done.
     const int port = zivo::testing::freeLoopbackPort();
     const auto run = probe({"turn", "--base", QStringLiteral("http://localhost:%1").arg(port), "hello"});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(stateOf(run).value("answer").toString(), QStringLiteral("Sorry, that didn’t work."));
+    EXPECT_EQ(
+        stateOf(run).value("answer").toString(),
+        QStringLiteral("The background helper isn’t running right now, so nothing was done. Try again in a moment."));
 }
 
 TEST(AssistantProbe, TheBuddysSettingsChooseTheVoiceSentAndItsGender) {
