@@ -13,9 +13,10 @@ LocalAnswer answerOf(Json record) {
     LocalAnswer answer;
     answer.reply = replyOf(record);
     answer.understood = !isUnknown(record);
+    if (auto u = record.find("unmatched"); u != record.end() && u->is_boolean()) answer.unmatched = u->get<bool>();
     answer.action = actionOf(record);
     if (auto p = record.find("set_preference"); p != record.end() && p->is_object()) answer.preferenceChange = *p;
-    for (const char* key : {"reply", "unknown", "action", "set_preference"}) record.erase(key);
+    for (const char* key : {"reply", "unknown", "unmatched", "action", "set_preference"}) record.erase(key);
     answer.members = std::move(record);
     return answer;
 }

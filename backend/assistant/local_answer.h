@@ -13,6 +13,8 @@ struct LocalAnswer {
     std::string reply;
     // False when no rule understood the request; the planner may take it.
     bool understood = true;
+    // No rule took the request at all.
+    bool unmatched = false;
     // The kind of answer ("created", "skill_off", "helpers", ...); empty when none.
     std::string action;
     // Preferences the answer changes; the turn stores them, the app never sees them.

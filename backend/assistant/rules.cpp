@@ -9,6 +9,7 @@
 #include "backend/assistant/phrases.h"
 #include "backend/assistant/setting_phrases.h"
 #include "backend/assistant/splitting.h"
+#include "backend/assistant/unmatched_reply.h"
 #include "backend/mac_actions/command_parser.h"
 #include "backend/skills/builtin_skills.h"
 #include "backend/skills/skill_commands.h"
@@ -216,7 +217,9 @@ Json ruleRecord(store::Database& db, std::string_view input, const Json& pending
     for (const auto& intent : installedChain()) {
         if (auto answer = intent(u)) return std::move(*answer);
     }
-    return unknownReply("Sorry, which app?");
+    Json unmatched = unknownReply(unmatchedRuleReply(low));
+    unmatched["unmatched"] = true;
+    return unmatched;
 }
 
 }  // namespace

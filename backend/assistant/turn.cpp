@@ -6,6 +6,7 @@
 #include "backend/assistant/phrases.h"
 #include "backend/assistant/rules.h"
 #include "backend/assistant/several_steps.h"
+#include "backend/assistant/unmatched_reply.h"
 #include "backend/skills/disabled_skills.h"
 #include "backend/store/preferences.h"
 
@@ -70,6 +71,10 @@ Json assist(store::Database& db, const AssistRequest& request, const TurnService
     if (!answer.understood && useAi) return plan();
 
     Json result = answer.toJson();
+    const bool modelConfigured = services.planner && services.planner->ready();
+    if (answer.unmatched && !modelConfigured && answer.reply == kNotUnderstood) {
+        result["reply"] = kNotUnderstoodWithoutModel;
+    }
     if (!answer.understood || answer.action == "skill_off") result["understood"] = false;
     if (request.control) navigateInPlace(result, request.contextApp);
 

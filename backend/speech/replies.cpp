@@ -15,8 +15,10 @@ const std::vector<std::string>& commonReplies() {
                                        "Voice control on.",
                                        "Voice control off.",
                                        "You\u2019re welcome! Happy to help."};
-        for (const char* app : {"Firefox", "Files", "Notes", "Calendar", "Music", "Mail", "Image Viewer", "Settings",
-                                "Calculator", "Text Editor", "Reminders", "Chromium"}) {
+        // Names as Linux desktop entries give them, which the host says when
+        // it opens an app.
+        for (const char* app : {"Firefox", "Files", "Terminal", "Calendar", "Music", "Thunderbird", "Image Viewer",
+                                "Settings", "Calculator", "Text Editor", "Videos", "Chromium"}) {
             lines.push_back(std::string(app) + " is open.");
         }
         return lines;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "backend/assistant/full_help.h"
+#include "backend/assistant/planner_port.h"
 #include "backend/assistant/tests/turn_fixture.h"
+#include "backend/assistant/unmatched_reply.h"
 
 namespace zivo::assistant {
 namespace {
@@ -56,12 +58,53 @@ TEST_P(HelpRequest, AnswersTheFullHelp) {
 INSTANTIATE_TEST_SUITE_P(Table, HelpRequest,
                          ::testing::Values("help", "What can you do?", "what   can i say", "read the full list"));
 
-TEST(Fallback, UnknownRequestIsNotUnderstood) {
-    testing::TurnFixture f;
-    const Json r = f.turn("sing me a song");
-    EXPECT_EQ(r["reply"], "Sorry, which app?");
-    EXPECT_EQ(r["understood"], false);
-    EXPECT_FALSE(r.contains("unknown"));
+// A model the turn may hand requests to; it never takes one here, the AI
+// switch being off, so only whether a key is there counts.
+class KeyOnlyPlanner : public PlannerPort {
+public:
+    explicit KeyOnlyPlanner(bool key) : key_(key) {}
+    bool ready() override { return key_; }
+    Json start(store::Database&, const PlannerStart&, const TextCallback&) override {
+        return Json{{"reply", "From the planner."}};
+    }
+    Json resume(store::Database&, const std::string&, const Json&, const ContextApp&, const TextCallback&) override {
+        return expiredContinuation();
+    }
+
+private:
+    bool key_;
+};
+
+// A request no rule takes: "which app?" only when it names an app; else
+// not understood, and without a key also what works and where a key goes.
+// The wire stays: `understood` false, no `unknown` or `unmatched`.
+TEST(Fallback, UnmatchedRequestsSayWhatWentWrong) {
+    struct Case {
+        const char* text;
+        bool key;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"what time is it", false, kNotUnderstoodWithoutModel},
+        {"what's the weather", false, kNotUnderstoodWithoutModel},
+        {"tell me a joke", false, kNotUnderstoodWithoutModel},
+        {"sing me a song", true, kNotUnderstood},
+        {"the app keeps crashing", false, kWhichApp},
+        {"an application for drawing", true, kWhichApp},
+        {"which programs do I have", false, kWhichApp},
+        // A word that only contains an app word is not one.
+        {"happy opening", false, kNotUnderstoodWithoutModel},
+    };
+    for (const Case& c : cases) {
+        testing::TurnFixture f;
+        f.services.planner = std::make_shared<KeyOnlyPlanner>(c.key);
+        f.preferences["ai_enabled"] = false;
+        const Json r = f.turn(c.text);
+        EXPECT_EQ(r["reply"], c.reply) << c.text;
+        EXPECT_EQ(r["understood"], false) << c.text;
+        EXPECT_FALSE(r.contains("unknown")) << c.text;
+        EXPECT_FALSE(r.contains("unmatched")) << c.text;
+    }
 }
 
 }  // namespace

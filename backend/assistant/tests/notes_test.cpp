@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/assistant/tests/turn_fixture.h"
+#include "backend/assistant/unmatched_reply.h"
 #include "backend/notes/notes.h"
 
 namespace zivo::assistant {
@@ -118,7 +119,7 @@ TEST(Notes, SearchTurnedOffSkillIsNoSearch) {
     f.switchOff("notes");
     f.addNote("zebras", "");
     const Json r = f.turn("find zebras");
-    EXPECT_EQ(r["reply"], "Sorry, which app?");
+    EXPECT_EQ(r["reply"], kNotUnderstoodWithoutModel);
     EXPECT_EQ(f.turn("list notes")["reply"], "The Notes skill is off. Say “turn on the Notes skill” to use it.");
     const Json made = f.turn("make a note buy milk");
     EXPECT_EQ(made["action"], "skill_off");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/assistant/tests/turn_fixture.h"
+#include "backend/assistant/unmatched_reply.h"
 
 namespace zivo::assistant {
 namespace {
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReminderCommand,
 TEST(Reminders, DoneWithNoOpenRemindersIsNoReminderCommand) {
     TurnFixture f;
     const Json r = f.turn(Json{{"text", "mark milk as done"}, {"reminders", Json::array()}});
-    EXPECT_EQ(r["reply"], "Sorry, which app?");
+    EXPECT_EQ(r["reply"], kNotUnderstoodWithoutModel);
     EXPECT_EQ(r["understood"], false);
 }
 

@@ -38,7 +38,10 @@ TEST(PlannerBackend, WithoutAKeyNothingIsSentAndTheStatusSaysWhy) {
     EXPECT_EQ(status.json["ai_configured"], false);
     EXPECT_EQ(status.json["status"], "Add your OpenAI key in Settings → API keys to turn on AI helpers.");
     const auto turn = backend.post("/assistant", json{{"text", "what is the meaning of life"}});
-    EXPECT_EQ(turn.json["reply"], "Sorry, which app?");
+    EXPECT_EQ(turn.json["reply"],
+              "Sorry, I didn’t understand that. Without an AI key I can open apps, folders and websites, take notes, "
+              "set reminders and control the computer; say “help” for the whole list. To ask anything else, add your "
+              "OpenAI key in Settings → API keys.");
     EXPECT_EQ(turn.json["understood"], false);
     const auto resumed = backend.post("/assistant/continue", json{{"continuation", "abc"}, {"results", json::array()}});
     EXPECT_EQ(resumed.json["reply"], "That request expired before it finished. Check your computer, then ask again.");

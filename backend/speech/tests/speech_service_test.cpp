@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <future>
@@ -192,6 +193,21 @@ TEST_F(SpeechServiceTest, ASlowMp3DoesNotHoldUpAnother) {
     otherDone.set_value();
     slow.join();
     EXPECT_TRUE(otherWasFirst);
+}
+
+// The warm-up readies what the host says on opening an app: the names a
+// Linux desktop's entries give, never another desktop's programs.
+TEST(CommonReplies, NameAppsALinuxDesktopHas) {
+    const auto& replies = commonReplies();
+    const auto has = [&](const std::string& line) {
+        return std::find(replies.begin(), replies.end(), line) != replies.end();
+    };
+    for (const char* linux : {"Firefox is open.", "Files is open.", "Text Editor is open.", "Thunderbird is open."}) {
+        EXPECT_TRUE(has(linux)) << linux;
+    }
+    for (const char* other : {"Mail is open.", "Reminders is open.", "Notes is open."}) {
+        EXPECT_FALSE(has(other)) << other;
+    }
 }
 
 TEST_F(SpeechServiceTest, OneWarmUpRunsAtATime) {
