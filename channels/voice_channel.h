@@ -135,4 +135,8 @@ inline constexpr const char* kMemoryResume = "memoryResume";
 inline constexpr const char* kMemoryOff = "memoryOff";
 }  // namespace command
 
+// The status text while a reply plays in the cloud voice: the voice the
+// app's fallback notices are about works again.
+inline constexpr const char* kSpeakingCloudText = "Speaking · ElevenLabs";
+
 }  // namespace zivo::channels::voice

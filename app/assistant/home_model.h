@@ -5,6 +5,7 @@
 #include "app/assistant/home_state.h"
 #include "app/assistant/host_voice.h"
 #include "app/assistant/live_conversation.h"
+#include "app/assistant/notice_latch.h"
 #include "app/assistant/turn_ports.h"
 #include "app/base/clock.h"
 #include "app/reminders/actions/perform_reminder_action.h"
@@ -223,6 +224,8 @@ private:
     std::unique_ptr<platform::OneShotTimer> spokenTurnTimer_;
     std::unique_ptr<platform::OneShotTimer> sleepTimer_;
     LiveConversation live_;
+    // The host's voice failure, said once until the cloud voice plays again.
+    NoticeLatch voiceNotice_;
     BuddyVoiceLink* buddy_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "app/assistant/json_fields.h"
 #include "app/assistant/voice_channel_host.h"
 #include "app/assistant/voice_phrases.h"
+#include "app/assistant/voice_switch_failure.h"
 #include "app/assistant/zivo_voice_snapshot.h"
 #include "app/base/background_task.h"
 #include "channels/voice_channel.h"
@@ -24,7 +25,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kSleepAfter = 45s;
 constexpr auto kRecentSpeech = 30s;
-const QString kVoiceUnavailable = QStringLiteral("Talking to Zivo isn’t available on Linux yet.");
 const char* const kBackendEndpoint = "http://127.0.0.1:8766";
 
 bool answered(const HostAnswer& answer) {
@@ -93,7 +93,7 @@ QCoro::Task<void> HomeModel::handleVoiceEvent(const QString& method, const engin
     } else if (method == u"buddySpeech") {
         if (buddy_) buddy_->onBuddySpeech(jsonOf(arguments));
     } else if (method == u"voiceError") {
-        if (const QString* text = arguments.asString()) notify(*text);
+        if (const QString* text = arguments.asString(); text && voiceNotice_.admit(*text)) notify(*text);
     } else if (method == u"greeting") {
         const QString* text = arguments.asString();
         if (!text) co_return;
@@ -107,6 +107,7 @@ void HomeModel::onStatus(const channels::voice::Status& status) {
     const LivePhase phaseBefore = live_.phase();
     const bool started = !state_.speaking && status.speaking;
     const bool ended = state_.speaking && !status.speaking;
+    if (status.speaking && status.text == QString::fromUtf8(channels::voice::kSpeakingCloudText)) voiceNotice_.clear();
     change([&](HomeState& s) {
         s.voiceStatus = status.text;
         s.voiceOn = status.enabled;
@@ -271,22 +272,23 @@ QCoro::Task<void> HomeModel::toggleVoice(bool on, QString mode, bool remember) {
         s.voiceOn = on;
         s.voiceStatus = on ? QStringLiteral("Starting…") : QStringLiteral("Voice is off");
     });
-    bool started = false;
+    std::optional<HostAnswer> answer;
     try {
         Json arguments = nullptr;
         if (on) {
             arguments = Json::object();
             arguments[channels::voice::key::kMode] = json::fromQString(mode);
         }
-        const HostAnswer answer = co_await hostCall(on ? host::kStart : host::kStop, std::move(arguments));
-        started = answered(answer);
+        answer = co_await hostCall(on ? host::kStart : host::kStop, std::move(arguments));
     } catch (...) {
     }
+    const bool started = answer && answered(*answer);
     if (started && mounted_ && on && mode == u"talk") armConversationSleep();
     if (!started && mounted_) {
-        change([](HomeState& s) {
+        const QString failure = voiceSwitchFailure(on, answer);
+        change([&](HomeState& s) {
             s.voiceOn = false;
-            s.voiceStatus = kVoiceUnavailable;
+            s.voiceStatus = failure;
         });
     }
     if (leavingControl) co_await hudCaption(std::nullopt);

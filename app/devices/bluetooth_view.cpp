@@ -22,4 +22,31 @@ BluetoothView bluetoothView(const Json& state) {
     return view;
 }
 
+QString bluetoothFailureText(const QString& method, BluetoothFailure failure, const QString& reason) {
+    QString what;
+    if (method == u"connectBluetooth") {
+        what = QStringLiteral("Zivo couldn’t connect to that device");
+    } else if (method == u"disconnectBluetooth") {
+        what = QStringLiteral("Zivo couldn’t disconnect that device");
+    } else if (method == u"stopBluetoothScan") {
+        what = QStringLiteral("The Bluetooth scan didn’t stop");
+    } else {
+        what = QStringLiteral("The Bluetooth scan didn’t start");
+    }
+    switch (failure) {
+        case BluetoothFailure::noService:
+            return what + QStringLiteral(": Zivo’s voice service, which runs Bluetooth, isn’t running.");
+        case BluetoothFailure::refused:
+            if (!reason.trimmed().isEmpty()) {
+                QString text = what + QStringLiteral(": ") + reason.trimmed();
+                if (!text.endsWith(u'.')) text += u'.';
+                return text;
+            }
+            break;
+        case BluetoothFailure::unreachable:
+            return what + QStringLiteral(": Zivo couldn’t reach its voice service.");
+    }
+    return what + u'.';
+}
+
 }  // namespace zivo::devices

@@ -31,4 +31,15 @@ struct BluetoothView {
 
 BluetoothView bluetoothView(const Json& state);
 
+// How a Bluetooth call to the host's voice service failed.
+enum class BluetoothFailure {
+    noService,    // the host has no voice service
+    refused,      // the service answered with an error
+    unreachable,  // the call itself failed
+};
+
+// The sentence for a failed call of `method` (a `zivo/voice` method name);
+// `reason` is the service's message of a refusal.
+QString bluetoothFailureText(const QString& method, BluetoothFailure failure, const QString& reason = {});
+
 }  // namespace zivo::devices

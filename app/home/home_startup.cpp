@@ -17,6 +17,8 @@ using assistant::HostAnswer;
 namespace {
 
 const QString kHandsFree = QStringLiteral("hands_free_enabled");
+// What held the user at the checklist when they last left it.
+const QString kDismissedHold = QStringLiteral("permissions_dismissed");
 
 QCoro::Task<void> ignoringFailure(QCoro::Task<HostAnswer> call) {
     try {
@@ -102,8 +104,9 @@ void HomeStartup::startupLog(const QString& text) {
 QCoro::Task<void> HomeStartup::permissionStep() {
     bool gated = false;
     std::exception_ptr failure;
+    const QString dismissed = ports_.preferences.textValue(kDismissedHold).value_or(QString());
     try {
-        gated = co_await ports_.permissions.start();
+        gated = co_await ports_.permissions.start(ports_.preferences.boolValue(kHandsFree).value_or(true), dismissed);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -114,6 +117,7 @@ QCoro::Task<void> HomeStartup::permissionStep() {
     }
     startupLog(permissionsLine(gated, ports_.permissions.snapshot(), ports_.preferences.boolValue(kHandsFree)));
     if (!mounted()) co_return;
+    forgetDismissalOnceClear();
     if (gated) {
         listenIfAllowed();
     } else {
@@ -152,12 +156,26 @@ void HomeStartup::permissionsChanged() {
     const auto snapshot = ports_.permissions.snapshot();
     ports_.workspace.change([&](WorkspaceState& s) {
         s.gated = gated;
-        if (snapshot) s.accessibilityGranted = snapshot->accessibility == u"granted";
+        if (snapshot) {
+            s.accessibilityGranted = snapshot->accessibility == u"granted";
+            s.microphoneMissing = snapshot->microphone == u"noDevice";
+        }
     });
+    forgetDismissalOnceClear();
     listenIfAllowed();
 }
 
+void HomeStartup::forgetDismissalOnceClear() {
+    // Nothing holds any more: whatever holds later is a change, and asks.
+    if (!ports_.permissions.snapshot() || !ports_.permissions.holdKey().isEmpty()) return;
+    if (ports_.preferences.textValue(kDismissedHold).value_or(QString()).isEmpty()) return;
+    runInBackground(ports_.preferences.setText(kDismissedHold, QString()), QStringLiteral("permissions dismissal"));
+}
+
 void HomeStartup::closePermissions() {
+    // The checklist stays away at later starts while the same holds.
+    runInBackground(ports_.preferences.setText(kDismissedHold, ports_.permissions.holdKey()),
+                    QStringLiteral("permissions dismissal"));
     ports_.permissions.close();
     ports_.workspace.change([](WorkspaceState& s) { s.gated = false; });
     runInBackground(launchServices(), QStringLiteral("services after the permissions"));

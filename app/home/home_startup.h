@@ -81,6 +81,7 @@ private:
     bool mounted() const { return ports_.home.mounted(); }
     void startupLog(const QString& text);
     void permissionsChanged();
+    void forgetDismissalOnceClear();
     void bringBackLater(std::chrono::seconds delay, std::function<void()> again);
     QString deliveryId(const char* prefix) const;
     QCoro::Task<void> startHandsFreeReset();

@@ -36,12 +36,17 @@ struct PermissionStates {
 class PermissionGateApi {
 public:
     virtual ~PermissionGateApi() = default;
-    // Reads the host's permissions; answers whether the checklist is shown.
-    virtual QCoro::Task<bool> start() = 0;
+    // Reads the host's permissions; answers whether the checklist is shown:
+    // only for what hands-free listening (when on) needs and the user can
+    // grant there, and not when the user left it before while the same held
+    // (`dismissedHold`, an earlier `holdKey`).
+    virtual QCoro::Task<bool> start(bool handsFree, QString dismissedHold) = 0;
     // The checklist is shown in place of the rooms.
     virtual bool gated() const = 0;
     // The user left the checklist: it stays away for this run.
     virtual void close() = 0;
+    // What holds the user at the checklist now; empty when nothing does.
+    virtual QString holdKey() const = 0;
     // None until the host has answered.
     virtual std::optional<PermissionStates> snapshot() const = 0;
     // Lists the Apple Mail row.

@@ -14,9 +14,12 @@ public:
     explicit PermissionGateLink(permissions::PermissionGate& gate) : gate_(gate) {}
     ~PermissionGateLink() override;
 
-    QCoro::Task<bool> start() override { return gate_.start(); }
+    QCoro::Task<bool> start(bool handsFree, QString dismissedHold) override {
+        return gate_.start(permissions::FeaturesOn{handsFree}, std::move(dismissedHold));
+    }
     bool gated() const override { return gate_.gated(); }
     void close() override { gate_.close(); }
+    QString holdKey() const override { return gate_.holdKey(); }
     std::optional<PermissionStates> snapshot() const override;
     void setMailConnector(bool on) override { gate_.setMailConnector(on); }
     void setListener(std::function<void()> listener) override;

@@ -20,6 +20,7 @@ struct WorkspaceState {
     QString noteTitle, noteBody, commandText;
     bool alwaysOnTop = false;
     bool accessibilityGranted = false;
+    bool microphoneMissing = false;  // the computer has no microphone at all
     bool checkingMac = false;
     std::optional<QString> macStatus;
     Json bluetooth = Json::object();

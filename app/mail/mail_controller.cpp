@@ -19,8 +19,8 @@ namespace {
 
 const QString kLoadFailed = QStringLiteral("Could not load mail. Check the backend.");
 const QString kNotRunning = QStringLiteral("Desktop mail isn’t running. Open your mail program, or tap Start Mail.");
-const QString kFetchNeedsHost = QStringLiteral("Desktop mail isn’t available on Linux yet.");
-const QString kNativeNeedsHost = QStringLiteral("That isn’t available on Linux yet.");
+const QString kFetchNeedsHost = QStringLiteral("Desktop mail can’t be read: Zivo’s mail service isn’t running.");
+const QString kNativeNeedsHost = QStringLiteral("Zivo’s mail service isn’t running.");
 const QString kNoBrowser = QStringLiteral("Zivo couldn’t open your browser.");
 const QString kSignInCancelled = QStringLiteral("Sign-in cancelled.");
 // Where a Google account lists the apps that may read it.
@@ -215,7 +215,23 @@ void MailController::dispose() {
 
 // --- load and check
 
+QCoro::Task<void> MailController::readDesktopMailStatus() {
+    bool answers = false;
+    try {
+        const HostAnswer answer = co_await callHost(QString::fromLatin1(method::kStatus), Json());
+        if (answer.kind == HostAnswer::Kind::Value) {
+            answers = json::memberIsTrue(answer.value, channels::mail::key::kInstalled);
+        }
+    } catch (...) {
+    }
+    if (disposed_ || answers == desktopMailAnswers_) co_return;
+    desktopMailAnswers_ = answers;
+    notify();
+}
+
 QCoro::Task<void> MailController::load() {
+    co_await readDesktopMailStatus();
+    if (disposed_) co_return;
     bool ok = true;
     try {
         Json answer = co_await ports_.request(QStringLiteral("/mail/state"), std::nullopt);
@@ -279,6 +295,8 @@ QCoro::Task<std::vector<MailItem>> MailController::checkMail(bool announce) {
     std::optional<QString> failure;
     try {
         std::optional<Json> desktop;
+        // An interpreter may have come or gone since the last check.
+        if (settingsNow().appleEnabled) co_await readDesktopMailStatus();
         if (appleEnabled()) desktop = co_await readDesktopMail();
         Json body = Json::object();
         if (desktop) body["apple"] = std::move(*desktop);

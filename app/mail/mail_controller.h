@@ -62,7 +62,8 @@ public:
 
     // --- what the assistant uses
     bool connected() const override;
-    bool appleEnabled() const override { return settingsNow().appleEnabled; }
+    // The desktop mail switch is on and something answers for desktop mail.
+    bool appleEnabled() const override { return desktopMailAnswers_ && settingsNow().appleEnabled; }
     std::optional<Json> context() const override;
     std::optional<Json> draft() const override { return draft_; }
     std::optional<Instant> lastFetch() const override { return lastCheck_; }
@@ -105,6 +106,9 @@ public:
     bool checking() const { return checking_; }
     const std::optional<QString>& problem() const { return problem_; }
     bool appleRunning() const { return appleRunning_; }
+    // The host's mail bridge has an interpreter to answer for desktop mail:
+    // only then is desktop mail offered.
+    bool desktopMailAnswers() const { return desktopMailAnswers_; }
     const std::optional<QString>& lastKey() const { return lastKey_; }
     const std::vector<assistant::MailItem>& held() const { return held_; }
     const std::optional<QString>& signingIn() const { return signingIn_; }
@@ -136,6 +140,8 @@ private:
     QCoro::Task<void> bringBack();
     QCoro::Task<std::optional<QString>> signIn(QString provider, std::optional<QString> loginHint);
     QCoro::Task<assistant::HostAnswer> callHost(QString method, Json arguments);
+    // Asks the bridge whether anything answers for desktop mail.
+    QCoro::Task<void> readDesktopMailStatus();
 
     Ports ports_;
     Json state_ = Json::object();
@@ -144,6 +150,7 @@ private:
     std::optional<QString> problem_;
     std::optional<Instant> lastCheck_;
     bool appleRunning_ = false;
+    bool desktopMailAnswers_ = false;
     std::optional<QString> appleError_;
     std::optional<QString> lastKey_;
     std::optional<Json> draft_;

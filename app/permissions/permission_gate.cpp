@@ -31,7 +31,8 @@ PermissionGate::~PermissionGate() {
     dispose();
 }
 
-QCoro::Task<bool> PermissionGate::start() {
+QCoro::Task<bool> PermissionGate::start(FeaturesOn features, QString dismissedHold) {
+    features_ = features;
     channel_.setMethodCallHandler([this](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
         if (call.method == QLatin1String(channels::permissions::app_method::kChanged)) {
             runInBackground(refresh(), QStringLiteral("permission status"));
@@ -40,7 +41,9 @@ QCoro::Task<bool> PermissionGate::start() {
     });
     co_await refresh();
     if (disposed_ || !snapshot_) co_return gated_;
-    if (snapshot_->allRequired() && !snapshot_->wrongLocation()) co_return gated_;
+    const QString hold = snapshot_->holdKey(features_);
+    const bool held = !hold.isEmpty() && hold != dismissedHold;
+    if (!held && !snapshot_->wrongLocation()) co_return gated_;
     gated_ = true;
     armPoll();
     notify();

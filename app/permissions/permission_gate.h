@@ -27,9 +27,11 @@ public:
     PermissionGate(engine::MessengerEnd& appEnd, platform::TimerSource& timers, QObject* parent = nullptr);
     ~PermissionGate() override;
 
-    // Reads the status; holds the user when a required permission is missing
-    // or the app runs from the wrong place. Answers `gated`.
-    QCoro::Task<bool> start();
+    // Reads the status; holds the user when a permission holds for the
+    // features on (`PermissionSnapshot::holding`), unless the user left the
+    // checklist before while the same held (`dismissedHold`, a `holdKey`),
+    // or when the app runs from the wrong place. Answers `gated`.
+    QCoro::Task<bool> start(FeaturesOn features, QString dismissedHold = {});
     QCoro::Task<void> refresh();
 
     // The user's actions; each sets `busy` while it runs and reads the status
@@ -47,6 +49,9 @@ public:
     void dispose();
 
     const std::optional<PermissionSnapshot>& currentSnapshot() const { return snapshot_; }
+    const FeaturesOn& features() const { return features_; }
+    // What holds now for the features given to `start`; empty when nothing.
+    QString holdKey() const { return snapshot_ ? snapshot_->holdKey(features_) : QString(); }
     bool gated() const { return gated_; }
     bool mailConnector() const { return mailConnector_; }
     bool alreadyOnTapped() const { return alreadyOnTapped_; }
@@ -74,6 +79,7 @@ private:
     platform::TimerSource& timers_;
     std::unique_ptr<platform::OneShotTimer> poll_;
     std::optional<PermissionSnapshot> snapshot_;
+    FeaturesOn features_;
     bool gated_ = false;
     bool mailConnector_ = false;
     bool alreadyOnTapped_ = false;

@@ -56,6 +56,8 @@ QString buttonOf(RowAction action) {
             return QStringLiteral("Restart Zivo");
         case RowAction::repair:
             return QStringLiteral("Repair");
+        case RowAction::unavailable:
+            return {};
     }
     return {};
 }
@@ -68,6 +70,11 @@ PermissionRow permissionRow(ZivoPermission permission, const PermissionSnapshot&
     row.permission = permission;
     row.title = QString::fromUtf8(words.title);
     if (snapshot.granted(permission)) return row;
+    if (permission == ZivoPermission::microphone && snapshot.microphoneMissing()) {
+        row.action = RowAction::unavailable;
+        row.text = QStringLiteral("No microphone was found. Plug one in to talk to Zivo.");
+        return row;
+    }
     row.action = actionOf(permission, snapshot, flags.alreadyOnTapped);
     row.button = buttonOf(row.action);
     row.text = QString::fromUtf8(words.text);
@@ -116,6 +123,8 @@ QString rowKey(const PermissionRow& row) {
             return QStringLiteral("permission-restart-") + name;
         case RowAction::repair:
             return QStringLiteral("permission-repair-") + name;
+        case RowAction::unavailable:
+            return QStringLiteral("permission-none-") + name;
     }
     return {};
 }

@@ -8,9 +8,11 @@
 
 namespace zivo::permissions {
 
-// What a checklist row's cell offers.
-enum class RowAction { granted, allow, openSettings, restart, repair };
-inline constexpr auto kRowActionNames = enumNames<RowAction>({"granted", "allow", "openSettings", "restart", "repair"});
+// What a checklist row's cell offers; `unavailable`: nothing to grant (no
+// microphone on the computer).
+enum class RowAction { granted, allow, openSettings, restart, repair, unavailable };
+inline constexpr auto kRowActionNames =
+    enumNames<RowAction>({"granted", "allow", "openSettings", "restart", "repair", "unavailable"});
 
 // The link under a row's text.
 enum class RowLink { none, alreadyOn, stillOffRestart };

@@ -1,5 +1,7 @@
 #include "app/permissions/permission_snapshot.h"
 
+#include <QStringList>
+
 namespace zivo::permissions {
 
 namespace {
@@ -59,6 +61,26 @@ std::vector<ZivoPermission> PermissionSnapshot::missing() const {
         if (isRequired(permission) && !granted(permission)) out.push_back(permission);
     }
     return out;
+}
+
+bool PermissionSnapshot::microphoneMissing() const {
+    return state(ZivoPermission::microphone) == u"noDevice";
+}
+
+std::vector<ZivoPermission> PermissionSnapshot::holding(const FeaturesOn& features) const {
+    std::vector<ZivoPermission> out;
+    const QString microphone = state(ZivoPermission::microphone);
+    const bool grantable = deniedBefore(ZivoPermission::microphone) || microphone == u"notDetermined";
+    if (features.handsFree && grantable) out.push_back(ZivoPermission::microphone);
+    return out;
+}
+
+QString PermissionSnapshot::holdKey(const FeaturesOn& features) const {
+    QStringList parts;
+    for (const ZivoPermission permission : holding(features)) {
+        parts.push_back(kZivoPermissionNames.name(permission) + u'=' + state(permission));
+    }
+    return parts.join(u',');
 }
 
 bool PermissionSnapshot::wrongLocation() const {

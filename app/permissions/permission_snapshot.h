@@ -16,6 +16,11 @@ enum class AccessibilityAction { none, allow, restart, repair };
 inline constexpr auto kAccessibilityActionNames =
     enumNames<AccessibilityAction>({"none", "allow", "restart", "repair"});
 
+// The features the user turned on that need a permission.
+struct FeaturesOn {
+    bool handsFree = false;  // listening for "Hi Zivo" from the start
+};
+
 // One reading of the host's status map; a new reading replaces the old.
 // Every field has its default whatever shape the map has.
 struct PermissionSnapshot {
@@ -35,6 +40,17 @@ struct PermissionSnapshot {
     // The required permissions not granted, in checklist order.
     std::vector<ZivoPermission> missing() const;
     bool allRequired() const { return missing().empty(); }
+    // The computer has no microphone at all: nothing to grant.
+    bool microphoneMissing() const;
+    // What holds the user at the checklist: permissions a feature that is on
+    // needs, not granted, and that the user can grant from it. Only the
+    // microphone qualifies, while hands-free is on and the sound server
+    // keeps it from Zivo: speech models and a notification server are
+    // programs to install, and keyboard control is an opt-in.
+    std::vector<ZivoPermission> holding(const FeaturesOn& features) const;
+    // The holding permissions with their states ("microphone=denied"), empty
+    // when none holds: what a dismissal of the checklist remembers.
+    QString holdKey(const FeaturesOn& features) const;
     // Runs from somewhere other than Applications (a known other place).
     bool wrongLocation() const;
     // The switch is on but this process cannot use it until it starts again.

@@ -5,6 +5,7 @@
 #include "app/supervision/backend_unit.h"
 #include "app/supervision/backend_version.h"
 #include "app/supervision/listening_socket_owner.h"
+#include "app/supervision/service_process.h"
 #include "platform/files/atomic_file.h"
 #include "platform/launch_agent/process_runner.h"
 #include "platform/launch_agent/systemd_user_agent.h"
@@ -67,12 +68,13 @@ std::shared_ptr<BackendManager> BackendManager::forThisUser(const BackendAddress
     Parts parts{BackendLocations::of(BackendLocations::inputsFromEnvironment()),
                 address,
                 std::make_shared<platform::SystemdUserAgent>(std::make_shared<platform::QtProcessRunner>(),
-                                                             QStringLiteral("com.zivo.backend.service")),
+                                                             QString::fromLatin1(kServiceUnit)),
                 std::make_shared<platform::QtChildLauncher>(),
                 std::make_shared<HttpBackendProbe>(address.base),
                 WaitClock(),
                 &listeningSocketOwnerOnThisMachine,
-                unsigned(::getuid())};
+                unsigned(::getuid()),
+                [](qint64 pid) { return processInUnitOnThisMachine(pid, QString::fromLatin1(kServiceUnit)); }};
     return std::make_shared<BackendManager>(std::move(parts));
 }
 
@@ -489,7 +491,12 @@ QString BackendManager::runningLine() const {
     if (!lastInfo_ || !info.contains("version")) version = QStringLiteral("unknown");
     switch (modeFor(info)) {
         case BackendMode::launchd:
-            return QStringLiteral("Running as a systemd user service · version %1 · starts when you log in.")
+            if (parts_.runsAsService && parts_.runsAsService(info.value("pid", qint64(0)))) {
+                return QStringLiteral("Running as a systemd user service · version %1 · starts when you log in.")
+                    .arg(version);
+            }
+            // The service is installed, but another backend holds the port.
+            return QStringLiteral("Running · version %1 · not the systemd user service, which is installed.")
                 .arg(version);
         case BackendMode::child:
             return QStringLiteral("Running while Zivo is open · version %1.").arg(version);

@@ -43,6 +43,8 @@ public:
         // The user that owns the socket listening on a port, if any.
         std::function<std::optional<unsigned>(int port)> listenerOwner;
         unsigned uid = 0;
+        // Whether a process runs as the user's backend service; none: never.
+        std::function<bool(qint64 pid)> runsAsService;
     };
 
     explicit BackendManager(Parts parts);

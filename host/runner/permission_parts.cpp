@@ -36,6 +36,24 @@ QString probeAccessibilityBus() {
     return QStringLiteral("other");
 }
 
+bool defaultSourceMuted() {
+    // Muted at the sound server, the microphone gives Zivo only silence.
+    const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+    if (pactl.isEmpty()) return false;
+    QProcess process;
+    // pactl's words in every language the user may run it in.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
+    process.start(pactl, {QStringLiteral("get-source-mute"), QStringLiteral("@DEFAULT_SOURCE@")});
+    if (!process.waitForFinished(1000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    return process.exitCode() == 0 && QString::fromUtf8(process.readAllStandardOutput()).trimmed() == u"Mute: yes";
+}
+
 bool openDesktopSettings(const QString& kind) {
     const QString panel = kind == QLatin1String("microphone")      ? QStringLiteral("sound")
                           : kind == QLatin1String("notifications") ? QStringLiteral("notifications")
@@ -60,6 +78,7 @@ PermissionParts desktopPermissionParts(std::int64_t ownPid) {
     // Asked of the server itself each time: Qt Multimedia's list stays empty
     // for good once the server was away more than a few seconds.
     parts.microphoneSource = [] { return platform::soundServerHasMicrophone(); };
+    parts.microphoneBlocked = &defaultSourceMuted;
     parts.speechModels = [] {
         const QDir folder(platform::dictationModelFolder());
         return folder.exists() && !folder.isEmpty();

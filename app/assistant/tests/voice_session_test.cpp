@@ -329,15 +329,40 @@ TEST_F(VoiceTest, EventsOfTheWrongKindChangeNothing) {
     EXPECT_EQ(buddy.speech, (std::vector<Json>{Json{{"state", "end"}}}));
 }
 
+// The fallback notice follows every reply the host cannot play in the cloud
+// voice; the conversation says it once, again only after the cloud voice
+// played or another failure came.
+TEST_F(VoiceTest, AVoiceFailureIsSaidOnceWhileItStands) {
+    const auto notices = [&] {
+        int count = 0;
+        for (const auto& message : state().messages) count += message.who == QStringLiteral("Notice");
+        return count;
+    };
+    const Json noKey = "ElevenLabs key is not configured on the backend. Using system voice instead.";
+    for (int reply = 0; reply < 3; ++reply) {
+        event("status", Json{{"text", "Speaking · system voice"}, {"enabled", false}, {"speaking", true}});
+        event("voiceError", noKey);
+        event("status", Json{{"text", "Voice is off"}, {"enabled", false}, {"speaking", false}});
+    }
+    EXPECT_EQ(notices(), 1);
+    event("voiceError", "Quota reached. Using system voice instead.");
+    EXPECT_EQ(notices(), 2);
+    event("voiceError", noKey);
+    EXPECT_EQ(notices(), 3);
+    event("status", Json{{"text", "Speaking · ElevenLabs"}, {"enabled", false}, {"speaking", true}});
+    event("voiceError", noKey);
+    EXPECT_EQ(notices(), 4);
+}
+
 TEST_F(VoiceTest, AHostWithoutTheVoiceChannelLeavesVoiceOff) {
     hostChannel.setMethodCallHandler(nullptr);
     run(model->toggleVoice(true));
     EXPECT_FALSE(state().voiceOn);
-    EXPECT_EQ(state().voiceStatus, "Talking to Zivo isn’t available on Linux yet.");
+    EXPECT_EQ(state().voiceStatus, "Zivo’s voice service isn’t running, so Zivo can’t listen.");
     // The preview falls back on the system voice; only its failure is said.
     run(model->previewVoice());
     EXPECT_EQ(buddy.systemPreviews, 1);
-    EXPECT_EQ(state().voiceStatus, "Talking to Zivo isn’t available on Linux yet.");
+    EXPECT_EQ(state().voiceStatus, "Zivo’s voice service isn’t running, so Zivo can’t listen.");
     buddy.systemVoiceFails = true;
     run(model->previewVoice());
     EXPECT_EQ(buddy.systemPreviews, 2);
@@ -347,7 +372,8 @@ TEST_F(VoiceTest, AHostWithoutTheVoiceChannelLeavesVoiceOff) {
     answers["start"] = Answer::Error;
     run(model->toggleTalk());
     EXPECT_FALSE(state().voiceOn);
-    EXPECT_EQ(state().voiceStatus, "Talking to Zivo isn’t available on Linux yet.");
+    // The host's own reason is what the user reads.
+    EXPECT_EQ(state().voiceStatus, "Listening didn’t start: refused.");
     // A host that plays the preview leaves the system voice alone.
     run(model->previewVoice());
     EXPECT_EQ(buddy.systemPreviews, 2);

@@ -41,8 +41,6 @@ constexpr char16_t kQr = 0xef6b;
 constexpr char16_t kCopy = 0xe14d;
 }  // namespace glyph
 
-const QString kBluetoothFailed = QStringLiteral("Bluetooth isn’t available on Linux yet.");
-
 QColor grey() {
     return QColor::fromRgba(kGreyText);
 }
@@ -155,15 +153,19 @@ void AddDeviceSheet::armRepaint() {
 
 QCoro::Task<void> AddDeviceSheet::native(QString method, Json argument) {
     const auto alive = alive_;
-    bool failed = false;
+    std::optional<QString> failure;
     try {
         const assistant::HostAnswer answer = co_await host_.call(method, std::move(argument));
-        failed = answer.kind != assistant::HostAnswer::Kind::Value;
+        if (answer.kind == assistant::HostAnswer::Kind::NotImplemented) {
+            failure = bluetoothFailureText(method, BluetoothFailure::noService);
+        } else if (answer.kind == assistant::HostAnswer::Kind::Error) {
+            failure = bluetoothFailureText(method, BluetoothFailure::refused, answer.message);
+        }
     } catch (...) {
-        failed = true;
+        failure = bluetoothFailureText(method, BluetoothFailure::unreachable);
     }
-    if (failed && *alive) {
-        error_ = kBluetoothFailed;
+    if (failure && *alive) {
+        error_ = *failure;
         rebuild();
     }
 }

@@ -300,6 +300,36 @@ TEST_F(HomeStartupTest, BehindTheGateListeningWaitsForMicrophoneAndSpeech) {
     EXPECT_EQ(s.voice.toggles, std::vector<bool>{true});
 }
 
+// Leaving the checklist keeps it away at later starts while the same holds;
+// once nothing holds, what holds later asks again.
+TEST_F(HomeStartupTest, ALeftChecklistStaysAwayUntilSomethingChanges) {
+    const QString key = QStringLiteral("permissions_dismissed");
+    s.w.preferences.values[QStringLiteral("hands_free_enabled")] = true;
+    s.gate.holds = true;
+    s.gate.states = states("denied", "granted");
+    s.startup.mount();
+    s.w.run(s.startup.permissionStep());
+    EXPECT_EQ(s.gate.startedHandsFree, true);
+    EXPECT_EQ(s.gate.startedDismissed, QString());
+    EXPECT_TRUE(s.w.model->state().gated);
+    s.startup.closePermissions();
+    zivo::testing::drainEvents();
+    EXPECT_EQ(s.w.preferences.texts[key], QStringLiteral("microphone=denied"));
+    // A later reading with the same hold brings nothing back.
+    s.gate.change(states("denied", "granted"));
+    EXPECT_FALSE(s.w.model->state().gated);
+
+    // The next start's step is given the dismissal and keeps the rooms.
+    s.w.run(s.startup.permissionStep());
+    EXPECT_EQ(s.gate.startedDismissed, QStringLiteral("microphone=denied"));
+    EXPECT_FALSE(s.w.model->state().gated);
+    // The microphone let through: the dismissal is forgotten.
+    s.gate.holds = false;
+    s.gate.change(states("granted", "granted"));
+    zivo::testing::drainEvents();
+    EXPECT_EQ(s.w.preferences.texts[key], QString());
+}
+
 TEST_F(HomeStartupTest, WithoutAHostSnapshotTheLineSaysNullAndTheServicesStart) {
     s.w.run(s.startup.permissionStep());
     EXPECT_EQ(s.surroundings.log,

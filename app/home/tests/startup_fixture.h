@@ -25,18 +25,21 @@ public:
 
 class FakeGate final : public PermissionGateApi {
 public:
-    QCoro::Task<bool> start() override {
+    QCoro::Task<bool> start(bool handsFree, QString dismissedHold) override {
         ++starts;
+        startedHandsFree = handsFree;
+        startedDismissed = dismissedHold;
         if (fails) throw std::runtime_error("the host went away");
-        shown = holds;
-        if (holds && listener) listener();
-        co_return holds;
+        shown = holds && hold != dismissedHold;
+        if (shown && listener) listener();
+        co_return shown;
     }
     bool gated() const override { return shown; }
     void close() override {
         shown = false;
         ++closes;
     }
+    QString holdKey() const override { return holds ? hold : QString(); }
     std::optional<PermissionStates> snapshot() const override { return states; }
     void setMailConnector(bool on) override { mailConnector = on; }
     void setListener(std::function<void()> then) override { listener = std::move(then); }
@@ -47,7 +50,10 @@ public:
         if (listener) listener();
     }
 
-    bool holds = false;  // what start finds
+    bool holds = false;                                  // what start finds
+    QString hold = QStringLiteral("microphone=denied");  // what holds, while it holds
+    std::optional<bool> startedHandsFree;
+    QString startedDismissed;
     bool shown = false;  // the checklist is shown
     int closes = 0;
     bool fails = false;

@@ -2,6 +2,7 @@
 #include "app/home/device_counts.h"
 #include "app/home/live_tail.h"
 #include "app/home/note_list_rules.h"
+#include "app/home/now_lines.h"
 #include "app/home/organic_voice.h"
 #include "app/ui/workspace_colours.h"
 
@@ -11,6 +12,46 @@
 
 namespace zivo::home {
 namespace {
+
+// "Right now" for each voice state: the host's line as it stands, and the
+// follow-up cue only while Zivo listens for the follow-up.
+TEST(NowVoiceLines, TheFollowUpCueOnlyWhileListening) {
+    using assistant::LivePhase;
+    struct Case {
+        const char* name;
+        bool voiceOn;
+        const char* mode;
+        bool micPaused;
+        bool speaking;
+        LivePhase phase;
+        const char* status;
+        bool cue;
+    };
+    const Case cases[] = {
+        {"off after a typed reply", false, "wake", false, false, LivePhase::followUp, "Voice is off", false},
+        {"off, nothing going on", false, "wake", false, false, LivePhase::idle, "Voice is off", false},
+        {"waiting for the wake phrase", true, "wake", false, false, LivePhase::idle, "Listening for Hi Zivo…", false},
+        {"wake, follow-up open", true, "wake", false, false, LivePhase::followUp, "Listening…", true},
+        {"talk, follow-up open", true, "talk", false, false, LivePhase::followUp, "Listening · Tell Zivo what to do",
+         true},
+        {"control, follow-up open", true, "control", false, false, LivePhase::followUp, "Listening…", true},
+        {"microphone held", true, "wake", true, false, LivePhase::followUp, "Listening…", false},
+        {"a reply playing", true, "wake", false, true, LivePhase::followUp, "Speaking · system voice", false},
+        {"thinking", true, "wake", false, false, LivePhase::thinking, "Thinking…", false},
+        {"no microphone", false, "wake", false, false, LivePhase::followUp, "No microphone is available.", false},
+    };
+    for (const Case& c : cases) {
+        assistant::HomeState state;
+        state.voiceOn = c.voiceOn;
+        state.mode = QString::fromLatin1(c.mode);
+        state.micPaused = c.micPaused;
+        state.speaking = c.speaking;
+        state.voiceStatus = QString::fromUtf8(c.status);
+        const NowVoiceLines lines = nowVoiceLines(state, c.phase);
+        EXPECT_EQ(lines.status, QString::fromUtf8(c.status)) << c.name;
+        EXPECT_EQ(lines.followUpCue, c.cue) << c.name;
+    }
+}
 
 TEST(NoteRules, SearchIgnoresCaseAndKeepsOrder) {
     const Json notes = Json::parse(R"([{"id": 3, "title": "Shopping", "body": "buy oat milk"},

@@ -258,6 +258,8 @@ void HomeWorkspace::layoutBody(bool force) {
     body_ = body;
     bodyHost_->layout()->addWidget(body);
     body->show();
+    // Typing goes to the command field from the moment the home room shows.
+    if (command_) command_->field()->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {

@@ -1,6 +1,7 @@
 #include "app/home/views/now_panel.h"
 
 #include "app/home/icons.h"
+#include "app/home/now_lines.h"
 #include "app/home/views/live_transcript.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
@@ -83,13 +84,14 @@ NowPanel::NowPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(mode
 
 void NowPanel::refresh() {
     const assistant::HomeState& s = model_.home();
-    status_->setText(s.voiceStatus);
+    const NowVoiceLines voice = nowVoiceLines(s, model_.homeModel().live().phase());
+    status_->setText(voice.status);
     transcript_->setText(s.transcript);
     const WorkspaceState& w = model_.state();
     memoryRow_->setVisible(w.memoryEnabled);
     memoryDot_->setColour(QColor::fromRgba(w.memoryCapturing ? ui::colour::kOrange : ui::colour::kGrey));
     memoryText_->setText(w.memoryCapturing ? QStringLiteral("Memory on") : QStringLiteral("Memory paused"));
-    followUp_->setVisible(model_.homeModel().live().phase() == assistant::LivePhase::followUp);
+    followUp_->setVisible(voice.followUpCue);
     footer_->setText(s.muted          ? QStringLiteral("Voice muted · replies show as text")
                      : s.speakReplies ? QStringLiteral("Zivo answers out loud")
                                       : QStringLiteral("Zivo answers spoken requests out loud"));

@@ -162,6 +162,9 @@ void WorkspaceHeader::refresh() {
     connection_->setAccessibleName(tip);
     connection_->setEnabled(!s.busy);
 
+    // Without a microphone the voice controls say so where they are.
+    const bool noMicrophone = model_.state().microphoneMissing;
+    const QString noMicrophoneText = QStringLiteral("No microphone was found");
     const bool talking = s.voiceOn && s.mode == u"talk";
     const QString talkText = talking ? QStringLiteral("Stop talking") : QStringLiteral("Talk to Zivo");
     const char16_t talkGlyph = talking ? icon::kStopCircle : icon::kWave;
@@ -173,7 +176,8 @@ void WorkspaceHeader::refresh() {
     }
     talkCompact_->setVisible(compact);
     talkCompact_->setGlyph(talkGlyph);
-    talkCompact_->setToolTip(talkText);
+    talkWide_->setToolTip(noMicrophone ? noMicrophoneText : QString());
+    talkCompact_->setToolTip(noMicrophone ? noMicrophoneText : talkText);
     talkCompact_->setAccessibleName(talkText);
     talkCompact_->setFill(themeColours(this).primary);
 
@@ -190,6 +194,11 @@ void WorkspaceHeader::refresh() {
         control_->setColour(QColor());
     }
     wakeHint_->setVisible(!compact);
+    wakeHint_->setText(noMicrophone ? QStringLiteral("No microphone") : QStringLiteral("“Hi Zivo”"));
+    const QString handsFreeText =
+        noMicrophone ? noMicrophoneText : QStringLiteral("Hands-free: say “Hi Zivo” any time");
+    handsFree_->setToolTip(handsFreeText);
+    handsFree_->setAccessibleName(handsFreeText);
     handsFree_->setChecked(s.voiceOn && s.mode == u"wake");
 }
 

@@ -1,3 +1,4 @@
+#include "app/mail/mail_room_rules.h"
 #include "app/mail/tests/mail_fakes.h"
 #include "testing/qt/qt_test_support.h"
 
@@ -85,7 +86,8 @@ TEST(MailControllerTest, TheDesktopFetchDecidesWhatTheCheckSends) {
     };
     const Json message = Json{{"id", "<1@x>"}, {"subject", "Hi"}, {"me", true}};
     const std::vector<Case> cases = {
-        {"no bridge", std::nullopt, std::nullopt, QStringLiteral("Desktop mail isn’t available on Linux yet.")},
+        {"no bridge", std::nullopt, std::nullopt,
+         QStringLiteral("Desktop mail can’t be read: Zivo’s mail service isn’t running.")},
         {"host error", FakeMailHost::error("Mail timed out."), std::nullopt, QStringLiteral("Mail timed out.")},
         {"not running", FakeMailHost::value(Json{{"running", false}}), std::nullopt,
          QStringLiteral("Desktop mail isn’t running. Open your mail program, or tap Start Mail.")},
@@ -115,6 +117,58 @@ TEST(MailControllerTest, TheDesktopFetchDecidesWhatTheCheckSends) {
         EXPECT_EQ(f.controller.appleMailError(), c.error) << c.name;
         EXPECT_EQ(f.controller.problem(), std::nullopt) << c.name;
     }
+}
+
+// Desktop mail counts only where a mail interpreter answers for it: the
+// switch, the sources the room can filter by, being connected, and the
+// check's fetch all leave it out otherwise.
+TEST(MailControllerTest, DesktopMailCountsOnlyWithAnInterpreter) {
+    struct Case {
+        const char* name;
+        bool bridge;
+        bool interpreter;
+        bool switchOn;
+        bool offered;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"interpreter, switch on", true, true, true, true, true},
+        {"interpreter, switch off", true, true, false, true, false},
+        {"no interpreter, switch on", true, false, true, false, false},
+        {"no interpreter, switch off", true, false, false, false, false},
+        {"no mail bridge, switch on", false, false, true, false, false},
+    };
+    const Json desktop = Json{{"id", "apple:desktop"}, {"kind", "apple"}, {"email", "Desktop mail"}};
+    for (const Case& c : cases) {
+        MailFixture f;
+        f.host.bridge = c.bridge;
+        f.host.interpreter = c.interpreter;
+        const Json state =
+            mailState(Json{{"apple_enabled", c.switchOn}}, Json::array({desktop, imapAccount("a@x.org")}));
+        f.reply(kState, {{state}});
+        runTask(f.controller.load());
+        EXPECT_EQ(f.controller.desktopMailAnswers(), c.offered) << c.name;
+        EXPECT_EQ(f.controller.appleEnabled(), c.counted) << c.name;
+        std::vector<std::string> sources;
+        for (const Json& source : mailSources(f.controller.accounts(), f.controller.appleEnabled())) {
+            sources.push_back(source.value("id", std::string()));
+        }
+        const std::vector<std::string> expected = c.counted ? std::vector<std::string>{"apple:desktop", "imap:a@x.org"}
+                                                            : std::vector<std::string>{"imap:a@x.org"};
+        EXPECT_EQ(sources, expected) << c.name;
+        f.host.answers["fetch"] = {FakeMailHost::value(Json{{"running", true}, {"messages", Json::array()}})};
+        f.reply(kCheck, {{checkAnswer(Json::array(), state)}});
+        runTask(f.controller.checkMail());
+        EXPECT_EQ(f.host.calls.size(), c.counted ? 1u : 0u) << c.name;
+        EXPECT_EQ(f.sent.back().body->contains("apple"), c.counted) << c.name;
+    }
+    // Without other accounts, desktop mail alone connects only with an
+    // interpreter.
+    MailFixture alone;
+    alone.host.interpreter = false;
+    alone.reply(kState, {{mailState(Json{{"apple_enabled", true}})}});
+    runTask(alone.controller.load());
+    EXPECT_FALSE(alone.controller.connected());
 }
 
 TEST(MailControllerTest, AFailedCheckSaysWhyAndDeliversNothing) {
@@ -300,7 +354,7 @@ TEST(MailControllerTest, RunNativeCarriesOutWhatTheAnswerAsks) {
          std::nullopt,
          false,
          {{"openMail", Json()}},
-         QStringLiteral("That isn’t available on Linux yet.")},
+         QStringLiteral("Zivo’s mail service isn’t running.")},
         {"host error",
          Json{{"open_url", "mailto:a@b.c"}},
          FakeMailHost::error("No handler for mailto."),
@@ -345,7 +399,7 @@ TEST(MailControllerTest, SendingNeedsAWaitingDraftAndForgetsItWhateverHappens) {
         {"no bridge",
          {Json{{"native", Json{{"op", "send_reply"}, {"id", "<1@x>"}, {"body", "Yes!"}}}}},
          std::nullopt,
-         "Your mail program couldn’t send it. That isn’t available on Linux yet."},
+         "Your mail program couldn’t send it. Zivo’s mail service isn’t running."},
         {"mailto",
          {Json{{"reply", "I opened your reply as a draft. Press Send there."}, {"open_url", "mailto:ann%40x.com"}}},
          FakeMailHost::value(true),

@@ -45,6 +45,13 @@ struct Sent {
 class FakeMailHost final : public MailHost {
 public:
     QCoro::Task<HostAnswer> call(QString method, Json arguments) override {
+        // Whether an interpreter answers for desktop mail, asked at every
+        // load and check: counted apart from the calls the tests follow.
+        if (method == u"status" && !answers.contains(method)) {
+            ++statusCalls;
+            if (!bridge) co_return HostAnswer{HostAnswer::Kind::NotImplemented, {}, {}};
+            co_return value(Json{{"running", interpreter}, {"installed", interpreter}});
+        }
         calls.push_back({method, arguments});
         auto& queue = answers[method];
         HostAnswer answer;
@@ -61,6 +68,9 @@ public:
 
     std::map<QString, std::deque<HostAnswer>> answers;
     std::vector<std::pair<QString, Json>> calls;
+    bool bridge = true;       // the host has a mail bridge at all
+    bool interpreter = true;  // a mail interpreter answers for desktop mail
+    int statusCalls = 0;
 };
 
 // A `/mail/state` answer with the given settings and accounts.

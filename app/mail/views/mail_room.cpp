@@ -618,6 +618,13 @@ QWidget* MailRoom::draftCard(const Json& draft) {
 
 void MailRoom::buildApple(QVBoxLayout* column) {
     QWidget* parent = column->parentWidget();
+    // Desktop mail is offered only where a mail interpreter answers for it.
+    if (!controller_.desktopMailAnswers()) {
+        column->addWidget(plain(QStringLiteral("Desktop mail isn’t offered: no mail program on this computer answers "
+                                               "Zivo. Connect Gmail, Outlook or IMAP below."),
+                                parent, kGrey, QStringLiteral("mail-apple-none")));
+        return;
+    }
     const bool on = controller_.appleEnabled();
     QCheckBox* apple = switchRow(QStringLiteral("Desktop mail · works now"),
                                  QStringLiteral("Reads every account in your desktop mail program: Gmail, Outlook, "

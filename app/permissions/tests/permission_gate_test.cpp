@@ -14,9 +14,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Json status(const char* speech = "granted", const char* location = "applications") {
-    return Json{{"microphone", "granted"},
-                {"speech", speech},
+// Hands-free listening on: what the checklist may hold the user for.
+const FeaturesOn kHandsFree{true};
+
+Json status(const char* microphone = "granted", const char* location = "applications") {
+    return Json{{"microphone", microphone},
+                {"speech", "granted"},
                 {"accessibility", "granted"},
                 {"notifications", "granted"},
                 {"location", {{"kind", location}}}};
@@ -93,7 +96,7 @@ TEST_F(PermissionGateTest, AHostThatGivesNoReadingNeverHoldsTheUser) {
         platform::FakeTimerSource t;
         PermissionGate g{m.appEnd(), t};
         zivo::testing::LogCapture log;
-        EXPECT_FALSE(zivo::testing::runTask(g.start()));
+        EXPECT_FALSE(zivo::testing::runTask(g.start(kHandsFree)));
         EXPECT_FALSE(g.currentSnapshot());
         EXPECT_FALSE(g.gated());
         EXPECT_EQ(log.countStartingWith(QStringLiteral("Zivo permissions: ")), c.logged ? 1 : 0);
@@ -111,7 +114,7 @@ TEST_F(PermissionGateTest, GatesOnAMissingPermissionOrTheWrongPlaceAndPollsOnlyW
     };
     const Case cases[] = {
         {"all granted in Applications", status(), false},
-        {"speech denied", status("denied"), true},
+        {"microphone blocked", status("denied"), true},
         {"translocated with all granted", status("granted", "translocated"), true},
         {"place unknown", status("granted", "unknown"), false},
     };
@@ -120,7 +123,7 @@ TEST_F(PermissionGateTest, GatesOnAMissingPermissionOrTheWrongPlaceAndPollsOnlyW
         answers[QStringLiteral("status")] = Answer::of(c.status);
         calls.clear();
         PermissionGate g{messenger.appEnd(), timers};
-        EXPECT_EQ(zivo::testing::runTask(g.start()), c.gated);
+        EXPECT_EQ(zivo::testing::runTask(g.start(kHandsFree)), c.gated);
         EXPECT_EQ(g.gated(), c.gated);
         timers.advance(3s);
         zivo::testing::drainEvents();
@@ -134,9 +137,48 @@ TEST_F(PermissionGateTest, GatesOnAMissingPermissionOrTheWrongPlaceAndPollsOnlyW
     }
 }
 
+// The checklist holds only for a permission a feature that is on needs and
+// the user can grant there; a dismissal keeps it away while the same holds.
+TEST_F(PermissionGateTest, OnlyAGrantableNeedOfAFeatureThatIsOnHolds) {
+    const auto with = [](const char* key, const char* state) {
+        Json s = status();
+        s[key] = state;
+        return s;
+    };
+    struct Case {
+        const char* name;
+        Json status;
+        bool handsFree;
+        const char* dismissed;
+        bool gated;
+        const char* hold;
+    };
+    const Case cases[] = {
+        {"no microphone on the computer", with("microphone", "noDevice"), true, "", false, ""},
+        {"microphone blocked, hands-free on", with("microphone", "denied"), true, "", true, "microphone=denied"},
+        {"microphone not asked yet", with("microphone", "notDetermined"), true, "", true, "microphone=notDetermined"},
+        {"microphone blocked, hands-free off", with("microphone", "denied"), false, "", false, ""},
+        {"keyboard control left off", with("accessibility", "denied"), true, "", false, ""},
+        {"no speech model", with("speech", "denied"), true, "", false, ""},
+        {"no notification server", with("notifications", "denied"), true, "", false, ""},
+        {"left before for the same", with("microphone", "denied"), true, "microphone=denied", false,
+         "microphone=denied"},
+        {"left before for another", with("microphone", "denied"), true, "microphone=notDetermined", true,
+         "microphone=denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers[QStringLiteral("status")] = Answer::of(c.status);
+        PermissionGate g{messenger.appEnd(), timers};
+        EXPECT_EQ(zivo::testing::runTask(g.start(FeaturesOn{c.handsFree}, QString::fromLatin1(c.dismissed))), c.gated);
+        EXPECT_EQ(g.holdKey(), QString::fromLatin1(c.hold));
+        g.dispose();
+    }
+}
+
 TEST_F(PermissionGateTest, ANewReadingWhileGatedNeverLetsTheUserThroughByItself) {
     answers[QStringLiteral("status")] = Answer::of(status("denied"));
-    ASSERT_TRUE(zivo::testing::runTask(gate.start()));
+    ASSERT_TRUE(zivo::testing::runTask(gate.start(kHandsFree)));
     answers[QStringLiteral("status")] = Answer::of(status());
     timers.advance(1s);
     ASSERT_TRUE(zivo::testing::waitUntil([&] { return gate.currentSnapshot()->allRequired(); }));
@@ -145,7 +187,7 @@ TEST_F(PermissionGateTest, ANewReadingWhileGatedNeverLetsTheUserThroughByItself)
 
 TEST_F(PermissionGateTest, TheHostsChangedEventReadsAgainEvenWhenNotGated) {
     answers[QStringLiteral("status")] = Answer::of(status());
-    ASSERT_FALSE(zivo::testing::runTask(gate.start()));
+    ASSERT_FALSE(zivo::testing::runTask(gate.start(kHandsFree)));
     answers[QStringLiteral("status")] = Answer::of(status("denied"));
     host.invokeMethod(QStringLiteral("changed"));
     EXPECT_TRUE(zivo::testing::waitUntil([&] { return !gate.currentSnapshot()->allRequired(); }));
@@ -161,26 +203,26 @@ TEST_F(PermissionGateTest, TheHostsChangedEventReadsAgainEvenWhenNotGated) {
 
 TEST_F(PermissionGateTest, AFailedReadingKeepsThePreviousOne) {
     answers[QStringLiteral("status")] = Answer::of(status("denied"));
-    zivo::testing::runTask(gate.start());
+    zivo::testing::runTask(gate.start(kHandsFree));
     for (const Answer& next : {Answer::failure("gone"), Answer::of(nullptr), Answer::missing()}) {
         answers[QStringLiteral("status")] = next;
         zivo::testing::runTask(gate.refresh());
         ASSERT_TRUE(gate.currentSnapshot());
-        EXPECT_EQ(gate.currentSnapshot()->state(ZivoPermission::speech), QStringLiteral("denied"));
+        EXPECT_EQ(gate.currentSnapshot()->state(ZivoPermission::microphone), QStringLiteral("denied"));
     }
 }
 
 TEST_F(PermissionGateTest, ActionsSendTheirKindAndReadTheStatusAgain) {
     answers[QStringLiteral("status")] = Answer::of(status("notDetermined"));
-    zivo::testing::runTask(gate.start());
+    zivo::testing::runTask(gate.start(kHandsFree));
     // The request's own answer is taken at once; the reading after it wins.
     answers[QStringLiteral("request")] = Answer::of(status());
     answers[QStringLiteral("status")] = Answer::of(status("denied"));
     std::vector<bool> busy;
     QObject::connect(&gate, &PermissionGate::changed, [&] { busy.push_back(gate.busy()); });
-    zivo::testing::runTask(gate.allow(ZivoPermission::speech));
-    EXPECT_EQ(calls[calls.size() - 2], (std::pair{QStringLiteral("request"), Json{{"kind", "speech"}}}));
-    EXPECT_EQ(gate.currentSnapshot()->state(ZivoPermission::speech), QStringLiteral("denied"));
+    zivo::testing::runTask(gate.allow(ZivoPermission::microphone));
+    EXPECT_EQ(calls[calls.size() - 2], (std::pair{QStringLiteral("request"), Json{{"kind", "microphone"}}}));
+    EXPECT_EQ(gate.currentSnapshot()->state(ZivoPermission::microphone), QStringLiteral("denied"));
     ASSERT_FALSE(busy.empty());
     EXPECT_TRUE(busy.front());
     EXPECT_FALSE(gate.busy());
@@ -199,7 +241,7 @@ TEST_F(PermissionGateTest, ActionsSendTheirKindAndReadTheStatusAgain) {
 
 TEST_F(PermissionGateTest, TheMoveShowsTheHostsSentenceUntilAMoveSucceeds) {
     answers[QStringLiteral("status")] = Answer::of(status("granted", "translocated"));
-    zivo::testing::runTask(gate.start());
+    zivo::testing::runTask(gate.start(kHandsFree));
     struct Step {
         const char* name;
         Answer answer;
@@ -228,7 +270,7 @@ TEST_F(PermissionGateTest, TheMoveShowsTheHostsSentenceUntilAMoveSucceeds) {
 TEST_F(PermissionGateTest, RowsListMailOnlyWithItsConnectorAndHelpFollowsTheTap) {
     answers[QStringLiteral("status")] =
         Answer::of(Json{{"accessibility", "notDetermined"}, {"ax", {{"trusted", false}}}});
-    zivo::testing::runTask(gate.start());
+    zivo::testing::runTask(gate.start(kHandsFree));
     EXPECT_EQ(gate.rows().size(), 5u);
     const int before = told;
     gate.setMailConnector(true);

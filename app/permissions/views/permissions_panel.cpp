@@ -165,8 +165,8 @@ void PermissionsPanel::rebuild() {
     QObject::connect(back, &QPushButton::clicked, this, [this] { skip_(); });
     bar->addWidget(back);
     if (!heading.allSet) {
-        auto* note = ui::sheetText(QStringLiteral("Zivo asks again next time."), 11, QFont::Normal, c.onSurfaceVariant,
-                                   1.0, content_);
+        auto* note = ui::sheetText(QStringLiteral("Zivo asks again when something changes."), 11, QFont::Normal,
+                                   c.onSurfaceVariant, 1.0, content_);
         note->setObjectName(QStringLiteral("permissions-note"));
         note->setWordWrap(false);
         bar->addWidget(note);
@@ -231,7 +231,11 @@ QWidget* PermissionsPanel::rowWidget(int index) {
     cell->setFixedHeight(34);
     auto* cellRow = new QHBoxLayout(cell);
     cellRow->setContentsMargins(0, 0, 0, 0);
-    if (row.action == RowAction::granted) {
+    if (row.action == RowAction::unavailable) {
+        auto* none = ui::sheetText(QStringLiteral("Not found"), 12, QFont::DemiBold, c.onSurfaceVariant, 1.0, cell);
+        none->setObjectName(rowKey(row));
+        cellRow->addWidget(none);
+    } else if (row.action == RowAction::granted) {
         auto* ok = ui::glyphLabel(window::materialIconFamily(), glyph::kCheckCircle, QColor::fromRgba(kAllowedGreen),
                                   24, cell);
         ok->setObjectName(rowKey(row));
@@ -265,6 +269,7 @@ QWidget* PermissionsPanel::rowWidget(int index) {
                     runInBackground(gate_.repairAccessibility(), QStringLiteral("repair keyboard control"));
                     break;
                 case RowAction::granted:
+                case RowAction::unavailable:
                     break;
             }
         });

@@ -1,6 +1,7 @@
 #include "app/supervision/backend_address.h"
 #include "app/supervision/backend_locations.h"
 #include "app/supervision/listening_socket_owner.h"
+#include "app/supervision/service_process.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,21 @@ TEST(ListeningSocketOwner, ReadsTheListenerOfThePort) {
     EXPECT_FALSE(listeningSocketOwner(table, 41200));  // only a connection from that port
     EXPECT_FALSE(listeningSocketOwner(table, 80));     // another interface
     EXPECT_FALSE(listeningSocketOwner(QStringLiteral("garbage\n1 2 3\n"), 8766));
+}
+
+// The service's processes sit in a control group named after its unit.
+TEST(CgroupInUnit, FindsTheUnitAmongThePathsFolders) {
+    const QString unit = QStringLiteral("com.zivo.backend.service");
+    EXPECT_TRUE(cgroupInUnit(
+        QStringLiteral("0::/user.slice/user-1000.slice/user@1000.service/app.slice/com.zivo.backend.service\n"), unit));
+    EXPECT_TRUE(cgroupInUnit(QStringLiteral("12:pids:/user.slice\n1:name=systemd:/user.slice/user@1000.service/"
+                                            "com.zivo.backend.service\n"),
+                             unit));
+    // A terminal's backend, a unit of a similar name, nothing readable.
+    EXPECT_FALSE(cgroupInUnit(
+        QStringLiteral("0::/user.slice/user-1000.slice/user@1000.service/app.slice/vte-spawn-1.scope\n"), unit));
+    EXPECT_FALSE(cgroupInUnit(QStringLiteral("0::/user.slice/com.zivo.backend.service.old\n"), unit));
+    EXPECT_FALSE(cgroupInUnit(QString(), unit));
 }
 
 }  // namespace

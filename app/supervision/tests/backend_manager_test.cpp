@@ -59,6 +59,22 @@ TEST_F(BackendManagerTest, AnUpToDateBackendIsLeftRunningEvenWhenTheHelperWasRem
     EXPECT_TRUE(children->started.empty());
 }
 
+// Only the service's own process is said to run as the service: a backend
+// started by hand holds the port while the unit file is there.
+TEST_F(BackendManagerTest, AnotherBackendOnThePortIsNotCalledTheService) {
+    writeFile(locations.unitPath, "[Service]\n");
+    port->runAs(kShipped, 9);
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    EXPECT_EQ(manager->currentMode(), BackendMode::launchd);
+    EXPECT_EQ(manager->statusText(),
+              QStringLiteral("Running · version 1.2.0 · not the systemd user service, which is installed."));
+    port->runAs(kShipped, kServicePid);
+    runTask(manager->ensure());
+    EXPECT_EQ(manager->statusText(),
+              QStringLiteral("Running as a systemd user service · version 1.2.0 · starts when you log in."));
+}
+
 TEST_F(BackendManagerTest, ABackendWithoutVersionIsReplacedByTheService) {
     port->runAs(QStringLiteral("1.2.0+0123456789"), 9);
     port->hasVersionPath = false;

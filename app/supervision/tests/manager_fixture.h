@@ -33,6 +33,8 @@ public:
 };
 
 inline const QString kShipped = QStringLiteral("1.2.0+0123456789");
+// The process the service manager runs as the backend service.
+inline constexpr qint64 kServicePid = 77;
 
 // A manager over a temporary home and bundle, the in-memory agent, children
 // that never run and a port the test plays; its clock runs a thousand times
@@ -49,8 +51,9 @@ protected:
         // A bootstrap that succeeds starts the service's backend; a bootout
         // ends it.
         agent->onCall = [this](const QString& call) {
-            if (call == u"bootstrap" && agent->bootstrapSucceeds) port->runAs(serviceVersion, 77);
-            if (call == u"bootout" && port->running && port->running->value("pid", 0) == 77) port->running.reset();
+            if (call == u"bootstrap" && agent->bootstrapSucceeds) port->runAs(serviceVersion, kServicePid);
+            if (call == u"bootout" && port->running && port->running->value("pid", 0) == kServicePid)
+                port->running.reset();
         };
         children->onChange = [this](const platform::FakeChildLauncher::Record& child) {
             if (child.stopped || child.terminated || child.ended) {
@@ -62,8 +65,15 @@ protected:
     }
 
     std::shared_ptr<BackendManager> makeManager(std::optional<unsigned> listener = std::nullopt) {
-        BackendManager::Parts parts{
-            locations, BackendAddress{}, agent, children, port, clock, [listener](int) { return listener; }, 1000};
+        BackendManager::Parts parts{locations,
+                                    BackendAddress{},
+                                    agent,
+                                    children,
+                                    port,
+                                    clock,
+                                    [listener](int) { return listener; },
+                                    1000,
+                                    [](qint64 pid) { return pid == kServicePid; }};
         auto made = std::make_shared<BackendManager>(std::move(parts));
         made->addListener([this, raw = made.get()] {
             changes.push_back(raw->statusText() + QStringLiteral(" [") + kBackendModeNames.name(raw->currentMode()) +

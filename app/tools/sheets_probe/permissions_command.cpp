@@ -94,7 +94,8 @@ int runPermissions(const probe::ProbeArgs& args) {
     PermissionGate gate(messenger.appEnd(), timers);
     gate.setMailConnector(args.flag(QStringLiteral("--mail-connector")));
     bool gated = false;
-    if (const auto error = runToEnd([&]() -> QCoro::Task<void> { gated = co_await gate.start(); }()))
+    if (const auto error =
+            runToEnd([&]() -> QCoro::Task<void> { gated = co_await gate.start(permissions::FeaturesOn{true}); }()))
         return fail(*error);
     if (args.flag(QStringLiteral("--already-on"))) gate.alreadyOn();
     if (args.flag(QStringLiteral("--repaired"))) {

@@ -1,6 +1,7 @@
 #include "app/tools/supervision_probe/probe_manager.h"
 
 #include "app/supervision/listening_socket_owner.h"
+#include "app/supervision/service_process.h"
 #include "platform/launch_agent/doubles/in_memory_launch_agent.h"
 #include "platform/launch_agent/systemd_user_agent.h"
 
@@ -53,7 +54,7 @@ std::shared_ptr<BackendManager> probeManager(const zivo::probe::ProbeArgs& args)
     std::shared_ptr<platform::LaunchAgentControl> agent;
     if (agentName == u"system") {
         agent = std::make_shared<platform::SystemdUserAgent>(std::make_shared<platform::QtProcessRunner>(),
-                                                             QStringLiteral("com.zivo.backend.service"));
+                                                             QString::fromLatin1(kServiceUnit));
     } else if (agentName == u"failing") {
         auto failing = std::make_shared<platform::InMemoryLaunchAgent>();
         failing->bootstrapSucceeds = false;
@@ -64,10 +65,11 @@ std::shared_ptr<BackendManager> probeManager(const zivo::probe::ProbeArgs& args)
         return nullptr;
     }
     const BackendAddress& at = std::get<BackendAddress>(address);
-    auto manager = std::make_shared<BackendManager>(
-        BackendManager::Parts{BackendLocations::of(inputs), at, agent, std::make_shared<platform::QtChildLauncher>(),
-                              std::make_shared<HttpBackendProbe>(at.base), WaitClock(),
-                              &listeningSocketOwnerOnThisMachine, unsigned(::getuid())});
+    auto manager = std::make_shared<BackendManager>(BackendManager::Parts{
+        BackendLocations::of(inputs), at, agent, std::make_shared<platform::QtChildLauncher>(),
+        std::make_shared<HttpBackendProbe>(at.base), WaitClock(), &listeningSocketOwnerOnThisMachine,
+        unsigned(::getuid()),
+        [](qint64 pid) { return processInUnitOnThisMachine(pid, QString::fromLatin1(kServiceUnit)); }});
     manager->addListener([raw = manager.get()] {
         printJson(Json{{"status", json::fromQString(raw->statusText())},
                        {"mode", json::fromQString(kBackendModeNames.name(raw->currentMode()))}});

@@ -89,15 +89,14 @@ void waitWhileBusy(const assistant::HomeModel& home, int limitMs) {
     while (home.state().busy && waited.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// A host whose status misses the speech permission, so the gate holds.
-const Json kGatedStatus = Json{{"status",
-                                {{"microphone", "granted"},
-                                 {"speech", "notDetermined"},
-                                 {"accessibility", "granted"},
-                                 {"notifications", "granted"}}}};
+// A host whose sound server keeps the microphone from Zivo, so the gate
+// holds while hands-free listening is on.
+const Json kGatedStatus = Json{
+    {"status",
+     {{"microphone", "denied"}, {"speech", "granted"}, {"accessibility", "granted"}, {"notifications", "granted"}}}};
 
 QCoro::Task<void> startGate(home::HomeSession& session) {
-    const bool gated = co_await session.permissions().start();
+    const bool gated = co_await session.permissions().start(true, QString());
     session.model().change([gated](home::WorkspaceState& s) { s.gated = gated; });
 }
 

@@ -40,7 +40,9 @@ void ExecutorKinds::runWorkflow(const engine::EncodableMap& action, Answer answe
     const QString name = optionalTextField(action, "name").value_or(QString());
     const std::optional<QString> program = workflowProgramPath(name, s_.workflowsFolder);
     const QFileInfo file(program.value_or(QString()));
-    if (!program || !file.isFile() || !file.isExecutable()) return answer(refuse(sentence::kNoWorkflow));
+    if (!program || !file.isFile() || !file.isExecutable()) {
+        return answer(ZivoMacActions::answer(false, noWorkflow(shownFolder(s_.workflowsFolder, s_.home))));
+    }
 
     const Confirmation question{workflowConfirmTitle(name), QString::fromUtf8(sentence::kConfirmText),
                                 QString::fromUtf8(sentence::kConfirmCancel), QString::fromUtf8(sentence::kConfirmRun)};

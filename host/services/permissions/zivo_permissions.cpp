@@ -66,7 +66,7 @@ QString ZivoPermissions::requirement() const {
 
 std::optional<bool> ZivoPermissions::granted(const QString& kind) const {
     if (kind == QLatin1String(key::kAccessibility)) return optedIn();
-    if (kind == QLatin1String(key::kMicrophone)) return yes(parts_.microphoneSource);
+    if (kind == QLatin1String(key::kMicrophone)) return microphoneState() == u"granted";
     if (kind == QLatin1String(key::kSpeech)) return yes(parts_.speechModels);
     return std::nullopt;
 }
@@ -88,7 +88,7 @@ EncodableMap ZivoPermissions::status() {
         return QString::fromLatin1(granted ? "granted" : otherwise);
     };
     channels::permissions::Status answer;
-    answer.microphone = word(yes(parts_.microphoneSource), "denied");
+    answer.microphone = microphoneState();
     answer.speech = word(yes(parts_.speechModels), "denied");
     answer.notifications = word(yes(parts_.notificationServer), "denied");
     answer.accessibility = word(facts.usable, "denied");
@@ -111,6 +111,12 @@ EncodableMap ZivoPermissions::status() {
     answer.locationPath = parts_.executablePath;
     answer.noPrompt = parts_.noPrompt;
     return answer.toMap();
+}
+
+QString ZivoPermissions::microphoneState() const {
+    // No microphone at all is nothing to grant: a state of its own.
+    if (!yes(parts_.microphoneSource)) return QStringLiteral("noDevice");
+    return yes(parts_.microphoneBlocked) ? QStringLiteral("denied") : QStringLiteral("granted");
 }
 
 bool ZivoPermissions::keyboardControlTrusted(bool prompt) {

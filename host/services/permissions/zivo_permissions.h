@@ -18,6 +18,8 @@ namespace zivo::host {
 struct PermissionParts {
     // The sound server has an input source.
     std::function<bool()> microphoneSource;
+    // The sound server keeps its default input from Zivo (muted there).
+    std::function<bool()> microphoneBlocked;
     // The speech recogniser's model files are there.
     std::function<bool()> speechModels;
     // The session bus has a notification server.
@@ -75,6 +77,9 @@ public:
     void activated();
 
 private:
+    // "granted", "denied" (the sound server keeps it from Zivo) or
+    // "noDevice".
+    QString microphoneState() const;
     QString requirement() const;
     bool optedIn() const;
 

@@ -102,7 +102,9 @@ TEST_F(AddDeviceSheetTest, TheBluetoothSegmentFollowsTheHostsStateAndNamesAFaile
     scan->click();
     ASSERT_TRUE(zivo::testing::waitUntil([&] { return !sheet->error().isEmpty(); }));
     EXPECT_EQ(host.calls.back().first, QStringLiteral("scanBluetooth"));
-    EXPECT_EQ(text(*sheet, "device-error"), QStringLiteral("Bluetooth isn’t available on Linux yet."));
+    EXPECT_EQ(
+        text(*sheet, "device-error"),
+        QStringLiteral("The Bluetooth scan didn’t start: Zivo’s voice service, which runs Bluetooth, isn’t running."));
 
     host.answers[QStringLiteral("connectBluetooth")] = HostAnswer{};
     sheet->setBluetooth(Json::parse(R"({"scanning": true, "nearby": [{"id": "AB-1", "name": "Keyboard"}]})"));

@@ -34,7 +34,7 @@ protected:
     engine::MethodChannel host{messenger.hostEnd(), QString::fromLatin1(channels::permissions::kName)};
     platform::FakeTimerSource timers;
     PermissionGate gate{messenger.appEnd(), timers};
-    Json status = Json{{"microphone", "granted"},    {"speech", "denied"},     {"accessibility", "notDetermined"},
+    Json status = Json{{"microphone", "denied"},     {"speech", "denied"},     {"accessibility", "notDetermined"},
                        {"notifications", "granted"}, {"automation", "denied"}, {"ax", {{"trusted", false}}}};
     std::vector<QString> calls;
     int done = 0, skipped = 0;
@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(PermissionsPanelTest, TheChecklistWaitsForTheUserEvenWhenEverythingIsGranted) {
-    ASSERT_TRUE(zivo::testing::runTask(gate.start()));
+    ASSERT_TRUE(zivo::testing::runTask(gate.start(FeaturesOn{true})));
     EXPECT_EQ(text("permissions-title"), QStringLiteral("Zivo needs your OK"));
     EXPECT_TRUE(panel.findChild<QPushButton*>(QStringLiteral("permission-allow-speech")));
     EXPECT_EQ(panel.findChild<QPushButton*>(QStringLiteral("permission-allow-speech"))->text(),
@@ -59,6 +59,7 @@ TEST_F(PermissionsPanelTest, TheChecklistWaitsForTheUserEvenWhenEverythingIsGran
     EXPECT_EQ(skipped, 1);
     EXPECT_EQ(done, 0);
 
+    status["microphone"] = "granted";
     status["speech"] = "granted";
     status["accessibility"] = "granted";
     timers.advance(1s);
@@ -70,8 +71,19 @@ TEST_F(PermissionsPanelTest, TheChecklistWaitsForTheUserEvenWhenEverythingIsGran
     EXPECT_EQ(done, 1);
 }
 
+// A computer without a microphone has nothing to grant: the row says so and
+// offers no button; the checklist does not hold the user for it.
+TEST_F(PermissionsPanelTest, AMissingMicrophoneIsSaidNotOffered) {
+    status["microphone"] = "noDevice";
+    EXPECT_FALSE(zivo::testing::runTask(gate.start(FeaturesOn{true})));
+    EXPECT_EQ(text("permission-text-microphone"),
+              QStringLiteral("No microphone was found. Plug one in to talk to Zivo."));
+    EXPECT_EQ(text("permission-none-microphone"), QStringLiteral("Not found"));
+    EXPECT_FALSE(panel.findChild<QPushButton*>(QStringLiteral("permission-allow-microphone")));
+}
+
 TEST_F(PermissionsPanelTest, EveryActionIsDisabledWhileOneRuns) {
-    ASSERT_TRUE(zivo::testing::runTask(gate.start()));
+    ASSERT_TRUE(zivo::testing::runTask(gate.start(FeaturesOn{true})));
     // The host answers on the event loop: the click leaves the action running.
     panel.findChild<QPushButton*>(QStringLiteral("permission-allow-automation"))->click();
     ASSERT_TRUE(gate.busy());

@@ -206,7 +206,7 @@ TEST(ScreensProbeMailDown, AStoppedBackendCannotLoadMail) {
     const json state = lastLine(run)["state"];
     EXPECT_EQ(state["problem"], "Could not load mail. Check the backend.");
     EXPECT_EQ(state["loaded"], false);
-    EXPECT_EQ(state["appleError"], "That isn’t available on Linux yet.");
+    EXPECT_EQ(state["appleError"], "Zivo’s mail service isn’t running.");
     EXPECT_EQ(runScreensProbe({"mail", "--base", "http://example.com:80", R"({"call":"load"})"}).exitCode, 1);
     EXPECT_EQ(runScreensProbe({"mail", "--base", QStringLiteral("http://127.0.0.1:%1").arg(port), "[1]"}).exitCode, 1);
 }

@@ -2,6 +2,19 @@
 
 namespace zivo::host::desktop_control {
 
+QString shownFolder(const QString& path, const QString& home) {
+    if (!home.isEmpty() && home != u"/" && path.startsWith(home) &&
+        (path.size() == home.size() || path.at(home.size()) == u'/')) {
+        return QStringLiteral("~") + path.mid(home.size());
+    }
+    return path;
+}
+
+QString noWorkflow(const QString& shownWorkflowsFolder) {
+    return QStringLiteral("Put a program with that name in your Zivo workflows folder (") + shownWorkflowsFolder +
+           QStringLiteral(") first.");
+}
+
 QString workflowConfirmTitle(const QString& name) {
     return QStringLiteral("Run workflow “") + name + QStringLiteral("”?");
 }

@@ -7,8 +7,6 @@ namespace zivo::host::desktop_control {
 // What the executor answers for the kinds it carries out itself: workflows,
 // folders, web searches and web pages.
 namespace executor_sentence {
-inline constexpr const char* kNoWorkflow =
-    "Put a program with that name in your Zivo workflows folder (~/.config/Zivo/workflows) first.";
 inline constexpr const char* kWorkflowCancelled = "Cancelled. The workflow was not started.";
 inline constexpr const char* kWorkflowNotStarted = "Couldn’t start the workflow.";
 inline constexpr const char* kFolderUnsupported = "That folder is not supported.";
@@ -23,6 +21,10 @@ inline constexpr const char* kConfirmText =
     "information, or change system settings. Review what it does before running it.";
 }  // namespace executor_sentence
 
+// A folder as the user reads it: under `home` it starts with "~".
+QString shownFolder(const QString& path, const QString& home);
+// "Put a program with that name in your Zivo workflows folder (FOLDER) first."
+QString noWorkflow(const QString& shownWorkflowsFolder);
 // "Run workflow “name”?"
 QString workflowConfirmTitle(const QString& name);
 // "Started the workflow “name”. …"

@@ -96,10 +96,10 @@ std::optional<bool> focusRequest(const std::optional<QString>& on) {
     return std::nullopt;
 }
 
-StatusOutcome focusOutcome(bool on, bool done) {
+StatusOutcome focusOutcome(bool on, bool done, const QString& shownFocusFolder) {
     if (done) return {true, on ? QStringLiteral("Do Not Disturb is on.") : QStringLiteral("Do Not Disturb is off.")};
-    return {false, QStringLiteral("Create two workflows named “Zivo Focus On” and “Zivo Focus Off” in "
-                                  "~/.config/Zivo/focus/ that turn Do Not Disturb on and off, then try again.")};
+    return {false, QStringLiteral("Create two workflows named “Zivo Focus On” and “Zivo Focus Off” in ") +
+                       shownFocusFolder + QStringLiteral(" that turn Do Not Disturb on and off, then try again.")};
 }
 
 StatusOutcome storageOutcome(const std::optional<StorageReading>& reading) {

@@ -67,7 +67,9 @@ inline constexpr const char* kBrightnessUnavailableSentence = "Couldn’t prepar
 // `on` exactly "true" or "false"; none for anything else.
 std::optional<bool> focusRequest(const std::optional<QString>& on);
 inline constexpr const char* kFocusRefusalSentence = "Tell me whether to turn Do Not Disturb on or off.";
-StatusOutcome focusOutcome(bool on, bool done);
+// `shownFocusFolder`: the folder of the user's Do Not Disturb programs, as
+// the user reads it.
+StatusOutcome focusOutcome(bool on, bool done, const QString& shownFocusFolder);
 
 // Bytes free and in all on the home folder's file system.
 struct StorageReading {

@@ -5,10 +5,12 @@
 #include "host/services/desktop_control/rules/app_names.h"
 #include "host/services/desktop_control/rules/brightness_plan.h"
 #include "host/services/desktop_control/rules/built_in_apps.h"
+#include "host/services/desktop_control/rules/executor_sentences.h"
 #include "host/services/desktop_control/rules/status_sentences.h"
 #include "host/services/desktop_control/zivo_mac_actions.h"
 
 #include <QCoro/QCoroTask>
+#include <QDir>
 
 #include <algorithm>
 
@@ -73,7 +75,10 @@ void StatusActions::perform(const QString& kind, const engine::EncodableMap& act
         const std::optional<bool> on = focusRequest(optionalTextField(action, "on"));
         if (!on) return deliver(answer, {false, QString::fromUtf8(kFocusRefusalSentence)});
         QCoro::connect(parts_.readers.focus(*on), context_.get(),
-                       [answer = std::move(answer), on = *on](bool done) { deliver(answer, focusOutcome(on, done)); });
+                       [answer = std::move(answer), on = *on,
+                        folder = shownFolder(parts_.readers.focusFolder(), QDir::homePath())](bool done) {
+                           deliver(answer, focusOutcome(on, done, folder));
+                       });
         return;
     }
     combined(std::move(answer));

@@ -38,6 +38,8 @@ public:
     virtual bool setBrightness(const BacklightDevice& device, long long value) = 0;
     // Turns Do Not Disturb on or off; false when nothing could.
     virtual QCoro::Task<bool> focus(bool on) = 0;
+    // The folder `focus` looks in for the user's own programs.
+    virtual QString focusFolder() const = 0;
 };
 
 }  // namespace zivo::host::desktop_control

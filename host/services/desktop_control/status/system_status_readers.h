@@ -33,6 +33,7 @@ public:
     std::optional<BacklightDevice> backlight() override;
     bool setBrightness(const BacklightDevice& device, long long value) override;
     QCoro::Task<bool> focus(bool on) override;
+    QString focusFolder() const override { return options_.focus.folder; }
 
     // The options for this computer: the user's home folder, `pactl` and
     // `dunstctl` from PATH, the user's focus folder.

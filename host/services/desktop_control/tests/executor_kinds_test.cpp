@@ -52,8 +52,6 @@ struct ScriptedConfirmer final : Confirmer {
 
 const QString kUnsupported = QStringLiteral("That action isn’t supported yet.");
 const QString kNotWeb = QStringLiteral("Please use a normal http or https website address.");
-const QString kNoWorkflow =
-    QStringLiteral("Put a program with that name in your Zivo workflows folder (~/.config/Zivo/workflows) first.");
 
 class ExecutorKindsTest : public ::testing::Test {
 protected:
@@ -125,6 +123,9 @@ TEST_F(ExecutorKindsTest, AWorkflowRunsOnlyWhenItIsAProgramThereAndTheUserSaysRu
     makeWorkflow(QStringLiteral("notes"), false);
     makeWorkflow(QString(100, u'w'));
     QDir().mkpath(workflows_ + QStringLiteral("/folder"));
+    // The refusal names the folder actually read.
+    const QString kNoWorkflow =
+        QStringLiteral("Put a program with that name in your Zivo workflows folder (") + workflows_ + ") first.";
     // Refused before anyone is asked: nothing by that name, not a program,
     // outside the folder, hidden, blank, over 100 characters.
     const QString refused[] = {QStringLiteral("missing"), QStringLiteral("notes"),     QStringLiteral("folder"),

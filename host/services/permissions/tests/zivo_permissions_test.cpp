@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace zivo::host {
 namespace {
 
@@ -41,6 +43,7 @@ protected:
         if (!service_) {
             PermissionParts parts;
             parts.microphoneSource = [this] { return microphone_; };
+            parts.microphoneBlocked = [this] { return microphoneMuted_; };
             parts.inputSynthesis = [this] { return xtest_; };
             parts.probeAccessibility = [this] { return probe_; };
             parts.askKeyboardControl = [this] {
@@ -72,6 +75,7 @@ protected:
     QTemporaryDir dir_;
     engine::BinaryMessenger messenger_;
     bool microphone_ = true;
+    bool microphoneMuted_ = false;
     bool xtest_ = true;
     QString probe_ = QStringLiteral("ok");
     bool answer_ = true;
@@ -105,7 +109,27 @@ TEST_F(ZivoPermissionsTest, StatusHasTheEightKeysAndReadsEveryPartAgain) {
     microphone_ = false;
     const EncodableMap second = service().status();
     EXPECT_EQ(*text(second, "automation"), QStringLiteral("denied"));
-    EXPECT_EQ(*text(second, "microphone"), QStringLiteral("denied"));
+    // A computer without a microphone has nothing to grant.
+    EXPECT_EQ(*text(second, "microphone"), QStringLiteral("noDevice"));
+    EXPECT_EQ(service().granted(QStringLiteral("microphone")), false);
+}
+
+// A microphone the sound server keeps from Zivo (muted there) is denied, one
+// that is not there is missing, and only one that hears is granted.
+TEST_F(ZivoPermissionsTest, TheMicrophoneIsGrantedDeniedOrMissing) {
+    struct Case {
+        bool source;
+        bool muted;
+        const char* state;
+    };
+    const Case cases[] = {
+        {true, false, "granted"}, {true, true, "denied"}, {false, false, "noDevice"}, {false, true, "noDevice"}};
+    for (const Case& c : cases) {
+        microphone_ = c.source;
+        microphoneMuted_ = c.muted;
+        EXPECT_EQ(*text(service().status(), "microphone"), QString::fromLatin1(c.state)) << c.state;
+        EXPECT_EQ(service().granted(QStringLiteral("microphone")), c.state == std::string_view("granted")) << c.state;
+    }
 }
 
 TEST_F(ZivoPermissionsTest, OnlyTheUsersYesGrantsKeyboardControlAndNeverWithNoPrompt) {

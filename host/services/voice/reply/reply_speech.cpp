@@ -30,7 +30,7 @@ constexpr float kBuddyRate = 0.52f;
 constexpr double kDefaultRate = 0.5;
 const QString kUnavailable = QStringLiteral("ElevenLabs unavailable");
 const QString kCouldNotPlay = QStringLiteral("Could not play ElevenLabs audio");
-const QString kSpeakingCloud = QStringLiteral("Speaking · ElevenLabs");
+const QString kSpeakingCloud = QString::fromUtf8(channels::voice::kSpeakingCloudText);
 const QString kSpeakingSystem = QStringLiteral("Speaking · system voice");
 const QString kFallback = QStringLiteral(" Using system voice instead.");
 

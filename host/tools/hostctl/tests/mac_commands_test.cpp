@@ -160,11 +160,13 @@ TEST(HostctlDesktopControl, MacOpensFoldersAndPagesAndAsksBeforeAWorkflow) {
         {{"mac", R"({"kind":"run_workflow","name":"backup"})", "--desktop", fake, "--confirm", "run"},
          {title, QStringLiteral(R"({"ran":["%1/Zivo/workflows/backup"]})").arg(config),
           R"({"answer":{"success":true,"message":"Started the workflow “backup”. Check its own windows or messages for completion or any requests."}})"}},
+        // Each refusal names the folder read: the one given, or the one
+        // XDG_CONFIG_HOME says.
         {{"mac", R"({"kind":"run_workflow","name":"backup"})", "--desktop", fake, "--confirm", "run", "--workflows-dir",
-          home.path()},
-         {R"({"answer":{"success":false,"message":"Put a program with that name in your Zivo workflows folder (~/.config/Zivo/workflows) first."}})"}},
+          home.path() + QStringLiteral("/flows")},
+         {R"({"answer":{"success":false,"message":"Put a program with that name in your Zivo workflows folder (~/flows) first."}})"}},
         {{"mac", R"({"kind":"run_workflow","name":"../x"})", "--desktop", fake, "--confirm", "run"},
-         {R"({"answer":{"success":false,"message":"Put a program with that name in your Zivo workflows folder (~/.config/Zivo/workflows) first."}})"}},
+         {R"({"answer":{"success":false,"message":"Put a program with that name in your Zivo workflows folder (~/config/Zivo/workflows) first."}})"}},
         {{"mac", R"({"kind":"open_folder","folder":3})", "--desktop", fake},
          {R"({"answer":{"success":false,"message":"That folder is not supported."}})"}},
         {{"mac", R"({"kind":"teleport"})", "--desktop", fake},

@@ -135,7 +135,10 @@ TEST(HostctlMacStatus, DoNotDisturbRunsTheUsersPrograms) {
         EXPECT_EQ(answer.value("success").toBool(), c.success);
         const QString said = answer.value("message").toString();
         if (c.message.isEmpty()) {
-            EXPECT_TRUE(said.startsWith(QStringLiteral("Create two workflows"))) << said.toStdString();
+            // The hint names the folder it looked in.
+            EXPECT_TRUE(said.startsWith(QStringLiteral("Create two workflows")) &&
+                        said.contains(QStringLiteral(" in ") + c.folder + QStringLiteral(" that ")))
+                << said.toStdString();
         } else {
             EXPECT_EQ(said, c.message);
         }

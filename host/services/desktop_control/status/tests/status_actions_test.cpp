@@ -42,6 +42,7 @@ public:
         focusTurned.push_back(on);
         co_return focusWorks;
     }
+    QString focusFolder() const override { return QStringLiteral("/srv/zivo/focus"); }
 };
 
 // Work held until the test runs it, so it can see what is answered where.
@@ -241,7 +242,9 @@ TEST(StatusActions, DoNotDisturbTakesOnlyTrueOrFalse) {
     f.readers.focusWorks = false;
     const auto failed = f.settle(action({{"kind", "focus"}, {"on", "true"}}));
     EXPECT_FALSE(failed.first);
-    EXPECT_TRUE(failed.second.startsWith(QStringLiteral("Create two workflows named “Zivo Focus On”")));
+    // The hint names the folder the readers look in.
+    EXPECT_EQ(failed.second, QStringLiteral("Create two workflows named “Zivo Focus On” and “Zivo Focus Off” in "
+                                            "/srv/zivo/focus that turn Do Not Disturb on and off, then try again."));
 }
 
 TEST(StatusActions, HideFindsTheAppByKeyNameOrEntry) {
