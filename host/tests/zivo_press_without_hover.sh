@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # A press with no motion before it, as a touch screen, a pen or a tablet
 # gives: under Xvfb with openbox, on a private session bus, one
-# `xdotool mousemove X Y click 1` on "Back" leaves the permissions checklist,
-# one on a room button of the home window opens the room, and one on the
+# `xdotool mousemove X Y click 1` on a room button of the home window opens the room, and one on the
 # card's "Done!" completes the reminder. Zivo runs as in a Wayland session
 # with XWayland: it must choose X11 itself.
 #   zivo_press_without_hover.sh ZIVO [SCREENSHOT-FOLDER]
@@ -82,9 +81,6 @@ wait_for 60 called setBuddyHitRect || failed "the strip never placed the buddy"
 sleep 2  # the home window unfolds
 
 read -r hx hy <<<"$(origin_of Zivo)"
-rest_away
-leave_permissions_checklist "$(window_of Zivo)"
-
 # The home window: the notes room's button, the second in the room bar.
 rest_away
 room_area="700x320+$((hx + 180))+$((hy + 240))"

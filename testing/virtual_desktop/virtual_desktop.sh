@@ -17,10 +17,6 @@
 #                                leaves its bus behind when stopped)
 #   notifications_owned          whether a notification server owns its name
 #                                on the session bus
-#   leave_permissions_checklist WINDOW
-#                                one press on "Back" of the permissions
-#                                checklist that holds a new user at start (no
-#                                microphone here) in Zivo's home window WINDOW
 
 work="$(mktemp -d)"
 pids=()
@@ -67,8 +63,3 @@ notifications_owned() {
     org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q true
 }
 
-leave_permissions_checklist() {
-  local X Y WIDTH HEIGHT SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + 247)) $((Y + 553)) click 1
-}

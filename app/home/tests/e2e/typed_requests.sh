@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The home window end to end on a virtual display: Zivo started the way
 # `make run` starts it (scripts/run, backend on 127.0.0.1:8766) with a fresh
-# HOME; xdotool leaves the permissions checklist, clicks into the command
-# field and types two requests; the answers show in the window (screenshots
-# in OUT) and the backend lists the saved note.
+# HOME; xdotool clicks into the command field and types two requests; the
+# answers show in the window (screenshots in OUT) and the backend lists the
+# saved note.
 #   typed_requests.sh [BUILD] [OUT]
 # Port 8766 must be free; as root, when it is not, the run moves into a
 # network namespace of its own so another backend is never touched.
@@ -44,11 +44,6 @@ sleep 3  # the window unfolds, the home window loads
 
 shot() { import -window root "$out/$1"; }
 shot e2e-start.png
-
-# A new user leaves the permissions checklist first, as a user would.
-leave_permissions_checklist "$window"
-sleep 1
-shot e2e-after-checklist.png
 
 # The command field sits at the foot of the command panel, at the left of the
 # workspace, which the window centres.

@@ -2,8 +2,8 @@
 # The reminder list end to end on a virtual display: Zivo started the way
 # `make run` starts it (scripts/run) with a fresh HOME whose reminders
 # document holds three reminders (a daily one and a one-off one late today,
-# one tomorrow) and one done; xdotool leaves the permissions checklist, opens
-# the Reminders room and ticks the daily reminder off. Screenshots in OUT; the
+# one tomorrow) and one done; xdotool opens the Reminders room and ticks the
+# daily reminder off. Screenshots in OUT; the
 # document must then hold the daily reminder open and due tomorrow.
 #   reminder_list.sh [BUILD] [OUT]
 # Port 8766 must be free; as root, when it is not, the run moves into a
@@ -60,8 +60,6 @@ shot() { import -window root "$out/$1"; }
 # "Reminders" pill, and the first tile's check once the room shows.
 click() { xdotool mousemove "$1" "$2" click 1; sleep 2; }
 
-leave_permissions_checklist "$window"
-sleep 1
 click ${ZIVO_E2E_PILL:-430 240}
 shot e2e-reminders.png
 click ${ZIVO_E2E_CHECK:-321 455}

@@ -1,0 +1,52 @@
+"""The home window's conversation as a screen reader reads it.
+
+  conversation_lines.py   prints, one a line, the name of every label in
+                          Zivo's home window ("Zivo") that starts a line of
+                          the conversation ("You: ", "Zivo", "Notice: ")
+
+Exits 1 when Zivo or its home window is not (yet) on the accessibility bus.
+"""
+import sys
+
+import pyatspi
+from gi.repository import Atspi
+
+# A sanitized Zivo on a busy machine takes seconds to answer a call.
+Atspi.set_timeout(30000, 60000)
+
+HOME_WINDOW = "Zivo"
+STARTS = ("You: ", "Zivo: ", "Zivo · ", "Notice: ")
+
+
+def labels(node, depth=0):
+    if node is None or depth > 60:
+        return
+    try:
+        if node.getRole() == pyatspi.ROLE_LABEL:
+            yield node
+        for i in range(node.childCount):
+            yield from labels(node.getChildAtIndex(i), depth + 1)
+    except Exception:  # an object that went away while walked
+        return
+
+
+def main():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is None or "zivo" not in (app.name or "").lower():
+            continue
+        windows = [app.getChildAtIndex(j) for j in range(app.childCount)]
+        homes = [w for w in windows if w is not None and w.name == HOME_WINDOW]
+        if not homes:
+            continue
+        for label in labels(homes[0]):
+            name = label.name or ""
+            if name.startswith(STARTS):
+                print(name)
+        return 0
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
