@@ -51,10 +51,20 @@ void HomeModel::change(const std::function<void(HomeState&)>& edit) {
     syncPresence();
 }
 
+void HomeModel::holdTurnsUntilBackendChecked() {
+    if (!backendCheck_) backendCheck_ = std::make_unique<AsyncLatch>();
+}
+
+void HomeModel::backendChecked() {
+    if (backendCheck_) backendCheck_->open();
+}
+
 void HomeModel::dispose() {
     if (!mounted_) return;
     const bool hostBusy = state_.voiceOn || state_.speaking;
     mounted_ = false;
+    // Turns waiting for the backend end now, seeing the model gone.
+    backendChecked();
     orbFlashTimer_.reset();
     spokenTurnTimer_.reset();
     sleepTimer_.reset();

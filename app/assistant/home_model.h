@@ -7,6 +7,7 @@
 #include "app/assistant/live_conversation.h"
 #include "app/assistant/notice_latch.h"
 #include "app/assistant/turn_ports.h"
+#include "app/base/async_latch.h"
 #include "app/base/clock.h"
 #include "app/reminders/actions/perform_reminder_action.h"
 #include "platform/timers/one_shot_timer.h"
@@ -67,6 +68,11 @@ public:
 
     // One whole turn; never fails (a failure ends as a sentence in the chat log).
     QCoro::Task<void> askZivo(QString text, TurnFlags flags = {});
+    // The start-up makes sure of the backend: turns wait for that check
+    // before they ask it, so a request typed at once reaches a backend that
+    // is still starting. Once checked (or disposed) turns go straight on.
+    void holdTurnsUntilBackendChecked();
+    void backendChecked();
 
     // Takes the snapshot fields of a backend answer.
     void apply(const Json& answer);
@@ -224,6 +230,8 @@ private:
     std::unique_ptr<platform::OneShotTimer> spokenTurnTimer_;
     std::unique_ptr<platform::OneShotTimer> sleepTimer_;
     LiveConversation live_;
+    // Open unless the start-up holds turns until the backend is checked.
+    std::unique_ptr<AsyncLatch> backendCheck_;
     // The host's voice failure, said once until the cloud voice plays again.
     NoticeLatch voiceNotice_;
     BuddyVoiceLink* buddy_ = nullptr;

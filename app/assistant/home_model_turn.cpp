@@ -163,6 +163,10 @@ QCoro::Task<void> HomeModel::askZivo(QString request, TurnFlags flags) {
 QCoro::Task<void> HomeModel::runTurn(Turn& turn) {
     const bool control = turn.flags.control;
     const bool spoken = turn.flags.spoken;
+    if (backendCheck_ && !backendCheck_->isOpen()) {
+        co_await backendCheck_->wait();
+        if (!mounted_) co_return;
+    }
 
     if (state_.voiceOn) {
         change([](HomeState& s) { s.micPaused = true; });

@@ -25,7 +25,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kSleepAfter = 45s;
 constexpr auto kRecentSpeech = 30s;
-const char* const kBackendEndpoint = "http://127.0.0.1:8766";
 
 bool answered(const HostAnswer& answer) {
     return answer.kind == HostAnswer::Kind::Value;
@@ -448,7 +447,9 @@ QCoro::Task<void> HomeModel::configureVoice(QString voice) {
     change([&](HomeState& s) { s.voice = voice; });
     Json arguments = Json::object();
     arguments[channels::voice::key::kVoice] = json::fromQString(voice);
-    arguments[channels::voice::key::kEndpoint] = kBackendEndpoint;
+    // The backend this window asks (a test's own port too), not a fixed one.
+    arguments[channels::voice::key::kEndpoint] =
+        json::fromQString(ports_.backend.base().toString(QUrl::StripTrailingSlash));
     arguments[channels::voice::key::kGender] = json::fromQString(ports_.cloudVoice.gender());
     const HostAnswer answer = co_await hostCall(host::kSetVoice, std::move(arguments));
     if (answer.kind == HostAnswer::Kind::Error) {

@@ -48,6 +48,7 @@ HomeStartup::~HomeStartup() {
 void HomeStartup::mount() {
     assistant::Preferences& prefs = ports_.preferences;
     ports_.home.startVoice(ports_.buddyVoice);
+    ports_.home.holdTurnsUntilBackendChecked();
     ports_.home.change(
         [&](HomeState& s) { s.speakReplies = prefs.boolValue(QStringLiteral("speak_replies")).value_or(true); });
     ports_.surroundings.attach(this);
@@ -94,6 +95,7 @@ QCoro::Task<void> HomeStartup::ensureThenLoad() {
     } catch (...) {
         // The load finds out whether a backend answers.
     }
+    ports_.home.backendChecked();
     if (mounted()) co_await ports_.workspace.load();
 }
 

@@ -73,6 +73,9 @@ pids+=($zivo_pid)
 visible() { [ -n "$(xdotool search --onlyvisible --name '^Zivo$' 2>/dev/null | head -n 1)" ]; }
 permissions_line() { grep -o 'startup: permissions gated=[a-z]* mic=[A-Za-z]*' "$work/zivo.log" | head -n 1; }
 wait_for 90 visible || failed "the home window never showed"
+# The home room stands once the permission step after the first frame has
+# run; keys typed then reach its command field, nothing pressed before.
+wait_for 60 permissions_line >/dev/null || failed "no permission step was logged"
 
 case "$case_" in
   no-microphone)
@@ -102,7 +105,7 @@ case "$case_" in
     ;;
   notices)
     fallbacks() { grep -c 'zivo/voice voiceError host->app call' "$work/zivo.log" || true; }
-    for request in "save a note buy oat milk" "list my notes" "thanks"; do
+    for request in "save a note buy oat milk" "save a note call the bank" "thanks"; do
       before="$(fallbacks)"
       xdotool type --delay 30 "$request"
       xdotool key Return

@@ -1,3 +1,4 @@
+#include "app/base/background_task.h"
 #include "app/home/preference_migrations.h"
 #include "app/home/tests/startup_fixture.h"
 
@@ -151,6 +152,21 @@ TEST(HomeStartupOffline, ABackendThatIsDownLeavesTheWindowOfflineWithNothingStar
     EXPECT_EQ(s.w.mail.loads, 0);
     EXPECT_TRUE(s.w.memory.calls.isEmpty());
     EXPECT_FALSE(s.w.preferences.values.contains(QStringLiteral("reminders_imported_from_backend")));
+}
+
+// Typed at once, while the backend is still being made sure of: the request
+// waits for that check and is then asked, instead of failing.
+TEST_F(HomeStartupTest, ARequestTypedBeforeTheBackendIsCheckedWaitsForIt) {
+    AsyncLatch starting;
+    s.supervisor.starting = &starting;
+    s.startup.mount();
+    runInBackground(s.w.home->askZivo(QStringLiteral("hello")), QStringLiteral("typed at once"));
+    zivo::testing::pumpFor(50ms);
+    EXPECT_EQ(s.sentTo(QStringLiteral("/assist/stream")) + s.sentTo(QStringLiteral("/assistant")), 0);
+    EXPECT_TRUE(s.w.home->state().busy);
+    starting.open();
+    EXPECT_TRUE(zivo::testing::waitUntil([&] { return !s.w.home->state().busy; }));
+    EXPECT_GE(s.sentTo(QStringLiteral("/assist/stream")) + s.sentTo(QStringLiteral("/assistant")), 1);
 }
 
 TEST_F(HomeStartupTest, ALoadAskedDuringATurnRunsOnceTheTurnHasEnded) {

@@ -4,6 +4,7 @@
 // supervisor, the permission gate, the voice session and the reminder
 // runtime's surroundings faked and recorded.
 
+#include "app/base/async_latch.h"
 #include "app/home/home_startup.h"
 #include "app/home/tests/workspace_fixture.h"
 
@@ -16,9 +17,11 @@ class FakeSupervisor final : public BackendSupervisor {
 public:
     QCoro::Task<void> ensure() override {
         ++ensures;
-        co_return;
+        if (starting) co_await starting->wait();
     }
     void dispose() override { ++disposals; }
+    // The backend still starting: the check ends once it is opened.
+    AsyncLatch* starting = nullptr;
     int ensures = 0;
     int disposals = 0;
 };

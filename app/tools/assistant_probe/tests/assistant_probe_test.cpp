@@ -288,6 +288,8 @@ TEST(AssistantProbe, TheBuddysSettingsChooseTheVoiceSentAndItsGender) {
         }
         EXPECT_EQ(setVoice.value("voice").toString(), c.voice);
         EXPECT_EQ(setVoice.value("gender").toString(), c.gender);
+        // The host speaks through the backend the window asks.
+        EXPECT_EQ(setVoice.value("endpoint").toString(), base);
     }
 }
 
