@@ -131,7 +131,7 @@ TEST_F(AssistantProbeWithBackend, APollWithoutTheRemoteOnlyRefreshes) {
 
 TEST_F(AssistantProbeWithBackend, HomeMountsLoadsAndPollsEveryTwoSeconds) {
     const auto run = probe({"home", "--base", base(), "--run", "4.5", "--permissions",
-                            R"({"status": {"microphone": "granted", "speech": "denied"}})", "--host",
+                            R"({"status": {"microphone": "denied", "speech": "granted"}})", "--host",
                             R"({"bluetoothState": {"state": "poweredOff"}})"});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString();
     QStringList hostCalls;
@@ -148,7 +148,8 @@ TEST_F(AssistantProbeWithBackend, HomeMountsLoadsAndPollsEveryTwoSeconds) {
     EXPECT_EQ(hostCalls.mid(0, 6),
               (QStringList{"zivo/voice setLive", "zivo/voice launchAtLogin", "zivo/voice setHUD", "zivo/voice setVoice",
                            "zivo/voice bluetoothState", "zivo/permissions status"}));
-    EXPECT_EQ(logs, QStringList{"startup: permissions gated=true mic=granted speech=denied handsFree=true"});
+    // A microphone the sound server keeps muted holds while hands-free is on.
+    EXPECT_EQ(logs, QStringList{"startup: permissions gated=true mic=denied speech=granted handsFree=true"});
     EXPECT_TRUE(bootstrapFirst);
     ASSERT_GE(polls.size(), 3u);
     for (std::size_t i = 1; i < polls.size(); ++i) {

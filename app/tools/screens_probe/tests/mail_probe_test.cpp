@@ -147,7 +147,9 @@ TEST_F(ScreensProbeMailBackend, FromAFreshLoadToASentReply) {
                         {{"$seq", json::array({{{"running", true}, {"messages", json::array()}},
                                                {{"running", true}, {"messages", {ann}}},
                                                {{"running", true}, {"messages", {ann, bank}}}})}}},
-                       {"reply", {{"ok", true}, {"sent", true}, {"error", nullptr}}}};
+                       {"reply", {{"ok", true}, {"sent", true}, {"error", nullptr}}},
+                       // A mail interpreter answers for desktop mail.
+                       {"status", {{"running", true}, {"installed", true}}}};
     const ProbeRun run =
         runScreensProbe({"mail", "--base", base(), "--host", jsonArg(host), R"({"call":"load"})",
                          R"({"call":"setApple","args":[true]})", R"({"call":"check"})", R"({"call":"check"})",
@@ -162,10 +164,18 @@ TEST_F(ScreensProbeMailBackend, FromAFreshLoadToASentReply) {
     // The first fetch after switching on: the exact arguments, and nothing announced.
     const std::vector<json> hosts = linesWith(lines, "host");
     ASSERT_GE(hosts.size(), 1u);
+    // Whether an interpreter answers is asked at the load and each check.
     std::vector<json> calls;
+    int statusAsks = 0;
     for (const json& line : lines) {
-        if (line.contains("host")) calls.push_back(line);
+        if (!line.contains("host")) continue;
+        if (line["host"] == "status") {
+            ++statusAsks;
+        } else {
+            calls.push_back(line);
+        }
     }
+    EXPECT_GE(statusAsks, 3);
     ASSERT_EQ(calls.size(), 4u) << run.out.toStdString();
     EXPECT_EQ(calls[0], json({{"host", "fetch"},
                               {"channel", "zivo/mail"},

@@ -62,9 +62,14 @@ TEST(ScreensProbeMailRoom, FixturesShowWhatTheStateHolds) {
     const json plain = {{"key", "p"},          {"account", "gmail:a@x.com"}, {"from_name", "Ann"},
                         {"subject", "Lunch?"}, {"summary", nullptr},         {"reason", ""}};
 
+    // Without a mail interpreter desktop mail is not offered: no switch.
     const json notConnected = screenOf(json::object());
     EXPECT_FALSE(anyTextStartsWith(notConnected, "Important ("));
     EXPECT_EQ(object(notConnected, "mail-hidden"), nullptr);
+    EXPECT_EQ(object(notConnected, "mail-apple"), nullptr);
+    EXPECT_TRUE(hasText(notConnected,
+                        "Desktop mail isn’t offered: no mail program on this computer answers Zivo. "
+                        "Connect Gmail, Outlook or IMAP below."));
 
     const json one = screenOf({{"accounts", {gmail}}, {"important", {plain}}});
     EXPECT_TRUE(hasText(one, "Important (1)"));
@@ -85,7 +90,10 @@ TEST(ScreensProbeMailRoom, FixturesShowWhatTheStateHolds) {
     EXPECT_EQ(object(imapDraft, "mail-send"), nullptr);
     EXPECT_TRUE(hasText(imapDraft, "This account can’t send from Zivo. Open it in desktop mail and send it there."));
 
-    const json desktop = screenOf({{"settings", {{"apple_enabled", true}, {"poll_minutes", 7}}}});
+    // With one, its switch and what it needs.
+    const json desktop = screenOf({{"settings", {{"apple_enabled", true}, {"poll_minutes", 7}}}},
+                                  {"--host", jsonArg(json{{"status", {{"running", true}, {"installed", true}}}})});
+    EXPECT_NE(object(desktop, "mail-apple"), nullptr);
     EXPECT_TRUE(hasText(desktop, "Zivo needs your OK to read desktop mail."));
     EXPECT_TRUE(hasText(desktop, "Allow"));
     for (const char* chip : {"mail-poll-2", "mail-poll-3", "mail-poll-4", "mail-poll-5"})
@@ -135,8 +143,11 @@ TEST_F(ScreensProbeMailRoomBackend, CheckShowsNewMailAndADraftIsSentOnceOrDroppe
                             {"sender", "Ben Lee <ben@firm.com>"},
                             {"subject", "Contract to sign today"},
                             {"date", now - 300}}}}}},
-                       {"reply", {{"ok", true}, {"sent", true}}}};
-    runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--do", "click=mail-apple"});
+                       {"reply", {{"ok", true}, {"sent", true}}},
+                       // A mail interpreter answers for desktop mail.
+                       {"status", {{"running", true}, {"installed", true}}}};
+    runScreensProbe(
+        {"screen", "mail", "--base", base(), "--now", local, "--host", jsonArg(host), "--do", "click=mail-apple"});
     ASSERT_TRUE(backend->get("/mail/state").json["settings"].value("apple_enabled", false));
 
     const ProbeRun checked = runScreensProbe(
