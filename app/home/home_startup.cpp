@@ -136,6 +136,10 @@ QCoro::Task<void> HomeStartup::launchServices() {
     }
     co_await ports_.workspace.checkMacPermissions();
     if (!mounted() || ports_.home.state().voiceOn || autoListenStarted_) co_return;
+    // Without a microphone there is nothing to listen to: hands-free starts
+    // once the host reports one (`listenIfAllowed`).
+    const auto snapshot = ports_.permissions.snapshot();
+    if (snapshot && snapshot->microphone == u"noDevice") co_return;
     if (ports_.preferences.boolValue(kHandsFree).value_or(true)) {
         autoListenStarted_ = true;
         ports_.voice.toggleVoice(true, false);

@@ -105,15 +105,19 @@ case "$case_" in
     ;;
   notices)
     fallbacks() { grep -c 'zivo/voice voiceError host->app call' "$work/zivo.log" || true; }
+    read_out() { /usr/bin/python3 "$here/conversation_lines.py" >"$work/conversation.txt"; }
+    asked=0
     for request in "save a note buy oat milk" "save a note call the bank" "thanks"; do
       before="$(fallbacks)"
       xdotool type --delay 30 "$request"
       xdotool key Return
+      asked=$((asked + 1))
+      # One turn at a time: the next is typed once this one's answer shows.
+      answered() { read_out && [ "$(grep -c '^Zivo' "$work/conversation.txt")" -ge "$asked" ]; }
+      wait_for 120 answered || failed "\"$request\" was not answered in the conversation"
       fell_back() { [ "$(fallbacks)" -gt "$before" ]; }
       wait_for 60 fell_back || failed "the reply to \"$request\" never fell back on the system voice"
     done
-    sleep 1
-    read_out() { /usr/bin/python3 "$here/conversation_lines.py" >"$work/conversation.txt"; }
     wait_for 120 read_out || failed "the conversation is not on the accessibility bus"
     shot notices
     cat "$work/conversation.txt"

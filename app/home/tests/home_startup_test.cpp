@@ -346,6 +346,25 @@ TEST_F(HomeStartupTest, ALeftChecklistStaysAwayUntilSomethingChanges) {
     EXPECT_EQ(s.w.preferences.texts[key], QString());
 }
 
+// A computer without a microphone starts in the rooms without listening;
+// hands-free starts once the host reports a microphone.
+TEST_F(HomeStartupTest, WithoutAMicrophoneHandsFreeWaitsForOne) {
+    s.w.preferences.values[QStringLiteral("hands_free_enabled")] = true;
+    s.gate.states = states("noDevice", "granted");
+    s.startup.mount();
+    s.w.run(s.startup.permissionStep());
+    EXPECT_EQ(s.surroundings.notificationRequests, 1);
+    EXPECT_TRUE(s.voice.toggles.empty());
+    EXPECT_FALSE(s.w.model->state().gated);
+    // The gate tells of each reading, this one's too.
+    s.gate.change(states("noDevice", "granted"));
+    EXPECT_TRUE(s.voice.toggles.empty());
+    EXPECT_TRUE(s.w.model->state().microphoneMissing);
+    s.gate.change(states("granted", "granted"));
+    EXPECT_EQ(s.voice.toggles, std::vector<bool>{true});
+    EXPECT_FALSE(s.w.model->state().microphoneMissing);
+}
+
 TEST_F(HomeStartupTest, WithoutAHostSnapshotTheLineSaysNullAndTheServicesStart) {
     s.w.run(s.startup.permissionStep());
     EXPECT_EQ(s.surroundings.log,
