@@ -12,6 +12,8 @@ namespace zivo::engine {
 class FrameTicker {
 public:
     using Callback = std::function<void(std::chrono::microseconds elapsed)>;
+    // The display's usual frame, about 60 a second.
+    static constexpr std::chrono::milliseconds kDisplayFrame{16};
 
     virtual ~FrameTicker() = default;
 
@@ -19,6 +21,10 @@ public:
     virtual void start() = 0;
     virtual void stop() = 0;
     virtual bool isActive() const = 0;
+    // The time between frames: the display's frame until set. A view whose
+    // drawing changes slowly asks for fewer frames; a running ticker keeps
+    // its clock.
+    virtual void setInterval(std::chrono::microseconds interval) = 0;
 };
 
 // Makes one ticker per view; tests and probes hand views one they step by hand.

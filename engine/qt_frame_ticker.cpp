@@ -1,16 +1,13 @@
 #include "engine/qt_frame_ticker.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace zivo::engine {
 
-namespace {
-constexpr std::chrono::milliseconds kFrameInterval{16};
-}
-
 QtFrameTicker::QtFrameTicker(Callback callback) : callback_(std::move(callback)) {
     timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(kFrameInterval);
+    timer_.setInterval(kDisplayFrame);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         if (!framed_) {
             framed_ = true;
@@ -30,6 +27,11 @@ void QtFrameTicker::start() {
 
 void QtFrameTicker::stop() {
     timer_.stop();
+}
+
+void QtFrameTicker::setInterval(std::chrono::microseconds interval) {
+    const auto ms = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(interval), kDisplayFrame);
+    if (ms.count() != timer_.interval()) timer_.setInterval(ms);
 }
 
 std::unique_ptr<FrameTicker> QtFrameTickerProvider::createTicker(FrameTicker::Callback callback) {

@@ -7,9 +7,10 @@
 
 namespace zivo::engine {
 
-// Frames at the display's usual 60 a second, on a precise timer, timed by the
-// monotonic clock (the timer's own ticks drift; the elapsed time does not).
-// The time counts from the first frame after a start, which reports zero.
+// Frames at the display's usual 60 a second, or fewer when asked, on a
+// precise timer, timed by the monotonic clock (the timer's own ticks drift;
+// the elapsed time does not). The time counts from the first frame after a
+// start, which reports zero.
 class QtFrameTicker final : public FrameTicker {
 public:
     explicit QtFrameTicker(Callback callback);
@@ -17,6 +18,7 @@ public:
     void start() override;
     void stop() override;
     bool isActive() const override { return timer_.isActive(); }
+    void setInterval(std::chrono::microseconds interval) override;
 
 private:
     Callback callback_;

@@ -120,6 +120,15 @@ void MascotRunnerModel::frame(double dt) {
     reportRect();
 }
 
+std::chrono::milliseconds MascotRunnerModel::frameInterval() const {
+    if (hidden()) return kStandingFrame;
+    const bool standing = !lifted_ && !activePointer_ && notes_.empty() && !heldState_ &&
+                          motion_.gait() == BuddyGait::idle && std::abs(motion_.lean()) <= kLeanShown &&
+                          actor_.state() == MascotState::idle && actor_.blend() >= 1 &&
+                          emotionNow() == MascotEmotion::none;
+    return standing ? kStandingFrame : kMovingFrame;
+}
+
 void MascotRunnerModel::hold(MascotState state) {
     if (!heldState_) {
         motion_.hold();

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -77,6 +78,13 @@ public:
     static constexpr int kMaxNotes = 8;
     static constexpr std::array<const char*, 3> kNotePhrases{"Don't forget!", "Hi!", "You got this!"};
     static constexpr double kBoredAfter = 180;
+    // The least lean drawn, in radians: below it he is drawn upright.
+    static constexpr double kLeanShown = 0.0005;
+    // Frames while anything about him moves, and while he only stands: his
+    // breath is slow and a blink shows its closed eyes for about 0.1 s, which
+    // a frame every 66 ms never misses.
+    static constexpr std::chrono::milliseconds kMovingFrame{16};
+    static constexpr std::chrono::milliseconds kStandingFrame{66};
 
     // `bodyHit` is where a pointer touches him inside his 76.8 x 96 box.
     MascotRunnerModel(ActiveBuddy& buddy, const MascotRunnerInputs& inputs, MascotRunnerCallbacks callbacks,
@@ -130,6 +138,9 @@ public:
     const MascotRunnerInputs& inputs() const { return inputs_; }
     ActiveBuddy& buddy() const { return buddy_; }
     bool ticking() const { return !reduceMotion_; }
+    // The time between frames he needs now: kStandingFrame while he stands
+    // still in his idle pose (or is away), kMovingFrame otherwise.
+    std::chrono::milliseconds frameInterval() const;
     bool reduceMotion() const { return reduceMotion_; }
     const std::vector<RunnerNote>& notes() const { return notes_; }
     QSizeF stripSize() const { return stripSize_; }

@@ -9,7 +9,10 @@ MascotTicking::MascotTicking(engine::FrameTickerProvider& tickers, std::function
 
 void MascotTicking::setAnimating(bool animating) {
     if (animating) {
-        if (!ticker_) ticker_ = tickers_.createTicker([this](std::chrono::microseconds elapsed) { tick(elapsed); });
+        if (!ticker_) {
+            ticker_ = tickers_.createTicker([this](std::chrono::microseconds elapsed) { tick(elapsed); });
+            ticker_->setInterval(interval_);
+        }
         if (!ticker_->isActive()) {
             lastElapsed_ = std::chrono::microseconds(0);
             ticker_->start();
@@ -17,6 +20,12 @@ void MascotTicking::setAnimating(bool animating) {
     } else if (ticker_ && ticker_->isActive()) {
         ticker_->stop();
     }
+}
+
+void MascotTicking::setInterval(std::chrono::microseconds interval) {
+    if (interval == interval_) return;
+    interval_ = interval;
+    if (ticker_) ticker_->setInterval(interval_);
 }
 
 void MascotTicking::tick(std::chrono::microseconds elapsed) {

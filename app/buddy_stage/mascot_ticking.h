@@ -23,6 +23,10 @@ public:
     // Starts or stops the ticker; asking twice changes nothing.
     void setAnimating(bool animating);
     bool animating() const { return ticker_ && ticker_->isActive(); }
+    // The time between frames the view needs now (the display's frame at
+    // first); steps stay whole, so a slower rate times nothing differently.
+    void setInterval(std::chrono::microseconds interval);
+    std::chrono::microseconds interval() const { return interval_; }
 
 private:
     void tick(std::chrono::microseconds elapsed);
@@ -31,6 +35,7 @@ private:
     std::function<void(double)> onFrame_;
     std::unique_ptr<engine::FrameTicker> ticker_;
     std::chrono::microseconds lastElapsed_{0};
+    std::chrono::microseconds interval_{engine::FrameTicker::kDisplayFrame};
 };
 
 }  // namespace zivo::buddy_stage

@@ -5,6 +5,7 @@
 #include <QBackingStore>
 #include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <QWindow>
 
 #include <chrono>
@@ -49,6 +50,9 @@ bool PaintedShape::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::UpdateRequest:
         case QEvent::Paint:
+            if (watched == &window_ && event->type() == QEvent::Paint && shaping()) {
+                repainted_ += static_cast<QPaintEvent*>(event)->region();
+            }
             if (watched == &window_ || watched == handle_.data()) {
                 schedule();
             }
@@ -109,10 +113,18 @@ void PaintedShape::apply() {
     if (device == nullptr || device->devType() != QInternal::Image) {
         return;
     }
+    const bool resized = window_.size() != size_;
     size_ = window_.size();
     const QImage& image = *static_cast<QImage*>(device);
-    const QSize pixels = (QSizeF(size_) * window_.devicePixelRatioF()).toSize();
-    auto area = painted_area::rects(image, QRect(QPoint(0, 0), pixels));
+    const double ratio = window_.devicePixelRatioF();
+    const QRect whole(QPoint(0, 0), (QSizeF(size_) * ratio).toSize());
+    // A new window or size is looked at whole, else only where it repainted.
+    const QRect repainted = shown_ && !resized ? QRectF(QRectF(repainted_.boundingRect()).topLeft() * ratio,
+                                                        QSizeF(repainted_.boundingRect().size()) * ratio)
+                                                     .toAlignedRect()
+                                               : whole;
+    repainted_ = QRegion();
+    auto area = painted_area::rescanned(shown_.value_or(std::vector<QRect>{}), image, repainted & whole);
     if (shown_ == area) {
         return;
     }

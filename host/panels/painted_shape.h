@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -17,8 +18,9 @@ namespace zivo::host::panels {
 // Keeps a translucent top-level window to what it paints while no
 // compositing manager runs, where the X server would show every transparent
 // pixel of it black: after its paints (at most 30 times a second) the shown
-// area becomes its painted pixels. With a compositing manager the window is
-// whole again.
+// area becomes its painted pixels, looked at again only where it repainted,
+// and is sent only when it changed. With a compositing manager the window
+// is whole again.
 class PaintedShape : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +46,8 @@ private:
     QPointer<QWindow> handle_;
     MaskThrottle throttle_;
     QSize size_;
+    // Repainted since the shown area was last found, in the window's points.
+    QRegion repainted_;
     std::unique_ptr<platform::OneShotTimer> timer_;
     std::optional<std::vector<QRect>> shown_;
 };

@@ -1,5 +1,7 @@
 #include "host/pure/painted_area.h"
 
+#include <QRegion>
+
 #include <utility>
 
 namespace zivo::host::painted_area {
@@ -61,6 +63,18 @@ std::vector<QRect> rects(const QImage& image, const QRect& area) {
     }
     addBand(out, band, bandTop, clipped.bottom() + 1);
     return out;
+}
+
+std::vector<QRect> rescanned(const std::vector<QRect>& shown, const QImage& image, const QRect& repainted) {
+    const QRect scanned = repainted & image.rect();
+    // Both lists are banded as QRegion keeps its own rectangles.
+    QRegion area;
+    area.setRects(shown.data(), int(shown.size()));
+    const std::vector<QRect> found = rects(image, scanned);
+    QRegion fresh;
+    fresh.setRects(found.data(), int(found.size()));
+    area = area.subtracted(scanned).united(fresh);
+    return {area.begin(), area.end()};
 }
 
 }  // namespace zivo::host::painted_area

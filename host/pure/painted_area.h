@@ -18,4 +18,10 @@ inline constexpr int shownAlpha = 128;
 // alpha channel is painted everywhere.
 std::vector<QRect> rects(const QImage& image, const QRect& area);
 
+// `shown` (the painted pixels found before, in the image's pixels) with the
+// part inside `repainted` found again in `image`: a window that repaints a
+// small part of itself is looked at only there. The rectangles are those of
+// the region they cover, so one area always comes out the same.
+std::vector<QRect> rescanned(const std::vector<QRect>& shown, const QImage& image, const QRect& repainted);
+
 }  // namespace zivo::host::painted_area

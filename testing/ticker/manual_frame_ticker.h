@@ -27,6 +27,9 @@ public:
     }
     void stop() override { active_ = false; }
     bool isActive() const override { return active_; }
+    void setInterval(std::chrono::microseconds interval) override { interval_ = interval; }
+    // The interval last asked for: frames are still stepped by hand.
+    std::chrono::microseconds interval() const { return interval_; }
 
     // One frame `step` after the last one (the first after a start is at
     // zero); nothing while stopped.
@@ -52,6 +55,7 @@ private:
     bool active_ = false;
     bool started_ = false;
     std::chrono::microseconds elapsed_{0};
+    std::chrono::microseconds interval_{kDisplayFrame};
 };
 
 // Hands out manual tickers and keeps a pointer to each, so a test reaches the

@@ -345,6 +345,54 @@ TEST(MascotRunnerModelTest, AfterThreeMinutesAloneHeIsBoredForTwentyFiveSeconds)
     EXPECT_EQ(f.model.emotionNow(), MascotEmotion::none);
 }
 
+// Standing in his idle pose he only breathes and blinks: fewer frames show
+// the same. Anything else that moves, or is about to, takes every frame.
+TEST(MascotRunnerModelTest, HeNeedsEveryFrameOnlyWhileSomethingBesidesHisBreathMoves) {
+    const auto standing = [](RunnerFixture& f) {
+        f.frames(45);
+        return f.model.frameInterval() == MascotRunnerModel::kStandingFrame;
+    };
+    {
+        RunnerFixture f({.motion = {.mischiefSeconds = 600}});
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "the happy start";
+        EXPECT_TRUE(standing(f));
+        f.model.tap();
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "runs to the side";
+    }
+    {
+        RunnerFixture f({.motion = {.mischiefSeconds = 600}});
+        ASSERT_TRUE(standing(f));
+        f.model.actor().onEvent(MascotEvent::stickyNoteSlapped);
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "a note";
+        f.frames(41);
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kStandingFrame) << "the note gone";
+        f.model.feel(MascotEmotion::love, 2);
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "a mood";
+        f.frames(21);
+        f.model.setInputs({.holdState = MascotState::listen});
+        f.frames(1);
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "a held pose";
+        f.model.setInputs({.motion = {.mischiefSeconds = 600}});
+        f.frames(1);
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "the cross-fade out of it";
+        f.frames(3);
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kStandingFrame);
+        f.model.press(f.body(), true);
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "a press that may lift him";
+        f.model.release(f.body(), {});
+        f.frames(45);
+        f.buddy.toStage();
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kStandingFrame) << "away, nothing is drawn";
+    }
+    {
+        RunnerFixture f({.motion = {.mischiefSeconds = 3, .jitter = 0}});
+        // The decision at 3 s: 0.5 walks.
+        f.frames(31);
+        ASSERT_EQ(f.model.motion().gait(), BuddyGait::walk);
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "walking";
+    }
+}
+
 TEST(MascotRunnerModelTest, HeldPosesStopTheWanderingAndListenSkipsItsStartAfterAnotherPose) {
     RunnerFixture f;
     f.model.setInputs({.holdState = MascotState::think});

@@ -58,5 +58,20 @@ TEST_F(MascotTickingTest, AStopAndASecondStartCountFromZeroAgain) {
     EXPECT_EQ(steps, (std::vector<double>{0.1, 0.02}));
 }
 
+// The rate asked for before the ticker exists reaches it when it is made;
+// later ones reach it at once. Steps stay whole at any rate.
+TEST_F(MascotTickingTest, TheIntervalAskedForReachesTheTicker) {
+    ticking.setInterval(milliseconds(66));
+    ticking.setAnimating(true);
+    EXPECT_EQ(ticker().interval(), milliseconds(66));
+    ticker().frame(milliseconds(66));
+    ticker().frame(milliseconds(66));
+    ticking.setInterval(milliseconds(16));
+    EXPECT_EQ(ticker().interval(), milliseconds(16));
+    EXPECT_EQ(ticking.interval(), milliseconds(16));
+    ticker().frame(milliseconds(16));
+    EXPECT_EQ(steps, (std::vector<double>{0.066, 0.016}));
+}
+
 }  // namespace
 }  // namespace zivo::buddy_stage

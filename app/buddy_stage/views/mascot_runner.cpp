@@ -78,9 +78,9 @@ MascotRunner::MascotRunner(const Services& services, const MascotRunnerLook& loo
     (void)factoryInstalled;
     setAccessibleName(semanticLabel);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    connect(&model_.actor(), &MascotActor::changed, this, qOverload<>(&QWidget::update));
+    connect(&model_.actor(), &MascotActor::changed, this, &MascotRunner::moved);
     connect(&services_.buddy, &ActiveBuddy::changed, this, &MascotRunner::onPlace);
-    if (services_.mouth) connect(services_.mouth, &buddy::BuddyMouth::changed, this, qOverload<>(&QWidget::update));
+    if (services_.mouth) connect(services_.mouth, &buddy::BuddyMouth::changed, this, &MascotRunner::moved);
     if (services_.motion)
         connect(services_.motion, &platform::PlatformAppearance::changed, this, &MascotRunner::appearanceChanged);
     sync();
@@ -96,6 +96,11 @@ QSize MascotRunner::sizeHint() const {
 
 QPointF MascotRunner::stripOrigin() const {
     return QPointF(0, height() - MascotRunnerModel::kStripHeight);
+}
+
+QRectF MascotRunner::paintedArea() const {
+    const QRectF area = MascotRunnerPainter::paintedArea(model_, look_);
+    return area.isEmpty() ? QRectF() : area.translated(stripOrigin());
 }
 
 void MascotRunner::setInputs(const MascotRunnerInputs& inputs) {
@@ -117,7 +122,7 @@ void MascotRunner::appearanceChanged() {
 
 void MascotRunner::accessibilityPress() {
     model_.tap();
-    update();
+    moved();
 }
 
 void MascotRunner::sync() {
@@ -127,7 +132,12 @@ void MascotRunner::sync() {
 
 void MascotRunner::onFrame(double dt) {
     model_.frame(dt);
-    update();
+    moved();
+}
+
+void MascotRunner::moved() {
+    repaint_.moveTo(paintedArea());
+    ticking_.setInterval(model_.frameInterval());
 }
 
 void MascotRunner::onPlace() {
@@ -137,7 +147,7 @@ void MascotRunner::onPlace() {
         QMetaObject::invokeMethod(
             this, [this] { model_.runDeferredWork(); }, Qt::QueuedConnection);
     if (model_.reduceMotion()) postFrame_.request();
-    update();
+    moved();
 }
 
 void MascotRunner::resizeEvent(QResizeEvent* event) {
@@ -174,6 +184,7 @@ void MascotRunner::cancelPress() {
     if (!model_.pressActive()) return;
     velocity_.reset();
     model_.cancel(kMouse);
+    moved();
 }
 
 RunnerPointer MascotRunner::pointerOf(const QMouseEvent& event) const {
@@ -192,6 +203,7 @@ void MascotRunner::mousePressEvent(QMouseEvent* event) {
     if (model_.pressActive() && !wasActive) {
         velocity_.emplace();
         velocity_->add(double(event->timestamp()), pointer.local);
+        moved();
     } else if (!model_.hits(pointer.local)) {
         event->ignore();
     }
@@ -200,7 +212,9 @@ void MascotRunner::mousePressEvent(QMouseEvent* event) {
 void MascotRunner::mouseMoveEvent(QMouseEvent* event) {
     const RunnerPointer pointer = pointerOf(*event);
     if (velocity_) velocity_->add(double(event->timestamp()), pointer.local);
+    const bool wasLifted = model_.lifted();
     model_.move(pointer);
+    if (model_.lifted() != wasLifted) moved();
 }
 
 void MascotRunner::mouseReleaseEvent(QMouseEvent* event) {
@@ -213,6 +227,7 @@ void MascotRunner::mouseReleaseEvent(QMouseEvent* event) {
     }
     velocity_.reset();
     model_.release(pointer, velocity);
+    moved();
 }
 
 }  // namespace zivo::buddy_stage

@@ -8,12 +8,14 @@
 #include "app/buddy_stage/pointer_velocity.h"
 #include "app/buddy_stage/views/images_loaded_repaint.h"
 #include "app/buddy_stage/views/mascot_runner_painter.h"
+#include "app/buddy_stage/views/moving_repaint.h"
 #include "app/buddy_stage/views/post_frame.h"
 #include "engine/frame_ticker.h"
 #include "platform/appearance/appearance.h"
 
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 
 namespace zivo::buddy_stage {
@@ -53,6 +55,11 @@ public:
     const MascotRunnerModel& model() const { return model_; }
     MascotRunnerModel& model() { return model_; }
     bool ticking() const { return ticking_.animating(); }
+    // The time between the frames he is given now.
+    std::chrono::microseconds frameInterval() const { return ticking_.interval(); }
+    // Where his drawing may reach now, in this view's points; only this and
+    // where it reached before are repainted as he moves.
+    QRectF paintedArea() const;
     // A point of this view in the strip band's points.
     QPointF stripPoint(QPointF view) const { return view - stripOrigin(); }
     QPointF stripOrigin() const;
@@ -71,6 +78,9 @@ private:
     void onFrame(double dt);
     void onPlace();
     void sync();
+    // Repaints where he was and is, and asks for frames as often as what he
+    // does now needs.
+    void moved();
     // A press that will get no release (the view hidden, its window no longer
     // active, a touch cancelled) ends as cancelled: a carry is put down
     // without a throw, and it is no click.
@@ -83,6 +93,7 @@ private:
     MascotRunnerPainter painter_;
     MascotTicking ticking_;
     PostFrame postFrame_;
+    MovingRepaint repaint_{*this};
     std::optional<PointerVelocity> velocity_;
     ImagesLoadedRepaint imagesLoaded_{*this};
 };

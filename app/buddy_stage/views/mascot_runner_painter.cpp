@@ -6,6 +6,8 @@
 #include "app/buddy/paint/text_layout_cache.h"
 #include "app/buddy/sprite/renderer_for_character.h"
 
+#include <QTransform>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -31,8 +33,9 @@ constexpr double kNoteTextDrop = 2;
 constexpr double kNotePop = 0.15;
 constexpr double kNoteFadeFrom = 3.2;
 constexpr double kNoteFade = 0.8;
+// Hats, held things, moods and flying hair reach this far beyond his box.
+constexpr double kReach = 40 * kUnit;
 constexpr double kLiftTime = 0.18;
-constexpr double kLeanShown = 0.0005;
 const QPointF kLiftHand(21.8, -51.2);
 
 QPointF lerp(QPointF a, QPointF b, double t) {
@@ -64,6 +67,39 @@ const buddy::paint::PlainTextLayout& noteText(const QString& text) {
     });
 }
 
+// Standing upright, facing the viewer: the still buddy and a held pose.
+bool upright(const MascotRunnerModel& model) {
+    return model.reduceMotion() || model.heldState().has_value();
+}
+
+// Band points of his box's top-left corner, with the lean he is drawn with.
+QTransform boxPlacement(const MascotRunnerModel& model, const MascotRunnerLook& look) {
+    const QPointF ground = buddy::groundFor(MascotLayout::character, kBox);
+    QTransform placement;
+    if (model.lifted()) {
+        const double t = easeOut(std::clamp(model.actor().stateTime() / kLiftTime, 0.0, 1.0));
+        const QPointF hand = lerp(kLiftHand, look.dangleHand, t);
+        const QPointF feet = lerp(model.liftStart(), model.carryLocal() - kUnit * hand, t);
+        placement.translate((feet - ground).x(), (feet - ground).y());
+        return placement;
+    }
+    const double x = model.motion().x().value_or(0);
+    const double top = MascotRunnerModel::kStripHeight - MascotRunnerModel::kBoxHeight;
+    const double lean = model.motion().lean();
+    if (!upright(model) && std::abs(lean) > MascotRunnerModel::kLeanShown) {
+        const QPointF feet(x, top + ground.y());
+        placement.translate(feet.x(), feet.y());
+        placement.rotate(lean * 180 / std::numbers::pi);
+        placement.translate(-feet.x(), -feet.y());
+    }
+    placement.translate(x - MascotRunnerModel::kBoxWidth / 2, top);
+    return placement;
+}
+
+QRectF noteBounds(const RunnerNote& note) {
+    return {note.x - kNoteBounds / 2, note.y - kNoteBounds / 2, kNoteBounds, kNoteBounds};
+}
+
 }  // namespace
 
 void MascotRunnerPainter::paint(QPainter& canvas, const MascotRunnerModel& model, const MascotRunnerLook& look,
@@ -74,38 +110,30 @@ void MascotRunnerPainter::paint(QPainter& canvas, const MascotRunnerModel& model
     const bool still = model.reduceMotion();
     if (still && mouth) mouth->openness /= 2;
     const MascotActor& actor = model.actor();
-    const QPointF ground = buddy::groundFor(MascotLayout::character, kBox);
     buddy::MascotRenderer& renderer = buddy::rendererForCharacter(look.character);
-    canvas.save();
     if (model.lifted()) {
-        const double t = easeOut(std::clamp(actor.stateTime() / kLiftTime, 0.0, 1.0));
-        const QPointF hand = lerp(kLiftHand, look.dangleHand, t);
-        const QPointF feet = lerp(model.liftStart(), model.carryLocal() - kUnit * hand, t);
         actor.frameInto(frame_, look.character, look.outfit,
                         {.emotion = model.emotionNow(), .emotionTime = model.emotionTime()});
-        canvas.translate(feet - ground);
     } else {
-        const double x = model.motion().x().value_or(0);
-        const double top = MascotRunnerModel::kStripHeight - MascotRunnerModel::kBoxHeight;
-        const bool upright = still || model.heldState();
-        const double lean = model.motion().lean();
-        if (!upright && std::abs(lean) > kLeanShown) {
-            const QPointF feet(x, top + ground.y());
-            canvas.translate(feet);
-            canvas.rotate(lean * 180 / std::numbers::pi);
-            canvas.translate(-feet);
-        }
         actor.frameInto(frame_, look.character, look.outfit,
                         {.drawSlappedNote = false,
                          .emotion = model.emotionNow(),
                          .emotionTime = model.emotionTime(),
-                         .facing = upright ? 1 : model.motion().facing(),
+                         .facing = upright(model) ? 1 : model.motion().facing(),
                          .mouth = mouth,
                          .runPhase = model.motion().runPhase()});
-        canvas.translate(x - MascotRunnerModel::kBoxWidth / 2, top);
     }
+    canvas.save();
+    canvas.setTransform(boxPlacement(model, look), true);
     renderer.paint(canvas, kBox, frame_);
     canvas.restore();
+}
+
+QRectF MascotRunnerPainter::paintedArea(const MascotRunnerModel& model, const MascotRunnerLook& look) {
+    if (model.hidden()) return {};
+    QRectF area = boxPlacement(model, look).mapRect(QRectF(QPointF(), kBox).adjusted(-kReach, -kReach, kReach, kReach));
+    for (const RunnerNote& note : model.notes()) area |= noteBounds(note);
+    return area;
 }
 
 void MascotRunnerPainter::paintNote(QPainter& canvas, const RunnerNote& note) {
@@ -136,7 +164,7 @@ void MascotRunnerPainter::paintNote(QPainter& canvas, const RunnerNote& note) {
     }
     canvas.save();
     canvas.setOpacity(canvas.opacity() * opacity);
-    canvas.drawImage(QRectF(note.x - kNoteBounds / 2, note.y - kNoteBounds / 2, kNoteBounds, kNoteBounds), noteLayer_);
+    canvas.drawImage(noteBounds(note), noteLayer_);
     canvas.restore();
 }
 

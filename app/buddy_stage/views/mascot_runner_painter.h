@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
+#include <QRectF>
 
 #include <optional>
 
@@ -31,6 +32,10 @@ class MascotRunnerPainter {
 public:
     void paint(QPainter& canvas, const MascotRunnerModel& model, const MascotRunnerLook& look,
                std::optional<buddy::MouthShape> mouth);
+    // The part of the band paint() may touch now, in the band's points: his
+    // box, turned as he leans, with room for what he holds, wears and feels
+    // beyond it, and each note. Empty while he is away.
+    static QRectF paintedArea(const MascotRunnerModel& model, const MascotRunnerLook& look);
 
 private:
     void paintNote(QPainter& canvas, const RunnerNote& note);

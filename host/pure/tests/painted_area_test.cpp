@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegion>
 #include <QStringList>
 
 using namespace zivo::host;
@@ -60,4 +61,41 @@ TEST(PaintedArea, OtherFormatsAreReadByTheirAlpha) {
     QImage opaque(3, 2, QImage::Format_RGB32);
     opaque.fill(Qt::black);
     EXPECT_EQ(painted_area::rects(opaque, opaque.rect()), std::vector<QRect>{QRect(0, 0, 3, 2)});
+}
+
+// A repaint looked at only where it happened gives the area a whole look
+// would, in the one list of rectangles that area has.
+TEST(PaintedArea, ARescanOfTheRepaintedPartGivesTheWholeArea) {
+    const QStringList before{"........", ".##.....", ".##..##.", ".....##.", "........"};
+    const struct {
+        const char* name;
+        QStringList after;
+        QRect repainted;
+    } cases[] = {
+        {"nothing changed", before, QRect(0, 0, 3, 3)},
+        {"one shape moved within the repaint",
+         {"........", "..##....", "..##.##.", ".....##.", "........"},
+         QRect(0, 0, 4, 4)},
+        {"a shape gone", {"........", "........", ".....##.", ".....##.", "........"}, QRect(1, 1, 2, 2)},
+        {"a shape grown across the other's rows",
+         {"........", ".###....", ".###.##.", ".###.##.", "........"},
+         QRect(0, 0, 4, 5)},
+        {"a repaint beyond the image",
+         {"........", "........", ".....##.", ".....###", "......##"},
+         QRect(0, 0, 20, 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage old = picture(before);
+        const QImage image = picture(c.after);
+        const std::vector<QRect> rescanned =
+            painted_area::rescanned(painted_area::rects(old, old.rect()), image, c.repainted);
+        const std::vector<QRect> whole = painted_area::rescanned({}, image, image.rect());
+        EXPECT_EQ(rescanned, whole);
+        QRegion expected;
+        for (const QRect& r : painted_area::rects(image, image.rect())) expected += r;
+        QRegion got;
+        for (const QRect& r : rescanned) got += r;
+        EXPECT_EQ(got, expected);
+    }
 }

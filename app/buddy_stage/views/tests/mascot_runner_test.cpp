@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,15 +24,37 @@ using zivo::testing::inkIn;
 
 using std::chrono::milliseconds;
 
+// Whether any pixel outside `area` is drawn.
+bool runnerInkOutside(const QImage& image, const QRect& area) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) > 0 && !area.contains(x, y)) return true;
+    }
+    return false;
+}
+
+// Records the region of every paint the view gets.
+class RunnerPaintRegions : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+    std::vector<QRegion> regions;
+};
+
 // A runner 800 points wide in a window 200 high: the strip is its bottom 144.
 class MascotRunnerTest : public ::testing::Test {
 protected:
-    void make(bool still = false) {
+    void make(
+        bool still = false, MascotRunnerLook look = {}, MascotRunnerInputs inputs = {},
+        RandomSource random = [] { return 0.5; }) {
         testing::registerDejaVuSans();
         runner = std::make_unique<MascotRunner>(
             MascotRunner::Services{
-                .tickers = tickers, .buddy = buddy, .forceReduceMotion = still, .random = [] { return 0.5; }},
-            MascotRunnerLook{}, MascotRunnerInputs{},
+                .tickers = tickers, .buddy = buddy, .forceReduceMotion = still, .random = std::move(random)},
+            look, inputs,
             MascotRunnerCallbacks{.onTapped = [this](int n) { taps.push_back(n); },
                                   .onDragEnd = [this](QPointF, QPointF v) { velocities.push_back(v); },
                                   .onRect = [this](const QRectF& r) { rects.push_back(r); },
@@ -179,6 +203,75 @@ TEST_F(MascotRunnerTest, UnderReducedMotionAReturnArrivesOnTheNextTurnOfTheEvent
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(buddy.place(), BuddyPlace::strip);
     EXPECT_DOUBLE_EQ(*buddy.stripX(), runner->model().motion().home());
+}
+
+// What the repaints rely on: whatever he does, wears or feels, nothing is
+// drawn beyond the painted area.
+TEST_F(MascotRunnerTest, DrawsNothingBeyondThePaintedArea) {
+    using buddy::MascotAccessory, buddy::MascotHat, buddy::MascotTop;
+    const buddy::Outfit outfits[] = {{MascotHat::witch, MascotTop::superhero, MascotAccessory::balloon},
+                                     {MascotHat::santa, MascotTop::raincoat, MascotAccessory::umbrella}};
+    for (const auto character : {buddy::MascotCharacter::girl, buddy::MascotCharacter::boy}) {
+        for (const buddy::Outfit& outfit : outfits) {
+            SCOPED_TRACE(outfit.toString().toStdString());
+            // Trips and acts every second or two, picked from an even spread.
+            double draw = 0;
+            make(false, {.character = character, .outfit = outfit}, {.motion = {.mischiefSeconds = 1}},
+                 [&draw] { return draw = std::fmod(draw + 0.377, 1.0); });
+            const auto check = [&](const std::string& what) {
+                const QImage image = frame(milliseconds(50));
+                EXPECT_FALSE(runnerInkOutside(image, runner->paintedArea().toAlignedRect()))
+                    << what << " in " << buddy::mascotStateName(runner->model().actor().state()).toStdString();
+            };
+            for (int i = 0; i < 300; ++i) check("wandering");
+            for (const auto emotion : buddy::kAllMascotEmotions) {
+                runner->model().feel(emotion, 1);
+                for (int i = 0; i < 6; ++i) check(buddy::mascotEmotionName(emotion).toStdString());
+            }
+            const QPointF start = body();
+            mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, 1000);
+            mouse(QEvent::MouseMove, start + QPointF(40, -30), Qt::NoButton, Qt::LeftButton, 1010);
+            ASSERT_TRUE(runner->model().lifted());
+            for (int i = 0; i < 10; ++i) check("lifted");
+            mouse(QEvent::MouseButtonRelease, start + QPointF(40, -30), Qt::LeftButton, Qt::NoButton, 1600);
+        }
+    }
+}
+
+// A strip is as wide as the screen: every frame repaints only where he was
+// and is.
+TEST_F(MascotRunnerTest, RepaintsOnlyWhereHeWasAndIs) {
+    make(false, {}, {.motion = {.mischiefSeconds = 1}});
+    runner->resize(1600, 200);
+    RunnerPaintRegions paints;
+    runner->installEventFilter(&paints);
+    runner->show();
+    tickers.last()->frame(milliseconds(50));  // the start, which steps nothing
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 200; ++i) {
+        const QRect before = runner->paintedArea().toAlignedRect() & runner->rect();
+        paints.regions.clear();
+        tickers.last()->frame(milliseconds(50));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(paints.regions.size(), 1u);
+        const QRegion& region = paints.regions.front();
+        EXPECT_TRUE((QRegion(before) - region).isEmpty()) << i;
+        EXPECT_TRUE((QRegion(runner->paintedArea().toAlignedRect() & runner->rect()) - region).isEmpty()) << i;
+        EXPECT_LT(region.boundingRect().width(), 400) << i;
+    }
+}
+
+// Standing still he is given a frame every 66 ms, enough for his breath and
+// a blink; a tap brings every frame back at once.
+TEST_F(MascotRunnerTest, StandingHeAsksForFewerFrames) {
+    make(false, {}, {.motion = {.mischiefSeconds = 600}});
+    frame();
+    EXPECT_EQ(tickers.last()->interval(), MascotRunnerModel::kMovingFrame) << "the happy start";
+    for (int i = 0; i < 45; ++i) frame();
+    EXPECT_EQ(tickers.last()->interval(), MascotRunnerModel::kStandingFrame);
+    EXPECT_EQ(runner->frameInterval(), MascotRunnerModel::kStandingFrame);
+    runner->accessibilityPress();
+    EXPECT_EQ(tickers.last()->interval(), MascotRunnerModel::kMovingFrame);
 }
 
 }  // namespace

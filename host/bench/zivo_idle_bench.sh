@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# What an idle Zivo costs: the processor time of Zivo and of the X server,
+# read from /proc/PID/stat over a measured stretch, with the whole program on
+# Xvfb (no window manager) on a private session bus, in three states:
+#   strip-idle  the boy standing on the strip, the home window hidden
+#   walking     the boy wandering along the strip (a trip every 1.5 to 4.5 s),
+#               the home window hidden
+#   home-idle   the home window open on its home room, nothing moving in it,
+#               the boy standing on the strip
+# each without a compositing manager and with xcompmgr. A state is measured
+# once it has settled; the home window is hidden by its close shortcut.
+#   zivo_idle_bench.sh ZIVO [options]
+#     --seconds N        length of each measurement (60)
+#     --size WxH         the screen (1440x900)
+#     --display N        the X display to run on (the first free one)
+#     --states LIST      comma-separated states (strip-idle,walking,home-idle)
+#     --compositor LIST  none, xcompmgr or both (both)
+#     --shots DIR        a screenshot of each state as its stretch begins
+#     --port N           the backend's port on 127.0.0.1 (its usual one), so
+#                        that runs side by side keep to backends of their own
+# Prints one line per state: percent of one core for Zivo, the X server and
+# the compositing manager.
+set -euo pipefail
+
+zivo="$1"
+shift
+seconds=60
+size=1440x900
+display=""
+states="strip-idle,walking,home-idle"
+compositors="none,xcompmgr"
+shots=""
+port=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --seconds) seconds="$2" ;;
+    --size) size="$2" ;;
+    --display) display="$2" ;;
+    --states) states="$2" ;;
+    --compositor) [ "$2" = both ] && compositors="none,xcompmgr" || compositors="$2" ;;
+    --shots) shots="$2" ;;
+    --port) port="$2" ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+  shift 2
+done
+here="$(cd "$(dirname "$0")" && pwd)"
+tests="$here/../tests"
+ticks_per_second="$(getconf CLK_TCK)"
+
+# User plus system time of a process in clock ticks (fields 14 and 15; the
+# command name in field 2 may hold spaces, so count from its closing bracket).
+cpu_ticks() { sed -E 's/^.*\) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+percent() { awk -v t="$1" -v hz="$ticks_per_second" -v s="$2" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
+
+# One run of Zivo on a display of its own in one state, with a compositing
+# manager or not; prints its line.
+measure() (
+  local state="$1" compositor="$2" mischief=600
+  source "$tests/../../testing/virtual_desktop/virtual_desktop.sh"
+  local number="${display:-}"
+  if [ -n "$number" ]; then
+    Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp -noreset 2>"$work/xvfb.log" &
+    pids+=($!)
+    export DISPLAY=":$number"
+    wait_for 20 xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
+  else
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    pids+=($!)
+    wait_for 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(cat "$work/display")"
+  fi
+  local xvfb_pid="${pids[-1]}"
+  start_session_bus
+  /usr/bin/python3 "$tests/notification_server.py" "$work/notify.jsonl" 2>"$work/server.log" &
+  pids+=($!)
+  wait_for 20 notifications_owned || { echo "the notification server did not start" >&2; exit 1; }
+  local compositor_pid=""
+  if [ "$compositor" = xcompmgr ]; then
+    xcompmgr 2>"$work/xcompmgr.log" &
+    compositor_pid=$!
+    pids+=($compositor_pid)
+    wait_for 20 test "$(/usr/bin/python3 "$tests/x_root.py" compositor)" = yes ||
+      { echo "xcompmgr did not take the compositing selection" >&2; cat "$work/xcompmgr.log" "$work/xvfb.log" >&2; exit 1; }
+  fi
+  [ "$state" = walking ] && mischief=3
+  local now
+  now="$(date '+%Y-%m-%dT%H:%M:%S.000')"
+  cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
+{"schemaVersion": 1, "savedAt": "$now", "reminders": [],
+ "settings": {"hasSeenIntro": true, "mischiefEverySeconds": $mischief}}
+JSON
+  [ -n "$port" ] && export ZIVO_TEST_BACKEND_BASE="http://127.0.0.1:$port"
+  "$zivo" >"$work/zivo.log" 2>&1 &
+  local zivo_pid=$!
+  pids+=($zivo_pid)
+  window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+  visible() { [ -n "$(window_of "$1")" ]; }
+  hidden() { ! visible "$1"; }
+  wait_for 60 visible Zivo || { echo "$state: the home window never showed" >&2; tail "$work/zivo.log" >&2; exit 1; }
+  wait_for 60 visible 'Zivo Buddy' || { echo "$state: the strip never showed" >&2; exit 1; }
+  sleep 5
+  leave_permissions_checklist "$(window_of Zivo)"
+  sleep 2
+  if [ "$state" != home-idle ]; then
+    xdotool windowfocus --sync "$(window_of Zivo)" key ctrl+w
+    wait_for 20 hidden Zivo || { echo "$state: the home window did not hide" >&2; exit 1; }
+  fi
+  # The boy's entrance, the window's unfolding and the first loads are over.
+  sleep 10
+  kill -0 "$zivo_pid" 2>/dev/null || { echo "$state: Zivo stopped" >&2; tail -n 30 "$work/zivo.log" >&2; exit 1; }
+  if [ -n "$shots" ]; then
+    mkdir -p "$shots"
+    import -display "$DISPLAY" -window root "$shots/$state-$compositor-$size.png"
+  fi
+  local z0 x0 c0=0 z1 x1 c1=0
+  z0="$(cpu_ticks "$zivo_pid")"
+  x0="$(cpu_ticks "$xvfb_pid")"
+  [ -n "$compositor_pid" ] && c0="$(cpu_ticks "$compositor_pid")"
+  sleep "$seconds"
+  kill -0 "$zivo_pid" 2>/dev/null || { echo "$state: Zivo stopped" >&2; tail -n 30 "$work/zivo.log" >&2; exit 1; }
+  z1="$(cpu_ticks "$zivo_pid")"
+  x1="$(cpu_ticks "$xvfb_pid")"
+  [ -n "$compositor_pid" ] && c1="$(cpu_ticks "$compositor_pid")"
+  printf '%-10s %-9s %-9s Zivo %6s %%  X %6s %%  compositor %6s %%\n' "$state" "$compositor" "$size" \
+    "$(percent $((z1 - z0)) "$seconds")" "$(percent $((x1 - x0)) "$seconds")" \
+    "$([ -n "$compositor_pid" ] && percent $((c1 - c0)) "$seconds" || echo -)"
+)
+
+echo "zivo_idle_bench: $seconds s per state at $size, load $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+echo "(percent of one core: user plus system time over the stretch)"
+for compositor in ${compositors//,/ }; do
+  for state in ${states//,/ }; do
+    measure "$state" "$compositor"
+  done
+done
