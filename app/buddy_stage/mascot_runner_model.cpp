@@ -1,6 +1,8 @@
 #include "app/buddy_stage/mascot_runner_model.h"
 
 #include "app/buddy/model/buddy_moment.h"
+#include "app/buddy/pose/idle_beat.h"
+#include "app/buddy/pose/pose_library.h"
 #include "app/buddy_stage/buddy_place_name.h"
 
 #include <algorithm>
@@ -121,12 +123,23 @@ void MascotRunnerModel::frame(double dt) {
 }
 
 std::chrono::milliseconds MascotRunnerModel::frameInterval() const {
-    if (hidden()) return kStandingFrame;
-    const bool standing = !lifted_ && !activePointer_ && notes_.empty() && !heldState_ &&
-                          motion_.gait() == BuddyGait::idle && std::abs(motion_.lean()) <= kLeanShown &&
-                          actor_.state() == MascotState::idle && actor_.blend() >= 1 &&
-                          emotionNow() == MascotEmotion::none;
-    return standing ? kStandingFrame : kMovingFrame;
+    if (hidden()) return kRestingFrame;
+    const bool busy = lifted_ || activePointer_ || !notes_.empty() || heldState_ || actor_.blend() < 1 ||
+                      emotionNow() != MascotEmotion::none;
+    if (busy) return kMovingFrame;
+    const MascotState shown = actor_.state();
+    if (motion_.gait() == BuddyGait::walk && shown == MascotState::walk) return kWalkingFrame;
+    if (motion_.gait() != BuddyGait::idle || shown != MascotState::idle || std::abs(motion_.lean()) > kLeanShown)
+        return kMovingFrame;
+    // Looked at a little more often than the next frame comes, so no blink
+    // or turn that starts before it is missed.
+    const double clock = actor_.clock();
+    const double horizon = std::chrono::duration<double>(kRestingFrame + kStandingFrame).count();
+    for (double ahead = 0; ahead <= horizon; ahead += 0.03) {
+        const double strength = buddy::idleBeat(clock + ahead).strength;
+        if (buddy::blinkAt(clock + ahead) > 0 || (strength > 0 && strength < 1)) return kStandingFrame;
+    }
+    return kRestingFrame;
 }
 
 void MascotRunnerModel::hold(MascotState state) {

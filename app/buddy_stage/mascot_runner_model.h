@@ -80,11 +80,16 @@ public:
     static constexpr double kBoredAfter = 180;
     // The least lean drawn, in radians: below it he is drawn upright.
     static constexpr double kLeanShown = 0.0005;
-    // Frames while anything about him moves, and while he only stands: his
-    // breath is slow and a blink shows its closed eyes for about 0.1 s, which
-    // a frame every 66 ms never misses.
+    // The time between frames: every display frame while he runs, acts or
+    // anything else moves; every other one while he only walks; standing in
+    // his idle pose, every 66 ms around a blink or a turn of his head or face
+    // (a blink shuts his eyes for about 0.1 s, which a frame every 66 ms never
+    // misses) and every 200 ms between them, when only his breath moves him,
+    // by less than a point; and every 200 ms while he is away.
     static constexpr std::chrono::milliseconds kMovingFrame{16};
+    static constexpr std::chrono::milliseconds kWalkingFrame{33};
     static constexpr std::chrono::milliseconds kStandingFrame{66};
+    static constexpr std::chrono::milliseconds kRestingFrame{200};
 
     // `bodyHit` is where a pointer touches him inside his 76.8 x 96 box.
     MascotRunnerModel(ActiveBuddy& buddy, const MascotRunnerInputs& inputs, MascotRunnerCallbacks callbacks,
@@ -97,7 +102,8 @@ public:
     void setBodyHit(QRectF bodyHit) { bodyHit_ = bodyHit; }
     // The strip's size and its top-left corner in the window.
     void layout(QSizeF stripSize, QPointF originInWindow);
-    // One frame step of dt seconds (above 0, at most 0.1).
+    // One frame step of dt seconds (above 0; at most 0.1, or somewhat more
+    // after a resting frame).
     void frame(double dt);
     // The buddy's place may have changed.
     void placeChanged();
@@ -138,8 +144,7 @@ public:
     const MascotRunnerInputs& inputs() const { return inputs_; }
     ActiveBuddy& buddy() const { return buddy_; }
     bool ticking() const { return !reduceMotion_; }
-    // The time between frames he needs now: kStandingFrame while he stands
-    // still in his idle pose (or is away), kMovingFrame otherwise.
+    // The time between frames he needs now (see kMovingFrame).
     std::chrono::milliseconds frameInterval() const;
     bool reduceMotion() const { return reduceMotion_; }
     const std::vector<RunnerNote>& notes() const { return notes_; }

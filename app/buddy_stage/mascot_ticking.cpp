@@ -25,12 +25,18 @@ void MascotTicking::setAnimating(bool animating) {
 void MascotTicking::setInterval(std::chrono::microseconds interval) {
     if (interval == interval_) return;
     interval_ = interval;
+    longest_ = std::max(longest_, interval_);
     if (ticker_) ticker_->setInterval(interval_);
 }
 
 void MascotTicking::tick(std::chrono::microseconds elapsed) {
-    const double dt = std::clamp(double((elapsed - lastElapsed_).count()) / 1e6, 0.0, kMaxStep);
+    // A frame asked for later than a stall's limit is no stall: it passes
+    // whole, with room for the timer's lateness.
+    const double longest = double(longest_.count()) / 1e6;
+    const double dt =
+        std::clamp(double((elapsed - lastElapsed_).count()) / 1e6, 0.0, std::max(kMaxStep, 1.5 * longest));
     lastElapsed_ = elapsed;
+    longest_ = interval_;
     if (dt > 0) onFrame_(dt);
 }
 

@@ -10,8 +10,10 @@ namespace zivo::buddy_stage {
 
 // The frame step of one animated buddy view: owns the view's ticker (made on
 // first use) and turns its elapsed time into steps in seconds, above 0 and at
-// most 0.1. The first frame after a start passes nothing, and a stall (a
-// hidden window, a slow frame) advances the animation by at most 0.1 s.
+// most 0.1 (or one and a half times the longest interval asked for since the
+// last frame, when that is longer). The first frame after a start passes
+// nothing, and a stall (a hidden window, a slow frame) advances the animation
+// by no more than that.
 class MascotTicking {
 public:
     static constexpr double kMaxStep = 0.1;
@@ -36,6 +38,7 @@ private:
     std::unique_ptr<engine::FrameTicker> ticker_;
     std::chrono::microseconds lastElapsed_{0};
     std::chrono::microseconds interval_{engine::FrameTicker::kDisplayFrame};
+    std::chrono::microseconds longest_{engine::FrameTicker::kDisplayFrame};
 };
 
 }  // namespace zivo::buddy_stage

@@ -12,14 +12,6 @@ using namespace pose_math;
 
 constexpr double kTwoPi = 2 * kPi;
 
-// Blinks every 3.7 s for 0.14 s, with one extra blink of 0.12 s every 9.1 s.
-double blinkAt(double c) {
-    const double m = mod(c, 3.7);
-    if (m < 0.14) return std::sin(kPi * m / 0.14);
-    const double m2 = mod(c + 1.3, 9.1);
-    return m2 < 0.12 ? std::sin(kPi * m2 / 0.12) : 0;
-}
-
 // The calm stand under every presence state.
 void presenceStand(Pose& p, double t) {
     const double s = std::sin(2.2 * t);
@@ -717,6 +709,13 @@ void still(Pose& p, bool holdsSign) {
 }
 
 }  // namespace
+
+double blinkAt(double clock) {
+    const double m = pose_math::mod(clock, 3.7);
+    if (m < 0.14) return std::sin(pose_math::kPi * m / 0.14);
+    const double m2 = pose_math::mod(clock + 1.3, 9.1);
+    return m2 < 0.12 ? std::sin(pose_math::kPi * m2 / 0.12) : 0;
+}
 
 void computePose(Pose& pose, MascotState state, bool holdsSign, std::optional<double> runPhase, double time,
                  double clock, double facing) {

@@ -21,6 +21,10 @@ namespace zivo::buddy {
 void computePose(Pose& pose, MascotState state, bool holdsSign, std::optional<double> runPhase, double time,
                  double clock, double facing);
 
+// How far the eyes are shut at a clock time, 0..1: a blink every 3.7 s for
+// 0.14 s, and one more of 0.12 s every 9.1 s.
+double blinkAt(double clock);
+
 // The walking gait at a phase (radians).
 void walkPose(Pose& pose, double phase);
 // Climbing, `t` seconds in: hands reach up in turn, 1.3 cycles a second.

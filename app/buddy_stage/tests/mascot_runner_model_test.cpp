@@ -1,9 +1,13 @@
 #include "app/buddy_stage/mascot_runner_model.h"
 
+#include "app/buddy/pose/idle_beat.h"
+#include "app/buddy/pose/pose_library.h"
 #include "app/buddy_stage/tests/scripted_random.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -348,9 +352,12 @@ TEST(MascotRunnerModelTest, AfterThreeMinutesAloneHeIsBoredForTwentyFiveSeconds)
 // Standing in his idle pose he only breathes and blinks: fewer frames show
 // the same. Anything else that moves, or is about to, takes every frame.
 TEST(MascotRunnerModelTest, HeNeedsEveryFrameOnlyWhileSomethingBesidesHisBreathMoves) {
-    const auto standing = [](RunnerFixture& f) {
+    const auto stands = [](const RunnerFixture& f) {
+        return f.model.frameInterval() >= MascotRunnerModel::kStandingFrame;
+    };
+    const auto standing = [&stands](RunnerFixture& f) {
         f.frames(45);
-        return f.model.frameInterval() == MascotRunnerModel::kStandingFrame;
+        return stands(f);
     };
     {
         RunnerFixture f({.motion = {.mischiefSeconds = 600}});
@@ -365,7 +372,7 @@ TEST(MascotRunnerModelTest, HeNeedsEveryFrameOnlyWhileSomethingBesidesHisBreathM
         f.model.actor().onEvent(MascotEvent::stickyNoteSlapped);
         EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "a note";
         f.frames(41);
-        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kStandingFrame) << "the note gone";
+        EXPECT_TRUE(stands(f)) << "the note gone";
         f.model.feel(MascotEmotion::love, 2);
         EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "a mood";
         f.frames(21);
@@ -376,21 +383,62 @@ TEST(MascotRunnerModelTest, HeNeedsEveryFrameOnlyWhileSomethingBesidesHisBreathM
         f.frames(1);
         EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "the cross-fade out of it";
         f.frames(3);
-        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kStandingFrame);
+        EXPECT_TRUE(stands(f));
         f.model.press(f.body(), true);
         EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "a press that may lift him";
         f.model.release(f.body(), {});
         f.frames(45);
         f.buddy.toStage();
-        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kStandingFrame) << "away, nothing is drawn";
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kRestingFrame) << "away, nothing is drawn";
     }
     {
-        RunnerFixture f({.motion = {.mischiefSeconds = 3, .jitter = 0}});
-        // The decision at 3 s: 0.5 walks.
-        f.frames(31);
+        RunnerFixture f({.motion = {.mischiefSeconds = 5, .jitter = 0}});
+        // The decision at 5 s, the happy start over: 0.5 walks.
+        f.frames(51);
         ASSERT_EQ(f.model.motion().gait(), BuddyGait::walk);
-        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "walking";
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "the cross-fade into the walk";
+        f.frames(3);
+        ASSERT_EQ(f.model.motion().gait(), BuddyGait::walk);
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kWalkingFrame) << "walking";
     }
+}
+
+// Given frames as often as he asks while he stands, he is drawn in every
+// blink with his eyes shut and in every turn of his head or face, and rests
+// between them.
+TEST(MascotRunnerModelTest, StandingHeIsDrawnInEveryBlinkAndTurn) {
+    RunnerFixture f({.motion = {.mischiefSeconds = 600}});
+    f.frames(45);
+    std::vector<double> drawn;
+    int resting = 0;
+    while (f.model.actor().clock() < 120) {
+        const auto interval = f.model.frameInterval();
+        ASSERT_GE(interval, MascotRunnerModel::kStandingFrame);
+        resting += interval == MascotRunnerModel::kRestingFrame;
+        f.model.frame(std::chrono::duration<double>(interval).count());
+        drawn.push_back(f.model.actor().clock());
+    }
+    const auto drawnWithin = [&drawn](double from, double to) {
+        return std::any_of(drawn.begin(), drawn.end(), [&](double t) { return t >= from && t <= to; });
+    };
+    int blinks = 0, turns = 0;
+    for (double t = drawn.front(); t < drawn.back() - 1; t += 0.005) {
+        // The eyes are drawn shut above 0.35: each such stretch got a frame.
+        if (buddy::blinkAt(t) > 0.35 && buddy::blinkAt(t - 0.005) <= 0.35) {
+            double end = t;
+            while (buddy::blinkAt(end) > 0.35) end += 0.005;
+            EXPECT_TRUE(drawnWithin(t, end)) << "the blink at " << t;
+            ++blinks;
+        }
+        const double strength = buddy::idleBeat(t).strength;
+        if (strength > 0 && buddy::idleBeat(t - 0.005).strength == 0) {
+            EXPECT_TRUE(drawnWithin(t, t + 0.3)) << "the turn at " << t;
+            ++turns;
+        }
+    }
+    EXPECT_GT(blinks, 30);
+    EXPECT_GT(turns, 10);
+    EXPECT_GT(resting, int(drawn.size()) / 3) << "he rests between them";
 }
 
 TEST(MascotRunnerModelTest, HeldPosesStopTheWanderingAndListenSkipsItsStartAfterAnotherPose) {

@@ -73,5 +73,22 @@ TEST_F(MascotTickingTest, TheIntervalAskedForReachesTheTicker) {
     EXPECT_EQ(steps, (std::vector<double>{0.066, 0.016}));
 }
 
+// A frame asked for 200 ms later passes whole, also the one after a faster
+// rate is asked for; a stall beyond it is still cut short.
+TEST_F(MascotTickingTest, AFrameAskedForLaterThanAStallPassesWhole) {
+    ticking.setAnimating(true);
+    ticking.setInterval(milliseconds(200));
+    ticker().frame(milliseconds(0));
+    ticker().frame(milliseconds(200));
+    ticking.setInterval(milliseconds(16));
+    ticker().frame(milliseconds(190));
+    ticker().frame(milliseconds(190));
+    ticking.setInterval(milliseconds(200));
+    ticker().frame(std::chrono::seconds(3));
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(std::vector<double>(steps.begin(), steps.begin() + 3), (std::vector<double>{0.2, 0.19, 0.1}));
+    EXPECT_NEAR(steps[3], 0.3, 1e-12);
+}
+
 }  // namespace
 }  // namespace zivo::buddy_stage

@@ -261,15 +261,15 @@ TEST_F(MascotRunnerTest, RepaintsOnlyWhereHeWasAndIs) {
     }
 }
 
-// Standing still he is given a frame every 66 ms, enough for his breath and
-// a blink; a tap brings every frame back at once.
+// Standing still he is given a frame every 66 or 200 ms, enough for his
+// breath and a blink; a tap brings every frame back at once.
 TEST_F(MascotRunnerTest, StandingHeAsksForFewerFrames) {
     make(false, {}, {.motion = {.mischiefSeconds = 600}});
     frame();
     EXPECT_EQ(tickers.last()->interval(), MascotRunnerModel::kMovingFrame) << "the happy start";
     for (int i = 0; i < 45; ++i) frame();
-    EXPECT_EQ(tickers.last()->interval(), MascotRunnerModel::kStandingFrame);
-    EXPECT_EQ(runner->frameInterval(), MascotRunnerModel::kStandingFrame);
+    EXPECT_GE(tickers.last()->interval(), MascotRunnerModel::kStandingFrame);
+    EXPECT_EQ(runner->frameInterval(), tickers.last()->interval());
     runner->accessibilityPress();
     EXPECT_EQ(tickers.last()->interval(), MascotRunnerModel::kMovingFrame);
 }
