@@ -63,13 +63,11 @@ echo "the backend $child was killed; $again answers $took ms later"
 [ "$took" -le 5000 ] || failed "a backend answered $took ms after the kill, not within 5 s"
 [ "$(parent_of "$again")" = "$zivo_pid" ] || failed "the new backend $again is not Zivo's child"
 
-# A reminder typed afterwards reaches the backend and is stored. A new user
-# leaves the permissions checklist first; the command field sits at the foot
+# A reminder typed afterwards reaches the backend and is stored. No checklist
+# holds a new user without a microphone; the command field sits at the foot
 # of the command panel, at the left of the workspace.
 sleep 3  # the home window unfolds
 window="$(window_of)"
-leave_permissions_checklist "$window"
-sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + WIDTH * 30 / 100)) $((Y + HEIGHT * 74 / 100)) click 1
 sleep 0.3
