@@ -99,9 +99,7 @@ JSON
   hidden() { ! visible "$1"; }
   wait_for 60 visible Zivo || { echo "$state: the home window never showed" >&2; tail "$work/zivo.log" >&2; exit 1; }
   wait_for 60 visible 'Zivo Buddy' || { echo "$state: the strip never showed" >&2; exit 1; }
-  sleep 5
-  leave_permissions_checklist "$(window_of Zivo)"
-  sleep 2
+  sleep 7  # the home window unfolds; no checklist holds a new user here
   if [ "$state" != home-idle ]; then
     xdotool windowfocus --sync "$(window_of Zivo)" key ctrl+w
     wait_for 20 hidden Zivo || { echo "$state: the home window did not hide" >&2; exit 1; }
