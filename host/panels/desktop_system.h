@@ -35,7 +35,9 @@ public:
     virtual Qt::MouseButtons buttons() const = 0;
 };
 
-// What the window system does for the host's windows beyond Qt's reach.
+// What the window system does for the host's windows beyond Qt's reach. What
+// is set on a window holds until it is set again, also when the window is
+// hidden and shown or its flags change.
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;

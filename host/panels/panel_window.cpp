@@ -58,11 +58,9 @@ void PanelWindow::setFloating(bool floating) {
         return;
     }
     const bool wasVisible = isVisible();
+    // Shown with the new level it gets a new native window; the window system
+    // sets its input shape and desktop hint on that one again.
     setWindowFlag(Qt::WindowStaysOnTopHint, floating);
-    // New flags may bring a new native window: its desktop hint and input
-    // shape must be set on it again.
-    windows_.setOnAllDesktops(*this);
-    writeMouseArea();
     if (wasVisible) {
         show();
     }

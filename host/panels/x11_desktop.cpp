@@ -6,6 +6,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <QFileInfo>
 
@@ -73,23 +74,17 @@ Qt::MouseButtons X11Pointer::buttons() const {
     return buttons;
 }
 
-void X11WindowSystem::setIgnoresMouseEvents(QWidget& window, bool ignore) {
-    xcb_connection_t* c = connection();
-    if (c == nullptr) {
-        return;
-    }
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    if (ignore) {
-        // An empty input shape: the server hands every pointer event to the window beneath.
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, 0, nullptr);
-    } else {
-        // No input shape: the input area follows the window, whatever its size.
-        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, id, 0, 0, XCB_NONE);
-    }
-    xcb_flush(c);
-}
-
 namespace {
+
+// The X window that shows `window` now. QWidget::winId() goes on naming a
+// native window Qt replaced until the widget is next created; its QWindow
+// names the one on screen.
+xcb_window_t nativeWindow(QWidget& window) {
+    if (window.windowHandle() == nullptr) {
+        window.winId();
+    }
+    return static_cast<xcb_window_t>(window.windowHandle()->winId());
+}
 
 std::vector<xcb_rectangle_t> xcbRects(const std::vector<QRect>& rects) {
     std::vector<xcb_rectangle_t> out;
@@ -101,7 +96,97 @@ std::vector<xcb_rectangle_t> xcbRects(const std::vector<QRect>& rects) {
     return out;
 }
 
+// None removes the window's own shape of that kind: it follows the window.
+void writeShape(xcb_connection_t* c, xcb_window_t id, xcb_shape_kind_t kind,
+                const std::optional<std::vector<QRect>>& area) {
+    if (area) {
+        const auto rects = xcbRects(*area);
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+                             static_cast<std::uint32_t>(rects.size()), rects.data());
+    } else {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_NONE);
+    }
+}
+
+void writeOnAllDesktops(xcb_connection_t* c, xcb_window_t id) {
+    const xcb_atom_t desktop = atom(c, "_NET_WM_DESKTOP");
+    const std::uint32_t all = 0xFFFFFFFFu;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
+    sendRootMessage(c, id, desktop, all, 0);
+}
+
+void writeSkipTaskbar(xcb_connection_t* c, xcb_window_t id, bool skip) {
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    auto atoms = property32(c, id, state, XCB_ATOM_ATOM);
+    std::erase(atoms, skipTaskbar);
+    if (skip) {
+        atoms.push_back(skipTaskbar);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(atoms.size()), atoms.data());
+    sendRootMessage(c, id, state, skip ? 1 : 0, skipTaskbar);
+}
+
 }  // namespace
+
+X11WindowSystem::Settings& X11WindowSystem::settingsOf(xcb_connection_t* c, QWidget& window) {
+    const auto [it, added] = settings_.try_emplace(&window);
+    if (added) {
+        window.installEventFilter(this);
+        connect(&window, &QObject::destroyed, this, [this, gone = &window] { settings_.erase(gone); });
+        it->second.writtenTo = nativeWindow(window);
+    } else {
+        follow(c, window, it->second);
+    }
+    return it->second;
+}
+
+void X11WindowSystem::follow(xcb_connection_t* c, QWidget& window, Settings& s) {
+    const xcb_window_t id = nativeWindow(window);
+    if (id == s.writtenTo) {
+        return;
+    }
+    s.writtenTo = id;
+    writeShape(c, id, XCB_SHAPE_SK_INPUT, s.input);
+    writeShape(c, id, XCB_SHAPE_SK_BOUNDING, s.shown);
+    if (s.onAllDesktops) {
+        writeOnAllDesktops(c, id);
+    }
+    if (s.skipTaskbar) {
+        writeSkipTaskbar(c, id, *s.skipTaskbar);
+    }
+    xcb_flush(c);
+    qCDebug(zivoBuddyLog, "window \"%s\" has a new native window: its shapes and hints are set on it again",
+            qUtf8Printable(window.windowTitle()));
+}
+
+bool X11WindowSystem::eventFilter(QObject* watched, QEvent* event) {
+    // Sent right after the native window is mapped, in the same call: Qt
+    // makes the new one just before it maps it, and tells nothing else.
+    if (event->type() != QEvent::ShowToParent) {
+        return false;
+    }
+    xcb_connection_t* c = connection();
+    const auto it = settings_.find(static_cast<QWidget*>(watched));
+    if (c != nullptr && it != settings_.end()) {
+        follow(c, *it->first, it->second);
+    }
+    return false;
+}
+
+void X11WindowSystem::setIgnoresMouseEvents(QWidget& window, bool ignore) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
+        return;
+    }
+    // An empty input shape: the server hands every pointer event to the window
+    // beneath. None: the input area follows the window, whatever its size.
+    auto& input = settingsOf(c, window).input;
+    input = ignore ? std::optional<std::vector<QRect>>(std::in_place) : std::nullopt;
+    writeShape(c, nativeWindow(window), XCB_SHAPE_SK_INPUT, input);
+    xcb_flush(c);
+}
 
 void X11WindowSystem::setMouseArea(QWidget& window, const std::vector<QRect>& area) {
     xcb_connection_t* c = connection();
@@ -115,10 +200,9 @@ void X11WindowSystem::setMouseArea(QWidget& window, const std::vector<QRect>& ar
     for (const QRect& r : area) {
         pixels.push_back(QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect());
     }
-    const auto rects = xcbRects(pixels);
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
-                         static_cast<xcb_window_t>(window.winId()), 0, 0, static_cast<std::uint32_t>(rects.size()),
-                         rects.data());
+    auto& input = settingsOf(c, window).input;
+    input = std::move(pixels);
+    writeShape(c, nativeWindow(window), XCB_SHAPE_SK_INPUT, input);
     xcb_flush(c);
 }
 
@@ -127,14 +211,8 @@ void X11WindowSystem::setShownArea(QWidget& window, const std::optional<std::vec
     if (c == nullptr) {
         return;
     }
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    if (area) {
-        const auto rects = xcbRects(*area);
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
-                             static_cast<std::uint32_t>(rects.size()), rects.data());
-    } else {
-        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_NONE);
-    }
+    settingsOf(c, window).shown = area;
+    writeShape(c, nativeWindow(window), XCB_SHAPE_SK_BOUNDING, area);
     xcb_flush(c);
 }
 
@@ -143,11 +221,8 @@ void X11WindowSystem::setOnAllDesktops(QWidget& window) {
     if (c == nullptr) {
         return;
     }
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t desktop = atom(c, "_NET_WM_DESKTOP");
-    const std::uint32_t all = 0xFFFFFFFFu;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
-    sendRootMessage(c, id, desktop, all, 0);
+    settingsOf(c, window).onAllDesktops = true;
+    writeOnAllDesktops(c, nativeWindow(window));
     xcb_flush(c);
 }
 
@@ -156,17 +231,8 @@ void X11WindowSystem::setSkipTaskbar(QWidget& window, bool skip) {
     if (c == nullptr) {
         return;
     }
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    auto atoms = property32(c, id, state, XCB_ATOM_ATOM);
-    std::erase(atoms, skipTaskbar);
-    if (skip) {
-        atoms.push_back(skipTaskbar);
-    }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
-                        static_cast<std::uint32_t>(atoms.size()), atoms.data());
-    sendRootMessage(c, id, state, skip ? 1 : 0, skipTaskbar);
+    settingsOf(c, window).skipTaskbar = skip;
+    writeSkipTaskbar(c, nativeWindow(window), skip);
     xcb_flush(c);
 }
 

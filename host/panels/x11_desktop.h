@@ -5,6 +5,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QSocketNotifier>
 
+#include <xcb/xcb.h>
+
 #include <map>
 #include <memory>
 
@@ -19,8 +21,12 @@ public:
 };
 
 // Input shapes, desktop hints and the client list of an X11 window manager.
-// Off X11 every operation does nothing and the window list is unreadable.
-class X11WindowSystem final : public WindowSystem {
+// Qt's X11 backend replaces a window's native window when it is shown after
+// its stays-on-top flag changed (a window that stepped aside and floats
+// again), and the new one starts without anything set here: what was last
+// set on a window is written again to each new native window it gets. Off X11
+// every operation does nothing and the window list is unreadable.
+class X11WindowSystem final : public QObject, public WindowSystem {
 public:
     void setIgnoresMouseEvents(QWidget& window, bool ignore) override;
     void setMouseArea(QWidget& window, const std::vector<QRect>& area) override;
@@ -28,6 +34,29 @@ public:
     void setOnAllDesktops(QWidget& window) override;
     void setSkipTaskbar(QWidget& window, bool skip) override;
     std::optional<std::vector<full_screen::WindowEntry>> onScreenWindows() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // What a window was last given, in device pixels.
+    struct Settings {
+        // None: the input area follows the window.
+        std::optional<std::vector<QRect>> input;
+        // None: the whole window shows.
+        std::optional<std::vector<QRect>> shown;
+        bool onAllDesktops = false;
+        std::optional<bool> skipTaskbar;
+        // The native window they were last written to.
+        xcb_window_t writtenTo = 0;
+    };
+    // The window's settings, about to be written to its native window; from
+    // now on they follow it to every new native window it gets.
+    Settings& settingsOf(xcb_connection_t* c, QWidget& window);
+    // Writes them all to a native window that replaced the one last written to.
+    void follow(xcb_connection_t* c, QWidget& window, Settings& s);
+
+    std::map<QWidget*, Settings> settings_;
 };
 
 // A compositing manager is the owner of the selection _NET_WM_CM_S<screen>;
