@@ -134,6 +134,8 @@ X11WindowSystem::Settings& X11WindowSystem::settingsOf(xcb_connection_t* c, QWid
     const auto [it, added] = settings_.try_emplace(&window);
     if (added) {
         window.installEventFilter(this);
+        nativeWindow(window);
+        window.windowHandle()->installEventFilter(this);
         connect(&window, &QObject::destroyed, this, [this, gone = &window] { settings_.erase(gone); });
         it->second.writtenTo = nativeWindow(window);
     } else {
@@ -148,6 +150,7 @@ void X11WindowSystem::follow(xcb_connection_t* c, QWidget& window, Settings& s) 
         return;
     }
     s.writtenTo = id;
+    s.exposed = false;
     writeShape(c, id, XCB_SHAPE_SK_INPUT, s.input);
     writeShape(c, id, XCB_SHAPE_SK_BOUNDING, s.shown);
     if (s.onAllDesktops) {
@@ -162,15 +165,28 @@ void X11WindowSystem::follow(xcb_connection_t* c, QWidget& window, Settings& s) 
 }
 
 bool X11WindowSystem::eventFilter(QObject* watched, QEvent* event) {
-    // Sent right after the native window is mapped, in the same call: Qt
-    // makes the new one just before it maps it, and tells nothing else.
-    if (event->type() != QEvent::ShowToParent) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) {
         return false;
     }
-    xcb_connection_t* c = connection();
-    const auto it = settings_.find(static_cast<QWidget*>(watched));
-    if (c != nullptr && it != settings_.end()) {
-        follow(c, *it->first, it->second);
+    if (event->type() == QEvent::ShowToParent) {
+        // Sent right after the native window is mapped, in the same call: Qt
+        // makes the new one just before it maps it, and tells nothing else.
+        const auto it = settings_.find(static_cast<QWidget*>(watched));
+        if (it != settings_.end()) {
+            follow(c, *it->first, it->second);
+        }
+    } else if (event->type() == QEvent::Expose) {
+        // A window manager learns a window's input shape only from changes
+        // made once it has taken the window in (openbox shapes its frame so);
+        // a new window shows once it is taken in.
+        for (auto& [window, s] : settings_) {
+            if (window->windowHandle() == watched && !s.exposed && s.writtenTo != 0) {
+                s.exposed = true;
+                writeShape(c, s.writtenTo, XCB_SHAPE_SK_INPUT, s.input);
+                xcb_flush(c);
+            }
+        }
     }
     return false;
 }

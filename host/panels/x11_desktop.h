@@ -47,8 +47,10 @@ private:
         std::optional<std::vector<QRect>> shown;
         bool onAllDesktops = false;
         std::optional<bool> skipTaskbar;
-        // The native window they were last written to.
+        // The native window they were last written to, and whether it has
+        // shown since, its window manager having taken it in.
         xcb_window_t writtenTo = 0;
+        bool exposed = false;
     };
     // The window's settings, about to be written to its native window; from
     // now on they follow it to every new native window it gets.
