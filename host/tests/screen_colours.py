@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Counts the pixels of a screenshot's rectangle by colour: the root window's
-colour, black, and any other colour.
+colour, black, and any other colour, and where the pixels not of the root's
+colour lie.
   screen_colours.py SHOT.png RRGGBB X Y W H
-prints "root=N black=N other=N"."""
+prints "root=N black=N other=N box=X,Y,W,H" (box=none when every pixel is
+the root's colour)."""
 import subprocess
 import sys
 
@@ -22,6 +24,7 @@ def main():
     width, height = int(fields[1]), int(fields[2])
     root = tuple(int(root_hex[i:i + 2], 16) for i in (0, 2, 4))
     counts = {"root": 0, "black": 0, "other": 0}
+    box = None
     for row in range(max(0, y), min(height, y + h)):
         start = (row * width + max(0, x)) * 3
         stop = (row * width + min(width, x + w)) * 3
@@ -30,11 +33,15 @@ def main():
             p = line[i], line[i + 1], line[i + 2]
             if all(abs(a - b) <= 6 for a, b in zip(p, root)):
                 counts["root"] += 1
-            elif max(p) <= 6:
+                continue
+            if max(p) <= 6:
                 counts["black"] += 1
             else:
                 counts["other"] += 1
-    print("root=%(root)d black=%(black)d other=%(other)d" % counts)
+            column = max(0, x) + i // 3
+            box = [min(box[0], column), min(box[1], row), max(box[2], column), row] if box else [column, row, column, row]
+    where = "box=%d,%d,%d,%d" % (box[0], box[1], box[2] - box[0] + 1, box[3] - box[1] + 1) if box else "box=none"
+    print("root=%(root)d black=%(black)d other=%(other)d" % counts, where)
 
 
 main()

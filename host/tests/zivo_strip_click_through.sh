@@ -1,0 +1,245 @@
+#!/usr/bin/env bash
+# The buddy strip lets every click beside the buddy through to the window
+# under it, whatever Zivo's windows went through: under Xvfb with openbox, on
+# a private session bus, an X client of the test's own covers the strip's
+# band. A click beside the buddy reaches it and a press on the buddy reaches
+# the strip
+#   - before Zivo steps aside for an app,
+#   - once a reminder's climb-in and card are done,
+#   - after Zivo stepped aside for an app that stays open ("open Quillpad",
+#     zivo-test-target) and floated again,
+#   - after Zivo stepped aside for an app that ends at once ("open Blinkrun",
+#     true) and floated again,
+#   - and, without a compositing manager at first, once xcompmgr started.
+# Zivo types to a backend of the test's own on a free port.
+#   zivo_strip_click_through.sh ZIVO BACKEND TEST-TARGET bare|composited [SCREENSHOT-FOLDER]
+set -euo pipefail
+
+zivo="$1"
+backend="$2"
+target="$3"
+mode="$4"
+shots="${5:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
+title="Water the ferns $$"
+# The root's colour, also the colour of the window under the strip.
+root_colour=2e6b8a
+
+source "$here/../../testing/virtual_desktop/virtual_desktop.sh"
+failed() {
+  echo "$mode: $1" >&2
+  import -display "$DISPLAY" -window root "$work/failure.png" 2>/dev/null || true
+  echo "--- clicks" >&2; cat "$work/clicks.log" >&2 || true
+  echo "--- windows" >&2; xwininfo -root -tree | grep -E '"(Zivo|Click Catcher)' >&2 || true
+  echo "--- Zivo" >&2; grep -v 'zivo.engine.channel' "$work/zivo.log" | tail -n 80 >&2 || true
+  if [ -n "$shots" ]; then mkdir -p "$shots"; cp "$work"/*.png "$work/zivo.log" "$shots/" 2>/dev/null || true; fi
+  exit 1
+}
+
+start_xvfb
+/usr/bin/python3 "$here/x_root.py" paint "$root_colour"
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 20 managed || { echo "openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
+
+has_compositor() { [ "$(/usr/bin/python3 "$here/x_root.py" compositor)" = yes ]; }
+if [ "$mode" = composited ]; then
+  xcompmgr 2>"$work/xcompmgr.log" &
+  pids+=($!)
+  wait_for 20 has_compositor || failed "xcompmgr did not take the compositing selection"
+fi
+
+/usr/bin/python3 "$here/notification_server.py" "$work/notify.jsonl" 2>"$work/server.log" &
+pids+=($!)
+wait_for 20 notifications_owned || { echo "the notification server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+
+# The backend and its Wi-Fi remote on loopback, on ports the system gives free.
+free_port() {
+  /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+port="$(free_port)"
+mkdir -p "$work/backend"
+ZIVO_PORT="$port" ZIVO_REMOTE_LAN_IP=127.0.0.1 ZIVO_REMOTE_PORT="$(free_port)" ZIVO_DATA_DIR="$work/backend" \
+  ZIVO_SECRET_STORE=memory "$backend" >"$work/backend.log" 2>&1 &
+pids+=($!)
+answers() { curl -fsS --max-time 1 "http://127.0.0.1:$port/version" >/dev/null 2>&1; }
+wait_for 60 answers || { echo "the backend did not answer" >&2; cat "$work/backend.log" >&2; exit 1; }
+
+# The two apps Zivo opens: one that stays open, one whose program ends at once.
+mkdir -p "$XDG_DATA_HOME/applications"
+printf '[Desktop Entry]\nType=Application\nName=Quillpad\nExec=%s\n' "$target" \
+  >"$XDG_DATA_HOME/applications/quillpad.desktop"
+printf '[Desktop Entry]\nType=Application\nName=Blinkrun\nExec=true\n' >"$XDG_DATA_HOME/applications/blinkrun.desktop"
+
+# The window under the strip's band (the screen's bottom 160 pixels: openbox
+# reserves nothing), in the root's colour.
+: >"$work/clicks.log"
+/usr/bin/python3 "$here/click_catcher.py" 0 640 1280 160 "$root_colour" "$work/clicks.log" 2>"$work/catcher.log" &
+pids+=($!)
+catcher_mapped() { grep -q '^mapped' "$work/clicks.log"; }
+wait_for 20 catcher_mapped || { echo "the click catcher did not show" >&2; cat "$work/catcher.log" >&2; exit 1; }
+
+# A reminder due once the first check is done, even for a slow start.
+now="$(date '+%Y-%m-%dT%H:%M:%S.000')"
+due="$(date -d '+100 seconds' '+%Y-%m-%dT%H:%M:%S.000')"
+cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
+{
+  "schemaVersion": 1,
+  "savedAt": "$now",
+  "reminders": [
+    {"id": "e2estrip1", "title": "$title", "notes": "", "due": "$due", "repeat": {"kind": "none"},
+     "createdAt": "$now", "completedAt": null, "snoozedUntil": null, "nudgeCount": 0,
+     "notificationIds": [], "isAlarm": false}
+  ],
+  "settings": {"hasSeenIntro": true}
+}
+JSON
+
+export ZIVO_CHANNEL_TRACE=1 ZIVO_TEST_BACKEND_BASE="http://127.0.0.1:$port"
+"$zivo" >"$work/zivo.log" 2>&1 &
+zivo_pid=$!
+pids+=($zivo_pid)
+
+called() { grep -q "zivo/native $1 app->host call" "$work/zivo.log"; }
+lines() { grep -c "$1" "$2" || true; }
+window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+visible() { [ -n "$(window_of "$1")" ]; }
+gone() { ! visible "$1"; }
+shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
+rest_away() { xdotool mousemove 640 4; sleep 1; }
+
+wait_for 60 visible Zivo || failed "the home window never showed"
+wait_for 60 called setBuddyHitRect || failed "the strip never placed the buddy"
+wait_for 20 visible 'Zivo Buddy' || failed "the strip never showed"
+eval "$(xdotool getwindowgeometry --shell "$(window_of 'Zivo Buddy')")"
+[ "$Y" = 640 ] && [ "$HEIGHT" = 160 ] || failed "the strip is not along the bottom of the screen: ${WIDTH}x$HEIGHT+$X+$Y"
+sleep 2  # the home window unfolds
+rest_away
+rest_away
+
+# Where the buddy stands: what the strip shows over the band below the home
+# window's outline (which ends some 100 pixels above the screen's foot),
+# its centre still over half a second (he breathes and blinks where he
+# stands) and no wider than he is (not while he speaks a line beside him).
+box=""
+standing() {
+  local a ax ay aw ah bx by bw bh
+  shot band-a
+  sleep 0.5
+  shot band
+  a="$(/usr/bin/python3 "$here/screen_colours.py" "$work/band-a.png" "$root_colour" 0 712 1280 88)"
+  box="$(/usr/bin/python3 "$here/screen_colours.py" "$work/band.png" "$root_colour" 0 712 1280 88)"
+  a="${a##*box=}"
+  box="${box##*box=}"
+  [ "$a" != none ] && [ "$box" != none ] || return 1
+  IFS=, read -r ax ay aw ah <<<"$a"
+  IFS=, read -r bx by bw bh <<<"$box"
+  [ $(((2 * ax + aw - 2 * bx - bw) ** 2 + (2 * ay + ah - 2 * by - bh) ** 2)) -le 64 ] && [ "$bw" -le 120 ]
+}
+
+# One click at the far end of the band from the buddy reaches the window
+# under the strip; one press on him, made as soon as he is seen standing
+# again, reaches the strip and not that window.
+check_band() {
+  local when="$1" bx by bw bh x clicks downs
+  wait_for 60 standing || failed "$when: no buddy standing alone on the band: what hides its foot was last at $box"
+  IFS=, read -r bx by bw bh <<<"$box"
+  # The far end of the band from him.
+  if [ $((bx + bw / 2)) -gt 640 ]; then x=40; else x=1240; fi
+  clicks="$(lines '^press' "$work/clicks.log")"
+  xdotool mousemove "$x" 780 click 1
+  reached() { [ "$(lines '^press' "$work/clicks.log")" -gt "$clicks" ]; }
+  wait_for 10 reached || failed "$when: a click at ($x, 780), the buddy at $box, did not reach the window under the strip"
+  clicks="$(lines '^press' "$work/clicks.log")"
+  wait_for 60 standing || failed "$when: no buddy standing alone on the band: what hides its foot was last at $box"
+  IFS=, read -r bx by bw bh <<<"$box"
+  downs="$(lines 'strip mouse-down at .* onHitRect=true' "$work/zivo.log")"
+  xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
+  took() { [ "$(lines 'strip mouse-down at .* onHitRect=true' "$work/zivo.log")" -gt "$downs" ]; }
+  wait_for 10 took || failed "$when: a press on the buddy at $box did not reach the strip"
+  [ "$(lines '^press' "$work/clicks.log")" = "$clicks" ] || failed "$when: a press on the buddy reached the window under him"
+  echo "$mode: $when: a click beside the buddy reached the window under the strip, a press on him reached him"
+  rest_away
+}
+
+check_band "before Zivo steps aside"
+
+# The reminder: the buddy climbs in, the card shows; "Done!" completes it.
+wait_for 150 called showBuddyOverlay || failed "the climb-in never started"
+wait_for 60 called showReminderPopup || failed "the card was never asked for"
+card_placed() {
+  local w
+  w="$(window_of 'Zivo Reminder')"
+  [ -n "$w" ] && xdotool getwindowgeometry --shell "$w" >"$work/card-geometry" 2>/dev/null
+}
+wait_for 20 card_placed || failed "the card never showed"
+eval "$(cat "$work/card-geometry")"
+# The buttons come in after the card: "Done!" covers the root under it.
+button_shown() {
+  local c
+  shot card
+  c="$(/usr/bin/python3 "$here/screen_colours.py" "$work/card.png" "$root_colour" $((X + 40)) $((Y + 372)) 90 26)"
+  [ "$(sed -E 's/.*root=([0-9]+).*/\1/' <<<"$c")" -lt 200 ]
+}
+wait_for 90 button_shown || failed "the card's \"Done!\" never showed"
+sleep 1  # the buttons settle where they stay
+rest_away
+xdotool mousemove $((X + 87)) $((Y + 385)) click 1
+done_() { ! grep -q '"completedAt": null' "$XDG_DATA_HOME/Zivo/zivo_data.json"; }
+wait_for 30 done_ || failed "one press on \"Done!\" did not complete the reminder"
+wait_for 30 gone 'Zivo Reminder' || failed "the card stayed after \"Done!\""
+wait_for 30 gone 'Zivo Entrance' || failed "the entrance overlay stayed after \"Done!\""
+rest_away
+check_band "after the reminder's climb-in and card"
+
+# Typed into the home window's command field, as a user types.
+ask() {
+  local X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$(window_of Zivo)")"
+  xdotool mousemove $((X + WIDTH * 30 / 100)) $((Y + HEIGHT * 74 / 100)) click 1
+  sleep 0.3
+  xdotool type --delay 40 "$1"
+  xdotool key Return
+}
+asides() { lines "Zivo steps aside for $1" "$work/zivo.log"; }
+floats() { lines "Zivo floats again" "$work/zivo.log"; }
+
+# An app that stays open: Zivo floats again once the user comes back to it.
+before_aside="$(asides "$(basename "$target")")"
+before_float="$(floats)"
+ask "open Quillpad"
+stepped() { [ "$(asides "$1")" -gt "$before_aside" ]; }
+wait_for 60 stepped "$(basename "$target")" || failed "Zivo did not step aside for Quillpad"
+wait_for 60 visible 'Zivo Test Target' || failed "Quillpad never showed"
+xdotool windowactivate "$(window_of Zivo)"
+floated() { [ "$(floats)" -gt "$before_float" ]; }
+wait_for 30 floated || failed "Zivo did not float again once it was in front after Quillpad"
+rest_away
+check_band "after Zivo stepped aside for an app that stays open"
+
+# An app whose program ends at once: Zivo floats again by itself.
+before_aside="$(asides true)"
+before_float="$(floats)"
+ask "open Blinkrun"
+wait_for 60 stepped true || failed "Zivo did not step aside for Blinkrun"
+wait_for 30 floated || failed "Zivo did not float again after Blinkrun"
+rest_away
+check_band "after Zivo stepped aside for an app that ends at once"
+
+if [ "$mode" = bare ]; then
+  xcompmgr 2>"$work/xcompmgr.log" &
+  pids+=($!)
+  wait_for 20 has_compositor || failed "xcompmgr did not take the compositing selection"
+  compositing() { grep -q "a compositing manager started" "$work/zivo.log"; }
+  wait_for 20 compositing || failed "Zivo did not notice the compositing manager"
+  check_band "once a compositing manager started"
+fi
+
+kill -0 "$zivo_pid" 2>/dev/null || failed "Zivo stopped"
+if [ -n "$shots" ]; then
+  mkdir -p "$shots"
+  for f in "$work"/*.png; do cp "$f" "$shots/$mode-$(basename "$f")"; done
+fi
+echo "$mode: every click beside the buddy reached the window under the strip"
