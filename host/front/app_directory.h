@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-#include <QUrl>
 
 #include <optional>
 
@@ -14,9 +12,5 @@ namespace zivo::host::app_directory {
 // The identifier of the application at a path: a desktop entry's program,
 // or an executable itself. None when neither.
 std::optional<QString> identifierAt(const QString& path);
-
-// The application that opens the URL by the user's XDG defaults
-// (mimeapps.list), as an identifier; none when no default is set.
-std::optional<QString> identifierForUrl(const QUrl& url);
 
 }  // namespace zivo::host::app_directory

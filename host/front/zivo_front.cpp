@@ -9,10 +9,6 @@ namespace zivo::host {
 
 namespace {
 
-// The settings' own URL scheme names its target without a lookup.
-const QString settingsScheme = QStringLiteral("x-apple.systempreferences");
-const QString settingsTarget = QStringLiteral("com.apple.systempreferences");
-
 void callHandler(const ZivoFront::Handler& handler, const std::optional<QString>& target,
                  const std::optional<QString>& permission) {
     if (handler) {
@@ -43,12 +39,6 @@ void ZivoFront::yieldTo(const std::optional<QString>& target, const std::optiona
     }
     QMetaObject::invokeMethod(
         app, [target, permission] { callHandler(handler(), target, permission); }, Qt::QueuedConnection);
-}
-
-void ZivoFront::yieldOpening(const QUrl& url, const std::optional<QString>& permission) {
-    const auto target =
-        url.scheme().toLower() == settingsScheme ? std::optional(settingsTarget) : app_directory::identifierForUrl(url);
-    yieldTo(target, permission);
 }
 
 void ZivoFront::yieldApp(const QString& appPath) {

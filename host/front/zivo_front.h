@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -21,8 +20,6 @@ public:
     // On the main thread the handler runs before this returns; from another
     // thread it runs on the main thread's next turn.
     static void yieldTo(const std::optional<QString>& target, const std::optional<QString>& permission);
-    // The target is the application that opens the URL, if one does.
-    static void yieldOpening(const QUrl& url, const std::optional<QString>& permission);
     // The application at the path (a desktop entry or a program).
     static void yieldApp(const QString& appPath);
 

@@ -45,10 +45,15 @@ protected:
         BackendAddress address;
         address.base = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
         address.testPort = port;
-        return std::make_shared<BackendManager>(
-            BackendManager::Parts{locations, address, agent, std::make_shared<platform::QtChildLauncher>(),
-                                  std::make_shared<HttpBackendProbe>(address.base), WaitClock(timeScale),
-                                  &listeningSocketOwnerOnThisMachine, unsigned(::getuid())});
+        return std::make_shared<BackendManager>(BackendManager::Parts{locations,
+                                                                      address,
+                                                                      agent,
+                                                                      std::make_shared<platform::QtChildLauncher>(),
+                                                                      std::make_shared<HttpBackendProbe>(address.base),
+                                                                      WaitClock(timeScale),
+                                                                      &listeningSocketOwnerOnThisMachine,
+                                                                      unsigned(::getuid()),
+                                                                      {}});
     }
 
     QTemporaryDir root;

@@ -71,16 +71,3 @@ TEST_F(AppDirectoryTest, AnAppIsKnownByItsProgramsFileName) {
     EXPECT_EQ(app_directory::identifierAt(write("notes.txt", "plain")), std::nullopt);
     EXPECT_EQ(app_directory::identifierAt(dir.filePath("missing")), std::nullopt);
 }
-
-TEST_F(AppDirectoryTest, AUrlOpensInTheUsersDefaultApp) {
-    write("data/applications/browser.desktop", "[Desktop Entry]\nExec=/usr/bin/web-browser %u\n");
-    write("share/applications/mail.desktop", "[Desktop Entry]\nExec=mailer %u\n");
-    write("config/mimeapps.list",
-          "[Added Associations]\nx-scheme-handler/mailto=browser.desktop\n"
-          "[Default Applications]\nx-scheme-handler/https=gone.desktop;browser.desktop;\n");
-    write("share/applications/mimeapps.list", "[Default Applications]\nx-scheme-handler/mailto=mail.desktop\n");
-
-    EXPECT_EQ(app_directory::identifierForUrl(QUrl("HTTPS://example.org")), std::optional<QString>("web-browser"));
-    EXPECT_EQ(app_directory::identifierForUrl(QUrl("mailto:someone@example.org")), std::optional<QString>("mailer"));
-    EXPECT_EQ(app_directory::identifierForUrl(QUrl("ftp://example.org")), std::nullopt);
-}

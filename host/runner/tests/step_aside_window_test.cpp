@@ -104,13 +104,6 @@ TEST_F(StepAsideTest, AYieldFromAnotherThreadTakesEffectOnTheMainThread) {
     EXPECT_EQ(window->stepAside().target, std::optional<QString>("gedit"));
 }
 
-TEST_F(StepAsideTest, TheSettingsSchemeTargetsTheSettingsWhateverItsCase) {
-    ZivoFront::yieldOpening(QUrl(QStringLiteral("X-Apple.SystemPreferences:com.apple.preference.security")),
-                            QStringLiteral("microphone"));
-    EXPECT_EQ(window->stepAside().target, std::optional<QString>("com.apple.systempreferences"));
-    EXPECT_EQ(window->stepAside().permission, std::optional<QString>("microphone"));
-}
-
 TEST_F(StepAsideTest, AStripMadeWhileSteppedAsideStartsAtTheNormalLevel) {
     stop();
     start();
