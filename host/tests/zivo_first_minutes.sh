@@ -24,7 +24,7 @@ source "$here/../../testing/virtual_desktop/virtual_desktop.sh"
 failed() {
   echo "$case_: $1" >&2
   import -display "$DISPLAY" -window root "$work/failure.png" 2>/dev/null || true
-  echo "--- Zivo" >&2; grep -v 'zivo/window setShape' "$work/zivo.log" | tail -n 80 >&2 || true
+  echo "--- Zivo" >&2; grep -v 'zivo/window setShape\|setBuddyHitRect' "$work/zivo.log" | tail -n 80 >&2 || true
   if [ -n "$shots" ]; then mkdir -p "$shots"; cp "$work"/*.png "$shots/" 2>/dev/null || true; fi
   exit 1
 }
