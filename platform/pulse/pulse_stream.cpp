@@ -96,9 +96,9 @@ std::optional<QString> PulseStream::open(const Options& options, Readable readab
     std::optional<QString> refused;
     {
         const Locked lock(loop_);
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, std::uint32_t(options.sampleRate),
-                                  std::uint8_t(options.channels)};
-        stream_ = pa_stream_new(context_, recording ? "Zivo listening" : "Zivo speech", &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, std::uint32_t(options.sampleRate),
+                                    std::uint8_t(options.channels)};
+        stream_ = pa_stream_new(context_, recording ? "Zivo listening" : "Zivo speech", &format, nullptr);
         if (stream_) {
             pa_stream_set_state_callback(stream_, &PulseStream::streamChanged, this);
             pa_buffer_attr attributes{};

@@ -47,8 +47,8 @@ std::optional<std::int64_t> clientPid(xcb_connection_t* c, xcb_window_t window) 
     // A request of an extension the server lacks would end the connection.
     const xcb_query_extension_reply_t* resources = xcb_get_extension_data(c, &xcb_res_id);
     if (resources == nullptr || resources->present == 0) return std::nullopt;
-    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    auto reply = own(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr));
+    xcb_res_client_id_spec_t asked{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    auto reply = own(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &asked), nullptr));
     if (!reply) return std::nullopt;
     for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
          xcb_res_client_id_value_next(&ids)) {
