@@ -72,4 +72,27 @@ private:
     QProcess server_;
 };
 
+// PULSE_SERVER names a test's own server for as long as this lives; the value
+// it had before comes back after.
+class PulseServerVariable {
+public:
+    explicit PulseServerVariable(const QString& address)
+        : had_(qEnvironmentVariableIsSet("PULSE_SERVER")), saved_(qgetenv("PULSE_SERVER")) {
+        qputenv("PULSE_SERVER", address.toUtf8());
+    }
+    ~PulseServerVariable() {
+        if (had_) {
+            qputenv("PULSE_SERVER", saved_);
+        } else {
+            qunsetenv("PULSE_SERVER");
+        }
+    }
+    PulseServerVariable(const PulseServerVariable&) = delete;
+    PulseServerVariable& operator=(const PulseServerVariable&) = delete;
+
+private:
+    bool had_;
+    QByteArray saved_;
+};
+
 }  // namespace zivo::testing

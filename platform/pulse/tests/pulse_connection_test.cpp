@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace zivo::platform {
 namespace {
 
@@ -13,19 +15,12 @@ class SoundServerMicrophoneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!server.running()) GTEST_SKIP() << "no pulseaudio to run";
-        saved_ = qgetenv("PULSE_SERVER");
-        qputenv("PULSE_SERVER", server.address().toUtf8());
+        pulseServer_.emplace(server.address());
     }
-    void TearDown() override {
-        if (saved_.isEmpty()) {
-            qunsetenv("PULSE_SERVER");
-        } else {
-            qputenv("PULSE_SERVER", saved_);
-        }
-    }
+    void TearDown() override { pulseServer_.reset(); }
 
     zivo::testing::SoundServer server;
-    QByteArray saved_;
+    std::optional<zivo::testing::PulseServerVariable> pulseServer_;
 };
 
 TEST_F(SoundServerMicrophoneTest, OnlyASourceThatIsNoOutputsMonitorCounts) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <atomic>
 #include <cmath>
 
@@ -21,8 +23,7 @@ protected:
     void SetUp() override {
         zivo::testing::ensureQtApp();
         if (!server.running()) GTEST_SKIP() << "no pulseaudio to run";
-        saved_ = qgetenv("PULSE_SERVER");
-        qputenv("PULSE_SERVER", server.address().toUtf8());
+        pulseServer_.emplace(server.address());
         input.installTap(1024, [this](const AudioBuffer& buffer) {
             if (buffer.sampleRate != 48000 || buffer.channels != 1 || buffer.frames != 1024 ||
                 buffer.samples.size() != 1024)
@@ -35,11 +36,7 @@ protected:
     }
     void TearDown() override {
         input.stop();
-        if (saved_.isEmpty()) {
-            qunsetenv("PULSE_SERVER");
-        } else {
-            qputenv("PULSE_SERVER", saved_);
-        }
+        pulseServer_.reset();
     }
     // Whether buffers of the tone arrive from now on.
     bool hearsTheTone() {
@@ -48,7 +45,7 @@ protected:
     }
 
     zivo::testing::SoundServer server;
-    QByteArray saved_;
+    std::optional<zivo::testing::PulseServerVariable> pulseServer_;
     PulseAudioInput input;
     std::atomic<int> heard = 0;
     std::atomic<bool> malformed = false;

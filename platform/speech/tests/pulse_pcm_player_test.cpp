@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <numbers>
 
@@ -29,16 +31,11 @@ protected:
     void SetUp() override {
         zivo::testing::ensureQtApp();
         if (!server.running()) GTEST_SKIP() << "no pulseaudio to run";
-        saved_ = qgetenv("PULSE_SERVER");
-        qputenv("PULSE_SERVER", server.address().toUtf8());
+        pulseServer_.emplace(server.address());
     }
     void TearDown() override {
         player.stop();
-        if (saved_.isEmpty()) {
-            qunsetenv("PULSE_SERVER");
-        } else {
-            qputenv("PULSE_SERVER", saved_);
-        }
+        pulseServer_.reset();
     }
     void play(double seconds) {
         done.reset();
@@ -56,7 +53,7 @@ protected:
     }
 
     zivo::testing::SoundServer server;
-    QByteArray saved_;
+    std::optional<zivo::testing::PulseServerVariable> pulseServer_;
     PulsePcmPlayer player;
     bool finished = false;
     std::optional<QString> done;
