@@ -22,15 +22,7 @@ failed() {
 
 start_xvfb
 
-# The accessibility bus beside the session bus, and Qt's bridge to it on.
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y.log" 2>&1 &
-pids+=($!)
-a11y_up() {
-  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true
-}
-wait_for 20 a11y_up || { echo "the accessibility bus did not start" >&2; cat "$work/a11y.log" >&2; exit 1; }
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+start_accessibility_bus
 
 now="$(date '+%Y-%m-%dT%H:%M:%S.000')"
 cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON

@@ -48,16 +48,7 @@ if [ "$case_" = microphone ] || [ "$case_" = blocked ]; then
   if [ "$case_" = blocked ]; then pactl set-source-mute mic 1; fi
 fi
 
-if [ "$case_" = notices ]; then
-  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y.log" 2>&1 &
-  pids+=($!)
-  a11y_up() {
-    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true
-  }
-  wait_for 20 a11y_up || { echo "the accessibility bus did not start" >&2; cat "$work/a11y.log" >&2; exit 1; }
-  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
-fi
+if [ "$case_" = notices ]; then start_accessibility_bus; fi
 
 port="$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 export ZIVO_TEST_BACKEND_BASE="http://127.0.0.1:$port" ZIVO_NO_PROMPT=1 ZIVO_CHANNEL_TRACE=1

@@ -17,6 +17,8 @@
 #                                leaves its bus behind when stopped)
 #   notifications_owned          whether a notification server owns its name
 #                                on the session bus
+#   start_accessibility_bus      the accessibility bus beside the session bus,
+#                                and Qt's bridge to it on for what starts after
 
 work="$(mktemp -d)"
 pids=()
@@ -63,3 +65,13 @@ notifications_owned() {
     org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q true
 }
 
+start_accessibility_bus() {
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y.log" 2>&1 &
+  pids+=($!)
+  a11y_up() {
+    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true
+  }
+  wait_for 20 a11y_up || { echo "the accessibility bus did not start" >&2; cat "$work/a11y.log" >&2; exit 1; }
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+}
