@@ -3,6 +3,8 @@
 
 #include "testing/qt/qt_test_support.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -58,6 +60,16 @@ QString script(const QTemporaryDir& folder, const char* name, const QByteArray& 
     return path;
 }
 
+// Drops a child and lets the launcher collect its end and free what it kept
+// for it, as a running event loop would before the test ends.
+void release(std::unique_ptr<ChildProcess> child) {
+    const qint64 pid = child->pid();
+    child.reset();
+    EXPECT_TRUE(testing::waitUntil([&] { return ::kill(pid_t(pid), 0) != 0; }));
+    testing::drainEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(QtChildLauncher, DisposedChildrenGetTheTerminateSignalAndStopKillsTheStubborn) {
     QTemporaryDir folder;
     QtChildLauncher launcher;
@@ -90,6 +102,8 @@ TEST(QtChildLauncher, AnEndByItselfIsToldAndAStopIsNot) {
     runTask(stopped->stop(std::chrono::seconds(3)));
     testing::drainEvents();
     EXPECT_FALSE(stoppedEnded);
+    release(std::move(quitter));
+    release(std::move(stopped));
 }
 
 TEST(QtChildLauncher, AChildAsksForTheTerminateSignalWhenThisProcessEnds) {
@@ -108,6 +122,7 @@ TEST(QtChildLauncher, AChildAsksForTheTerminateSignalWhenThisProcessEnds) {
     QFile written(answer);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll().toInt(), SIGTERM);
+    release(std::move(child));
 }
 
 }  // namespace
