@@ -36,19 +36,7 @@ holds() { awk "BEGIN { exit !($1) }"; }
 start="$(clock)"
 due_epoch="$(calc "$start + 30")"
 due="$(date -d "@$due_epoch" '+%Y-%m-%dT%H:%M:%S.%3N')"
-now="$(date -d "@$start" '+%Y-%m-%dT%H:%M:%S.%3N')"
-cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
-{
-  "schemaVersion": 1,
-  "savedAt": "$now",
-  "reminders": [
-    {"id": "e2ebuddy1", "title": "$title", "notes": "", "due": "$due", "repeat": {"kind": "none"},
-     "createdAt": "$now", "completedAt": null, "snoozedUntil": null, "nudgeCount": 0,
-     "notificationIds": [], "isAlarm": false}
-  ],
-  "settings": {"hasSeenIntro": true}
-}
-JSON
+write_one_reminder e2ebuddy1 "$title" "$due"
 
 # Zivo's log lines carry the wall clock: its own start, which a loaded machine
 # can delay by seconds, says nothing of when it asked for what.

@@ -38,20 +38,8 @@ wait_for 20 managed || { echo "openbox did not start" >&2; cat "$work/openbox.lo
 pids+=($!)
 wait_for 20 notifications_owned || { echo "the notification server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
 
-now="$(date '+%Y-%m-%dT%H:%M:%S.000')"
 due="$(date -d '+35 seconds' '+%Y-%m-%dT%H:%M:%S.000')"
-cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
-{
-  "schemaVersion": 1,
-  "savedAt": "$now",
-  "reminders": [
-    {"id": "e2epress1", "title": "$title", "notes": "", "due": "$due", "repeat": {"kind": "none"},
-     "createdAt": "$now", "completedAt": null, "snoozedUntil": null, "nudgeCount": 0,
-     "notificationIds": [], "isAlarm": false}
-  ],
-  "settings": {"hasSeenIntro": true}
-}
-JSON
+write_one_reminder e2epress1 "$title" "$due"
 
 # A Wayland session whose compositor offers XWayland on DISPLAY.
 export WAYLAND_DISPLAY=wayland-zivo-test XDG_SESSION_TYPE=wayland ZIVO_CHANNEL_TRACE=1

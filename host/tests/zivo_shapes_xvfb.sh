@@ -46,20 +46,8 @@ echo "$mode: the root's colour is #$root_colour"
 
 # A reminder due well after start: the entrance starts about seven seconds
 # before it.
-now="$(date '+%Y-%m-%dT%H:%M:%S.000')"
 due="$(date -d '+35 seconds' '+%Y-%m-%dT%H:%M:%S.000')"
-cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
-{
-  "schemaVersion": 1,
-  "savedAt": "$now",
-  "reminders": [
-    {"id": "e2eshape1", "title": "$title", "notes": "", "due": "$due", "repeat": {"kind": "none"},
-     "createdAt": "$now", "completedAt": null, "snoozedUntil": null, "nudgeCount": 0,
-     "notificationIds": [], "isAlarm": false}
-  ],
-  "settings": {"hasSeenIntro": true}
-}
-JSON
+write_one_reminder e2eshape1 "$title" "$due"
 
 export ZIVO_CHANNEL_TRACE=1
 "$zivo" >"$work/zivo.log" 2>&1 &

@@ -83,20 +83,8 @@ catcher_mapped() { grep -q '^mapped' "$work/clicks.log"; }
 wait_for 20 catcher_mapped || { echo "the click catcher did not show" >&2; cat "$work/catcher.log" >&2; exit 1; }
 
 # A reminder due once the first check is done, even for a slow start.
-now="$(date '+%Y-%m-%dT%H:%M:%S.000')"
 due="$(date -d '+100 seconds' '+%Y-%m-%dT%H:%M:%S.000')"
-cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
-{
-  "schemaVersion": 1,
-  "savedAt": "$now",
-  "reminders": [
-    {"id": "e2estrip1", "title": "$title", "notes": "", "due": "$due", "repeat": {"kind": "none"},
-     "createdAt": "$now", "completedAt": null, "snoozedUntil": null, "nudgeCount": 0,
-     "notificationIds": [], "isAlarm": false}
-  ],
-  "settings": {"hasSeenIntro": true}
-}
-JSON
+write_one_reminder e2estrip1 "$title" "$due"
 
 export ZIVO_CHANNEL_TRACE=1 ZIVO_TEST_BACKEND_BASE="http://127.0.0.1:$port"
 "$zivo" >"$work/zivo.log" 2>&1 &

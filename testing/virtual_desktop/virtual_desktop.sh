@@ -19,6 +19,9 @@
 #                                on the session bus
 #   start_accessibility_bus      the accessibility bus beside the session bus,
 #                                and Qt's bridge to it on for what starts after
+#   write_one_reminder ID TITLE DUE
+#                                Zivo's document holding that one reminder,
+#                                due at DUE (local time), the intro seen
 
 work="$(mktemp -d)"
 pids=()
@@ -74,4 +77,21 @@ start_accessibility_bus() {
   }
   wait_for 20 a11y_up || { echo "the accessibility bus did not start" >&2; cat "$work/a11y.log" >&2; exit 1; }
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+}
+
+write_one_reminder() {
+  local now
+  now="$(date '+%Y-%m-%dT%H:%M:%S.000')"
+  cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
+{
+  "schemaVersion": 1,
+  "savedAt": "$now",
+  "reminders": [
+    {"id": "$1", "title": "$2", "notes": "", "due": "$3", "repeat": {"kind": "none"},
+     "createdAt": "$now", "completedAt": null, "snoozedUntil": null, "nudgeCount": 0,
+     "notificationIds": [], "isAlarm": false}
+  ],
+  "settings": {"hasSeenIntro": true}
+}
+JSON
 }
