@@ -6,6 +6,8 @@
 #include "app/window/window_bridge.h"
 #include "channels/voice_channel.h"
 
+#include <QDebug>
+
 namespace zivo::home {
 
 namespace host = channels::voice::host_method;
@@ -57,6 +59,7 @@ void WorkspaceModel::openRoom(const QString& id) {
         s.room = id;
         if (id != room::kDevices) s.addingDevice = false;
     });
+    qInfo().noquote() << QStringLiteral("Zivo: the %1 room opens").arg(id);
     if (id == room::kMemory) runInBackground(ports_.memory.load(), QStringLiteral("memory"));
     if (id == room::kVoice) {
         runInBackground(loadLoginItem(), QStringLiteral("login item"));

@@ -3,6 +3,8 @@
 #include "app/window/outline/inset_outline.h"
 #include "app/window/outline/workspace_lobes.h"
 
+#include <QDebug>
+
 #include <algorithm>
 #include <cmath>
 
@@ -124,7 +126,8 @@ void OrganicWindowState::open() {
     if (closed_) open_.jumpTo(0);
     if (closing_) open_.jumpTo(open_.value());
     closed_ = closing_ = false;
-    open_.animateTo(durationSeconds(900, reducedMotion_), easeOutCubic, 1, t_);
+    open_.animateTo(durationSeconds(900, reducedMotion_), easeOutCubic, 1, t_,
+                    [] { qInfo().noquote() << "Zivo: the window has unfolded"; });
     ensureTicking();
 }
 

@@ -1,5 +1,6 @@
 #include "host/panels/painted_shape.h"
 
+#include "host/panels/buddy_log.h"
 #include "host/pure/painted_area.h"
 
 #include <QBackingStore>
@@ -40,6 +41,10 @@ bool PaintedShape::eventFilter(QObject* watched, QEvent* event) {
             schedule();
             break;
         case QEvent::Show:
+            if (watched == &window_) {
+                firstFrameDue_ = true;
+                paintedSinceShow_ = false;
+            }
             // Mapped with nothing shown until its first paint says what it
             // shows, rather than black where that paint leaves it clear.
             if (watched == &window_ && shaping() && shown_ != std::vector<QRect>{}) {
@@ -50,8 +55,11 @@ bool PaintedShape::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::UpdateRequest:
         case QEvent::Paint:
-            if (watched == &window_ && event->type() == QEvent::Paint && shaping()) {
-                repainted_ += static_cast<QPaintEvent*>(event)->region();
+            if (watched == &window_ && event->type() == QEvent::Paint) {
+                paintedSinceShow_ = true;
+                if (shaping()) {
+                    repainted_ += static_cast<QPaintEvent*>(event)->region();
+                }
             }
             if (watched == &window_ || watched == handle_.data()) {
                 schedule();
@@ -86,7 +94,7 @@ void PaintedShape::compositingChanged(bool active) {
 }
 
 void PaintedShape::schedule() {
-    if (!shaping()) {
+    if (!shaping() && !logsFirstFrame()) {
         return;
     }
     const auto decision = throttle_.schedule(uptime(), window_.size() != size_);
@@ -103,7 +111,18 @@ void PaintedShape::schedule() {
 void PaintedShape::apply() {
     timer_.reset();
     throttle_.applied(uptime());
-    if (!shaping() || !window_.isVisible()) {
+    if (!window_.isVisible()) {
+        return;
+    }
+    const auto firstFrameShown = [this] {
+        firstFrameDue_ = false;
+        qCInfo(zivoBuddyLog, "window \"%s\" shows its first frame", qUtf8Printable(window_.windowTitle()));
+    };
+    if (!shaping()) {
+        // Run after the paint, which reached the server as it ended.
+        if (logsFirstFrame()) {
+            firstFrameShown();
+        }
         return;
     }
     // The X11 (and offscreen) backing store is one image that keeps the last
@@ -125,11 +144,13 @@ void PaintedShape::apply() {
                                                : whole;
     repainted_ = QRegion();
     auto area = painted_area::rescanned(shown_.value_or(std::vector<QRect>{}), image, repainted & whole);
-    if (shown_ == area) {
-        return;
+    if (shown_ != area) {
+        windows_.setShownArea(window_, area);
+        shown_ = std::move(area);
     }
-    windows_.setShownArea(window_, area);
-    shown_ = std::move(area);
+    if (logsFirstFrame() && !shown_->empty()) {
+        firstFrameShown();
+    }
 }
 
 }  // namespace zivo::host::panels

@@ -20,7 +20,9 @@ namespace zivo::host::panels {
 // pixel of it black: after its paints (at most 30 times a second) the shown
 // area becomes its painted pixels, looked at again only where it repainted,
 // and is sent only when it changed. With a compositing manager the window
-// is whole again.
+// is whole again. The first frame a window shows after it is shown is
+// logged, once the server has it (and, without a compositing manager, its
+// shape with it).
 class PaintedShape : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +37,7 @@ protected:
 
 private:
     bool shaping() const { return compositing_ != nullptr && !compositing_->active(); }
+    bool logsFirstFrame() const { return firstFrameDue_ && paintedSinceShow_; }
     void compositingChanged(bool active);
     void schedule();
     void apply();
@@ -50,6 +53,8 @@ private:
     QRegion repainted_;
     std::unique_ptr<platform::OneShotTimer> timer_;
     std::optional<std::vector<QRect>> shown_;
+    bool firstFrameDue_ = false;
+    bool paintedSinceShow_ = false;
 };
 
 }  // namespace zivo::host::panels

@@ -361,10 +361,11 @@ bool X11Compositing::nativeEventFilter(const QByteArray& eventType, void* messag
     const bool active = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notify->owner != XCB_NONE;
     if (active != active_) {
         active_ = active;
+        Q_EMIT changed(active);
+        // Once the windows have been told, so that the line is true when read.
         qCInfo(zivoBuddyLog, "%s",
                active ? "a compositing manager started: the windows are whole again"
                       : "the compositing manager ended: each window shows only what it paints");
-        Q_EMIT changed(active);
     }
     return false;
 }

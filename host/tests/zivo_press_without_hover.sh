@@ -47,60 +47,44 @@ export WAYLAND_DISPLAY=wayland-zivo-test XDG_SESSION_TYPE=wayland ZIVO_CHANNEL_T
 zivo_pid=$!
 pids+=($zivo_pid)
 
+# Zivo's log: a channel call the app made, or a line of its own.
 called() { grep -q "zivo/native $1 app->host call" "$work/zivo.log"; }
+logged() { grep -qF -- "$1" "$work/zivo.log"; }
+# The server has the window's first frame since it was shown.
+first_frame() { logged "window \"$1\" shows its first frame"; }
 window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-visible() { [ -n "$(window_of "$1")" ]; }
 origin_of() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$(window_of "$1")")"
   echo "$X $Y"
 }
 shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
-# Pixels that differ between two screenshots within a rectangle WxH+X+Y.
-changed() { compare -metric AE -crop "$3" "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1 || true; }
 # The pointer rests on the bare desktop long enough for every poll of it
 # (15 times a second at the slowest) to let the mouse through.
 rest_away() { xdotool mousemove 4 4; sleep 1; }
 
-wait_for 60 visible Zivo || failed "the home window never showed"
+# The home window: the notes room's button, the second in the room bar, where
+# it stays once the window has unfolded.
+unfolded() { first_frame Zivo && logged "Zivo: the window has unfolded"; }
+wait_for 120 unfolded || failed "the home window never showed unfolded"
 grep -q "A Wayland session: Zivo shows its windows through XWayland" "$work/zivo.log" ||
   failed "Zivo did not say that it goes through XWayland"
-wait_for 60 called setBuddyHitRect || failed "the strip never placed the buddy"
-sleep 2  # the home window unfolds
-
 read -r hx hy <<<"$(origin_of Zivo)"
-# The home window: the notes room's button, the second in the room bar.
 rest_away
-room_area="700x320+$((hx + 180))+$((hy + 240))"
-# A busy machine (a sanitized build) may still be unfolding the window: the
-# room's area should hold still before the press is judged by it.
-settled() {
-  shot home-before
-  sleep 1
-  shot home-still
-  still="$(changed home-before home-still "$room_area")"
-  [ "$still" -lt 2000 ]
-}
-wait_for 6 settled || true
+shot home-before
 xdotool mousemove $((hx + 280)) $((hy + 216)) click 1
-opened() { shot home-after; [ "$(changed home-before home-after "$room_area")" -gt $((still + 5000)) ]; }
-wait_for 30 opened || failed "one press on the notes button did not open the room (still: $still pixels)"
+wait_for 30 logged "Zivo: the notes room opens" || failed "one press on the notes button did not open the room"
+shot home-after
 echo "one press opened the notes room"
 
-# The card: "Done!" at the foot of the card.
-wait_for 60 called showReminderPopup || failed "the card was never asked for"
-wait_for 20 visible 'Zivo Reminder' || failed "the card never showed"
-read -r px py <<<"$(origin_of 'Zivo Reminder')"
-# The buttons come in after the card: "Done!" covers the root under it.
-button_shown() {
-  shot card
-  local c
-  c="$(/usr/bin/python3 "$here/screen_colours.py" "$work/card.png" "$root_colour" $((px + 40)) $((py + 372)) 90 26)"
-  [ "$(sed -E 's/.*root=([0-9]+).*/\1/' <<<"$c")" -lt 200 ]
+# The card: "Done!" at the foot of the card, once its buttons have come in.
+card_ready() {
+  called showReminderPopup && first_frame 'Zivo Reminder' && logged "Zivo: the reminder card shows its buttons"
 }
-wait_for 90 button_shown || failed "the card's \"Done!\" never showed"
-sleep 1  # the buttons settle where they stay
+wait_for 150 card_ready || failed "the card with its buttons never showed"
+read -r px py <<<"$(origin_of 'Zivo Reminder')"
 rest_away
+shot card
 grep -q '"completedAt": null' "$XDG_DATA_HOME/Zivo/zivo_data.json" || failed "the reminder was done before the press"
 xdotool mousemove $((px + 87)) $((py + 385)) click 1
 done_() { ! grep -q '"completedAt": null' "$XDG_DATA_HOME/Zivo/zivo_data.json"; }

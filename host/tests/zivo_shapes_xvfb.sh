@@ -54,7 +54,12 @@ export ZIVO_CHANNEL_TRACE=1
 zivo_pid=$!
 pids+=($zivo_pid)
 
+# Zivo's log: a channel call the app made, or a line of its own.
 called() { grep -q "zivo/native $1 app->host call" "$work/zivo.log"; }
+logged() { grep -qF -- "$1" "$work/zivo.log"; }
+# The server has the window's first frame since it was shown (and, without a
+# compositing manager, its shape with it).
+first_frame() { logged "window \"$1\" shows its first frame"; }
 window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 visible() { [ -n "$(window_of "$1")" ]; }
 # x y width height of a visible window.
@@ -69,16 +74,14 @@ value() { sed -E "s/.*$1=([0-9]+).*/\\1/" <<<"$2"; }
 # Whether X says the window has a bounding shape of its own.
 shaped() { xwininfo -shape -id "$(window_of "$1")" | grep -q 'Window shape extents'; }
 
-# Each check below looks at the screenshot named first and keeps what it saw
-# in $seen; the test takes screenshots until its checks hold or time runs out.
-seen=""
+# Each check looks once at the screenshot named first, taken once the event
+# that brings its picture has been logged.
 # The root's colour at the four corners of the screen (8 x 8 pixels each).
 corners_clear() {
   local at c
   for at in "0 0" "1272 0" "0 792" "1272 792"; do
     c="$(count "$1" $at 8 8)"
-    seen="$1: the corner at $at: $c"
-    [ "$(value root "$c")" = 64 ] || return 1
+    [ "$(value root "$c")" = 64 ] || failed "$1: the corner at $at is not the root's colour ($c)"
   done
 }
 # Within a rectangle X Y W H the root shows beside what the windows paint, and
@@ -88,44 +91,39 @@ around() {
   local c total
   c="$(count "$1" $2 $3 $4 $5)"
   total=$(($4 * $5))
-  seen="$1: within $4x$5+$2+$3: $c"
-  [ $(($(value root "$c") * 100)) -ge $((total * $6)) ] && [ "$(value other "$c")" -ge "$7" ]
-}
-# Polls until the named check holds, for up to the seconds given.
-expect() {
-  local seconds="$1" what="$2"; shift 2
-  wait_for "$seconds" "$@" || failed "$what; last seen: $seen"
-  echo "$seen"
+  echo "$1: within $4x$5+$2+$3: $c"
+  [ $(($(value root "$c") * 100)) -ge $((total * $6)) ] || failed "$1: too little of the root shows within $4x$5+$2+$3 ($c)"
+  [ "$(value other "$c")" -ge "$7" ] || failed "$1: too little is painted within $4x$5+$2+$3 ($c)"
 }
 
-wait_for 60 visible Zivo || failed "the home window never showed"
-wait_for 60 called setBuddyHitRect || failed "the strip never placed the buddy"
-wait_for 20 visible 'Zivo Buddy' || failed "the strip never showed"
+# The strip: the buddy on the root, the root along the rest of the band; the
+# home window's outline on the root, once it has unfolded.
+strip_shown() { first_frame 'Zivo Buddy' && first_frame Zivo && logged "Zivo: the window has unfolded"; }
+wait_for 150 strip_shown || failed "the strip or the home window never showed (or the window never unfolded)"
 read -r sx sy sw sh <<<"$(geometry_of 'Zivo Buddy')"
 read -r hx hy hw hh <<<"$(geometry_of Zivo)"
-# The strip: the buddy on the root, the root along the rest of the band; the
-# home window's outline on the root.
-strip_right() {
-  shot strip && corners_clear strip && around strip "$sx" "$sy" "$sw" "$sh" 70 400 &&
-    around strip "$hx" "$hy" "$hw" "$hh" 5 20000
-}
-expect 90 "the strip or the home window hides the root" strip_right
+shot strip
+corners_clear strip
+around strip "$sx" "$sy" "$sw" "$sh" 70 400
+around strip "$hx" "$hy" "$hw" "$hh" 5 20000
 
-wait_for 60 called showBuddyOverlay || failed "the entrance never started"
-# The entrance: the overlay covers the screen, yet the root shows.
-entrance_right() {
-  visible 'Zivo Entrance' && shot entrance && visible 'Zivo Entrance' && corners_clear entrance &&
-    around entrance "$sx" "$sy" "$sw" "$sh" 70 0
-}
-expect 30 "the entrance overlay hides the root" entrance_right
+# The entrance: the overlay covers the screen, yet the root shows; it stays
+# for seconds, well past the screenshot.
+entrance_shown() { called showBuddyOverlay && first_frame 'Zivo Entrance'; }
+wait_for 70 entrance_shown || failed "the entrance overlay never showed"
+shot entrance
+visible 'Zivo Entrance' || failed "the entrance overlay was gone before its screenshot was taken"
+corners_clear entrance
+around entrance "$sx" "$sy" "$sw" "$sh" 70 0
 
-wait_for 40 called showReminderPopup || failed "the card was never asked for"
-wait_for 20 visible 'Zivo Reminder' || failed "the card never showed"
-read -r px py pw ph <<<"$(geometry_of 'Zivo Reminder')"
-sleep 3  # the buttons come in after the card: the screenshot to keep has them
 # The card: the card, the buddy and the buttons on the root.
-card_right() { shot "$1" && corners_clear "$1" && around "$1" "$px" "$py" "$pw" "$ph" 10 20000; }
-expect 90 "the card hides the root" card_right card
+card_shown() {
+  called showReminderPopup && first_frame 'Zivo Reminder' && logged "Zivo: the reminder card shows its buttons"
+}
+wait_for 90 card_shown || failed "the card with its buttons never showed"
+read -r px py pw ph <<<"$(geometry_of 'Zivo Reminder')"
+card_right() { shot "$1"; corners_clear "$1"; around "$1" "$px" "$py" "$pw" "$ph" 10 20000; }
+card_right card
 
 case "$mode" in
   bare)
@@ -133,11 +131,12 @@ case "$mode" in
       shaped "$w" || failed "without a compositing manager the window \"$w\" is not shaped"
     done
     start_compositor
-    grep_started() { grep -q "a compositing manager started" "$work/zivo.log"; }
-    wait_for 20 grep_started || failed "Zivo did not notice the compositing manager"
-    whole() { ! shaped Zivo && ! shaped 'Zivo Reminder' && ! shaped 'Zivo Buddy'; }
-    wait_for 30 whole || failed "with a compositing manager the windows stayed shaped"
-    expect 90 "once composited the card hides the root" card_right card-composited
+    wait_for 20 logged "a compositing manager started: the windows are whole again" ||
+      failed "Zivo did not notice the compositing manager"
+    for w in Zivo 'Zivo Buddy' 'Zivo Reminder'; do
+      shaped "$w" && failed "with a compositing manager the window \"$w\" stayed shaped"
+    done
+    card_right card-composited
     ;;
   composited)
     for w in Zivo 'Zivo Buddy' 'Zivo Reminder'; do

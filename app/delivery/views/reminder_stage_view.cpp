@@ -15,6 +15,7 @@
 #include "app/reminders/widgets/snooze_choices.h"
 #include "app/reminders/widgets/speech_bubble.h"
 
+#include <QDebug>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -108,8 +109,10 @@ ReminderStageView::ReminderStageView(const Services& services, std::shared_ptr<D
     bubbleFade_ = std::make_unique<OpacityFade>(services_.tickers, start.bubble, [this](double v) {
         if (bubble_) setWidgetOpacity(bubble_, v);
     });
-    buttonsFade_ = std::make_unique<OpacityFade>(services_.tickers, start.buttons,
-                                                 [this](double v) { setWidgetOpacity(buttons_, v); });
+    buttonsFade_ = std::make_unique<OpacityFade>(services_.tickers, start.buttons, [this](double v) {
+        setWidgetOpacity(buttons_, v);
+        if (popupForm_ && v == 1.0) qInfo().noquote() << "Zivo: the reminder card shows its buttons";
+    });
     buttonsShown_ = start.buttons > 0;
     if (shadow_) {
         shadowFade_ = std::make_unique<OpacityFade>(services_.tickers, start.shadow,

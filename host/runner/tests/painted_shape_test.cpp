@@ -66,3 +66,29 @@ TEST_F(PaintedShapeTest, WithACompositorNothingIsShaped) {
     zivo::testing::waitUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_TRUE(windows.shownAreas.empty());
 }
+
+// The line a whole-program test waits on before it looks at the screen: one
+// for each time the window is shown, after its first paint (and, without a
+// compositing manager, once that paint is its shape).
+TEST_F(PaintedShapeTest, TheFirstFrameAfterEachShowIsLoggedOnce) {
+    window.setWindowTitle(QStringLiteral("Zivo Card"));
+    const QString line = QStringLiteral("window \"Zivo Card\" shows its first frame");
+    for (const bool composited : {true, false}) {
+        SCOPED_TRACE(composited ? "composited" : "bare");
+        compositing.running = composited;
+        panels::PaintedShape shape(window, windows, &compositing, timers);
+        zivo::testing::LogCapture log;
+        window.show();
+        ASSERT_TRUE(zivo::testing::waitUntil([&] { return log.countStartingWith(line) == 1; }));
+        if (!composited) {
+            EXPECT_TRUE(shownIs(whole()));
+        }
+        window.update();
+        zivo::testing::pumpFor(std::chrono::milliseconds(200));
+        EXPECT_EQ(log.countStartingWith(line), 1);
+        window.hide();
+        window.show();
+        EXPECT_TRUE(zivo::testing::waitUntil([&] { return log.countStartingWith(line) == 2; }));
+        window.hide();
+    }
+}
