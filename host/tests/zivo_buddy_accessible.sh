@@ -50,14 +50,15 @@ xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
 clicked() { [ "$(holds)" -gt "$before" ]; }
 wait_for 60 clicked || failed "a click on the buddy said no tap line"
 import -display "$DISPLAY" -window root "$work/buddy-clicked.png"
-sleep 3
 xdotool mousemove 4 4
+# While he still speaks that line the bus may not answer: the press is made
+# once he has said it and given the microphone back.
+said() { [ "$(holds)" -ge $((before + 2)) ]; }
+wait_for 60 said || failed "the buddy never ended his tap line"
 
 # The press action of his button: the same.
 before="$(holds)"
-# While he still speaks his line from the click the bus may not answer yet.
-press() { /usr/bin/python3 "$here/accessible_buddy.py" press "$button_bus" "$button_path"; }
-wait_for 120 press || failed "his button has no press action"
+/usr/bin/python3 "$here/accessible_buddy.py" press "$button_bus" "$button_path" || failed "his button has no press action"
 pressed() { [ "$(holds)" -gt "$before" ]; }
 wait_for 60 pressed || failed "pressing his button said no tap line"
 echo "pressing the buddy's button made him speak, as a click does"

@@ -56,10 +56,13 @@ called() {
 }
 
 # The strip: the buddy moves along the bottom band. His first hit rectangle
-# says he is on the strip, however slowly a loaded machine started; from then
-# on his idle alone changes the picture within 1.5 s.
-reported() { [ -n "$(called setBuddyHitRect)" ]; }
-wait_for 60 reported || failed "the strip never reported the buddy's hit rectangle"
+# says he is on the strip, and the strip's first frame that he is on the
+# screen, however slowly a loaded machine started; from then on his idle
+# alone changes the picture within 1.5 s.
+reported() {
+  [ -n "$(called setBuddyHitRect)" ] && grep -qF 'window "Zivo Buddy" shows its first frame' "$work/zivo.log"
+}
+wait_for 60 reported || failed "the strip never reported the buddy's hit rectangle or never showed him"
 shot strip-a
 sleep 1.5
 shot strip
@@ -93,8 +96,8 @@ until_time "$(calc "$due_epoch + 6")"
 shot card
 
 # The notification: the reminder's, with a picture of the buddy.
-for _ in $(seq 1 100); do grep -qF "$title" "$work/notify.jsonl" 2>/dev/null && break; sleep 0.1; done
-grep -qF "$title" "$work/notify.jsonl" 2>/dev/null || failed "no notification of the reminder"
+notified() { grep -qF "$title" "$work/notify.jsonl" 2>/dev/null; }
+wait_for 10 notified || failed "no notification of the reminder"
 picture="$(/usr/bin/python3 - "$work/notify.jsonl" "$title" <<'PY'
 import json, struct, sys, urllib.parse
 for line in open(sys.argv[1], encoding="utf-8"):

@@ -38,12 +38,8 @@ JSON
 "$zivo" >"$work/zivo.log" 2>&1 &
 pids+=($!)
 
-shown=""
-for _ in $(seq 1 300); do
-  if [ "$(dunstctl count displayed 2>/dev/null || echo 0)" -gt 0 ]; then shown=yes; break; fi
-  sleep 0.1
-done
-if [ -z "$shown" ]; then
+displayed() { [ "$(dunstctl count displayed 2>/dev/null || echo 0)" -gt 0 ]; }
+if ! wait_for 30 displayed; then
   echo "dunst showed no notification within 30 s" >&2
   echo "--- Zivo" >&2; cat "$work/zivo.log" >&2
   echo "--- dunst" >&2; cat "$work/dunst.log" >&2
@@ -56,7 +52,8 @@ fi
 # Shown notifications move to dunst's history when closed; there the text can
 # be read.
 dunstctl close-all
-sleep 0.3
+in_history() { [ "$(dunstctl count history 2>/dev/null || echo 0)" -gt 0 ]; }
+wait_for 10 in_history || { echo "dunst kept no closed notification in its history" >&2; exit 1; }
 if ! dunstctl history | grep -qF "$title"; then
   echo "dunst showed a notification, but not the reminder's" >&2
   dunstctl history >&2
