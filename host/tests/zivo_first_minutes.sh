@@ -109,7 +109,7 @@ case "$case_" in
       fell_back() { [ "$(fallbacks)" -gt "$before" ]; }
       wait_for 60 fell_back || failed "the reply to \"$request\" never fell back on the system voice"
     done
-    wait_for 120 read_out || failed "the conversation is not on the accessibility bus"
+    read_out || failed "the conversation is not on the accessibility bus"
     shot notices
     cat "$work/conversation.txt"
     notices="$(grep -c '^Notice: .*Using system voice instead\.' "$work/conversation.txt" || true)"
