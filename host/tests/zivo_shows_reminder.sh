@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Zivo on a virtual display (Xvfb) with dunst as the session's notification
 # server: a reminder written into the reminders document before Zivo starts,
-# due a few seconds later, is shown by dunst. Runs on a private session bus
+# due half a minute later, is shown by dunst. Runs on a private session bus
 # (dbus-run-session), so it never reaches the desktop's own services.
 #   zivo_shows_reminder.sh ZIVO [SCREENSHOT.png]
 set -euo pipefail
@@ -20,7 +20,10 @@ pids+=($!)
 # another server, one without the display.
 wait_for 20 notifications_owned || { echo "dunst did not start" >&2; cat "$work/dunst.log" >&2; exit 1; }
 
-due="$(date -d '+8 seconds' '+%Y-%m-%dT%H:%M:%S.000')"
+# Due well after Zivo's start, also a slow one on a loaded machine: a
+# reminder already due when Zivo starts is not notified.
+due_epoch=$(($(date +%s) + 30))
+due="$(date -d "@$due_epoch" '+%Y-%m-%dT%H:%M:%S.000')"
 now="$(date '+%Y-%m-%dT%H:%M:%S.000')"
 cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
 {
@@ -39,8 +42,8 @@ JSON
 pids+=($!)
 
 displayed() { [ "$(dunstctl count displayed 2>/dev/null || echo 0)" -gt 0 ]; }
-if ! wait_for 30 displayed; then
-  echo "dunst showed no notification within 30 s" >&2
+if ! wait_for $((due_epoch + 30 - $(date +%s))) displayed; then
+  echo "dunst showed no notification within 30 s of the due time" >&2
   echo "--- Zivo" >&2; cat "$work/zivo.log" >&2
   echo "--- dunst" >&2; cat "$work/dunst.log" >&2
   exit 1
