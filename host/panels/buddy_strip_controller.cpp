@@ -42,9 +42,9 @@ BuddyStripController::BuddyStripController(DesktopSystem system, engine::ViewId 
     layoutTimer_ =
         std::make_unique<platform::RepeatingTimer>(*system_.timers, layoutInterval, [this] { relayout(false); });
     qApp->installEventFilter(this);
-    // X11 reports no pointer events of other clients, so the hit timer also
-    // watches the buttons for what a global monitor would see.
-    hitTimer_ = std::make_unique<platform::RepeatingTimer>(*system_.timers, hitInterval, [this] { pointerTick(); });
+    connect(system_.pointer, &Pointer::moved, this, &BuddyStripController::updateMousePassThrough);
+    connect(system_.pointer, &Pointer::pressed, this, &BuddyStripController::pointerPressed);
+    connect(system_.pointer, &Pointer::released, this, &BuddyStripController::pointerReleased);
 }
 
 std::optional<geo::Display> BuddyStripController::targetScreen(const DisplaySource& displays) {
@@ -91,16 +91,24 @@ void BuddyStripController::relayout(bool force) {
         frame = geo::stripAboveDock(display->visible);
     }
     const QString key = QString::asprintf("%g %g %g %g", frame.x, frame.y, frame.width, frame.height);
+    bool changed = false;
     if (force || key != lastLayoutKey_) {
         lastLayoutKey_ = key;
         panel_->setFrame(frame);
+        changed = true;
     }
     if (isVisible && !otherAppIsFullScreen(*display)) {
         if (!panel_->onScreen()) {
             panel_->orderFront();
+            changed = true;
         }
     } else if (panel_->onScreen()) {
         panel_->orderOut();
+        changed = true;
+    }
+    // The pointer stood still while the strip moved under it.
+    if (changed) {
+        updateMousePassThrough();
     }
 }
 
@@ -160,16 +168,26 @@ void BuddyStripController::logMouseDown(bool passedThrough) {
     }
 }
 
-void BuddyStripController::pointerTick() {
-    const Qt::MouseButtons buttons = system_.pointer->buttons();
-    const Qt::MouseButtons pressed = buttons & ~lastButtons_;
-    lastButtons_ = buttons;
-    // A press the strip let through went to another application.
-    if ((pressed & Qt::LeftButton) && panel_->ignoresMouseEvents() && isVisible && panel_->onScreen() &&
-        geo::onHitRect(hitRect, localPointer(), geo::stripDiagnosticGrowth)) {
+void BuddyStripController::pointerPressed(Qt::MouseButton button) {
+    // A press the strip let through went to another application. One over
+    // the buddy's click area reached the strip even while it let the rest
+    // through, whichever of the two reports of it comes first.
+    const ScreenPoint local = localPointer();
+    if (button == Qt::LeftButton && panel_->ignoresMouseEvents() && isVisible && panel_->onScreen() &&
+        geo::onHitRect(hitRect, local, geo::stripDiagnosticGrowth) && !geo::onHitRect(hitRect, local)) {
         logMouseDown(true);
     }
     updateMousePassThrough();
+}
+
+void BuddyStripController::pointerReleased() {
+    if (!pressHeld_) {
+        updateMousePassThrough();
+        return;
+    }
+    // The strip's own mouse-up clears the press and says so; one that
+    // reached neither the strip nor this report is cleared a moment later.
+    releaseTimer_ = system_.timers->start(releaseCheck, [this] { updateMousePassThrough(); });
 }
 
 bool BuddyStripController::eventFilter(QObject* watched, QEvent* event) {

@@ -20,7 +20,10 @@ class BuddyStripController : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds layoutInterval{1500};
-    static constexpr std::chrono::microseconds hitInterval{1000000 / 30};
+    // How long after a button comes up anywhere a press still marked as held
+    // on the strip is looked at again: the strip's own mouse-up normally
+    // clears it first.
+    static constexpr std::chrono::milliseconds releaseCheck{100};
 
     BuddyStripController(DesktopSystem system, engine::ViewId viewId, std::unique_ptr<PanelWindow> panel);
     // Nothing when the engine refuses another view.
@@ -51,7 +54,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void pointerTick();
+    void pointerPressed(Qt::MouseButton button);
+    void pointerReleased();
     ScreenPoint localPointer() const;
     void logMouseDown(bool passedThrough);
 
@@ -62,9 +66,8 @@ private:
     bool pressHeld_ = false;
     bool isDragging_ = false;
     std::optional<panel_geometry::Home> home_;
-    Qt::MouseButtons lastButtons_;
     std::unique_ptr<platform::RepeatingTimer> layoutTimer_;
-    std::unique_ptr<platform::RepeatingTimer> hitTimer_;
+    std::unique_ptr<platform::OneShotTimer> releaseTimer_;
 };
 
 }  // namespace zivo::host::panels

@@ -27,12 +27,20 @@ Q_SIGNALS:
     void changed();
 };
 
-// The pointer anywhere on the desktop, not only over the host's windows.
-class Pointer {
+// The pointer anywhere on the desktop, not only over the host's windows: where
+// it is, and its moves and presses over every application as they happen, so
+// that nothing needs to ask it again and again.
+class Pointer : public QObject {
+    Q_OBJECT
 public:
-    virtual ~Pointer() = default;
     virtual ScreenPoint position() const = 0;
     virtual Qt::MouseButtons buttons() const = 0;
+
+Q_SIGNALS:
+    // It moved; moves that come close together are told once.
+    void moved();
+    void pressed(Qt::MouseButton button);
+    void released(Qt::MouseButton button);
 };
 
 // What the window system does for the host's windows beyond Qt's reach. What

@@ -21,6 +21,8 @@ ReminderPopupController::ReminderPopupController(DesktopSystem system, engine::V
                                                  std::unique_ptr<PanelWindow> panel)
     : system_(system), viewId_(viewId), panel_(std::move(panel)) {
     qApp->installEventFilter(this);
+    connect(system_.pointer, &Pointer::moved, this, &ReminderPopupController::pointerEvent);
+    connect(system_.pointer, &Pointer::pressed, this, &ReminderPopupController::pointerEvent);
 }
 
 void ReminderPopupController::show(std::optional<geo::Display> display, geo::Anchor anchor) {
@@ -45,15 +47,10 @@ void ReminderPopupController::show(std::optional<geo::Display> display, geo::Anc
         panel_->setFrame(geo::popupFrame(display->visible, anchor));
     }
     panel_->orderFront();
-    if (!pointerTimer_) {
-        pointerTimer_ = std::make_unique<platform::RepeatingTimer>(*system_.timers, pointerInterval,
-                                                                   [this] { updateMousePassThrough(); });
-    }
     updateMousePassThrough();
 }
 
 void ReminderPopupController::hide() {
-    pointerTimer_.reset();
     panel_->orderOut();
     hitRects.clear();
     panel_->setIgnoresMouseEvents(true);
@@ -69,6 +66,12 @@ void ReminderPopupController::updateMousePassThrough() {
     panel_->setClickArea(clickArea);
     const ScreenPoint local = geo::toLocal(system_.pointer->position(), panel_->frame());
     panel_->setIgnoresMouseEvents(geo::popupIgnoresMouse(panel_->onScreen(), hitRects, local));
+}
+
+void ReminderPopupController::pointerEvent() {
+    if (panel_->onScreen()) {
+        updateMousePassThrough();
+    }
 }
 
 bool ReminderPopupController::eventFilter(QObject* watched, QEvent* event) {

@@ -4,7 +4,6 @@
 #include "host/panels/desktop_system.h"
 #include "host/panels/panel_window.h"
 #include "host/pure/panel_geometry.h"
-#include "platform/timers/repeating_timer.h"
 
 #include <QObject>
 
@@ -19,8 +18,6 @@ namespace zivo::host::panels {
 class ReminderPopupController : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::chrono::microseconds pointerInterval{1000000 / 30};
-
     ReminderPopupController(DesktopSystem system, engine::ViewId viewId, std::unique_ptr<PanelWindow> panel);
     static std::unique_ptr<ReminderPopupController> make(engine::Engine& engine, DesktopSystem system);
 
@@ -39,12 +36,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A move or press anywhere on the desktop while the card is shown.
+    void pointerEvent();
+
     DesktopSystem system_;
     engine::ViewId viewId_;
     std::unique_ptr<PanelWindow> panel_;
     std::optional<panel_geometry::Display> screen_;
-    // Stands in for a global pointer monitor while the card is shown.
-    std::unique_ptr<platform::RepeatingTimer> pointerTimer_;
 };
 
 }  // namespace zivo::host::panels

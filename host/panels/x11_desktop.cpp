@@ -15,10 +15,13 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
+#include <xcb/xinput.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zivo::host::panels {
@@ -51,7 +54,119 @@ void sendRootMessage(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, 
                    reinterpret_cast<const char*>(&event));
 }
 
+// Moves closer together than this are told once: a fast mouse reports a
+// thousand a second, and the windows that follow the pointer need a frame's.
+constexpr std::chrono::milliseconds kMoveGap{16};
+
+std::optional<Qt::MouseButton> mouseButton(std::uint32_t detail) {
+    switch (detail) {
+        case 1:
+            return Qt::LeftButton;
+        case 2:
+            return Qt::MiddleButton;
+        case 3:
+            return Qt::RightButton;
+        default:
+            return std::nullopt;  // the wheel's clicks and extra buttons
+    }
+}
+
 }  // namespace
+
+X11Pointer::X11Pointer() {
+    moveLater_.setSingleShot(true);
+    connect(&moveLater_, &QTimer::timeout, this, &X11Pointer::tellMoved);
+    if (connection() == nullptr) {
+        return;
+    }
+    events_ = xcb_connect(nullptr, nullptr);
+    const xcb_query_extension_reply_t* input =
+        xcb_connection_has_error(events_) == 0 ? xcb_get_extension_data(events_, &xcb_input_id) : nullptr;
+    // Raw events reach every client also while another holds a grab (a
+    // window manager moving a window) from version 2.1 on.
+    xcb::Reply<xcb_input_xi_query_version_reply_t> version(nullptr, &std::free);
+    if (input != nullptr && input->present) {
+        version = own(xcb_input_xi_query_version_reply(events_, xcb_input_xi_query_version(events_, 2, 2), nullptr));
+    }
+    if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 1)) {
+        qCWarning(zivoBuddyLog,
+                  "the X server reports no pointer events of other windows: the strip and the "
+                  "home window follow the pointer only over themselves");
+        xcb_disconnect(events_);
+        events_ = nullptr;
+        return;
+    }
+    inputOpcode_ = input->major_opcode;
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t mask;
+    } select{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+             XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+                 XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
+    xcb_input_xi_select_events(events_, rootOf(events_), 1, &select.head);
+    xcb_flush(events_);
+    notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(events_), QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &X11Pointer::readEvents);
+}
+
+X11Pointer::~X11Pointer() {
+    notifier_.reset();
+    if (events_ != nullptr) {
+        xcb_disconnect(events_);
+    }
+}
+
+void X11Pointer::readEvents() {
+    bool moved = false;
+    while (auto event = own(xcb_poll_for_event(events_))) {
+        if ((event->response_type & 0x7f) != XCB_GE_GENERIC) {
+            continue;
+        }
+        const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event.get());
+        if (generic->extension != inputOpcode_) {
+            continue;
+        }
+        switch (generic->event_type) {
+            case XCB_INPUT_RAW_MOTION:
+                moved = true;
+                break;
+            case XCB_INPUT_RAW_BUTTON_PRESS:
+            case XCB_INPUT_RAW_BUTTON_RELEASE: {
+                const auto* raw = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event.get());
+                if (const auto button = mouseButton(raw->detail)) {
+                    if (generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
+                        Q_EMIT pressed(*button);
+                    } else {
+                        Q_EMIT released(*button);
+                    }
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    if (xcb_connection_has_error(events_) != 0) {
+        // The X server went away; the toolkit's own connection ends Zivo.
+        notifier_->setEnabled(false);
+        return;
+    }
+    if (moved) {
+        tellMoved();
+    }
+}
+
+void X11Pointer::tellMoved() {
+    if (sinceMoved_.isValid() && !sinceMoved_.hasExpired(kMoveGap.count())) {
+        if (!moveLater_.isActive()) {
+            moveLater_.start(kMoveGap - std::chrono::milliseconds(sinceMoved_.elapsed()));
+        }
+        return;
+    }
+    moveLater_.stop();
+    sinceMoved_.start();
+    Q_EMIT moved();
+}
 
 ScreenPoint X11Pointer::position() const {
     const QPoint p = QCursor::pos();

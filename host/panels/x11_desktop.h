@@ -3,7 +3,9 @@
 #include "host/panels/desktop_system.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -13,11 +15,26 @@
 namespace zivo::host::panels {
 
 // The pointer from the X server, so buttons pressed over other clients count.
-// Off X11 it answers what Qt knows.
+// Its moves and presses come as the X input extension's raw events, which
+// the server sends for every client, on a connection of its own so that the
+// toolkit's own choice of input events stays as it made it. Off X11 it
+// answers what Qt knows and tells nothing.
 class X11Pointer final : public Pointer {
 public:
+    X11Pointer();
+    ~X11Pointer() override;
     ScreenPoint position() const override;
     Qt::MouseButtons buttons() const override;
+
+private:
+    void readEvents();
+    void tellMoved();
+
+    xcb_connection_t* events_ = nullptr;
+    std::uint8_t inputOpcode_ = 0;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    QElapsedTimer sinceMoved_;
+    QTimer moveLater_;
 };
 
 // Input shapes, desktop hints and the client list of an X11 window manager.

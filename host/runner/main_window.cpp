@@ -30,7 +30,9 @@ namespace geo = window_geometry;
 
 namespace {
 
-constexpr std::chrono::microseconds pointerInterval{1000000 / 15};
+// How long after the left button comes up anywhere a drag still awaiting its
+// mouse-up is ended by hand: a window's own mouse-up ends it first.
+constexpr std::chrono::milliseconds dragEndCheck{100};
 constexpr std::chrono::seconds stepAsideInterval{1};
 
 double steadyUptime() {
@@ -469,21 +471,32 @@ void MainWindow::applyMask() {
 }
 
 void MainWindow::watchPointer() {
-    QPointer<MainWindow> self(this);
-    pointerTimer_ = std::make_unique<platform::RepeatingTimer>(*services_.timers, pointerInterval, [self] {
-        if (self) {
-            self->pointerTick();
-        }
-    });
+    panels::Pointer* pointer = services_.system.pointer;
+    connect(pointer, &panels::Pointer::moved, this, &MainWindow::refreshMouseThrough);
+    connect(pointer, &panels::Pointer::pressed, this, &MainWindow::refreshMouseThrough);
+    connect(pointer, &panels::Pointer::released, this, &MainWindow::pointerReleased);
 }
 
-void MainWindow::pointerTick() {
+void MainWindow::pointerReleased(Qt::MouseButton button) {
+    if (button == Qt::LeftButton && dragAwaitingUp_) {
+        // A window manager's move keeps the mouse-up from the window.
+        QPointer<MainWindow> self(this);
+        dragEndTimer_ = services_.timers->start(dragEndCheck, [self] {
+            if (self) {
+                self->endAwaitedDrag();
+            }
+        });
+    }
+    refreshMouseThrough();
+}
+
+void MainWindow::endAwaitedDrag() {
     if (dragAwaitingUp_ && !(services_.system.pointer->buttons() & Qt::LeftButton)) {
         dragAwaitingUp_ = false;
         fallbackDrag_.reset();
         sendSyntheticMouseUp();
+        refreshMouseThrough();
     }
-    refreshMouseThrough();
 }
 
 void MainWindow::sendSyntheticMouseUp() {

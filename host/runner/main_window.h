@@ -115,7 +115,8 @@ private:
     void scheduleMask();
     void applyMask();
     void watchPointer();
-    void pointerTick();
+    void pointerReleased(Qt::MouseButton button);
+    void endAwaitedDrag();
     void sendSyntheticMouseUp();
     void watchMouseEvent(QObject* watched, QEvent* event);
     void watchApps();
@@ -143,7 +144,7 @@ private:
     MaskThrottle maskThrottle_;
     QSize maskSize_;
     std::unique_ptr<platform::OneShotTimer> maskTimer_;
-    std::unique_ptr<platform::RepeatingTimer> pointerTimer_;
+    std::unique_ptr<platform::OneShotTimer> dragEndTimer_;
     // Where the last left press on this window was, in global coordinates.
     std::optional<QPoint> lastMouseDown_;
     bool dragAwaitingUp_ = false;

@@ -10,8 +10,7 @@
 #     zivo-test-target) and floated again,
 #   - after Zivo stepped aside for an app that ends at once ("open Blinkrun",
 #     true) and floated again,
-#   - and, without a compositing manager at first, once xcompmgr started;
-#   the press on him in the first two only.
+#   - and, without a compositing manager at first, once xcompmgr started.
 # Zivo types to a backend of the test's own on a free port.
 #   zivo_strip_click_through.sh ZIVO BACKEND TEST-TARGET bare|composited [SCREENSHOT-FOLDER]
 set -euo pipefail
@@ -82,9 +81,12 @@ pids+=($!)
 catcher_mapped() { grep -q '^mapped' "$work/clicks.log"; }
 wait_for 20 catcher_mapped || { echo "the click catcher did not show" >&2; cat "$work/catcher.log" >&2; exit 1; }
 
-# A reminder due once the first check is done, even for a slow start.
+# A reminder due once the first check is done, even for a slow start. The
+# buddy stays where he stands between his own trips along the strip: none
+# comes during the test, or one could take him from under a press aimed at
+# him.
 due="$(date -d '+100 seconds' '+%Y-%m-%dT%H:%M:%S.000')"
-write_one_reminder e2estrip1 "$title" "$due"
+write_one_reminder e2estrip1 "$title" "$due" '"mischiefEverySeconds": 3600'
 
 export ZIVO_CHANNEL_TRACE=1 ZIVO_TEST_BACKEND_BASE="http://127.0.0.1:$port"
 "$zivo" >"$work/zivo.log" 2>&1 &
@@ -131,12 +133,8 @@ standing() {
 # One click at the far end of the band from the buddy reaches the window
 # under the strip; one press on him, made as soon as he is seen standing
 # again, reaches the strip and not that window.
-# A press on him is made in the first two states only: later he has often
-# run to the far end of the band, where a press on him has now and then
-# missed him, for a reason not yet found. The click beside him is what every
-# state must keep.
 check_band() {
-  local when="$1" beside_only="${2:-}" bx by bw bh x clicks downs
+  local when="$1" bx by bw bh x clicks downs
   wait_for 60 standing || failed "$when: no buddy standing alone on the band: what hides its foot was last at $box"
   IFS=, read -r bx by bw bh <<<"$box"
   # The far end of the band from him.
@@ -145,11 +143,6 @@ check_band() {
   xdotool mousemove "$x" 780 click 1
   reached() { [ "$(lines '^press' "$work/clicks.log")" -gt "$clicks" ]; }
   wait_for 10 reached || failed "$when: a click at ($x, 780), the buddy at $box, did not reach the window under the strip"
-  if [ -n "$beside_only" ]; then
-    echo "$mode: $when: a click beside the buddy reached the window under the strip"
-    rest_away
-    return
-  fi
   clicks="$(lines '^press' "$work/clicks.log")"
   wait_for 60 standing || failed "$when: no buddy standing alone on the band: what hides its foot was last at $box"
   IFS=, read -r bx by bw bh <<<"$box"
@@ -215,7 +208,7 @@ xdotool windowactivate "$(window_of Zivo)"
 floated() { [ "$(floats)" -gt "$before_float" ]; }
 wait_for 30 floated || failed "Zivo did not float again once it was in front after Quillpad"
 rest_away
-check_band "after Zivo stepped aside for an app that stays open" beside-only
+check_band "after Zivo stepped aside for an app that stays open"
 
 # An app whose program ends at once: Zivo floats again by itself.
 before_aside="$(asides true)"
@@ -224,7 +217,7 @@ ask "open Blinkrun"
 wait_for 60 stepped true || failed "Zivo did not step aside for Blinkrun"
 wait_for 30 floated || failed "Zivo did not float again after Blinkrun"
 rest_away
-check_band "after Zivo stepped aside for an app that ends at once" beside-only
+check_band "after Zivo stepped aside for an app that ends at once"
 
 if [ "$mode" = bare ]; then
   xcompmgr 2>"$work/xcompmgr.log" &
@@ -232,7 +225,7 @@ if [ "$mode" = bare ]; then
   wait_for 20 has_compositor || failed "xcompmgr did not take the compositing selection"
   compositing() { grep -q "a compositing manager started" "$work/zivo.log"; }
   wait_for 20 compositing || failed "Zivo did not notice the compositing manager"
-  check_band "once a compositing manager started" beside-only
+  check_band "once a compositing manager started"
 fi
 
 kill -0 "$zivo_pid" 2>/dev/null || failed "Zivo stopped"

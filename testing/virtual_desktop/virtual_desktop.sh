@@ -19,9 +19,10 @@
 #                                on the session bus
 #   start_accessibility_bus      the accessibility bus beside the session bus,
 #                                and Qt's bridge to it on for what starts after
-#   write_one_reminder ID TITLE DUE
+#   write_one_reminder ID TITLE DUE [SETTINGS]
 #                                Zivo's document holding that one reminder,
-#                                due at DUE (local time), the intro seen
+#                                due at DUE (local time), the intro seen and
+#                                the settings' further members SETTINGS (JSON)
 
 work="$(mktemp -d)"
 pids=()
@@ -91,7 +92,7 @@ write_one_reminder() {
      "createdAt": "$now", "completedAt": null, "snoozedUntil": null, "nudgeCount": 0,
      "notificationIds": [], "isAlarm": false}
   ],
-  "settings": {"hasSeenIntro": true}
+  "settings": {"hasSeenIntro": true${4:+, $4}}
 }
 JSON
 }

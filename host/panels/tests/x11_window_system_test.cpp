@@ -1,8 +1,10 @@
 // The X11 window system on an X server of the test's own (Xvfb, no window
 // manager): what it sets on a window holds when Qt gives the window a new
 // native window, as Qt does when a window is shown after its stays-on-top
-// flag changed (Zivo's windows step aside and float again that way).
+// flag changed (Zivo's windows step aside and float again that way); and the
+// pointer tells the moves and presses made for every client.
 #include "host/panels/x11_desktop.h"
+#include "testing/qt/qt_test_support.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
@@ -15,12 +17,14 @@
 #include <unistd.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zivo::host::panels {
@@ -148,6 +152,44 @@ TEST_F(X11WindowSystemTest, AWindowThatTakesTheMouseEverywhereDoesSoWhateverItsS
     window_->resize(900, 200);
     QApplication::processEvents();
     EXPECT_EQ(shape(XCB_SHAPE_SK_INPUT), Rects{QRect(0, 0, 900, 200)});
+}
+
+}  // namespace
+}  // namespace zivo::host::panels
+
+namespace zivo::host::panels {
+namespace {
+
+// Moves and presses made through XTEST on a connection of their own, as
+// another client's input reaches the server.
+TEST_F(X11WindowSystemTest, ThePointerTellsMovesAndPressesMadeForAnyClient) {
+    X11Pointer pointer;
+    int moves = 0;
+    std::vector<std::pair<char, Qt::MouseButton>> buttons;
+    QObject::connect(&pointer, &Pointer::moved, [&] { ++moves; });
+    QObject::connect(&pointer, &Pointer::pressed, [&](Qt::MouseButton b) { buttons.emplace_back('+', b); });
+    QObject::connect(&pointer, &Pointer::released, [&](Qt::MouseButton b) { buttons.emplace_back('-', b); });
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(other)).data->root;
+    const auto fake = [&](std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0) {
+        xcb_test_fake_input(other, type, detail, XCB_CURRENT_TIME, root, x, y, 0);
+        xcb_flush(other);
+    };
+    fake(XCB_MOTION_NOTIFY, 0, 300, 200);
+    ASSERT_TRUE(zivo::testing::waitUntil([&] { return moves > 0; }));
+    EXPECT_EQ(pointer.position(), (ScreenPoint{300, 200}));
+    fake(XCB_BUTTON_PRESS, 3);
+    ASSERT_TRUE(zivo::testing::waitUntil([&] { return !buttons.empty(); }));
+    EXPECT_EQ(pointer.buttons(), Qt::RightButton);
+    fake(XCB_BUTTON_RELEASE, 3);
+    fake(XCB_BUTTON_PRESS, 1);
+    fake(XCB_BUTTON_RELEASE, 1);
+    ASSERT_TRUE(zivo::testing::waitUntil([&] { return buttons.size() == 4; }));
+    EXPECT_EQ(buttons,
+              (std::vector<std::pair<char, Qt::MouseButton>>{
+                  {'+', Qt::RightButton}, {'-', Qt::RightButton}, {'+', Qt::LeftButton}, {'-', Qt::LeftButton}}));
+    xcb_disconnect(other);
 }
 
 }  // namespace

@@ -23,9 +23,22 @@ public:
 class FakePointer : public panels::Pointer {
 public:
     ScreenPoint at{-1000, -1000};
-    Qt::MouseButtons pressed;
+    Qt::MouseButtons held;
     ScreenPoint position() const override { return at; }
-    Qt::MouseButtons buttons() const override { return pressed; }
+    Qt::MouseButtons buttons() const override { return held; }
+
+    void moveTo(ScreenPoint point) {
+        at = point;
+        Q_EMIT moved();
+    }
+    void press(Qt::MouseButton button) {
+        held |= button;
+        Q_EMIT pressed(button);
+    }
+    void release(Qt::MouseButton button) {
+        held &= ~button;
+        Q_EMIT released(button);
+    }
 };
 
 class FakeWindowSystem : public panels::WindowSystem {

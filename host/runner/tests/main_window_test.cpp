@@ -79,8 +79,7 @@ TEST_F(MainWindowTest, WindowShownIsSentAtMost41TimesToAnAppWithoutHandler) {
         return line.contains(QLatin1String("zivo/window windowShown host->app call"));
     });
     EXPECT_EQ(sends, 41);
-    ASSERT_EQ(timers.pending().size(), 1u);  // only the pointer poll runs on
-    EXPECT_LE(timers.pending().front(), std::chrono::microseconds(1000000 / 15));
+    EXPECT_TRUE(timers.pending().empty());  // nothing runs on, not even a look at the pointer
 }
 
 TEST_F(MainWindowTest, WindowShownReachesAnAppThatInstallsItsHandlerLateOnce) {

@@ -19,11 +19,42 @@ protected:
     void setShape(std::vector<double> values, double inset = 2) {
         app.callWindow("setShape", EncodableMap{{"points", values}, {"inset", inset}});
     }
-    void pointAt(double windowX, double windowY) {
-        pointer.at = {410 + windowX, 160 + windowY};
-        advance(70);  // one pointer poll
-    }
+    void pointAt(double windowX, double windowY) { pointer.moveTo({410 + windowX, 160 + windowY}); }
     bool ignoring() { return window->ignoresMouseEvents(); }
+    // The mouse-ups the window sees for a drag that ends with the button
+    // coming up: a window manager's move swallows the window's own.
+    int releasesOfADrag(bool windowGetsItsOwn) {
+        int releases = 0;
+        struct Counter : QObject {
+            int* count;
+            explicit Counter(int* c) : count(c) {}
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (watched->isWindowType() && event->type() == QEvent::MouseButtonRelease) {
+                    ++*count;
+                }
+                return false;
+            }
+        } counter(&releases);
+        pointer.at = {610, 310};
+        QWindow* handle = window->windowHandle();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(200, 150), QPointF(610, 310), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &press);
+        pointer.press(Qt::LeftButton);
+        window->startDrag();
+        EXPECT_TRUE(window->dragAwaitingUp());
+        qApp->installEventFilter(&counter);
+        pointer.release(Qt::LeftButton);
+        if (windowGetsItsOwn) {
+            QMouseEvent up(QEvent::MouseButtonRelease, QPointF(200, 150), QPointF(610, 310), Qt::LeftButton,
+                           Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(handle, &up);
+        }
+        advance(200);
+        qApp->removeEventFilter(&counter);
+        EXPECT_FALSE(window->dragAwaitingUp());
+        return releases;
+    }
 };
 
 const std::vector<double> triangle{100, 100, 300, 100, 200, 300};
@@ -39,6 +70,7 @@ TEST_F(WindowShapeTest, BeforeAnyOutlineTheWholeWindowTakesTheMouse) {
 
 TEST_F(WindowShapeTest, ClicksPassOutsideTheOutlineAndItsBand) {
     start();
+    advance(100);  // past the backdrop's interval since start: drawn at once
     setShape(triangle, 4);
     const struct {
         const char* name;
@@ -63,8 +95,9 @@ TEST_F(WindowShapeTest, ClicksPassOutsideTheOutlineAndItsBand) {
 
 TEST_F(WindowShapeTest, WhileItLetsTheMouseThroughTheOutlineStillTakesAPress) {
     // A pen or a touch screen presses with no motion before it: the press
-    // must land before any poll of the pointer could have seen it arrive.
+    // must land before the pointer's move is told.
     start();
+    advance(100);  // past the backdrop's interval since start: drawn at once
     setShape(triangle, 4);
     pointAt(700, 600);
     ASSERT_TRUE(ignoring());
@@ -105,11 +138,10 @@ TEST_F(WindowShapeTest, APressInsideIsNotCutOffWhenThePointerLeaves) {
     start();
     setShape(triangle);
     pointAt(200, 150);
-    pointer.pressed = Qt::LeftButton;
+    pointer.press(Qt::LeftButton);
     pointAt(700, 600);
     EXPECT_FALSE(ignoring());
-    pointer.pressed = Qt::NoButton;
-    pointAt(700, 600);
+    pointer.release(Qt::LeftButton);
     EXPECT_TRUE(ignoring());
 }
 
@@ -131,32 +163,12 @@ TEST_F(WindowShapeTest, StartDragWithTheButtonUpDoesNothing) {
 
 TEST_F(WindowShapeTest, ADragWhoseReleaseWasSwallowedEndsWithOneSyntheticRelease) {
     start();
-    int releases = 0;
-    struct Counter : QObject {
-        int* count;
-        explicit Counter(int* c) : count(c) {}
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (watched->isWindowType() && event->type() == QEvent::MouseButtonRelease) {
-                ++*count;
-            }
-            return false;
-        }
-    } counter(&releases);
-    pointer.at = {610, 310};
-    QWindow* handle = window->windowHandle();
-    ASSERT_NE(handle, nullptr);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(200, 150), QPointF(610, 310), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(handle, &press);
-    pointer.pressed = Qt::LeftButton;
-    window->startDrag();
-    ASSERT_TRUE(window->dragAwaitingUp());
-    qApp->installEventFilter(&counter);
-    pointer.pressed = Qt::NoButton;
-    advance(200);
-    qApp->removeEventFilter(&counter);
-    EXPECT_FALSE(window->dragAwaitingUp());
-    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(releasesOfADrag(false), 1);
+}
+
+TEST_F(WindowShapeTest, ADragWhoseWindowGotItsReleaseGetsNoSecondOne) {
+    start();
+    EXPECT_EQ(releasesOfADrag(true), 1);
 }
 
 TEST_F(WindowShapeTest, ABurstOfOutlinesRedrawsTheMaskOnceMoreAtTheEndOfTheInterval) {

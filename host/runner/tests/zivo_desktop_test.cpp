@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 
 using namespace zivo::host;
@@ -125,11 +126,9 @@ TEST_F(ZivoDesktopTest, StripTakesClicksOnlyOverTheBuddyWhileNotCarried) {
     start();
     value("attachDesktopViews");
     value("setBuddyHitRect", EncodableMap{{"x", 100}, {"y", 40}, {"w", 80}, {"h", 100}});
-    pointer.at = {120, 920 + 60};
-    advance(40);
+    pointer.moveTo({120, 920 + 60});
     EXPECT_FALSE(strip().panel().ignoresMouseEvents());
-    pointer.at = {600, 980};
-    advance(40);
+    pointer.moveTo({600, 980});
     EXPECT_TRUE(strip().panel().ignoresMouseEvents());
     // A press on him with no motion before it still reaches the strip.
     EXPECT_EQ(windowSystem.mouseAreas[&strip().panel()], std::vector<QRect>{QRect(94, 34, 92, 112)});
@@ -139,6 +138,48 @@ TEST_F(ZivoDesktopTest, StripTakesClicksOnlyOverTheBuddyWhileNotCarried) {
     EXPECT_TRUE(strip().panel().ignoresMouseEvents());
     value("setBuddyHitRect", EncodableMap{{"x", 1}, {"y", 2}, {"w", 3}});  // incomplete: no rectangle
     EXPECT_FALSE(strip().hitRect);
+}
+
+TEST_F(ZivoDesktopTest, StripHearsPressesAndReleasesOverOtherApps) {
+    start();
+    value("attachDesktopViews");
+    value("setBuddyHitRect", EncodableMap{{"x", 100}, {"y", 40}, {"w", 80}, {"h", 100}});
+    zivo::testing::LogCapture log;
+    // Near him but beside his click area the press went to the app below;
+    // on him it reached the strip however the two reports of it are ordered.
+    pointer.moveTo({60, 920 + 60});
+    pointer.press(Qt::LeftButton);
+    pointer.release(Qt::LeftButton);
+    pointer.at = {120, 920 + 60};
+    pointer.press(Qt::LeftButton);
+    pointer.release(Qt::LeftButton);
+    EXPECT_EQ(log.countStartingWith("mouse-down near him went to another app"), 1);
+    EXPECT_EQ(log.countStartingWith("mouse-down near him went to another app: at (60,60)"), 1);
+
+    // A press on the strip whose mouse-up reached only another app (a menu
+    // took it) no longer holds the whole strip a moment later.
+    pointer.moveTo({120, 920 + 60});
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(120, 60), QPointF(120, 980), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    pointer.held = Qt::LeftButton;
+    QCoreApplication::sendEvent(strip().panel().windowHandle(), &press);
+    ASSERT_TRUE(strip().pressHeld());
+    pointer.at = {600, 980};
+    pointer.release(Qt::LeftButton);
+    EXPECT_TRUE(strip().pressHeld());
+    advance(150);
+    EXPECT_FALSE(strip().pressHeld());
+    EXPECT_TRUE(strip().panel().ignoresMouseEvents());
+}
+
+TEST_F(ZivoDesktopTest, StripMovedUnderAStillPointerTakesItsPassThroughAgain) {
+    start();
+    value("attachDesktopViews");
+    value("setBuddyHitRect", EncodableMap{{"x", 100}, {"y", 40}, {"w", 80}, {"h", 100}});
+    pointer.moveTo({120, 920 + 60});
+    ASSERT_FALSE(strip().panel().ignoresMouseEvents());
+    value("setBuddyPanel", EncodableMap{{"displayId", 7}, {"x", 800}, {"y", 500}, {"w", 600}, {"h", 160}});
+    EXPECT_TRUE(strip().panel().ignoresMouseEvents());
 }
 
 TEST_F(ZivoDesktopTest, AFullScreenAppHidesTheStripOnItsDisplayOnly) {
@@ -194,11 +235,9 @@ TEST_F(ZivoDesktopTest, PopupAnchorsAndHitRects) {
                                                EncodableMap{{"x", 0}, {"y", 300}, {"w", 400}},
                                                EncodableMap{{"x", 0}, {"y", 360}, {"w", 400}, {"h", 60}}}}});
     EXPECT_EQ(bridge().popup()->hitRects.size(), 2u);
-    pointer.at = {1496 + 200, 636 + 30};
-    advance(40);
+    pointer.moveTo({1496 + 200, 636 + 30});
     EXPECT_FALSE(bridge().popup()->panel().ignoresMouseEvents());
-    pointer.at = {1496 + 200, 636 + 200};
-    advance(40);
+    pointer.moveTo({1496 + 200, 636 + 200});
     EXPECT_TRUE(bridge().popup()->panel().ignoresMouseEvents());
     // A press on the card or a button with no motion before it still lands.
     EXPECT_EQ(windowSystem.mouseAreas[&bridge().popup()->panel()],
