@@ -94,6 +94,7 @@ zivo_pid=$!
 pids+=($zivo_pid)
 
 called() { grep -q "zivo/native $1 app->host call" "$work/zivo.log"; }
+logged() { grep -qF -- "$1" "$work/zivo.log"; }
 lines() { grep -c "$1" "$2" || true; }
 window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 visible() { [ -n "$(window_of "$1")" ]; }
@@ -106,7 +107,7 @@ wait_for 60 called setBuddyHitRect || failed "the strip never placed the buddy"
 wait_for 20 visible 'Zivo Buddy' || failed "the strip never showed"
 eval "$(xdotool getwindowgeometry --shell "$(window_of 'Zivo Buddy')")"
 [ "$Y" = 640 ] && [ "$HEIGHT" = 160 ] || failed "the strip is not along the bottom of the screen: ${WIDTH}x$HEIGHT+$X+$Y"
-sleep 2  # the home window unfolds
+wait_for 60 logged "Zivo: the window has unfolded" || failed "the home window never unfolded"
 rest_away
 rest_away
 
@@ -159,23 +160,14 @@ check_band "before Zivo steps aside"
 
 # The reminder: the buddy climbs in, the card shows; "Done!" completes it.
 wait_for 150 called showBuddyOverlay || failed "the climb-in never started"
-wait_for 60 called showReminderPopup || failed "the card was never asked for"
-card_placed() {
-  local w
-  w="$(window_of 'Zivo Reminder')"
-  [ -n "$w" ] && xdotool getwindowgeometry --shell "$w" >"$work/card-geometry" 2>/dev/null
+# "Done!" at the foot of the card, once its buttons have come in.
+card_ready() {
+  called showReminderPopup && logged 'window "Zivo Reminder" shows its first frame' &&
+    logged "Zivo: the reminder card shows its buttons"
 }
-wait_for 20 card_placed || failed "the card never showed"
-eval "$(cat "$work/card-geometry")"
-# The buttons come in after the card: "Done!" covers the root under it.
-button_shown() {
-  local c
-  shot card
-  c="$(/usr/bin/python3 "$here/screen_colours.py" "$work/card.png" "$root_colour" $((X + 40)) $((Y + 372)) 90 26)"
-  [ "$(sed -E 's/.*root=([0-9]+).*/\1/' <<<"$c")" -lt 200 ]
-}
-wait_for 90 button_shown || failed "the card's \"Done!\" never showed"
-sleep 1  # the buttons settle where they stay
+wait_for 150 card_ready || failed "the card with its buttons never showed"
+eval "$(xdotool getwindowgeometry --shell "$(window_of 'Zivo Reminder')")"
+shot card
 rest_away
 xdotool mousemove $((X + 87)) $((Y + 385)) click 1
 done_() { ! grep -q '"completedAt": null' "$XDG_DATA_HOME/Zivo/zivo_data.json"; }
