@@ -76,10 +76,14 @@ shaped() { xwininfo -shape -id "$(window_of "$1")" | grep -q 'Window shape exten
 
 # Each check looks once at the screenshot named first, taken once the event
 # that brings its picture has been logged.
-# The root's colour at the four corners of the screen (8 x 8 pixels each).
+# The root's colour at the corners of the screen (8 x 8 pixels each): the
+# top two, and the bottom two unless "top" is given, for a picture in which
+# the buddy may be passing one of them on the band, which a share of the
+# band's pixels checks instead.
 corners_clear() {
-  local at c
-  for at in "0 0" "1272 0" "0 792" "1272 792"; do
+  local at c corners=("0 0" "1272 0")
+  [ "${2:-}" = top ] || corners+=("0 792" "1272 792")
+  for at in "${corners[@]}"; do
     c="$(count "$1" $at 8 8)"
     [ "$(value root "$c")" = 64 ] || failed "$1: the corner at $at is not the root's colour ($c)"
   done
@@ -103,17 +107,17 @@ wait_for 150 strip_shown || failed "the strip or the home window never showed (o
 read -r sx sy sw sh <<<"$(geometry_of 'Zivo Buddy')"
 read -r hx hy hw hh <<<"$(geometry_of Zivo)"
 shot strip
-corners_clear strip
+corners_clear strip top
 around strip "$sx" "$sy" "$sw" "$sh" 70 400
 around strip "$hx" "$hy" "$hw" "$hh" 5 20000
 
 # The entrance: the overlay covers the screen, yet the root shows; it stays
-# for seconds, well past the screenshot.
+# for seconds, well past the screenshot, while the buddy runs along the band.
 entrance_shown() { called showBuddyOverlay && first_frame 'Zivo Entrance'; }
 wait_for 70 entrance_shown || failed "the entrance overlay never showed"
 shot entrance
 visible 'Zivo Entrance' || failed "the entrance overlay was gone before its screenshot was taken"
-corners_clear entrance
+corners_clear entrance top
 around entrance "$sx" "$sy" "$sw" "$sh" 70 0
 
 # The card: the card, the buddy and the buttons on the root.
