@@ -3,6 +3,10 @@
   conversation_lines.py   prints, one a line, the name of every label in
                           Zivo's home window ("Zivo") that starts a line of
                           the conversation ("You: ", "Zivo", "Notice: ")
+  conversation_lines.py --can-send
+                          exits 0 when the command field's "Send" button is
+                          on: Zivo takes a typed request now (while a turn or
+                          the first load runs it drops one)
 
 Exits 1 when Zivo or its home window is not (yet) on the accessibility bus.
 """
@@ -18,19 +22,19 @@ HOME_WINDOW = "Zivo"
 STARTS = ("You: ", "Zivo: ", "Zivo · ", "Notice: ")
 
 
-def labels(node, depth=0):
+def nodes(node, role, depth=0):
     if node is None or depth > 60:
         return
     try:
-        if node.getRole() == pyatspi.ROLE_LABEL:
+        if node.getRole() == role:
             yield node
         for i in range(node.childCount):
-            yield from labels(node.getChildAtIndex(i), depth + 1)
+            yield from nodes(node.getChildAtIndex(i), role, depth + 1)
     except Exception:  # an object that went away while walked
         return
 
 
-def main():
+def home_window():
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
@@ -38,14 +42,25 @@ def main():
             continue
         windows = [app.getChildAtIndex(j) for j in range(app.childCount)]
         homes = [w for w in windows if w is not None and w.name == HOME_WINDOW]
-        if not homes:
-            continue
-        for label in labels(homes[0]):
-            name = label.name or ""
-            if name.startswith(STARTS):
-                print(name)
-        return 0
-    return 1
+        if homes:
+            return homes[0]
+    return None
+
+
+def main():
+    home = home_window()
+    if home is None:
+        return 1
+    if sys.argv[1:] == ["--can-send"]:
+        for button in nodes(home, pyatspi.ROLE_PUSH_BUTTON):
+            if button.name == "Send":
+                return 0 if button.getState().contains(pyatspi.STATE_SENSITIVE) else 1
+        return 1
+    for label in nodes(home, pyatspi.ROLE_LABEL):
+        name = label.name or ""
+        if name.startswith(STARTS):
+            print(name)
+    return 0
 
 
 if __name__ == "__main__":

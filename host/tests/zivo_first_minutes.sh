@@ -98,7 +98,11 @@ case "$case_" in
     fallbacks() { grep -c 'zivo/voice voiceError host->app call' "$work/zivo.log" || true; }
     read_out() { /usr/bin/python3 "$here/conversation_lines.py" >"$work/conversation.txt"; }
     asked=0
+    # Zivo drops a typed request while a turn or its first load runs, with
+    # its Send button off: each is typed once the button is on.
+    can_send() { /usr/bin/python3 "$here/conversation_lines.py" --can-send; }
     for request in "save a note buy oat milk" "save a note call the bank" "thanks"; do
+      wait_for 120 can_send || failed "Zivo's Send button never came on for \"$request\""
       before="$(fallbacks)"
       xdotool type --delay 30 "$request"
       xdotool key Return
