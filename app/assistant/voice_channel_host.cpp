@@ -10,7 +10,11 @@ VoiceChannelHost::VoiceChannelHost(engine::MessengerEnd& appEnd)
     : channel_(appEnd, QString::fromLatin1(channels::voice::kName)) {}
 
 QCoro::Task<HostAnswer> VoiceChannelHost::call(QString method, Json arguments) {
-    const engine::MethodResponse response = co_await channel_.invoke(std::move(method), encodableOf(arguments));
+    return callChannel(channel_, std::move(method), std::move(arguments));
+}
+
+QCoro::Task<HostAnswer> callChannel(engine::MethodChannel& channel, QString method, Json arguments) {
+    const engine::MethodResponse response = co_await channel.invoke(std::move(method), encodableOf(arguments));
     HostAnswer answer;
     if (response.isNotImplemented()) {
         answer.kind = HostAnswer::Kind::NotImplemented;

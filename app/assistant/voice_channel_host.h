@@ -17,6 +17,10 @@ private:
     engine::MethodChannel channel_;
 };
 
+// One call of `method` on a host channel with JSON-shaped arguments, its
+// answer told apart as a host without the method, an error or a value.
+QCoro::Task<HostAnswer> callChannel(engine::MethodChannel& channel, QString method, Json arguments);
+
 // A message value and its JSON form. Typed lists become plain lists of
 // numbers; a map's keys that are not texts are written as text.
 engine::EncodableValue encodableOf(const Json& value);

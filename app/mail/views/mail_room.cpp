@@ -4,10 +4,10 @@
 #include "app/mail/mail_room_rules.h"
 #include "app/mail/mail_rules.h"
 #include "app/mail/mail_settings.h"
-#include "app/mail/views/flow_row.h"
 #include "app/mail/views/google_accounts_section.h"
 #include "app/permissions/permission_gate.h"
 #include "app/ui/sheet_widgets.h"
+#include "app/ui/wrap_layout.h"
 #include "app/window/zivo_rounded_font.h"
 
 #include <QCheckBox>
@@ -429,7 +429,7 @@ void MailRoom::buildConnected(QVBoxLayout* column) {
 
     column->addWidget(heading(QStringLiteral("Important (") + QString::number(important.size()) + u')', parent));
     if (several) {
-        auto* chips = new FlowRow;
+        auto* chips = new ui::WrapLayout(nullptr, 6);
         auto* all = new QPushButton(QStringLiteral("All"), parent);
         all->setObjectName(QStringLiteral("mail-filter-all"));
         all->setCheckable(true);
@@ -528,7 +528,7 @@ QWidget* MailRoom::mailTile(const Json& mail, const Json& accounts, bool dots) {
         text->addWidget(why);
     }
     row->addLayout(text, 1);
-    auto* actions = new FlowRow;
+    auto* actions = new ui::WrapLayout(nullptr, 6);
     text->addLayout(actions);
 
     QToolButton* read =
@@ -580,7 +580,7 @@ QWidget* MailRoom::draftCard(const Json& draft) {
                                     : QStringLiteral("This account can’t send from Zivo. Open it in desktop mail and "
                                                      "send it there."),
                             card, kGrey));
-    auto* buttons = new FlowRow;
+    auto* buttons = new ui::WrapLayout(nullptr, 6);
     if (canSend) {
         QPushButton* send = textButton(QStringLiteral("Send"), QStringLiteral("mail-send"), card, glyph::kSend);
         send->setEnabled(!busy_);
@@ -689,7 +689,7 @@ QWidget* MailRoom::buildOutlook() {
     microsoftIdField_->setPlaceholderText(QStringLiteral("Microsoft client ID"));
     microsoftIdField_->setText(json::memberText(controller_.settings(), "microsoft_client_id"));
     column->addWidget(microsoftIdField_);
-    auto* buttons = new FlowRow;
+    auto* buttons = new ui::WrapLayout(nullptr, 6);
     outlookSave_ = textButton(QStringLiteral("Save"), QStringLiteral("mail-outlook-save"), content);
     connect(outlookSave_, &QPushButton::clicked, this, [this] {
         if (busy_) return;
@@ -828,7 +828,7 @@ void MailRoom::buildSettings(QVBoxLayout* column) {
 
     const auto chipRow = [&](const QString& title, const int* begin, const int* end, int current, const char* key,
                              const QString& unit, const QString& prefix) {
-        auto* row = new FlowRow;
+        auto* row = new ui::WrapLayout(nullptr, 6);
         QLabel* label = plain(title, parent);
         label->setWordWrap(false);
         label->setMinimumHeight(label->sizeHint().height() + 14);

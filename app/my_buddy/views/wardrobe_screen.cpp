@@ -6,10 +6,10 @@
 #include "app/my_buddy/views/preset_card.h"
 #include "app/my_buddy/views/screen_parts.h"
 #include "app/reminders/runtime/reminder_host.h"
-#include "app/reminders/views/wrap_layout.h"
 #include "app/reminders/widgets/gradient_button.h"
 #include "app/ui/message_area.h"
 #include "app/ui/section_card.h"
+#include "app/ui/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -148,7 +148,7 @@ void WardrobeScreen::buildList() {
     };
     const auto chips = [this](auto all, auto nameOf, QMap<QString, QPushButton*>& into, auto choose) {
         auto* box = new QWidget;
-        auto* flow = new reminders::WrapLayout(box, 8);
+        auto* flow = new ui::WrapLayout(box, 8);
         for (const auto piece : all) {
             const QString name = nameOf(piece);
             QPushButton* chip = pieceChip(name, box);

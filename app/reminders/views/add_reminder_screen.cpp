@@ -4,7 +4,6 @@
 #include "app/buddy_stage/views/buddy_avatar.h"
 #include "app/reminders/parser/reminder_parser.h"
 #include "app/reminders/views/highlighted_input.h"
-#include "app/reminders/views/wrap_layout.h"
 #include "app/reminders/widgets/gradient_button.h"
 #include "app/reminders/widgets/mic_button.h"
 #include "app/reminders/widgets/picker_dialog.h"
@@ -12,6 +11,7 @@
 #include "app/reminders/wording/draft_wording.h"
 #include "app/ui/content_width.h"
 #include "app/ui/message_area.h"
+#include "app/ui/wrap_layout.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -205,7 +205,7 @@ QWidget* AddReminderScreen::buildCompose() {
     layout->addLayout(fieldRow);
 
     auto* examples = new QWidget;
-    auto* flow = new WrapLayout(examples, 8, true);
+    auto* flow = new ui::WrapLayout(examples, 8, true);
     for (size_t i = 0; i < kExamples.size(); ++i) {
         const QString text = QString::fromLatin1(kExamples[i]);
         auto* button = chip(QStringLiteral("example-%1").arg(i + 1), text, false);
@@ -259,15 +259,15 @@ QWidget* AddReminderScreen::buildConfirm() {
     cardLayout->addLayout(kinds);
 
     auto* pickerBox = new QWidget;
-    pickers_ = new WrapLayout(pickerBox);
+    pickers_ = new ui::WrapLayout(pickerBox);
     cardLayout->addWidget(pickerBox);
 
     cardLayout->addWidget(textLabel(QStringLiteral("Repeat"), 14, QFont::Bold));
     auto* repeatBox = new QWidget;
-    repeats_ = new WrapLayout(repeatBox);
+    repeats_ = new ui::WrapLayout(repeatBox);
     cardLayout->addWidget(repeatBox);
     daysBox_ = new QWidget;
-    days_ = new WrapLayout(daysBox_, 6);
+    days_ = new ui::WrapLayout(daysBox_, 6);
     for (int day = 1; day <= 7; ++day) {
         auto* button = chip(QStringLiteral("day-%1").arg(day), QString::fromLatin1(kDayLetters[size_t(day - 1)]), true);
         button->setAccessibleName(QString::fromLatin1(kDayNames[size_t(day - 1)]));
@@ -364,7 +364,7 @@ void AddReminderScreen::refreshParsed() {
     if (chips.isEmpty()) return;
     auto* chipBox = new QWidget;
     chipBox->setObjectName(QStringLiteral("assumption-chips"));
-    auto* flow = new WrapLayout(chipBox);
+    auto* flow = new ui::WrapLayout(chipBox);
     for (const QString& text : chips) {
         QLabel* label = textLabel(text, 13, QFont::DemiBold);
         label->setWordWrap(false);

@@ -30,12 +30,15 @@ namespace zivo::buddy_stage {
 class BuddyAvatar;
 }
 
+namespace zivo::ui {
+class WrapLayout;
+}
+
 namespace zivo::reminders {
 
 class GradientButton;
 class MicButton;
 class SpeechBubble;
-class WrapLayout;
 
 // Turns a sentence into a saved reminder: the compose step (say it or type
 // it) and the confirm step (what was understood, as an editable draft). Given
@@ -118,10 +121,10 @@ private:
     QLineEdit* title_ = nullptr;
     QPushButton* kindTime_ = nullptr;
     QPushButton* kindDate_ = nullptr;
-    WrapLayout* pickers_ = nullptr;
-    WrapLayout* repeats_ = nullptr;
+    ui::WrapLayout* pickers_ = nullptr;
+    ui::WrapLayout* repeats_ = nullptr;
     QWidget* daysBox_ = nullptr;
-    WrapLayout* days_ = nullptr;
+    ui::WrapLayout* days_ = nullptr;
     QCheckBox* alarm_ = nullptr;
     QLabel* summary_ = nullptr;
     GradientButton* save_ = nullptr;

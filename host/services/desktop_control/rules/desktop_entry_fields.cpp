@@ -1,36 +1,8 @@
 #include "host/services/desktop_control/rules/desktop_entry_fields.h"
 
+#include "host/services/desktop_control/rules/desktop_entry_escapes.h"
+
 namespace zivo::host::desktop_control {
-namespace {
-
-// Undo the escapes the desktop entry format allows in string values.
-QString unescape(const QString& value) {
-    QString out;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] != u'\\' || i + 1 == value.size()) {
-            out += value[i];
-            continue;
-        }
-        const QChar next = value[++i];
-        if (next == u's') {
-            out += u' ';
-        } else if (next == u'n') {
-            out += u'\n';
-        } else if (next == u't') {
-            out += u'\t';
-        } else if (next == u'r') {
-            out += u'\r';
-        } else if (next == u'\\') {
-            out += u'\\';
-        } else {
-            out += u'\\';
-            out += next;
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 std::optional<DesktopEntryFields> desktopEntryFields(std::string_view fileText) {
     const QString text = QString::fromUtf8(fileText.data(), static_cast<qsizetype>(fileText.size()));
@@ -54,10 +26,10 @@ std::optional<DesktopEntryFields> desktopEntryFields(std::string_view fileText) 
         const QString key = line.left(eq).trimmed();
         const QString value = line.mid(eq + 1).trimmed();
         if (key == QLatin1String("Name")) {
-            fields.name = unescape(value).trimmed();
+            fields.name = unescapeEntryValue(value).trimmed();
             named = true;
         } else if (key == QLatin1String("GenericName")) {
-            fields.genericName = unescape(value).trimmed();
+            fields.genericName = unescapeEntryValue(value).trimmed();
         } else if (key == QLatin1String("StartupWMClass")) {
             fields.startupWMClass = value;
         } else if (key == QLatin1String("Exec")) {

@@ -1,35 +1,11 @@
 #include "host/services/desktop_control/rules/exec_line.h"
 
+#include "host/services/desktop_control/rules/desktop_entry_escapes.h"
+
 #include <QFileInfo>
 
 namespace zivo::host::desktop_control {
 namespace {
-
-// The string escapes every desktop entry value may hold.
-QString unescapeValue(const QString& value) {
-    QString out;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] != u'\\' || i + 1 == value.size()) {
-            out += value[i];
-            continue;
-        }
-        const QChar next = value[++i];
-        if (next == u's') {
-            out += u' ';
-        } else if (next == u'n') {
-            out += u'\n';
-        } else if (next == u't') {
-            out += u'\t';
-        } else if (next == u'r') {
-            out += u'\r';
-        } else {
-            // "\\" and anything the quoting rules read next.
-            if (next != u'\\') out += u'\\';
-            out += next;
-        }
-    }
-    return out;
-}
 
 // Field codes in an unquoted argument: the target for the file and URL codes,
 // nothing for the others; "%%" is a percent sign.
@@ -54,7 +30,7 @@ std::optional<QString> expand(const QString& argument, const QString& target) {
 }  // namespace
 
 std::optional<QStringList> execArguments(const QString& exec, const QString& target) {
-    const QString line = unescapeValue(exec);
+    const QString line = unescapeEntryValue(exec);
     QStringList arguments;
     QString current;
     bool inArgument = false;

@@ -3,10 +3,12 @@
 #include <QLayout>
 #include <QList>
 
-namespace zivo::reminders {
+namespace zivo::ui {
 
 // Lays its items out left to right and wraps onto a new row when the width
-// runs out, as chips do; each row centred or at the start.
+// runs out, as chips and button rows do, so they fit a narrow window; each
+// row centred or at the start, its items centred on the row's height. Hidden
+// items take no room.
 class WrapLayout : public QLayout {
 public:
     explicit WrapLayout(QWidget* parent = nullptr, int spacing = 8, bool centred = false);
@@ -34,4 +36,4 @@ private:
     bool centred_;
 };
 
-}  // namespace zivo::reminders
+}  // namespace zivo::ui

@@ -1,8 +1,8 @@
-#include "app/reminders/views/wrap_layout.h"
+#include "app/ui/wrap_layout.h"
 
 #include <QWidget>
 
-namespace zivo::reminders {
+namespace zivo::ui {
 
 WrapLayout::WrapLayout(QWidget* parent, int spacing, bool centred) : QLayout(parent), gap_(spacing), centred_(centred) {
     setContentsMargins(0, 0, 0, 0);
@@ -43,15 +43,19 @@ QSize WrapLayout::minimumSize() const {
 }
 
 int WrapLayout::arrange(const QRect& rect, bool apply) const {
+    QList<QLayoutItem*> shown;
+    for (QLayoutItem* item : items_) {
+        if (!item->isEmpty()) shown.append(item);
+    }
     int y = rect.y();
     int i = 0;
-    while (i < items_.size()) {
+    while (i < shown.size()) {
         // One row: as many items as fit, at least one.
         int rowWidth = 0;
         int rowHeight = 0;
         int end = i;
-        while (end < items_.size()) {
-            const QSize hint = items_[end]->sizeHint();
+        while (end < shown.size()) {
+            const QSize hint = shown[end]->sizeHint();
             const int width = std::min(hint.width(), rect.width());
             const int next = rowWidth == 0 ? width : rowWidth + gap_ + width;
             if (end > i && next > rect.width()) break;
@@ -62,16 +66,16 @@ int WrapLayout::arrange(const QRect& rect, bool apply) const {
         if (apply) {
             int x = rect.x() + (centred_ ? (rect.width() - rowWidth) / 2 : 0);
             for (int k = i; k < end; ++k) {
-                const QSize hint = items_[k]->sizeHint();
+                const QSize hint = shown[k]->sizeHint();
                 const int width = std::min(hint.width(), rect.width());
-                items_[k]->setGeometry(QRect(x, y + (rowHeight - hint.height()) / 2, width, hint.height()));
+                shown[k]->setGeometry(QRect(x, y + (rowHeight - hint.height()) / 2, width, hint.height()));
                 x += width + gap_;
             }
         }
         y += rowHeight + gap_;
         i = end;
     }
-    return items_.isEmpty() ? 0 : y - gap_ - rect.y();
+    return shown.isEmpty() ? 0 : y - gap_ - rect.y();
 }
 
-}  // namespace zivo::reminders
+}  // namespace zivo::ui
