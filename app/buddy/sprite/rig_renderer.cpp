@@ -1,5 +1,7 @@
 #include "app/buddy/sprite/rig_renderer.h"
 
+#include "app/buddy/sprite/pool_thread_paint.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -47,40 +49,46 @@ const std::vector<RigPart>& RigRenderer::headFirst(const RigView& view) {
 
 void RigRenderer::paint(QPainter& painter, const RigView& view, const RigPose& pose, const RigImageSource& images) {
     solve(view, pose);
+    const std::vector<RigPart>& order = pose.headFirst ? headFirst(view) : view.order;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     applyRigRotation(painter, solved_);
     const double k = view.pixelsPerUnit();
-    for (const auto& part : pose.headFirst ? headFirst(view) : view.order) {
-        const RigPartImage* image = images.part(part.image);
-        if (!image) continue;
-        painter.save();
-        switch (part.boneKind) {
-            case RigBone::torso:
-                applyRigTorso(painter, solved_);
-                painter.translate(view.pelvis);
-                break;
-            case RigBone::head:
-                applyRigHead(painter, solved_);
-                painter.translate(view.neck);
-                break;
-            default: {
-                const auto t = solved_.partTransform(part, pose);
-                painter.translate(t.anchor);
-                painter.rotate(degrees(t.angle));
-                if (t.stretch != 1) painter.scale(1, t.stretch);
+    // Each part is a small rotated image, the kind of fill the raster engine
+    // would otherwise hand out in pieces across the pool.
+    paintOnPoolThread([&] {
+        for (const auto& part : order) {
+            const RigPartImage* image = images.part(part.image);
+            if (!image) continue;
+            painter.save();
+            switch (part.boneKind) {
+                case RigBone::torso:
+                    applyRigTorso(painter, solved_);
+                    painter.translate(view.pelvis);
+                    break;
+                case RigBone::head:
+                    applyRigHead(painter, solved_);
+                    painter.translate(view.neck);
+                    break;
+                default: {
+                    const auto t = solved_.partTransform(part, pose);
+                    painter.translate(t.anchor);
+                    painter.rotate(degrees(t.angle));
+                    if (t.stretch != 1) painter.scale(1, t.stretch);
+                }
             }
+            // Sample the level nearest the drawn size, so small parts stay smooth.
+            const QTransform device = painter.combinedTransform();
+            const double deviceScale = std::sqrt(std::abs(device.determinant()));
+            const QImage& level = image->level(deviceScale / k, rigFarSide(view, part));
+            const double levelScale = static_cast<double>(level.width()) / image->full().width();
+            const QRectF target(-part.pivot.x() / k, -part.pivot.y() / k, part.size.width() / k,
+                                part.size.height() / k);
+            const QRectF source(0, 0, part.size.width() * levelScale, part.size.height() * levelScale);
+            painter.drawImage(target, level, source);
+            painter.restore();
         }
-        // Sample the level nearest the drawn size, so small parts stay smooth.
-        const QTransform device = painter.combinedTransform();
-        const double deviceScale = std::sqrt(std::abs(device.determinant()));
-        const QImage& level = image->level(deviceScale / k, rigFarSide(view, part));
-        const double levelScale = static_cast<double>(level.width()) / image->full().width();
-        const QRectF target(-part.pivot.x() / k, -part.pivot.y() / k, part.size.width() / k, part.size.height() / k);
-        const QRectF source(0, 0, part.size.width() * levelScale, part.size.height() * levelScale);
-        painter.drawImage(target, level, source);
-        painter.restore();
-    }
+    });
     painter.restore();
 }
 
