@@ -1,5 +1,7 @@
 #include "app/buddy/sprite/figure_layer.h"
 
+#include "app/buddy/sprite/pool_thread_paint.h"
+
 namespace zivo::buddy {
 
 QPainter& FigureLayer::begin(const QPainter& canvas, const QRect& area) {
@@ -26,7 +28,9 @@ void FigureLayer::end(QPainter& canvas, double opacity) {
     canvas.save();
     canvas.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     canvas.setOpacity(opacity);
-    canvas.drawImage(area_.topLeft(), image_, QRect(QPoint(), area_.size()));
+    // Faded, the layer is blended row by row, a fill the raster engine would
+    // otherwise hand out in pieces across the pool.
+    paintOnPoolThread([&] { canvas.drawImage(area_.topLeft(), image_, QRect(QPoint(), area_.size())); });
     canvas.restore();
 }
 

@@ -12,6 +12,7 @@
 #include "app/buddy/pose/emotion_model.h"
 #include "app/buddy/pose/pose_library.h"
 #include "app/buddy/sprite/mascot_images.h"
+#include "app/buddy/sprite/pool_thread_paint.h"
 
 #include <QImage>
 #include <QPainter>
@@ -126,18 +127,22 @@ void ImageMascotRenderer::drawBody(QPainter& canvas, const BoyLook& look, const 
         canvas.restore();
     };
     const double v = std::clamp(look.mix, 0.0, 1.0);
-    if (look.nextFrame != nullptr && v > 0.001) {
-        const bool nextMirror = look.nextFlip != look.flip;
-        if (look.mainOnTop) {
-            draw(look.nextFrame, nextMirror, std::min(1.0, 2 * v));
-            draw(look.frame, false, std::min(1.0, 2 * (1 - v)));
+    // Whole-body images as tall as he is, which the raster engine would
+    // otherwise hand out in pieces across the pool.
+    paintOnPoolThread([&] {
+        if (look.nextFrame != nullptr && v > 0.001) {
+            const bool nextMirror = look.nextFlip != look.flip;
+            if (look.mainOnTop) {
+                draw(look.nextFrame, nextMirror, std::min(1.0, 2 * v));
+                draw(look.frame, false, std::min(1.0, 2 * (1 - v)));
+            } else {
+                draw(look.frame, false, std::min(1.0, 2 * (1 - v)));
+                draw(look.nextFrame, nextMirror, std::min(1.0, 2 * v));
+            }
         } else {
-            draw(look.frame, false, std::min(1.0, 2 * (1 - v)));
-            draw(look.nextFrame, nextMirror, std::min(1.0, 2 * v));
+            draw(look.frame, false, 1);
         }
-    } else {
-        draw(look.frame, false, 1);
-    }
+    });
 }
 
 void ImageMascotRenderer::drawFigure(QPainter& canvas, const MascotFrame& frame, MascotState state, Pose& pose,
@@ -239,9 +244,9 @@ void ImageMascotRenderer::drawFigureOn(QPainter& canvas, const MascotFrame& fram
     if (faceImage != nullptr) {
         const QPointF anchor = look.face->anchor;
         const double k = kFaceScale / (f.pixelsPerUnit * kHeadScale);
-        canvas.drawImage(QRectF(f.faceX - anchor.x() * k, -anchor.y() * k, look.face->size.width() * k,
-                                look.face->size.height() * k),
-                         *faceImage);
+        const QRectF faceRect(f.faceX - anchor.x() * k, -anchor.y() * k, look.face->size.width() * k,
+                              look.face->size.height() * k);
+        paintOnPoolThread([&] { canvas.drawImage(faceRect, *faceImage); });
         if (frame.mouth && qstrcmp(look.face->name, "face_happy") == 0) {
             canvas.save();
             canvas.translate((178 - anchor.x()) * k + f.faceX, (295 - anchor.y()) * k);
