@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/base/clock.h"
-#include "app/reminders/runtime/reminder_delivery.h"
-#include "app/reminders/runtime/zivo_services.h"
+#include "app/main/reminders/reminder_delivery.h"
+#include "app/main/reminders/zivo_services.h"
 #include "platform/appearance/appearance.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/assistant/turn_ports.h"
-#include "app/reminders/runtime/reminder_runtime.h"
+#include "app/main/reminders/reminder_runtime.h"
 #include "app/supervision/backend_manager.h"
 #include "app/window/organic_main_view.h"
 #include "engine/engine.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/reminders/runtime/app_platform.h"
-#include "app/reminders/runtime/reminder_runtime.h"
+#include "app/main/reminders/app_platform.h"
+#include "app/main/reminders/reminder_runtime.h"
 #include "engine/engine.h"
 
 #include <QCoro/QCoroTask>

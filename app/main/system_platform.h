@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/reminders/runtime/app_platform.h"
+#include "app/main/reminders/app_platform.h"
 #include "engine/engine.h"
 
 namespace zivo::main {

@@ -2,7 +2,7 @@
 
 #include "app/my_buddy/views/my_buddy_screen.h"
 #include "app/my_buddy/views/wardrobe_screen.h"
-#include "app/reminders/runtime/reminder_host.h"
+#include "app/reminders/views/reminder_host.h"
 
 #include <QVBoxLayout>
 

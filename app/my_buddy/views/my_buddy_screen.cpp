@@ -11,7 +11,7 @@
 #include "app/my_buddy/views/voice_picker.h"
 #include "app/my_buddy/views/wardrobe_screen.h"
 #include "app/my_buddy/voice_picker_model.h"
-#include "app/reminders/runtime/reminder_host.h"
+#include "app/reminders/views/reminder_host.h"
 #include "app/reminders/widgets/picker_dialog.h"
 #include "app/reminders/widgets/quiet_hours_tiles.h"
 #include "app/ui/content_width.h"

@@ -5,7 +5,7 @@
 #include "app/buddy_stage/views/wardrobe_preview.h"
 #include "app/my_buddy/views/preset_card.h"
 #include "app/my_buddy/views/screen_parts.h"
-#include "app/reminders/runtime/reminder_host.h"
+#include "app/reminders/views/reminder_host.h"
 #include "app/reminders/widgets/gradient_button.h"
 #include "app/ui/message_area.h"
 #include "app/ui/section_card.h"

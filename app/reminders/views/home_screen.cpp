@@ -3,7 +3,7 @@
 #include "app/base/background_task.h"
 #include "app/buddy_stage/views/buddy_avatar.h"
 #include "app/reminders/model/reminder_groups.h"
-#include "app/reminders/runtime/reminder_host.h"
+#include "app/reminders/views/reminder_host.h"
 #include "app/reminders/views/screen_navigator.h"
 #include "app/reminders/widgets/control_icon.h"
 #include "app/reminders/widgets/gradient_button.h"

@@ -1,9 +1,9 @@
 #include "app/reminders/views/reminder_tile.h"
 
-#include "app/reminders/runtime/reminder_host.h"
 #include "app/reminders/views/card_shadow.h"
 #include "app/reminders/views/check_button.h"
 #include "app/reminders/views/reminder_actions.h"
+#include "app/reminders/views/reminder_host.h"
 #include "app/reminders/widgets/control_icon.h"
 #include "app/reminders/widgets/custom_snooze_dialog.h"
 #include "app/reminders/widgets/snooze_sheet.h"

@@ -1,6 +1,6 @@
 #include "app/reminders/views/reminders_room.h"
 
-#include "app/reminders/runtime/reminder_host.h"
+#include "app/reminders/views/reminder_host.h"
 #include "app/reminders/views/screen_navigator.h"
 
 #include <QHBoxLayout>

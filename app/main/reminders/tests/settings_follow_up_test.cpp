@@ -1,4 +1,4 @@
-#include "app/reminders/runtime/settings_follow_up.h"
+#include "app/main/reminders/settings_follow_up.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "app/delivery/reminder_delivery_controller.h"
 #include "app/desktop_theme/zivo_theme.h"
-#include "app/reminders/runtime/zivo_services.h"
+#include "app/main/reminders/zivo_services.h"
 #include "platform/appearance/appearance.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "app/reminders/runtime/platform_glue.h"
+#include "app/main/reminders/platform_glue.h"
 
 #include "app/base/background_task.h"
-#include "app/reminders/runtime/tests/runtime_fixture.h"
+#include "app/main/reminders/tests/runtime_fixture.h"
 #include "channels/native_channel.h"
 
 #include <gtest/gtest.h>

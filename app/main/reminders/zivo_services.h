@@ -2,10 +2,10 @@
 
 #include "app/desktop/native_bridge.h"
 #include "app/documents/zivo_store.h"
+#include "app/main/reminders/permission_gateway.h"
 #include "app/reminders/plan/buddy_lines.h"
-#include "app/reminders/runtime/app_nav.h"
-#include "app/reminders/runtime/permission_gateway.h"
 #include "app/reminders/services/zivo_scheduler.h"
+#include "app/reminders/views/app_nav.h"
 #include "app/voice/dictation.h"
 #include "app/voice/speaker.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/desktop/native_event.h"
-#include "app/reminders/runtime/reminder_delivery.h"
-#include "app/reminders/runtime/zivo_services.h"
+#include "app/main/reminders/reminder_delivery.h"
+#include "app/main/reminders/zivo_services.h"
 
 #include <QObject>
 

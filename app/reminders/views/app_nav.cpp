@@ -1,4 +1,4 @@
-#include "app/reminders/runtime/app_nav.h"
+#include "app/reminders/views/app_nav.h"
 
 #include "app/base/enum_names.h"
 

@@ -1,4 +1,4 @@
-#include "app/reminders/runtime/menu_rows.h"
+#include "app/main/reminders/menu_rows.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "app/reminders/runtime/platform_glue.h"
+#include "app/main/reminders/platform_glue.h"
 
 #include "app/base/fire_and_forget.h"
-#include "app/reminders/runtime/menu_rows.h"
-#include "app/reminders/runtime/settings_follow_up.h"
+#include "app/main/reminders/menu_rows.h"
+#include "app/main/reminders/settings_follow_up.h"
 
 #include <QDebug>
 #include <QGuiApplication>

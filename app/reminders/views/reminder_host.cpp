@@ -1,4 +1,4 @@
-#include "app/reminders/runtime/reminder_host.h"
+#include "app/reminders/views/reminder_host.h"
 
 #include <QVBoxLayout>
 

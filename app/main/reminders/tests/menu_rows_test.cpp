@@ -1,6 +1,6 @@
-#include "app/reminders/runtime/menu_rows.h"
+#include "app/main/reminders/menu_rows.h"
 
-#include "app/reminders/runtime/tests/runtime_fixture.h"
+#include "app/main/reminders/tests/runtime_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "app/reminders/runtime/desktop_view_scope.h"
+#include "app/main/reminders/desktop_view_scope.h"
 
 #include "app/delivery/delivery_scope.h"
-#include "app/reminders/runtime/zivo_scope.h"
+#include "app/main/reminders/zivo_scope.h"
 
 #include <QLocale>
 #include <QVBoxLayout>

@@ -1,5 +1,5 @@
-#include "app/reminders/runtime/desktop_view_scope.h"
-#include "app/reminders/runtime/tests/runtime_fixture.h"
+#include "app/main/reminders/desktop_view_scope.h"
+#include "app/main/reminders/tests/runtime_fixture.h"
 
 #include <QEvent>
 

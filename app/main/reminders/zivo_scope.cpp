@@ -1,4 +1,4 @@
-#include "app/reminders/runtime/zivo_scope.h"
+#include "app/main/reminders/zivo_scope.h"
 
 #include <QVBoxLayout>
 

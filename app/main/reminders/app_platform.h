@@ -3,7 +3,7 @@
 #include "app/base/clock.h"
 #include "app/buddy/snapshot/mascot_snapshot.h"
 #include "app/documents/storage_backend.h"
-#include "app/reminders/runtime/reminder_delivery.h"
+#include "app/main/reminders/reminder_delivery.h"
 #include "platform/appearance/appearance.h"
 #include "platform/notifications/local_notifications_plugin.h"
 #include "platform/recognition/speech_recognizer.h"

@@ -1,4 +1,4 @@
-#include "app/reminders/runtime/desktop_permission_gateway.h"
+#include "app/main/reminders/desktop_permission_gateway.h"
 
 #include "platform/notifications/freedesktop_notifications_plugin.h"
 #include "platform/notifications/in_memory_notifications_plugin.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/reminders/runtime/permission_gateway.h"
+#include "app/main/reminders/permission_gateway.h"
 #include "platform/notifications/local_notifications_plugin.h"
 
 namespace zivo::reminders {

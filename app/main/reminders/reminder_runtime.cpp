@@ -1,9 +1,9 @@
-#include "app/reminders/runtime/reminder_runtime.h"
+#include "app/main/reminders/reminder_runtime.h"
 
 #include "app/buddy/lipsync/buddy_mouth.h"
 #include "app/buddy/model/settings_look.h"
 #include "app/buddy_stage/active_buddy.h"
-#include "app/reminders/runtime/desktop_view_scope.h"
+#include "app/main/reminders/desktop_view_scope.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
-#include "app/reminders/runtime/zivo_scope.h"
-#include "app/reminders/runtime/reminder_host.h"
-#include "app/reminders/runtime/tests/runtime_fixture.h"
+#include "app/main/reminders/zivo_scope.h"
+#include "app/main/reminders/tests/runtime_fixture.h"
+#include "app/reminders/views/reminder_host.h"
 
 #include <gtest/gtest.h>
 
