@@ -43,7 +43,7 @@ public:
     QWidget* entranceOverlay() override {
         return new delivery::EntranceOverlayView({controller_, buddy_stage::ActiveBuddy::instance(),
                                                   engine::QtFrameTickerProvider::instance(), services_.bridge,
-                                                  services_.speaker, services_.store, *clock_});
+                                                  services_.speaker, services_.store, *clock_, landLine_});
     }
     QWidget* popupView() override {
         return new delivery::ReminderPopupView(cardServices(&buddy_stage::ActiveBuddy::instance()), services_.bridge);
@@ -61,7 +61,8 @@ public:
                                             .timers = timers_,
                                             .clock = *clock_,
                                             .motion = appearance_.get(),
-                                            .mouth = &buddy::BuddyMouth::instance()});
+                                            .mouth = &buddy::BuddyMouth::instance(),
+                                            .landLine = landLine_});
     }
     delivery::ReminderDeliveryController& controller() override { return controller_; }
     void openCustom(delivery::CustomDelivery custom) override {
@@ -89,6 +90,8 @@ private:
     delivery::ZivoDeliveryScheduler scheduler_;
     delivery::BuddyDeliveryLines lines_;
     delivery::ReminderDeliveryController controller_;
+    // The strip lends the entrance overlay its landing lines here.
+    const delivery::LandLineSlot landLine_ = std::make_shared<delivery::LandLine>();
 };
 
 }  // namespace

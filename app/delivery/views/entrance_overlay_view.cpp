@@ -5,7 +5,6 @@
 #include "app/buddy_stage/views/buddy_drag_view.h"
 #include "app/buddy_stage/views/climb_entrance.h"
 #include "app/delivery/views/popup_scene_rect.h"
-#include "app/delivery/views/strip_land_line.h"
 
 #include <cmath>
 
@@ -60,9 +59,8 @@ void EntranceOverlayView::rebuild() {
             buddy_stage::BuddyDragView::Services{.tickers = services_.tickers, .buddy = &buddy}, drag, character,
             buddy::outfitFor(settings, services_.clock.now()));
         connect(view.get(), &buddy_stage::BuddyDragView::landed, this, [this] {
-            const LandLine& hook = stripLandLine();
-            if (!hook) return;
-            if (const std::optional<QString> line = hook())
+            if (!services_.landLine || !*services_.landLine) return;
+            if (const std::optional<QString> line = (*services_.landLine)())
                 runInBackground(services_.speaker.say(*line), QStringLiteral("land line"));
         });
         connect(view.get(), &buddy_stage::BuddyDragView::done, this,

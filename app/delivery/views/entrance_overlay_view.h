@@ -3,6 +3,7 @@
 #include "app/base/clock.h"
 #include "app/buddy_stage/active_buddy.h"
 #include "app/delivery/reminder_delivery_controller.h"
+#include "app/delivery/views/strip_land_line.h"
 #include "app/desktop/native_bridge.h"
 #include "app/documents/zivo_store.h"
 #include "app/voice/speaker.h"
@@ -32,6 +33,8 @@ public:
         voice::Speaker& speaker;
         documents::ZivoStore& store;  // the buddy's look
         const Clock& clock;
+        // The strip's landing lines; none said when not given.
+        LandLineSlot landLine{};
     };
 
     explicit EntranceOverlayView(const Services& services, QWidget* parent = nullptr);

@@ -3,7 +3,6 @@
 #include "app/base/background_task.h"
 #include "app/buddy/model/settings_look.h"
 #include "app/buddy_stage/views/dangle_hand.h"
-#include "app/delivery/views/strip_land_line.h"
 #include "app/desktop/strip/bedtime.h"
 #include "app/desktop/strip/presence_pose.h"
 #include "app/desktop/strip/presence_top.h"
@@ -42,7 +41,7 @@ BuddyStripView::~BuddyStripView() {
     services_.store.settings().listenable().removeListener(settingsListener_);
     services_.controller.home().placement().removeListener(placementListener_);
     // The overlay asks for landing lines only while a strip is there to say them.
-    delivery::stripLandLine() = nullptr;
+    if (services_.landLine) *services_.landLine = nullptr;
 }
 
 void BuddyStripView::checkBedtime() {
@@ -54,7 +53,7 @@ void BuddyStripView::checkBedtime() {
 }
 
 void BuddyStripView::rebuild() {
-    delivery::stripLandLine() = [this]() -> std::optional<QString> { return state_.landLine(); };
+    if (services_.landLine) *services_.landLine = [this]() -> std::optional<QString> { return state_.landLine(); };
     const BuddySettings& settings = services_.store.settings().value();
 
     if (!settings.hasSeenIntro() || !settings.showRunner()) {

@@ -8,6 +8,7 @@
 #include "app/buddy_stage/views/post_frame.h"
 #include "app/buddy_stage/views/presence_layer.h"
 #include "app/delivery/reminder_delivery_controller.h"
+#include "app/delivery/views/strip_land_line.h"
 #include "app/desktop/native_bridge.h"
 #include "app/desktop/strip/buddy_strip_state.h"
 #include "app/desktop/strip/strip_intro.h"
@@ -57,6 +58,9 @@ public:
         // A monotonic stopwatch in milliseconds, read as each frame's time
         // stamp; the view's own when not given.
         std::function<std::int64_t()> frameMs{};
+        // Where the entrance overlay asks for landing lines; lent none when
+        // not given.
+        delivery::LandLineSlot landLine{};
     };
 
     enum class Shows { intro, nothing, runner };

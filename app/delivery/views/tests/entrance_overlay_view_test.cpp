@@ -42,7 +42,7 @@ protected:
         h.host().answer(QStringLiteral("showBuddyOverlay"), testing::fromJson(kGeometry));
         h.start();
         view = std::make_unique<EntranceOverlayView>(EntranceOverlayView::Services{
-            h.controller(), h.buddy(), tickers, h.bridge(), h.speaker(), h.store(), h.store().clock()});
+            h.controller(), h.buddy(), tickers, h.bridge(), h.speaker(), h.store(), h.store().clock(), landLine});
         view->resize(1440, 900);
         h.take();
     }
@@ -60,6 +60,7 @@ protected:
 
     zivo::testing::ManualFrameTickerProvider tickers;
     DeliveryHarness h;
+    LandLineSlot landLine = std::make_shared<LandLine>();
     std::unique_ptr<EntranceOverlayView> view;
 };
 
@@ -99,7 +100,7 @@ TEST_F(EntranceOverlayViewTest, AClimbUpTheLeftEdgeWithoutALeftPopUpAimsAtThePop
 
 TEST_F(EntranceOverlayViewTest, ACarriedBuddyDroppedWithoutAGeometryGoesBackWhereHeFell) {
     std::vector<std::string> said;
-    stripLandLine() = [] { return std::optional<QString>(QStringLiteral("Wheee!")); };
+    *landLine = [] { return std::optional<QString>(QStringLiteral("Wheee!")); };
     auto drag = std::make_shared<buddy_stage::BuddyDrag>(buddy_stage::BuddyDrag::fromStrip(
         QSizeF(1440, 900), QRectF(100, 756, 1240, 144), 300, QPointF(310, 40), QPointF(0, -128)));
     h.buddy().startDrag(drag);
@@ -111,7 +112,7 @@ TEST_F(EntranceOverlayViewTest, ACarriedBuddyDroppedWithoutAGeometryGoesBackWher
     drag->release({0, 0});
     h.take();
     while (h.buddy().place() == BuddyPlace::dragging && drag->age() < 5) frames(1);
-    stripLandLine() = nullptr;
+    *landLine = nullptr;
     const std::vector<Json> lines = h.take();
     EXPECT_EQ(only(lines, "say").at(0)["say"], "Wheee!");
     const QPointF drop(drag->feet().x(), drag->floor());

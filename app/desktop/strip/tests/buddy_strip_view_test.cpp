@@ -41,7 +41,8 @@ protected:
                                                                          .timers = h.timers(),
                                                                          .clock = h.store().clock(),
                                                                          .random = [] { return 0.5; },
-                                                                         .frameMs = [this] { return frameMs; }});
+                                                                         .frameMs = [this] { return frameMs; },
+                                                                         .landLine = landLine});
         view->resize(800, 144);
         view->show();
         h.pump();
@@ -56,6 +57,7 @@ protected:
     DeliveryHarness h;
     zivo::testing::ManualFrameTickerProvider tickers;
     std::int64_t frameMs = 0;
+    delivery::LandLineSlot landLine = std::make_shared<delivery::LandLine>();
     std::unique_ptr<BuddyStripView> view;
 };
 
@@ -136,11 +138,11 @@ TEST_F(BuddyStripViewTest, TheRunnersRectanglesReachTheHostThinnedAndWidened) {
 TEST_F(BuddyStripViewTest, LendsTheOverlayItsLandingLinesWhileItLives) {
     settings({.hasSeenIntro = true});
     make();
-    ASSERT_TRUE(delivery::stripLandLine());
-    EXPECT_EQ(delivery::stripLandLine()(), QStringLiteral("Ta-da! Nailed the landing!"));
-    EXPECT_EQ(delivery::stripLandLine()(), QStringLiteral("Again! Again!"));
+    ASSERT_TRUE(*landLine);
+    EXPECT_EQ((*landLine)(), QStringLiteral("Ta-da! Nailed the landing!"));
+    EXPECT_EQ((*landLine)(), QStringLiteral("Again! Again!"));
     view.reset();
-    EXPECT_FALSE(delivery::stripLandLine());
+    EXPECT_FALSE(*landLine);
 }
 
 // The home window and the strip meet only in the process' one presence: the
