@@ -5,9 +5,9 @@
 
 #include "app/assistant/home_model.h"
 #include "app/assistant/stand_in_ports.h"
+#include "app/reminders/testing/in_memory_reminders.h"
 #include "testing/backend/backend_process.h"
 #include "testing/backend/fake_model_server.h"
-#include "testing/reminders/in_memory_reminders.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,10 +2,10 @@
 
 #include "app/assistant/stand_in_ports.h"
 #include "app/assistant/tests/turn_fakes.h"
+#include "app/reminders/testing/in_memory_reminders.h"
 #include "testing/assistant/scripted_backend.h"
 #include "testing/qt/fake_timer_source.h"
 #include "testing/qt/qt_test_support.h"
-#include "testing/reminders/in_memory_reminders.h"
 
 #include <QTcpServer>
 

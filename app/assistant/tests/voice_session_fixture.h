@@ -10,13 +10,13 @@
 #include "app/assistant/tests/controller_fakes.h"
 #include "app/assistant/tests/turn_fakes.h"
 #include "app/assistant/voice_channel_host.h"
+#include "app/reminders/testing/in_memory_reminders.h"
 #include "channels/voice_channel.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 #include "testing/assistant/scripted_backend.h"
 #include "testing/qt/fake_timer_source.h"
 #include "testing/qt/qt_test_support.h"
-#include "testing/reminders/in_memory_reminders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "app/delivery/reminder_delivery_controller.h"
 
-#include "testing/delivery/delivery_harness.h"
-#include "testing/delivery/encodable_json.h"
-#include "testing/delivery/transcript_lines.h"
+#include "app/delivery/testing/delivery_harness.h"
+#include "app/delivery/testing/transcript_lines.h"
+#include "testing/channels/encodable_json.h"
 #include "testing/qt/qt_test_support.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ const Json kGeometry = Json::parse(R"({"width": 1440, "height": 900, "notch": {"
     "strip": {"x": 0, "y": 756, "w": 1440, "h": 144}})");
 
 desktop::EntranceGeometry geometry(Json json = kGeometry) {
-    return *desktop::EntranceGeometry::fromMap(testing::fromJson(json));
+    return *desktop::EntranceGeometry::fromMap(zivo::testing::fromJson(json));
 }
 
 DeliveryHarness::Options moving() {
@@ -43,7 +43,7 @@ struct Scenario {
     explicit Scenario(DeliveryHarness::Options options = moving()) : h(std::move(options)) {
         h.putReminder(h.reminder("r1", "Water the plants", at("2026-06-01T10:00")));
         h.putReminder(h.reminder("r2", "Call mum", at("2026-06-01T10:00")));
-        h.host().answer(QStringLiteral("showBuddyOverlay"), testing::fromJson(kGeometry));
+        h.host().answer(QStringLiteral("showBuddyOverlay"), zivo::testing::fromJson(kGeometry));
         h.start();
         h.take();
     }

@@ -1,7 +1,7 @@
 #include "app/delivery/delivery_scope.h"
 
 #include "app/delivery/reminder_delivery_controller.h"
-#include "testing/delivery/delivery_harness.h"
+#include "app/delivery/testing/delivery_harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/delivery/pre_roll_pick.h"
-#include "testing/delivery/transcript_lines.h"
+#include "app/delivery/testing/transcript_lines.h"
 
 #include <gtest/gtest.h>
 

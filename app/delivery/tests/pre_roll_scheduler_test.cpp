@@ -1,8 +1,8 @@
 #include "app/delivery/pre_roll_scheduler.h"
 
+#include "app/reminders/testing/in_memory_reminders.h"
 #include "testing/qt/fake_timer_source.h"
 #include "testing/qt/qt_test_support.h"
-#include "testing/reminders/in_memory_reminders.h"
 
 #include <gtest/gtest.h>
 

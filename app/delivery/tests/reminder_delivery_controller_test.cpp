@@ -1,9 +1,9 @@
 #include "app/delivery/reminder_delivery_controller.h"
 
 #include "app/base/background_task.h"
-#include "testing/delivery/delivery_harness.h"
-#include "testing/delivery/encodable_json.h"
-#include "testing/delivery/transcript_lines.h"
+#include "app/delivery/testing/delivery_harness.h"
+#include "app/delivery/testing/transcript_lines.h"
+#include "testing/channels/encodable_json.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "testing/backend/backend_process.h"
 #include "testing/backend/fake_model_server.h"
 
-#include "testing/reminders/in_memory_reminders.h"
+#include "app/reminders/testing/in_memory_reminders.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,10 +7,10 @@
 #include "app/assistant/tests/turn_fakes.h"
 #include "app/home/home_voice_session.h"
 #include "app/home/workspace_model.h"
+#include "app/reminders/testing/in_memory_reminders.h"
 #include "testing/assistant/scripted_backend.h"
 #include "testing/qt/fake_timer_source.h"
 #include "testing/qt/qt_test_support.h"
-#include "testing/reminders/in_memory_reminders.h"
 
 #include <deque>
 

@@ -11,13 +11,13 @@
 #include "app/assistant/stand_in_ports.h"
 #include "app/assistant/voice_channel_host.h"
 #include "app/base/clock.h"
+#include "app/reminders/testing/in_memory_reminders.h"
 #include "app/tools/assistant_probe/probe_inputs.h"
 #include "app/voice/cloud_voice.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 #include "platform/timers/one_shot_timer.h"
 #include "testing/qt/fake_timer_source.h"
-#include "testing/reminders/in_memory_reminders.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

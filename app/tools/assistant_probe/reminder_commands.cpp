@@ -3,8 +3,8 @@
 #include "app/reminders/actions/import_backend_tasks.h"
 #include "app/reminders/actions/perform_reminder_action.h"
 #include "app/reminders/actions/spoken_when.h"
+#include "app/reminders/testing/in_memory_reminders.h"
 #include "app/tools/assistant_probe/probe_inputs.h"
-#include "testing/reminders/in_memory_reminders.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

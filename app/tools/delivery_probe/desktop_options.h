@@ -3,8 +3,8 @@
 // The desktop the delivery harness stands on, as the sub-commands' options
 // describe it.
 
+#include "app/delivery/testing/delivery_harness.h"
 #include "app/tools/probe/probe_command.h"
-#include "testing/delivery/delivery_harness.h"
 
 #include <QString>
 

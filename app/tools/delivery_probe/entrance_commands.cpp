@@ -1,7 +1,7 @@
+#include "app/delivery/testing/delivery_harness.h"
 #include "app/tools/delivery_probe/desktop_options.h"
 #include "app/tools/probe/probe_command.h"
-#include "testing/delivery/delivery_harness.h"
-#include "testing/delivery/encodable_json.h"
+#include "testing/channels/encodable_json.h"
 
 namespace zivo::probe {
 namespace {
@@ -55,7 +55,7 @@ int runClimbFor(const ProbeArgs& args) {
                            "[--place PLACE] [--no-runner] [--quick]"));
     const Json json = Json::parse(text->toStdString(), nullptr, false);
     if (json.is_discarded() || !json.is_object()) return fail(QStringLiteral("--geometry is not a JSON object"));
-    const auto geometry = desktop::EntranceGeometry::fromMap(delivery::testing::fromJson(json));
+    const auto geometry = desktop::EntranceGeometry::fromMap(zivo::testing::fromJson(json));
     if (!geometry)
         return fail(QStringLiteral("--geometry needs numbers width and height and rectangles notch and popup"));
     std::optional<double> stripX;

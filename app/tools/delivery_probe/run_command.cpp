@@ -1,8 +1,8 @@
+#include "app/delivery/testing/delivery_harness.h"
 #include "app/tools/delivery_probe/desktop_options.h"
 #include "app/tools/delivery_probe/step_script.h"
 #include "app/tools/probe/probe_command.h"
-#include "testing/delivery/delivery_harness.h"
-#include "testing/delivery/encodable_json.h"
+#include "testing/channels/encodable_json.h"
 #include "testing/qt/qt_test_support.h"
 
 #include <QTextStream>
@@ -182,7 +182,7 @@ private:
             h_.host().answer(QStringLiteral("showReminderPopup"), words[2].text == u"true");
         } else if (words[1].text == u"overlay") {
             if (words[2].json && words[2].json->is_object()) {
-                h_.host().answer(QStringLiteral("showBuddyOverlay"), delivery::testing::fromJson(*words[2].json));
+                h_.host().answer(QStringLiteral("showBuddyOverlay"), zivo::testing::fromJson(*words[2].json));
             } else if (words[2].text == u"none") {
                 h_.host().answer(QStringLiteral("showBuddyOverlay"), engine::EncodableValue());
             } else {

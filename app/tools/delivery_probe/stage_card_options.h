@@ -4,8 +4,8 @@
 // card's sheets.
 
 #include "app/delivery/delivery.h"
+#include "app/delivery/testing/delivery_harness.h"
 #include "app/tools/probe/probe_command.h"
-#include "testing/delivery/delivery_harness.h"
 
 #include <QString>
 

@@ -2,6 +2,7 @@
 #include "app/buddy_stage/buddy_place_name.h"
 #include "app/buddy_stage/presence_mood.h"
 #include "app/buddy_stage/views/dangle_hand.h"
+#include "app/delivery/testing/delivery_harness.h"
 #include "app/desktop/strip/bedtime.h"
 #include "app/desktop/strip/buddy_strip_state.h"
 #include "app/desktop/strip/presence_pose.h"
@@ -10,8 +11,7 @@
 #include "app/tools/delivery_probe/desktop_options.h"
 #include "app/tools/delivery_probe/step_script.h"
 #include "app/tools/probe/probe_command.h"
-#include "testing/delivery/delivery_harness.h"
-#include "testing/delivery/encodable_json.h"
+#include "testing/channels/encodable_json.h"
 #include "testing/qt/qt_test_support.h"
 
 #include <QRegularExpression>
@@ -183,7 +183,7 @@ private:
         if (word.text != u"none") {
             if (!word.json || !word.json->is_object())
                 throw StepError(QStringLiteral("the overlay's answer is a JSON object or none"));
-            answer = delivery::testing::fromJson(*word.json);
+            answer = zivo::testing::fromJson(*word.json);
         }
         if (!h_.host().holding(QStringLiteral("showBuddyOverlay")))
             throw StepError(QStringLiteral("no pick-up waits for the overlay"));

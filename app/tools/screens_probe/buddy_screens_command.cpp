@@ -6,6 +6,7 @@
 #include "app/my_buddy/views/buddy_rooms.h"
 #include "app/my_buddy/views/my_buddy_screen.h"
 #include "app/my_buddy/views/wardrobe_screen.h"
+#include "app/reminders/testing/in_memory_reminders.h"
 #include "app/reminders/widgets/picker_dialog.h"
 #include "app/tools/screens_probe/screen_registry.h"
 #include "app/tools/screens_probe/screen_session.h"
@@ -14,7 +15,6 @@
 #include "app/ui/section_card.h"
 #include "testing/qt/fake_timer_source.h"
 #include "testing/qt/test_fonts.h"
-#include "testing/reminders/in_memory_reminders.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
 #include <QAbstractButton>

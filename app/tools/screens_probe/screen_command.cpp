@@ -1,4 +1,5 @@
 #include "app/buddy_stage/active_buddy.h"
+#include "app/reminders/testing/in_memory_reminders.h"
 #include "app/reminders/views/add_reminder_screen.h"
 #include "app/reminders/views/highlighted_input.h"
 #include "app/reminders/views/reminder_tile.h"
@@ -10,7 +11,6 @@
 #include "app/tools/screens_probe/screens_arguments.h"
 #include "app/ui/message_area.h"
 #include "testing/qt/test_fonts.h"
-#include "testing/reminders/in_memory_reminders.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
 #include <QAbstractButton>

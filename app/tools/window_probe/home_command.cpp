@@ -23,7 +23,7 @@
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 
-#include "testing/reminders/in_memory_reminders.h"
+#include "app/reminders/testing/in_memory_reminders.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

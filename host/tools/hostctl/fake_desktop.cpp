@@ -1,6 +1,6 @@
 #include "host/tools/hostctl/fake_desktop.h"
 
-#include "testing/delivery/encodable_json.h"
+#include "testing/channels/encodable_json.h"
 
 namespace zivo::hostctl {
 

@@ -21,7 +21,7 @@
 #include "host/tools/hostctl/mac_status_carrier.h"
 #include "platform/timers/clock.h"
 #include "platform/timers/scheduler.h"
-#include "testing/delivery/encodable_json.h"
+#include "testing/channels/encodable_json.h"
 #include "testing/desktop_control/fake_desktop_session.h"
 #include "testing/host_voice/fake_voice_parts.h"
 
@@ -213,8 +213,8 @@ int mac(const ProbeArgs& args) {
     engine::MethodChannel app(messenger.appEnd(), QString::fromLatin1(channels::voice::kName));
     const std::optional<Json> answer =
         callAndWait(app, QString::fromLatin1(channels::voice::host_method::kPerformMacAction),
-                    delivery::testing::fromJson(*action), *wait, [](const engine::MethodResponse& response) {
-                        return response.isSuccess() ? delivery::testing::toJson(response.value())
+                    zivo::testing::fromJson(*action), *wait, [](const engine::MethodResponse& response) {
+                        return response.isSuccess() ? zivo::testing::toJson(response.value())
                                                     : Json(response.isNotImplemented() ? "notImplemented" : "error");
                     });
     // Typed characters stay on their keycodes until the app in front has

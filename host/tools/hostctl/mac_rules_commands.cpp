@@ -11,7 +11,7 @@
 #include "host/services/desktop_control/rules/volume_script.h"
 #include "host/services/desktop_control/rules/web_address.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
-#include "testing/delivery/encodable_json.h"
+#include "testing/channels/encodable_json.h"
 
 #include <QDir>
 
@@ -60,8 +60,8 @@ int strings(const ProbeArgs& args) {
     const auto text = onlyText(args);
     const auto value = text ? jsonOf(*text) : std::nullopt;
     if (!value) return fail(QStringLiteral("strings takes one JSON value"));
-    const engine::EncodableMap map = host::macActionStrings(delivery::testing::fromJson(*value));
-    printJson({{"map", delivery::testing::toJson(map)}});
+    const engine::EncodableMap map = host::macActionStrings(zivo::testing::fromJson(*value));
+    printJson({{"map", zivo::testing::toJson(map)}});
     return 0;
 }
 
@@ -157,7 +157,7 @@ int volumeParse(const ProbeArgs& args) {
 int brightness(const ProbeArgs& args) {
     const auto action = objectArgument(args);
     if (!action) return fail(QStringLiteral("brightness-plan takes a JSON object"));
-    const engine::EncodableMap map = host::macActionStrings(delivery::testing::fromJson(*action));
+    const engine::EncodableMap map = host::macActionStrings(zivo::testing::fromJson(*action));
     const auto text = [&map](const char* key) -> std::optional<QString> {
         const engine::EncodableValue* value = map.find(QString::fromLatin1(key));
         if (!value || !value->asString()) return std::nullopt;

@@ -14,7 +14,7 @@
 #include "host/tools/hostctl/hostctl_inputs.h"
 #include "platform/timers/clock.h"
 #include "platform/timers/scheduler.h"
-#include "testing/delivery/encodable_json.h"
+#include "testing/channels/encodable_json.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -76,7 +76,7 @@ int mail(const ProbeArgs& args) {
     if (args.positional.size() == 2) {
         const auto parsed = jsonOf(args.positional[1]);
         if (!parsed) return fail(QStringLiteral("mail's arguments are not JSON"));
-        callArgs = delivery::testing::fromJson(*parsed);
+        callArgs = zivo::testing::fromJson(*parsed);
     }
     const auto wait = waitSeconds(args);
     if (!wait) return fail(QStringLiteral("--wait takes a number of seconds"));
@@ -170,7 +170,7 @@ int mail(const ProbeArgs& args) {
     printAnswer(callAndWait(app, args.positional[0], callArgs, *wait, [](const engine::MethodResponse& response) {
         return response.kind() == engine::MethodResponse::Kind::NotImplemented
                    ? Json("notImplemented")
-                   : delivery::testing::toJson(response.value());
+                   : zivo::testing::toJson(response.value());
     }));
     return 0;
 }

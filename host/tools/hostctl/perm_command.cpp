@@ -11,7 +11,7 @@
 #include "host/services/permissions/zivo_permissions.h"
 #include "host/tools/hostctl/channel_call.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
-#include "testing/delivery/encodable_json.h"
+#include "testing/channels/encodable_json.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,7 +42,7 @@ int perm(const ProbeArgs& args) {
     if (args.positional.size() == 2) {
         const auto parsed = jsonOf(args.positional[1]);
         if (!parsed) return fail(QStringLiteral("perm's arguments are not JSON"));
-        callArgs = delivery::testing::fromJson(*parsed);
+        callArgs = zivo::testing::fromJson(*parsed);
     }
     const auto wait = waitSeconds(args);
     if (!wait) return fail(QStringLiteral("--wait takes a number of seconds"));
@@ -108,8 +108,7 @@ int perm(const ProbeArgs& args) {
     host::ZivoPermissions service(messenger.hostEnd(), std::move(parts));
     engine::MethodChannel app(messenger.appEnd(), QString::fromLatin1(channels::permissions::kName));
     printAnswer(callAndWait(app, args.positional[0], callArgs, *wait, [](const engine::MethodResponse& response) {
-        return response.isNotImplemented() ? Json{{"$notImplemented", true}}
-                                           : delivery::testing::toJson(response.value());
+        return response.isNotImplemented() ? Json{{"$notImplemented", true}} : zivo::testing::toJson(response.value());
     }));
     return 0;
 }

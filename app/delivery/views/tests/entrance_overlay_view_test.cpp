@@ -2,10 +2,10 @@
 
 #include "app/buddy_stage/views/buddy_drag_view.h"
 #include "app/buddy_stage/views/climb_entrance.h"
+#include "app/delivery/testing/delivery_harness.h"
 #include "app/delivery/views/popup_scene_rect.h"
 #include "app/delivery/views/strip_land_line.h"
-#include "testing/delivery/delivery_harness.h"
-#include "testing/delivery/encodable_json.h"
+#include "testing/channels/encodable_json.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
 #include <QCoreApplication>
@@ -39,7 +39,7 @@ class EntranceOverlayViewTest : public ::testing::Test {
 protected:
     EntranceOverlayViewTest() : h(options()) {
         h.putReminder(h.reminder("r1", "Water the plants", *LocalDateTime::parse(u"2026-06-01T10:00")));
-        h.host().answer(QStringLiteral("showBuddyOverlay"), testing::fromJson(kGeometry));
+        h.host().answer(QStringLiteral("showBuddyOverlay"), zivo::testing::fromJson(kGeometry));
         h.start();
         view = std::make_unique<EntranceOverlayView>(EntranceOverlayView::Services{
             h.controller(), h.buddy(), tickers, h.bridge(), h.speaker(), h.store(), h.store().clock(), landLine});
@@ -135,7 +135,7 @@ TEST_F(EntranceOverlayViewTest, ACarriedBuddyDroppedWithoutAGeometryGoesBackWher
 TEST_F(EntranceOverlayViewTest, ACarriedBuddyDroppedWithAGeometryGetsANewHomeThere) {
     Json geometry = kGeometry;
     geometry["displayId"] = 1;
-    h.controller().setCarryGeometry(desktop::EntranceGeometry::fromMap(testing::fromJson(geometry)));
+    h.controller().setCarryGeometry(desktop::EntranceGeometry::fromMap(zivo::testing::fromJson(geometry)));
     auto drag = std::make_shared<buddy_stage::BuddyDrag>(buddy_stage::BuddyDrag::fromStrip(
         QSizeF(1440, 900), QRectF(0, 756, 1440, 144), 300, QPointF(310, 40), QPointF(0, -128)));
     h.buddy().startDrag(drag);

@@ -1,6 +1,6 @@
 #include "app/delivery/views/reminder_stage_overlay.h"
 
-#include "testing/delivery/delivery_harness.h"
+#include "app/delivery/testing/delivery_harness.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
 #include <QCoreApplication>

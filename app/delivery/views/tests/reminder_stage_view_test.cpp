@@ -1,4 +1,5 @@
 #include "app/delivery/views/reminder_stage_view.h"
+#include "app/delivery/testing/delivery_harness.h"
 #include "app/delivery/views/ground_shadow.h"
 #include "app/delivery/views/pill_button.h"
 #include "app/delivery/views/popup_scene_rect.h"
@@ -7,7 +8,6 @@
 #include "app/delivery/views/stage_card_inputs.h"
 #include "app/delivery/views/stage_card_text.h"
 #include "app/reminders/widgets/gradient_button.h"
-#include "testing/delivery/delivery_harness.h"
 #include "testing/qt/qt_test_support.h"
 #include "testing/ticker/manual_frame_ticker.h"
 

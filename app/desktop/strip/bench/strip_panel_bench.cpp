@@ -1,8 +1,8 @@
 #include "app/buddy/lipsync/buddy_mouth.h"
 #include "app/buddy/model/mascot_event.h"
 #include "app/buddy_stage/buddy_presence.h"
+#include "app/delivery/testing/delivery_harness.h"
 #include "app/desktop/strip/buddy_strip_view.h"
-#include "testing/delivery/delivery_harness.h"
 #include "testing/qt/qt_test_support.h"
 #include "testing/ticker/manual_frame_ticker.h"
 

@@ -1,9 +1,9 @@
 #include "app/desktop/strip/buddy_strip_state.h"
 
 #include "app/buddy_stage/views/dangle_hand.h"
-#include "testing/delivery/delivery_harness.h"
-#include "testing/delivery/encodable_json.h"
-#include "testing/delivery/transcript_lines.h"
+#include "app/delivery/testing/delivery_harness.h"
+#include "app/delivery/testing/transcript_lines.h"
+#include "testing/channels/encodable_json.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,7 @@ protected:
         ASSERT_TRUE(h.host().holding(kOverlay));
     }
     void answer(const Json& geometry) {
-        h.host().release(kOverlay,
-                         geometry.is_null() ? engine::EncodableValue() : delivery::testing::fromJson(geometry));
+        h.host().release(kOverlay, geometry.is_null() ? engine::EncodableValue() : zivo::testing::fromJson(geometry));
         h.pump();
     }
     std::vector<std::string> logs() {

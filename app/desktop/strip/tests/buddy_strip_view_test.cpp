@@ -2,9 +2,9 @@
 
 #include "app/assistant/buddy_presence_link.h"
 #include "app/assistant/zivo_voice_snapshot.h"
+#include "app/delivery/testing/delivery_harness.h"
+#include "app/delivery/testing/transcript_lines.h"
 #include "app/delivery/views/strip_land_line.h"
-#include "testing/delivery/delivery_harness.h"
-#include "testing/delivery/transcript_lines.h"
 #include "testing/qt/qt_test_support.h"
 #include "testing/ticker/manual_frame_ticker.h"
 

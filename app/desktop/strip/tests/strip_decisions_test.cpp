@@ -1,3 +1,4 @@
+#include "app/delivery/testing/transcript_lines.h"
 #include "app/desktop/strip/bedtime.h"
 #include "app/desktop/strip/hit_rect_reports.h"
 #include "app/desktop/strip/presence_pose.h"
@@ -5,7 +6,6 @@
 #include "app/desktop/strip/strip_intro_text.h"
 #include "app/desktop/strip/strip_lines.h"
 #include "app/desktop/strip/strip_runner_setup.h"
-#include "testing/delivery/transcript_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "app/reminders/actions/perform_reminder_action.h"
 #include "app/reminders/actions/import_backend_tasks.h"
+#include "app/reminders/testing/in_memory_reminders.h"
 #include "testing/app/wall_time.h"
 #include "testing/qt/qt_test_support.h"
-#include "testing/reminders/in_memory_reminders.h"
 
 #include <QSet>
 

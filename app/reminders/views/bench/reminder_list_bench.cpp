@@ -5,10 +5,10 @@
 
 #include "app/base/background_task.h"
 #include "app/buddy_stage/active_buddy.h"
+#include "app/reminders/testing/in_memory_reminders.h"
 #include "app/reminders/views/home_screen.h"
 #include "app/reminders/views/screen_navigator.h"
 #include "testing/qt/test_fonts.h"
-#include "testing/reminders/in_memory_reminders.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "app/reminders/views/add_reminder_screen.h"
 #include "app/buddy_stage/active_buddy.h"
+#include "app/reminders/testing/in_memory_reminders.h"
 #include "app/reminders/views/highlighted_input.h"
 #include "app/reminders/widgets/picker_dialog.h"
 #include "app/ui/message_area.h"
 #include "testing/app/wall_time.h"
 #include "testing/qt/qt_test_support.h"
-#include "testing/reminders/in_memory_reminders.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
 #include <QAbstractButton>

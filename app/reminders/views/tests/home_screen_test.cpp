@@ -1,5 +1,6 @@
 #include "app/reminders/views/home_screen.h"
 #include "app/buddy_stage/active_buddy.h"
+#include "app/reminders/testing/in_memory_reminders.h"
 #include "app/reminders/views/check_button.h"
 #include "app/reminders/views/reminders_room.h"
 #include "app/reminders/views/screen_navigator.h"
@@ -7,7 +8,6 @@
 #include "app/ui/message_area.h"
 #include "testing/app/wall_time.h"
 #include "testing/qt/qt_test_support.h"
-#include "testing/reminders/in_memory_reminders.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
 #include <QAbstractButton>

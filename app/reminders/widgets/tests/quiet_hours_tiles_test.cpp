@@ -1,8 +1,8 @@
 #include "app/reminders/widgets/quiet_hours_tiles.h"
+#include "app/reminders/testing/in_memory_reminders.h"
 #include "app/reminders/widgets/picker_dialog.h"
 #include "testing/app/wall_time.h"
 #include "testing/qt/qt_test_support.h"
-#include "testing/reminders/in_memory_reminders.h"
 
 #include <QCheckBox>
 #include <QPushButton>

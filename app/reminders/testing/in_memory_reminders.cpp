@@ -1,4 +1,4 @@
-#include "testing/reminders/in_memory_reminders.h"
+#include "app/reminders/testing/in_memory_reminders.h"
 
 #include "app/documents/storage_backend.h"
 

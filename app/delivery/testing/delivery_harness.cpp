@@ -1,7 +1,7 @@
-#include "testing/delivery/delivery_harness.h"
+#include "app/delivery/testing/delivery_harness.h"
 
-#include "testing/delivery/encodable_json.h"
-#include "testing/delivery/in_memory_storage.h"
+#include "app/delivery/testing/in_memory_storage.h"
+#include "testing/channels/encodable_json.h"
 #include "testing/qt/qt_test_support.h"
 
 #include <QCoreApplication>
@@ -71,7 +71,7 @@ DeliveryHarness::DeliveryHarness(Options options)
     host_.answer(QStringLiteral("getDisplays"), options.displays);
     host_.answer(QStringLiteral("getBuddyHome"), options.home);
     host_.onCall = [this](const QString& method, const engine::EncodableValue& args) {
-        log({{"host", text(method)}, {"args", args.isNull() ? Json::object() : toJson(args)}});
+        log({{"host", text(method)}, {"args", args.isNull() ? Json::object() : zivo::testing::toJson(args)}});
     };
     scheduler_.onCall = [this](const QString& call, const QString& id, std::optional<Microseconds> duration) {
         Json line{{"scheduler", text(call)}, {"id", text(id)}};

@@ -1,8 +1,8 @@
-#include "testing/delivery/encodable_json.h"
+#include "testing/channels/encodable_json.h"
 
 #include <type_traits>
 
-namespace zivo::delivery::testing {
+namespace zivo::testing {
 
 Json toJson(const engine::EncodableValue& value) {
     return std::visit(
@@ -52,4 +52,4 @@ engine::EncodableValue fromJson(const Json& value) {
     return {};
 }
 
-}  // namespace zivo::delivery::testing
+}  // namespace zivo::testing

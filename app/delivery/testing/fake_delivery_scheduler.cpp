@@ -1,4 +1,4 @@
-#include "testing/delivery/fake_delivery_scheduler.h"
+#include "app/delivery/testing/fake_delivery_scheduler.h"
 
 #include "app/base/async_latch.h"
 

@@ -4,13 +4,13 @@
 #include "app/base/json_value.h"
 #include "app/buddy_stage/active_buddy.h"
 #include "app/delivery/reminder_delivery_controller.h"
+#include "app/delivery/testing/fake_delivery_host.h"
+#include "app/delivery/testing/fake_delivery_scheduler.h"
+#include "app/delivery/testing/fake_speaker.h"
+#include "app/delivery/testing/stand_in_lines.h"
 #include "app/desktop/native_bridge.h"
 #include "app/documents/zivo_store.h"
 #include "engine/binary_messenger.h"
-#include "testing/delivery/fake_delivery_host.h"
-#include "testing/delivery/fake_delivery_scheduler.h"
-#include "testing/delivery/fake_speaker.h"
-#include "testing/delivery/stand_in_lines.h"
 #include "testing/qt/fake_timer_source.h"
 
 #include <QCoro/QCoroTask>
