@@ -144,7 +144,7 @@ QCoro::Task<Json> HomeModel::mailAction(Json action) {
         if (const Json* account = fieldOf(action, "account")) listing["account"] = *account;
         const Json answer = co_await mail.act(listing);
         QString message = replyOf(answer);
-        if (const auto error = mail.appleMailError(); error && mail.appleEnabled()) message += u' ' + *error;
+        if (const auto error = mail.desktopMailError(); error && mail.desktopMailEnabled()) message += u' ' + *error;
         co_return mailOutcome(true, message, isTrueAt(answer, "private"));
     }
     if (op == u"send") {
@@ -173,7 +173,7 @@ QCoro::Task<Json> HomeModel::mailAction(Json action) {
     const Json answer = co_await mail.act(action);
     const bool done = co_await mail.runNative(answer);
     QString message = replyOf(answer);
-    if (const auto error = mail.appleMailError(); !done && error) message = *error;
+    if (const auto error = mail.desktopMailError(); !done && error) message = *error;
     co_return mailOutcome(done, message, isTrueAt(answer, "private"));
 }
 

@@ -33,11 +33,11 @@ public:
 class StandInMailController final : public MailControllerApi {
 public:
     bool connected() const override { return isConnected; }
-    bool appleEnabled() const override { return isAppleEnabled; }
+    bool desktopMailEnabled() const override { return isDesktopMailEnabled; }
     std::optional<Json> context() const override;
     std::optional<Json> draft() const override { return heldDraft; }
     std::optional<Instant> lastFetch() const override { return std::nullopt; }
-    std::optional<QString> appleMailError() const override { return std::nullopt; }
+    std::optional<QString> desktopMailError() const override { return std::nullopt; }
     QCoro::Task<void> load() override;
     QCoro::Task<void> check(bool announce) override;
     // Without a mail room there is no mail to deliver again.
@@ -48,7 +48,7 @@ public:
     QCoro::Task<QString> send() override;
 
     bool isConnected = false;
-    bool isAppleEnabled = false;
+    bool isDesktopMailEnabled = false;
     std::optional<Json> heldDraft;
 };
 

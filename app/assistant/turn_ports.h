@@ -86,17 +86,17 @@ class MailControllerApi {
 public:
     virtual ~MailControllerApi() = default;
 
-    // Apple Mail is on, or an account of another kind is connected.
+    // The desktop mail program is on, or an account of another kind is connected.
     virtual bool connected() const = 0;
-    virtual bool appleEnabled() const = 0;
+    virtual bool desktopMailEnabled() const = 0;
     // The mail under discussion and the held draft's id; nothing when neither.
     virtual std::optional<Json> context() const = 0;
     // The held draft reply (a map with `id`), or nothing.
     virtual std::optional<Json> draft() const = 0;
     // When mail was last fetched; nothing before the first fetch.
     virtual std::optional<Instant> lastFetch() const = 0;
-    // Why the last Apple Mail step failed; nothing when it worked.
-    virtual std::optional<QString> appleMailError() const = 0;
+    // Why the last step of the desktop mail program failed; nothing when it worked.
+    virtual std::optional<QString> desktopMailError() const = 0;
 
     // Reads the mail state and arms the mail check; never fails.
     virtual QCoro::Task<void> load() = 0;

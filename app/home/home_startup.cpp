@@ -59,8 +59,8 @@ void HomeStartup::mount() {
     ports_.workspace.change([&](WorkspaceState& s) { s.alwaysOnTop = onTop; });
     if (ports_.window) ports_.window->setAlwaysOnTop(onTop);
     ports_.permissions.setListener([this] { permissionsChanged(); });
-    // Without the mail room the Apple Mail switch never changes afterwards.
-    ports_.permissions.setMailConnector(ports_.mail.appleEnabled());
+    // Without the mail room the desktop mail switch never changes afterwards.
+    ports_.permissions.setMailConnector(ports_.mail.desktopMailEnabled());
     runInBackground(ports_.workspace.loadLoginItem(), QStringLiteral("login item"));
     const bool hud = prefs.boolValue(QStringLiteral("show_voice_hud")).value_or(true);
     ports_.home.change([&](HomeState& s) { s.showVoiceHud = hud; });

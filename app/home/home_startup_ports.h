@@ -49,7 +49,7 @@ public:
     virtual QString holdKey() const = 0;
     // None until the host has answered.
     virtual std::optional<PermissionStates> snapshot() const = 0;
-    // Lists the Apple Mail row.
+    // Lists the desktop mail program's row.
     virtual void setMailConnector(bool on) = 0;
     // Called on every new snapshot; empty: nobody listens.
     virtual void setListener(std::function<void()> listener) = 0;

@@ -65,7 +65,7 @@ Json imapBody(const QString& server, int port, const QString& email, const QStri
                 {"password", json::fromQString(password)}};
 }
 
-Json appleBody(bool on) {
+Json desktopMailBody(bool on) {
     return Json{{"apple_enabled", on}};
 }
 
@@ -153,7 +153,7 @@ Json MailController::googleAccounts() const {
 }
 
 bool MailController::connected() const {
-    if (appleEnabled()) return true;
+    if (desktopMailEnabled()) return true;
     for (const Json& account : accounts()) {
         if (json::member(account, "kind") != Json("apple")) return true;
     }
@@ -264,22 +264,22 @@ QCoro::Task<std::optional<Json>> MailController::readDesktopMail() {
     Json arguments = Json::object();
     arguments[channels::mail::key::kKnown] = std::move(known);
     arguments[channels::mail::key::kLimit] = channels::mail::kDefaultFetchLimit;
-    arguments[channels::mail::key::kLaunch] = settingsNow().appleLaunch;
+    arguments[channels::mail::key::kLaunch] = settingsNow().desktopMailLaunch;
     const HostAnswer answer = co_await callHost(QString::fromLatin1(method::kFetch), std::move(arguments));
     if (answer.kind == HostAnswer::Kind::NotImplemented) {
-        appleError_ = kFetchNeedsHost;
+        desktopMailError_ = kFetchNeedsHost;
         co_return std::nullopt;
     }
     if (answer.kind == HostAnswer::Kind::Error) {
-        appleError_ = answer.message.isEmpty() ? std::nullopt : std::optional<QString>(answer.message);
+        desktopMailError_ = answer.message.isEmpty() ? std::nullopt : std::optional<QString>(answer.message);
         co_return std::nullopt;
     }
     const auto fetched = channels::mail::FetchAnswer::fromValue(assistant::encodableOf(answer.value))
                              .value_or(channels::mail::FetchAnswer{});
-    appleRunning_ = fetched.running;
-    appleError_ = fetched.error;
-    if (!appleRunning_) {
-        if (!appleError_) appleError_ = kNotRunning;
+    desktopMailRunning_ = fetched.running;
+    desktopMailError_ = fetched.error;
+    if (!desktopMailRunning_) {
+        if (!desktopMailError_) desktopMailError_ = kNotRunning;
         co_return std::nullopt;
     }
     Json messages = Json::array();
@@ -296,8 +296,8 @@ QCoro::Task<std::vector<MailItem>> MailController::checkMail(bool announce) {
     try {
         std::optional<Json> desktop;
         // An interpreter may have come or gone since the last check.
-        if (settingsNow().appleEnabled) co_await readDesktopMailStatus();
-        if (appleEnabled()) desktop = co_await readDesktopMail();
+        if (settingsNow().desktopMailEnabled) co_await readDesktopMailStatus();
+        if (desktopMailEnabled()) desktop = co_await readDesktopMail();
         Json body = Json::object();
         if (desktop) body["apple"] = std::move(*desktop);
         Json answer = co_await ports_.request(QStringLiteral("/mail/check"), std::move(body));
@@ -419,17 +419,17 @@ QCoro::Task<bool> MailController::runNative(Json answer) {
     }
     const HostAnswer reply = co_await callHost(method, std::move(arguments));
     if (reply.kind == HostAnswer::Kind::NotImplemented) {
-        appleError_ = kNativeNeedsHost;
+        desktopMailError_ = kNativeNeedsHost;
         co_return false;
     }
     if (reply.kind == HostAnswer::Kind::Error) {
-        appleError_ = reply.message;
+        desktopMailError_ = reply.message;
         co_return false;
     }
     if (method == QLatin1String(method::kMarkRead) || method == QLatin1String(method::kReply)) {
         const auto result = channels::mail::ActionAnswer::fromValue(assistant::encodableOf(reply.value))
                                 .value_or(channels::mail::ActionAnswer{});
-        appleError_ = result.error;
+        desktopMailError_ = result.error;
         co_return method == QLatin1String(method::kReply) ? result.sent : result.ok;
     }
     co_return reply.value == Json(true);
@@ -446,9 +446,10 @@ QCoro::Task<QString> MailController::send() {
         const bool done = co_await runNative(answer);
         notify();
         if (json::member(answer, "native").is_object()) {
-            outcome = done ? QStringLiteral("Sent your reply to ") + json::memberText(draft, "to_name") + u'.'
-                           : (QStringLiteral("Your mail program couldn’t send it. ") + appleError_.value_or(QString()))
-                                 .trimmed();
+            outcome =
+                done ? QStringLiteral("Sent your reply to ") + json::memberText(draft, "to_name") + u'.'
+                     : (QStringLiteral("Your mail program couldn’t send it. ") + desktopMailError_.value_or(QString()))
+                           .trimmed();
         } else {
             const Json& reply = json::member(answer, "reply");
             outcome = reply.is_string() ? json::toQString(reply) : QStringLiteral("Done.");
@@ -621,8 +622,8 @@ QCoro::Task<std::optional<QString>> MailController::connectImap(QString server, 
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<QString>> MailController::setApple(bool on) {
-    const auto failure = co_await saveSettings(appleBody(on));
+QCoro::Task<std::optional<QString>> MailController::setDesktopMail(bool on) {
+    const auto failure = co_await saveSettings(desktopMailBody(on));
     if (!failure && on) co_await checkMail(false);
     co_return failure;
 }

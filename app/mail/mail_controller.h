@@ -63,11 +63,11 @@ public:
     // --- what the assistant uses
     bool connected() const override;
     // The desktop mail switch is on and something answers for desktop mail.
-    bool appleEnabled() const override { return desktopMailAnswers_ && settingsNow().appleEnabled; }
+    bool desktopMailEnabled() const override { return desktopMailAnswers_ && settingsNow().desktopMailEnabled; }
     std::optional<Json> context() const override;
     std::optional<Json> draft() const override { return draft_; }
     std::optional<Instant> lastFetch() const override { return lastCheck_; }
-    std::optional<QString> appleMailError() const override { return appleError_; }
+    std::optional<QString> desktopMailError() const override { return desktopMailError_; }
     QCoro::Task<void> load() override;
     QCoro::Task<void> check(bool announce) override;
     void deliver(std::vector<assistant::MailItem> items) override;
@@ -93,7 +93,7 @@ public:
     QCoro::Task<std::optional<QString>> connectOAuth(QString provider, std::optional<QString> loginHint);
     QCoro::Task<void> cancelSignIn();
     QCoro::Task<std::optional<QString>> connectImap(QString server, int port, QString email, QString password);
-    QCoro::Task<std::optional<QString>> setApple(bool on);
+    QCoro::Task<std::optional<QString>> setDesktopMail(bool on);
     QCoro::Task<QString> removeAccount(QString id);
     QCoro::Task<std::optional<QString>> setNickname(QString id, QString nickname);
     std::optional<Json> account(const QString& id) const;
@@ -105,7 +105,7 @@ public:
     bool loaded() const { return loaded_; }
     bool checking() const { return checking_; }
     const std::optional<QString>& problem() const { return problem_; }
-    bool appleRunning() const { return appleRunning_; }
+    bool desktopMailRunning() const { return desktopMailRunning_; }
     // The host's mail bridge has an interpreter to answer for desktop mail:
     // only then is desktop mail offered.
     bool desktopMailAnswers() const { return desktopMailAnswers_; }
@@ -149,9 +149,9 @@ private:
     bool checking_ = false;
     std::optional<QString> problem_;
     std::optional<Instant> lastCheck_;
-    bool appleRunning_ = false;
+    bool desktopMailRunning_ = false;
     bool desktopMailAnswers_ = false;
-    std::optional<QString> appleError_;
+    std::optional<QString> desktopMailError_;
     std::optional<QString> lastKey_;
     std::optional<Json> draft_;
     std::vector<assistant::MailItem> held_;

@@ -12,12 +12,12 @@ QString sinceText(std::optional<Instant> then, Instant now) {
     return QString::number(minutes) + QStringLiteral(" min ago");
 }
 
-Json mailSources(const Json& accounts, bool appleEnabled) {
+Json mailSources(const Json& accounts, bool desktopMailEnabled) {
     Json out = Json::array();
     if (!accounts.is_array()) return out;
     for (const Json& account : accounts) {
         if (!account.is_object()) continue;
-        if (json::member(account, "kind") == Json("apple") && !appleEnabled) continue;
+        if (json::member(account, "kind") == Json("apple") && !desktopMailEnabled) continue;
         out.push_back(account);
     }
     return out;

@@ -21,7 +21,7 @@ QString sinceText(std::optional<Instant> then, Instant now);
 // The accounts the room can filter by, in the list's order: every account
 // whose kind is not "apple", and the desktop mail program's account while
 // that source is on.
-Json mailSources(const Json& accounts, bool appleEnabled);
+Json mailSources(const Json& accounts, bool desktopMailEnabled);
 
 // The filter as it stands after the sources changed: none once no source
 // has its id any more.

@@ -23,8 +23,8 @@ MailSettings MailSettings::from(const Json& settings) {
     out.notify = json::member(settings, "notify") != Json(false);
     out.briefing = json::memberIsTrue(settings, "briefing");
     out.briefingTime = briefingClockOf(json::member(settings, "briefing_time"));
-    out.appleEnabled = json::memberIsTrue(settings, "apple_enabled");
-    out.appleLaunch = json::memberIsTrue(settings, "apple_launch");
+    out.desktopMailEnabled = json::memberIsTrue(settings, "apple_enabled");
+    out.desktopMailLaunch = json::memberIsTrue(settings, "apple_launch");
     return out;
 }
 

@@ -17,12 +17,12 @@ struct BriefingClock {
 // The mail settings the controller acts on, read from the state's `settings`
 // map. Every value of another type reads as its default.
 struct MailSettings {
-    int pollMinutes = 3;         // whole minutes, 2..5
-    bool notify = true;          // off only for exactly false
-    bool briefing = false;       // on only for exactly true
-    BriefingClock briefingTime;  // "HH:MM", 08:30 by default
-    bool appleEnabled = false;   // on only for exactly true
-    bool appleLaunch = false;    // on only for exactly true
+    int pollMinutes = 3;              // whole minutes, 2..5
+    bool notify = true;               // off only for exactly false
+    bool briefing = false;            // on only for exactly true
+    BriefingClock briefingTime;       // "HH:MM", 08:30 by default
+    bool desktopMailEnabled = false;  // on only for exactly true
+    bool desktopMailLaunch = false;   // on only for exactly true
 
     static MailSettings from(const Json& settings);
 };

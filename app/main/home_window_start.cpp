@@ -233,7 +233,7 @@ public:
         // The checklist's desktop mail row follows the mail switch.
         if (mail_) {
             connect(mail_, &mail::MailController::changed, this, [this] {
-                session_->permissions().setMailConnector(mail_->appleEnabled());
+                session_->permissions().setMailConnector(mail_->desktopMailEnabled());
                 const int unread = int(mail_->unreadImportant().size());
                 if (unread != session_->model().state().unreadImportantMail)
                     session_->model().change([unread](home::WorkspaceState& s) { s.unreadImportantMail = unread; });

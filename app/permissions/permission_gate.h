@@ -59,7 +59,7 @@ public:
     bool busy() const { return busy_; }
     const std::optional<QString>& moveError() const { return moveError_; }
 
-    // The checklist's permissions: all six in order, Apple Mail only while
+    // The checklist's permissions: all six in order, the desktop mail program only while
     // its connector is on.
     std::vector<ZivoPermission> rows() const;
     bool showAccessibilityHelp() const;

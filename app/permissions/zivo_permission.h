@@ -17,7 +17,7 @@ inline constexpr std::array<ZivoPermission, 6> kAllPermissions = {
     ZivoPermission::microphone,    ZivoPermission::speech,     ZivoPermission::accessibility,
     ZivoPermission::notifications, ZivoPermission::automation, ZivoPermission::mail};
 
-// Control of other apps and Apple Mail are asked for, never required.
+// Control of other apps and the desktop mail program are asked for, never required.
 constexpr bool isRequired(ZivoPermission permission) {
     return permission != ZivoPermission::automation && permission != ZivoPermission::mail;
 }

@@ -97,11 +97,11 @@ public:
 class FakeMail final : public MailControllerApi {
 public:
     bool connected() const override { return isConnected; }
-    bool appleEnabled() const override { return isAppleEnabled; }
+    bool desktopMailEnabled() const override { return isDesktopMailEnabled; }
     std::optional<Json> context() const override { return std::nullopt; }
     std::optional<Json> draft() const override { return heldDraft; }
     std::optional<Instant> lastFetch() const override { return fetchedAt; }
-    std::optional<QString> appleMailError() const override { return appleError; }
+    std::optional<QString> desktopMailError() const override { return desktopMailFailure; }
     QCoro::Task<void> load() override {
         ++loads;
         co_return;
@@ -131,10 +131,10 @@ public:
     }
 
     bool isConnected = true;
-    bool isAppleEnabled = false;
+    bool isDesktopMailEnabled = false;
     std::optional<Json> heldDraft;
     std::optional<Instant> fetchedAt;
-    std::optional<QString> appleError;
+    std::optional<QString> desktopMailFailure;
     Json answer = Json::object();
     bool actFails = false;
     bool nativeWorks = true;

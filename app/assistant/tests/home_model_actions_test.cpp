@@ -171,9 +171,9 @@ TEST_F(MailActionTest, CheckingListsWithoutAnnouncing) {
     EXPECT_EQ(mail.acted.back(), (Json{{"op", "list"}, {"account", "imap:me@example.com"}}));
 
     mail.answer = Json::object();
-    mail.appleError = QStringLiteral("Mail is not running.");
+    mail.desktopMailFailure = QStringLiteral("Mail is not running.");
     EXPECT_EQ(mailAction({{"op", "check"}}), said(true, "Done."));
-    mail.isAppleEnabled = true;
+    mail.isDesktopMailEnabled = true;
     EXPECT_EQ(mailAction({{"op", "check"}}), said(true, "Done. Mail is not running."));
 }
 
@@ -206,7 +206,7 @@ TEST_F(MailActionTest, AFailedNativeStepSaysWhy) {
     mail.answer = {{"reply", "Marked as read."}};
     mail.nativeWorks = false;
     EXPECT_EQ(mailAction({{"op", "mark_read"}}), said(false, "Marked as read."));
-    mail.appleError = QStringLiteral("That works in the Mac app.");
+    mail.desktopMailFailure = QStringLiteral("That works in the Mac app.");
     EXPECT_EQ(mailAction({{"op", "mark_read"}}), said(false, "That works in the Mac app."));
     mail.actFails = true;
     EXPECT_EQ(mailAction({{"op", "mark_read"}}), said(false, "Could not reach the backend."));

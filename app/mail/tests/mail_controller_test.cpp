@@ -114,7 +114,7 @@ TEST(MailControllerTest, TheDesktopFetchDecidesWhatTheCheckSends) {
             << c.name;
         const Json body = *f.sent.back().body;
         EXPECT_EQ(body.contains("apple") ? std::optional<Json>(body["apple"]) : std::nullopt, c.apple) << c.name;
-        EXPECT_EQ(f.controller.appleMailError(), c.error) << c.name;
+        EXPECT_EQ(f.controller.desktopMailError(), c.error) << c.name;
         EXPECT_EQ(f.controller.problem(), std::nullopt) << c.name;
     }
 }
@@ -148,9 +148,9 @@ TEST(MailControllerTest, DesktopMailCountsOnlyWithAnInterpreter) {
         f.reply(kState, {{state}});
         runTask(f.controller.load());
         EXPECT_EQ(f.controller.desktopMailAnswers(), c.offered) << c.name;
-        EXPECT_EQ(f.controller.appleEnabled(), c.counted) << c.name;
+        EXPECT_EQ(f.controller.desktopMailEnabled(), c.counted) << c.name;
         std::vector<std::string> sources;
-        for (const Json& source : mailSources(f.controller.accounts(), f.controller.appleEnabled())) {
+        for (const Json& source : mailSources(f.controller.accounts(), f.controller.desktopMailEnabled())) {
             sources.push_back(source.value("id", std::string()));
         }
         const std::vector<std::string> expected = c.counted ? std::vector<std::string>{"apple:desktop", "imap:a@x.org"}
@@ -372,7 +372,7 @@ TEST(MailControllerTest, RunNativeCarriesOutWhatTheAnswerAsks) {
         for (const auto& [m, a] : f.host.calls) calls.push_back(m.toStdString() + " " + a.dump());
         for (const auto& [m, a] : c.calls) expected.push_back(m.toStdString() + " " + a.dump());
         EXPECT_EQ(calls, expected) << c.name;
-        EXPECT_EQ(f.controller.appleMailError(), c.error) << c.name;
+        EXPECT_EQ(f.controller.desktopMailError(), c.error) << c.name;
     }
 }
 
@@ -612,10 +612,10 @@ TEST(MailAccountsTest, SwitchingDesktopMailOnChecksAtOnce) {
             {{mailState(Json{{"apple_enabled", true}})}, Reply::refused("apple_enabled must be on or off.")});
     f.reply(kCheck, {{checkAnswer(Json::array())}});
     f.host.answers["fetch"] = {FakeMailHost::value(Json{{"running", true}, {"messages", Json::array()}})};
-    EXPECT_EQ(runTask(f.controller.setApple(true)), std::nullopt);
+    EXPECT_EQ(runTask(f.controller.setDesktopMail(true)), std::nullopt);
     EXPECT_EQ(f.paths(), (std::vector<QString>{"/mail/settings", kCheck}));
     EXPECT_EQ(f.sent.back().body->dump(), Json({{"apple", Json::array()}}).dump());
-    EXPECT_EQ(runTask(f.controller.setApple(false)), QStringLiteral("apple_enabled must be on or off."));
+    EXPECT_EQ(runTask(f.controller.setDesktopMail(false)), QStringLiteral("apple_enabled must be on or off."));
     EXPECT_EQ(f.count(kCheck), 1);
 }
 

@@ -29,8 +29,8 @@ TEST(MailSettingsTest, ValuesOfEveryTypeReadAsTheControllerActsOnThem) {
         MailSettings::from(Json{{"notify", 0}, {"briefing", 1}, {"apple_enabled", "true"}, {"apple_launch", true}});
     EXPECT_TRUE(loose.notify);
     EXPECT_FALSE(loose.briefing);
-    EXPECT_FALSE(loose.appleEnabled);
-    EXPECT_TRUE(loose.appleLaunch);
+    EXPECT_FALSE(loose.desktopMailEnabled);
+    EXPECT_TRUE(loose.desktopMailLaunch);
     EXPECT_FALSE(MailSettings::from(Json{{"notify", false}}).notify);
     EXPECT_EQ(MailSettings::from(Json("not a map")).pollMinutes, 3);
 }

@@ -305,7 +305,7 @@ MailRoom::MailRoom(Inputs inputs, QWidget* parent)
     topSlot_ = slot();
     column->addSpacing(6);
     column->addWidget(heading(QStringLiteral("Connect mail"), content));
-    appleSlot_ = slot();
+    desktopMailSlot_ = slot();
     gmail_ = new GoogleAccountsSection(
         controller_, [this](QString text) { showOutcome(std::move(text)); }, content);
     gmail_->setObjectName(QStringLiteral("mail-gmail"));
@@ -369,14 +369,14 @@ void MailRoom::save(Json changes) {
 }
 
 void MailRoom::redraw() {
-    filter_ = keptFilter(filter_, mailSources(controller_.accounts(), controller_.appleEnabled()));
+    filter_ = keptFilter(filter_, mailSources(controller_.accounts(), controller_.desktopMailEnabled()));
     QVBoxLayout* layout = nullptr;
     QWidget* top = freshColumn(&layout);
     buildTop(layout);
     replace(top_, topSlot_, top);
-    QWidget* apple = freshColumn(&layout);
-    buildApple(layout);
-    replace(apple_, appleSlot_, apple);
+    QWidget* desktopMail = freshColumn(&layout);
+    buildDesktopMail(layout);
+    replace(desktopMail_, desktopMailSlot_, desktopMail);
     QWidget* rows = freshColumn(&layout);
     buildAccountRows(layout);
     replace(accountRows_, accountsSlot_, rows);
@@ -422,7 +422,7 @@ void MailRoom::buildTop(QVBoxLayout* column) {
 void MailRoom::buildConnected(QVBoxLayout* column) {
     QWidget* parent = column->parentWidget();
     const Json accounts = controller_.accounts();
-    const Json sources = mailSources(accounts, controller_.appleEnabled());
+    const Json sources = mailSources(accounts, controller_.desktopMailEnabled());
     const bool several = sources.size() >= 2;
     const Json important = shownMails(controller_.important(), filter_);
     const Json hidden = shownMails(controller_.hidden(), filter_);
@@ -616,7 +616,7 @@ QWidget* MailRoom::draftCard(const Json& draft) {
     return card;
 }
 
-void MailRoom::buildApple(QVBoxLayout* column) {
+void MailRoom::buildDesktopMail(QVBoxLayout* column) {
     QWidget* parent = column->parentWidget();
     // Desktop mail is offered only where a mail interpreter answers for it.
     if (!controller_.desktopMailAnswers()) {
@@ -625,14 +625,15 @@ void MailRoom::buildApple(QVBoxLayout* column) {
                                 parent, kGrey, QStringLiteral("mail-apple-none")));
         return;
     }
-    const bool on = controller_.appleEnabled();
-    QCheckBox* apple = switchRow(QStringLiteral("Desktop mail · works now"),
-                                 QStringLiteral("Reads every account in your desktop mail program: Gmail, Outlook, "
-                                                "iCloud, Exchange…"),
-                                 on, QStringLiteral("mail-apple"), column, parent);
-    apple->setEnabled(!busy_);
-    connect(apple, &QCheckBox::toggled, this,
-            [this](bool now) { run([this, now] { return controller_.setApple(now); }, std::nullopt); });
+    const bool on = controller_.desktopMailEnabled();
+    QCheckBox* desktopMail =
+        switchRow(QStringLiteral("Desktop mail · works now"),
+                  QStringLiteral("Reads every account in your desktop mail program: Gmail, Outlook, "
+                                 "iCloud, Exchange…"),
+                  on, QStringLiteral("mail-apple"), column, parent);
+    desktopMail->setEnabled(!busy_);
+    connect(desktopMail, &QCheckBox::toggled, this,
+            [this](bool now) { run([this, now] { return controller_.setDesktopMail(now); }, std::nullopt); });
     if (!on) return;
 
     const auto& snapshot = gate_.currentSnapshot();
@@ -667,7 +668,7 @@ void MailRoom::buildApple(QVBoxLayout* column) {
                                   json::memberIsTrue(controller_.settings(), "apple_launch"),
                                   QStringLiteral("mail-apple-launch"), column, parent);
     connect(launch, &QCheckBox::toggled, this, [this](bool now) { save(change("apple_launch", now)); });
-    if (const auto error = controller_.appleMailError())
+    if (const auto error = controller_.desktopMailError())
         column->addWidget(plain(*error, parent, kRoomOrange, QStringLiteral("mail-apple-error")));
 }
 

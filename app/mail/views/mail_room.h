@@ -66,7 +66,7 @@ private:
     void buildConnected(QVBoxLayout* column);
     QWidget* mailTile(const Json& mail, const Json& accounts, bool dots);
     QWidget* draftCard(const Json& draft);
-    void buildApple(QVBoxLayout* column);
+    void buildDesktopMail(QVBoxLayout* column);
     void buildAccountRows(QVBoxLayout* column);
     void buildSettings(QVBoxLayout* column);
     QWidget* buildOutlook();
@@ -85,10 +85,10 @@ private:
 
     // Redrawn on every change.
     QVBoxLayout* topSlot_;
-    QVBoxLayout* appleSlot_;
+    QVBoxLayout* desktopMailSlot_;
     QVBoxLayout* accountsSlot_;
     QVBoxLayout* settingsSlot_;
-    QPointer<QWidget> top_, apple_, accountRows_, settings_;
+    QPointer<QWidget> top_, desktopMail_, accountRows_, settings_;
     // Kept across redraws: they hold what the user typed or opened.
     GoogleAccountsSection* gmail_;
     QLabel* outlookSubtitle_;

@@ -191,7 +191,7 @@ void ProbeHome::applyState(const Json& in) {
         const Json& mail = in["mail"];
         if (!mail.is_object()) throw Rejected{QStringLiteral("mail must be a JSON object")};
         mail_.isConnected = mail.value("connected", Json(false)) == Json(true);
-        mail_.isAppleEnabled = mail.value("appleEnabled", Json(false)) == Json(true);
+        mail_.isDesktopMailEnabled = mail.value("appleEnabled", Json(false)) == Json(true);
         if (mail.contains("draft") && mail["draft"].is_object()) mail_.heldDraft = mail["draft"];
     }
     if (in.contains("reminders")) {

@@ -33,8 +33,8 @@ int runMailSettings(const ProbeArgs& args) {
                    {"notify", read.notify},
                    {"briefing", read.briefing},
                    {"briefingTime", json::fromQString(clockText(read.briefingTime))},
-                   {"appleEnabled", read.appleEnabled},
-                   {"appleLaunch", read.appleLaunch}});
+                   {"appleEnabled", read.desktopMailEnabled},
+                   {"appleLaunch", read.desktopMailLaunch}});
     return 0;
 }
 

@@ -143,7 +143,7 @@ public:
         } else if (operation == u"saveSettings") {
             result = runToEnd(asJson(c.saveSettings(arg(0))));
         } else if (operation == u"setApple") {
-            result = runToEnd(asJson(c.setApple(arg(0) == Json(true))));
+            result = runToEnd(asJson(c.setDesktopMail(arg(0) == Json(true))));
         } else if (operation == u"setNickname") {
             result = runToEnd(asJson(c.setNickname(text(0), text(1))));
         } else if (operation == u"removeAccount") {
@@ -177,7 +177,7 @@ public:
                     {"tickArmed", c.tickArmed()},
                     {"lastKey", orNull(c.lastKey())},
                     {"draft", c.draft() ? *c.draft() : Json()},
-                    {"appleError", orNull(c.appleMailError())},
+                    {"appleError", orNull(c.desktopMailError())},
                     {"accounts", std::move(accounts)},
                     {"held", std::move(held)}};
     }
