@@ -4,10 +4,10 @@
 
 #include "host/defaults/host_log.h"
 #include "host/front/zivo_front.h"
-#include "host/pure/click_through.h"
-#include "host/pure/close_shortcut.h"
-#include "host/pure/window_geometry.h"
-#include "host/pure/window_shown_retry.h"
+#include "host/runner/rules/click_through.h"
+#include "host/runner/rules/close_shortcut.h"
+#include "host/runner/rules/window_geometry.h"
+#include "host/runner/rules/window_shown_retry.h"
 #include "host/runner/window_channel.h"
 
 #include <QApplication>

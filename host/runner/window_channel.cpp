@@ -2,8 +2,8 @@
 #include "channels/window_channel.h"
 
 #include "channels/window_payloads.h"
-#include "host/pure/window_geometry.h"
 #include "host/runner/main_window.h"
+#include "host/runner/rules/window_geometry.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "host/pure/window_geometry.h"
+#include "host/runner/rules/window_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "host/pure/hit_path.h"
-#include "host/pure/click_through.h"
+#include "host/runner/rules/hit_path.h"
 #include "host/pure/mask_throttle.h"
+#include "host/runner/rules/click_through.h"
 
 #include <gtest/gtest.h>
 

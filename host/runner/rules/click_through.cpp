@@ -1,4 +1,4 @@
-#include "host/pure/click_through.h"
+#include "host/runner/rules/click_through.h"
 
 namespace zivo::host::click_through {
 

@@ -1,4 +1,4 @@
-#include "host/pure/step_aside.h"
+#include "host/runner/rules/step_aside.h"
 
 namespace zivo::host {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/pure/hit_path.h"
 #include "host/pure/screen_rect.h"
+#include "host/runner/rules/hit_path.h"
 
 #include <optional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "host/pure/session_platform.h"
+#include "host/runner/rules/session_platform.h"
 
 #include <gtest/gtest.h>
 

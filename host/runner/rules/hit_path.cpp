@@ -1,4 +1,4 @@
-#include "host/pure/hit_path.h"
+#include "host/runner/rules/hit_path.h"
 
 #include <algorithm>
 #include <cmath>
