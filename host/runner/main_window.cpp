@@ -8,7 +8,7 @@
 #include "host/runner/rules/close_shortcut.h"
 #include "host/runner/rules/window_geometry.h"
 #include "host/runner/rules/window_shown_retry.h"
-#include "host/runner/window_channel.h"
+#include "host/runner/window_method_handler.h"
 
 #include <QApplication>
 #include <QCloseEvent>

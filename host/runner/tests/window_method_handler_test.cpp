@@ -8,14 +8,14 @@ using namespace zivo::host::testing;
 
 namespace {
 
-class WindowChannelTest : public ::testing::Test, public HostFixture {
+class WindowMethodHandlerTest : public ::testing::Test, public HostFixture {
 protected:
     void SetUp() override { start(); }
 };
 
 }  // namespace
 
-TEST_F(WindowChannelTest, SetShapeStoresTheOutlineAndInset) {
+TEST_F(WindowMethodHandlerTest, SetShapeStoresTheOutlineAndInset) {
     const struct {
         const char* name;
         EncodableValue arguments;
@@ -47,7 +47,7 @@ TEST_F(WindowChannelTest, SetShapeStoresTheOutlineAndInset) {
     EXPECT_EQ(window->shapePoints()->size(), 4000u);
 }
 
-TEST_F(WindowChannelTest, SetCanvasSizeRefusesBadArguments) {
+TEST_F(WindowMethodHandlerTest, SetCanvasSizeRefusesBadArguments) {
     const ScreenRect before = window->frameRect();
     const EncodableValue cases[] = {
         EncodableMap{{"width", 0}, {"height", 300}},
@@ -66,7 +66,7 @@ TEST_F(WindowChannelTest, SetCanvasSizeRefusesBadArguments) {
     EXPECT_EQ(window->frameRect(), before);
 }
 
-TEST_F(WindowChannelTest, SetCanvasSizeResizesAroundTheCentreAndKeepsTheOutlineInPlace) {
+TEST_F(WindowMethodHandlerTest, SetCanvasSizeResizesAroundTheCentreAndKeepsTheOutlineInPlace) {
     app.callWindow("setShape", EncodableMap{{"points", std::vector<double>{100, 100, 200, 100, 150, 200}}});
 
     MethodResponse r = app.callWindow("setCanvasSize", EncodableMap{{"width", 601.0}, {"height", 400}});
@@ -84,7 +84,7 @@ TEST_F(WindowChannelTest, SetCanvasSizeResizesAroundTheCentreAndKeepsTheOutlineI
     EXPECT_DOUBLE_EQ(*r.value().asMap()->find(QStringLiteral("dy"))->asNumber(), 0);
 }
 
-TEST_F(WindowChannelTest, WindowInfoAndAlwaysOnTopFollowTheLevelRule) {
+TEST_F(WindowMethodHandlerTest, WindowInfoAndAlwaysOnTopFollowTheLevelRule) {
     MethodResponse info = app.callWindow("windowInfo");
     ASSERT_TRUE(info.isSuccess());
     const EncodableMap& m = *info.value().asMap();
@@ -108,7 +108,7 @@ TEST_F(WindowChannelTest, WindowInfoAndAlwaysOnTopFollowTheLevelRule) {
     EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
-TEST_F(WindowChannelTest, OtherCallsAnswerAsTheTableSays) {
+TEST_F(WindowMethodHandlerTest, OtherCallsAnswerAsTheTableSays) {
     EXPECT_EQ(app.callWindow("startDrag"), MethodResponse::success());  // no button held: nothing
     EXPECT_EQ(app.callWindow("hideWindow"), MethodResponse::success());
     EXPECT_TRUE(window->isVisible());  // not closing: ignored

@@ -1,4 +1,4 @@
-#include "host/runner/window_channel.h"
+#include "host/runner/window_method_handler.h"
 #include "channels/window_channel.h"
 
 #include "channels/window_payloads.h"
