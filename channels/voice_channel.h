@@ -43,10 +43,6 @@ inline constexpr const char* kStopBluetoothScan = "stopBluetoothScan";
 inline constexpr const char* kConnectBluetooth = "connectBluetooth";
 // A map with `state`: "on", "paused" or "off".
 inline constexpr const char* kSetMemory = "setMemory";
-// Part of the channel, though the app does not call them.
-inline constexpr const char* kGreet = "greet";
-inline constexpr const char* kOpenAccessibilitySettings = "openAccessibilitySettings";
-inline constexpr const char* kRecognitionInfo = "recognitionInfo";
 }  // namespace host_method
 
 // Events the host sends; the app's voice handler decides what each does.
@@ -102,8 +98,6 @@ inline constexpr const char* kLoginStatus = "status";
 inline constexpr const char* kStart = "start";
 inline constexpr const char* kEnd = "end";
 inline constexpr const char* kOnDevice = "onDevice";
-// recognitionInfo (with `onDevice`): echo cancellation runs on the microphone.
-inline constexpr const char* kVoiceProcessing = "voiceProcessing";
 inline constexpr const char* kConfidence = "confidence";
 inline constexpr const char* kApp = "app";
 // bargeIn.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "channels/permissions_channel.h"
 #include "host/services/permissions/zivo_permissions.h"
 #include "host/services/voice/voice_parts.h"
 
@@ -15,9 +14,6 @@ public:
 
     bool trusted(bool prompt) override { return permissions_.keyboardControlTrusted(prompt); }
     QString probe() override { return permissions_.probeAccessibility(); }
-    bool openSettings() override {
-        return permissions_.openSettings(QString::fromLatin1(channels::permissions::key::kAccessibility));
-    }
 
 private:
     ZivoPermissions& permissions_;

@@ -464,7 +464,6 @@ TEST_F(ZivoVoiceTest, DesktopActionsReachTheExecutorAndControlAccessFollowsTheOp
               (EncodableMap{{"success", false}, {"message", "Please use a normal http or https website address."}}));
     EXPECT_EQ(value("controlPermissions", EncodableMap{{"prompt", true}}),
               (EncodableMap{{"accessibility", false}, {"trusted", false}}));
-    EXPECT_EQ(value("openAccessibilitySettings"), EncodableValue(false));
     // Allowed in the checklist, the voice sees it at once.
     HostDefaults(HostDefaults::standardPath()).setValue(QStringLiteral("allowKeyboardControl"), true);
     const EncodableValue allowed = value("controlPermissions");
@@ -538,7 +537,6 @@ TEST_F(ZivoVoiceTest, HoldAndSetLiveFollowTheirDefaults) {
     EXPECT_FALSE(voice().bargeInEnabled);
     EXPECT_EQ(value("setLive", EncodableMap{}), (EncodableMap{{"bargeIn", true}, {"echoCancellation", false}}));
     EXPECT_TRUE(voice().bargeInEnabled);
-    EXPECT_EQ(value("recognitionInfo"), (EncodableMap{{"onDevice", false}, {"voiceProcessing", false}}));
 }
 
 TEST_F(ZivoVoiceTest, ArgumentsOfTheWrongKindAnswerAsTheDefaultsSay) {
@@ -572,7 +570,6 @@ TEST_F(ZivoVoiceTest, ArgumentsOfTheWrongKindAnswerAsTheDefaultsSay) {
                                "bluetoothState",
                                "setHUD",
                                "controlPermissions",
-                               "openAccessibilitySettings",
                                "performMacAction",
                                "frontmostApp",
                                "hudCaption",
@@ -581,7 +578,6 @@ TEST_F(ZivoVoiceTest, ArgumentsOfTheWrongKindAnswerAsTheDefaultsSay) {
                                "preview",
                                "wakeHUD",
                                "setMemory",
-                               "recognitionInfo",
                                "pause",
                                "sleep",
                                "hold",
@@ -590,7 +586,6 @@ TEST_F(ZivoVoiceTest, ArgumentsOfTheWrongKindAnswerAsTheDefaultsSay) {
                                "start",
                                "stop",
                                "stopSpeaking",
-                               "greet",
                                "speakLive",
                                "liveSpeechText",
                                "setLive",

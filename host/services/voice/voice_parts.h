@@ -120,8 +120,6 @@ public:
     // Reads a window through the accessibility interface: "ok", "apiDisabled",
     // "cannotComplete" or "other".
     virtual QString probe() = 0;
-    // Opens the settings where the user allows it; whether they opened.
-    virtual bool openSettings() = 0;
 };
 
 }  // namespace zivo::host

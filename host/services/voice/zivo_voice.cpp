@@ -67,7 +67,6 @@ const ZivoVoice::Row ZivoVoice::kTable[] = {
     {method::kBluetoothState, &ZivoVoice::bluetoothState},
     {method::kSetHud, &ZivoVoice::setHUD},
     {method::kControlPermissions, &ZivoVoice::controlPermissions},
-    {method::kOpenAccessibilitySettings, &ZivoVoice::openAccessibilitySettings},
     {method::kPerformMacAction, &ZivoVoice::performMacAction},
     {method::kFrontmostApp, &ZivoVoice::frontmostApp},
     {method::kHudCaption, &ZivoVoice::hudCaption},
@@ -76,7 +75,6 @@ const ZivoVoice::Row ZivoVoice::kTable[] = {
     {method::kPreview, &ZivoVoice::preview},
     {method::kWakeHud, &ZivoVoice::wakeHUD},
     {method::kSetMemory, &ZivoVoice::setMemory},
-    {method::kRecognitionInfo, &ZivoVoice::recognitionInfo},
     {method::kPause, &ZivoVoice::pause},
     {method::kSleep, &ZivoVoice::sleep},
     {method::kHold, &ZivoVoice::hold},
@@ -85,7 +83,6 @@ const ZivoVoice::Row ZivoVoice::kTable[] = {
     {method::kStart, &ZivoVoice::start},
     {method::kStop, &ZivoVoice::stop},
     {method::kStopSpeaking, &ZivoVoice::stopSpeaking},
-    {method::kGreet, &ZivoVoice::greet},
     {method::kSpeakLive, &ZivoVoice::speakLive},
     {method::kLiveSpeechText, &ZivoVoice::liveSpeechText},
     {method::kSetLive, &ZivoVoice::setLive},
@@ -389,10 +386,6 @@ void ZivoVoice::controlPermissions(const EncodableValue& args, Result result) {
     result->success(answer.toMap());
 }
 
-void ZivoVoice::openAccessibilitySettings(const EncodableValue&, Result result) {
-    result->success(parts_.control != nullptr && parts_.control->openSettings());
-}
-
 void ZivoVoice::performMacAction(const EncodableValue& args, Result result) {
     if (!parts_.actions) {
         result->notImplemented();
@@ -488,11 +481,6 @@ void ZivoVoice::setMemory(const EncodableValue& args, Result result) {
         if (onStateChange) onStateChange();
     }
     result->success();
-}
-
-void ZivoVoice::recognitionInfo(const EncodableValue&, Result result) {
-    result->success(EncodableMap{{QString::fromLatin1(key::kOnDevice), recognitionOnDevice},
-                                 {QString::fromLatin1(key::kVoiceProcessing), voiceProcessing}});
 }
 
 void ZivoVoice::pause(const EncodableValue&, Result result) {
@@ -600,11 +588,6 @@ void ZivoVoice::stopSpeaking(const EncodableValue&, Result result) {
         cancelPlayback();
         finishedSpeaking();
     }
-    result->success();
-}
-
-void ZivoVoice::greet(const EncodableValue&, Result result) {
-    if (enabled) speakGreeting();
     result->success();
 }
 

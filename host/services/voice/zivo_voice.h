@@ -150,7 +150,6 @@ private:
     void bluetoothState(const engine::EncodableValue& args, Result result);
     void setHUD(const engine::EncodableValue& args, Result result);
     void controlPermissions(const engine::EncodableValue& args, Result result);
-    void openAccessibilitySettings(const engine::EncodableValue& args, Result result);
     void performMacAction(const engine::EncodableValue& args, Result result);
     void frontmostApp(const engine::EncodableValue& args, Result result);
     void hudCaption(const engine::EncodableValue& args, Result result);
@@ -159,7 +158,6 @@ private:
     void preview(const engine::EncodableValue& args, Result result);
     void wakeHUD(const engine::EncodableValue& args, Result result);
     void setMemory(const engine::EncodableValue& args, Result result);
-    void recognitionInfo(const engine::EncodableValue& args, Result result);
     void pause(const engine::EncodableValue& args, Result result);
     void sleep(const engine::EncodableValue& args, Result result);
     void hold(const engine::EncodableValue& args, Result result);
@@ -168,7 +166,6 @@ private:
     void start(const engine::EncodableValue& args, Result result);
     void stop(const engine::EncodableValue& args, Result result);
     void stopSpeaking(const engine::EncodableValue& args, Result result);
-    void greet(const engine::EncodableValue& args, Result result);
     void speakLive(const engine::EncodableValue& args, Result result);
     void liveSpeechText(const engine::EncodableValue& args, Result result);
     void setLive(const engine::EncodableValue& args, Result result);

@@ -17,7 +17,6 @@ class NoControlAccess final : public host::ControlAccess {
 public:
     bool trusted(bool) override { return false; }
     QString probe() override { return QStringLiteral("other"); }
-    bool openSettings() override { return false; }
 };
 
 }  // namespace zivo::hostctl
