@@ -22,8 +22,6 @@ inline constexpr const char* kSpeak = "speak";
 inline constexpr const char* kStopSpeaking = "stopSpeaking";
 inline constexpr const char* kSpeakLive = "speakLive";
 inline constexpr const char* kLiveSpeechText = "liveSpeechText";
-inline constexpr const char* kPerformMacAction = "performMacAction";
-inline constexpr const char* kFrontmostApp = "frontmostApp";
 inline constexpr const char* kHudCaption = "hudCaption";
 inline constexpr const char* kChime = "chime";
 inline constexpr const char* kSetVoice = "setVoice";
@@ -82,10 +80,6 @@ inline constexpr const char* kSuccess = "success";
 inline constexpr const char* kPrompt = "prompt";
 inline constexpr const char* kAccessibility = "accessibility";
 inline constexpr const char* kTrusted = "trusted";
-// frontmostApp's answer.
-inline constexpr const char* kName = "name";
-inline constexpr const char* kBundle = "bundle";
-inline constexpr const char* kFrontmost = "frontmost";
 // status, and the answer of launchAtLogin and setLaunchAtLogin.
 inline constexpr const char* kEnabled = "enabled";
 // status.
@@ -107,7 +101,8 @@ inline constexpr const char* kStopOnly = "stopOnly";
 inline constexpr const char* kState = "state";
 inline constexpr const char* kAlignment = "alignment";
 inline constexpr const char* kRate = "rate";
-// bluetoothChanged and bluetoothState's answer (with `id` and `name`).
+// bluetoothChanged and bluetoothState's answer (with `id`).
+inline constexpr const char* kName = "name";
 inline constexpr const char* kBluetoothStatus = "status";
 inline constexpr const char* kScanning = "scanning";
 inline constexpr const char* kNearby = "nearby";

@@ -165,21 +165,6 @@ EncodableMap BuddySpeech::toMap() const {
     return map;
 }
 
-std::optional<FrontmostApp> FrontmostApp::fromValue(const EncodableValue& value) {
-    if (!value.asMap()) return std::nullopt;
-    const EncodableMap& map = *value.asMap();
-    return FrontmostApp{values::textField(map, key::kName), values::textField(map, key::kBundle),
-                        isTrue(map, key::kFrontmost)};
-}
-
-EncodableMap FrontmostApp::toMap() const {
-    EncodableMap map;
-    put(map, key::kName, EncodableValue(name));
-    put(map, key::kBundle, EncodableValue(bundle));
-    put(map, key::kFrontmost, EncodableValue(frontmost));
-    return map;
-}
-
 std::optional<ControlPermissions> ControlPermissions::fromValue(const EncodableValue& value) {
     if (!value.asMap()) return std::nullopt;
     const EncodableMap& map = *value.asMap();

@@ -109,17 +109,6 @@ struct BuddySpeech {
     bool operator==(const BuddySpeech&) const = default;
 };
 
-// frontmostApp's answer: the app in front, or the last other one (`frontmost` false).
-struct FrontmostApp {
-    QString name;
-    QString bundle;
-    bool frontmost = false;
-
-    static std::optional<FrontmostApp> fromValue(const engine::EncodableValue& value);
-    engine::EncodableMap toMap() const;
-    bool operator==(const FrontmostApp&) const = default;
-};
-
 // controlPermissions' answer: whether the host may control the desktop.
 struct ControlPermissions {
     bool accessibility = false;

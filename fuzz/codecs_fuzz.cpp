@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "channels/desktop_control_payloads.h"
 #include "channels/mail_payloads.h"
 #include "channels/native_payloads.h"
 #include "channels/permissions_payloads.h"
@@ -38,7 +39,7 @@ void readEveryPayload(const zivo::engine::EncodableValue& value) {
     (void)voice::SetMemory::fromValue(value).toMap();
     (void)voice::Live::fromValue(value).toMap();
     if (const auto speech = voice::BuddySpeech::fromValue(value)) (void)speech->toMap();
-    if (const auto app = voice::FrontmostApp::fromValue(value)) (void)app->toMap();
+    if (const auto app = desktop_control::FrontmostApp::fromValue(value)) (void)app->toMap();
     if (const auto fetch = mail::FetchRequest::fromValue(value)) (void)fetch->toMap();
     if (const auto fetched = mail::FetchAnswer::fromValue(value)) (void)fetched->toMap();
     if (const auto id = mail::MessageId::fromValue(value)) (void)id->toMap();

@@ -5,6 +5,7 @@
 #include "app/assistant/control_caption.h"
 #include "app/assistant/mac_action_rules.h"
 #include "app/base/background_task.h"
+#include "channels/desktop_control_channel.h"
 #include "channels/voice_channel.h"
 
 #include <stdexcept>
@@ -190,7 +191,8 @@ QCoro::Task<void> HomeModel::loadAIStatus() {
 }
 
 QCoro::Task<Json> HomeModel::performMacActionOutcome(Json action) {
-    const HostAnswer answer = co_await hostCall(host::kPerformMacAction, std::move(action));
+    const HostAnswer answer = co_await ports_.desktopControl.call(
+        QString::fromLatin1(channels::desktop_control::host_method::kPerformMacAction), std::move(action));
     switch (answer.kind) {
         case HostAnswer::Kind::NotImplemented:
             co_return outcome(false, "Computer controls aren’t available on Linux yet.");

@@ -38,6 +38,8 @@ public:
     struct Ports {
         BackendClient& backend;
         HostVoice& host;
+        // `zivo/desktop_control`: actions on the computer and the app in front.
+        HostVoice& desktopControl;
         const Clock& clock;
         platform::TimerSource& timers;
         // The reminder runtime's store and scheduler: reminder actions and

@@ -7,6 +7,7 @@
 #include "app/assistant/voice_switch_failure.h"
 #include "app/assistant/zivo_voice_snapshot.h"
 #include "app/base/background_task.h"
+#include "channels/desktop_control_channel.h"
 #include "channels/voice_channel.h"
 
 #include <algorithm>
@@ -398,8 +399,9 @@ QCoro::Task<void> HomeModel::hudCaption(std::optional<QString> text) {
 
 QCoro::Task<void> HomeModel::refreshContextApp() {
     try {
-        const HostAnswer answer = co_await hostCall(host::kFrontmostApp);
-        const QString name = textAt(answer.value, channels::voice::key::kName).trimmed();
+        const HostAnswer answer = co_await ports_.desktopControl.call(
+            QString::fromLatin1(channels::desktop_control::host_method::kFrontmostApp), nullptr);
+        const QString name = textAt(answer.value, channels::desktop_control::key::kName).trimmed();
         // Zivo itself is never the app a request is about.
         if (mounted_ && answered(answer) && !name.isEmpty() && name.toLower() != u"zivo") {
             change([&](HomeState& s) { s.contextApp = name; });

@@ -1,13 +1,11 @@
 #include "app/assistant/voice_channel_host.h"
 
-#include "channels/voice_channel.h"
-
 namespace zivo::assistant {
 
 using engine::EncodableValue;
 
-VoiceChannelHost::VoiceChannelHost(engine::MessengerEnd& appEnd)
-    : channel_(appEnd, QString::fromLatin1(channels::voice::kName)) {}
+VoiceChannelHost::VoiceChannelHost(engine::MessengerEnd& appEnd, const char* channel)
+    : channel_(appEnd, QString::fromLatin1(channel)) {}
 
 QCoro::Task<HostAnswer> VoiceChannelHost::call(QString method, Json arguments) {
     return callChannel(channel_, std::move(method), std::move(arguments));

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "app/assistant/host_voice.h"
+#include "channels/voice_channel.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 
 namespace zivo::assistant {
 
-// `zivo/voice` on the app's end of the engine's messenger.
+// A host channel, `zivo/voice` unless named, on the app's end of the
+// engine's messenger.
 class VoiceChannelHost final : public HostVoice {
 public:
-    explicit VoiceChannelHost(engine::MessengerEnd& appEnd);
+    explicit VoiceChannelHost(engine::MessengerEnd& appEnd, const char* channel = channels::voice::kName);
     QCoro::Task<HostAnswer> call(QString method, Json arguments) override;
     void setEventHandler(HostEventHandler handler) override;
 

@@ -52,7 +52,6 @@ TEST(VoicePayloads, EveryCallArgumentAndAnswerReadsBackWhatItWrote) {
     expectRoundTrip(
         BuddySpeech{"start", "Hi there", EncodableValue(EncodableMap{{"chars", EncodableList{"H"}}}), 0.52});
     expectRoundTrip(BuddySpeech{"end", std::nullopt, std::nullopt, std::nullopt});
-    expectRoundTrip(FrontmostApp{"firefox", "firefox", true});
     expectRoundTrip(ControlPermissions{false, true});
     expectRoundTrip(BluetoothSnapshot{"Select one device to connect.", false, {{"A1", "Ring"}, {"B2", "Watch"}}, {}});
     expectRoundTrip(

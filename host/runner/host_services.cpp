@@ -75,8 +75,9 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     if (parts.desktop.system.timers) {
         desktopActions_ =
             std::make_unique<DesktopExecutor>(*voice.clock, *parts.desktop.system.timers, parts.desktop.system.ownPid);
-        voice.actions = desktopActions_.get();
     }
+    desktopControl_ = std::make_unique<ZivoDesktopControl>(
+        messenger, DesktopControlParts{desktopActions_.get(), parts.desktop.system.apps, parts.desktop.system.ownPid});
     permissions_ = std::make_unique<ZivoPermissions>(messenger, desktopPermissionParts(parts.desktop.system.ownPid));
     controlAccess_ = std::make_unique<PermissionControlAccess>(*permissions_);
     voice.control = controlAccess_.get();

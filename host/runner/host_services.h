@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/engine.h"
-#include "host/runner/desktop_executor.h"
 #include "host/runner/permission_control_access.h"
 #include "host/services/desktop/zivo_desktop.h"
 #include "host/services/desktop_control/default_app_opener.h"
+#include "host/services/desktop_control/service/desktop_executor.h"
 #include "host/services/mail/zivo_mail.h"
 #include "host/services/menu_bar/zivo_menu_bar.h"
 #include "host/services/permissions/zivo_permissions.h"
@@ -73,6 +73,7 @@ private:
     std::unique_ptr<desktop::ZivoDesktop> desktop_;
     platform::SystemClock systemClock_;
     std::unique_ptr<DesktopExecutor> desktopActions_;
+    std::unique_ptr<ZivoDesktopControl> desktopControl_;
     // Before the voice, which asks them whether it may control the keyboard.
     std::unique_ptr<ZivoPermissions> permissions_;
     std::unique_ptr<PermissionControlAccess> controlAccess_;

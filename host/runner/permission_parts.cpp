@@ -2,7 +2,7 @@
 
 #include "host/defaults/host_defaults.h"
 #include "host/front/zivo_front.h"
-#include "host/runner/desktop_executor.h"
+#include "host/services/desktop_control/service/desktop_executor.h"
 #include "host/services/desktop_control/x11_input_injector.h"
 #include "platform/pulse/pulse_connection.h"
 #include "platform/recognition/dictation_model_folder.h"

@@ -29,8 +29,8 @@ struct WithQtApplication {
 class HomeTest : public ::testing::Test {
 protected:
     HomeTest() {
-        model = std::make_unique<HomeModel>(
-            HomeModel::Ports{client, host, *clock, timers, reminders.services(), world, world, memory, mail, world});
+        model = std::make_unique<HomeModel>(HomeModel::Ports{client, host, host, *clock, timers, reminders.services(),
+                                                             world, world, memory, mail, world});
         QObject::connect(model.get(), &HomeModel::roomRequested, [this](const QString& room) { rooms.append(room); });
     }
     // Disposing closes the client; the work still waiting on it (the status

@@ -11,6 +11,7 @@
 #include "app/assistant/tests/turn_fakes.h"
 #include "app/assistant/voice_channel_host.h"
 #include "app/reminders/testing/in_memory_reminders.h"
+#include "channels/desktop_control_channel.h"
 #include "channels/voice_channel.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
@@ -36,8 +37,8 @@ protected:
 
     VoiceTest() {
         installHost();
-        model = std::make_unique<HomeModel>(
-            HomeModel::Ports{*client, host, clock, timers, reminders.services(), world, world, memory, mail, world});
+        model = std::make_unique<HomeModel>(HomeModel::Ports{*client, host, desktopControl, clock, timers,
+                                                             reminders.services(), world, world, memory, mail, world});
         QObject::connect(model.get(), &HomeModel::roomRequested, [this](const QString& room) { rooms.append(room); });
         model->startVoice(&buddy);
         zivo::testing::drainEvents();
@@ -48,21 +49,23 @@ protected:
         zivo::testing::drainEvents();
     }
 
+    // Both host channels record into one list of calls, in the order they came.
     void installHost() {
-        hostChannel.setMethodCallHandler(
-            [this](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
-                const Json arguments = jsonOf(call.arguments);
-                calls.push_back(call.method.toStdString() + (arguments.is_null() ? "" : " " + arguments.dump()));
-                const auto answer = answers.find(call.method.toStdString());
-                if (answer != answers.end() && answer->second == Answer::NotImplemented) {
-                    result->notImplemented();
-                } else if (answer != answers.end() && answer->second == Answer::Error) {
-                    result->error(QStringLiteral("error"), QStringLiteral("refused"));
-                } else {
-                    const auto value = values.find(call.method.toStdString());
-                    result->success(value == values.end() ? engine::EncodableValue() : encodableOf(value->second));
-                }
-            });
+        const auto record = [this](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
+            const Json arguments = jsonOf(call.arguments);
+            calls.push_back(call.method.toStdString() + (arguments.is_null() ? "" : " " + arguments.dump()));
+            const auto answer = answers.find(call.method.toStdString());
+            if (answer != answers.end() && answer->second == Answer::NotImplemented) {
+                result->notImplemented();
+            } else if (answer != answers.end() && answer->second == Answer::Error) {
+                result->error(QStringLiteral("error"), QStringLiteral("refused"));
+            } else {
+                const auto value = values.find(call.method.toStdString());
+                result->success(value == values.end() ? engine::EncodableValue() : encodableOf(value->second));
+            }
+        };
+        hostChannel.setMethodCallHandler(record);
+        desktopControlChannel.setMethodCallHandler(record);
     }
 
     // The host sends one event and waits for the app to answer it.
@@ -107,6 +110,9 @@ protected:
     engine::BinaryMessenger messenger;
     engine::MethodChannel hostChannel{messenger.hostEnd(), QString::fromLatin1(channels::voice::kName)};
     VoiceChannelHost host{messenger.appEnd()};
+    engine::MethodChannel desktopControlChannel{messenger.hostEnd(),
+                                                QString::fromLatin1(channels::desktop_control::kName)};
+    VoiceChannelHost desktopControl{messenger.appEnd(), channels::desktop_control::kName};
     FixedClock clock{Instant(std::chrono::seconds(1'800'000'000))};
     Instant start = clock.nowInstant();
     platform::FakeTimerSource timers{platform::FakeTimerSource::Clock{

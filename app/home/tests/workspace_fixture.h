@@ -46,7 +46,7 @@ class WorkspaceFixture {
 public:
     explicit WorkspaceFixture(QUrl base) : client(std::move(base)) {
         home = std::make_unique<assistant::HomeModel>(assistant::HomeModel::Ports{
-            client, host, clock, timers, reminders.services(), preferences, world, memory, mail, world});
+            client, host, host, clock, timers, reminders.services(), preferences, world, memory, mail, world});
         voice = std::make_unique<HomeVoiceSession>(*home);
         model = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home, client, host, preferences, *voice, clock,
                                                                        timers, reminders.services(), mail, memory});

@@ -1,6 +1,7 @@
 #include "app/home/views/home_session.h"
 
 #include "app/home/views/home_workspace.h"
+#include "channels/desktop_control_channel.h"
 
 #include <QLayout>
 #include <QVBoxLayout>
@@ -8,14 +9,18 @@
 namespace zivo::home {
 
 HomeSession::HomeSession(Inputs inputs, QWidget* host, QObject* parent)
-    : QObject(parent), backend_(inputs.backendBase), host_(inputs.appMessenger), gate_(inputs.appMessenger, timers_) {
+    : QObject(parent),
+      backend_(inputs.backendBase),
+      host_(inputs.appMessenger),
+      desktopControl_(inputs.appMessenger, channels::desktop_control::kName),
+      gate_(inputs.appMessenger, timers_) {
     if (inputs.makeMail) mail_ = inputs.makeMail(backend_, clock_, timers_);
     if (!mail_) mail_ = std::make_unique<assistant::StandInMailController>();
     if (inputs.makeMemory) memory_ = inputs.makeMemory(backend_, host_, clock_, timers_);
     if (!memory_) memory_ = std::make_unique<assistant::NoMemoryController>();
-    home_ = new assistant::HomeModel(assistant::HomeModel::Ports{backend_, host_, clock_, timers_, inputs.reminders,
-                                                                 inputs.preferences, inputs.presence, *memory_, *mail_,
-                                                                 inputs.cloudVoice});
+    home_ = new assistant::HomeModel(assistant::HomeModel::Ports{backend_, host_, desktopControl_, clock_, timers_,
+                                                                 inputs.reminders, inputs.preferences, inputs.presence,
+                                                                 *memory_, *mail_, inputs.cloudVoice});
     voice_ = std::make_unique<HomeVoiceSession>(*home_);
     workspace_ = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home_, backend_, host_, inputs.preferences,
                                                                         *voice_, clock_, timers_, inputs.reminders,

@@ -77,6 +77,7 @@ public:
 private:
     assistant::BackendClient backend_;
     assistant::VoiceChannelHost host_;
+    assistant::VoiceChannelHost desktopControl_;
     SystemClock clock_;
     platform::QtTimerSource timers_;
     permissions::PermissionGate gate_;

@@ -1,6 +1,7 @@
 #include "app/tools/assistant_probe/probe_home.h"
 #include "app/tools/probe/scripted_host.h"
 
+#include "channels/desktop_control_channel.h"
 #include "channels/voice_channel.h"
 
 #include <QEventLoop>
@@ -93,6 +94,8 @@ ProbeHome::ProbeHome(const HomeOptions& options)
     : clock_(options.steppedTime ? std::make_unique<FixedClock>(clockAt(options.now)->now()) : clockAt(options.now)),
       hostChannel_(messenger_.hostEnd(), QString::fromLatin1(channels::voice::kName)),
       host_(messenger_.appEnd()),
+      desktopControlChannel_(messenger_.hostEnd(), QString::fromLatin1(channels::desktop_control::kName)),
+      desktopControl_(messenger_.appEnd(), channels::desktop_control::kName),
       client_(std::make_unique<BackendClient>(options.base)) {
     if (options.steppedTime) {
         auto* clock = static_cast<FixedClock*>(clock_.get());
@@ -107,7 +110,11 @@ ProbeHome::ProbeHome(const HomeOptions& options)
     } else {
         timers_ = std::make_unique<platform::QtTimerSource>();
     }
-    if (options.hostInstalled) zivo::probe::scriptHost(hostChannel_, options.host);
+    // One script answers both host channels.
+    if (options.hostInstalled) {
+        zivo::probe::scriptHost(hostChannel_, options.host);
+        zivo::probe::scriptHost(desktopControlChannel_, options.host);
+    }
     storeClock_ = std::make_shared<FixedClock>(clock_->now());
     reminders_ = std::make_unique<zivo::testing::InMemoryReminders>(storeClock_);
     client_->setRequestObserver([this](const QString& method, const QString& path, const std::optional<Json>& body) {
@@ -116,8 +123,9 @@ ProbeHome::ProbeHome(const HomeOptions& options)
         if (requestClock_.isValid()) request["at"] = requestClock_.elapsed();
         printJson(Json{{"request", std::move(request)}});
     });
-    model_ = std::make_unique<HomeModel>(HomeModel::Ports{*client_, host_, *clock_, *timers_, reminders_->services(),
-                                                          world_, world_, memory_, mail_, world_});
+    model_ =
+        std::make_unique<HomeModel>(HomeModel::Ports{*client_, host_, desktopControl_, *clock_, *timers_,
+                                                     reminders_->services(), world_, world_, memory_, mail_, world_});
     applyState(options.state);
     QObject::connect(model_.get(), &HomeModel::streamLine, [](const Json& line) { printJson(Json{{"stream", line}}); });
     QObject::connect(model_.get(), &HomeModel::debugLine, [](const QString& line) {

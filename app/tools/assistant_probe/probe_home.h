@@ -2,8 +2,8 @@
 
 // The home window's view state without widgets, as the probe's harness
 // commands build it: a backend at --base, the app's clock at --now, the
-// state before the run from --state, a scripted host on `zivo/voice` from
-// --host, the reminder store and scheduler in memory, and the harness lines
+// state before the run from --state, a scripted host on `zivo/voice` and
+// `zivo/desktop_control` from --host, the reminder store and scheduler in memory, and the harness lines
 // printed as things happen.
 
 #include "app/assistant/backend_client.h"
@@ -115,6 +115,8 @@ private:
     engine::BinaryMessenger messenger_;
     engine::MethodChannel hostChannel_;
     VoiceChannelHost host_;
+    engine::MethodChannel desktopControlChannel_;
+    VoiceChannelHost desktopControl_;
     std::unique_ptr<BackendClient> client_;
     std::unique_ptr<platform::TimerSource> timers_;
     platform::FakeTimerSource* steppedTimers_ = nullptr;

@@ -17,6 +17,7 @@
 #include "app/ui/zivo_theme.h"
 #include "app/window/organic_window_view.h"
 #include "app/window/window_bridge.h"
+#include "channels/desktop_control_channel.h"
 #include "channels/permissions_channel.h"
 #include "channels/voice_channel.h"
 #include "channels/window_channel.h"
@@ -204,6 +205,9 @@ int runHome(const ProbeArgs& args) {
     engine::BinaryMessenger messenger;
     engine::MethodChannel hostChannel(messenger.hostEnd(), QString::fromLatin1(channels::voice::kName));
     probe::scriptHost(hostChannel, *hostScript, probe::HostEcho::Silent);
+    engine::MethodChannel desktopControlChannel(messenger.hostEnd(),
+                                                QString::fromLatin1(channels::desktop_control::kName));
+    probe::scriptHost(desktopControlChannel, *hostScript, probe::HostEcho::Silent);
     engine::MethodChannel permissionChannel(messenger.hostEnd(), QString::fromLatin1(channels::permissions::kName));
     probe::scriptHost(permissionChannel, kGatedStatus, probe::HostEcho::Silent);
     engine::MethodChannel windowChannel(messenger.hostEnd(), QString::fromLatin1(channels::window::kName));

@@ -427,41 +427,15 @@ TEST_F(ZivoVoiceTest, ChimeFlashesAndTicksTheStatusIconOnlyOnSuccess) {
     EXPECT_EQ(chimed->sampleRate, 48000);
 }
 
-TEST_F(ZivoVoiceTest, FrontmostAppIsTheAppInFrontOrTheLastOther) {
-    apps.programs = {{ownPid, "Zivo"}, {100, "firefox"}, {200, "nautilus"}};
-    startWithEvents();
-    apps.front = ownPid;
-    EXPECT_TRUE(value("frontmostApp").isNull());
-
-    apps.activate(100);
-    apps.activate(ownPid);
-    EXPECT_EQ(value("frontmostApp"), (EncodableMap{{"name", "firefox"}, {"bundle", "firefox"}, {"frontmost", false}}));
-    apps.front = 200;
-    EXPECT_EQ(value("frontmostApp"), (EncodableMap{{"name", "nautilus"}, {"bundle", "nautilus"}, {"frontmost", true}}));
-    // Our own app in front and the last other one has quit: none.
-    apps.activate(ownPid);
-    apps.terminate(200);
-    EXPECT_TRUE(value("frontmostApp").isNull());
-    // An app whose program cannot be read still counts as another app.
-    apps.front = 300;
-    EXPECT_EQ(value("frontmostApp"), (EncodableMap{{"name", ""}, {"bundle", ""}, {"frontmost", true}}));
-}
-
 // The voice's control check is the permission service's: the opt-in in the
 // host's defaults, never a question with ZIVO_NO_PROMPT=1.
-TEST_F(ZivoVoiceTest, DesktopActionsReachTheExecutorAndControlAccessFollowsTheOptIn) {
+TEST_F(ZivoVoiceTest, ControlAccessFollowsTheOptIn) {
     QTemporaryDir config;
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     const auto restore =
         qScopeGuard([&] { oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig); });
     startWithEvents();
-    EXPECT_EQ(value("performMacAction", EncodableMap{{"kind", "teleport"}}),
-              (EncodableMap{{"success", false}, {"message", "That action isn’t supported yet."}}));
-    EXPECT_EQ(value("performMacAction", EncodableMap{{"kind", "open_folder"}, {"folder", "Desktop"}}),
-              (EncodableMap{{"success", false}, {"message", "That folder is not supported."}}));
-    EXPECT_EQ(value("performMacAction", EncodableMap{{"kind", "open_url"}, {"url", "ftp://example.org"}}),
-              (EncodableMap{{"success", false}, {"message", "Please use a normal http or https website address."}}));
     EXPECT_EQ(value("controlPermissions", EncodableMap{{"prompt", true}}),
               (EncodableMap{{"accessibility", false}, {"trusted", false}}));
     // Allowed in the checklist, the voice sees it at once.
@@ -570,8 +544,6 @@ TEST_F(ZivoVoiceTest, ArgumentsOfTheWrongKindAnswerAsTheDefaultsSay) {
                                "bluetoothState",
                                "setHUD",
                                "controlPermissions",
-                               "performMacAction",
-                               "frontmostApp",
                                "hudCaption",
                                "chime",
                                "setVoice",

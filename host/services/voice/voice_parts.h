@@ -103,14 +103,6 @@ public:
 // Makes the link; it calls `changed` after every change of its snapshot.
 using VoiceBluetoothFactory = std::function<std::unique_ptr<VoiceBluetooth>(std::function<void()> changed)>;
 
-// Carries out one action on the computer and answers the call exactly once,
-// possibly later, with `success`, `message` and, for some kinds, `app`.
-class DesktopActions {
-public:
-    virtual ~DesktopActions() = default;
-    virtual void perform(const engine::EncodableMap& action, std::function<void(engine::EncodableMap)> answer) = 0;
-};
-
 // Whether the host may control the keyboard and windows.
 class ControlAccess {
 public:

@@ -3,7 +3,6 @@
 #include "channels/channel_values.h"
 #include "channels/voice_channel.h"
 #include "channels/voice_payloads.h"
-#include "host/pure/mac_action_strings.h"
 #include "host/pure/memory_menu.h"
 #include "host/services/voice/listening_loop.h"
 #include "host/services/voice/rules/characters.h"
@@ -67,8 +66,6 @@ const ZivoVoice::Row ZivoVoice::kTable[] = {
     {method::kBluetoothState, &ZivoVoice::bluetoothState},
     {method::kSetHud, &ZivoVoice::setHUD},
     {method::kControlPermissions, &ZivoVoice::controlPermissions},
-    {method::kPerformMacAction, &ZivoVoice::performMacAction},
-    {method::kFrontmostApp, &ZivoVoice::frontmostApp},
     {method::kHudCaption, &ZivoVoice::hudCaption},
     {method::kChime, &ZivoVoice::chime},
     {method::kSetVoice, &ZivoVoice::setVoice},
@@ -98,7 +95,6 @@ ZivoVoice::ZivoVoice(engine::MessengerEnd& messenger, VoiceParts parts)
         loop_ = std::make_unique<ListeningLoop>(*this, parts_.microphone, parts_.recognizer);
         parts_.ear = loop_.get();
     }
-    watchApps();
     // The HUD reads the reply's level each frame; the service takes the source
     // back when it goes.
     if (parts_.hud) {
@@ -326,22 +322,6 @@ VoiceBluetooth* ZivoVoice::bluetooth() {
     return bluetooth_.get();
 }
 
-void ZivoVoice::watchApps() {
-    if (!parts_.apps) return;
-    const auto remember = [this] {
-        const std::optional<std::int64_t> front = parts_.apps->frontmostPid();
-        if (!front) return;
-        const std::optional<QString> identifier = parts_.apps->appIdentifier(*front);
-        if (identifier == parts_.apps->appIdentifier(parts_.ownPid)) return;
-        lastApp_ = App{*front, identifier};
-        parts_.apps->watchTermination(*front);
-    };
-    QObject::connect(parts_.apps, &panels::AppWatcher::activeAppChanged, &watching_, remember);
-    QObject::connect(parts_.apps, &panels::AppWatcher::appTerminated, &watching_, [this](std::int64_t pid) {
-        if (lastApp_ && lastApp_->pid == pid) lastApp_.reset();
-    });
-}
-
 // The channel's methods.
 
 void ZivoVoice::scanBluetooth(const EncodableValue&, Result result) {
@@ -384,42 +364,6 @@ void ZivoVoice::controlPermissions(const EncodableValue& args, Result result) {
         answer.accessibility = answer.trusted && parts_.control->probe() != QLatin1String("apiDisabled");
     }
     result->success(answer.toMap());
-}
-
-void ZivoVoice::performMacAction(const EncodableValue& args, Result result) {
-    if (!parts_.actions) {
-        result->notImplemented();
-        return;
-    }
-    // The answer may come after the call returns; it is given exactly once.
-    std::shared_ptr<engine::MethodResult> pending(result.release());
-    parts_.actions->perform(macActionStrings(args), [pending](EncodableMap answer) { pending->success(answer); });
-}
-
-void ZivoVoice::frontmostApp(const EncodableValue&, Result result) {
-    if (!parts_.apps) {
-        result->success();
-        return;
-    }
-    const std::optional<QString> own = parts_.apps->appIdentifier(parts_.ownPid);
-    const auto describe = [](const std::optional<QString>& identifier, bool front) {
-        const QString name = identifier.value_or(QString());
-        return payload::FrontmostApp{name, name, front}.toMap();
-    };
-    if (const std::optional<std::int64_t> front = parts_.apps->frontmostPid()) {
-        const std::optional<QString> identifier = parts_.apps->appIdentifier(*front);
-        if (identifier != own) {
-            lastApp_ = App{*front, identifier};
-            parts_.apps->watchTermination(*front);
-            result->success(describe(identifier, true));
-            return;
-        }
-    }
-    if (lastApp_) {
-        result->success(describe(lastApp_->identifier, false));
-        return;
-    }
-    result->success();
 }
 
 void ZivoVoice::hudCaption(const EncodableValue& args, Result result) {

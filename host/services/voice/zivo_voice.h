@@ -10,7 +10,6 @@
 #include "platform/timers/clock.h"
 #include "platform/timers/scheduler.h"
 
-#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -30,7 +29,6 @@ struct VoiceParts {
     panels::AppWatcher* apps = nullptr;
     std::int64_t ownPid = 0;
     desktop::LoginItem* loginItem = nullptr;
-    DesktopActions* actions = nullptr;
     ControlAccess* control = nullptr;
     // No permission prompt is ever shown (ZIVO_NO_PROMPT=1).
     bool noPrompt = false;
@@ -50,8 +48,8 @@ struct VoiceParts {
 
 // The host's voice service behind `zivo/voice`: one long-lived object owning
 // the voice state that the listening loop, reply speech, HUD, Bluetooth link
-// and status menu share. Every call is answered at once on the main thread
-// (performMacAction may answer later), never with an error.
+// and status menu share. Every call is answered at once on the main thread,
+// never with an error.
 class ListeningLoop;
 
 class ZivoVoice {
@@ -150,8 +148,6 @@ private:
     void bluetoothState(const engine::EncodableValue& args, Result result);
     void setHUD(const engine::EncodableValue& args, Result result);
     void controlPermissions(const engine::EncodableValue& args, Result result);
-    void performMacAction(const engine::EncodableValue& args, Result result);
-    void frontmostApp(const engine::EncodableValue& args, Result result);
     void hudCaption(const engine::EncodableValue& args, Result result);
     void chime(const engine::EncodableValue& args, Result result);
     void setVoice(const engine::EncodableValue& args, Result result);
@@ -177,7 +173,6 @@ private:
     // Hands the reply to its audio; without any, it ends on the next turn.
     void play(const std::function<void(VoiceReply&)>& start);
     VoiceBluetooth* bluetooth();
-    void watchApps();
 
     VoiceParts parts_;
     platform::Scheduler scheduler_;
@@ -185,14 +180,6 @@ private:
     std::unique_ptr<VoiceBluetooth> bluetooth_;
     std::unique_ptr<ListeningLoop> loop_;
     std::unique_ptr<platform::OneShotTimer> hideHUDTimer_;
-    // The last other app that was in front, while it runs.
-    struct App {
-        std::int64_t pid = 0;
-        std::optional<QString> identifier;
-    };
-    std::optional<App> lastApp_;
-    // Holds the app watcher's connections for the service's life.
-    QObject watching_;
 };
 
 }  // namespace zivo::host

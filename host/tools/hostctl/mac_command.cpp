@@ -1,8 +1,8 @@
-// `mac`: one performMacAction on the voice channel, as the app sends it, its
+// `mac`: one performMacAction on the desktop-control channel, as the app sends it, its
 // handler handing the action to desktop control's executor on a fake desktop
 // session or this display's X session.
 #include "app/tools/probe/probe_command.h"
-#include "channels/voice_channel.h"
+#include "channels/desktop_control_channel.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 #include "host/defaults/host_defaults.h"
@@ -10,11 +10,11 @@
 #include "host/services/desktop_control/atspi_focus_reader.h"
 #include "host/services/desktop_control/executor_kinds.h"
 #include "host/services/desktop_control/rules/workflows.h"
+#include "host/services/desktop_control/service/zivo_desktop_control.h"
 #include "host/services/desktop_control/x11_desktop_session.h"
 #include "host/services/desktop_control/x11_input_injector.h"
 #include "host/services/desktop_control/xdg_entries.h"
 #include "host/services/desktop_control/zivo_mac_actions.h"
-#include "host/services/voice/zivo_voice.h"
 #include "host/tools/hostctl/channel_call.h"
 #include "host/tools/hostctl/fake_desktop.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
@@ -23,7 +23,6 @@
 #include "platform/timers/scheduler.h"
 #include "testing/channels/encodable_json.h"
 #include "testing/desktop_control/fake_desktop_session.h"
-#include "testing/host_voice/fake_voice_parts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -199,20 +198,14 @@ int mac(const ProbeArgs& args) {
     carriers.openUrl = own;
     const ZivoMacActions actions(std::move(carriers));
     ExecutorActions executor(actions);
-    // The voice service as the host builds it, deaf and mute: only its
-    // channel handler takes part.
-    host::testing::FakeVoiceParts voiceFakes;
-    host::VoiceParts voiceParts;
-    voiceParts.clock = &clock;
-    voiceParts.timers = &timers;
-    voiceParts.actions = &executor;
-    voiceParts.ear = voiceFakes.ear();
-    voiceParts.ownPid = QCoreApplication::applicationPid();
+    // The desktop-control service as the host builds it: only its channel
+    // handler and the executor take part.
     engine::BinaryMessenger messenger;
-    const host::ZivoVoice voice(messenger.hostEnd(), std::move(voiceParts));
-    engine::MethodChannel app(messenger.appEnd(), QString::fromLatin1(channels::voice::kName));
+    const host::ZivoDesktopControl control(
+        messenger.hostEnd(), host::DesktopControlParts{&executor, nullptr, QCoreApplication::applicationPid()});
+    engine::MethodChannel app(messenger.appEnd(), QString::fromLatin1(channels::desktop_control::kName));
     const std::optional<Json> answer =
-        callAndWait(app, QString::fromLatin1(channels::voice::host_method::kPerformMacAction),
+        callAndWait(app, QString::fromLatin1(channels::desktop_control::host_method::kPerformMacAction),
                     zivo::testing::fromJson(*action), *wait, [](const engine::MethodResponse& response) {
                         return response.isSuccess() ? zivo::testing::toJson(response.value())
                                                     : Json(response.isNotImplemented() ? "notImplemented" : "error");

@@ -87,7 +87,6 @@ public:
         parts.clock = &clock_;
         parts.timers = &timers_;
         parts.loginItem = &loginItem_;
-        parts.actions = &actions_;
         parts.control = &control_;
         if (!hearing.loop) parts.ear = fakes_.ear();
         parts.reply = reply_.reply();
@@ -234,7 +233,6 @@ private:
     platform::FakeClock clock_;
     QTemporaryDir folder_;
     host::desktop::LoginItem loginItem_;
-    UnsupportedDesktopActions actions_;
     NoControlAccess control_;
     host::testing::FakeVoiceParts fakes_;
     platform::FakePcmPlayer chimePlayer_{std::make_shared<platform::FakePcmPlayer::State>()};

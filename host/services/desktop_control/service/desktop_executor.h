@@ -3,11 +3,11 @@
 #include "host/services/desktop_control/app_actions.h"
 #include "host/services/desktop_control/confirmer.h"
 #include "host/services/desktop_control/executor_kinds.h"
+#include "host/services/desktop_control/service/zivo_desktop_control.h"
 #include "host/services/desktop_control/status/status_actions.h"
 #include "host/services/desktop_control/status/status_workers.h"
 #include "host/services/desktop_control/status/system_status_readers.h"
 #include "host/services/desktop_control/zivo_mac_actions.h"
-#include "host/services/voice/voice_parts.h"
 #include "platform/launch_agent/process_runner.h"
 #include "platform/timers/clock.h"
 #include "platform/timers/scheduler.h"
@@ -22,7 +22,7 @@ public:
     bool confirm(const desktop_control::Confirmation& question) override;
 };
 
-// What the voice channel's performMacAction hands every `mac_action` to: the
+// What the desktop-control channel's performMacAction hands every `mac_action` to: the
 // executor over this display's desktop session, with the app kinds, the
 // user's workflows, folders and web pages, the status reports and controls
 // carried out here. Typing and key

@@ -1,4 +1,4 @@
-#include "host/runner/desktop_executor.h"
+#include "host/services/desktop_control/service/desktop_executor.h"
 
 #include "host/defaults/host_defaults.h"
 #include "host/front/zivo_front.h"
