@@ -104,6 +104,7 @@ void MascotRunnerModel::frame(double dt) {
         motion_.layout(stripSize_.width());
         motion_.tick(dt);
         buddy_.setStripX(motion_.x());
+        tellTravel();
         if (motion_.arrived()) {
             motion_.clearArrived();
             buddy_.arrivedHome();
@@ -358,6 +359,22 @@ void MascotRunnerModel::onActorEvent(MascotEvent event) {
                       .rotation = rotation,
                       .text = QString::fromUtf8(kNotePhrases[std::size_t(noteCount_ % 3)])});
     ++noteCount_;
+}
+
+void MascotRunnerModel::tellTravel() {
+    const bool travelling = motion_.gait() == BuddyGait::walk || motion_.gait() == BuddyGait::run;
+    if (travelling_ == travelling) return;
+    travelling_ = travelling;
+    if (travelling) {
+        log(QStringLiteral("he sets off along the strip"));
+        return;
+    }
+    const QRectF body = globalCharacterRect();
+    log(QStringLiteral("he stands still: body (%1,%2) %3x%4 in the window")
+            .arg(std::lround(body.x()))
+            .arg(std::lround(body.y()))
+            .arg(std::lround(body.width()))
+            .arg(std::lround(body.height())));
 }
 
 void MascotRunnerModel::log(const QString& line) const {

@@ -166,6 +166,8 @@ private:
     void decidePickUp(const RunnerPointer& pointer);
     void endPress(bool fromUp, QPointF velocity);
     void log(const QString& line) const;
+    // Logs when he sets off along the strip and where he comes to stand.
+    void tellTravel();
     void sendRect(const QRectF& rect);
 
     ActiveBuddy& buddy_;
@@ -187,6 +189,8 @@ private:
     bool moved_ = false;
     bool carrying_ = false;
     bool lifted_ = false;
+    // He walks or runs along the strip, as last told; none before his first frame.
+    std::optional<bool> travelling_;
     QPointF liftStart_;
     QPointF carryLocal_;
     QPointF carryWindow_;

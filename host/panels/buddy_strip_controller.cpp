@@ -121,8 +121,10 @@ void BuddyStripController::updateMousePassThrough() {
         pressHeld_ = false;
     }
     const bool hidden = !isVisible || !panel_->onScreen();
+    // While he is carried or a press on the strip is held it takes the mouse
+    // everywhere; otherwise only over him.
     std::vector<ScreenRect> clickArea;
-    if (!hidden && hitRect && !geo::isEmpty(*hitRect)) {
+    if (!hidden && !isDragging_ && !pressHeld_ && hitRect && !geo::isEmpty(*hitRect)) {
         clickArea.push_back(geo::grown(*hitRect, geo::stripHitGrowth));
     }
     panel_->setClickArea(clickArea);

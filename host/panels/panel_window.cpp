@@ -84,13 +84,11 @@ void PanelWindow::setClickArea(const std::vector<ScreenRect>& area) {
         return;
     }
     clickArea_ = std::move(rects);
-    if (ignoresMouse_) {
-        writeMouseArea();
-    }
+    writeMouseArea();
 }
 
 void PanelWindow::writeMouseArea() {
-    if (ignoresMouse_ && !clickArea_.empty()) {
+    if (!clickArea_.empty()) {
         windows_.setMouseArea(*this, clickArea_);
     } else {
         windows_.setIgnoresMouseEvents(*this, ignoresMouse_);

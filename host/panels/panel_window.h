@@ -37,9 +37,11 @@ public:
     bool ignoresMouseEvents() const { return ignoresMouse_; }
     // Written to the window system only when it changes.
     bool setIgnoresMouseEvents(bool ignore);
-    // Where the panel still takes a press while it lets the mouse through,
-    // in its own coordinates: the server hands it a press there that comes
-    // with no motion before it, before any poll of the pointer could.
+    // Where the panel takes the mouse, in its own coordinates, whether it
+    // lets the rest through or not: the server hands it a press there that
+    // comes with no motion before it, and passes one elsewhere on even
+    // before the panel has heard the pointer leave. Empty: the whole panel
+    // while it does not let the mouse through.
     void setClickArea(const std::vector<ScreenRect>& area);
 
 private:

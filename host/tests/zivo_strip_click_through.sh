@@ -107,50 +107,46 @@ wait_for 60 called setBuddyHitRect || failed "the strip never placed the buddy"
 wait_for 20 visible 'Zivo Buddy' || failed "the strip never showed"
 eval "$(xdotool getwindowgeometry --shell "$(window_of 'Zivo Buddy')")"
 [ "$Y" = 640 ] && [ "$HEIGHT" = 160 ] || failed "the strip is not along the bottom of the screen: ${WIDTH}x$HEIGHT+$X+$Y"
+strip_x="$X"
+strip_y="$Y"
 wait_for 60 logged "Zivo: the window has unfolded" || failed "the home window never unfolded"
 rest_away
 rest_away
 
-# Where the buddy stands: what the strip shows over the band below the home
-# window's outline (which ends some 100 pixels above the screen's foot),
-# its centre still over half a second (he breathes and blinks where he
-# stands) and no wider than he is (not while he speaks a line beside him).
-box=""
-standing() {
-  local a ax ay aw ah bx by bw bh
-  shot band-a
-  sleep 0.5
-  shot band
-  a="$(/usr/bin/python3 "$here/screen_colours.py" "$work/band-a.png" "$root_colour" 0 712 1280 88)"
-  box="$(/usr/bin/python3 "$here/screen_colours.py" "$work/band.png" "$root_colour" 0 712 1280 88)"
-  a="${a##*box=}"
-  box="${box##*box=}"
-  [ "$a" != none ] && [ "$box" != none ] || return 1
-  IFS=, read -r ax ay aw ah <<<"$a"
-  IFS=, read -r bx by bw bh <<<"$box"
-  [ $(((2 * ax + aw - 2 * bx - bw) ** 2 + (2 * ay + ah - 2 * by - bh) ** 2)) -le 64 ] && [ "$bw" -le 120 ]
+# Where the buddy stands, from what he last told of his travels: his body in
+# the strip window's points once he stands still. A press on him sends him
+# running to the nearer end of the band, where he waits before he walks
+# home; each check waits for him to stand at home again, where he stood
+# after his entrance.
+travel() {
+  grep -o 'he sets off along the strip\|he stands still: body ([0-9]*,[0-9]*) [0-9]*x[0-9]*' "$work/zivo.log" |
+    tail -n 1 || true
 }
+standing() { [[ "$(travel)" == "he stands still"* ]]; }
+wait_for 60 standing || failed "the buddy never came to stand on the strip after his entrance: $(travel)"
+home="$(travel)"
+at_home() { [ "$(travel)" = "$home" ]; }
 
 # One click at the far end of the band from the buddy reaches the window
-# under the strip; one press on him, made as soon as he is seen standing
-# again, reaches the strip and not that window.
+# under the strip; one press on him reaches the strip and not that window.
 check_band() {
-  local when="$1" bx by bw bh x clicks downs
-  wait_for 60 standing || failed "$when: no buddy standing alone on the band: what hides its foot was last at $box"
-  IFS=, read -r bx by bw bh <<<"$box"
+  local when="$1" bx by bw bh x y clicks downs
+  wait_for 60 at_home || failed "$when: the buddy did not stand at home again: $(travel)"
+  read -r bx by bw bh < <(sed -E 's/.*\(([0-9]+),([0-9]+)\) ([0-9]+)x([0-9]+)/\1 \2 \3 \4/' <<<"$home")
+  x=$((strip_x + bx + bw / 2))
+  y=$((strip_y + by + bh / 2))
   # The far end of the band from him.
-  if [ $((bx + bw / 2)) -gt 640 ]; then x=40; else x=1240; fi
+  local far=40
+  [ "$x" -gt 640 ] || far=1240
   clicks="$(lines '^press' "$work/clicks.log")"
-  xdotool mousemove "$x" 780 click 1
+  xdotool mousemove "$far" 780 click 1
   reached() { [ "$(lines '^press' "$work/clicks.log")" -gt "$clicks" ]; }
-  wait_for 10 reached || failed "$when: a click at ($x, 780), the buddy at $box, did not reach the window under the strip"
+  wait_for 10 reached || failed "$when: a click at ($far, 780), the buddy at ($x, $y), did not reach the window under the strip"
   clicks="$(lines '^press' "$work/clicks.log")"
-  wait_for 60 standing || failed "$when: no buddy standing alone on the band: what hides its foot was last at $box"
-  IFS=, read -r bx by bw bh <<<"$box"
   downs="$(lines 'strip mouse-down at .* onHitRect=true' "$work/zivo.log")"
-  xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
+  xdotool mousemove "$x" "$y" click 1
   took() { [ "$(lines 'strip mouse-down at .* onHitRect=true' "$work/zivo.log")" -gt "$downs" ]; }
-  wait_for 10 took || failed "$when: a press on the buddy at $box did not reach the strip"
+  wait_for 10 took || failed "$when: a press on the buddy at ($x, $y) did not reach the strip"
   [ "$(lines '^press' "$work/clicks.log")" = "$clicks" ] || failed "$when: a press on the buddy reached the window under him"
   echo "$mode: $when: a click beside the buddy reached the window under the strip, a press on him reached him"
   rest_away

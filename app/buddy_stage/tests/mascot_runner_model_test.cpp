@@ -83,6 +83,23 @@ TEST(MascotRunnerModelTest, StartsHappyAtHomeAndReportsHisBodyInWindowPoints) {
     EXPECT_EQ(f.model.emotionNow(), MascotEmotion::none) << "the happy start lasts 4 s";
 }
 
+TEST(MascotRunnerModelTest, TellsWhenHeSetsOffAndWhereHeComesToStand) {
+    // Where he stands from his first frame; tapped above the dock he runs to
+    // the nearer end, waits there, and comes home; in place he says nothing.
+    RunnerFixture f;
+    f.frames(1);
+    f.model.tap();
+    f.frames(300);
+    EXPECT_EQ(f.log, (std::vector<std::string>{
+                         "he stands still: body (780,123) 40x72 in the window",
+                         "he sets off along the strip",
+                         "he stands still: body (937,123) 40x72 in the window",
+                         "he sets off along the strip",
+                         "he stands still: body (780,123) 40x72 in the window",
+                     }));
+    EXPECT_EQ(f.rects.back(), QRectF(kRunnerHome - 20.16, 67.2 + 56, 40.32, 72));
+}
+
 TEST(MascotRunnerModelTest, ClickBurstsCallForTheirMoods) {
     struct BurstCase {
         int taps;
@@ -178,8 +195,8 @@ TEST(MascotRunnerModelTest, PickUpLiftsHimAndStopsWanderingAndReports) {
     f.frames(1);
     f.model.press(f.body(), true);
     f.model.move(f.body(0, -5));
-    ASSERT_EQ(f.log.size(), 2u);
-    EXPECT_EQ(f.log[1], "picked up after 5.0 pt at (800,154)");
+    ASSERT_EQ(f.log.size(), 3u);  // where he stands, the press, the pick-up
+    EXPECT_EQ(f.log[2], "picked up after 5.0 pt at (800,154)");
     ASSERT_EQ(f.pickUps.size(), 1u);
     EXPECT_EQ(f.pickUps[0], QPointF(800.1, 98.2 + 56));
     EXPECT_TRUE(f.model.lifted());

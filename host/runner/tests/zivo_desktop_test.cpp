@@ -126,16 +126,22 @@ TEST_F(ZivoDesktopTest, StripTakesClicksOnlyOverTheBuddyWhileNotCarried) {
     start();
     value("attachDesktopViews");
     value("setBuddyHitRect", EncodableMap{{"x", 100}, {"y", 40}, {"w", 80}, {"h", 100}});
+    const std::vector<QRect> him{QRect(94, 34, 92, 112)};
     pointer.moveTo({120, 920 + 60});
     EXPECT_FALSE(strip().panel().ignoresMouseEvents());
+    // A press beside him passes even before the strip hears the pointer leave.
+    EXPECT_EQ(windowSystem.mouseAreas[&strip().panel()], him);
     pointer.moveTo({600, 980});
     EXPECT_TRUE(strip().panel().ignoresMouseEvents());
     // A press on him with no motion before it still reaches the strip.
-    EXPECT_EQ(windowSystem.mouseAreas[&strip().panel()], std::vector<QRect>{QRect(94, 34, 92, 112)});
+    EXPECT_EQ(windowSystem.mouseAreas[&strip().panel()], him);
     value("setBuddyDragging", EncodableMap{{"dragging", true}});
     EXPECT_FALSE(strip().panel().ignoresMouseEvents());
+    EXPECT_EQ(windowSystem.mouseAreas.count(&strip().panel()), 0u);  // the whole strip
+    EXPECT_FALSE(windowSystem.ignoring[&strip().panel()]);
     value("setBuddyDragging", EncodableMap{});
     EXPECT_TRUE(strip().panel().ignoresMouseEvents());
+    EXPECT_EQ(windowSystem.mouseAreas[&strip().panel()], him);
     value("setBuddyHitRect", EncodableMap{{"x", 1}, {"y", 2}, {"w", 3}});  // incomplete: no rectangle
     EXPECT_FALSE(strip().hitRect);
 }

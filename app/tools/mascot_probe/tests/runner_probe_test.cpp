@@ -81,11 +81,13 @@ TEST(MascotProbeRunner, AClickIsLoggedTappedAndRunsHimToTheSide) {
     const RunnerRun run =
         runnerProbe({"runner", "--width", "800", "--random", "0.5"}, "frame 0.05 4\ntap\nframe 0.05 10\nprint\n");
     ASSERT_EQ(run.exitCode, 0) << run.lines.join('\n').toStdString();
-    ASSERT_EQ(run.lines.size(), 4);
-    EXPECT_TRUE(run.object(0)["log"].toString().startsWith(QStringLiteral("press on him at (")));
-    EXPECT_EQ(run.object(1)["log"].toString(), QStringLiteral("click on him: run away"));
-    EXPECT_EQ(run.object(2)["tapped"].toInt(), 1);
-    const QJsonObject print = run.object(3);
+    ASSERT_EQ(run.lines.size(), 6);
+    EXPECT_EQ(run.object(0)["log"].toString(), QStringLiteral("he stands still: body (611,67) 40x72 in the window"));
+    EXPECT_TRUE(run.object(1)["log"].toString().startsWith(QStringLiteral("press on him at (")));
+    EXPECT_EQ(run.object(2)["log"].toString(), QStringLiteral("click on him: run away"));
+    EXPECT_EQ(run.object(3)["tapped"].toInt(), 1);
+    EXPECT_EQ(run.object(4)["log"].toString(), QStringLiteral("he sets off along the strip"));
+    const QJsonObject print = run.object(5);
     EXPECT_EQ(print["actorState"].toString(), QStringLiteral("runAway"));
     EXPECT_EQ(print["emotion"].toString(), QStringLiteral("surprised"));
     EXPECT_TRUE(print["directed"].toBool());
