@@ -2,7 +2,7 @@
 
 #include "host/front/zivo_front.h"
 #include "host/runner/main_window.h"
-#include "host/runner/permission_parts.h"
+#include "host/services/permissions/desktop/permission_parts.h"
 #include "host/services/voice/bluetooth/qt_ble_central.h"
 #include "host/services/voice/bluetooth/zivo_bluetooth.h"
 

@@ -1,4 +1,4 @@
-// `turn`: one askZivo against a backend, with a scripted host on `zivo/voice`
+// `turn`: one askZivo against a backend, with a scripted host on `zivo/voice` and `zivo/desktop_control`
 // and the app's actions carried out on the reminders in memory.
 #include "app/tools/assistant_probe/probe_home.h"
 

@@ -7,7 +7,7 @@
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 #include "host/defaults/host_defaults.h"
-#include "host/runner/permission_parts.h"
+#include "host/services/permissions/desktop/permission_parts.h"
 #include "host/services/permissions/zivo_permissions.h"
 #include "host/tools/hostctl/channel_call.h"
 #include "host/tools/hostctl/hostctl_inputs.h"

@@ -1,4 +1,4 @@
-#include "host/runner/permission_parts.h"
+#include "host/services/permissions/desktop/permission_parts.h"
 
 #include "host/defaults/host_defaults.h"
 #include "host/front/zivo_front.h"
