@@ -6,12 +6,17 @@
 
 namespace zivo::ui {
 
+void setCardFill(QWidget* card, const QString& fill, int radius) {
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: %3px; }")
+                            .arg(card->objectName(), fill, QString::number(radius)));
+}
+
 SectionCard::SectionCard(const QString& title, const QIcon& icon, QWidget* trailing, const QList<QWidget*>& children,
                          QWidget* parent)
     : QFrame(parent), title_(new QLabel) {
     setObjectName(QStringLiteral("section-card"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#section-card { background: palette(base); border-radius: 22px; }"));
+    setCardFill(this, QStringLiteral("palette(base)"), 22);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 14, 18, 16);
     column->setSpacing(10);

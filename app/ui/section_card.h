@@ -9,6 +9,10 @@ class QLabel;
 
 namespace zivo::ui {
 
+// Fills `card` behind its children with a rounded card of `fill` (any style
+// sheet colour), picked by its object name, which must be a plain name.
+void setCardFill(QWidget* card, const QString& fill, int radius);
+
 // A titled card: a header row with the icon, the title (a heading for
 // assistive technology) and an optional trailing action, then the children,
 // each stretched to the card's width.

@@ -10,6 +10,9 @@ inline constexpr QRgb kAccentPurple = 0xFF7A62F0;
 inline constexpr QRgb kGreen = 0xFF26A58B;
 inline constexpr QRgb kGrey = 0xFF7F849B;
 inline constexpr QRgb kOrange = 0xFFF2994A;
+// The rooms' secondary lines and their error lines.
+inline constexpr QRgb kSoftGrey = 0xFF8A889C;
+inline constexpr QRgb kDeepOrange = 0xFFE0803A;
 inline constexpr QRgb kBrandStart = 0xFF8A72F8;
 inline constexpr QRgb kBrandMid = 0xFF5F86F0;
 inline constexpr QRgb kBrandEnd = 0xFF2CC2A3;

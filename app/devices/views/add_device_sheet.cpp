@@ -5,6 +5,8 @@
 #include "app/devices/pairing_view.h"
 #include "app/devices/qr_code.h"
 #include "app/devices/views/qr_code_view.h"
+#include "app/ui/icon_button.h"
+#include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/zivo_theme.h"
 #include "app/window/zivo_rounded_font.h"
@@ -31,15 +33,7 @@ namespace {
 constexpr QRgb kGreyText = 0xFF747D88;
 constexpr QRgb kErrorRed = 0xFFD32F2F;
 
-namespace glyph {
-constexpr char16_t kWifi = 0xe63e;
-constexpr char16_t kBluetooth = 0xe1a7;
-constexpr char16_t kBluetoothConnected = 0xe1a8;
-constexpr char16_t kBluetoothSearching = 0xe1aa;
-constexpr char16_t kUnlink = 0xe16f;
-constexpr char16_t kQr = 0xef6b;
-constexpr char16_t kCopy = 0xe14d;
-}  // namespace glyph
+namespace glyph = ui::glyph;
 
 QColor grey() {
     return QColor::fromRgba(kGreyText);
@@ -272,12 +266,9 @@ QWidget* AddDeviceSheet::bluetoothContent() {
         words->addWidget(named(ui::sheetText(view.device->subtitle, 11, QFont::Normal, grey(), 1.0, row),
                                "bluetooth-device-subtitle"));
         line->addLayout(words, 1);
-        auto* unlink = new QToolButton(row);
+        QToolButton* unlink = ui::iconButton(window::materialIconFamily(), glyph::kUnlink,
+                                             QStringLiteral("Disconnect Bluetooth"), c.primary, row);
         unlink->setObjectName(QStringLiteral("bluetooth-disconnect"));
-        unlink->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph::kUnlink, c.primary));
-        unlink->setToolTip(QStringLiteral("Disconnect Bluetooth"));
-        unlink->setAccessibleName(QStringLiteral("Disconnect Bluetooth"));
-        unlink->setAutoRaise(true);
         QObject::connect(unlink, &QToolButton::clicked, this, [this] {
             runInBackground(native(QString::fromLatin1(host::kDisconnectBluetooth), nullptr), QString());
         });

@@ -4,6 +4,7 @@
 #include "app/mail/mail_rules.h"
 #include "app/mail/views/google_logo.h"
 #include "app/mail/views/google_sign_in_button.h"
+#include "app/ui/workspace_colours.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -21,8 +22,8 @@ namespace zivo::mail {
 
 namespace {
 
-const QColor kOrange = QColor::fromRgba(0xFFE0803A);
-const QColor kGreen = QColor::fromRgba(0xFF26A58B);
+const QColor kOrange = QColor::fromRgba(ui::colour::kDeepOrange);
+const QColor kGreen = QColor::fromRgba(ui::colour::kGreen);
 // Where a project and its client ID are made.
 const QString kCloudConsole = QStringLiteral("https://console.cloud.google.com");
 

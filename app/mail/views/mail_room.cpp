@@ -6,20 +6,24 @@
 #include "app/mail/mail_settings.h"
 #include "app/mail/views/google_accounts_section.h"
 #include "app/permissions/permission_gate.h"
+#include "app/ui/chip.h"
+#include "app/ui/icon_button.h"
+#include "app/ui/room_glyphs.h"
+#include "app/ui/section_card.h"
 #include "app/ui/sheet_widgets.h"
+#include "app/ui/switch_row.h"
+#include "app/ui/time_dialog.h"
+#include "app/ui/workspace_colours.h"
 #include "app/ui/wrap_layout.h"
 #include "app/window/zivo_rounded_font.h"
 
 #include <QCheckBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,28 +31,18 @@ namespace zivo::mail {
 
 namespace {
 
-const QColor kRoomOrange = QColor::fromRgba(0xFFE0803A);
-const QColor kRoomGreen = QColor::fromRgba(0xFF26A58B);
-const QColor kPurple = QColor::fromRgba(0xFF7A62F0);
-const QColor kGrey = QColor(0x8a, 0x88, 0x9c);
+namespace glyph = ui::glyph;
+
+const QColor kRoomOrange = QColor::fromRgba(ui::colour::kDeepOrange);
+const QColor kRoomGreen = QColor::fromRgba(ui::colour::kGreen);
+const QColor kPurple = QColor::fromRgba(ui::colour::kAccentPurple);
+const QColor kGrey = QColor::fromRgba(ui::colour::kSoftGrey);
 
 // Where an own Microsoft client is registered, the address it sends the
 // browser back to, and the first IMAP server offered.
 const QString kEntraCentre = QStringLiteral("https://entra.microsoft.com");
 const QString kLoopbackRedirect = QStringLiteral("http://localhost");
 const QString kFirstImapServer = QStringLiteral("imap.mail.me.com");
-
-namespace glyph {
-constexpr char16_t kRefresh = 0xe5d5;
-constexpr char16_t kVolumeUp = 0xe050;
-constexpr char16_t kOpenInNew = 0xe89e;
-constexpr char16_t kSend = 0xe163;
-constexpr char16_t kLogin = 0xea77;
-constexpr char16_t kLock = 0xe897;
-constexpr char16_t kCheckCircle = 0xe86c;
-constexpr char16_t kError = 0xe000;
-constexpr char16_t kMarkEmailRead = 0xf18c;
-}  // namespace glyph
 
 QString family() {
     return window::materialIconFamily();
@@ -128,62 +122,12 @@ private:
     QColor colour_;
 };
 
-QToolButton* iconButton(char16_t icon, const QString& tip, const QString& name, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    if (family().isEmpty())
-        button->setText(tip);
-    else
-        button->setIcon(ui::glyphIcon(family(), icon, button->palette().color(QPalette::ButtonText), 18));
-    return button;
-}
-
 QPushButton* textButton(const QString& text, const QString& name, QWidget* parent, char16_t icon = 0) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     if (icon && !family().isEmpty())
         button->setIcon(ui::glyphIcon(family(), icon, button->palette().color(QPalette::ButtonText), 16));
     return button;
-}
-
-// A switch's title: wraps in a narrow room, and a click on it flips the switch.
-class SwitchTitle final : public QLabel {
-public:
-    SwitchTitle(const QString& text, QCheckBox* box, QWidget* parent) : QLabel(parent), box_(box) {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setText(text);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent*) override {
-        if (box_->isEnabled()) box_->click();
-    }
-
-private:
-    QCheckBox* box_;
-};
-
-// A switch with its line below it.
-QCheckBox* switchRow(const QString& title, const QString& line, bool on, const QString& name, QVBoxLayout* column,
-                     QWidget* parent) {
-    auto* row = new QHBoxLayout;
-    auto* box = new QCheckBox(parent);
-    box->setObjectName(name);
-    box->setChecked(on);
-    box->setAccessibleName(title);
-    row->addWidget(box, 0, Qt::AlignTop);
-    row->addWidget(new SwitchTitle(title, box, parent), 1);
-    column->addLayout(row);
-    if (!line.isEmpty()) {
-        QLabel* below = plain(line, parent, kGrey);
-        below->setContentsMargins(24, 0, 0, 0);
-        column->addWidget(below);
-    }
-    return box;
 }
 
 // A collapsed block: its title as a toggle, its subtitle, then its content
@@ -242,21 +186,6 @@ QWidget* freshColumn(QVBoxLayout** layout) {
     return part;
 }
 
-std::optional<QTime> askTimeInDialog(QWidget* over, QTime current) {
-    QDialog dialog(over);
-    dialog.setWindowTitle(QStringLiteral("Briefing time"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* edit = new QTimeEdit(current, &dialog);
-    edit->setDisplayFormat(QStringLiteral("HH:mm"));
-    layout->addWidget(edit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return edit->time();
-}
-
 // One changed setting, built outside a coroutine.
 Json change(const char* key, Json value) {
     Json out = Json::object();
@@ -275,12 +204,10 @@ MailRoom::MailRoom(Inputs inputs, QWidget* parent)
       onMessage_(std::move(inputs.onMessage)) {
     setObjectName(QStringLiteral("mail-room"));
     // A chosen chip and a switch that is on show the accent colour.
-    setStyleSheet(QStringLiteral(
-        "QPushButton[chip=\"true\"]:checked { background: #7A62F0; color: white; border-color: #7A62F0; }"
-        "QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid #8a889c; border-radius: 4px; }"
-        "QCheckBox::indicator:checked { background: #7A62F0; border-color: #7A62F0; }"
-        "QFrame[tile=\"true\"] { background: rgba(127, 127, 170, 0.13); border-radius: 10px; }"));
-    askTime_ = [this](QTime current) { return askTimeInDialog(this, current); };
+    setStyleSheet(
+        ui::chipStyle() + ui::switchRowStyle() +
+        QStringLiteral("QFrame[tile=\"true\"] { background: rgba(127, 127, 170, 0.13); border-radius: 10px; }"));
+    askTime_ = [this](QTime current) { return ui::askTimeInDialog(this, QStringLiteral("Briefing time"), current); };
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -430,11 +357,8 @@ void MailRoom::buildConnected(QVBoxLayout* column) {
     column->addWidget(heading(QStringLiteral("Important (") + QString::number(important.size()) + u')', parent));
     if (several) {
         auto* chips = new ui::WrapLayout(nullptr, 6);
-        auto* all = new QPushButton(QStringLiteral("All"), parent);
+        QPushButton* all = ui::chip(QStringLiteral("All"), !filter_, parent);
         all->setObjectName(QStringLiteral("mail-filter-all"));
-        all->setCheckable(true);
-        all->setProperty("chip", true);
-        all->setChecked(!filter_);
         connect(all, &QPushButton::clicked, this, [this] {
             filter_.reset();
             redraw();
@@ -443,11 +367,8 @@ void MailRoom::buildConnected(QVBoxLayout* column) {
         for (const Json& source : sources) {
             const QString id = json::memberText(source, "id");
             const QString label = accountLabel(accounts, id);
-            auto* chip = new QPushButton(parent);
+            QPushButton* chip = ui::chip(QString(), filter_ == id, parent);
             chip->setObjectName(QStringLiteral("mail-filter-") + id);
-            chip->setCheckable(true);
-            chip->setProperty("chip", true);
-            chip->setChecked(filter_ == id);
             chip->setText(chip->fontMetrics().elidedText(label.simplified(), Qt::ElideRight, 150));
             chip->setAccessibleName(label);
             chip->setToolTip(accountTip(accounts, id));
@@ -531,13 +452,14 @@ QWidget* MailRoom::mailTile(const Json& mail, const Json& accounts, bool dots) {
     auto* actions = new ui::WrapLayout(nullptr, 6);
     text->addLayout(actions);
 
-    QToolButton* read =
-        iconButton(glyph::kVolumeUp, QStringLiteral("Read it to me"), QStringLiteral("mail-read-") + key, tile);
+    QToolButton* read = ui::iconButton(family(), glyph::kVolumeUp, QStringLiteral("Read it to me"), {}, tile);
+    read->setObjectName(QStringLiteral("mail-read-") + key);
     connect(read, &QToolButton::clicked, this, [this, key] {
         if (onRead_) onRead_(key);
     });
     actions->addWidget(read);
-    QToolButton* open = iconButton(glyph::kOpenInNew, QStringLiteral("Open"), QStringLiteral("mail-open-") + key, tile);
+    QToolButton* open = ui::iconButton(family(), glyph::kOpenInNew, QStringLiteral("Open"), {}, tile);
+    open->setObjectName(QStringLiteral("mail-open-") + key);
     connect(open, &QToolButton::clicked, this, [this, key] {
         // What the host could not open is no news here: the controller keeps
         // the desktop mail program's error line.
@@ -563,8 +485,7 @@ QWidget* MailRoom::mailTile(const Json& mail, const Json& accounts, bool dots) {
 QWidget* MailRoom::draftCard(const Json& draft) {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("mail-draft"));
-    card->setStyleSheet(
-        QStringLiteral("QFrame#mail-draft { background: rgba(122, 98, 240, 0.13); border-radius: 12px; }"));
+    ui::setCardFill(card, QStringLiteral("rgba(122, 98, 240, 0.13)"), 12);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(6);
@@ -627,10 +548,10 @@ void MailRoom::buildDesktopMail(QVBoxLayout* column) {
     }
     const bool on = controller_.desktopMailEnabled();
     QCheckBox* desktopMail =
-        switchRow(QStringLiteral("Desktop mail · works now"),
-                  QStringLiteral("Reads every account in your desktop mail program: Gmail, Outlook, "
-                                 "iCloud, Exchange…"),
-                  on, QStringLiteral("mail-apple"), column, parent);
+        ui::switchRow(QStringLiteral("Desktop mail · works now"),
+                      QStringLiteral("Reads every account in your desktop mail program: Gmail, Outlook, "
+                                     "iCloud, Exchange…"),
+                      on, QStringLiteral("mail-apple"), column, parent);
     desktopMail->setEnabled(!busy_);
     connect(desktopMail, &QCheckBox::toggled, this,
             [this](bool now) { run([this, now] { return controller_.setDesktopMail(now); }, std::nullopt); });
@@ -664,9 +585,9 @@ void MailRoom::buildDesktopMail(QVBoxLayout* column) {
         row->addWidget(button);
     }
     column->addLayout(row);
-    QCheckBox* launch = switchRow(QStringLiteral("Start desktop mail in the background when needed"), {},
-                                  json::memberIsTrue(controller_.settings(), "apple_launch"),
-                                  QStringLiteral("mail-apple-launch"), column, parent);
+    QCheckBox* launch = ui::switchRow(QStringLiteral("Start desktop mail in the background when needed"), {},
+                                      json::memberIsTrue(controller_.settings(), "apple_launch"),
+                                      QStringLiteral("mail-apple-launch"), column, parent);
     connect(launch, &QCheckBox::toggled, this, [this](bool now) { save(change("apple_launch", now)); });
     if (const auto error = controller_.desktopMailError())
         column->addWidget(plain(*error, parent, kRoomOrange, QStringLiteral("mail-apple-error")));
@@ -818,7 +739,7 @@ void MailRoom::buildSettings(QVBoxLayout* column) {
     const Json state = controller_.state();
     const Json settings = controller_.settings();
     const Json& privacy = json::member(state, "privacy");
-    QCheckBox* ai = switchRow(
+    QCheckBox* ai = ui::switchRow(
         QStringLiteral("Use AI to sort mail"),
         privacy.is_string() ? json::toQString(privacy)
                             : QStringLiteral("Zivo sends the sender, subject and first lines of new mail to OpenAI "
@@ -836,11 +757,8 @@ void MailRoom::buildSettings(QVBoxLayout* column) {
         row->addWidget(label);
         for (const int* choice = begin; choice != end; ++choice) {
             const int value = *choice;
-            auto* chip = new QPushButton(QString::number(value) + unit, parent);
+            QPushButton* chip = ui::chip(QString::number(value) + unit, value == current, parent);
             chip->setObjectName(prefix + QString::number(value));
-            chip->setCheckable(true);
-            chip->setProperty("chip", true);
-            chip->setChecked(value == current);
             connect(chip, &QPushButton::clicked, this, [this, key, value] { save(change(key, value)); });
             row->addWidget(chip);
         }
@@ -853,18 +771,18 @@ void MailRoom::buildSettings(QVBoxLayout* column) {
             QStringLiteral("mail-poll-"));
 
     QCheckBox* notify =
-        switchRow(QStringLiteral("Buddy tells me about important mail"),
-                  QStringLiteral("Never during quiet hours. Mute keeps him silent."),
-                  json::member(settings, "notify") != Json(false), QStringLiteral("mail-notify"), column, parent);
+        ui::switchRow(QStringLiteral("Buddy tells me about important mail"),
+                      QStringLiteral("Never during quiet hours. Mute keeps him silent."),
+                      json::member(settings, "notify") != Json(false), QStringLiteral("mail-notify"), column, parent);
     connect(notify, &QCheckBox::toggled, this, [this](bool now) { save(change("notify", now)); });
 
     const Json& timeValue = json::member(settings, "briefing_time");
     const QString time = timeValue.is_string() ? json::toQString(timeValue) : QStringLiteral("08:30");
     auto* briefingRow = new QHBoxLayout;
     auto* briefingColumn = new QVBoxLayout;
-    QCheckBox* briefing =
-        switchRow(QStringLiteral("Morning mail briefing"), QStringLiteral("Zivo sums up your mail at ") + time + u'.',
-                  json::memberIsTrue(settings, "briefing"), QStringLiteral("mail-briefing"), briefingColumn, parent);
+    QCheckBox* briefing = ui::switchRow(
+        QStringLiteral("Morning mail briefing"), QStringLiteral("Zivo sums up your mail at ") + time + u'.',
+        json::memberIsTrue(settings, "briefing"), QStringLiteral("mail-briefing"), briefingColumn, parent);
     connect(briefing, &QCheckBox::toggled, this, [this](bool now) { save(change("briefing", now)); });
     briefingRow->addLayout(briefingColumn, 1);
     QPushButton* pick = textButton(QStringLiteral("Time"), QStringLiteral("mail-briefing-time"), parent);

@@ -3,7 +3,10 @@
 #include "app/base/background_task.h"
 #include "app/permissions/permission_gate.h"
 #include "app/permissions/permission_rows.h"
+#include "app/ui/room_glyphs.h"
+#include "app/ui/section_card.h"
 #include "app/ui/sheet_widgets.h"
+#include "app/ui/workspace_colours.h"
 #include "app/ui/zivo_theme.h"
 #include "app/window/zivo_rounded_font.h"
 
@@ -18,22 +21,7 @@ namespace zivo::permissions {
 
 namespace {
 
-constexpr QRgb kAllowedGreen = 0xFF2CC2A3;
-
-namespace glyph {
-constexpr char16_t kMic = 0xe029;
-constexpr char16_t kSpeakingHead = 0xe91f;
-constexpr char16_t kAccessibility = 0xe84e;
-constexpr char16_t kBell = 0xe7f4;
-constexpr char16_t kRobot = 0xf06c;
-constexpr char16_t kEnvelope = 0xe158;
-constexpr char16_t kCheckCircle = 0xe86c;
-constexpr char16_t kRestart = 0xf053;
-constexpr char16_t kWrench = 0xe869;
-constexpr char16_t kBack = 0xe5c4;
-constexpr char16_t kCheck = 0xe5ca;
-constexpr char16_t kMoveFile = 0xe675;
-}  // namespace glyph
+namespace glyph = ui::glyph;
 
 char16_t glyphOf(ZivoPermission permission) {
     switch (permission) {
@@ -122,9 +110,7 @@ void PermissionsPanel::rebuild() {
         banner->setObjectName(QStringLiteral("permissions-move-banner"));
         QColor fill = c.tertiary;
         fill.setAlphaF(0.7f * 0.35f);
-        banner->setAttribute(Qt::WA_StyledBackground);
-        banner->setStyleSheet(QStringLiteral("#permissions-move-banner { background: %1; border-radius: 14px; }")
-                                  .arg(fill.name(QColor::HexArgb)));
+        ui::setCardFill(banner, fill.name(QColor::HexArgb), 14);
         auto* row = new QHBoxLayout(banner);
         row->setContentsMargins(12, 10, 12, 10);
         row->addWidget(ui::glyphLabel(window::materialIconFamily(), glyph::kMoveFile, c.tertiary, 20, banner));
@@ -236,8 +222,8 @@ QWidget* PermissionsPanel::rowWidget(int index) {
         none->setObjectName(rowKey(row));
         cellRow->addWidget(none);
     } else if (row.action == RowAction::granted) {
-        auto* ok = ui::glyphLabel(window::materialIconFamily(), glyph::kCheckCircle, QColor::fromRgba(kAllowedGreen),
-                                  24, cell);
+        auto* ok = ui::glyphLabel(window::materialIconFamily(), glyph::kCheckCircle,
+                                  QColor::fromRgba(ui::colour::kBrandEnd), 24, cell);
         ok->setObjectName(rowKey(row));
         ok->setAccessibleName(QStringLiteral("Allowed"));
         cellRow->addWidget(ok);
