@@ -3,17 +3,19 @@
 namespace zivo::ui {
 
 // The icon font's glyphs the rooms show (the font's own code points), one
-// name for each picture whichever room shows it.
+// name for each picture whichever room shows it (the workspace's `home::icon`
+// name, where it names the same glyph).
 namespace glyph {
 inline constexpr char16_t kAccessibility = 0xe84e;
 inline constexpr char16_t kAlarm = 0xe855;
-inline constexpr char16_t kBack = 0xe5c4;
+inline constexpr char16_t kArrowBack = 0xe5c4;
+inline constexpr char16_t kAutoAwesome = 0xe65f;
+inline constexpr char16_t kAutoStories = 0xe666;
 inline constexpr char16_t kBell = 0xe7f4;
 inline constexpr char16_t kBellRinging = 0xe7f7;
 inline constexpr char16_t kBluetooth = 0xe1a7;
 inline constexpr char16_t kBluetoothConnected = 0xe1a8;
 inline constexpr char16_t kBluetoothSearching = 0xe1aa;
-inline constexpr char16_t kBook = 0xe666;
 inline constexpr char16_t kBulb = 0xe0f0;
 inline constexpr char16_t kCake = 0xe7e9;
 inline constexpr char16_t kCalendar = 0xe935;
@@ -27,8 +29,7 @@ inline constexpr char16_t kClock = 0xe8b5;
 inline constexpr char16_t kClose = 0xe5cd;
 inline constexpr char16_t kCloud = 0xe2bd;
 inline constexpr char16_t kCopy = 0xe14d;
-inline constexpr char16_t kDelete = 0xe92e;
-inline constexpr char16_t kEnvelope = 0xe158;
+inline constexpr char16_t kDeleteOutline = 0xe92e;
 inline constexpr char16_t kError = 0xe000;
 inline constexpr char16_t kEvent = 0xe878;
 inline constexpr char16_t kFace = 0xe87c;
@@ -36,12 +37,14 @@ inline constexpr char16_t kGavel = 0xe90e;
 inline constexpr char16_t kHandshake = 0xebcb;
 inline constexpr char16_t kHearing = 0xe023;
 inline constexpr char16_t kInfo = 0xe88e;
+inline constexpr char16_t kLinkOff = 0xe16f;
 inline constexpr char16_t kLock = 0xe897;
 inline constexpr char16_t kLogin = 0xea77;
+inline constexpr char16_t kMail = 0xe158;
 inline constexpr char16_t kMarkEmailRead = 0xf18c;
 inline constexpr char16_t kMic = 0xe029;
-inline constexpr char16_t kMovie = 0xe02c;
 inline constexpr char16_t kMoveFile = 0xe675;
+inline constexpr char16_t kMovie = 0xe02c;
 inline constexpr char16_t kNotDone = 0xe92d;
 inline constexpr char16_t kOpenInNew = 0xe89e;
 inline constexpr char16_t kPause = 0xe034;
@@ -49,16 +52,14 @@ inline constexpr char16_t kPerson = 0xe7fd;
 inline constexpr char16_t kPlay = 0xe037;
 inline constexpr char16_t kQr = 0xef6b;
 inline constexpr char16_t kRecord = 0xe837;
+inline constexpr char16_t kRecordVoiceOver = 0xe91f;
 inline constexpr char16_t kRefresh = 0xe5d5;
 inline constexpr char16_t kRestart = 0xf053;
 inline constexpr char16_t kRobot = 0xf06c;
 inline constexpr char16_t kRun = 0xe566;
 inline constexpr char16_t kSearch = 0xe8b6;
 inline constexpr char16_t kSend = 0xe163;
-inline constexpr char16_t kSparkle = 0xe65f;
-inline constexpr char16_t kSpeakingHead = 0xe91f;
 inline constexpr char16_t kStyle = 0xe41d;
-inline constexpr char16_t kUnlink = 0xe16f;
 inline constexpr char16_t kVolumeUp = 0xe050;
 inline constexpr char16_t kWifi = 0xe63e;
 inline constexpr char16_t kWrench = 0xe869;

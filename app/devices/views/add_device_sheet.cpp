@@ -266,7 +266,7 @@ QWidget* AddDeviceSheet::bluetoothContent() {
         words->addWidget(named(ui::sheetText(view.device->subtitle, 11, QFont::Normal, grey(), 1.0, row),
                                "bluetooth-device-subtitle"));
         line->addLayout(words, 1);
-        QToolButton* unlink = ui::iconButton(window::materialIconFamily(), glyph::kUnlink,
+        QToolButton* unlink = ui::iconButton(window::materialIconFamily(), glyph::kLinkOff,
                                              QStringLiteral("Disconnect Bluetooth"), c.primary, row);
         unlink->setObjectName(QStringLiteral("bluetooth-disconnect"));
         QObject::connect(unlink, &QToolButton::clicked, this, [this] {

@@ -28,7 +28,7 @@ char16_t glyphOf(ZivoPermission permission) {
         case ZivoPermission::microphone:
             return glyph::kMic;
         case ZivoPermission::speech:
-            return glyph::kSpeakingHead;
+            return glyph::kRecordVoiceOver;
         case ZivoPermission::accessibility:
             return glyph::kAccessibility;
         case ZivoPermission::notifications:
@@ -36,7 +36,7 @@ char16_t glyphOf(ZivoPermission permission) {
         case ZivoPermission::automation:
             return glyph::kRobot;
         case ZivoPermission::mail:
-            return glyph::kEnvelope;
+            return glyph::kMail;
     }
     return glyph::kCheck;
 }
@@ -147,7 +147,7 @@ void PermissionsPanel::rebuild() {
     auto* bar = new QHBoxLayout;
     auto* back = ui::sheetButton(QStringLiteral("Back"), ui::ButtonKind::text, content_);
     back->setObjectName(QStringLiteral("permissions-skip"));
-    back->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph::kBack, c.primary));
+    back->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph::kArrowBack, c.primary));
     QObject::connect(back, &QPushButton::clicked, this, [this] { skip_(); });
     bar->addWidget(back);
     if (!heading.allSet) {
