@@ -45,9 +45,12 @@ protected:
     void SetUp() override {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         ASSERT_FALSE(xvfb.isEmpty()) << "needs Xvfb: run scripts/install-deps";
-        server_.process.start(
-            xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                   QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        // Without -noreset the server resets each time its last client leaves,
+        // and a client connecting meanwhile (the window manager, while the
+        // test's own short connections come and go) is turned away.
+        server_.process.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                     QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                     QStringLiteral("tcp"), QStringLiteral("-noreset")});
         ASSERT_TRUE(zivo::testing::waitUntil([&] { return server_.process.canReadLine(); }, 10s));
         display_ = QStringLiteral(":") + QString::fromLatin1(server_.process.readLine().trimmed());
 
@@ -68,17 +71,10 @@ protected:
             ASSERT_FALSE(openbox.isEmpty()) << "needs openbox: run scripts/install-deps";
             manager_.process.setProcessEnvironment(env);
             manager_.process.setProcessChannelMode(QProcess::MergedChannels);
-            // On a busy machine the window manager sometimes fails to reach a
-            // server that has only just said it is ready: start it again.
+            manager_.process.start(openbox, {QStringLiteral("--sm-disable")});
             ASSERT_TRUE(zivo::testing::waitUntil(
-                [&] {
-                    if (manager_.process.state() == QProcess::NotRunning) {
-                        manager_.process.start(openbox, {QStringLiteral("--sm-disable")});
-                    }
-                    return managed();
-                },
-                30s))
-                << manager_.process.readAll().toStdString();
+                [&] { return managed() || manager_.process.state() == QProcess::NotRunning; }, 30s));
+            ASSERT_TRUE(managed()) << manager_.process.readAll().toStdString();
         }
         target_.process.setProcessEnvironment(env);
         target_.process.start(targetCommand(), targetArguments());
