@@ -89,6 +89,26 @@ int freeLoopbackPort() {
     return port;
 }
 
+PortReservation::PortReservation() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    if (fd_ < 0) throw std::runtime_error("socket failed");
+    const int yes = 1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(fd_);
+        throw std::runtime_error("cannot reserve a port");
+    }
+    port_ = ntohs(address.sin_port);
+}
+
+PortReservation::~PortReservation() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
 std::filesystem::path defaultBackendBinary() {
 #ifdef ZIVO_BACKEND_BINARY
     return ZIVO_BACKEND_BINARY;
@@ -101,21 +121,9 @@ std::filesystem::path defaultBackendBinary() {
 BackendProcess::BackendProcess() : BackendProcess(Options{}) {}
 
 BackendProcess::BackendProcess(Options options) {
-    // A free port is only free until someone takes it: a test running beside
-    // this one may bind it between our look and the backend's bind, so a port
-    // we chose is chosen again when the backend finds it taken.
-    constexpr int kAttempts = 5;
-    for (int attempt = 1;; ++attempt) {
-        start(options);
-        if (!options.waitUntilReady || waitUntilReady()) return;
-        const std::string details = standardError();
-        stop();
-        const bool portTaken = details.find("already running on") != std::string::npos;
-        if (options.port != 0 || !portTaken || attempt == kAttempts)
-            throw std::runtime_error("zivo-backend did not become ready: " + details);
-        std::error_code ignored;
-        std::filesystem::remove_all(workDir_, ignored);
-    }
+    start(options);
+    if (options.waitUntilReady && !waitUntilReady())
+        throw std::runtime_error("zivo-backend did not become ready: " + standardError());
 }
 
 BackendProcess::~BackendProcess() {
@@ -125,10 +133,10 @@ BackendProcess::~BackendProcess() {
 }
 
 void BackendProcess::start(const Options& options) {
-    exitStatus_.reset();
     workDir_ = makeTemporaryFolder("zivo-backend-test");
     dataDir_ = options.dataDir.empty() ? workDir_ / "data" : options.dataDir;
-    port_ = options.port != 0 ? options.port : freeLoopbackPort();
+    if (options.port == 0) reservation_.emplace();
+    port_ = options.port != 0 ? options.port : reservation_->port();
 
     std::map<std::string, std::string> env;
     for (char** entry = environ; *entry != nullptr; ++entry) {

@@ -29,6 +29,24 @@ struct HttpAnswer {
 // A port on 127.0.0.1 that was free a moment ago.
 int freeLoopbackPort();
 
+// A port on 127.0.0.1 held for a program this process starts: the socket is
+// bound with SO_REUSEADDR and never listens, so the system hands the port to
+// no one else asking for a free one, while a program that binds it with
+// SO_REUSEADDR and listens on it (as zivo-backend does) still can.
+class PortReservation {
+public:
+    PortReservation();
+    ~PortReservation();
+    PortReservation(const PortReservation&) = delete;
+    PortReservation& operator=(const PortReservation&) = delete;
+
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
 // The zivo-backend built alongside the tests.
 std::filesystem::path defaultBackendBinary();
 
@@ -41,7 +59,7 @@ public:
     struct Options {
         std::filesystem::path binary = defaultBackendBinary();
         std::filesystem::path dataDir;  // empty: a new folder "data" in the work folder
-        int port = 0;                   // 0: a free port
+        int port = 0;                   // 0: a free port, held for this backend
         std::vector<std::pair<std::string, std::string>> environment;
         bool waitUntilReady = true;
     };
@@ -80,6 +98,8 @@ public:
 private:
     void start(const Options& options);
 
+    // Held for the backend's whole life when it was given no port.
+    std::optional<PortReservation> reservation_;
     std::filesystem::path workDir_;
     std::filesystem::path dataDir_;
     int port_ = 0;
