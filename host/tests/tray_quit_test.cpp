@@ -167,9 +167,11 @@ TEST(ZivoTray, TheStatusItemAppearsAndQuitEndsZivoWithStatusZero) {
     ASSERT_FALSE(xvfb.isEmpty() || trayHost.isEmpty()) << "needs Xvfb and trayer: run scripts/install-deps";
     QTemporaryDir dir;
     Started server;
-    server.process.start(
-        xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-               QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    // -noreset: a client connecting while the server resets after its last
+    // one left would be turned away.
+    server.process.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                QStringLiteral("tcp"), QStringLiteral("-noreset")});
     ASSERT_TRUE(zivo::testing::waitUntil([&] { return server.process.canReadLine(); }, 10s));
     const QString display = QStringLiteral(":") + QString::fromLatin1(server.process.readLine().trimmed());
 

@@ -41,7 +41,9 @@ protected:
         ASSERT_GE(server_, 0);
         if (server_ == 0) {
             ::dup2(fds[1], 3);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            // -noreset: a client connecting while the server resets after its
+            // last one left would be turned away.
+            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
                      static_cast<char*>(nullptr));
             std::_Exit(127);
         }
