@@ -27,13 +27,31 @@
 work="$(mktemp -d)"
 pids=()
 leave_virtual_desktop() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local status=$? i pid hung=""
+  # The last started ends first, each before what it runs on (Zivo before
+  # its window manager and X server), as a user's session ends; one that
+  # does not end on the terminate signal is named and made to.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    pid="${pids[i]}"
+    kill "$pid" 2>/dev/null || continue
+    local until=$((SECONDS + 20))
+    while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$until" ]; do sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then
+      hung="$hung $pid ($(tr '\0' ' ' 2>/dev/null </proc/"$pid"/cmdline | cut -c1-80))"
+      kill -KILL "$pid" 2>/dev/null || true
+    fi
+  done
   # What the session bus started on the program's behalf (the accessibility
   # bus's own daemon) outlives the bus and would hold the test's output open;
   # it lives by this run's folders.
   pkill -f -- "$work/" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
+  if [ -n "$hung" ]; then
+    echo "did not end within 20 s of the terminate signal:$hung" >&2
+    exit 1
+  fi
+  exit "$status"
 }
 trap leave_virtual_desktop EXIT
 
