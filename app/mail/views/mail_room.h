@@ -2,8 +2,8 @@
 
 #include "app/base/clock.h"
 #include "app/mail/mail_controller.h"
+#include "app/mail/views/mail_room_parts.h"
 
-#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QTime>
 #include <QWidget>
@@ -11,10 +11,6 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
 class QVBoxLayout;
 
 namespace zivo::permissions {
@@ -23,15 +19,17 @@ class PermissionGate;
 
 namespace zivo::mail {
 
-class GoogleAccountsSection;
+class ImapCard;
+class OutlookCard;
 
 // The main window's Mail room: what came in that matters and why, the reply
 // draft waiting for the user's OK, the hidden promotions, every way to
-// connect mail, the connected accounts and the mail settings. It redraws
-// whenever the controller or the permission gate changes and keeps nothing
-// of its own beyond its form fields, one outcome line, a busy flag and an
-// account filter. Mail is sent only from the draft the user sees here.
-// All of it scrolls as one column.
+// connect mail, the connected accounts and the mail settings, each a part of
+// its own that the room composes. It redraws whenever the controller or the
+// permission gate changes and keeps nothing of its own beyond one outcome
+// line, a busy flag, an account filter and whether the promotions are open;
+// the Outlook and IMAP cards keep their form fields. Mail is sent only from
+// the draft the user sees here. All of it scrolls as one column.
 class MailRoom final : public QWidget {
 public:
     struct Inputs {
@@ -57,22 +55,11 @@ public:
     const std::optional<QString>& filter() const { return filter_; }
 
 private:
-    using Action = std::function<QCoro::Task<std::optional<QString>>()>;
     // Starts an action that answers a sentence or none: busy meanwhile, then
     // its sentence (or `done`) as the outcome line.
-    void run(Action action, std::optional<QString> done);
+    void run(MailAction action, std::optional<QString> done);
     void redraw();
     void buildTop(QVBoxLayout* column);
-    void buildConnected(QVBoxLayout* column);
-    QWidget* mailTile(const Json& mail, const Json& accounts, bool dots);
-    QWidget* draftCard(const Json& draft);
-    void buildDesktopMail(QVBoxLayout* column);
-    void buildAccountRows(QVBoxLayout* column);
-    void buildSettings(QVBoxLayout* column);
-    QWidget* buildOutlook();
-    QWidget* buildImap();
-    void refreshOutlook();
-    void save(Json change);
     void showOutcome(QString text);
     void message(const QString& text);
 
@@ -83,6 +70,8 @@ private:
     std::function<void(QString)> onMessage_;
     TimeAsker askTime_;
 
+    // What the parts may ask of the room.
+    MailRoomCalls calls_;
     // Redrawn on every change.
     QVBoxLayout* topSlot_;
     QVBoxLayout* desktopMailSlot_;
@@ -90,17 +79,8 @@ private:
     QVBoxLayout* settingsSlot_;
     QPointer<QWidget> top_, desktopMail_, accountRows_, settings_;
     // Kept across redraws: they hold what the user typed or opened.
-    GoogleAccountsSection* gmail_;
-    QLabel* outlookSubtitle_;
-    QLabel* outlookHint_;
-    QLineEdit* microsoftIdField_;
-    QPushButton* outlookSave_;
-    QPushButton* outlookSignIn_;
-    QLineEdit* serverField_;
-    QLineEdit* portField_;
-    QLineEdit* emailField_;
-    QLineEdit* passwordField_;
-    QPushButton* imapConnect_;
+    OutlookCard* outlook_;
+    ImapCard* imap_;
     bool hiddenOpen_ = false;
 
     std::optional<QString> outcome_;

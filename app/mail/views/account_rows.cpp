@@ -1,0 +1,52 @@
+#include "app/mail/views/account_rows.h"
+
+#include "app/base/background_task.h"
+#include "app/mail/mail_controller.h"
+#include "app/mail/views/mail_room_parts.h"
+#include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zivo::mail {
+
+namespace glyph = ui::glyph;
+
+AccountRows::AccountRows(MailController& controller, std::function<void(QString)> showOutcome) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    for (const Json& account : controller.accounts()) {
+        const QString kind = json::memberText(account, "kind");
+        if (kind == u"apple" || kind == u"gmail") continue;
+        const QString id = json::memberText(account, "id");
+        const bool error = json::member(account, "status") == Json("error");
+        auto* row = new QHBoxLayout;
+        if (!iconFamily().isEmpty())
+            row->addWidget(ui::glyphLabel(iconFamily(), error ? glyph::kError : glyph::kMarkEmailRead,
+                                          error ? kRoomOrange : kRoomGreen, 18, this),
+                           0, Qt::AlignTop);
+        auto* text = new QVBoxLayout;
+        text->setSpacing(0);
+        text->addWidget(new OneLine(json::memberText(account, "email"), this));
+        text->addWidget(
+            plain(error ? json::memberText(account, "error") : kind.toUpper(), this, error ? kRoomOrange : kRoomGrey));
+        row->addLayout(text, 1);
+        QPushButton* disconnect =
+            textButton(QStringLiteral("Disconnect"), QStringLiteral("mail-disconnect-") + id, this);
+        connect(disconnect, &QPushButton::clicked, this, [&controller, id, showOutcome] {
+            runInBackground(
+                [](std::function<void(QString)> show, MailController& mail, QString accountId) -> QCoro::Task<void> {
+                    const QString said = co_await mail.removeAccount(accountId);
+                    show(said);
+                }(showOutcome, controller, id),
+                QStringLiteral("mail disconnect"));
+        });
+        row->addWidget(disconnect, 0, Qt::AlignTop);
+        column->addLayout(row);
+    }
+}
+
+}  // namespace zivo::mail

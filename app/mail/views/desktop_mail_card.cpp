@@ -1,0 +1,80 @@
+#include "app/mail/views/desktop_mail_card.h"
+
+#include "app/base/background_task.h"
+#include "app/mail/mail_controller.h"
+#include "app/mail/mail_room_rules.h"
+#include "app/permissions/permission_gate.h"
+#include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
+#include "app/ui/switch_row.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zivo::mail {
+
+namespace glyph = ui::glyph;
+
+DesktopMailCard::DesktopMailCard(MailController& controller, permissions::PermissionGate& gate, bool busy,
+                                 MailRoomCalls calls) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    // Desktop mail is offered only where a mail interpreter answers for it.
+    if (!controller.desktopMailAnswers()) {
+        column->addWidget(plain(QStringLiteral("Desktop mail isn’t offered: no mail program on this computer answers "
+                                               "Zivo. Connect Gmail, Outlook or IMAP below."),
+                                this, kRoomGrey, QStringLiteral("mail-apple-none")));
+        return;
+    }
+    const bool on = controller.desktopMailEnabled();
+    QCheckBox* desktopMail =
+        ui::switchRow(QStringLiteral("Desktop mail · works now"),
+                      QStringLiteral("Reads every account in your desktop mail program: Gmail, Outlook, "
+                                     "iCloud, Exchange…"),
+                      on, QStringLiteral("mail-apple"), column, this);
+    desktopMail->setEnabled(!busy);
+    connect(desktopMail, &QCheckBox::toggled, this, [&controller, run = calls.run](bool now) {
+        run([&controller, now] { return controller.setDesktopMail(now); }, std::nullopt);
+    });
+    if (!on) return;
+
+    const auto& snapshot = gate.currentSnapshot();
+    const QString state = snapshot ? snapshot->state(permissions::ZivoPermission::mail) : QStringLiteral("unknown");
+    const MailAccess access = mailAccessOf(state);
+    auto* row = new QHBoxLayout;
+    const bool granted = state == u"granted";
+    if (!iconFamily().isEmpty())
+        row->addWidget(ui::glyphLabel(iconFamily(), granted ? glyph::kCheckCircle : glyph::kLock,
+                                      granted ? kRoomGreen : kRoomGrey, 16, this));
+    row->addWidget(plain(access.line, this, {}, QStringLiteral("mail-access")), 1);
+    if (access.button != MailAccessButton::none) {
+        const bool settings = access.button == MailAccessButton::openSettings;
+        QPushButton* button = textButton(settings ? QStringLiteral("Open Settings") : QStringLiteral("Allow"),
+                                         QStringLiteral("mail-allow"), this);
+        connect(button, &QPushButton::clicked, this, [&gate, settings, redraw = calls.redraw] {
+            runInBackground(
+                [](std::function<void()> redrawRoom, permissions::PermissionGate& permissionGate,
+                   bool openSettings) -> QCoro::Task<void> {
+                    if (openSettings)
+                        co_await permissionGate.openSettings(permissions::ZivoPermission::mail);
+                    else
+                        co_await permissionGate.allow(permissions::ZivoPermission::mail);
+                    redrawRoom();
+                }(redraw, gate, settings),
+                QStringLiteral("desktop mail access"));
+        });
+        row->addWidget(button);
+    }
+    column->addLayout(row);
+    QCheckBox* launch = ui::switchRow(QStringLiteral("Start desktop mail in the background when needed"), {},
+                                      json::memberIsTrue(controller.settings(), "apple_launch"),
+                                      QStringLiteral("mail-apple-launch"), column, this);
+    connect(launch, &QCheckBox::toggled, this, [save = calls.save](bool now) { save(change("apple_launch", now)); });
+    if (const auto error = controller.desktopMailError())
+        column->addWidget(plain(*error, this, kRoomOrange, QStringLiteral("mail-apple-error")));
+}
+
+}  // namespace zivo::mail
