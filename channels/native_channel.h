@@ -31,7 +31,10 @@ inline constexpr const char* kShowContextMenu = "showContextMenu";
 inline constexpr const char* kSetMenuReminders = "setMenuReminders";
 inline constexpr const char* kSetDockIcon = "setDockIcon";
 inline constexpr const char* kGetDockIcon = "getDockIcon";
+// No arguments; answers the login item's state map.
 inline constexpr const char* kGetLaunchAtLogin = "getLaunchAtLogin";
+// {enabled}: turns the login item on or off when it is not already so; a
+// failure shows in the state map it answers.
 inline constexpr const char* kSetLaunchAtLogin = "setLaunchAtLogin";
 inline constexpr const char* kSpeak = "speak";
 inline constexpr const char* kStopSpeaking = "stopSpeaking";
@@ -109,7 +112,12 @@ inline constexpr const char* kReminders = "reminders";
 inline constexpr const char* kId = "id";
 inline constexpr const char* kTitle = "title";
 inline constexpr const char* kDue = "due";
+// setLaunchAtLogin's argument; with `supported` and `status` the answer of
+// getLaunchAtLogin and setLaunchAtLogin: whether the login item can be
+// changed here, and its state as a sentence for the user.
 inline constexpr const char* kEnabled = "enabled";
+inline constexpr const char* kSupported = "supported";
+inline constexpr const char* kLoginStatus = "status";
 // speak.
 inline constexpr const char* kText = "text";
 inline constexpr const char* kPitch = "pitch";
@@ -145,8 +153,5 @@ inline constexpr const char* kOpenReminder = "openReminder";
 
 // openReminder's `source` when the user clicked a reminder's notification.
 inline constexpr const char* kNotificationSource = "notification";
-
-// The error code of a failed setLaunchAtLogin.
-inline constexpr const char* kLaunchAtLoginError = "launch_at_login";
 
 }  // namespace zivo::channels::native

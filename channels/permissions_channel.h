@@ -23,6 +23,9 @@ inline constexpr const char* kRepairAccessibility = "repairAccessibility";
 inline constexpr const char* kRelaunch = "relaunch";
 // No arguments; answers {ok: true, path} or {ok: false, error}.
 inline constexpr const char* kMoveToApplications = "moveToApplications";
+// {prompt}: whether the host may control the desktop, asking the user first
+// when `prompt` is true; answers {accessibility, trusted}.
+inline constexpr const char* kControlPermissions = "controlPermissions";
 }  // namespace host_method
 
 // Events the host sends.
@@ -34,6 +37,8 @@ inline constexpr const char* kChanged = "changed";
 namespace key {
 // request and openSettings: the permission's name.
 inline constexpr const char* kKind = "kind";
+// controlPermissions' argument.
+inline constexpr const char* kPrompt = "prompt";
 // The status map's state texts, one under each permission's name.
 inline constexpr const char* kMicrophone = "microphone";
 inline constexpr const char* kSpeech = "speech";
@@ -45,6 +50,7 @@ inline constexpr const char* kMail = "mail";
 // signatureChanged, requirement, bundleId, bundlePath}, location: {kind,
 // path, noPrompt}}.
 inline constexpr const char* kAx = "ax";
+// Also in controlPermissions' answer, with `accessibility`.
 inline constexpr const char* kTrusted = "trusted";
 inline constexpr const char* kProbe = "probe";
 inline constexpr const char* kUsable = "usable";

@@ -114,4 +114,17 @@ EncodableMap MoveResult::toMap() const {
     return map;
 }
 
+std::optional<ControlPermissions> ControlPermissions::fromValue(const EncodableValue& value) {
+    if (!value.asMap()) return std::nullopt;
+    const EncodableMap& map = *value.asMap();
+    return ControlPermissions{isTrue(map, key::kAccessibility), isTrue(map, key::kTrusted)};
+}
+
+EncodableMap ControlPermissions::toMap() const {
+    EncodableMap map;
+    put(map, key::kAccessibility, EncodableValue(accessibility));
+    put(map, key::kTrusted, EncodableValue(trusted));
+    return map;
+}
+
 }  // namespace zivo::channels::permissions

@@ -54,4 +54,14 @@ struct MoveResult {
     bool operator==(const MoveResult&) const = default;
 };
 
+// controlPermissions' answer: whether the host may control the desktop.
+struct ControlPermissions {
+    bool accessibility = false;
+    bool trusted = false;
+
+    static std::optional<ControlPermissions> fromValue(const engine::EncodableValue& value);
+    engine::EncodableMap toMap() const;
+    bool operator==(const ControlPermissions&) const = default;
+};
+
 }  // namespace zivo::channels::permissions

@@ -3,8 +3,8 @@
 // The `zivo/voice` channel: the host listens, recognises, speaks and shows
 // the voice HUD; the app decides what each utterance means. The host's
 // status-bar menu sends the app one text per choice and changes no voice
-// state itself; the assistant turn asks the host to pause, speak and act; the
-// voice settings switch the voice wave and the login item.
+// state itself; the assistant turn asks the host to pause and speak; the voice
+// settings switch the voice wave.
 namespace zivo::channels::voice {
 
 inline constexpr const char* kName = "zivo/voice";
@@ -27,18 +27,7 @@ inline constexpr const char* kChime = "chime";
 inline constexpr const char* kSetVoice = "setVoice";
 inline constexpr const char* kPreview = "preview";
 inline constexpr const char* kSetLive = "setLive";
-inline constexpr const char* kControlPermissions = "controlPermissions";
-// No arguments.
-inline constexpr const char* kLaunchAtLogin = "launchAtLogin";
-// A Bool: turns the login item on or off. Both answer the login item's state.
-inline constexpr const char* kSetLaunchAtLogin = "setLaunchAtLogin";
 inline constexpr const char* kSetHud = "setHUD";
-inline constexpr const char* kBluetoothState = "bluetoothState";
-inline constexpr const char* kDisconnectBluetooth = "disconnectBluetooth";
-inline constexpr const char* kScanBluetooth = "scanBluetooth";
-inline constexpr const char* kStopBluetoothScan = "stopBluetoothScan";
-// The device's identifier as a text.
-inline constexpr const char* kConnectBluetooth = "connectBluetooth";
 // A map with `state`: "on", "paused" or "off".
 inline constexpr const char* kSetMemory = "setMemory";
 }  // namespace host_method
@@ -46,7 +35,6 @@ inline constexpr const char* kSetMemory = "setMemory";
 // Events the host sends; the app's voice handler decides what each does.
 namespace app_method {
 inline constexpr const char* kInputLevel = "inputLevel";
-inline constexpr const char* kBluetoothChanged = "bluetoothChanged";
 inline constexpr const char* kStatus = "status";
 inline constexpr const char* kTranscript = "transcript";
 inline constexpr const char* kUtterance = "utterance";
@@ -74,20 +62,9 @@ inline constexpr const char* kBargeIn = "bargeIn";
 inline constexpr const char* kEchoCancellation = "echoCancellation";
 // speakLive: the backend's live answer stream.
 inline constexpr const char* kId = "id";
-// chime.
-inline constexpr const char* kSuccess = "success";
-// controlPermissions: its argument and its answer.
-inline constexpr const char* kPrompt = "prompt";
-inline constexpr const char* kAccessibility = "accessibility";
-inline constexpr const char* kTrusted = "trusted";
-// status, and the answer of launchAtLogin and setLaunchAtLogin.
-inline constexpr const char* kEnabled = "enabled";
 // status.
+inline constexpr const char* kEnabled = "enabled";
 inline constexpr const char* kSpeaking = "speaking";
-// The answer of launchAtLogin and setLaunchAtLogin (with `enabled`): whether
-// the login item can be changed here, and its state as a sentence for the user.
-inline constexpr const char* kSupported = "supported";
-inline constexpr const char* kLoginStatus = "status";
 // utterance.
 inline constexpr const char* kStart = "start";
 inline constexpr const char* kEnd = "end";
@@ -101,13 +78,6 @@ inline constexpr const char* kStopOnly = "stopOnly";
 inline constexpr const char* kState = "state";
 inline constexpr const char* kAlignment = "alignment";
 inline constexpr const char* kRate = "rate";
-// bluetoothChanged and bluetoothState's answer (with `id`).
-inline constexpr const char* kName = "name";
-inline constexpr const char* kBluetoothStatus = "status";
-inline constexpr const char* kScanning = "scanning";
-inline constexpr const char* kNearby = "nearby";
-inline constexpr const char* kDevice = "device";
-inline constexpr const char* kConnected = "connected";
 }  // namespace key
 
 // menuCommand's texts.

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 // The host's events on `zivo/voice` that carry a map, as values of their own
 // with their conversion to and from the channel's map. An event whose value
@@ -107,41 +106,6 @@ struct BuddySpeech {
     static std::optional<BuddySpeech> fromValue(const engine::EncodableValue& value);
     engine::EncodableMap toMap() const;
     bool operator==(const BuddySpeech&) const = default;
-};
-
-// controlPermissions' answer: whether the host may control the desktop.
-struct ControlPermissions {
-    bool accessibility = false;
-    bool trusted = false;
-
-    static std::optional<ControlPermissions> fromValue(const engine::EncodableValue& value);
-    engine::EncodableMap toMap() const;
-    bool operator==(const ControlPermissions&) const = default;
-};
-
-// bluetoothChanged and bluetoothState's answer: the host's Bluetooth LE link.
-struct BluetoothSnapshot {
-    struct Nearby {
-        QString id;  // upper-case UUID text with hyphens
-        QString name;
-        bool operator==(const Nearby&) const = default;
-    };
-    struct Device {
-        QString id;
-        QString name;
-        bool connected = false;
-        bool operator==(const Device&) const = default;
-    };
-    QString status;
-    bool scanning = false;
-    std::vector<Nearby> nearby;    // by name
-    std::optional<Device> device;  // while one is selected
-
-    // Entries of the wrong kind are left out; a device without an id or name
-    // reads as none.
-    static std::optional<BluetoothSnapshot> fromValue(const engine::EncodableValue& value);
-    engine::EncodableMap toMap() const;
-    bool operator==(const BluetoothSnapshot&) const = default;
 };
 
 }  // namespace zivo::channels::voice

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "channels/bluetooth_payloads.h"
 #include "channels/desktop_control_payloads.h"
 #include "channels/mail_payloads.h"
 #include "channels/native_payloads.h"
@@ -46,7 +47,8 @@ void readEveryPayload(const zivo::engine::EncodableValue& value) {
     if (const auto url = mail::OpenUrl::fromValue(value)) (void)url->toMap();
     if (const auto reply = mail::ReplyRequest::fromValue(value)) (void)reply->toMap();
     if (const auto answer = mail::ActionAnswer::fromValue(value)) (void)answer->toMap();
-    if (const auto permissions = voice::ControlPermissions::fromValue(value)) (void)permissions->toMap();
+    if (const auto permissions = permissions::ControlPermissions::fromValue(value)) (void)permissions->toMap();
+    if (const auto link = bluetooth::BluetoothSnapshot::fromValue(value)) (void)link->toMap();
     if (const auto kind = permissions::PermissionKind::fromValue(value)) (void)kind->toMap();
     if (const auto status = permissions::Status::fromValue(value)) (void)status->toMap();
     if (const auto move = permissions::MoveResult::fromValue(value)) (void)move->toMap();

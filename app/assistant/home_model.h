@@ -40,6 +40,8 @@ public:
         HostVoice& host;
         // `zivo/desktop_control`: actions on the computer and the app in front.
         HostVoice& desktopControl;
+        // `zivo/native`: the login item.
+        HostVoice& native;
         const Clock& clock;
         platform::TimerSource& timers;
         // The reminder runtime's store and scheduler: reminder actions and

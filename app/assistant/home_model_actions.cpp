@@ -3,6 +3,7 @@
 #include "app/assistant/backend_failure.h"
 #include "app/assistant/home_model.h"
 #include "app/assistant/json_fields.h"
+#include "channels/native_channel.h"
 #include "channels/voice_channel.h"
 
 #include <stdexcept>
@@ -97,7 +98,10 @@ QCoro::Task<void> HomeModel::setVoiceHUD(bool on) {
 }
 
 QCoro::Task<Json> HomeModel::setLaunchAtLogin(bool on) {
-    const HostAnswer answer = co_await hostCall(host::kSetLaunchAtLogin, on);
+    Json arguments = Json::object();
+    arguments[channels::native::key::kEnabled] = on;
+    const HostAnswer answer = co_await ports_.native.call(
+        QString::fromLatin1(channels::native::host_method::kSetLaunchAtLogin), std::move(arguments));
     if (answer.kind == HostAnswer::Kind::Value && answer.value.is_object() && !answer.value.empty()) {
         change([&](HomeState& s) { s.loginItem = answer.value; });
         co_return answer.value;

@@ -66,9 +66,6 @@ QCoro::Task<void> HomeModel::handleVoiceEvent(const QString& method, const engin
         level = std::isfinite(level) ? std::clamp(level, 0.0, 1.0) : 0;
         change([&](HomeState& s) { s.inputLevel = level; });
         ports_.presence.setInputLevel(level);
-    } else if (method == u"bluetoothChanged") {
-        if (!arguments.asMap()) co_return;
-        change([&](HomeState& s) { s.bluetooth = jsonOf(arguments); });
     } else if (method == u"status") {
         if (const auto status = channels::voice::Status::fromValue(arguments)) onStatus(*status);
     } else if (method == u"transcript") {

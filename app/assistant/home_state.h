@@ -63,7 +63,6 @@ struct HomeState {
     channels::voice::Utterance heard;
     bool bargeIn = true;
     QString voice;  // the voice last sent with setVoice
-    Json bluetooth = Json::object();
 };
 
 }  // namespace zivo::assistant

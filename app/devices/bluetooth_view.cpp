@@ -22,20 +22,25 @@ BluetoothView bluetoothView(const Json& state) {
     return view;
 }
 
-QString bluetoothFailureText(const QString& method, BluetoothFailure failure, const QString& reason) {
+QString bluetoothFailureText(BluetoothCommand command, BluetoothFailure failure, const QString& reason) {
     QString what;
-    if (method == u"connectBluetooth") {
-        what = QStringLiteral("Zivo couldn’t connect to that device");
-    } else if (method == u"disconnectBluetooth") {
-        what = QStringLiteral("Zivo couldn’t disconnect that device");
-    } else if (method == u"stopBluetoothScan") {
-        what = QStringLiteral("The Bluetooth scan didn’t stop");
-    } else {
-        what = QStringLiteral("The Bluetooth scan didn’t start");
+    switch (command) {
+        case BluetoothCommand::connect:
+            what = QStringLiteral("Zivo couldn’t connect to that device");
+            break;
+        case BluetoothCommand::disconnect:
+            what = QStringLiteral("Zivo couldn’t disconnect that device");
+            break;
+        case BluetoothCommand::stopScan:
+            what = QStringLiteral("The Bluetooth scan didn’t stop");
+            break;
+        case BluetoothCommand::scan:
+            what = QStringLiteral("The Bluetooth scan didn’t start");
+            break;
     }
     switch (failure) {
         case BluetoothFailure::noService:
-            return what + QStringLiteral(": Zivo’s voice service, which runs Bluetooth, isn’t running.");
+            return what + QStringLiteral(": Zivo’s Bluetooth service isn’t running.");
         case BluetoothFailure::refused:
             if (!reason.trimmed().isEmpty()) {
                 QString text = what + QStringLiteral(": ") + reason.trimmed();
@@ -44,7 +49,7 @@ QString bluetoothFailureText(const QString& method, BluetoothFailure failure, co
             }
             break;
         case BluetoothFailure::unreachable:
-            return what + QStringLiteral(": Zivo couldn’t reach its voice service.");
+            return what + QStringLiteral(": Zivo couldn’t reach its Bluetooth service.");
     }
     return what + u'.';
 }

@@ -31,15 +31,18 @@ struct BluetoothView {
 
 BluetoothView bluetoothView(const Json& state);
 
-// How a Bluetooth call to the host's voice service failed.
+// A Bluetooth command the devices room sends the host.
+enum class BluetoothCommand { scan, stopScan, connect, disconnect };
+
+// How a Bluetooth command to the host's Bluetooth service failed.
 enum class BluetoothFailure {
-    noService,    // the host has no voice service
+    noService,    // the host has no Bluetooth service
     refused,      // the service answered with an error
     unreachable,  // the call itself failed
 };
 
-// The sentence for a failed call of `method` (a `zivo/voice` method name);
-// `reason` is the service's message of a refusal.
-QString bluetoothFailureText(const QString& method, BluetoothFailure failure, const QString& reason = {});
+// The sentence for a failed `command`; `reason` is the service's message of
+// a refusal.
+QString bluetoothFailureText(BluetoothCommand command, BluetoothFailure failure, const QString& reason = {});
 
 }  // namespace zivo::devices

@@ -80,13 +80,8 @@ QCoro::Task<void> HomeStartup::sendHud(bool on) {
 }
 
 QCoro::Task<void> HomeStartup::loadBluetooth() {
-    try {
-        const HostAnswer answer = co_await ports_.host.call(QString::fromLatin1(host::kBluetoothState), nullptr);
-        if (answer.kind == HostAnswer::Kind::Value && answer.value.is_object() && mounted()) {
-            ports_.workspace.change([&](WorkspaceState& s) { s.bluetooth = answer.value; });
-        }
-    } catch (...) {
-    }
+    const std::optional<Json> state = co_await ports_.workspace.bluetooth().state();
+    if (state && mounted()) ports_.workspace.change([&](WorkspaceState& s) { s.bluetooth = *state; });
 }
 
 QCoro::Task<void> HomeStartup::ensureThenLoad() {

@@ -4,6 +4,8 @@
 #include "app/base/background_task.h"
 #include "app/home/conversation_lines.h"
 #include "app/window/window_bridge.h"
+#include "channels/native_channel.h"
+#include "channels/permissions_channel.h"
 #include "channels/voice_channel.h"
 
 #include <QDebug>
@@ -29,6 +31,8 @@ Json loginNotSupported() {
 }  // namespace
 
 WorkspaceModel::WorkspaceModel(Ports ports, QObject* parent) : QObject(parent), ports_(ports) {
+    ports_.bluetooth.setChangeHandler(
+        [this](const Json& bluetooth) { change([&](WorkspaceState& s) { s.bluetooth = bluetooth; }); });
     connect(&ports_.home, &assistant::HomeModel::changed, this, &WorkspaceModel::changed);
     connect(&ports_.home, &assistant::HomeModel::liveReplyChanged, this, &WorkspaceModel::liveReplyChanged);
     connect(&ports_.home, &assistant::HomeModel::changed, this, &WorkspaceModel::loadWhenIdle);
@@ -42,7 +46,9 @@ WorkspaceModel::WorkspaceModel(Ports ports, QObject* parent) : QObject(parent), 
     });
 }
 
-WorkspaceModel::~WorkspaceModel() = default;
+WorkspaceModel::~WorkspaceModel() {
+    ports_.bluetooth.setChangeHandler({});
+}
 
 void WorkspaceModel::change(const std::function<void(WorkspaceState&)>& edit) {
     if (!mounted()) return;
@@ -228,7 +234,10 @@ void WorkspaceModel::toggleMute() {
 }
 
 QCoro::Task<Json> WorkspaceModel::setLaunchAtLogin(bool on) {
-    const HostAnswer answer = co_await hostCall(host::kSetLaunchAtLogin, on);
+    Json arguments = Json::object();
+    arguments[channels::native::key::kEnabled] = on;
+    const HostAnswer answer = co_await ports_.native.call(
+        QString::fromLatin1(channels::native::host_method::kSetLaunchAtLogin), std::move(arguments));
     if (answer.kind != HostAnswer::Kind::Value || !answer.value.is_object() || answer.value.empty()) {
         co_return loginNotSupported();
     }
@@ -247,7 +256,8 @@ QCoro::Task<void> WorkspaceModel::setVoiceHUD(bool on) {
 
 QCoro::Task<void> WorkspaceModel::loadLoginItem() {
     try {
-        const HostAnswer answer = co_await hostCall(host::kLaunchAtLogin);
+        const HostAnswer answer =
+            co_await ports_.native.call(QString::fromLatin1(channels::native::host_method::kGetLaunchAtLogin), nullptr);
         if (answer.kind == HostAnswer::Kind::Value && answer.value.is_object()) {
             ports_.home.change([&](HomeState& s) { s.loginItem = answer.value; });
         }
@@ -258,8 +268,9 @@ QCoro::Task<void> WorkspaceModel::loadLoginItem() {
 QCoro::Task<std::optional<bool>> WorkspaceModel::checkMacPermissions(bool prompt) {
     try {
         Json arguments = Json::object();
-        arguments["prompt"] = prompt;
-        const HostAnswer answer = co_await hostCall(host::kControlPermissions, std::move(arguments));
+        arguments[channels::permissions::key::kPrompt] = prompt;
+        const HostAnswer answer = co_await ports_.permissions.call(
+            QString::fromLatin1(channels::permissions::host_method::kControlPermissions), std::move(arguments));
         if (answer.kind != HostAnswer::Kind::Value || answer.value.is_null()) co_return std::nullopt;
         const bool granted = isTrue(answer.value, "accessibility");
         if (granted != state_.accessibilityGranted)
@@ -339,10 +350,7 @@ QCoro::Task<void> WorkspaceModel::disconnectWiFi(Json peerId) {
 }
 
 QCoro::Task<void> WorkspaceModel::disconnectBluetooth() {
-    try {
-        co_await hostCall(host::kDisconnectBluetooth);
-    } catch (...) {
-    }
+    co_await ports_.bluetooth.disconnect();
 }
 
 }  // namespace zivo::home

@@ -4,6 +4,7 @@
 #include "app/assistant/home_model.h"
 #include "app/assistant/host_voice.h"
 #include "app/base/clock.h"
+#include "app/devices/bluetooth_host.h"
 #include "app/home/home_preferences.h"
 #include "app/home/voice_session.h"
 #include "app/home/workspace_state.h"
@@ -42,6 +43,12 @@ public:
         assistant::HomeModel& home;
         assistant::BackendClient& backend;
         assistant::HostVoice& host;
+        // `zivo/native`: the login item.
+        assistant::HostVoice& native;
+        // `zivo/permissions`: whether the host may control the desktop.
+        assistant::HostVoice& permissions;
+        // The host's Bluetooth LE link; the workspace hears its changes.
+        devices::BluetoothHost& bluetooth;
         assistant::Preferences& preferences;
         VoiceSession& voice;
         const Clock& clock;
@@ -67,6 +74,7 @@ public:
     // themselves.
     assistant::BackendClient& backend() { return ports_.backend; }
     assistant::HostVoice& host() { return ports_.host; }
+    devices::BluetoothHost& bluetooth() { return ports_.bluetooth; }
     const Clock& clock() const { return ports_.clock; }
     platform::TimerSource& timers() { return ports_.timers; }
     void change(const std::function<void(WorkspaceState&)>& edit);

@@ -34,6 +34,7 @@ TEST(PermissionsPayloads, EveryMessageReadsBackWhatItWrote) {
     expectRoundTrip(Status{});
     expectRoundTrip(MoveResult{true, QStringLiteral("/opt/Zivo"), std::nullopt});
     expectRoundTrip(MoveResult{false, std::nullopt, QStringLiteral("The disk is full.")});
+    expectRoundTrip(ControlPermissions{false, true});
 }
 
 TEST(PermissionsPayloads, AValueOfAnotherKindReadsAsNone) {
@@ -42,6 +43,7 @@ TEST(PermissionsPayloads, AValueOfAnotherKindReadsAsNone) {
         EXPECT_EQ(PermissionKind::fromValue(value), std::nullopt);
         EXPECT_EQ(Status::fromValue(value), std::nullopt);
         EXPECT_EQ(MoveResult::fromValue(value), std::nullopt);
+        EXPECT_EQ(ControlPermissions::fromValue(value), std::nullopt);
     }
 }
 

@@ -52,20 +52,6 @@ TEST(VoicePayloads, EveryCallArgumentAndAnswerReadsBackWhatItWrote) {
     expectRoundTrip(
         BuddySpeech{"start", "Hi there", EncodableValue(EncodableMap{{"chars", EncodableList{"H"}}}), 0.52});
     expectRoundTrip(BuddySpeech{"end", std::nullopt, std::nullopt, std::nullopt});
-    expectRoundTrip(ControlPermissions{false, true});
-    expectRoundTrip(BluetoothSnapshot{"Select one device to connect.", false, {{"A1", "Ring"}, {"B2", "Watch"}}, {}});
-    expectRoundTrip(
-        BluetoothSnapshot{"Connecting to Ring…", false, {}, BluetoothSnapshot::Device{"A1", "Ring", false}});
-}
-
-TEST(VoicePayloads, BluetoothSnapshotSkipsEntriesOfTheWrongKind) {
-    const auto snapshot = BluetoothSnapshot::fromValue(
-        mapOf({{"status", "Ready"},
-               {"scanning", "yes"},
-               {"nearby", zivo::engine::EncodableList{EncodableValue("A1"), mapOf({{"id", "B2"}, {"name", "Watch"}})}},
-               {"device", mapOf({{"id", "B2"}})}}));
-    EXPECT_EQ(snapshot, (BluetoothSnapshot{"Ready", false, {{"B2", "Watch"}}, std::nullopt}));
-    EXPECT_EQ(BluetoothSnapshot::fromValue(EncodableValue("Ready")), std::nullopt);
 }
 
 TEST(VoicePayloads, CallArgumentsOfTheWrongKindReadAsTheirDefaults) {

@@ -2,9 +2,9 @@
 
 #include "host/front/zivo_front.h"
 #include "host/runner/main_window.h"
+#include "host/services/bluetooth/qt_ble_central.h"
+#include "host/services/bluetooth/zivo_bluetooth.h"
 #include "host/services/permissions/desktop/permission_parts.h"
-#include "host/services/voice/bluetooth/qt_ble_central.h"
-#include "host/services/voice/bluetooth/zivo_bluetooth.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -71,7 +71,6 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     voice.timers = parts.desktop.system.timers;
     voice.apps = parts.desktop.system.apps;
     voice.ownPid = parts.desktop.system.ownPid;
-    voice.loginItem = parts.desktop.loginItem;
     if (parts.desktop.system.timers) {
         desktopActions_ =
             std::make_unique<DesktopExecutor>(*voice.clock, *parts.desktop.system.timers, parts.desktop.system.ownPid);
@@ -79,21 +78,20 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
     desktopControl_ = std::make_unique<ZivoDesktopControl>(
         messenger, DesktopControlParts{desktopActions_.get(), parts.desktop.system.apps, parts.desktop.system.ownPid});
     permissions_ = std::make_unique<ZivoPermissions>(messenger, desktopPermissionParts(parts.desktop.system.ownPid));
-    controlAccess_ = std::make_unique<PermissionControlAccess>(*permissions_);
-    voice.control = controlAccess_.get();
-    if (!voice.hud && parts.desktop.system.windows && parts.desktop.system.timers) {
-        hudAppearance_ = std::make_unique<platform::PortalAppearance>();
-        hud_ = std::make_unique<ZivoVoiceHUD>(parts.desktop.system, *voice.clock, hudAppearance_.get());
-        voice.hud = hud_.get();
-    }
-    if (!voice.bluetooth && parts.desktop.system.timers) {
-        voice.bluetooth = [timers = parts.desktop.system.timers](std::function<void()> changed) {
+    BluetoothLinkFactory bluetooth = std::move(parts.bluetooth);
+    if (!bluetooth && parts.desktop.system.timers) {
+        bluetooth = [timers = parts.desktop.system.timers](std::function<void()> changed) {
             return std::make_unique<ZivoBluetooth>(
                 [](BleCentralDelegate& delegate) { return std::make_unique<QtBleCentral>(delegate); }, *timers,
                 std::move(changed));
         };
     }
-    voice.noPrompt = qEnvironmentVariable("ZIVO_NO_PROMPT") == QLatin1String("1");
+    bluetooth_ = std::make_unique<BluetoothService>(messenger, std::move(bluetooth));
+    if (!voice.hud && parts.desktop.system.windows && parts.desktop.system.timers) {
+        hudAppearance_ = std::make_unique<platform::PortalAppearance>();
+        hud_ = std::make_unique<ZivoVoiceHUD>(parts.desktop.system, *voice.clock, hudAppearance_.get());
+        voice.hud = hud_.get();
+    }
     voice_ = std::make_unique<ZivoVoice>(messenger, std::move(voice));
     if (replyAudio_) replyAudio_->reply.attach(*voice_);
     // Back from the settings, the app reads the permissions again.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/engine.h"
-#include "host/runner/permission_control_access.h"
+#include "host/services/bluetooth/bluetooth_service.h"
 #include "host/services/desktop/zivo_desktop.h"
 #include "host/services/desktop_control/default_app_opener.h"
 #include "host/services/desktop_control/service/desktop_executor.h"
@@ -38,13 +38,15 @@ struct HostServicesParts {
     // The status item's clock, locale, alert and quit; its login item is the
     // desktop's and its uptime the main window's.
     MenuBarServices menuBar;
-    // The voice service's clock, ear, reply, HUD view, chime player,
-    // Bluetooth and log; without a clock, chime player, reply, HUD view or
-    // Bluetooth, the system's (the reply over the backend on 127.0.0.1, the
-    // audio output and espeak-ng; the floating HUD; Bluetooth through BlueZ);
-    // without an ear, its own listening loop over the microphone and
-    // recogniser given here. Its timers, apps and login item are the desktop's.
+    // The voice service's clock, ear, reply, HUD view, chime player and log;
+    // without a clock, chime player, reply or HUD view, the system's (the
+    // reply over the backend on 127.0.0.1, the audio output and espeak-ng;
+    // the floating HUD); without an ear, its own listening loop over the
+    // microphone and recogniser given here. Its timers and apps are the
+    // desktop's.
     VoiceParts voice;
+    // Makes the Bluetooth service's link; without it, the link through BlueZ.
+    BluetoothLinkFactory bluetooth;
     // The microphone's echo canceller, whose sink streamed replies play to
     // while it is active; may be missing.
     platform::VoiceProcessing* voiceProcessing = nullptr;
@@ -74,9 +76,8 @@ private:
     platform::SystemClock systemClock_;
     std::unique_ptr<DesktopExecutor> desktopActions_;
     std::unique_ptr<ZivoDesktopControl> desktopControl_;
-    // Before the voice, which asks them whether it may control the keyboard.
     std::unique_ptr<ZivoPermissions> permissions_;
-    std::unique_ptr<PermissionControlAccess> controlAccess_;
+    std::unique_ptr<BluetoothService> bluetooth_;
     std::unique_ptr<platform::PulsePcmPlayer> chimePlayer_;
     // How replies sound, when the parts bring none; they outlive the voice.
     struct ReplyAudio {

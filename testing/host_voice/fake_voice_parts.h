@@ -9,24 +9,17 @@
 
 namespace zivo::host::testing {
 
-// The voice service's ear, reply, HUD view and Bluetooth link as recorders:
+// The voice service's ear, reply and HUD view as recorders:
 // each call adds one line to `journal`, in order; nothing plays or listens.
 class FakeVoiceParts {
 public:
     QStringList journal;
     VoiceHudState hud;  // as last refreshed
     int hudRefreshes = 0;
-    bool bluetoothMade = false;
 
     VoiceEar* ear() { return &ear_; }
     VoiceReply* reply() { return &reply_; }
     VoiceHudView* hudView() { return &hudView_; }
-    VoiceBluetoothFactory bluetooth() {
-        return [this](std::function<void()> changed) {
-            bluetoothMade = true;
-            return std::make_unique<Bluetooth>(*this, std::move(changed));
-        };
-    }
 
 private:
     struct Ear final : VoiceEar {
@@ -63,28 +56,6 @@ private:
         void setOutputLevel(std::function<std::optional<double>()>) override {}
         FakeVoiceParts& owner;
     };
-    struct Bluetooth final : VoiceBluetooth {
-        Bluetooth(FakeVoiceParts& o, std::function<void()> c) : owner(o), changed(std::move(c)) {}
-        void scan() override {
-            owner.journal << QStringLiteral("bluetooth scan");
-            scanning = true;
-            changed();
-        }
-        void stopScan() override {
-            owner.journal << QStringLiteral("bluetooth stopScan");
-            scanning = false;
-            changed();
-        }
-        void connect(const QString& id) override { owner.journal << QStringLiteral("bluetooth connect ") + id; }
-        void disconnect() override { owner.journal << QStringLiteral("bluetooth disconnect"); }
-        engine::EncodableMap snapshot() const override {
-            return {{"status", "Ready."}, {"scanning", scanning}, {"nearby", engine::EncodableList{}}};
-        }
-        FakeVoiceParts& owner;
-        std::function<void()> changed;
-        bool scanning = false;
-    };
-
     Ear ear_{*this};
     Reply reply_{*this};
     HudView hudView_{*this};

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     NoMemoryController memory;
     StandInMailController mail;
     zivo::testing::InMemoryReminders reminders(std::make_shared<FixedClock>(clock.now()));
-    HomeModel home({client, host, host, clock, timers, reminders.services(), world, world, memory, mail, world});
+    HomeModel home({client, host, host, host, clock, timers, reminders.services(), world, world, memory, mail, world});
     home.change([](HomeState& s) { s.speakReplies = false; });
 
     QElapsedTimer stopwatch;

@@ -29,8 +29,8 @@ struct WithQtApplication {
 class HomeTest : public ::testing::Test {
 protected:
     HomeTest() {
-        model = std::make_unique<HomeModel>(HomeModel::Ports{client, host, host, *clock, timers, reminders.services(),
-                                                             world, world, memory, mail, world});
+        model = std::make_unique<HomeModel>(HomeModel::Ports{client, host, host, native, *clock, timers,
+                                                             reminders.services(), world, world, memory, mail, world});
         QObject::connect(model.get(), &HomeModel::roomRequested, [this](const QString& room) { rooms.append(room); });
     }
     // Disposing closes the client; the work still waiting on it (the status
@@ -52,6 +52,8 @@ protected:
     zivo::testing::ScriptedBackend backend;
     BackendClient client{QUrl(backend.base())};
     FakeHost host;
+    // `zivo/native`: the login item.
+    FakeHost native;
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(homeNow());
     platform::FakeTimerSource timers;
     FakeWorld world;

@@ -92,11 +92,11 @@ TEST_F(AppActionTest, LaunchAtLoginFollowsTheHostsAnswer) {
          {{"supported", true}, {"enabled", true}}},
     };
     for (const Case& c : cases) {
-        host.script("setLaunchAtLogin", {c.answer});
+        native.script("setLaunchAtLogin", {c.answer});
         EXPECT_EQ(run(model->performAppAction(setting("launch_at_login", c.value))), c.outcome) << c.value;
         EXPECT_EQ(state().loginItem, c.loginItem);
     }
-    EXPECT_EQ(host.argumentsOf("setLaunchAtLogin")[1], Json(false));
+    EXPECT_EQ(native.argumentsOf("setLaunchAtLogin")[1], (Json{{"enabled", false}}));
 }
 
 TEST_F(AppActionTest, PrivateSpeechOffGoesToTheBackend) {

@@ -47,8 +47,8 @@ protected:
     void build(const QUrl& base) {
         shutDown();
         client = std::make_unique<BackendClient>(base);
-        model = std::make_unique<HomeModel>(HomeModel::Ports{*client, host, host, clock, timers, reminders.services(),
-                                                             world, world, memory, mail, world});
+        model = std::make_unique<HomeModel>(HomeModel::Ports{*client, host, host, host, clock, timers,
+                                                             reminders.services(), world, world, memory, mail, world});
         QObject::connect(model.get(), &HomeModel::commandSent, [this](const QString& text) { sent.push_back(text); });
     }
 

@@ -12,6 +12,7 @@
 #include "app/assistant/voice_channel_host.h"
 #include "app/reminders/testing/in_memory_reminders.h"
 #include "channels/desktop_control_channel.h"
+#include "channels/native_channel.h"
 #include "channels/voice_channel.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
@@ -37,7 +38,7 @@ protected:
 
     VoiceTest() {
         installHost();
-        model = std::make_unique<HomeModel>(HomeModel::Ports{*client, host, desktopControl, clock, timers,
+        model = std::make_unique<HomeModel>(HomeModel::Ports{*client, host, desktopControl, native, clock, timers,
                                                              reminders.services(), world, world, memory, mail, world});
         QObject::connect(model.get(), &HomeModel::roomRequested, [this](const QString& room) { rooms.append(room); });
         model->startVoice(&buddy);
@@ -113,6 +114,8 @@ protected:
     engine::MethodChannel desktopControlChannel{messenger.hostEnd(),
                                                 QString::fromLatin1(channels::desktop_control::kName)};
     VoiceChannelHost desktopControl{messenger.appEnd(), channels::desktop_control::kName};
+    // No host answers the login item here.
+    VoiceChannelHost native{messenger.appEnd(), channels::native::kName};
     FixedClock clock{Instant(std::chrono::seconds(1'800'000'000))};
     Instant start = clock.nowInstant();
     platform::FakeTimerSource timers{platform::FakeTimerSource::Clock{

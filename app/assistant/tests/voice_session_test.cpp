@@ -301,7 +301,6 @@ TEST_F(VoiceTest, EventsOfTheWrongKindChangeNothing) {
     event("utterance", 12);
     event("bargeIn", "stop");
     event("greeting", false);
-    event("bluetoothChanged", Json::array());
     EXPECT_TRUE(takeCalls().empty());
     EXPECT_TRUE(state().voiceOn);
     EXPECT_EQ(state().voiceStatus, "Voice is off");

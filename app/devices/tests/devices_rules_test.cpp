@@ -140,29 +140,28 @@ TEST(BluetoothViewTest, TheSegmentReadsAnyStateMap) {
     }
 }
 
-// Each failed Bluetooth call says which step failed and why.
+// Each failed Bluetooth command says which step failed and why.
 TEST(BluetoothFailureText, NamesTheStepAndTheReason) {
     struct Case {
-        const char* method;
+        BluetoothCommand command;
         BluetoothFailure failure;
         const char* reason;
         const char* text;
     };
     const Case cases[] = {
-        {"scanBluetooth", BluetoothFailure::noService, "",
-         "The Bluetooth scan didn’t start: Zivo’s voice service, which runs Bluetooth, isn’t running."},
-        {"scanBluetooth", BluetoothFailure::refused, "No Bluetooth adapter was found",
+        {BluetoothCommand::scan, BluetoothFailure::noService, "",
+         "The Bluetooth scan didn’t start: Zivo’s Bluetooth service isn’t running."},
+        {BluetoothCommand::scan, BluetoothFailure::refused, "No Bluetooth adapter was found",
          "The Bluetooth scan didn’t start: No Bluetooth adapter was found."},
-        {"stopBluetoothScan", BluetoothFailure::unreachable, "",
-         "The Bluetooth scan didn’t stop: Zivo couldn’t reach its voice service."},
-        {"connectBluetooth", BluetoothFailure::refused, "The device did not answer.",
+        {BluetoothCommand::stopScan, BluetoothFailure::unreachable, "",
+         "The Bluetooth scan didn’t stop: Zivo couldn’t reach its Bluetooth service."},
+        {BluetoothCommand::connect, BluetoothFailure::refused, "The device did not answer.",
          "Zivo couldn’t connect to that device: The device did not answer."},
-        {"disconnectBluetooth", BluetoothFailure::refused, "  ", "Zivo couldn’t disconnect that device."},
+        {BluetoothCommand::disconnect, BluetoothFailure::refused, "  ", "Zivo couldn’t disconnect that device."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(bluetoothFailureText(QString::fromLatin1(c.method), c.failure, QString::fromUtf8(c.reason)),
-                  QString::fromUtf8(c.text))
-            << c.method;
+        EXPECT_EQ(bluetoothFailureText(c.command, c.failure, QString::fromUtf8(c.reason)), QString::fromUtf8(c.text))
+            << c.text;
     }
 }
 

@@ -10,7 +10,6 @@
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/zivo_theme.h"
 #include "app/window/zivo_rounded_font.h"
-#include "channels/voice_channel.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
@@ -25,8 +24,6 @@
 #include <QVBoxLayout>
 
 namespace zivo::devices {
-
-namespace host = channels::voice::host_method;
 
 namespace {
 
@@ -46,9 +43,9 @@ QLabel* named(QLabel* label, const char* key) {
 
 }  // namespace
 
-AddDeviceSheet::AddDeviceSheet(assistant::BackendRequest request, assistant::HostVoice& host, const Clock& clock,
+AddDeviceSheet::AddDeviceSheet(assistant::BackendRequest request, BluetoothHost& bluetooth, const Clock& clock,
                                platform::TimerSource& timers, QWidget* parent)
-    : QWidget(parent), request_(std::move(request)), host_(host), clock_(clock), timers_(timers) {
+    : QWidget(parent), request_(std::move(request)), bluetooth_(bluetooth), clock_(clock), timers_(timers) {
     setObjectName(QStringLiteral("add-device-sheet"));
     const ui::ZivoThemeColours c = ui::zivoThemeColours(ui::darkPalette(parent ? parent : this));
     auto* column = new QVBoxLayout(this);
@@ -94,18 +91,15 @@ AddDeviceSheet::~AddDeviceSheet() {
     *alive_ = false;
     repaint_.reset();
     runInBackground(
-        [](assistant::HostVoice& host) -> QCoro::Task<void> {
-            try {
-                co_await host.call(QString::fromLatin1(host::kStopBluetoothScan), nullptr);
-            } catch (...) {
-            }
-        }(host_),
+        [](QCoro::Task<std::optional<BluetoothRefusal>> stop) -> QCoro::Task<void> {
+            co_await std::move(stop);
+        }(bluetooth_.stopScan()),
         QStringLiteral("stop Bluetooth scan"));
 }
 
 void AddDeviceSheet::setBluetooth(const Json& state) {
-    if (state == bluetooth_) return;
-    bluetooth_ = state;
+    if (state == bluetoothState_) return;
+    bluetoothState_ = state;
     if (mode_ == u"bluetooth") rebuild();
 }
 
@@ -113,7 +107,7 @@ void AddDeviceSheet::setMode(const QString& mode) {
     mode_ = mode;
     error_.clear();
     rebuild();
-    if (mode == u"wifi") runInBackground(native(QString::fromLatin1(host::kStopBluetoothScan), nullptr), QString());
+    if (mode == u"wifi") runInBackground(command(BluetoothCommand::stopScan, bluetooth_.stopScan()), QString());
 }
 
 QCoro::Task<void> AddDeviceSheet::pair() {
@@ -145,21 +139,11 @@ void AddDeviceSheet::armRepaint() {
     });
 }
 
-QCoro::Task<void> AddDeviceSheet::native(QString method, Json argument) {
+QCoro::Task<void> AddDeviceSheet::command(BluetoothCommand what, QCoro::Task<std::optional<BluetoothRefusal>> sent) {
     const auto alive = alive_;
-    std::optional<QString> failure;
-    try {
-        const assistant::HostAnswer answer = co_await host_.call(method, std::move(argument));
-        if (answer.kind == assistant::HostAnswer::Kind::NotImplemented) {
-            failure = bluetoothFailureText(method, BluetoothFailure::noService);
-        } else if (answer.kind == assistant::HostAnswer::Kind::Error) {
-            failure = bluetoothFailureText(method, BluetoothFailure::refused, answer.message);
-        }
-    } catch (...) {
-        failure = bluetoothFailureText(method, BluetoothFailure::unreachable);
-    }
-    if (failure && *alive) {
-        error_ = *failure;
+    const std::optional<BluetoothRefusal> refusal = co_await std::move(sent);
+    if (refusal && *alive) {
+        error_ = bluetoothFailureText(what, refusal->failure, refusal->reason);
         rebuild();
     }
 }
@@ -241,7 +225,7 @@ QWidget* AddDeviceSheet::wifiContent() {
 
 QWidget* AddDeviceSheet::bluetoothContent() {
     const ui::ZivoThemeColours c = ui::zivoThemeColours(ui::darkPalette(this));
-    const BluetoothView view = bluetoothView(bluetooth_);
+    const BluetoothView view = bluetoothView(bluetoothState_);
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 8, 0, 0);
@@ -270,7 +254,7 @@ QWidget* AddDeviceSheet::bluetoothContent() {
                                              QStringLiteral("Disconnect Bluetooth"), c.primary, row);
         unlink->setObjectName(QStringLiteral("bluetooth-disconnect"));
         QObject::connect(unlink, &QToolButton::clicked, this, [this] {
-            runInBackground(native(QString::fromLatin1(host::kDisconnectBluetooth), nullptr), QString());
+            runInBackground(command(BluetoothCommand::disconnect, bluetooth_.disconnect()), QString());
         });
         line->addWidget(unlink);
         column->addWidget(row);
@@ -280,8 +264,9 @@ QWidget* AddDeviceSheet::bluetoothContent() {
     scan->setObjectName(QStringLiteral("bluetooth-scan"));
     scan->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph::kBluetoothSearching, Qt::white));
     QObject::connect(scan, &QPushButton::clicked, this, [this, scanning = view.scanning] {
-        const char* method = scanning ? host::kStopBluetoothScan : host::kScanBluetooth;
-        runInBackground(native(QString::fromLatin1(method), nullptr), QString());
+        runInBackground(scanning ? command(BluetoothCommand::stopScan, bluetooth_.stopScan())
+                                 : command(BluetoothCommand::scan, bluetooth_.scan()),
+                        QString());
     });
     column->addWidget(scan, 0, Qt::AlignLeft);
     if (view.scanning) {
@@ -307,7 +292,7 @@ QWidget* AddDeviceSheet::bluetoothContent() {
         auto* connect = ui::sheetButton(QStringLiteral("Connect"), ui::ButtonKind::text, list);
         connect->setObjectName(QStringLiteral("bluetooth-connect-") + entry.id);
         QObject::connect(connect, &QPushButton::clicked, this, [this, id = entry.id] {
-            runInBackground(native(QString::fromLatin1(host::kConnectBluetooth), json::fromQString(id)), QString());
+            runInBackground(command(BluetoothCommand::connect, bluetooth_.connect(id)), QString());
         });
         line->addWidget(connect);
         rows->addLayout(line);

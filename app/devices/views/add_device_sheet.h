@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/assistant/backend_request.h"
-#include "app/assistant/host_voice.h"
 #include "app/base/clock.h"
+#include "app/devices/bluetooth_host.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QWidget>
@@ -20,7 +20,7 @@ namespace zivo::devices {
 // one-second repaint keeps the expiry current on `clock`.
 class AddDeviceSheet final : public QWidget {
 public:
-    AddDeviceSheet(assistant::BackendRequest request, assistant::HostVoice& host, const Clock& clock,
+    AddDeviceSheet(assistant::BackendRequest request, BluetoothHost& bluetooth, const Clock& clock,
                    platform::TimerSource& timers, QWidget* parent = nullptr);
     ~AddDeviceSheet() override;
 
@@ -37,11 +37,12 @@ private:
     void rebuild();
     QWidget* wifiContent();
     QWidget* bluetoothContent();
-    QCoro::Task<void> native(QString method, Json argument);
+    // Runs one Bluetooth command and shows why it failed.
+    QCoro::Task<void> command(BluetoothCommand what, QCoro::Task<std::optional<BluetoothRefusal>> sent);
     void armRepaint();
 
     assistant::BackendRequest request_;
-    assistant::HostVoice& host_;
+    BluetoothHost& bluetooth_;
     const Clock& clock_;
     platform::TimerSource& timers_;
     QString mode_ = QStringLiteral("wifi");
@@ -50,7 +51,7 @@ private:
     bool starting_ = false;
     std::optional<Instant> expiry_;
     std::unique_ptr<platform::OneShotTimer> repaint_;
-    Json bluetooth_ = Json::object();
+    Json bluetoothState_ = Json::object();
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QWidget* content_ = nullptr;
     QVBoxLayout* modeHost_;

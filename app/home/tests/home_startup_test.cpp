@@ -41,9 +41,10 @@ TEST_F(HomeStartupTest, MountCallsTheHostInOrderThenLoadsOnceTheBackendIsEnsured
     tasksAnswer(Json{{"tasks", Json::array()}});
     s.mountAndLoad();
 
-    EXPECT_EQ(s.w.host.methods(), (std::vector<QString>{QStringLiteral("setLive"), QStringLiteral("launchAtLogin"),
-                                                        QStringLiteral("setHUD"), QStringLiteral("setVoice"),
-                                                        QStringLiteral("bluetoothState")}));
+    EXPECT_EQ(s.w.host.methods(),
+              (std::vector<QString>{QStringLiteral("setLive"), QStringLiteral("setHUD"), QStringLiteral("setVoice")}));
+    EXPECT_EQ(s.w.native.methods(), std::vector<QString>{QStringLiteral("getLaunchAtLogin")});
+    EXPECT_EQ(s.w.bluetoothHost.methods(), std::vector<QString>{QStringLiteral("bluetoothState")});
     EXPECT_EQ(s.w.host.argumentsOf(QStringLiteral("setLive")), (std::vector<Json>{Json{{"bargeIn", true}}}));
     EXPECT_EQ(s.w.host.argumentsOf(QStringLiteral("setHUD")), std::vector<Json>{Json(true)});
     // The voice session is started once, by the mount: its events, the presence, the gate.
@@ -245,18 +246,17 @@ TEST_F(HomeStartupTest, AFailedTaskRequestIsTriedAgainNextTime) {
 }
 
 TEST_F(HomeStartupTest, HostAnswersOfTheWrongTypeKeepTheDefaults) {
-    s.w.host.script(QStringLiteral("bluetoothState"), {hostValue(Json::array({1, 2}))});
-    s.w.host.script(QStringLiteral("launchAtLogin"), {hostValue(true)});
+    s.w.bluetoothHost.script(QStringLiteral("bluetoothState"), {hostValue(Json::array({1, 2}))});
+    s.w.native.script(QStringLiteral("getLaunchAtLogin"), {hostValue(true)});
     s.w.host.script(QStringLiteral("setHUD"), {assistant::hostError("no HUD")});
     s.startup.mount();
     zivo::testing::pumpFor(50ms);
     EXPECT_EQ(s.w.model->state().bluetooth, Json::object());
     EXPECT_EQ(s.w.home->state().loginItem, Json::object());
 
-    s.w.host.script(QStringLiteral("bluetoothState"), {hostValue(Json{{"state", "poweredOn"}})});
     StartupFixture again{QUrl(backend.base())};
-    again.w.host.script(QStringLiteral("bluetoothState"), {hostValue(Json{{"state", "poweredOn"}})});
-    again.w.host.script(QStringLiteral("launchAtLogin"), {hostValue(Json{{"supported", false}})});
+    again.w.bluetoothHost.script(QStringLiteral("bluetoothState"), {hostValue(Json{{"state", "poweredOn"}})});
+    again.w.native.script(QStringLiteral("getLaunchAtLogin"), {hostValue(Json{{"supported", false}})});
     again.startup.mount();
     zivo::testing::pumpFor(50ms);
     EXPECT_EQ(again.w.model->state().bluetooth, (Json{{"state", "poweredOn"}}));
@@ -281,7 +281,7 @@ TEST_F(HomeStartupTest, WithoutAGateTheServicesStartAndHandsFreeListensOnce) {
         s.surroundings.log,
         QStringList{QStringLiteral("startup: permissions gated=false mic=granted speech=granted handsFree=true")});
     EXPECT_EQ(s.surroundings.notificationRequests, 1);
-    EXPECT_EQ(s.w.host.argumentsOf(QStringLiteral("controlPermissions")).size(), 1u);
+    EXPECT_EQ(s.w.permissions.argumentsOf(QStringLiteral("controlPermissions")).size(), 1u);
     EXPECT_EQ(s.voice.toggles, std::vector<bool>{true});
     // Started on its own, listening leaves the hands-free preference alone.
     EXPECT_EQ(s.voice.remembered, std::vector<bool>{false});

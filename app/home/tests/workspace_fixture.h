@@ -5,6 +5,7 @@
 
 #include "app/assistant/tests/controller_fakes.h"
 #include "app/assistant/tests/turn_fakes.h"
+#include "app/devices/bluetooth_channel_host.h"
 #include "app/home/home_voice_session.h"
 #include "app/home/workspace_model.h"
 #include "app/reminders/testing/in_memory_reminders.h"
@@ -46,10 +47,11 @@ class WorkspaceFixture {
 public:
     explicit WorkspaceFixture(QUrl base) : client(std::move(base)) {
         home = std::make_unique<assistant::HomeModel>(assistant::HomeModel::Ports{
-            client, host, host, clock, timers, reminders.services(), preferences, world, memory, mail, world});
+            client, host, host, native, clock, timers, reminders.services(), preferences, world, memory, mail, world});
         voice = std::make_unique<HomeVoiceSession>(*home);
-        model = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home, client, host, preferences, *voice, clock,
-                                                                       timers, reminders.services(), mail, memory});
+        model = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home, client, host, native, permissions,
+                                                                       bluetooth, preferences, *voice, clock, timers,
+                                                                       reminders.services(), mail, memory});
         model->setDialogs(UserDialogs{[this](const QString& text) { messages.push_back(text); },
                                       [this](QString title, QString, QString) -> QCoro::Task<bool> {
                                           asked.push_back(title);
@@ -72,6 +74,11 @@ public:
 
     WithQtApp app;
     assistant::FakeHost host;
+    // `zivo/native`, `zivo/permissions` and `zivo/bluetooth`, each on its own.
+    assistant::FakeHost native;
+    assistant::FakeHost permissions;
+    assistant::FakeHost bluetoothHost;
+    devices::BluetoothChannelHost bluetooth{bluetoothHost};
     FixedClock clock{Instant{std::chrono::seconds(1'800'000'000)}};
     platform::FakeTimerSource timers;
     assistant::FakeWorld world;

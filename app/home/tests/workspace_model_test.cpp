@@ -1,5 +1,7 @@
 #include "app/home/tests/workspace_fixture.h"
 
+#include "app/assistant/voice_channel_host.h"
+
 #include <gtest/gtest.h>
 
 namespace zivo::home {
@@ -138,28 +140,44 @@ TEST_F(WorkspaceModelTest, OpeningARoomLeavesTheAddDeviceSheetExceptForDevices) 
 }
 
 TEST_F(WorkspaceModelTest, StartAtLoginWithoutTheHostIsNotSupportedAndNotStored) {
-    w.host.script(QStringLiteral("setLaunchAtLogin"), {assistant::hostNotImplemented()});
+    w.native.script(QStringLiteral("setLaunchAtLogin"), {assistant::hostNotImplemented()});
     const Json answer = zivo::testing::runTask(w.model->setLaunchAtLogin(true));
     EXPECT_EQ(answer.value("supported", Json()), Json(false));
     EXPECT_EQ(answer.value("status", Json()), Json("Start at login isn’t available here."));
     EXPECT_TRUE(w.home->state().loginItem.empty());
 
     const Json granted = {{"supported", true}, {"enabled", true}, {"status", "On"}};
-    w.host.script(QStringLiteral("setLaunchAtLogin"), {assistant::hostValue(granted)});
+    w.native.script(QStringLiteral("setLaunchAtLogin"), {assistant::hostValue(granted)});
     EXPECT_EQ(zivo::testing::runTask(w.model->setLaunchAtLogin(true)), granted);
     EXPECT_EQ(w.home->state().loginItem, granted);
+    EXPECT_EQ(w.native.argumentsOf(QStringLiteral("setLaunchAtLogin")).back(), (Json{{"enabled", true}}));
+    EXPECT_TRUE(w.host.calls.empty());
 }
 
 TEST_F(WorkspaceModelTest, MacPermissionChecksStoreTheAnswerAndSwallowFailures) {
-    w.host.script(QStringLiteral("controlPermissions"),
-                  {assistant::hostValue(Json{{"accessibility", true}}), assistant::hostError("boom"),
-                   assistant::hostNotImplemented()});
+    w.permissions.script(QStringLiteral("controlPermissions"),
+                         {assistant::hostValue(Json{{"accessibility", true}}), assistant::hostError("boom"),
+                          assistant::hostNotImplemented()});
     EXPECT_EQ(zivo::testing::runTask(w.model->checkMacPermissions(true)), true);
     EXPECT_TRUE(w.model->state().accessibilityGranted);
     EXPECT_EQ(zivo::testing::runTask(w.model->checkMacPermissions()), std::nullopt);
     EXPECT_EQ(zivo::testing::runTask(w.model->checkMacPermissions()), std::nullopt);
     EXPECT_TRUE(w.model->state().accessibilityGranted);
-    EXPECT_EQ(w.host.argumentsOf(QStringLiteral("controlPermissions")).front(), Json({{"prompt", true}}));
+    EXPECT_EQ(w.permissions.argumentsOf(QStringLiteral("controlPermissions")).front(), Json({{"prompt", true}}));
+}
+
+// The host's changes of the Bluetooth link reach the devices room; the
+// disconnect button's failures say nothing.
+TEST_F(WorkspaceModelTest, TheBluetoothLinksChangesAreHeardAndItsDisconnectIsSent) {
+    ASSERT_TRUE(w.bluetoothHost.events);
+    const Json linked = {{"status", "Connected to Ring."}, {"device", {{"id", "A1"}, {"name", "Ring"}}}};
+    zivo::testing::runTask(w.bluetoothHost.events(QStringLiteral("bluetoothChanged"), assistant::encodableOf(linked)));
+    EXPECT_EQ(w.model->state().bluetooth, linked);
+
+    w.bluetoothHost.script(QStringLiteral("disconnectBluetooth"), {assistant::hostError("gone")});
+    w.run(w.model->disconnectBluetooth());
+    EXPECT_EQ(w.bluetoothHost.methods(), std::vector<QString>{QStringLiteral("disconnectBluetooth")});
+    EXPECT_TRUE(w.messages.empty());
 }
 
 TEST_F(WorkspaceModelTest, SettingsAreSavedAndFailuresSaySo) {

@@ -1,7 +1,10 @@
 #include "app/home/views/home_session.h"
 
 #include "app/home/views/home_workspace.h"
+#include "channels/bluetooth_channel.h"
 #include "channels/desktop_control_channel.h"
+#include "channels/native_channel.h"
+#include "channels/permissions_channel.h"
 
 #include <QLayout>
 #include <QVBoxLayout>
@@ -13,18 +16,21 @@ HomeSession::HomeSession(Inputs inputs, QWidget* host, QObject* parent)
       backend_(inputs.backendBase),
       host_(inputs.appMessenger),
       desktopControl_(inputs.appMessenger, channels::desktop_control::kName),
+      native_(inputs.appMessenger, channels::native::kName),
+      permissionsHost_(inputs.appMessenger, channels::permissions::kName),
+      bluetoothChannel_(inputs.appMessenger, channels::bluetooth::kName),
       gate_(inputs.appMessenger, timers_) {
     if (inputs.makeMail) mail_ = inputs.makeMail(backend_, clock_, timers_);
     if (!mail_) mail_ = std::make_unique<assistant::StandInMailController>();
     if (inputs.makeMemory) memory_ = inputs.makeMemory(backend_, host_, clock_, timers_);
     if (!memory_) memory_ = std::make_unique<assistant::NoMemoryController>();
-    home_ = new assistant::HomeModel(assistant::HomeModel::Ports{backend_, host_, desktopControl_, clock_, timers_,
-                                                                 inputs.reminders, inputs.preferences, inputs.presence,
-                                                                 *memory_, *mail_, inputs.cloudVoice});
+    home_ = new assistant::HomeModel(assistant::HomeModel::Ports{backend_, host_, desktopControl_, native_, clock_,
+                                                                 timers_, inputs.reminders, inputs.preferences,
+                                                                 inputs.presence, *memory_, *mail_, inputs.cloudVoice});
     voice_ = std::make_unique<HomeVoiceSession>(*home_);
-    workspace_ = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home_, backend_, host_, inputs.preferences,
-                                                                        *voice_, clock_, timers_, inputs.reminders,
-                                                                        *mail_, *memory_, inputs.window});
+    workspace_ = std::make_unique<WorkspaceModel>(
+        WorkspaceModel::Ports{*home_, backend_, host_, native_, permissionsHost_, bluetooth_, inputs.preferences,
+                              *voice_, clock_, timers_, inputs.reminders, *mail_, *memory_, inputs.window});
     view_ = new HomeWorkspace(*workspace_);
     if (!host->layout()) {
         auto* layout = new QVBoxLayout(host);

@@ -5,6 +5,7 @@
 #include "app/assistant/stand_in_ports.h"
 #include "app/assistant/voice_channel_host.h"
 #include "app/base/clock.h"
+#include "app/devices/bluetooth_channel_host.h"
 #include "app/home/home_preferences.h"
 #include "app/home/home_voice_session.h"
 #include "app/home/permission_gate_link.h"
@@ -78,6 +79,10 @@ private:
     assistant::BackendClient backend_;
     assistant::VoiceChannelHost host_;
     assistant::VoiceChannelHost desktopControl_;
+    assistant::VoiceChannelHost native_;
+    assistant::VoiceChannelHost permissionsHost_;
+    assistant::VoiceChannelHost bluetoothChannel_;
+    devices::BluetoothChannelHost bluetooth_{bluetoothChannel_};
     SystemClock clock_;
     platform::QtTimerSource timers_;
     permissions::PermissionGate gate_;

@@ -322,7 +322,7 @@ QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {
             header->addWidget(back);
             header->addWidget(textLabel(QStringLiteral("Add device"), 14, QFont::DemiBold, {}, column), 1);
             layout->addLayout(header);
-            auto* sheet = new devices::AddDeviceSheet(assistant::requestThrough(model_.backend()), model_.host(),
+            auto* sheet = new devices::AddDeviceSheet(assistant::requestThrough(model_.backend()), model_.bluetooth(),
                                                       model_.clock(), model_.timers());
             sheet->setBluetooth(model_.state().bluetooth);
             addDevice_ = sheet;

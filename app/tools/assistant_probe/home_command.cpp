@@ -1,6 +1,6 @@
 // `home`: the home window's whole start-up without widgets against a backend,
-// with fake hosts on `zivo/voice` and `zivo/permissions`, for some seconds of
-// real time with every timer live.
+// with fake hosts on `zivo/voice`, `zivo/native`, `zivo/bluetooth` and
+// `zivo/permissions`, for some seconds of real time with every timer live.
 #include "app/base/background_task.h"
 #include "app/home/home_startup.h"
 #include "app/home/home_voice_session.h"
@@ -72,9 +72,10 @@ int runHome(const ProbeArgs& args) {
         runToEnd(home::migratePreferences(probe.world()));
 
         home::HomeVoiceSession voice(probe.model());
-        home::WorkspaceModel model(home::WorkspaceModel::Ports{probe.model(), probe.client(), probe.host(),
-                                                               probe.world(), voice, probe.clock(), probe.timers(),
-                                                               probe.reminders(), probe.mail(), probe.memory()});
+        assistant::VoiceChannelHost permissionCalls(probe.messenger().appEnd(), channels::permissions::kName);
+        home::WorkspaceModel model(home::WorkspaceModel::Ports{
+            probe.model(), probe.client(), probe.host(), probe.native(), permissionCalls, probe.bluetooth(),
+            probe.world(), voice, probe.clock(), probe.timers(), probe.reminders(), probe.mail(), probe.memory()});
         // No snack bar: each notice is a line of its own.
         model.setDialogs(home::UserDialogs{[](const QString& text) {
                                                printJson(Json{{"notice", json::fromQString(text)}});

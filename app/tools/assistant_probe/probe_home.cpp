@@ -1,7 +1,9 @@
 #include "app/tools/assistant_probe/probe_home.h"
 #include "app/tools/probe/scripted_host.h"
 
+#include "channels/bluetooth_channel.h"
 #include "channels/desktop_control_channel.h"
+#include "channels/native_channel.h"
 #include "channels/voice_channel.h"
 
 #include <QEventLoop>
@@ -96,6 +98,10 @@ ProbeHome::ProbeHome(const HomeOptions& options)
       host_(messenger_.appEnd()),
       desktopControlChannel_(messenger_.hostEnd(), QString::fromLatin1(channels::desktop_control::kName)),
       desktopControl_(messenger_.appEnd(), channels::desktop_control::kName),
+      nativeChannel_(messenger_.hostEnd(), QString::fromLatin1(channels::native::kName)),
+      native_(messenger_.appEnd(), channels::native::kName),
+      bluetoothChannel_(messenger_.hostEnd(), QString::fromLatin1(channels::bluetooth::kName)),
+      bluetoothCalls_(messenger_.appEnd(), channels::bluetooth::kName),
       client_(std::make_unique<BackendClient>(options.base)) {
     if (options.steppedTime) {
         auto* clock = static_cast<FixedClock*>(clock_.get());
@@ -110,10 +116,11 @@ ProbeHome::ProbeHome(const HomeOptions& options)
     } else {
         timers_ = std::make_unique<platform::QtTimerSource>();
     }
-    // One script answers both host channels.
+    // One script answers every host channel.
     if (options.hostInstalled) {
-        zivo::probe::scriptHost(hostChannel_, options.host);
-        zivo::probe::scriptHost(desktopControlChannel_, options.host);
+        for (engine::MethodChannel* channel :
+             {&hostChannel_, &desktopControlChannel_, &nativeChannel_, &bluetoothChannel_})
+            zivo::probe::scriptHost(*channel, options.host);
     }
     storeClock_ = std::make_shared<FixedClock>(clock_->now());
     reminders_ = std::make_unique<zivo::testing::InMemoryReminders>(storeClock_);
@@ -124,7 +131,7 @@ ProbeHome::ProbeHome(const HomeOptions& options)
         printJson(Json{{"request", std::move(request)}});
     });
     model_ =
-        std::make_unique<HomeModel>(HomeModel::Ports{*client_, host_, desktopControl_, *clock_, *timers_,
+        std::make_unique<HomeModel>(HomeModel::Ports{*client_, host_, desktopControl_, native_, *clock_, *timers_,
                                                      reminders_->services(), world_, world_, memory_, mail_, world_});
     applyState(options.state);
     QObject::connect(model_.get(), &HomeModel::streamLine, [](const Json& line) { printJson(Json{{"stream", line}}); });

@@ -2,15 +2,17 @@
 
 // The home window's view state without widgets, as the probe's harness
 // commands build it: a backend at --base, the app's clock at --now, the
-// state before the run from --state, a scripted host on `zivo/voice` and
-// `zivo/desktop_control` from --host, the reminder store and scheduler in memory, and the harness lines
-// printed as things happen.
+// state before the run from --state, a scripted host on `zivo/voice`,
+// `zivo/desktop_control`, `zivo/native` and `zivo/bluetooth` from --host, the
+// reminder store and scheduler in memory, and the harness lines printed as
+// things happen.
 
 #include "app/assistant/backend_client.h"
 #include "app/assistant/home_model.h"
 #include "app/assistant/stand_in_ports.h"
 #include "app/assistant/voice_channel_host.h"
 #include "app/base/clock.h"
+#include "app/devices/bluetooth_channel_host.h"
 #include "app/reminders/testing/in_memory_reminders.h"
 #include "app/tools/assistant_probe/probe_inputs.h"
 #include "app/voice/cloud_voice.h"
@@ -85,6 +87,8 @@ public:
     // The parts a whole window's start-up is built of.
     BackendClient& client() { return *client_; }
     HostVoice& host() { return host_; }
+    HostVoice& native() { return native_; }
+    devices::BluetoothHost& bluetooth() { return bluetooth_; }
     engine::BinaryMessenger& messenger() { return messenger_; }
     const Clock& clock() const { return *clock_; }
     platform::TimerSource& timers() { return *timers_; }
@@ -117,6 +121,11 @@ private:
     VoiceChannelHost host_;
     engine::MethodChannel desktopControlChannel_;
     VoiceChannelHost desktopControl_;
+    engine::MethodChannel nativeChannel_;
+    VoiceChannelHost native_;
+    engine::MethodChannel bluetoothChannel_;
+    VoiceChannelHost bluetoothCalls_;
+    devices::BluetoothChannelHost bluetooth_{bluetoothCalls_};
     std::unique_ptr<BackendClient> client_;
     std::unique_ptr<platform::TimerSource> timers_;
     platform::FakeTimerSource* steppedTimers_ = nullptr;

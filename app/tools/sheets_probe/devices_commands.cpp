@@ -3,11 +3,12 @@
 #include "app/assistant/backend_client.h"
 #include "app/assistant/voice_channel_host.h"
 #include "app/base/clock.h"
+#include "app/devices/bluetooth_channel_host.h"
 #include "app/devices/views/add_device_sheet.h"
 #include "app/tools/probe/probe_command.h"
 #include "app/tools/probe/scripted_host.h"
 #include "app/tools/sheets_probe/sheets_world.h"
-#include "channels/voice_channel.h"
+#include "channels/bluetooth_channel.h"
 #include "testing/qt/fake_timer_source.h"
 
 #include <QAbstractButton>
@@ -56,11 +57,12 @@ int runPair(const probe::ProbeArgs& args) {
     const auto app = startApplication(dark);
     assistant::BackendClient client{QUrl(*base)};
     engine::BinaryMessenger messenger;
-    engine::MethodChannel host(messenger.hostEnd(), QString::fromLatin1(channels::voice::kName));
+    engine::MethodChannel host(messenger.hostEnd(), QString::fromLatin1(channels::bluetooth::kName));
     scriptHost(host, Json::object());
-    assistant::VoiceChannelHost voice(messenger.appEnd());
+    assistant::VoiceChannelHost channel(messenger.appEnd(), channels::bluetooth::kName);
+    devices::BluetoothChannelHost bluetooth(channel);
     SheetTime time;
-    auto* sheet = new devices::AddDeviceSheet(assistant::requestThrough(client), voice, time.clock, time.timers);
+    auto* sheet = new devices::AddDeviceSheet(assistant::requestThrough(client), bluetooth, time.clock, time.timers);
     sheet->resize(460, 900);
     sheet->findChild<QPushButton*>(QStringLiteral("pair-button"))->click();
     waitUntil([&] { return sheet->pairing() || !sheet->error().isEmpty(); });
@@ -108,15 +110,16 @@ int runBluetooth(const probe::ProbeArgs& args) {
     const bool dark = args.flag(QStringLiteral("--dark"));
     const auto app = startApplication(dark);
     engine::BinaryMessenger messenger;
-    engine::MethodChannel host(messenger.hostEnd(), QString::fromLatin1(channels::voice::kName));
+    engine::MethodChannel host(messenger.hostEnd(), QString::fromLatin1(channels::bluetooth::kName));
     scriptHost(host, script.value_or(Json::object()));
-    assistant::VoiceChannelHost voice(messenger.appEnd());
+    assistant::VoiceChannelHost channel(messenger.appEnd(), channels::bluetooth::kName);
+    devices::BluetoothChannelHost bluetooth(channel);
     SheetTime time;
     const assistant::BackendRequest offline = [](QString, std::optional<Json>) -> QCoro::Task<Json> {
         throw std::runtime_error("no backend");
         co_return Json();
     };
-    auto* sheet = new devices::AddDeviceSheet(offline, voice, time.clock, time.timers);
+    auto* sheet = new devices::AddDeviceSheet(offline, bluetooth, time.clock, time.timers);
     sheet->resize(460, 800);
     sheet->findChild<QPushButton*>(QStringLiteral("mode-bluetooth"))->click();
     sheet->setBluetooth(*state);

@@ -17,7 +17,9 @@
 #include "app/ui/zivo_theme.h"
 #include "app/window/organic_window_view.h"
 #include "app/window/window_bridge.h"
+#include "channels/bluetooth_channel.h"
 #include "channels/desktop_control_channel.h"
+#include "channels/native_channel.h"
 #include "channels/permissions_channel.h"
 #include "channels/voice_channel.h"
 #include "channels/window_channel.h"
@@ -208,6 +210,10 @@ int runHome(const ProbeArgs& args) {
     engine::MethodChannel desktopControlChannel(messenger.hostEnd(),
                                                 QString::fromLatin1(channels::desktop_control::kName));
     probe::scriptHost(desktopControlChannel, *hostScript, probe::HostEcho::Silent);
+    engine::MethodChannel nativeChannel(messenger.hostEnd(), QString::fromLatin1(channels::native::kName));
+    probe::scriptHost(nativeChannel, *hostScript, probe::HostEcho::Silent);
+    engine::MethodChannel bluetoothChannel(messenger.hostEnd(), QString::fromLatin1(channels::bluetooth::kName));
+    probe::scriptHost(bluetoothChannel, *hostScript, probe::HostEcho::Silent);
     engine::MethodChannel permissionChannel(messenger.hostEnd(), QString::fromLatin1(channels::permissions::kName));
     probe::scriptHost(permissionChannel, kGatedStatus, probe::HostEcho::Silent);
     engine::MethodChannel windowChannel(messenger.hostEnd(), QString::fromLatin1(channels::window::kName));

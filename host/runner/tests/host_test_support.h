@@ -7,6 +7,7 @@
 #include "host/runner/screen_source.h"
 #include "host/runner/tests/fake_desktop.h"
 #include "host/services/desktop/login_item.h"
+#include "testing/host_bluetooth/fake_bluetooth_link.h"
 #include "testing/host_voice/fake_voice_parts.h"
 #include "testing/qt/fake_clock.h"
 #include "testing/qt/fake_timer_source.h"
@@ -157,7 +158,7 @@ public:
         parts.voice.reply = voiceParts.reply();
         parts.voice.hud = hud ? hud : voiceParts.hudView();
         parts.voice.chime = &chimePlayer;
-        parts.voice.bluetooth = voiceParts.bluetooth();
+        parts.bluetooth = bluetoothLinks.factory();
         parts.voice.log = [this](const QString& line) { voiceLog.push_back(line); };
         hostServices = std::make_unique<HostServices>(*window, std::move(parts));
         window->startUp(*hostServices);
@@ -191,6 +192,7 @@ public:
     // 2025-03-14T09:00:00Z when the fake uptime is zero.
     platform::FakeClock clock{[this] { return now; }, 1741942800000};
     FakeVoiceParts voiceParts;
+    FakeBluetoothLinks bluetoothLinks;
     // What `speak` on zivo/native says.
     platform::FakeSystemVoice desktopVoice;
     // The voice's HUD view when a test brings one, else the recording one.

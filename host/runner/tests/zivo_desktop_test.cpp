@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWindow>
 
 using namespace zivo::host;
 using namespace zivo::host::testing;
@@ -42,6 +44,18 @@ protected:
     }
     desktop::ZivoDesktop& bridge() { return hostServices->desktop(); }
     panels::BuddyStripController& strip() { return *bridge().strip(); }
+    // The status menu's row, as it shows when the menu opens.
+    QAction* trayRow() {
+        ZivoMenuBar& bar = hostServices->menuBar();
+        bar.menuNeedsUpdate();
+        for (QAction* action : bar.menu().actions()) {
+            if (action->text() == QStringLiteral("Start at Login")) {
+                return action;
+            }
+        }
+        ADD_FAILURE() << "no Start at Login row";
+        return nullptr;
+    }
 
     std::unique_ptr<zivo::engine::MethodChannel> events;
     EncodableList received;
@@ -50,6 +64,11 @@ protected:
 EncodableMap event(const char* method, EncodableMap args) {
     return {{"method", method}, {"args", args}};
 }
+
+const EncodableValue loginOff =
+    EncodableMap{{"supported", true}, {"enabled", false}, {"status", "Zivo doesn’t start at login."}};
+const EncodableValue loginOn =
+    EncodableMap{{"supported", true}, {"enabled", true}, {"status", "Zivo starts when you log in."}};
 
 }  // namespace
 
@@ -354,25 +373,46 @@ TEST_F(ZivoDesktopTest, MenuRemindersContextMenuAndDockIcon) {
     EXPECT_EQ(defaults->value("zivo.showDockIcon"), QJsonValue(true));
 }
 
-TEST_F(ZivoDesktopTest, LaunchAtLoginWritesAndRemovesTheAutostartEntry) {
+TEST_F(ZivoDesktopTest, TheAppAndTheTrayTurnTheSameLoginItem) {
     start();
-    EXPECT_EQ(value("getLaunchAtLogin"), EncodableValue(false));
-    EXPECT_EQ(value("setLaunchAtLogin", EncodableMap{{"enabled", true}}), EncodableValue(true));
+    EXPECT_EQ(value("getLaunchAtLogin"), loginOff);
+
+    EXPECT_EQ(value("setLaunchAtLogin", EncodableMap{{"enabled", true}}), loginOn);
     QFile entry(autostartPath());
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     EXPECT_TRUE(entry.readAll().contains("\nExec=\"/opt/Zivo App/bin/Zivo\"\n"));
-    EXPECT_EQ(value("getLaunchAtLogin"), EncodableValue(true));
-    EXPECT_EQ(value("setLaunchAtLogin", EncodableMap{}), EncodableValue(false));
+    EXPECT_EQ(value("getLaunchAtLogin"), loginOn);
+    EXPECT_TRUE(trayRow()->isChecked());
+
+    // Turned off from the tray, the app reads it off.
+    trayRow()->trigger();
+    EXPECT_FALSE(QFile::exists(autostartPath()));
+    EXPECT_EQ(value("getLaunchAtLogin"), loginOff);
+    EXPECT_FALSE(trayRow()->isChecked());
+
+    // Asking for the state it is already in answers it unchanged; without a
+    // Bool `enabled`, the item goes off.
+    EXPECT_EQ(value("setLaunchAtLogin", EncodableMap{{"enabled", false}}), loginOff);
+    EXPECT_FALSE(QFile::exists(autostartPath()));
+    ASSERT_EQ(value("setLaunchAtLogin", EncodableMap{{"enabled", true}}), loginOn);
+    EXPECT_EQ(value("setLaunchAtLogin", EncodableMap{{"enabled", "true"}}), loginOff);
     EXPECT_FALSE(QFile::exists(autostartPath()));
 }
 
-TEST_F(ZivoDesktopTest, AnAutostartEntryThatCannotBeWrittenAnswersTheError) {
+TEST_F(ZivoDesktopTest, AnEntryThatCannotBeWrittenAnswersWhyAndStaysOff) {
     start();
     QDir().mkpath(autostartPath());  // a folder where the entry should go
-    const MethodResponse r = call("setLaunchAtLogin", EncodableMap{{"enabled", true}});
-    ASSERT_TRUE(r.isError());
-    EXPECT_EQ(r.errorCode(), "launch_at_login");
-    EXPECT_FALSE(r.errorMessage().isEmpty());
+    const EncodableValue answer = value("setLaunchAtLogin", EncodableMap{{"enabled", true}});
+    ASSERT_NE(answer.asMap(), nullptr);
+    const EncodableMap& state = *answer.asMap();
+    EXPECT_EQ(*state.find(QStringLiteral("supported")), EncodableValue(true));
+    EXPECT_EQ(*state.find(QStringLiteral("enabled")), EncodableValue(false));
+    const QString* status = state.find(QStringLiteral("status"))->asString();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->startsWith(QStringLiteral("The system couldn’t change the login item: ")))
+        << status->toStdString();
+    EXPECT_GT(status->size(), LoginState::changeFailedPrefix.size());
+    EXPECT_FALSE(trayRow()->isChecked());
 }
 
 TEST_F(ZivoDesktopTest, ToggleBuddyFlipsTheStripAndReportsTheNewState) {

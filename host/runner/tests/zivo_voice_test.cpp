@@ -1,14 +1,7 @@
-#include "host/defaults/host_defaults.h"
 #include "host/runner/tests/host_test_support.h"
 #include "platform/timers/scheduler.h"
 
 #include <gtest/gtest.h>
-
-#include <QAction>
-#include <QDir>
-#include <QFile>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 
 #include <utility>
 
@@ -65,78 +58,9 @@ protected:
 
     std::unique_ptr<zivo::engine::MethodChannel> events;
     std::vector<std::pair<QString, EncodableValue>> received;
-
-    // The status menu's row, as it shows when the menu opens.
-    QAction* trayRow() {
-        ZivoMenuBar& bar = hostServices->menuBar();
-        bar.menuNeedsUpdate();
-        for (QAction* action : bar.menu().actions()) {
-            if (action->text() == QStringLiteral("Start at Login")) {
-                return action;
-            }
-        }
-        ADD_FAILURE() << "no Start at Login row";
-        return nullptr;
-    }
 };
 
-const EncodableValue off =
-    EncodableMap{{"supported", true}, {"enabled", false}, {"status", "Zivo doesn’t start at login."}};
-const EncodableValue on =
-    EncodableMap{{"supported", true}, {"enabled", true}, {"status", "Zivo starts when you log in."}};
-
 }  // namespace
-
-TEST_F(ZivoVoiceTest, TheAppAndTheTrayTurnTheSameLoginItem) {
-    start();
-    EXPECT_EQ(value("launchAtLogin"), off);
-
-    EXPECT_EQ(value("setLaunchAtLogin", true), on);
-    QFile entry(autostartPath());
-    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(entry.readAll().contains("\nExec=\"/opt/Zivo App/bin/Zivo\"\n"));
-    EXPECT_EQ(value("launchAtLogin"), on);
-    EXPECT_TRUE(trayRow()->isChecked());
-
-    // Turned off from the tray, the app reads it off.
-    trayRow()->trigger();
-    EXPECT_FALSE(QFile::exists(autostartPath()));
-    EXPECT_EQ(value("launchAtLogin"), off);
-    EXPECT_FALSE(trayRow()->isChecked());
-
-    // Asking for the state it is already in answers it unchanged.
-    EXPECT_EQ(value("setLaunchAtLogin", false), off);
-    EXPECT_FALSE(QFile::exists(autostartPath()));
-}
-
-TEST_F(ZivoVoiceTest, AnArgumentThatIsNotABoolOnlyReadsTheState) {
-    start();
-    for (const bool enabled : {false, true}) {
-        ASSERT_EQ(value("setLaunchAtLogin", enabled), enabled ? on : off);
-        for (const EncodableValue& args :
-             {EncodableValue(), EncodableValue("true"), EncodableValue(1),
-              EncodableValue(EncodableMap{{"enabled", !enabled}}), EncodableValue(EncodableList{!enabled})}) {
-            EXPECT_EQ(value("setLaunchAtLogin", args), enabled ? on : off);
-            EXPECT_EQ(QFile::exists(autostartPath()), enabled);
-        }
-    }
-}
-
-TEST_F(ZivoVoiceTest, AnEntryThatCannotBeWrittenAnswersWhyAndStaysOff) {
-    start();
-    QDir().mkpath(autostartPath());  // a folder where the entry should go
-    const EncodableValue answer = value("setLaunchAtLogin", true);
-    ASSERT_NE(answer.asMap(), nullptr);
-    const EncodableMap& state = *answer.asMap();
-    EXPECT_EQ(*state.find(QStringLiteral("supported")), EncodableValue(true));
-    EXPECT_EQ(*state.find(QStringLiteral("enabled")), EncodableValue(false));
-    const QString* status = state.find(QStringLiteral("status"))->asString();
-    ASSERT_NE(status, nullptr);
-    EXPECT_TRUE(status->startsWith(QStringLiteral("The system couldn’t change the login item: ")))
-        << status->toStdString();
-    EXPECT_GT(status->size(), LoginState::changeFailedPrefix.size());
-    EXPECT_FALSE(trayRow()->isChecked());
-}
 
 TEST_F(ZivoVoiceTest, AnUnknownMethodIsNotImplementedAndChangesNothing) {
     startWithEvents();
@@ -147,7 +71,6 @@ TEST_F(ZivoVoiceTest, AnUnknownMethodIsNotImplementedAndChangesNothing) {
     EXPECT_FALSE(voice().enabled);
     EXPECT_TRUE(take().empty());
     EXPECT_TRUE(journal().isEmpty());
-    EXPECT_FALSE(QFile::exists(autostartPath()));
 }
 
 struct StartCase {
@@ -427,40 +350,6 @@ TEST_F(ZivoVoiceTest, ChimeFlashesAndTicksTheStatusIconOnlyOnSuccess) {
     EXPECT_EQ(chimed->sampleRate, 48000);
 }
 
-// The voice's control check is the permission service's: the opt-in in the
-// host's defaults, never a question with ZIVO_NO_PROMPT=1.
-TEST_F(ZivoVoiceTest, ControlAccessFollowsTheOptIn) {
-    QTemporaryDir config;
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    const auto restore =
-        qScopeGuard([&] { oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig); });
-    startWithEvents();
-    EXPECT_EQ(value("controlPermissions", EncodableMap{{"prompt", true}}),
-              (EncodableMap{{"accessibility", false}, {"trusted", false}}));
-    // Allowed in the checklist, the voice sees it at once.
-    HostDefaults(HostDefaults::standardPath()).setValue(QStringLiteral("allowKeyboardControl"), true);
-    const EncodableValue allowed = value("controlPermissions");
-    ASSERT_NE(allowed.asMap(), nullptr);
-    EXPECT_EQ(allowed.asMap()->find(QStringLiteral("trusted"))->asBool(), true);
-}
-
-TEST_F(ZivoVoiceTest, BluetoothIsLinkedOnFirstUseAndReportsChanges) {
-    startWithEvents();
-    EXPECT_FALSE(voiceParts.bluetoothMade);
-    EXPECT_EQ(value("bluetoothState"),
-              (EncodableMap{{"status", "Ready."}, {"scanning", false}, {"nearby", zivo::engine::EncodableList{}}}));
-    EXPECT_TRUE(voiceParts.bluetoothMade);
-    ASSERT_TRUE(value("scanBluetooth").isNull());
-    ASSERT_TRUE(value("connectBluetooth", 42).isNull());
-    ASSERT_TRUE(value("connectBluetooth", "AB-CD").isNull());
-    EXPECT_EQ(journal(), (QStringList{"bluetooth scan", "bluetooth connect ", "bluetooth connect AB-CD"}));
-    const auto got = take();
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].first, "bluetoothChanged");
-    EXPECT_EQ(*got[0].second.asMap()->find(QStringLiteral("scanning")), EncodableValue(true));
-}
-
 TEST_F(ZivoVoiceTest, HudCaptionShowsOnlyWhileTheVoiceIsOn) {
     startWithEvents();
     ASSERT_TRUE(value("hudCaption", "Opening Files").isNull());
@@ -537,37 +426,12 @@ TEST_F(ZivoVoiceTest, ArgumentsOfTheWrongKindAnswerAsTheDefaultsSay) {
     EXPECT_FALSE(voiceParts.hud.caption.has_value());
     EXPECT_TRUE(journal().filter("reply").isEmpty());
     // Every listed method answers; none with an error.
-    for (const char* method : {"scanBluetooth",
-                               "stopBluetoothScan",
-                               "connectBluetooth",
-                               "disconnectBluetooth",
-                               "bluetoothState",
-                               "setHUD",
-                               "controlPermissions",
-                               "hudCaption",
-                               "chime",
-                               "setVoice",
-                               "preview",
-                               "wakeHUD",
-                               "setMemory",
-                               "pause",
-                               "sleep",
-                               "hold",
-                               "resume",
-                               "speak",
-                               "start",
-                               "stop",
-                               "stopSpeaking",
-                               "speakLive",
-                               "liveSpeechText",
-                               "setLive",
-                               "launchAtLogin",
-                               "setLaunchAtLogin"}) {
+    for (const char* method :
+         {"setHUD", "hudCaption", "chime", "setVoice", "preview", "wakeHUD", "setMemory", "pause", "sleep", "hold",
+          "resume", "speak", "start", "stop", "stopSpeaking", "speakLive", "liveSpeechText", "setLive"}) {
         for (const EncodableValue& args : wrong) {
-            if (std::string(method) == "setLaunchAtLogin" && args.asBool()) continue;
             SCOPED_TRACE(method);
             EXPECT_TRUE(call(method, args).isSuccess());
         }
     }
-    EXPECT_FALSE(QFile::exists(autostartPath()));
 }

@@ -43,6 +43,12 @@ std::optional<geo::Home> panelHome(const std::optional<native::BuddyPanel>& pane
     return panel ? std::optional(geo::Home{panel->displayId, screenRect(panel->rect)}) : std::nullopt;
 }
 
+EncodableMap loginStateMap(const LoginState& state) {
+    return {{QString::fromLatin1(key::kSupported), state.supported},
+            {QString::fromLatin1(key::kEnabled), state.enabled},
+            {QString::fromLatin1(key::kLoginStatus), state.status}};
+}
+
 }  // namespace
 using panels::zivoBuddyLog;
 
@@ -462,15 +468,11 @@ void ZivoDesktop::getDockIcon(const EncodableMap&, Result result) {
 }
 
 void ZivoDesktop::getLaunchAtLogin(const EncodableMap&, Result result) {
-    result->success(services_.loginItem->enabled());
+    result->success(loginStateMap(services_.loginItem->state()));
 }
 
 void ZivoDesktop::setLaunchAtLogin(const EncodableMap& map, Result result) {
-    if (const auto failure = services_.loginItem->setEnabled(values::boolField(map, key::kEnabled).value_or(false))) {
-        result->error(QString::fromLatin1(native::kLaunchAtLoginError), *failure);
-        return;
-    }
-    result->success(services_.loginItem->enabled());
+    result->success(loginStateMap(services_.loginItem->set(values::boolField(map, key::kEnabled).value_or(false))));
 }
 
 void ZivoDesktop::speak(const EncodableMap& map, Result result) {

@@ -37,18 +37,22 @@ QString kindOf(const EncodableValue& args) {
 ZivoPermissions::ZivoPermissions(engine::MessengerEnd& messenger, PermissionParts parts)
     : parts_(std::move(parts)),
       channel_(std::make_unique<engine::MethodChannel>(messenger, QString::fromLatin1(channels::permissions::kName))) {
-    channel_->setMethodCallHandler(
-        [this](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> result) {
-            const QString& name = call.method;
-            if (name == QLatin1String(method::kStatus)) return result->success(status());
-            if (name == QLatin1String(method::kRequest)) return result->success(request(kindOf(call.arguments)));
-            if (name == QLatin1String(method::kOpenSettings))
-                return result->success(openSettings(kindOf(call.arguments)));
-            if (name == QLatin1String(method::kRepairAccessibility)) return result->success(repairAccessibility());
-            if (name == QLatin1String(method::kRelaunch)) return result->success(relaunch(parts_.executablePath));
-            if (name == QLatin1String(method::kMoveToApplications)) return result->success(moveToApplications());
-            result->notImplemented();
-        });
+    channel_->setMethodCallHandler([this](const engine::MethodCall& call,
+                                          std::unique_ptr<engine::MethodResult> result) {
+        const QString& name = call.method;
+        if (name == QLatin1String(method::kStatus)) return result->success(status());
+        if (name == QLatin1String(method::kRequest)) return result->success(request(kindOf(call.arguments)));
+        if (name == QLatin1String(method::kOpenSettings)) return result->success(openSettings(kindOf(call.arguments)));
+        if (name == QLatin1String(method::kRepairAccessibility)) return result->success(repairAccessibility());
+        if (name == QLatin1String(method::kRelaunch)) return result->success(relaunch(parts_.executablePath));
+        if (name == QLatin1String(method::kMoveToApplications)) return result->success(moveToApplications());
+        if (name == QLatin1String(method::kControlPermissions)) {
+            const bool prompt =
+                channels::values::boolField(channels::values::mapOrEmpty(call.arguments), key::kPrompt).value_or(false);
+            return result->success(controlPermissions(prompt).toMap());
+        }
+        result->notImplemented();
+    });
 }
 
 bool ZivoPermissions::optedIn() const {
@@ -128,6 +132,13 @@ bool ZivoPermissions::keyboardControlTrusted(bool prompt) {
 
 QString ZivoPermissions::probeAccessibility() const {
     return parts_.probeAccessibility ? parts_.probeAccessibility() : QStringLiteral("other");
+}
+
+channels::permissions::ControlPermissions ZivoPermissions::controlPermissions(bool prompt) {
+    channels::permissions::ControlPermissions answer;
+    answer.trusted = keyboardControlTrusted(prompt);
+    answer.accessibility = answer.trusted && probeAccessibility() != QLatin1String("apiDisabled");
+    return answer;
 }
 
 EncodableMap ZivoPermissions::request(const QString& kind) {

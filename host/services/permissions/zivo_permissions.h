@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/permissions_payloads.h"
 #include "engine/encodable_value.h"
 #include "engine/method_channel.h"
 
@@ -72,6 +73,9 @@ public:
     engine::EncodableMap repairAccessibility();
     bool relaunch(const QString& path);
     engine::EncodableMap moveToApplications();
+    // Whether the host may control the desktop: the opt-in, and an
+    // accessibility bus that answers; `prompt` as for keyboardControlTrusted.
+    channels::permissions::ControlPermissions controlPermissions(bool prompt);
 
     // The app came back to the front: it reads the status again.
     void activated();

@@ -90,28 +90,4 @@ public:
     virtual void setOutputLevel(std::function<std::optional<double>()> source) = 0;
 };
 
-// The Bluetooth LE link, made on the first Bluetooth call.
-class VoiceBluetooth {
-public:
-    virtual ~VoiceBluetooth() = default;
-    virtual void scan() = 0;
-    virtual void stopScan() = 0;
-    virtual void connect(const QString& id) = 0;
-    virtual void disconnect() = 0;
-    virtual engine::EncodableMap snapshot() const = 0;
-};
-// Makes the link; it calls `changed` after every change of its snapshot.
-using VoiceBluetoothFactory = std::function<std::unique_ptr<VoiceBluetooth>(std::function<void()> changed)>;
-
-// Whether the host may control the keyboard and windows.
-class ControlAccess {
-public:
-    virtual ~ControlAccess() = default;
-    // Whether the user allowed it; `prompt`: ask the user when not yet decided.
-    virtual bool trusted(bool prompt) = 0;
-    // Reads a window through the accessibility interface: "ok", "apiDisabled",
-    // "cannotComplete" or "other".
-    virtual QString probe() = 0;
-};
-
 }  // namespace zivo::host

@@ -35,18 +35,6 @@ constexpr int kChimeRate = 48000;
 const QString kGreeting = QStringLiteral("Hi! Hope you're having a lovely day.");
 const QString kPreparing = QStringLiteral("Preparing ElevenLabs voice…");
 
-EncodableMap loginStateMap(const LoginState& state) {
-    return {{QString::fromLatin1(key::kSupported), state.supported},
-            {QString::fromLatin1(key::kEnabled), state.enabled},
-            {QString::fromLatin1(key::kLoginStatus), state.status}};
-}
-
-// Bluetooth before anything links it: this computer offers no LE adapter.
-EncodableMap unsupportedBluetooth() {
-    return payload::BluetoothSnapshot{QStringLiteral("Bluetooth LE is not supported on this computer."), false, {}, {}}
-        .toMap();
-}
-
 bool isMapOfTexts(const EncodableValue& value) {
     const EncodableMap* map = value.asMap();
     if (!map) return false;
@@ -59,13 +47,7 @@ bool isMapOfTexts(const EncodableValue& value) {
 }  // namespace
 
 const ZivoVoice::Row ZivoVoice::kTable[] = {
-    {method::kScanBluetooth, &ZivoVoice::scanBluetooth},
-    {method::kStopBluetoothScan, &ZivoVoice::stopBluetoothScan},
-    {method::kConnectBluetooth, &ZivoVoice::connectBluetooth},
-    {method::kDisconnectBluetooth, &ZivoVoice::disconnectBluetooth},
-    {method::kBluetoothState, &ZivoVoice::bluetoothState},
     {method::kSetHud, &ZivoVoice::setHUD},
-    {method::kControlPermissions, &ZivoVoice::controlPermissions},
     {method::kHudCaption, &ZivoVoice::hudCaption},
     {method::kChime, &ZivoVoice::chime},
     {method::kSetVoice, &ZivoVoice::setVoice},
@@ -83,8 +65,6 @@ const ZivoVoice::Row ZivoVoice::kTable[] = {
     {method::kSpeakLive, &ZivoVoice::speakLive},
     {method::kLiveSpeechText, &ZivoVoice::liveSpeechText},
     {method::kSetLive, &ZivoVoice::setLive},
-    {method::kLaunchAtLogin, &ZivoVoice::launchAtLogin},
-    {method::kSetLaunchAtLogin, &ZivoVoice::setLaunchAtLogin},
 };
 
 ZivoVoice::ZivoVoice(engine::MessengerEnd& messenger, VoiceParts parts)
@@ -315,55 +295,12 @@ void ZivoVoice::log(const QString& line) {
     }
 }
 
-VoiceBluetooth* ZivoVoice::bluetooth() {
-    if (!bluetooth_ && parts_.bluetooth) {
-        bluetooth_ = parts_.bluetooth([this] { send(event::kBluetoothChanged, bluetooth_->snapshot()); });
-    }
-    return bluetooth_.get();
-}
-
 // The channel's methods.
-
-void ZivoVoice::scanBluetooth(const EncodableValue&, Result result) {
-    if (VoiceBluetooth* link = bluetooth()) link->scan();
-    result->success();
-}
-
-void ZivoVoice::stopBluetoothScan(const EncodableValue&, Result result) {
-    if (VoiceBluetooth* link = bluetooth()) link->stopScan();
-    result->success();
-}
-
-void ZivoVoice::connectBluetooth(const EncodableValue& args, Result result) {
-    const QString* id = args.asString();
-    if (VoiceBluetooth* link = bluetooth()) link->connect(id ? *id : QString());
-    result->success();
-}
-
-void ZivoVoice::disconnectBluetooth(const EncodableValue&, Result result) {
-    if (VoiceBluetooth* link = bluetooth()) link->disconnect();
-    result->success();
-}
-
-void ZivoVoice::bluetoothState(const EncodableValue&, Result result) {
-    const VoiceBluetooth* link = bluetooth();
-    result->success(link ? link->snapshot() : unsupportedBluetooth());
-}
 
 void ZivoVoice::setHUD(const EncodableValue& args, Result result) {
     hud.enabled = args.asBool().value_or(true);
     refreshHud();
     result->success();
-}
-
-void ZivoVoice::controlPermissions(const EncodableValue& args, Result result) {
-    const bool prompt = values::boolField(values::mapOrEmpty(args), key::kPrompt).value_or(false);
-    payload::ControlPermissions answer;
-    if (parts_.control) {
-        answer.trusted = parts_.control->trusted(prompt && !parts_.noPrompt);
-        answer.accessibility = answer.trusted && parts_.control->probe() != QLatin1String("apiDisabled");
-    }
-    result->success(answer.toMap());
 }
 
 void ZivoVoice::hudCaption(const EncodableValue& args, Result result) {
@@ -561,16 +498,6 @@ void ZivoVoice::setLive(const EncodableValue& args, Result result) {
         }
     }
     result->success(payload::Live{bargeInEnabled, voiceProcessing}.toMap());
-}
-
-void ZivoVoice::launchAtLogin(const EncodableValue&, Result result) {
-    result->success(loginStateMap(parts_.loginItem->state()));
-}
-
-void ZivoVoice::setLaunchAtLogin(const EncodableValue& args, Result result) {
-    // Anything but a Bool changes nothing: the answer is the state as it is.
-    const std::optional<bool> wanted = args.asBool();
-    result->success(loginStateMap(wanted ? parts_.loginItem->set(*wanted) : parts_.loginItem->state()));
 }
 
 }  // namespace zivo::host

@@ -2,7 +2,6 @@
 
 #include "engine/method_channel.h"
 #include "host/panels/desktop_system.h"
-#include "host/services/desktop/login_item.h"
 #include "host/services/voice/voice_parts.h"
 #include "platform/recognition/audio_input.h"
 #include "platform/recognition/speech_recognizer.h"
@@ -20,18 +19,14 @@
 namespace zivo::host {
 
 // What the voice service reaches outside itself, so tests can swap each part.
-// The reply, HUD view, chime and Bluetooth may be missing: a reply then ends at
-// once, nothing is drawn or heard and Bluetooth reads as unsupported.
+// The reply, HUD view and chime may be missing: a reply then ends at once and
+// nothing is drawn or heard.
 struct VoiceParts {
     platform::Clock* clock = nullptr;
     platform::TimerSource* timers = nullptr;
     // The app in front, and this program's own process.
     panels::AppWatcher* apps = nullptr;
     std::int64_t ownPid = 0;
-    desktop::LoginItem* loginItem = nullptr;
-    ControlAccess* control = nullptr;
-    // No permission prompt is ever shown (ZIVO_NO_PROMPT=1).
-    bool noPrompt = false;
     // The ear; when missing, the service's own listening loop over the
     // microphone and recogniser below (either may be missing too).
     VoiceEar* ear = nullptr;
@@ -41,14 +36,13 @@ struct VoiceParts {
     VoiceHudView* hud = nullptr;
     // Plays the chime's tones.
     platform::PcmPlayer* chime = nullptr;
-    VoiceBluetoothFactory bluetooth;
     // One line of the latency log.
     std::function<void(const QString&)> log;
 };
 
 // The host's voice service behind `zivo/voice`: one long-lived object owning
-// the voice state that the listening loop, reply speech, HUD, Bluetooth link
-// and status menu share. Every call is answered at once on the main thread,
+// the voice state that the listening loop, reply speech, HUD and status menu
+// share. Every call is answered at once on the main thread,
 // never with an error.
 class ListeningLoop;
 
@@ -141,13 +135,7 @@ private:
     void dispatch(const engine::MethodCall& call, Result result);
 
     // The channel's methods, one a row of the table in zivo_voice.cpp.
-    void scanBluetooth(const engine::EncodableValue& args, Result result);
-    void stopBluetoothScan(const engine::EncodableValue& args, Result result);
-    void connectBluetooth(const engine::EncodableValue& args, Result result);
-    void disconnectBluetooth(const engine::EncodableValue& args, Result result);
-    void bluetoothState(const engine::EncodableValue& args, Result result);
     void setHUD(const engine::EncodableValue& args, Result result);
-    void controlPermissions(const engine::EncodableValue& args, Result result);
     void hudCaption(const engine::EncodableValue& args, Result result);
     void chime(const engine::EncodableValue& args, Result result);
     void setVoice(const engine::EncodableValue& args, Result result);
@@ -165,19 +153,15 @@ private:
     void speakLive(const engine::EncodableValue& args, Result result);
     void liveSpeechText(const engine::EncodableValue& args, Result result);
     void setLive(const engine::EncodableValue& args, Result result);
-    void launchAtLogin(const engine::EncodableValue& args, Result result);
-    void setLaunchAtLogin(const engine::EncodableValue& args, Result result);
 
     // The reply's first steps, once no other reply is in progress.
     void beginSpeech(const SpeechRequest& request);
     // Hands the reply to its audio; without any, it ends on the next turn.
     void play(const std::function<void(VoiceReply&)>& start);
-    VoiceBluetooth* bluetooth();
 
     VoiceParts parts_;
     platform::Scheduler scheduler_;
     std::unique_ptr<engine::MethodChannel> channel_;
-    std::unique_ptr<VoiceBluetooth> bluetooth_;
     std::unique_ptr<ListeningLoop> loop_;
     std::unique_ptr<platform::OneShotTimer> hideHUDTimer_;
 };

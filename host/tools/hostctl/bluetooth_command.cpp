@@ -2,9 +2,9 @@
 // timers, stepped from standard input.
 #include "app/assistant/voice_channel_host.h"
 #include "app/tools/probe/probe_command.h"
-#include "host/services/voice/bluetooth/zivo_bluetooth.h"
+#include "host/services/bluetooth/zivo_bluetooth.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
-#include "testing/host_voice/fake_ble_central.h"
+#include "testing/host_bluetooth/fake_ble_central.h"
 #include "testing/qt/fake_timer_source.h"
 
 #include <QCoreApplication>

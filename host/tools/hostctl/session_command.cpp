@@ -11,11 +11,9 @@
 #include "channels/voice_channel.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
-#include "host/services/desktop/login_item.h"
 #include "host/services/voice/listening_grammar.h"
 #include "host/services/voice/zivo_voice.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
-#include "host/tools/hostctl/session_desktop_fakes.h"
 #include "host/tools/hostctl/session_reply.h"
 #include "platform/recognition/dictation_model_folder.h"
 #include "platform/recognition/pocketsphinx_recognizer.h"
@@ -28,7 +26,6 @@
 #include "testing/speech/fake_pcm_player.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <iostream>
@@ -58,10 +55,7 @@ struct Hearing {
 
 class Session {
 public:
-    explicit Session(const Hearing& hearing)
-        : clock_([this] { return now_; }, kWallAtZero),
-          loginItem_(folder_.filePath(QStringLiteral("autostart/zivo.desktop")), QStringLiteral("/usr/bin/Zivo")),
-          reply_(hearing.base) {
+    explicit Session(const Hearing& hearing) : clock_([this] { return now_; }, kWallAtZero), reply_(hearing.base) {
         host::VoiceParts parts;
         if (hearing.loop) {
             if (hearing.wav) {
@@ -86,13 +80,10 @@ public:
         }
         parts.clock = &clock_;
         parts.timers = &timers_;
-        parts.loginItem = &loginItem_;
-        parts.control = &control_;
         if (!hearing.loop) parts.ear = fakes_.ear();
         parts.reply = reply_.reply();
         parts.hud = fakes_.hudView();
         parts.chime = &chimePlayer_;
-        parts.bluetooth = fakes_.bluetooth();
         parts.log = [this](const QString& line) { printJson({{"t", t()}, {"log", fromQString(line)}}); };
         voice_ = std::make_unique<host::ZivoVoice>(messenger_.hostEnd(), std::move(parts));
         reply_.attach(*voice_);
@@ -231,9 +222,6 @@ private:
     FakeDuration now_{0};
     platform::FakeTimerSource timers_{{[this] { return now_; }, [this](FakeDuration time) { now_ = time; }}};
     platform::FakeClock clock_;
-    QTemporaryDir folder_;
-    host::desktop::LoginItem loginItem_;
-    NoControlAccess control_;
     host::testing::FakeVoiceParts fakes_;
     platform::FakePcmPlayer chimePlayer_{std::make_shared<platform::FakePcmPlayer::State>()};
     std::unique_ptr<platform::AudioInput> microphone_;

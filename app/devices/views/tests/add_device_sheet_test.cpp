@@ -1,5 +1,7 @@
 #include "app/devices/views/add_device_sheet.h"
 
+#include "app/devices/bluetooth_channel_host.h"
+
 #include "testing/qt/fake_timer_source.h"
 #include "testing/qt/qt_test_support.h"
 
@@ -17,7 +19,8 @@ namespace {
 using namespace std::chrono_literals;
 using assistant::HostAnswer;
 
-// The host's voice channel: answers by method, records every call.
+// The app's end of the host's Bluetooth channel: answers by method, records
+// every call.
 class FakeHost final : public assistant::HostVoice {
 public:
     QCoro::Task<HostAnswer> call(QString method, Json arguments) override {
@@ -48,10 +51,11 @@ protected:
             pairAnswers.erase(pairAnswers.begin());
             co_return answer;
         };
-        return std::make_unique<AddDeviceSheet>(request, host, clock, timers);
+        return std::make_unique<AddDeviceSheet>(request, bluetooth, clock, timers);
     }
 
     FakeHost host;
+    BluetoothChannelHost bluetooth{host};
     FixedClock clock{Instant{std::chrono::sys_days{std::chrono::year{2026} / 6 / 1}}};
     Instant start = clock.nowInstant();
     platform::FakeTimerSource timers{platform::FakeTimerSource::Clock{
@@ -102,9 +106,8 @@ TEST_F(AddDeviceSheetTest, TheBluetoothSegmentFollowsTheHostsStateAndNamesAFaile
     scan->click();
     ASSERT_TRUE(zivo::testing::waitUntil([&] { return !sheet->error().isEmpty(); }));
     EXPECT_EQ(host.calls.back().first, QStringLiteral("scanBluetooth"));
-    EXPECT_EQ(
-        text(*sheet, "device-error"),
-        QStringLiteral("The Bluetooth scan didn’t start: Zivo’s voice service, which runs Bluetooth, isn’t running."));
+    EXPECT_EQ(text(*sheet, "device-error"),
+              QStringLiteral("The Bluetooth scan didn’t start: Zivo’s Bluetooth service isn’t running."));
 
     host.answers[QStringLiteral("connectBluetooth")] = HostAnswer{};
     sheet->setBluetooth(Json::parse(R"({"scanning": true, "nearby": [{"id": "AB-1", "name": "Keyboard"}]})"));

@@ -146,8 +146,8 @@ TEST_F(AssistantProbeWithBackend, HomeMountsLoadsAndPollsEveryTwoSeconds) {
         if (request.value("path").toString() == u"/connections") polls.push_back(request.value("at").toInt());
     }
     EXPECT_EQ(hostCalls.mid(0, 6),
-              (QStringList{"zivo/voice setLive", "zivo/voice launchAtLogin", "zivo/voice setHUD", "zivo/voice setVoice",
-                           "zivo/voice bluetoothState", "zivo/permissions status"}));
+              (QStringList{"zivo/voice setLive", "zivo/native getLaunchAtLogin", "zivo/voice setHUD",
+                           "zivo/voice setVoice", "zivo/bluetooth bluetoothState", "zivo/permissions status"}));
     // A microphone the sound server keeps muted holds while hands-free is on.
     EXPECT_EQ(logs, QStringList{"startup: permissions gated=true mic=denied speech=granted handsFree=true"});
     EXPECT_TRUE(bootstrapFirst);

@@ -158,31 +158,34 @@ TEST_F(ZivoPermissionsTest, OnlyTheUsersYesGrantsKeyboardControlAndNeverWithNoPr
     EXPECT_EQ(asked_, 0);
 }
 
-// The voice's check of its own control: it asks only when told to prompt,
-// never once allowed, never with ZIVO_NO_PROMPT=1.
-TEST_F(ZivoPermissionsTest, TheVoicesControlCheckAsksOnlyWhenToldTo) {
+// The check of the host's control of the desktop: it asks only when told to
+// prompt, never once allowed, never with ZIVO_NO_PROMPT=1; accessibility
+// needs the opt-in and a bus that is not switched off.
+TEST_F(ZivoPermissionsTest, TheControlCheckAsksOnlyWhenToldTo) {
     struct Case {
         bool noPrompt;
         bool allowedBefore;
         bool prompt;
-        bool trusted;
+        const char* probe;
+        channels::permissions::ControlPermissions answer;
         int asked;
     };
-    const Case cases[] = {{false, false, false, false, 0},
-                          {false, false, true, true, 1},
-                          {false, true, true, true, 0},
-                          {true, false, true, false, 0}};
+    const Case cases[] = {{false, false, false, "ok", {false, false}, 0},
+                          {false, false, true, "ok", {true, true}, 1},
+                          {false, true, true, "ok", {true, true}, 0},
+                          {false, true, false, "apiDisabled", {false, true}, 0},
+                          {false, true, false, "cannotComplete", {true, true}, 0},
+                          {true, false, true, "ok", {false, false}, 0}};
     for (const Case& c : cases) {
         service_.reset();
         QFile::remove(defaultsPath());
         if (c.allowedBefore) HostDefaults(defaultsPath()).setValue(QStringLiteral("allowKeyboardControl"), true);
         noPrompt_ = c.noPrompt;
+        probe_ = QString::fromLatin1(c.probe);
         asked_ = 0;
-        EXPECT_EQ(service().keyboardControlTrusted(c.prompt), c.trusted);
+        EXPECT_EQ(service().controlPermissions(c.prompt), c.answer) << c.probe << " prompt=" << c.prompt;
         EXPECT_EQ(asked_, c.asked);
     }
-    probe_ = QStringLiteral("apiDisabled");
-    EXPECT_EQ(service().probeAccessibility(), QStringLiteral("apiDisabled"));
 }
 
 TEST_F(ZivoPermissionsTest, AProgramChangedSinceKeyboardControlWorkedIsToldAndRepairForgetsIt) {

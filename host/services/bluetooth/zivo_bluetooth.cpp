@@ -1,4 +1,4 @@
-#include "host/services/voice/bluetooth/zivo_bluetooth.h"
+#include "host/services/bluetooth/zivo_bluetooth.h"
 
 #include <QList>
 
@@ -8,7 +8,7 @@ namespace zivo::host {
 
 namespace {
 
-using channels::voice::BluetoothSnapshot;
+using channels::bluetooth::BluetoothSnapshot;
 
 // Names in plain code-point order, so upper case comes before lower case.
 bool beforeByName(const QString& a, const QString& b) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "channels/voice_payloads.h"
-#include "host/services/voice/bluetooth/ble_central.h"
-#include "host/services/voice/voice_parts.h"
+#include "channels/bluetooth_payloads.h"
+#include "host/services/bluetooth/ble_central.h"
+#include "host/services/bluetooth/bluetooth_link.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QString>
@@ -18,9 +18,9 @@ namespace zivo::host {
 // The host's Bluetooth LE link for the app's device sheet: a 15 s scan that
 // lists at most 50 connectable devices, and one link at a time with a 15 s
 // time-out. Nothing is exchanged over the link. Every change ends with
-// `changed` (the voice service sends the snapshot as "bluetoothChanged"); every
+// `changed` (the Bluetooth service sends the snapshot as "bluetoothChanged"); every
 // failure is a status sentence, never an error. Main thread only.
-class ZivoBluetooth final : public VoiceBluetooth, private BleCentralDelegate {
+class ZivoBluetooth final : public BluetoothLink, private BleCentralDelegate {
 public:
     static constexpr int maxDevices = 50;
     static constexpr std::chrono::seconds scanTime{15};
@@ -35,7 +35,7 @@ public:
     void connect(const QString& id) override;
     void disconnect() override;
     engine::EncodableMap snapshot() const override { return state().toMap(); }
-    channels::voice::BluetoothSnapshot state() const;
+    channels::bluetooth::BluetoothSnapshot state() const;
 
     // The sentence for an adapter that is not on.
     static QString adapterStatus(BleAdapterState state);

@@ -1,4 +1,4 @@
-#include "host/services/voice/bluetooth/qt_ble_central.h"
+#include "host/services/bluetooth/qt_ble_central.h"
 
 #include <QLowEnergyController>
 #include <QTimer>

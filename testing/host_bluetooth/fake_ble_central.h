@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/services/voice/bluetooth/ble_central.h"
+#include "host/services/bluetooth/ble_central.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "host/services/voice/bluetooth/zivo_bluetooth.h"
-#include "host/services/voice/bluetooth/qt_ble_central.h"
-#include "testing/host_voice/fake_ble_central.h"
+#include "host/services/bluetooth/zivo_bluetooth.h"
+#include "host/services/bluetooth/qt_ble_central.h"
+#include "testing/host_bluetooth/fake_ble_central.h"
 #include "testing/qt/fake_timer_source.h"
 #include "testing/qt/qt_test_support.h"
 
@@ -9,7 +9,7 @@
 namespace zivo::host {
 namespace {
 
-using channels::voice::BluetoothSnapshot;
+using channels::bluetooth::BluetoothSnapshot;
 using testing::FakeBleCentral;
 using namespace std::chrono_literals;
 
