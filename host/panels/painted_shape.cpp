@@ -101,10 +101,16 @@ void PaintedShape::schedule() {
     if (decision.kind == MaskThrottle::Decision::Kind::Nothing) {
         return;
     }
+    const bool atOnce = decision.kind == MaskThrottle::Decision::Kind::ApplyNow;
+    // A frame asks on its update request and again on its paint; one queued
+    // look after both serves them.
+    if (atOnce && timer_ != nullptr && dueAtOnce_) {
+        return;
+    }
     // Never at once: the paint that asked for it has not happened yet.
-    const auto delay = decision.kind == MaskThrottle::Decision::Kind::Defer
-                           ? std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(decision.delay * 1e6)))
-                           : std::chrono::microseconds(0);
+    const auto delay = atOnce ? std::chrono::microseconds(0)
+                              : std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(decision.delay * 1e6)));
+    dueAtOnce_ = atOnce;
     timer_ = timers_.start(delay, [this] { apply(); });
 }
 

@@ -52,6 +52,8 @@ private:
     // Repainted since the shown area was last found, in the window's points.
     QRegion repainted_;
     std::unique_ptr<platform::OneShotTimer> timer_;
+    // The queued look comes after the running paint, not after a wait.
+    bool dueAtOnce_ = false;
     std::optional<std::vector<QRect>> shown_;
     bool firstFrameDue_ = false;
     bool paintedSinceShow_ = false;

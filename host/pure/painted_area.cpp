@@ -10,8 +10,9 @@ namespace {
 
 using Runs = std::vector<std::pair<int, int>>;  // [left, right) in pixels
 
-Runs runsOf(const QRgb* row, int left, int right) {
-    Runs runs;
+// Into `runs`, whose storage is reused from row to row.
+void runsOf(const QRgb* row, int left, int right, Runs& runs) {
+    runs.clear();
     int x = left;
     while (x < right) {
         while (x < right && qAlpha(row[x]) < shownAlpha) {
@@ -25,7 +26,6 @@ Runs runsOf(const QRgb* row, int left, int right) {
             runs.emplace_back(start, x);
         }
     }
-    return runs;
 }
 
 void addBand(std::vector<QRect>& out, const Runs& runs, int top, int bottom) {
@@ -51,13 +51,14 @@ std::vector<QRect> rects(const QImage& image, const QRect& area) {
 
     std::vector<QRect> out;
     Runs band;
+    Runs runs;
     int bandTop = clipped.top();
     for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-        Runs runs = runsOf(row, clipped.left(), clipped.right() + 1);
+        runsOf(row, clipped.left(), clipped.right() + 1, runs);
         if (runs != band) {
             addBand(out, band, bandTop, y);
-            band = std::move(runs);
+            std::swap(band, runs);
             bandTop = y;
         }
     }
