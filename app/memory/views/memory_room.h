@@ -1,18 +1,17 @@
 #pragma once
 
-#include "app/memory/memory_controller.h"
+#include "app/memory/views/memory_room_services.h"
 
-#include <QCoro/QCoroTask>
 #include <QSet>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QLineEdit;
-class QVBoxLayout;
 
 namespace zivo::memory {
+
+class MemoryHeardCard;
 
 // The Memory room of the main window: turning Memory on, whether it listens,
 // the day's important points and heard lines, reminders from points, the
@@ -21,13 +20,7 @@ namespace zivo::memory {
 // Every control carries its key as its object name.
 class MemoryRoom final : public QWidget {
 public:
-    struct Services {
-        MemoryController& controller;
-        // Makes a reminder from a point; the reminder's message.
-        std::function<QCoro::Task<QString>(MemoryItem)> onRemind;
-        // Shows a short notice that does not stay.
-        std::function<void(const QString&)> onNotice;
-    };
+    using Services = MemoryRoomServices;
 
     explicit MemoryRoom(Services services, QWidget* parent = nullptr);
     ~MemoryRoom() override;
@@ -36,18 +29,6 @@ private:
     void rebuild();
     QWidget* explanationCard();
     QWidget* statusCard();
-    QWidget* dayRow();
-    QWidget* importantCard();
-    QWidget* heardCard();
-    QWidget* settingsCard();
-    QWidget* pointRow(const MemoryItem& item);
-    QWidget* heardList();
-    void refreshHeardList();
-    QCoro::Task<void> pickDay();
-    QCoro::Task<void> pickEveningTime();
-    QCoro::Task<void> confirmDelete(bool all);
-    QCoro::Task<void> remind(MemoryItem item);
-    QCoro::Task<void> updateReport();
 
     Services services_;
     bool showHeard_ = false;
@@ -55,9 +36,9 @@ private:
     QSet<qint64> expanded_;
     QLineEdit* searchField_ = nullptr;
     QWidget* content_ = nullptr;
-    QWidget* heardLines_ = nullptr;
-    QVBoxLayout* column_ = nullptr;
+    MemoryHeardCard* heardCard_ = nullptr;
     int listener_ = 0;
+    // Answers to the room's dialogs and requests arrive only while it lives.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -1,0 +1,207 @@
+#include "app/memory/views/memory_points_card.h"
+
+#include "app/base/background_task.h"
+#include "app/memory/memory_wording.h"
+#include "app/ui/workspace_colours.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zivo::memory {
+
+namespace {
+
+using namespace room;
+
+constexpr QRgb kRed = 0xFFE5484D;
+
+char16_t kindGlyph(const QString& kind) {
+    if (kind == u"task") return glyph::kCheckedBox;
+    if (kind == u"decision") return glyph::kGavel;
+    if (kind == u"date") return glyph::kEvent;
+    if (kind == u"promise") return glyph::kHandshake;
+    if (kind == u"idea") return glyph::kBulb;
+    return glyph::kInfo;
+}
+
+QColor importanceColour(const QString& importance) {
+    if (importance == u"high") return rgb(kRed);
+    if (importance == u"medium") return rgb(ui::colour::kOrange);
+    return rgb(ui::colour::kGrey);
+}
+
+QWidget* smallChip(char16_t icon, const QString& label, QColor colour) {
+    auto* holder = new QWidget;
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 6, 0);
+    layout->setSpacing(3);
+    if (icon) layout->addWidget(ui::glyphLabel(family(), icon, colour, 13));
+    layout->addWidget(text(label, 11, QFont::Normal, colour));
+    return holder;
+}
+
+QCoro::Task<void> remind(const MemoryRoomServices& services, MemoryItem item, std::shared_ptr<bool> alive) {
+    if (!services.onRemind) co_return;
+    const QString message = co_await services.onRemind(std::move(item));
+    if (*alive && services.onNotice) services.onNotice(message);
+}
+
+QCoro::Task<void> updateReport(const MemoryRoomServices& services, std::shared_ptr<bool> alive) {
+    const QString line = co_await services.controller.report();
+    if (*alive && services.onNotice) services.onNotice(line);
+}
+
+}  // namespace
+
+MemoryPointsCard::MemoryPointsCard(const MemoryRoomServices& services, std::shared_ptr<bool> roomAlive,
+                                   const QSet<qint64>& openWords, std::function<void(qint64 id)> onToggleWords,
+                                   QWidget* parent)
+    : GlassCard(parent),
+      services_(services),
+      roomAlive_(std::move(roomAlive)),
+      onToggleWords_(std::move(onToggleWords)) {
+    MemoryController& c = services_.controller;
+    const MemoryState s = c.state();
+    QVBoxLayout* layout = column();
+    const QString dayTitle = memoryDayTitle(c.day(), c.today());
+    const QString title =
+        c.viewingToday() ? QStringLiteral("Important today") : QStringLiteral("Important · ") + dayTitle;
+    auto* update = button(QStringLiteral("memory-update"), QStringLiteral("Update now"), ui::ButtonKind::text,
+                          c.reporting() ? 0 : glyph::kRefresh, rgb(ui::colour::kAccentPurple));
+    update->setEnabled(!c.reporting() && s.useAi);
+    connect(update, &QPushButton::clicked, this,
+            [this] { runInBackground(updateReport(services_, roomAlive_), QStringLiteral("memory report")); });
+    QWidget* spinner = nullptr;
+    if (c.reporting()) {
+        auto* ring = new QProgressBar;
+        ring->setObjectName(QStringLiteral("memory-update-progress"));
+        ring->setRange(0, 0);
+        ring->setFixedSize(16, 16);
+        ring->setTextVisible(false);
+        spinner = ring;
+    }
+    auto* copy = button(QStringLiteral("memory-copy"), QStringLiteral("Copy report"), ui::ButtonKind::text,
+                        glyph::kCopy, rgb(ui::colour::kAccentPurple));
+    connect(copy, &QPushButton::clicked, this, [this, dayTitle] {
+        QApplication::clipboard()->setText(
+            memoryReportText(services_.controller.items(), QStringLiteral("Important · ") + dayTitle));
+        if (services_.onNotice) services_.onNotice(QStringLiteral("Report copied."));
+    });
+    QWidget* header = spinner ? row({text(title, 15, QFont::Bold), spinner, update, copy}, 0)
+                              : row({text(title, 15, QFont::Bold), update, copy}, 0);
+    layout->addWidget(header);
+
+    const auto groups = groupMemoryItems(c.items());
+    if (groups.empty()) {
+        QString empty;
+        if (!s.useAi)
+            empty = QStringLiteral("The AI report is off. See what Zivo heard in “What I heard”.");
+        else
+            empty = c.viewingToday() ? QStringLiteral("Nothing important yet. Zivo looks at new text every 10 minutes.")
+                                     : QStringLiteral("Nothing important that day.");
+        layout->addWidget(greyLine(empty, QStringLiteral("memory-empty")));
+        return;
+    }
+    const QColor purple = rgb(ui::colour::kAccentPurple);
+    for (const auto& [kind, items] : groups) {
+        layout->addWidget(row({ui::glyphLabel(family(), kindGlyph(kind), purple, 16),
+                               text(memoryKindTitle(kind), 13, QFont::DemiBold, purple)}));
+        for (const MemoryItem& item : items) layout->addWidget(pointRow(item, openWords.contains(item.id())));
+    }
+}
+
+QWidget* MemoryPointsCard::pointRow(const MemoryItem& item, bool open) {
+    MemoryController& c = services_.controller;
+    const qint64 id = item.id();
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("memory-item-%1").arg(id));
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(3);
+    const QColor colour = importanceColour(item.importance());
+    QLabel* words = text(item.text(), 13, QFont::Normal, item.done() ? rgb(ui::colour::kGrey) : QColor());
+    if (item.done()) {
+        QFont struck = words->font();
+        struck.setStrikeOut(true);
+        words->setFont(struck);
+    }
+    QToolButton* done = item.done() ? iconButton({}, glyph::kDone, QStringLiteral("Not done"), rgb(ui::colour::kGreen))
+                                    : iconButton({}, glyph::kNotDone, QStringLiteral("Done"), rgb(ui::colour::kGrey));
+    done->setObjectName(QStringLiteral("memory-item-%1-done").arg(id));
+    connect(done, &QToolButton::clicked, this, [this, item] {
+        runInBackground(
+            services_.controller.setStatus(item, item.done() ? QStringLiteral("open") : QStringLiteral("done")),
+            QStringLiteral("memory point"));
+    });
+    QToolButton* reminder = iconButton(QStringLiteral("memory-item-%1-remind").arg(id), glyph::kAlarm,
+                                       QStringLiteral("Make a reminder"), rgb(ui::colour::kGrey));
+    connect(reminder, &QToolButton::clicked, this,
+            [this, item] { runInBackground(remind(services_, item, roomAlive_), QStringLiteral("memory reminder")); });
+    QToolButton* remove = iconButton(QStringLiteral("memory-item-%1-remove").arg(id), glyph::kClose,
+                                     QStringLiteral("Remove"), rgb(ui::colour::kGrey));
+    connect(remove, &QToolButton::clicked, this, [this, item] {
+        runInBackground(services_.controller.setStatus(item, QStringLiteral("removed")),
+                        QStringLiteral("memory point"));
+    });
+    column->addWidget(
+        row({dot({}, colour, item.importance() + QStringLiteral(" importance")), words, done, reminder, remove}, 1));
+
+    auto* chips = new QWidget;
+    auto* chipLayout = new QHBoxLayout(chips);
+    chipLayout->setContentsMargins(17, 0, 0, 0);
+    chipLayout->setSpacing(4);
+    chipLayout->addWidget(smallChip(0, item.importance(), colour));
+    chipLayout->addWidget(
+        smallChip(glyph::kClock, QStringLiteral("heard ") + memoryClock(item.heard(c.zone())), rgb(ui::colour::kGrey)));
+    if (const auto who = item.who())
+        chipLayout->addWidget(smallChip(glyph::kPerson, *who, rgb(ui::colour::kAccentPurple)));
+    if (item.dueText())
+        chipLayout->addWidget(
+            smallChip(glyph::kCalendar, QStringLiteral("due ") + memoryDueLabel(item), rgb(ui::colour::kGreen)));
+    chipLayout->addStretch(1);
+    column->addWidget(chips);
+
+    auto* toggleWords = button(QStringLiteral("memory-item-%1-words").arg(id),
+                               open ? QStringLiteral("Hide what was said") : QStringLiteral("Show what was said"),
+                               ui::ButtonKind::text);
+    connect(toggleWords, &QPushButton::clicked, this, [this, id] { onToggleWords_(id); });
+    column->addWidget(row({toggleWords}));
+    if (open) {
+        auto* box = new QFrame;
+        box->setObjectName(QStringLiteral("memory-item-%1-said").arg(id));
+        box->setStyleSheet(QStringLiteral("QFrame#memory-item-%1-said { background: rgba(122,98,240,24); "
+                                          "border-radius: 10px; }")
+                               .arg(id));
+        auto* said = new QVBoxLayout(box);
+        said->setContentsMargins(10, 6, 10, 6);
+        bool any = false;
+        if (!item.quote().isEmpty()) {
+            QLabel* quote = text(QStringLiteral("“") + item.quote() + QStringLiteral("”"), 12);
+            QFont italic = quote->font();
+            italic.setItalic(true);
+            quote->setFont(italic);
+            said->addWidget(quote);
+            any = true;
+        }
+        const std::vector<qint64> sources = item.sources();
+        for (const MemorySegment& segment : c.segments()) {
+            if (std::find(sources.begin(), sources.end(), segment.id()) == sources.end()) continue;
+            said->addWidget(text(memoryClock(segment.start(c.zone())) + QStringLiteral("  ") + segment.text(), 12,
+                                 QFont::Normal, rgb(ui::colour::kGrey)));
+            any = true;
+        }
+        if (!any) said->addWidget(greyLine(QStringLiteral("The words were deleted.")));
+        column->addWidget(box);
+    }
+    return holder;
+}
+
+}  // namespace zivo::memory

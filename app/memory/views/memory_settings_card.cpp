@@ -1,0 +1,237 @@
+#include "app/memory/views/memory_settings_card.h"
+
+#include "app/base/background_task.h"
+#include "app/memory/memory_state.h"
+#include "app/ui/workspace_colours.h"
+#include "app/window/zivo_rounded_font.h"
+
+#include <qcoro/qcorosignal.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zivo::memory {
+
+namespace {
+
+using namespace room;
+
+QCheckBox* toggle(const QString& key, const QString& name, bool on) {
+    auto* box = new QCheckBox;
+    box->setObjectName(key);
+    box->setAccessibleName(name);
+    box->setChecked(on);
+    box->setStyleSheet(
+        QStringLiteral("QCheckBox::indicator { width: 34px; height: 20px; border-radius: 10px; background: %1; }"
+                       "QCheckBox::indicator:checked { background: %2; }")
+            .arg(QColor(127, 132, 155, 90).name(QColor::HexArgb), rgb(ui::colour::kGreen).name()));
+    return box;
+}
+
+QWidget* switchRow(QCheckBox* box, const QString& title, const QString& line, QWidget* extra = nullptr) {
+    auto* holder = new QWidget;
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(2);
+    words->addWidget(text(title, 13, QFont::DemiBold));
+    words->addWidget(greyLine(line));
+    layout->addLayout(words, 1);
+    if (extra) layout->addWidget(extra);
+    layout->addWidget(box);
+    return holder;
+}
+
+// A question inside the window: yes only for the confirm button.
+QCoro::Task<bool> ask(QWidget* over, const QString& title, const QString& message, const QString& confirm) {
+    auto* dialog = new QDialog(over->window());
+    dialog->setObjectName(QStringLiteral("memory-confirm"));
+    dialog->setWindowTitle(title);
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->addWidget(text(title, 18, QFont::DemiBold, {}, dialog));
+    column->addWidget(text(message, 13, QFont::Normal, {}, dialog));
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto* cancel = ui::sheetButton(QStringLiteral("Cancel"), ui::ButtonKind::text, dialog);
+    cancel->setObjectName(QStringLiteral("memory-confirm-cancel"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* yes = ui::sheetButton(confirm, ui::ButtonKind::filled, dialog);
+    yes->setObjectName(QStringLiteral("memory-confirm-yes"));
+    QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
+    actions->addWidget(cancel);
+    actions->addWidget(yes);
+    column->addLayout(actions);
+    dialog->open();
+    // Deleted only after its answer arrived: the answer is queued on the
+    // dialog and would be lost with it.
+    const int result = co_await qCoro(dialog, &QDialog::finished);
+    dialog->deleteLater();
+    co_return result == QDialog::Accepted;
+}
+
+Json changeOf(const char* key, Json value) {
+    Json body = Json::object();
+    body[key] = std::move(value);
+    return body;
+}
+
+QCoro::Task<void> pickEveningTime(QWidget* over, MemoryController& controller, std::shared_ptr<bool> alive) {
+    const auto [hour, minute] = eveningClock(controller.state().eveningTime);
+    auto* dialog = new QDialog(over->window());
+    dialog->setObjectName(QStringLiteral("memory-time-dialog"));
+    auto* column = new QVBoxLayout(dialog);
+    auto* edit = new QTimeEdit(QTime(hour, minute), dialog);
+    edit->setObjectName(QStringLiteral("memory-time-edit"));
+    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    column->addWidget(edit);
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto* cancel = ui::sheetButton(QStringLiteral("Cancel"), ui::ButtonKind::text, dialog);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* ok = ui::sheetButton(QStringLiteral("OK"), ui::ButtonKind::filled, dialog);
+    ok->setObjectName(QStringLiteral("memory-time-ok"));
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    actions->addWidget(cancel);
+    actions->addWidget(ok);
+    column->addLayout(actions);
+    dialog->open();
+    const int result = co_await qCoro(dialog, &QDialog::finished);
+    const QTime picked = edit->time();
+    dialog->deleteLater();
+    if (!*alive || result != QDialog::Accepted) co_return;
+    co_await controller.saveSettings(
+        changeOf("evening_time", json::fromQString(picked.toString(QStringLiteral("HH:mm")))));
+}
+
+QCoro::Task<void> confirmDelete(QWidget* over, const MemoryRoomServices& services, bool all,
+                                std::shared_ptr<bool> alive) {
+    // The texts are chosen first: the compiler mishandles a co_await inside
+    // a conditional expression.
+    const QString title = all ? QStringLiteral("Delete all memory?") : QStringLiteral("Delete today’s memory?");
+    const QString message =
+        all ? QStringLiteral("Everything Zivo heard, and every report, is deleted from this computer.")
+            : QStringLiteral("Everything Zivo heard today, and today’s report, is deleted from this computer.");
+    const bool yes =
+        co_await ask(over, title, message, all ? QStringLiteral("Delete all") : QStringLiteral("Delete today"));
+    if (!*alive || !yes) co_return;
+    MemoryController& c = services.controller;
+    bool deleted = false;
+    if (all)
+        deleted = co_await c.deleteAll();
+    else
+        deleted = co_await c.deleteToday();
+    // A failure shows as the controller's error line, never as done.
+    if (*alive && deleted && services.onNotice)
+        services.onNotice(all ? QStringLiteral("All memory is deleted.")
+                              : QStringLiteral("Today’s memory is deleted."));
+}
+
+}  // namespace
+
+MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::shared_ptr<bool> roomAlive,
+                                       QWidget* parent)
+    : GlassCard(parent), services_(services), roomAlive_(std::move(roomAlive)) {
+    MemoryController& c = services_.controller;
+    const MemoryState s = c.state();
+    QVBoxLayout* layout = column();
+
+    QCheckBox* memorySwitch =
+        toggle(QStringLiteral("memory-switch"), QStringLiteral("Remember what I hear"), s.enabled);
+    connect(memorySwitch, &QCheckBox::toggled, this, [this](bool on) {
+        MemoryController& m = services_.controller;
+        runInBackground(on ? m.turnOn() : m.turnOff(), QStringLiteral("memory switch"));
+    });
+    layout->addWidget(switchRow(
+        memorySwitch, QStringLiteral("Remember what I hear"),
+        c.lastOnDevice() == false ? QStringLiteral("An online service helps turn speech into text. No sound is saved.")
+                                  : QStringLiteral("Speech is turned into text on this computer. No sound is saved.")));
+
+    QCheckBox* ai = toggle(QStringLiteral("memory-ai"), QStringLiteral("Use AI to make the report"), s.useAi);
+    connect(ai, &QCheckBox::toggled, this, [this](bool on) {
+        runInBackground(services_.controller.saveSettings(changeOf("use_ai", on)), QStringLiteral("memory AI"));
+    });
+    layout->addWidget(switchRow(ai, QStringLiteral("Use AI to make the report"), s.privacyLine));
+
+    auto* keep = new QWidget;
+    auto* keepLayout = new QHBoxLayout(keep);
+    keepLayout->setContentsMargins(0, 0, 0, 0);
+    keepLayout->addWidget(text(QStringLiteral("Keep the text for"), 13));
+    keepLayout->addStretch(1);
+    for (const int n : {1, 7, 30}) {
+        QPushButton* b =
+            chip(QStringLiteral("memory-keep-%1").arg(n),
+                 n == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(n), s.retentionDays == n);
+        connect(b, &QPushButton::clicked, this, [this, n] {
+            runInBackground(services_.controller.saveSettings(changeOf("retention_days", n)),
+                            QStringLiteral("memory keep"));
+        });
+        keepLayout->addWidget(b);
+    }
+    layout->addWidget(keep);
+
+    auto* cap = new QComboBox;
+    // The room's palette: the card's own follows it only once it is shown.
+    cap->setObjectName(QStringLiteral("memory-cap"));
+    cap->setStyleSheet(QStringLiteral("QComboBox { background: %1; border: 1px solid rgba(127,132,155,110); "
+                                      "border-radius: 10px; padding: 3px 10px; min-width: 90px; }")
+                           .arg(ui::darkPalette(parent) ? QStringLiteral("rgba(255,255,255,20)")
+                                                        : QStringLiteral("rgba(255,255,255,170)")));
+    for (const int n : {20, 60, 150}) cap->addItem(QStringLiteral("%1 a day").arg(n), n);
+    const int capIndex = cap->findData(int(s.aiCap));
+    cap->setCurrentIndex(capIndex);
+    if (capIndex < 0) {
+        cap->setStyleSheet(cap->styleSheet() +
+                           QStringLiteral("QComboBox { color: %1; }").arg(rgb(ui::colour::kAccentPurple).name()));
+        cap->setPlaceholderText(QString::number(s.aiCap));
+        QPalette accent = cap->palette();
+        accent.setColor(QPalette::PlaceholderText, rgb(ui::colour::kAccentPurple));
+        accent.setColor(QPalette::ButtonText, rgb(ui::colour::kAccentPurple));
+        cap->setPalette(accent);
+        cap->setFont(QFont(window::kZivoRoundedFamily, cap->font().pointSize()));
+    }
+    connect(cap, &QComboBox::activated, this, [this, cap](int index) {
+        runInBackground(services_.controller.saveSettings(changeOf("ai_daily_cap", cap->itemData(index).toInt())),
+                        QStringLiteral("memory cap"));
+    });
+    layout->addWidget(
+        row({text(QStringLiteral("AI reports today: %1 of %2").arg(s.aiToday).arg(s.aiCap), 13), cap}, 0));
+
+    QCheckBox* evening =
+        toggle(QStringLiteral("memory-evening"), QStringLiteral("Evening summary from the buddy"), s.eveningSummary);
+    connect(evening, &QCheckBox::toggled, this, [this](bool on) {
+        runInBackground(services_.controller.saveSettings(changeOf("evening_summary", on)),
+                        QStringLiteral("memory evening"));
+    });
+    QToolButton* time = iconButton(QStringLiteral("memory-evening-time"), glyph::kClock,
+                                   QStringLiteral("Change the time"), rgb(ui::colour::kGrey));
+    connect(time, &QToolButton::clicked, this, [this] {
+        runInBackground(pickEveningTime(this, services_.controller, roomAlive_), QStringLiteral("memory evening time"));
+    });
+    layout->addWidget(switchRow(evening, QStringLiteral("Evening summary from the buddy"),
+                                QStringLiteral("At ") + s.eveningTime + QStringLiteral(", outside quiet hours"), time));
+
+    auto* deleteToday =
+        button(QStringLiteral("memory-delete-today"), QStringLiteral("Delete today"), ui::ButtonKind::tonal);
+    connect(deleteToday, &QPushButton::clicked, this, [this] {
+        runInBackground(confirmDelete(this, services_, false, roomAlive_), QStringLiteral("memory delete"));
+    });
+    auto* deleteAll = button(QStringLiteral("memory-delete-all"), QStringLiteral("Delete all"), ui::ButtonKind::tonal);
+    connect(deleteAll, &QPushButton::clicked, this, [this] {
+        runInBackground(confirmDelete(this, services_, true, roomAlive_), QStringLiteral("memory delete"));
+    });
+    layout->addWidget(row({deleteToday, deleteAll}));
+    if (const auto error = c.error()) {
+        QLabel* line = text(*error, 12, QFont::Normal, rgb(ui::colour::kOrange));
+        line->setObjectName(QStringLiteral("memory-error"));
+        layout->addWidget(line);
+    }
+}
+
+}  // namespace zivo::memory
