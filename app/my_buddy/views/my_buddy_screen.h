@@ -10,22 +10,18 @@
 #include <memory>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSlider;
-class QToolButton;
-class QVBoxLayout;
-
 namespace zivo::ui {
 class SectionCard;
 }
 
 namespace zivo::my_buddy {
 
-class RowButton;
+class AnimationsCard;
+class BirthdayCard;
+class BuddyCard;
+class DeliveryCard;
+class RunnerCard;
+class VoiceCard;
 class WardrobeScreen;
 
 // Where the user shapes the buddy and how reminders reach them: character,
@@ -52,23 +48,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* buildBuddy();
-    QWidget* buildRunner();
-    QWidget* buildVoice();
-    QWidget* buildDelivery();
-    QWidget* buildBirthday();
-    QWidget* buildAnimations();
     void showSettings(const BuddySettings& settings);
-    void showGallery();
     void arrange(bool force);
     void write(BuddySettings::Changes changes, const QString& what);
-    void saveName();
     void switchCharacter(BuddyCharacter character);
     void showVoiceNote(const QString& text);
     void clearVoiceNote();
     void openWardrobe();
     void pickVoice();
-    void pickBirthday();
     void setPopUp(bool on);
     bool hosted() const;
 
@@ -87,47 +74,19 @@ private:
     int homeListener_ = 0;
     int pending_ = 0;
     std::optional<QList<voice::TtsVoice>> voices_;
-    bool showGallery_ = false;
     QString voiceNote_;
     std::unique_ptr<platform::OneShotTimer> voiceNoteTimer_;
     bool wide_ = false;
     bool arranged_ = false;
-    QString galleryShown_;  // the character and outfit the gallery was built for
 
     QList<ui::SectionCard*> cards_;
     QWidget* columnsHost_ = nullptr;
-    QWidget* previewSlot_ = nullptr;
-    QWidget* preview_ = nullptr;
-    QString previewShown_;
-    QPushButton* boy_ = nullptr;
-    QPushButton* girl_ = nullptr;
-    QLabel* voiceNoteLabel_ = nullptr;
-    QLineEdit* name_ = nullptr;
-    QLabel* wearing_ = nullptr;
-    QCheckBox* showRunner_ = nullptr;
-    QWidget* homeRow_ = nullptr;
-    QLabel* homeTitle_ = nullptr;
-    QPushButton* backToStrip_ = nullptr;
-    QWidget* reactsRow_ = nullptr;
-    QCheckBox* reacts_ = nullptr;
-    QSlider* runSpeed_ = nullptr;
-    QLabel* runSpeedValue_ = nullptr;
-    QLabel* mischiefTitle_ = nullptr;
-    QSlider* mischief_ = nullptr;
-    QLabel* mischiefValue_ = nullptr;
-    QCheckBox* voiceOn_ = nullptr;
-    QCheckBox* soundsOn_ = nullptr;
-    RowButton* voiceRow_ = nullptr;
-    QSlider* volume_ = nullptr;
-    QLabel* volumeValue_ = nullptr;
-    QCheckBox* popUp_ = nullptr;
-    QComboBox* vibration_ = nullptr;
-    RowButton* birthday_ = nullptr;
-    QLabel* birthdayAdd_ = nullptr;
-    QToolButton* clearBirthday_ = nullptr;
-    QPushButton* galleryToggle_ = nullptr;
-    QLabel* galleryClosed_ = nullptr;
-    QWidget* galleryBox_ = nullptr;
+    BuddyCard* buddy_ = nullptr;
+    RunnerCard* runner_ = nullptr;
+    VoiceCard* voice_ = nullptr;
+    DeliveryCard* delivery_ = nullptr;
+    BirthdayCard* birthday_ = nullptr;
+    AnimationsCard* animations_ = nullptr;
     QPointer<WardrobeScreen> wardrobePage_;
 };
 
