@@ -3,6 +3,7 @@
 #include "app/base/background_task.h"
 #include "app/memory/memory_state.h"
 #include "app/memory/views/memory_room_parts.h"
+#include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 
 #include <qcoro/qcorosignal.h>
@@ -76,7 +77,7 @@ MemoryDayBar::MemoryDayBar(MemoryController& controller, std::shared_ptr<bool> r
     connect(yesterday, &QPushButton::clicked, this, [&m = controller] {
         runInBackground(m.loadDay(startOfDay(m.today() - days(1))), QStringLiteral("memory day"));
     });
-    auto* pick = new QPushButton(ui::glyphIcon(family(), glyph::kCalendar, rgb(ui::colour::kGrey), 16),
+    auto* pick = new QPushButton(ui::glyphIcon(family(), ui::glyph::kCalendar, rgb(ui::colour::kGrey), 16),
                                  dayPickLabel(c.day(), today));
     pick->setObjectName(QStringLiteral("memory-day-pick"));
     connect(pick, &QPushButton::clicked, this, [this, &controller, roomAlive] {

@@ -2,6 +2,8 @@
 
 #include "app/base/background_task.h"
 #include "app/memory/memory_wording.h"
+#include "app/ui/icon_button.h"
+#include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QApplication>
@@ -24,12 +26,12 @@ using namespace room;
 constexpr QRgb kRed = 0xFFE5484D;
 
 char16_t kindGlyph(const QString& kind) {
-    if (kind == u"task") return glyph::kCheckedBox;
-    if (kind == u"decision") return glyph::kGavel;
-    if (kind == u"date") return glyph::kEvent;
-    if (kind == u"promise") return glyph::kHandshake;
-    if (kind == u"idea") return glyph::kBulb;
-    return glyph::kInfo;
+    if (kind == u"task") return ui::glyph::kCheckedBox;
+    if (kind == u"decision") return ui::glyph::kGavel;
+    if (kind == u"date") return ui::glyph::kEvent;
+    if (kind == u"promise") return ui::glyph::kHandshake;
+    if (kind == u"idea") return ui::glyph::kBulb;
+    return ui::glyph::kInfo;
 }
 
 QColor importanceColour(const QString& importance) {
@@ -75,7 +77,7 @@ MemoryPointsCard::MemoryPointsCard(const MemoryRoomServices& services, std::shar
     const QString title =
         c.viewingToday() ? QStringLiteral("Important today") : QStringLiteral("Important · ") + dayTitle;
     auto* update = button(QStringLiteral("memory-update"), QStringLiteral("Update now"), ui::ButtonKind::text,
-                          c.reporting() ? 0 : glyph::kRefresh, rgb(ui::colour::kAccentPurple));
+                          c.reporting() ? 0 : ui::glyph::kRefresh, rgb(ui::colour::kAccentPurple));
     update->setEnabled(!c.reporting() && s.useAi);
     connect(update, &QPushButton::clicked, this,
             [this] { runInBackground(updateReport(services_, roomAlive_), QStringLiteral("memory report")); });
@@ -89,7 +91,7 @@ MemoryPointsCard::MemoryPointsCard(const MemoryRoomServices& services, std::shar
         spinner = ring;
     }
     auto* copy = button(QStringLiteral("memory-copy"), QStringLiteral("Copy report"), ui::ButtonKind::text,
-                        glyph::kCopy, rgb(ui::colour::kAccentPurple));
+                        ui::glyph::kCopy, rgb(ui::colour::kAccentPurple));
     connect(copy, &QPushButton::clicked, this, [this, dayTitle] {
         QApplication::clipboard()->setText(
             memoryReportText(services_.controller.items(), QStringLiteral("Important · ") + dayTitle));
@@ -133,20 +135,23 @@ QWidget* MemoryPointsCard::pointRow(const MemoryItem& item, bool open) {
         struck.setStrikeOut(true);
         words->setFont(struck);
     }
-    QToolButton* done = item.done() ? iconButton({}, glyph::kDone, QStringLiteral("Not done"), rgb(ui::colour::kGreen))
-                                    : iconButton({}, glyph::kNotDone, QStringLiteral("Done"), rgb(ui::colour::kGrey));
+    QToolButton* done =
+        item.done()
+            ? ui::iconButton(family(), ui::glyph::kCheckCircle, QStringLiteral("Not done"), rgb(ui::colour::kGreen))
+            : ui::iconButton(family(), ui::glyph::kNotDone, QStringLiteral("Done"), rgb(ui::colour::kGrey));
     done->setObjectName(QStringLiteral("memory-item-%1-done").arg(id));
     connect(done, &QToolButton::clicked, this, [this, item] {
         runInBackground(
             services_.controller.setStatus(item, item.done() ? QStringLiteral("open") : QStringLiteral("done")),
             QStringLiteral("memory point"));
     });
-    QToolButton* reminder = iconButton(QStringLiteral("memory-item-%1-remind").arg(id), glyph::kAlarm,
-                                       QStringLiteral("Make a reminder"), rgb(ui::colour::kGrey));
+    QToolButton* reminder =
+        ui::iconButton(family(), ui::glyph::kAlarm, QStringLiteral("Make a reminder"), rgb(ui::colour::kGrey));
+    reminder->setObjectName(QStringLiteral("memory-item-%1-remind").arg(id));
     connect(reminder, &QToolButton::clicked, this,
             [this, item] { runInBackground(remind(services_, item, roomAlive_), QStringLiteral("memory reminder")); });
-    QToolButton* remove = iconButton(QStringLiteral("memory-item-%1-remove").arg(id), glyph::kClose,
-                                     QStringLiteral("Remove"), rgb(ui::colour::kGrey));
+    QToolButton* remove = ui::iconButton(family(), ui::glyph::kClose, QStringLiteral("Remove"), rgb(ui::colour::kGrey));
+    remove->setObjectName(QStringLiteral("memory-item-%1-remove").arg(id));
     connect(remove, &QToolButton::clicked, this, [this, item] {
         runInBackground(services_.controller.setStatus(item, QStringLiteral("removed")),
                         QStringLiteral("memory point"));
@@ -159,13 +164,13 @@ QWidget* MemoryPointsCard::pointRow(const MemoryItem& item, bool open) {
     chipLayout->setContentsMargins(17, 0, 0, 0);
     chipLayout->setSpacing(4);
     chipLayout->addWidget(smallChip(0, item.importance(), colour));
-    chipLayout->addWidget(
-        smallChip(glyph::kClock, QStringLiteral("heard ") + memoryClock(item.heard(c.zone())), rgb(ui::colour::kGrey)));
+    chipLayout->addWidget(smallChip(ui::glyph::kClock, QStringLiteral("heard ") + memoryClock(item.heard(c.zone())),
+                                    rgb(ui::colour::kGrey)));
     if (const auto who = item.who())
-        chipLayout->addWidget(smallChip(glyph::kPerson, *who, rgb(ui::colour::kAccentPurple)));
+        chipLayout->addWidget(smallChip(ui::glyph::kPerson, *who, rgb(ui::colour::kAccentPurple)));
     if (item.dueText())
         chipLayout->addWidget(
-            smallChip(glyph::kCalendar, QStringLiteral("due ") + memoryDueLabel(item), rgb(ui::colour::kGreen)));
+            smallChip(ui::glyph::kCalendar, QStringLiteral("due ") + memoryDueLabel(item), rgb(ui::colour::kGreen)));
     chipLayout->addStretch(1);
     column->addWidget(chips);
 
@@ -177,9 +182,9 @@ QWidget* MemoryPointsCard::pointRow(const MemoryItem& item, bool open) {
     if (open) {
         auto* box = new QFrame;
         box->setObjectName(QStringLiteral("memory-item-%1-said").arg(id));
-        box->setStyleSheet(QStringLiteral("QFrame#memory-item-%1-said { background: rgba(122,98,240,24); "
-                                          "border-radius: 10px; }")
-                               .arg(id));
+        box->setStyleSheet(QStringLiteral("QFrame#memory-item-%1-said { background: %2; border-radius: 10px; }")
+                               .arg(id)
+                               .arg(tint(ui::colour::kAccentPurple, 24)));
         auto* said = new QVBoxLayout(box);
         said->setContentsMargins(10, 6, 10, 6);
         bool any = false;

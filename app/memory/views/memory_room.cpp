@@ -6,6 +6,8 @@
 #include "app/memory/views/memory_points_card.h"
 #include "app/memory/views/memory_room_parts.h"
 #include "app/memory/views/memory_settings_card.h"
+#include "app/ui/icon_button.h"
+#include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QHBoxLayout>
@@ -27,7 +29,7 @@ MemoryRoom::MemoryRoom(Services services, QWidget* parent) : QWidget(parent), se
     searchField_ = new QLineEdit(this);
     searchField_->setObjectName(QStringLiteral("memory-search"));
     searchField_->setPlaceholderText(QStringLiteral("Search what Zivo heard"));
-    searchField_->addAction(ui::glyphIcon(family(), glyph::kSearch, rgb(ui::colour::kGrey)),
+    searchField_->addAction(ui::glyphIcon(family(), ui::glyph::kSearch, rgb(ui::colour::kGrey)),
                             QLineEdit::LeadingPosition);
     searchField_->hide();
     connect(searchField_, &QLineEdit::textChanged, this, [this](const QString& typed) {
@@ -106,19 +108,21 @@ QWidget* MemoryRoom::explanationCard() {
     auto* frame = new GlassCard(this, QStringLiteral("memory-explain"));
     QVBoxLayout* layout = frame->column();
     const QColor grey = rgb(ui::colour::kGrey);
-    layout->addWidget(row({ui::glyphLabel(family(), glyph::kBook, rgb(ui::colour::kAccentPurple), 22),
+    layout->addWidget(row({ui::glyphLabel(family(), ui::glyph::kAutoStories, rgb(ui::colour::kAccentPurple), 22),
                            text(QStringLiteral("Remember what I hear"), 18, QFont::DemiBold)},
                           1));
     const QString kept =
         QString::number(s.retentionDays) + (s.retentionDays == 1 ? QStringLiteral(" day") : QStringLiteral(" days"));
     const std::pair<char16_t, QString> lines[] = {
-        {glyph::kHearing, QStringLiteral("While Zivo waits for “Hi Zivo”, it can keep the words it hears as text.")},
-        {glyph::kLock, QStringLiteral("No sound is saved. The text stays on this computer for ") + kept +
-                           QStringLiteral(", then it is deleted. You can delete it any time.")},
-        {glyph::kChecklist,
+        {ui::glyph::kHearing,
+         QStringLiteral("While Zivo waits for “Hi Zivo”, it can keep the words it hears as text.")},
+        {ui::glyph::kLock, QStringLiteral("No sound is saved. The text stays on this computer for ") + kept +
+                               QStringLiteral(", then it is deleted. You can delete it any time.")},
+        {ui::glyph::kChecklist,
          QStringLiteral("Zivo makes a short list of your important tasks, plans and dates from it.")},
-        {glyph::kCloud, s.privacyLine + QStringLiteral(" You can turn this off.")},
-        {glyph::kSpeaking, QStringLiteral("Tell people near you when Memory is on. A small orange dot shows it.")},
+        {ui::glyph::kCloud, s.privacyLine + QStringLiteral(" You can turn this off.")},
+        {ui::glyph::kRecordVoiceOver,
+         QStringLiteral("Tell people near you when Memory is on. A small orange dot shows it.")},
     };
     for (const auto& [icon, line] : lines)
         layout->addWidget(row({ui::glyphLabel(family(), icon, grey, 16), text(line, 13)}, 1));
@@ -126,7 +130,7 @@ QWidget* MemoryRoom::explanationCard() {
                                        : QStringLiteral("Memory is off until you turn it on. Nothing is saved now."),
                                QStringLiteral("memory-off-line")));
     auto* turnOn = button(QStringLiteral("memory-turn-on"), QStringLiteral("Turn on Memory"), ui::ButtonKind::filled,
-                          glyph::kRecord, Qt::white);
+                          ui::glyph::kRecord, Qt::white);
     connect(turnOn, &QPushButton::clicked, this,
             [this] { runInBackground(services_.controller.turnOn(), QStringLiteral("memory on")); });
     QWidget* buttons = row({turnOn});
@@ -150,13 +154,14 @@ QWidget* MemoryRoom::statusCard() {
     QWidget* action = nullptr;
     if (c.paused()) {
         auto* resume = button(QStringLiteral("memory-resume"), QStringLiteral("Resume"), ui::ButtonKind::text,
-                              glyph::kPlay, rgb(ui::colour::kAccentPurple));
+                              ui::glyph::kPlay, rgb(ui::colour::kAccentPurple));
         connect(resume, &QPushButton::clicked, this,
                 [this] { runInBackground(services_.controller.resume(), QStringLiteral("memory resume")); });
         action = resume;
     } else {
-        QToolButton* pause = iconButton(QStringLiteral("memory-pause"), glyph::kPause, QStringLiteral("Pause Memory"),
-                                        rgb(ui::colour::kGrey));
+        QToolButton* pause =
+            ui::iconButton(family(), ui::glyph::kPause, QStringLiteral("Pause Memory"), rgb(ui::colour::kGrey));
+        pause->setObjectName(QStringLiteral("memory-pause"));
         auto* menu = new QMenu(pause);
         menu->setObjectName(QStringLiteral("memory-pause-menu"));
         const auto entry = [&](const QString& label, const QString& value, auto run) {

@@ -7,13 +7,16 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zivo::memory::room {
 
 QColor rgb(QRgb value) {
     return QColor::fromRgba(value);
+}
+
+QString tint(QRgb colour, int alpha) {
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(qRed(colour)).arg(qGreen(colour)).arg(qBlue(colour)).arg(alpha);
 }
 
 QString family() {
@@ -52,16 +55,6 @@ void GlassCard::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 24, 24);
 }
 
-QToolButton* iconButton(const QString& key, char16_t icon, const QString& tip, QColor colour) {
-    auto* button = new QToolButton;
-    if (!key.isEmpty()) button->setObjectName(key);
-    button->setIcon(ui::glyphIcon(family(), icon, colour, 18));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    return button;
-}
-
 QPushButton* button(const QString& key, const QString& label, ui::ButtonKind kind, char16_t icon, QColor colour) {
     QPushButton* b = ui::sheetButton(label, kind);
     b->setObjectName(key);
@@ -75,11 +68,11 @@ QPushButton* chip(const QString& key, const QString& label, bool selected) {
     b->setCheckable(true);
     b->setChecked(selected);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(
-        QStringLiteral("QPushButton { border: 1px solid rgba(127,132,155,110); border-radius: 12px; "
-                       "padding: 4px 12px; background: transparent; }"
-                       "QPushButton:checked { background: rgba(122,98,240,60); "
-                       "border-color: rgba(122,98,240,160); }"));
+    b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; "
+                                    "padding: 4px 12px; background: transparent; }"
+                                    "QPushButton:checked { background: %2; border-color: %3; }")
+                         .arg(tint(ui::colour::kGrey, 110), tint(ui::colour::kAccentPurple, 60),
+                              tint(ui::colour::kAccentPurple, 160)));
     return b;
 }
 

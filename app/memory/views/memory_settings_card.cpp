@@ -2,6 +2,8 @@
 
 #include "app/base/background_task.h"
 #include "app/memory/memory_state.h"
+#include "app/ui/icon_button.h"
+#include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 #include "app/window/zivo_rounded_font.h"
 
@@ -179,10 +181,11 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
     auto* cap = new QComboBox;
     // The room's palette: the card's own follows it only once it is shown.
     cap->setObjectName(QStringLiteral("memory-cap"));
-    cap->setStyleSheet(QStringLiteral("QComboBox { background: %1; border: 1px solid rgba(127,132,155,110); "
+    cap->setStyleSheet(QStringLiteral("QComboBox { background: %1; border: 1px solid %2; "
                                       "border-radius: 10px; padding: 3px 10px; min-width: 90px; }")
                            .arg(ui::darkPalette(parent) ? QStringLiteral("rgba(255,255,255,20)")
-                                                        : QStringLiteral("rgba(255,255,255,170)")));
+                                                        : QStringLiteral("rgba(255,255,255,170)"),
+                                tint(ui::colour::kGrey, 110)));
     for (const int n : {20, 60, 150}) cap->addItem(QStringLiteral("%1 a day").arg(n), n);
     const int capIndex = cap->findData(int(s.aiCap));
     cap->setCurrentIndex(capIndex);
@@ -209,8 +212,9 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
         runInBackground(services_.controller.saveSettings(changeOf("evening_summary", on)),
                         QStringLiteral("memory evening"));
     });
-    QToolButton* time = iconButton(QStringLiteral("memory-evening-time"), glyph::kClock,
-                                   QStringLiteral("Change the time"), rgb(ui::colour::kGrey));
+    QToolButton* time =
+        ui::iconButton(family(), ui::glyph::kClock, QStringLiteral("Change the time"), rgb(ui::colour::kGrey));
+    time->setObjectName(QStringLiteral("memory-evening-time"));
     connect(time, &QToolButton::clicked, this, [this] {
         runInBackground(pickEveningTime(this, services_.controller, roomAlive_), QStringLiteral("memory evening time"));
     });

@@ -4,6 +4,7 @@
 #include "app/buddy_stage/views/wardrobe_preview.h"
 #include "app/my_buddy/buddy_screen_wording.h"
 #include "app/my_buddy/views/screen_parts.h"
+#include "app/ui/room_glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,7 +60,7 @@ BuddyCard::BuddyCard(BuddyCardLinks links, Actions actions) : links_(std::move(l
     auto* wardrobe = new QPushButton(QStringLiteral("Wardrobe"));
     wardrobe->setObjectName(QStringLiteral("open-wardrobe"));
     wardrobe->setProperty("tonal", true);
-    wardrobe->setIcon(glyphIcon(glyph::kCheckroom, services.theme.scheme.primary, 18));
+    wardrobe->setIcon(glyphIcon(ui::glyph::kCheckroom, services.theme.scheme.primary, 18));
     connect(wardrobe, &QPushButton::clicked, this, [this] { actions_.openWardrobe(); });
     right->addWidget(wardrobe, 0, Qt::AlignLeft);
     right->addStretch(1);

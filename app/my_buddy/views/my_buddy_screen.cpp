@@ -14,6 +14,7 @@
 #include "app/my_buddy/voice_picker_model.h"
 #include "app/reminders/views/reminder_host.h"
 #include "app/ui/content_width.h"
+#include "app/ui/room_glyphs.h"
 #include "app/ui/section_card.h"
 #include "app/voice/voice_suggestions.h"
 
@@ -54,12 +55,13 @@ MyBuddyScreen::MyBuddyScreen(BuddyScreenServices services, QWidget* parent)
         body->setObjectName(name);
         cards_.append(themedCard(title, icon, trailing, body, services_.theme));
     };
-    card(QStringLiteral("card-buddy"), QStringLiteral("Your buddy"), glyph::kFace, buddy_);
-    card(QStringLiteral("card-runner"), QStringLiteral("Runner"), glyph::kRun, runner_);
-    card(QStringLiteral("card-voice"), QStringLiteral("Voice & sounds"), glyph::kVoice, voice_);
-    card(QStringLiteral("card-delivery"), QStringLiteral("When a reminder goes off"), glyph::kBell, delivery_);
-    card(QStringLiteral("card-birthday"), QStringLiteral("Your birthday"), glyph::kCake, birthday_);
-    card(QStringLiteral("card-animations"), QStringLiteral("Animations"), glyph::kMovie, animations_,
+    card(QStringLiteral("card-buddy"), QStringLiteral("Your buddy"), ui::glyph::kFace, buddy_);
+    card(QStringLiteral("card-runner"), QStringLiteral("Runner"), ui::glyph::kRun, runner_);
+    card(QStringLiteral("card-voice"), QStringLiteral("Voice & sounds"), ui::glyph::kRecordVoiceOver, voice_);
+    card(QStringLiteral("card-delivery"), QStringLiteral("When a reminder goes off"), ui::glyph::kBellRinging,
+         delivery_);
+    card(QStringLiteral("card-birthday"), QStringLiteral("Your birthday"), ui::glyph::kCake, birthday_);
+    card(QStringLiteral("card-animations"), QStringLiteral("Animations"), ui::glyph::kMovie, animations_,
          animations_->toggleButton());
 
     auto* scroll = new QScrollArea(this);

@@ -1,6 +1,7 @@
 #include "app/my_buddy/views/preset_card.h"
 
 #include "app/my_buddy/views/screen_parts.h"
+#include "app/ui/room_glyphs.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -30,7 +31,7 @@ PresetCard::PresetCard(const buddy_stage::MascotView::Services& services, Look l
     stack->addWidget(view, 0, Qt::AlignHCenter);
     column->addWidget(buddy_, 0, Qt::AlignHCenter);
     padlock_ = new QLabel(this);
-    padlock_->setPixmap(glyphIcon(glyph::kLock, palette().color(QPalette::WindowText), 30).pixmap(30, 30));
+    padlock_->setPixmap(glyphIcon(ui::glyph::kLock, palette().color(QPalette::WindowText), 30).pixmap(30, 30));
     padlock_->setAttribute(Qt::WA_TransparentForMouseEvents);
     QLabel* title = textLabel(look_.title, 13, QFont::ExtraBold);
     title->setAlignment(Qt::AlignHCenter);

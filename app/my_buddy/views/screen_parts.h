@@ -16,21 +16,6 @@ class SectionCard;
 
 namespace zivo::my_buddy {
 
-// The icon font's glyphs the screens show.
-namespace glyph {
-inline constexpr char16_t kFace = 0xe87c;
-inline constexpr char16_t kRun = 0xe566;
-inline constexpr char16_t kVoice = 0xe91f;
-inline constexpr char16_t kBell = 0xe7f7;
-inline constexpr char16_t kCake = 0xe7e9;
-inline constexpr char16_t kMovie = 0xe02c;
-inline constexpr char16_t kStyle = 0xe41d;
-inline constexpr char16_t kCap = 0xe8f9;
-inline constexpr char16_t kCheckroom = 0xf19e;
-inline constexpr char16_t kSparkle = 0xe65f;
-inline constexpr char16_t kLock = 0xe897;
-}  // namespace glyph
-
 QIcon glyphIcon(char16_t glyph, const QColor& colour, int size = 20);
 QLabel* textLabel(const QString& text, int pixelSize, int weight, QWidget* parent = nullptr);
 // A label in the muted colour of the theme.

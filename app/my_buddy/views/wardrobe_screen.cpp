@@ -8,6 +8,7 @@
 #include "app/reminders/views/reminder_host.h"
 #include "app/reminders/widgets/gradient_button.h"
 #include "app/ui/message_area.h"
+#include "app/ui/room_glyphs.h"
 #include "app/ui/section_card.h"
 #include "app/ui/wrap_layout.h"
 
@@ -139,7 +140,7 @@ void WardrobeScreen::buildList() {
     strip->setWidget(looks);
     strip->viewport()->setAutoFillBackground(false);
     strip->setFixedHeight(looks->sizeHint().height() + strip->horizontalScrollBar()->sizeHint().height());
-    column->addWidget(themedCard(QStringLiteral("Looks"), glyph::kStyle, nullptr, strip, services_.theme));
+    column->addWidget(themedCard(QStringLiteral("Looks"), ui::glyph::kStyle, nullptr, strip, services_.theme));
 
     const auto section = [&](const QString& name, const QString& title, char16_t icon, QWidget* content) {
         // The section's name addresses its pieces ("hats/item-party").
@@ -161,7 +162,7 @@ void WardrobeScreen::buildList() {
         }
         return box;
     };
-    section(QStringLiteral("hats"), QStringLiteral("Hats"), glyph::kCap,
+    section(QStringLiteral("hats"), QStringLiteral("Hats"), ui::glyph::kCap,
             chips(buddy::kAllMascotHats, &buddy::mascotHatName, hats_,
                   [](WardrobeChoice& c, MascotHat h) { c.setHat(h); }));
     if (character_ == buddy::MascotCharacter::boy) {
@@ -171,13 +172,13 @@ void WardrobeScreen::buildList() {
         auto* holds = new QVBoxLayout(box);
         holds->setContentsMargins(0, 0, 0, 0);
         holds->addWidget(fixed);
-        section(QStringLiteral("tops"), QStringLiteral("Tops"), glyph::kCheckroom, box);
+        section(QStringLiteral("tops"), QStringLiteral("Tops"), ui::glyph::kCheckroom, box);
     } else {
-        section(QStringLiteral("tops"), QStringLiteral("Tops"), glyph::kCheckroom,
+        section(QStringLiteral("tops"), QStringLiteral("Tops"), ui::glyph::kCheckroom,
                 chips(buddy::kAllMascotTops, &buddy::mascotTopName, tops_,
                       [](WardrobeChoice& c, MascotTop t) { c.setTop(t); }));
     }
-    section(QStringLiteral("accessories"), QStringLiteral("Accessories"), glyph::kSparkle,
+    section(QStringLiteral("accessories"), QStringLiteral("Accessories"), ui::glyph::kAutoAwesome,
             chips(buddy::kAllMascotAccessories, &buddy::mascotAccessoryName, accessories_,
                   [](WardrobeChoice& c, MascotAccessory a) { c.setAccessory(a); }));
     column->addStretch(1);
@@ -195,7 +196,7 @@ void WardrobeScreen::refresh() {
         cards_[i]->setState(choice_.selects(looks[i]), lockForLook(looks[i], now, birthday));
 
     const buddy::Outfit& outfit = choice_.outfit();
-    const QIcon padlock = glyphIcon(glyph::kLock, services_.theme.scheme.onSurfaceVariant, 16);
+    const QIcon padlock = glyphIcon(ui::glyph::kLock, services_.theme.scheme.onSurfaceVariant, 16);
     const auto showChips = [&](const QMap<QString, QPushButton*>& chips, const QString& current, auto labelOf) {
         for (auto it = chips.begin(); it != chips.end(); ++it) {
             const auto lock = lockFor(it.key(), now, birthday);
