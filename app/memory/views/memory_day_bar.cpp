@@ -44,17 +44,8 @@ QCoro::Task<void> pickDay(QWidget* over, MemoryController& controller, std::shar
     calendar->setMaximumDate(qdate(today));
     calendar->setSelectedDate(qdate(pickerStart(controller.day(), today, kept)));
     column->addWidget(calendar);
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    auto* cancel = ui::sheetButton(QStringLiteral("Cancel"), ui::ButtonKind::text, dialog);
-    cancel->setObjectName(QStringLiteral("memory-date-cancel"));
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* ok = ui::sheetButton(QStringLiteral("OK"), ui::ButtonKind::filled, dialog);
-    ok->setObjectName(QStringLiteral("memory-date-ok"));
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    actions->addWidget(cancel);
-    actions->addWidget(ok);
-    column->addLayout(actions);
+    addAnswers(dialog, column, QStringLiteral("OK"), QStringLiteral("memory-date-cancel"),
+               QStringLiteral("memory-date-ok"));
     dialog->open();
     const int result = co_await qCoro(dialog, &QDialog::finished);
     const QDate date = calendar->selectedDate();

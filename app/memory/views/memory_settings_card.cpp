@@ -59,17 +59,7 @@ QCoro::Task<bool> ask(QWidget* over, const QString& title, const QString& messag
     column->setContentsMargins(24, 20, 24, 16);
     column->addWidget(text(title, 18, QFont::DemiBold, {}, dialog));
     column->addWidget(text(message, 13, QFont::Normal, {}, dialog));
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    auto* cancel = ui::sheetButton(QStringLiteral("Cancel"), ui::ButtonKind::text, dialog);
-    cancel->setObjectName(QStringLiteral("memory-confirm-cancel"));
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* yes = ui::sheetButton(confirm, ui::ButtonKind::filled, dialog);
-    yes->setObjectName(QStringLiteral("memory-confirm-yes"));
-    QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
-    actions->addWidget(cancel);
-    actions->addWidget(yes);
-    column->addLayout(actions);
+    addAnswers(dialog, column, confirm, QStringLiteral("memory-confirm-cancel"), QStringLiteral("memory-confirm-yes"));
     dialog->open();
     // Deleted only after its answer arrived: the answer is queued on the
     // dialog and would be lost with it.
@@ -93,16 +83,7 @@ QCoro::Task<void> pickEveningTime(QWidget* over, MemoryController& controller, s
     edit->setObjectName(QStringLiteral("memory-time-edit"));
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
     column->addWidget(edit);
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    auto* cancel = ui::sheetButton(QStringLiteral("Cancel"), ui::ButtonKind::text, dialog);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* ok = ui::sheetButton(QStringLiteral("OK"), ui::ButtonKind::filled, dialog);
-    ok->setObjectName(QStringLiteral("memory-time-ok"));
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    actions->addWidget(cancel);
-    actions->addWidget(ok);
-    column->addLayout(actions);
+    addAnswers(dialog, column, QStringLiteral("OK"), {}, QStringLiteral("memory-time-ok"));
     dialog->open();
     const int result = co_await qCoro(dialog, &QDialog::finished);
     const QTime picked = edit->time();
