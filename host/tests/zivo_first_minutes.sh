@@ -4,7 +4,8 @@
 # a private session bus. CASE is one of
 #   no-microphone   no sound server: the rooms show at start, and "remind me
 #                   to stretch in 5 minutes" typed at once, with nothing
-#                   pressed first, is stored in the reminders document
+#                   pressed first, and sent with Return once Send is on, is
+#                   stored in the reminders document
 #   microphone      a sound server of the test's own with a microphone, and
 #                   keyboard control left off: the rooms show at start
 #   blocked         the same microphone muted at the sound server, hands-free
@@ -48,7 +49,8 @@ if [ "$case_" = microphone ] || [ "$case_" = blocked ]; then
   if [ "$case_" = blocked ]; then pactl set-source-mute mic 1; fi
 fi
 
-if [ "$case_" = notices ]; then start_accessibility_bus; fi
+# The conversation's Send button is read through the accessibility bus.
+case "$case_" in no-microphone | notices) start_accessibility_bus ;; esac
 
 port="$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 export ZIVO_TEST_BACKEND_BASE="http://127.0.0.1:$port" ZIVO_NO_PROMPT=1 ZIVO_CHANNEL_TRACE=1
@@ -70,8 +72,10 @@ wait_for 60 permissions_line >/dev/null || failed "no permission step was logged
 
 case "$case_" in
   no-microphone)
-    # Typed at once: the command field has the keys from the start.
+    # Typed at once: the command field has the keys from the start. Return
+    # sends them once Send is on, after the first load.
     xdotool type --delay 30 "remind me to stretch in 5 minutes"
+    wait_for 120 /usr/bin/python3 "$here/conversation_lines.py" --can-send || failed "Zivo's Send button never came on"
     xdotool key Return
     stored() { grep -qi '"title": "stretch"' "$XDG_DATA_HOME/Zivo/zivo_data.json"; }
     wait_for 60 stored || failed "the typed reminder was not stored"
