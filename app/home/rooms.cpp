@@ -1,6 +1,6 @@
 #include "app/home/rooms.h"
 
-#include "app/home/icons.h"
+#include "app/ui/room_glyphs.h"
 
 namespace zivo::home {
 
@@ -8,16 +8,16 @@ std::vector<RoomPill> roomPills(const RoomBadges& badges) {
     std::optional<int> mail;
     if (badges.unreadImportantMail >= 1) mail = badges.unreadImportantMail;
     return {
-        {room::kHome, QStringLiteral("Home"), icon::kHome, std::nullopt},
-        {room::kNotes, QStringLiteral("Notes"), icon::kStickyNote, badges.notes},
-        {room::kReminders, QStringLiteral("Reminders"), icon::kAlarm, badges.openReminders},
-        {room::kMemory, QStringLiteral("Memory"), icon::kAutoStories, badges.memoryOpen},
-        {room::kMail, QStringLiteral("Mail"), icon::kMail, mail},
-        {room::kBuddy, QStringLiteral("My Buddy"), icon::kFace, std::nullopt},
-        {room::kWardrobe, QStringLiteral("Wardrobe"), icon::kCheckroom, std::nullopt},
-        {room::kSkills, QStringLiteral("Skills"), icon::kAutoAwesome, std::nullopt},
-        {room::kDevices, QStringLiteral("Devices"), icon::kDevicesOther, std::nullopt},
-        {room::kVoice, QStringLiteral("Voice"), icon::kRecordVoiceOver, std::nullopt},
+        {room::kHome, QStringLiteral("Home"), ui::glyph::kHome, std::nullopt},
+        {room::kNotes, QStringLiteral("Notes"), ui::glyph::kStickyNote, badges.notes},
+        {room::kReminders, QStringLiteral("Reminders"), ui::glyph::kAlarm, badges.openReminders},
+        {room::kMemory, QStringLiteral("Memory"), ui::glyph::kAutoStories, badges.memoryOpen},
+        {room::kMail, QStringLiteral("Mail"), ui::glyph::kMail, mail},
+        {room::kBuddy, QStringLiteral("My Buddy"), ui::glyph::kFace, std::nullopt},
+        {room::kWardrobe, QStringLiteral("Wardrobe"), ui::glyph::kCheckroom, std::nullopt},
+        {room::kSkills, QStringLiteral("Skills"), ui::glyph::kAutoAwesome, std::nullopt},
+        {room::kDevices, QStringLiteral("Devices"), ui::glyph::kDevicesOther, std::nullopt},
+        {room::kVoice, QStringLiteral("Voice"), ui::glyph::kRecordVoiceOver, std::nullopt},
     };
 }
 

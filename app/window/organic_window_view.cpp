@@ -1,5 +1,6 @@
 #include "app/window/organic_window_view.h"
 
+#include "app/ui/room_glyphs.h"
 #include "app/window/organic_painters.h"
 #include "app/window/round_button_layout.h"
 #include "app/window/zivo_rounded_font.h"
@@ -106,7 +107,7 @@ protected:
             painter.setBrush(QColor::fromRgba(frame_.palette->gradientStart));
             painter.setPen(QPen(QColor::fromRgba(0xE6FFFFFF), 1.2));
             painter.drawEllipse(centre, m / 2, m / 2);
-            drawIcon(painter, QRectF(centre.x() - m / 2, centre.y() - m / 2, m, m), icon::kVolumeOff, 0.6 * m);
+            drawIcon(painter, QRectF(centre.x() - m / 2, centre.y() - m / 2, m, m), ui::glyph::kVolumeOff, 0.6 * m);
         }
     }
     void mousePressEvent(QMouseEvent* event) override {
@@ -366,7 +367,8 @@ void OrganicWindowView::onFrame() {
     orb_->configure(config_, zones.orbOpacity);
 
     const auto places = roundButtonLayout(zones.buttonAnchor, state_.scale(), config_.muted);
-    const char16_t glyphs[] = {config_.muted ? icon::kVolumeOff : icon::kVolumeUp, icon::kTune, icon::kClose};
+    const char16_t glyphs[] = {config_.muted ? ui::glyph::kVolumeOff : ui::glyph::kVolumeUp, ui::glyph::kTune,
+                               ui::glyph::kClose};
     const std::function<void()> taps[] = {config_.onToggleMute, config_.onSettings, [this] { requestClose(); }};
     for (int i = 0; i < 3; ++i) buttons_[i]->configure(places[i], glyphs[i], zones.buttonsOpacity, taps[i]);
 

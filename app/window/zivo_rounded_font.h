@@ -18,13 +18,7 @@ QStringList defaultZivoRoundedFontFiles();
 bool loadZivoRoundedFont(const QStringList& files = defaultZivoRoundedFontFiles());
 
 // The icon font (Debian's fonts-material-design-icons-iconfont, its filled
-// glyphs) and the glyphs the window uses; empty family when it is missing.
+// glyphs); empty family when it is missing.
 QString materialIconFamily();
-namespace icon {
-inline constexpr char16_t kVolumeOff = 0xe04f;
-inline constexpr char16_t kVolumeUp = 0xe050;
-inline constexpr char16_t kTune = 0xe429;
-inline constexpr char16_t kClose = 0xe5cd;
-}  // namespace icon
 
 }  // namespace zivo::window

@@ -1,10 +1,10 @@
 #include "app/home/views/command_panel.h"
 
 #include "app/home/conversation_lines.h"
-#include "app/home/icons.h"
 #include "app/home/views/conversation_line.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QHBoxLayout>
@@ -43,11 +43,11 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
 
     auto* header = new QHBoxLayout;
     header->setSpacing(0);
-    header->addWidget(iconLabel(icon::kWave, 20, fixed(ui::colour::kGreen), this));
+    header->addWidget(iconLabel(ui::glyph::kWave, 20, fixed(ui::colour::kGreen), this));
     header->addSpacing(8);
     header->addWidget(textLabel(QStringLiteral("Ask Zivo"), 14, QFont::DemiBold, {}, this));
     header->addSpacing(6);
-    aiMark_ = iconLabel(icon::kAutoAwesome, 14, fixed(ui::colour::kGrey), this);
+    aiMark_ = iconLabel(ui::glyph::kAutoAwesome, 14, fixed(ui::colour::kGrey), this);
     aiMark_->setObjectName(QStringLiteral("ai-mark"));
     header->addWidget(aiMark_);
     header->addStretch(1);
@@ -69,9 +69,9 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
                      [this] { model_.homeModel().change([](assistant::HomeState& s) { s.contextApp.reset(); }); });
     header->addWidget(contextChip_);
 
-    const std::pair<char16_t, QString> quick[] = {{icon::kPhoto, QStringLiteral("Pictures")},
-                                                  {icon::kSettings, QStringLiteral("Settings")},
-                                                  {icon::kPublic, QStringLiteral("Browser")}};
+    const std::pair<char16_t, QString> quick[] = {{ui::glyph::kPhoto, QStringLiteral("Pictures")},
+                                                  {ui::glyph::kSettings, QStringLiteral("Settings")},
+                                                  {ui::glyph::kPublic, QStringLiteral("Browser")}};
     for (const auto& [glyph, name] : quick) {
         auto* button = new IconButton(glyph, 18, QStringLiteral("Open ") + name, this);
         button->setObjectName(QStringLiteral("open-") + name.toLower());
@@ -121,7 +121,7 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
     field_->setFont(roundedFont(13));
     field_->setStyleSheet(QStringLiteral("QLineEdit { padding: 10px 44px 10px 16px; }"));
     fieldLayout->addWidget(field_);
-    send_ = new IconButton(icon::kArrowUpward, 20, QStringLiteral("Send"), field_);
+    send_ = new IconButton(ui::glyph::kArrowUpward, 20, QStringLiteral("Send"), field_);
     send_->setObjectName(QStringLiteral("send"));
     QObject::connect(send_, &QToolButton::clicked, this, [this] { send(); });
     QObject::connect(field_, &QLineEdit::returnPressed, this, [this] { send(); });

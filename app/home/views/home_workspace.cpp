@@ -3,7 +3,6 @@
 #include "app/assistant/backend_request.h"
 #include "app/base/background_task.h"
 #include "app/devices/views/add_device_sheet.h"
-#include "app/home/icons.h"
 #include "app/home/note_list_rules.h"
 #include "app/home/rooms.h"
 #include "app/home/views/command_panel.h"
@@ -21,6 +20,7 @@
 #include "app/home/workspace_model.h"
 #include "app/permissions/views/permissions_panel.h"
 #include "app/skills/views/skills_sheet.h"
+#include "app/ui/room_glyphs.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -279,17 +279,18 @@ QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {
         if (QWidget* reminders = remindersRoom_(builtDark_)) return new GlassPanel(reminders, QMargins());
     }
     if (id == room::kReminders)
-        return placeholder(QStringLiteral("reminders-room"), icon::kAlarm, QStringLiteral("Reminders"), later);
+        return placeholder(QStringLiteral("reminders-room"), ui::glyph::kAlarm, QStringLiteral("Reminders"), later);
     if (id == room::kMemory && memoryRoom_) {
         // Its cards carry their own glass.
         if (QWidget* memory = memoryRoom_(builtDark_)) return memory;
     }
     if (id == room::kMemory)
-        return placeholder(QStringLiteral("memory-room"), icon::kAutoStories, QStringLiteral("Memory"), later);
+        return placeholder(QStringLiteral("memory-room"), ui::glyph::kAutoStories, QStringLiteral("Memory"), later);
     if (id == room::kMail && mailRoom_) {
         if (QWidget* mail = mailRoom_(builtDark_)) return new GlassPanel(mail, QMargins());
     }
-    if (id == room::kMail) return placeholder(QStringLiteral("mail-room"), icon::kMail, QStringLiteral("Mail"), later);
+    if (id == room::kMail)
+        return placeholder(QStringLiteral("mail-room"), ui::glyph::kMail, QStringLiteral("Mail"), later);
     if (const RoomFactory& make = id == room::kBuddy      ? buddyRoom_
                                   : id == room::kWardrobe ? wardrobeRoom_
                                                           : RoomFactory();
@@ -297,9 +298,9 @@ QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {
         if (QWidget* room = make(builtDark_)) return new GlassPanel(room, QMargins());
     }
     if (id == room::kBuddy)
-        return placeholder(QStringLiteral("buddy-room"), icon::kFace, QStringLiteral("My Buddy"), later);
+        return placeholder(QStringLiteral("buddy-room"), ui::glyph::kFace, QStringLiteral("My Buddy"), later);
     if (id == room::kWardrobe)
-        return placeholder(QStringLiteral("wardrobe-room"), icon::kCheckroom, QStringLiteral("Wardrobe"), later);
+        return placeholder(QStringLiteral("wardrobe-room"), ui::glyph::kCheckroom, QStringLiteral("Wardrobe"), later);
     if (id == room::kSkills) {
         auto* sheet = new skills::SkillsSheet(
             assistant::requestThrough(model_.backend()),
@@ -316,7 +317,7 @@ QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {
             auto* layout = new QVBoxLayout(column);
             layout->setContentsMargins(0, 0, 0, 0);
             auto* header = new QHBoxLayout;
-            auto* back = new IconButton(icon::kArrowBack, 18, QStringLiteral("Back to devices"), column);
+            auto* back = new IconButton(ui::glyph::kArrowBack, 18, QStringLiteral("Back to devices"), column);
             back->setObjectName(QStringLiteral("add-device-back"));
             QObject::connect(back, &QToolButton::clicked, this, [this] { model_.closeAddDevice(); });
             header->addWidget(back);

@@ -1,10 +1,10 @@
 #include "app/home/views/note_editor.h"
 
 #include "app/base/background_task.h"
-#include "app/home/icons.h"
 #include "app/home/note_list_rules.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/room_glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -33,7 +33,7 @@ NoteEditor::NoteEditor(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(
     unsaved_->setObjectName(QStringLiteral("note-unsaved"));
     header->addWidget(unsaved_, 0, Qt::AlignBaseline);
     header->addStretch(1);
-    delete_ = new IconButton(icon::kDeleteOutline, 20, QStringLiteral("Delete note"), headerBox);
+    delete_ = new IconButton(ui::glyph::kDeleteOutline, 20, QStringLiteral("Delete note"), headerBox);
     delete_->setObjectName(QStringLiteral("delete-note"));
     QObject::connect(delete_, &QToolButton::clicked, this,
                      [this] { runInBackground(model_.deleteNote(), QStringLiteral("delete note")); });
@@ -58,7 +58,7 @@ NoteEditor::NoteEditor(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(
     column->addWidget(body_, 1);
     column->addSpacing(10);
 
-    save_ = filledButton(icon::kCheck, 18, QStringLiteral("Save note"), this);
+    save_ = filledButton(ui::glyph::kCheck, 18, QStringLiteral("Save note"), this);
     save_->setObjectName(QStringLiteral("save-note"));
     column->addWidget(save_);
     QObject::connect(save_, &QPushButton::clicked, this, [this] {

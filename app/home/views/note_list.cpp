@@ -1,8 +1,8 @@
 #include "app/home/views/note_list.h"
 
-#include "app/home/icons.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QAction>
@@ -77,7 +77,7 @@ NoteList::NoteList(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(mode
     auto* header = new QHBoxLayout;
     auto* title = textLabel(QStringLiteral("Notes"), 14, QFont::DemiBold, {}, this);
     header->addWidget(title, 1);
-    newNote_ = new IconButton(icon::kAdd, 20, QStringLiteral("New note"), this);
+    newNote_ = new IconButton(ui::glyph::kAdd, 20, QStringLiteral("New note"), this);
     newNote_->setObjectName(QStringLiteral("new-note"));
     newNote_->setFixedSize(28, 28);
     QObject::connect(newNote_, &QToolButton::clicked, this, [this] { model_.openNote(std::nullopt); });
@@ -94,7 +94,8 @@ NoteList::NoteList(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(mode
     search_->setPlaceholderText(QStringLiteral("Search notes"));
     search_->setAccessibleName(QStringLiteral("Search notes"));
     search_->setStyleSheet(QStringLiteral("QLineEdit { padding: 8px 12px; border-radius: 18px; }"));
-    search_->addAction(glyphIcon(icon::kSearch, 20, QColor::fromRgba(ui::colour::kGrey)), QLineEdit::LeadingPosition);
+    search_->addAction(glyphIcon(ui::glyph::kSearch, 20, QColor::fromRgba(ui::colour::kGrey)),
+                       QLineEdit::LeadingPosition);
     search_->setText(model_.home().query);
     QObject::connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { model_.setQuery(text); });
     column->addWidget(search_);

@@ -1,10 +1,10 @@
 #include "app/home/views/now_panel.h"
 
-#include "app/home/icons.h"
 #include "app/home/now_lines.h"
 #include "app/home/views/live_transcript.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QHBoxLayout>
@@ -43,7 +43,7 @@ NowPanel::NowPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(mode
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* header = new QHBoxLayout;
-    header->addWidget(iconLabel(icon::kBlurOn, 18, QColor::fromRgba(ui::colour::kAccentPurple), this));
+    header->addWidget(iconLabel(ui::glyph::kBlurOn, 18, QColor::fromRgba(ui::colour::kAccentPurple), this));
     header->addSpacing(8);
     header->addWidget(textLabel(QStringLiteral("Right now"), 14, QFont::DemiBold, {}, this), 1);
     column->addLayout(header);

@@ -2,11 +2,11 @@
 
 #include "app/base/background_task.h"
 #include "app/home/device_counts.h"
-#include "app/home/icons.h"
 #include "app/home/rooms.h"
 #include "app/home/views/live_transcript.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 #include "app/ui/zivo_character.h"
 
@@ -84,10 +84,10 @@ WindowPanel::WindowPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     onTop_ = new SwitchRow(
-        QStringLiteral("always-on-top"), icon::kPushPin, QStringLiteral("Always on top"),
+        QStringLiteral("always-on-top"), ui::glyph::kPushPin, QStringLiteral("Always on top"),
         QStringLiteral("Keep Zivo floating above other windows"), [this](bool on) { model_.setAlwaysOnTop(on); }, this);
     mute_ = new SwitchRow(
-        QStringLiteral("mute"), icon::kVolumeUp, QStringLiteral("Mute Zivo’s voice"),
+        QStringLiteral("mute"), ui::glyph::kVolumeUp, QStringLiteral("Mute Zivo’s voice"),
         QStringLiteral("Zivo keeps listening and acting; replies and reminders show as text"),
         [this](bool) { model_.toggleMute(); }, this);
     column->addWidget(onTop_);
@@ -98,7 +98,7 @@ WindowPanel::WindowPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
 void WindowPanel::refresh() {
     onTop_->setOn(model_.state().alwaysOnTop);
     mute_->setOn(model_.home().muted);
-    mute_->setIcon(model_.home().muted ? icon::kVolumeOff : icon::kVolumeUp);
+    mute_->setIcon(model_.home().muted ? ui::glyph::kVolumeOff : ui::glyph::kVolumeUp);
 }
 
 VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget* parent)
@@ -133,7 +133,7 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
     column->addWidget(transcript_);
 
     auto* hubRow = new QHBoxLayout;
-    hub_ = iconLabel(icon::kHub, 17, grey(), this);
+    hub_ = iconLabel(ui::glyph::kHub, 17, grey(), this);
     hubRow->addWidget(hub_);
     hubRow->addSpacing(8);
     hubRow->addWidget(textLabel(QStringLiteral("Five helpers"), 13, QFont::DemiBold, {}, this), 1);
@@ -180,14 +180,14 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
                        "need to say “Hi Zivo”. Say “stop voice control” to finish."),
         11, this));
 
-    readAll_ = textButton(icon::kRecordVoiceOver, 17, QStringLiteral("Read everything Zivo can do"), 12, this);
+    readAll_ = textButton(ui::glyph::kRecordVoiceOver, 17, QStringLiteral("Read everything Zivo can do"), 12, this);
     readAll_->setObjectName(QStringLiteral("read-everything"));
     QObject::connect(readAll_, &QPushButton::clicked, this, [this] {
         model_.change([](WorkspaceState& s) { s.room = room::kHome; });
         model_.ask(QStringLiteral("What can you do?"), true);
     });
     column->addWidget(readAll_, 0, Qt::AlignLeft);
-    macPermissions_ = textButton(icon::kAccessibility, 17, QString(), 12, this);
+    macPermissions_ = textButton(ui::glyph::kAccessibilityNew, 17, QString(), 12, this);
     macPermissions_->setObjectName(QStringLiteral("mac-permissions"));
     QObject::connect(macPermissions_, &QPushButton::clicked, this, [this] { model_.askMacPermissions(); });
     column->addWidget(macPermissions_, 0, Qt::AlignLeft);
@@ -224,28 +224,29 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
     shared->setObjectName(QStringLiteral("shared-voice"));
     auto* sharedRow = new QHBoxLayout(shared);
     sharedRow->setContentsMargins(0, 0, 0, 0);
-    sharedRow->addWidget(iconLabel(icon::kRecordVoiceOver, 18, grey(), shared));
+    sharedRow->addWidget(iconLabel(ui::glyph::kRecordVoiceOver, 18, grey(), shared));
     auto* sharedTexts = new QVBoxLayout;
     sharedTexts->addWidget(textLabel(QStringLiteral("Voice: your buddy’s voice"), 12, QFont::Medium, {}, shared));
     sharedTexts->addWidget(
         greyNote(QStringLiteral("Zivo and your buddy share one voice. Change it in My Buddy."), 10, shared));
     sharedRow->addLayout(sharedTexts, 1);
-    auto* myBuddy = textButton(icon::kFace, 16, QStringLiteral("My Buddy"), 12, shared);
+    auto* myBuddy = textButton(ui::glyph::kFace, 16, QStringLiteral("My Buddy"), 12, shared);
     QObject::connect(myBuddy, &QPushButton::clicked, this, [this] { model_.openRoom(room::kBuddy); });
     sharedRow->addWidget(myBuddy);
     prefs->addWidget(shared);
-    preview_ = textButton(icon::kVolumeUp, 16, QStringLiteral("Preview voice"), 12, preferences);
+    preview_ = textButton(ui::glyph::kVolumeUp, 16, QStringLiteral("Preview voice"), 12, preferences);
     QObject::connect(preview_, &QPushButton::clicked, this, [this] { model_.voice().previewVoice(); });
     prefs->addWidget(preview_, 0, Qt::AlignLeft);
     prefs->addWidget(greyNote(QStringLiteral("ElevenLabs speaks in your buddy’s voice. If unavailable, Zivo uses a "
                                              "British system voice of the same gender."),
                               10, preferences));
     prefs->addSpacing(8);
-    column->addWidget(new Collapsible(icon::kTune, QStringLiteral("Voice & preferences"), preferences, 10, this));
+    column->addWidget(new Collapsible(ui::glyph::kTune, QStringLiteral("Voice & preferences"), preferences, 10, this));
 
     keys_ = wrapRows(this);
     keys_->layout()->setContentsMargins(0, 0, 0, 8);
-    auto* keysSection = new Collapsible(icon::kKey, QStringLiteral("API keys & background helper"), keys_, 6, this);
+    auto* keysSection =
+        new Collapsible(ui::glyph::kKey, QStringLiteral("API keys & background helper"), keys_, 6, this);
     keysSection->setObjectName(QStringLiteral("keys-section"));
     keysSection->setOnOpenChanged([this](bool open) { showKeysCard(open); });
     column->addWidget(keysSection);
@@ -329,7 +330,7 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* header = new QHBoxLayout;
-    header->addWidget(iconLabel(icon::kDevices, 18, {}, this));
+    header->addWidget(iconLabel(ui::glyph::kDevices, 18, {}, this));
     header->addSpacing(8);
     header->addWidget(textLabel(QStringLiteral("Devices"), 14, QFont::DemiBold, {}, this));
     header->addSpacing(8);
@@ -340,7 +341,7 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     header->addWidget(either, 1);
     column->addLayout(header);
     column->addSpacing(14);
-    add_ = outlinedButton(icon::kAdd, 16, QStringLiteral("Add device"), this);
+    add_ = outlinedButton(ui::glyph::kAdd, 16, QStringLiteral("Add device"), this);
     add_->setObjectName(QStringLiteral("add-device"));
     QObject::connect(add_, &QPushButton::clicked, this, [this] { model_.addDevice(); });
     column->addWidget(add_, 0, Qt::AlignLeft);
@@ -350,7 +351,7 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     column->addWidget(hint_);
     peers_ = new QVBoxLayout;
     column->addLayout(peers_);
-    stopWiFi_ = textButton(icon::kWifi, 14, QStringLiteral("Turn off Wi-Fi remote"), 10, this);
+    stopWiFi_ = textButton(ui::glyph::kWifi, 14, QStringLiteral("Turn off Wi-Fi remote"), 10, this);
     QObject::connect(stopWiFi_, &QPushButton::clicked, this,
                      [this] { runInBackground(model_.stopWiFi(), QStringLiteral("stop Wi-Fi remote")); });
     column->addWidget(stopWiFi_, 0, Qt::AlignLeft);
@@ -360,7 +361,7 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     column->addWidget(textLabel(QStringLiteral("Computer controls"), 12, QFont::DemiBold, {}, this));
     column->addSpacing(6);
     auto* statusRow = new QHBoxLayout;
-    statusRow->addWidget(iconLabel(icon::kLaptop, 16, grey(), this), 0, Qt::AlignTop);
+    statusRow->addWidget(iconLabel(ui::glyph::kLaptop, 16, grey(), this), 0, Qt::AlignTop);
     statusRow->addSpacing(8);
     auto* statusTexts = new QVBoxLayout;
     statusTexts->setSpacing(2);
@@ -369,7 +370,7 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     macStatus_->setObjectName(QStringLiteral("mac-status"));
     statusTexts->addWidget(macStatus_);
     statusRow->addLayout(statusTexts, 1);
-    checkMac_ = new IconButton(icon::kRefresh, 17, QStringLiteral("Check computer status"), this);
+    checkMac_ = new IconButton(ui::glyph::kRefresh, 17, QStringLiteral("Check computer status"), this);
     QObject::connect(checkMac_, &QToolButton::clicked, this,
                      [this] { runInBackground(model_.checkMacStatus(), QStringLiteral("computer status")); });
     statusRow->addWidget(checkMac_);
@@ -377,7 +378,7 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     column->addSpacing(6);
     accessibility_ = greyNote(QString(), 10, this);
     column->addWidget(accessibility_);
-    accessibilityButton_ = textButton(icon::kAccessibility, 16, QString(), 11, this);
+    accessibilityButton_ = textButton(ui::glyph::kAccessibilityNew, 16, QString(), 11, this);
     QObject::connect(accessibilityButton_, &QPushButton::clicked, this, [this] { model_.askMacPermissions(); });
     column->addWidget(accessibilityButton_, 0, Qt::AlignLeft);
     accessibilitySteps_ = greyNote(QStringLiteral("When the desktop asks, allow Zivo to control the keyboard and "
@@ -416,7 +417,7 @@ void DevicePanel::refresh() {
             texts->addWidget(textLabel(name, 12, QFont::Medium, {}, row));
             texts->addWidget(textLabel(detail, 10, QFont::Normal, grey(), row));
             layout->addLayout(texts, 1);
-            auto* button = new IconButton(icon::kLinkOff, 17, unlink, row);
+            auto* button = new IconButton(ui::glyph::kLinkOff, 17, unlink, row);
             QObject::connect(button, &QToolButton::clicked, row, std::move(onUnlink));
             layout->addWidget(button);
             peers_->addWidget(row);
@@ -425,14 +426,14 @@ void DevicePanel::refresh() {
             const QString name = text(peer, "name").value_or(QStringLiteral("Phone"));
             const bool online = flag(peer, "online");
             const Json id = peer.value("id", Json());
-            addRow(icon::kWifi, online ? QColor::fromRgba(ui::colour::kGreen) : grey(), name,
+            addRow(ui::glyph::kWifi, online ? QColor::fromRgba(ui::colour::kGreen) : grey(), name,
                    online ? QStringLiteral("Wi-Fi remote · Online") : QStringLiteral("Wi-Fi remote · Offline"),
                    QStringLiteral("Disconnect ") + name,
                    [this, id] { runInBackground(model_.disconnectWiFi(id), QStringLiteral("disconnect phone")); });
         }
         if (!device.is_null()) {
             addRow(
-                icon::kBluetooth, {}, text(device, "name").value_or(QStringLiteral("Bluetooth device")),
+                ui::glyph::kBluetooth, {}, text(device, "name").value_or(QStringLiteral("Bluetooth device")),
                 flag(device, "connected") ? QStringLiteral("Bluetooth link connected") : QStringLiteral("Connecting…"),
                 QStringLiteral("Disconnect Bluetooth"),
                 [this] { runInBackground(model_.disconnectBluetooth(), QStringLiteral("disconnect Bluetooth")); });
@@ -482,7 +483,7 @@ CompactDevices::CompactDevices(WorkspaceModel& model, QWidget* parent) : Workspa
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(iconLabel(icon::kDevices, 20, QColor::fromRgba(ui::colour::kGreen), this));
+    row->addWidget(iconLabel(ui::glyph::kDevices, 20, QColor::fromRgba(ui::colour::kGreen), this));
     row->addSpacing(8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
@@ -494,11 +495,11 @@ CompactDevices::CompactDevices(WorkspaceModel& model, QWidget* parent) : Workspa
     count_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(count_);
     row->addLayout(texts, 1);
-    add_ = new IconButton(icon::kAddCircle, 19, QStringLiteral("Add device"), this);
+    add_ = new IconButton(ui::glyph::kAddCircle, 19, QStringLiteral("Add device"), this);
     add_->setColour(QColor::fromRgba(ui::colour::kGreen));
     QObject::connect(add_, &QToolButton::clicked, this, [this] { model_.addDevice(); });
     row->addWidget(add_);
-    auto* manage = new IconButton(icon::kTune, 19, QStringLiteral("Manage devices"), this);
+    auto* manage = new IconButton(ui::glyph::kTune, 19, QStringLiteral("Manage devices"), this);
     QObject::connect(manage, &QToolButton::clicked, this, [this] { model_.openRoom(room::kDevices); });
     row->addWidget(manage);
     refresh();

@@ -2,9 +2,9 @@
 
 #include "app/assistant/usage_text.h"
 #include "app/base/background_task.h"
-#include "app/home/icons.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QHBoxLayout>
@@ -32,7 +32,7 @@ protected:
         painter.drawEllipse(rect());
         painter.setPen(Qt::white);
         painter.setFont(iconFont(15));
-        painter.drawText(rect(), Qt::AlignCenter, QString(QChar(icon::kWave)));
+        painter.drawText(rect(), Qt::AlignCenter, QString(QChar(ui::glyph::kWave)));
     }
 };
 
@@ -72,7 +72,7 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
     auto* chip = new QHBoxLayout(usageChip_);
     chip->setContentsMargins(8, 4, 8, 4);
     chip->setSpacing(4);
-    chip->addWidget(iconLabel(icon::kDataUsage, 12, QColor::fromRgba(ui::colour::kAccentPurple), usageChip_));
+    chip->addWidget(iconLabel(ui::glyph::kDataUsage, 12, QColor::fromRgba(ui::colour::kAccentPurple), usageChip_));
     usageText_ = textLabel(QString(), 11, QFont::Medium, QColor::fromRgba(ui::colour::kAccentPurple), usageChip_);
     usageText_->setMinimumWidth(20);
     usageText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -80,7 +80,7 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
     row->addWidget(usageChip_, 4);
     row->addSpacing(2);
 
-    connection_ = new IconButton(icon::kCloudOff, 17, QString(), this);
+    connection_ = new IconButton(ui::glyph::kCloudOff, 17, QString(), this);
     connection_->setObjectName(QStringLiteral("connection"));
     connection_->setFixedSize(30, 30);
     QObject::connect(connection_, &QToolButton::clicked, this,
@@ -89,21 +89,21 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
     row->addSpacing(4);
 
     // The voice controls.
-    talkWide_ = filledButton(icon::kWave, 16, QString(), this);
+    talkWide_ = filledButton(ui::glyph::kWave, 16, QString(), this);
     talkWide_->setObjectName(QStringLiteral("talk"));
     talkWide_->setStyleSheet(
         QStringLiteral("QPushButton { min-height: 30px; max-height: 30px; border-radius: 15px; "
                        "padding: 0 12px; font-size: 12px; }"));
     QObject::connect(talkWide_, &QPushButton::clicked, this, [this] { model_.voice().toggleTalk(); });
     row->addWidget(talkWide_);
-    talkCompact_ = new IconButton(icon::kWave, 16, QString(), this);
+    talkCompact_ = new IconButton(ui::glyph::kWave, 16, QString(), this);
     talkCompact_->setObjectName(QStringLiteral("talk-compact"));
     talkCompact_->setFixedSize(30, 30);
     talkCompact_->setColour(Qt::white);
     QObject::connect(talkCompact_, &QToolButton::clicked, this, [this] { model_.voice().toggleTalk(); });
     row->addWidget(talkCompact_);
     row->addSpacing(6);
-    control_ = new IconButton(icon::kSettingsVoice, 16, QString(), this);
+    control_ = new IconButton(ui::glyph::kSettingsVoice, 16, QString(), this);
     control_->setObjectName(QStringLiteral("voice-control"));
     control_->setFixedSize(30, 30);
     QObject::connect(control_, &QToolButton::clicked, this, [this] {
@@ -154,7 +154,7 @@ void WorkspaceHeader::refresh() {
         usageChip_->setAccessibleName(*label);
     }
 
-    connection_->setGlyph(s.online ? icon::kCloudDone : icon::kCloudOff);
+    connection_->setGlyph(s.online ? ui::glyph::kCloudDone : ui::glyph::kCloudOff);
     connection_->setColour(QColor::fromRgba(s.online ? ui::colour::kGreen : 0xFFFF9800));
     const QString tip =
         s.online ? QStringLiteral("Connected · tap to refresh") : QStringLiteral("Not connected · tap to reconnect");
@@ -167,7 +167,7 @@ void WorkspaceHeader::refresh() {
     const QString noMicrophoneText = QStringLiteral("No microphone was found");
     const bool talking = s.voiceOn && s.mode == u"talk";
     const QString talkText = talking ? QStringLiteral("Stop talking") : QStringLiteral("Talk to Zivo");
-    const char16_t talkGlyph = talking ? icon::kStopCircle : icon::kWave;
+    const char16_t talkGlyph = talking ? ui::glyph::kStopCircle : ui::glyph::kWave;
     talkWide_->setVisible(!compact);
     talkWide_->setText(talkText);
     if (talkWideGlyph_ != talkGlyph) {
@@ -182,7 +182,7 @@ void WorkspaceHeader::refresh() {
     talkCompact_->setFill(themeColours(this).primary);
 
     const bool controlling = s.voiceOn && s.mode == u"control";
-    control_->setGlyph(controlling ? icon::kStopCircle : icon::kSettingsVoice);
+    control_->setGlyph(controlling ? ui::glyph::kStopCircle : ui::glyph::kSettingsVoice);
     const QString controlTip = controlling ? QStringLiteral("Stop control") : QStringLiteral("Voice control");
     control_->setToolTip(controlTip);
     control_->setAccessibleName(controlTip);
