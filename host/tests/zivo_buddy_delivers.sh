@@ -56,11 +56,13 @@ called() {
 }
 
 # The strip: the buddy moves along the bottom band. His first hit rectangle
-# says he is on the strip, and the strip's first frame that he is on the
-# screen, however slowly a loaded machine started; from then on his idle
-# alone changes the picture within 1.5 s.
+# says he is on the strip, the strip's first frame that he is on the screen,
+# and his first stand or walk that the strip runner plays him, after the
+# start's own work, which a loaded machine stretches over seconds without a
+# frame; from then on his idle alone changes the picture within 1.5 s.
 reported() {
-  [ -n "$(called setBuddyHitRect)" ] && grep -qF 'window "Zivo Buddy" shows its first frame' "$work/zivo.log"
+  [ -n "$(called setBuddyHitRect)" ] && grep -qF 'window "Zivo Buddy" shows its first frame' "$work/zivo.log" &&
+    grep -qE 'he stands still|he sets off along the strip' "$work/zivo.log"
 }
 wait_for 60 reported || failed "the strip never reported the buddy's hit rectangle or never showed him"
 shot strip-a
