@@ -54,14 +54,20 @@ bool PaintedShape::eventFilter(QObject* watched, QEvent* event) {
             schedule();
             break;
         case QEvent::UpdateRequest:
+            if (watched == &window_ || watched == handle_.data()) {
+                schedule();
+            }
+            break;
         case QEvent::Paint:
-            if (watched == &window_ && event->type() == QEvent::Paint) {
+            // The native window's paint events are the server's exposures,
+            // which Qt answers from the backing store: the same pixels, so
+            // the shown area stays. A shape that grew exposes its new part
+            // at once, and looking again would only wake a frame later.
+            if (watched == &window_) {
                 paintedSinceShow_ = true;
                 if (shaping()) {
                     repainted_ += static_cast<QPaintEvent*>(event)->region();
                 }
-            }
-            if (watched == &window_ || watched == handle_.data()) {
                 schedule();
             }
             break;
