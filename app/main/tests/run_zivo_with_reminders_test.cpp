@@ -201,7 +201,7 @@ TEST_F(ReminderRuntimeTest, TwoOverlappingResumesRunOneReloadAndReconcile) {
 
 TEST_F(ReminderRuntimeTest, StartingTwiceIsAProgrammingErrorNamingTheField) {
     ReminderRuntime* runtime = runTask(runZivoWithReminders(engine, platform()));
-    reminders::testing::NoDictation dictation;
+    voice::testing::SilentDictation dictation;
     reminders::testing::RecordingSpeaker speaker;
     try {
         runTask(runtime->start(true, dictation, speaker));

@@ -10,6 +10,7 @@
 #include "app/tools/screens_probe/screen_session.h"
 #include "app/tools/screens_probe/screens_arguments.h"
 #include "app/ui/message_area.h"
+#include "app/voice/testing/silent_dictation.h"
 #include "testing/qt/test_fonts.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
@@ -33,19 +34,6 @@ namespace zivo::screens_probe {
 namespace {
 
 using namespace zivo::reminders;
-
-// No microphone here: every run hears nothing.
-class SilentDictation final : public voice::Dictation {
-public:
-    QCoro::Task<std::optional<QString>> listen() override { co_return std::nullopt; }
-    Broadcast<QString>& partials() override { return partials_; }
-    QCoro::Task<void> stop() override { co_return; }
-    QCoro::Task<void> cancel() override { co_return; }
-    std::optional<QString> lastError() const override { return std::nullopt; }
-
-private:
-    Broadcast<QString> partials_;
-};
 
 // The reminder screens' own widgets: a tile paints its texts, which read as
 // one row, left to right; the highlighted input shows its plain text; a
@@ -182,7 +170,7 @@ int runScreen(const ProbeArgs& args) {
     const ClockMode mode = clockModeFrom(args);
     zivo::testing::ManualFrameTickerProvider tickers;
     buddy_stage::ActiveBuddy buddy;
-    SilentDictation dictation;
+    voice::testing::SilentDictation dictation;
     AppNav nav;
     if (!showList) nav.go(ZivoTab::add);
     // The first of the buddy's cheers, every time: messages that can be compared.

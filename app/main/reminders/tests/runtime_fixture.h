@@ -11,6 +11,7 @@
 #include "app/main/reminders/zivo_services.h"
 #include "app/reminders/services/local_notifications_gateway.h"
 #include "app/reminders/services/zivo_scheduler.h"
+#include "app/voice/testing/silent_dictation.h"
 #include "platform/notifications/in_memory_notifications_plugin.h"
 #include "testing/qt/fake_timer_source.h"
 #include "testing/qt/qt_test_support.h"
@@ -134,18 +135,6 @@ public:
     std::vector<BuddySettings> applied;
 };
 
-class NoDictation final : public voice::Dictation {
-public:
-    QCoro::Task<std::optional<QString>> listen() override { co_return std::nullopt; }
-    Broadcast<QString>& partials() override { return partials_; }
-    QCoro::Task<void> stop() override { co_return; }
-    QCoro::Task<void> cancel() override { co_return; }
-    std::optional<QString> lastError() const override { return std::nullopt; }
-
-private:
-    Broadcast<QString> partials_;
-};
-
 class NoPermissions final : public PermissionGateway {
 public:
     QCoro::Task<bool> request(PermissionStepKind) override { co_return false; }
@@ -200,7 +189,7 @@ protected:
     desktop::testing::FakeNativeHost host{messenger.hostEnd()};
     desktop::NativeBridge bridge{messenger.appEnd()};
     RecordingSpeaker speaker;
-    NoDictation dictation;
+    voice::testing::SilentDictation dictation;
     NoPermissions permissions;
     std::shared_ptr<DeliveryLog> log = std::make_shared<DeliveryLog>();
     RecordingDelivery delivery{log};

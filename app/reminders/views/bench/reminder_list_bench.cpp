@@ -8,6 +8,7 @@
 #include "app/reminders/testing/in_memory_reminders.h"
 #include "app/reminders/views/home_screen.h"
 #include "app/reminders/views/screen_navigator.h"
+#include "app/voice/testing/silent_dictation.h"
 #include "testing/qt/test_fonts.h"
 #include "testing/ticker/manual_frame_ticker.h"
 
@@ -27,18 +28,6 @@ using namespace zivo::reminders;
 constexpr int kReminders = 500;
 constexpr int kRuns = 40;
 constexpr int kWarmUp = 3;
-
-class SilentDictation final : public voice::Dictation {
-public:
-    QCoro::Task<std::optional<QString>> listen() override { co_return std::nullopt; }
-    Broadcast<QString>& partials() override { return partials_; }
-    QCoro::Task<void> stop() override { co_return; }
-    QCoro::Task<void> cancel() override { co_return; }
-    std::optional<QString> lastError() const override { return std::nullopt; }
-
-private:
-    Broadcast<QString> partials_;
-};
 
 LocalDateTime plus(LocalDateTime t, std::chrono::minutes by) {
     return LocalDateTime(t.wall() + by);
@@ -102,7 +91,7 @@ int main(int argc, char** argv) {
 
     zivo::testing::ManualFrameTickerProvider tickers;
     buddy_stage::ActiveBuddy buddy;
-    SilentDictation dictation;
+    voice::testing::SilentDictation dictation;
     AppNav nav;
     BuddyLines lines;
     const HomeScreen::Services services{.screens = {.scheduler = reminders.scheduler(),

@@ -6,6 +6,7 @@
 #include "app/reminders/views/screen_navigator.h"
 #include "app/reminders/widgets/snooze_sheet.h"
 #include "app/ui/message_area.h"
+#include "app/voice/testing/silent_dictation.h"
 #include "testing/app/wall_time.h"
 #include "testing/qt/qt_test_support.h"
 #include "testing/ticker/manual_frame_ticker.h"
@@ -31,18 +32,6 @@ using std::chrono::minutes;
 
 // Friday 9 January 2026, four in the afternoon.
 constexpr const char* kHomeNow = "2026-01-09T16:00";
-
-class SilentDictation final : public voice::Dictation {
-public:
-    QCoro::Task<std::optional<QString>> listen() override { co_return std::nullopt; }
-    Broadcast<QString>& partials() override { return partials_; }
-    QCoro::Task<void> stop() override { co_return; }
-    QCoro::Task<void> cancel() override { co_return; }
-    std::optional<QString> lastError() const override { return std::nullopt; }
-
-private:
-    Broadcast<QString> partials_;
-};
 
 void mouse(QWidget* widget, QEvent::Type type, QPoint at) {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -116,7 +105,7 @@ protected:
     zivo::testing::InMemoryReminders reminders{clock, LocalZone::utc()};
     zivo::testing::ManualFrameTickerProvider tickers;
     buddy_stage::ActiveBuddy buddy;
-    SilentDictation dictation;
+    voice::testing::SilentDictation dictation;
     BuddyLines lines{[](std::size_t) { return std::size_t{0}; }};
     AppNav nav;
     QWidget window;
