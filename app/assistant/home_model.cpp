@@ -1,9 +1,9 @@
 #include "app/assistant/home_model.h"
 
 #include "app/assistant/assistant_settings.h"
-#include "app/assistant/backend_failure.h"
 #include "app/assistant/control_caption.h"
 #include "app/assistant/mac_action_rules.h"
+#include "app/backend_link/backend_failure.h"
 #include "app/base/background_task.h"
 #include "channels/desktop_control_channel.h"
 #include "channels/voice_channel.h"

@@ -1,8 +1,8 @@
 // The app's own actions the assistant returns: reminders, mail, the voice
 // settings and Zivo's settings; and the local memory commands.
-#include "app/assistant/backend_failure.h"
 #include "app/assistant/home_model.h"
-#include "app/assistant/json_fields.h"
+#include "app/backend_link/backend_failure.h"
+#include "app/backend_link/json_fields.h"
 #include "channels/native_channel.h"
 #include "channels/voice_channel.h"
 

@@ -1,8 +1,8 @@
 // The phone remote's jobs and the note and device changes: backend work of
 // the home window outside a turn, serialised with turns by `busy`.
-#include "app/assistant/backend_failure.h"
 #include "app/assistant/home_model.h"
-#include "app/assistant/json_fields.h"
+#include "app/backend_link/backend_failure.h"
+#include "app/backend_link/json_fields.h"
 
 namespace zivo::assistant {
 

@@ -1,11 +1,11 @@
 // The assistant turn: one typed or spoken request from the local memory
 // commands through the streamed answer, its actions and a paused plan's
 // continuations to the chat log and speech.
-#include "app/assistant/backend_failure.h"
 #include "app/assistant/follow_up.h"
 #include "app/assistant/helper_label.h"
 #include "app/assistant/home_model.h"
 #include "app/assistant/mac_action_rules.h"
+#include "app/backend_link/backend_failure.h"
 #include "app/base/background_task.h"
 #include "app/reminders/actions/open_reminder_titles.h"
 #include "app/skills/run_skill_steps.h"

@@ -1,6 +1,6 @@
 #include "app/assistant/usage_text.h"
 
-#include "app/assistant/json_fields.h"
+#include "app/backend_link/json_fields.h"
 
 #include <QStringList>
 

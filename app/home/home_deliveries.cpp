@@ -1,6 +1,6 @@
 // The buddy's deliveries the mail and memory rooms hand to the window, and
 // reading mail aloud.
-#include "app/assistant/json_fields.h"
+#include "app/backend_link/json_fields.h"
 #include "app/base/background_task.h"
 #include "app/home/home_startup.h"
 #include "app/home/rooms.h"

@@ -1,6 +1,6 @@
 #include "app/home/workspace_model.h"
 
-#include "app/assistant/backend_failure.h"
+#include "app/backend_link/backend_failure.h"
 #include "app/base/background_task.h"
 #include "app/home/conversation_lines.h"
 #include "app/window/window_bridge.h"

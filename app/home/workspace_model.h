@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/assistant/backend_client.h"
 #include "app/assistant/home_model.h"
 #include "app/assistant/host_voice.h"
+#include "app/backend_link/backend_client.h"
 #include "app/base/clock.h"
 #include "app/devices/bluetooth_host.h"
 #include "app/home/home_preferences.h"

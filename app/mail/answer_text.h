@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/assistant/backend_failure.h"
+#include "app/backend_link/backend_failure.h"
 #include "app/base/json_value.h"
 
 #include <QString>

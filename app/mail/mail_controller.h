@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/assistant/backend_request.h"
 #include "app/assistant/mail_item.h"
 #include "app/assistant/turn_ports.h"
+#include "app/backend_link/backend_request.h"
 #include "app/base/clock.h"
 #include "app/mail/mail_host.h"
 #include "app/mail/mail_settings.h"

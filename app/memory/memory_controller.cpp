@@ -1,6 +1,6 @@
 #include "app/memory/memory_controller.h"
 
-#include "app/assistant/backend_failure.h"
+#include "app/backend_link/backend_failure.h"
 #include "app/base/background_task.h"
 #include "app/memory/memory_command.h"
 #include "app/memory/memory_filters.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/assistant/backend_request.h"
 #include "app/assistant/turn_ports.h"
+#include "app/backend_link/backend_request.h"
 #include "app/base/clock.h"
 #include "app/memory/memory_item.h"
 #include "app/memory/memory_state.h"

@@ -3,8 +3,8 @@
 // The memory and mail rooms' controllers as the assistant's tests script them:
 // each records what it was asked and answers from fields the test sets.
 
-#include "app/assistant/json_fields.h"
 #include "app/assistant/turn_ports.h"
+#include "app/backend_link/json_fields.h"
 
 #include <stdexcept>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/assistant/backend_request.h"
+#include "app/backend_link/backend_request.h"
 #include "app/base/clock.h"
 #include "app/devices/bluetooth_host.h"
 #include "platform/timers/one_shot_timer.h"

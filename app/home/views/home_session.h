@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/assistant/backend_client.h"
 #include "app/assistant/home_model.h"
 #include "app/assistant/stand_in_ports.h"
 #include "app/assistant/voice_channel_host.h"
+#include "app/backend_link/backend_client.h"
 #include "app/base/clock.h"
 #include "app/devices/bluetooth_channel_host.h"
 #include "app/home/home_preferences.h"

@@ -1,6 +1,6 @@
 #include "app/home/views/home_workspace.h"
 
-#include "app/assistant/backend_request.h"
+#include "app/backend_link/backend_request.h"
 #include "app/base/background_task.h"
 #include "app/devices/views/add_device_sheet.h"
 #include "app/home/note_list_rules.h"

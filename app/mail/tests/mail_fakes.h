@@ -4,7 +4,7 @@
 // (the last answer repeated), the host each method, time stands still until
 // a test moves it, and every request and host call is recorded.
 
-#include "app/assistant/backend_failure.h"
+#include "app/backend_link/backend_failure.h"
 #include "app/mail/mail_controller.h"
 #include "testing/qt/fake_timer_source.h"
 

@@ -1,6 +1,6 @@
 #include "app/memory/memory_controller.h"
 
-#include "app/assistant/backend_failure.h"
+#include "app/backend_link/backend_failure.h"
 #include "testing/qt/fake_timer_source.h"
 #include "testing/qt/qt_test_support.h"
 

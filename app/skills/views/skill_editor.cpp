@@ -1,6 +1,6 @@
 #include "app/skills/views/skill_editor.h"
 
-#include "app/assistant/backend_failure.h"
+#include "app/backend_link/backend_failure.h"
 #include "app/base/background_task.h"
 #include "app/skills/skill_form.h"
 #include "app/ui/sheet_widgets.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/assistant/backend_request.h"
+#include "app/backend_link/backend_request.h"
 #include "app/skills/skills_summary.h"
 
 #include <QWidget>

@@ -7,10 +7,10 @@
 // reminder store and scheduler in memory, and the harness lines printed as
 // things happen.
 
-#include "app/assistant/backend_client.h"
 #include "app/assistant/home_model.h"
 #include "app/assistant/stand_in_ports.h"
 #include "app/assistant/voice_channel_host.h"
+#include "app/backend_link/backend_client.h"
 #include "app/base/clock.h"
 #include "app/devices/bluetooth_channel_host.h"
 #include "app/reminders/testing/in_memory_reminders.h"

@@ -1,6 +1,6 @@
 // The pure pieces: the stream reader, the helper label and the step runner.
 #include "app/assistant/helper_label.h"
-#include "app/assistant/ndjson_reader.h"
+#include "app/backend_link/ndjson_reader.h"
 #include "app/skills/run_skill_steps.h"
 #include "app/tools/assistant_probe/probe_inputs.h"
 

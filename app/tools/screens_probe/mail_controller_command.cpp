@@ -1,7 +1,7 @@
 // screens-probe mail: the mail controller against a running backend, with
 // the host's `zivo/mail` answered from a script, time held still and moved
 // only by steps, one operation per step.
-#include "app/assistant/backend_request.h"
+#include "app/backend_link/backend_request.h"
 #include "app/base/clock.h"
 #include "app/mail/mail_controller.h"
 #include "app/tools/probe/scripted_host.h"

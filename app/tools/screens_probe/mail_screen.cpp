@@ -1,8 +1,8 @@
 // screens-probe screen mail: the Mail room over a fixture or a running
 // backend, used as a user would, with the host's `zivo/mail` and
 // `zivo/permissions` answered from scripts.
-#include "app/assistant/backend_client.h"
-#include "app/assistant/backend_failure.h"
+#include "app/backend_link/backend_client.h"
+#include "app/backend_link/backend_failure.h"
 #include "app/base/background_task.h"
 #include "app/mail/mail_controller.h"
 #include "app/mail/views/mail_room.h"

@@ -2,8 +2,8 @@
 
 #include "app/tools/screens_probe/screen_session.h"
 
-#include "app/assistant/backend_client.h"
-#include "app/assistant/backend_failure.h"
+#include "app/backend_link/backend_client.h"
+#include "app/backend_link/backend_failure.h"
 #include "app/base/background_task.h"
 #include "app/memory/memory_controller.h"
 #include "app/memory/views/memory_room.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/assistant/backend_client.h"
-#include "app/assistant/backend_request.h"
+#include "app/backend_link/backend_client.h"
+#include "app/backend_link/backend_request.h"
 #include "app/base/json_value.h"
 
 #include "app/tools/screens_probe/screens_arguments.h"

@@ -1,7 +1,7 @@
 // The device connection sheet: pairing against a running backend on the
 // sheet's own clock, and the Bluetooth segment on a scripted host.
-#include "app/assistant/backend_client.h"
 #include "app/assistant/voice_channel_host.h"
+#include "app/backend_link/backend_client.h"
 #include "app/base/clock.h"
 #include "app/devices/bluetooth_channel_host.h"
 #include "app/devices/views/add_device_sheet.h"

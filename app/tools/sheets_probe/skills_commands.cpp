@@ -1,6 +1,6 @@
 // The skills sheet against a running backend, used as a user would, and the
 // skill form's rules.
-#include "app/assistant/backend_client.h"
+#include "app/backend_link/backend_client.h"
 #include "app/skills/skill_form.h"
 #include "app/skills/views/skill_editor.h"
 #include "app/skills/views/skills_sheet.h"

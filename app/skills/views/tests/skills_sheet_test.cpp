@@ -1,6 +1,6 @@
 #include "app/skills/views/skills_sheet.h"
 
-#include "app/assistant/backend_failure.h"
+#include "app/backend_link/backend_failure.h"
 #include "testing/qt/qt_test_support.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "app/assistant/backend_client.h"
+#include "app/backend_link/backend_client.h"
 
-#include "app/assistant/backend_failure.h"
+#include "app/backend_link/backend_failure.h"
 #include "testing/assistant/scripted_backend.h"
 #include "testing/qt/qt_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "app/assistant/ndjson_reader.h"
+#include "app/backend_link/ndjson_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/assistant/utf8_prefix.h"
+#include "app/backend_link/utf8_prefix.h"
 
 namespace zivo::assistant {
 

@@ -1,6 +1,6 @@
-#include "app/assistant/ndjson_reader.h"
+#include "app/backend_link/ndjson_reader.h"
 
-#include "app/assistant/utf8_prefix.h"
+#include "app/backend_link/utf8_prefix.h"
 
 namespace zivo::assistant {
 

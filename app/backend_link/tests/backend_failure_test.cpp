@@ -1,4 +1,4 @@
-#include "app/assistant/backend_failure.h"
+#include "app/backend_link/backend_failure.h"
 
 #include <gtest/gtest.h>
 

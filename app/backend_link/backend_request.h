@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/assistant/backend_client.h"
+#include "app/backend_link/backend_client.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "app/assistant/backend_client.h"
+#include "app/backend_link/backend_client.h"
 
-#include "app/assistant/backend_failure.h"
-#include "app/assistant/ndjson_reader.h"
+#include "app/backend_link/backend_failure.h"
+#include "app/backend_link/ndjson_reader.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
