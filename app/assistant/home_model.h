@@ -2,13 +2,13 @@
 
 #include "app/assistant/buddy_voice_link.h"
 #include "app/assistant/home_state.h"
-#include "app/assistant/host_voice.h"
 #include "app/assistant/live_conversation.h"
 #include "app/assistant/notice_latch.h"
 #include "app/assistant/turn_ports.h"
 #include "app/backend_link/backend_client.h"
 #include "app/base/async_latch.h"
 #include "app/base/clock.h"
+#include "app/host_link/host_voice.h"
 #include "app/reminders/actions/perform_reminder_action.h"
 #include "platform/timers/one_shot_timer.h"
 

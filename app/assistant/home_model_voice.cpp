@@ -1,12 +1,12 @@
 // The voice session: what every host event and final utterance means, the
 // voice mode with its follow-up and sleep timers, and the buddy's presence.
 #include "app/assistant/home_model.h"
-#include "app/assistant/voice_channel_host.h"
 #include "app/assistant/voice_phrases.h"
 #include "app/assistant/voice_switch_failure.h"
 #include "app/assistant/zivo_voice_snapshot.h"
 #include "app/backend_link/json_fields.h"
 #include "app/base/background_task.h"
+#include "app/host_link/voice_channel_host.h"
 #include "channels/desktop_control_channel.h"
 #include "channels/voice_channel.h"
 

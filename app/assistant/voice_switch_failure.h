@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/assistant/host_voice.h"
+#include "app/host_link/host_voice.h"
 
 #include <QString>
 

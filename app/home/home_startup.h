@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/assistant/home_model.h"
-#include "app/assistant/host_voice.h"
 #include "app/assistant/mail_item.h"
 #include "app/base/clock.h"
 #include "app/home/home_startup_ports.h"
 #include "app/home/voice_session.h"
 #include "app/home/workspace_model.h"
+#include "app/host_link/host_voice.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QCoro/QCoroTask>

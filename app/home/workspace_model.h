@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/assistant/home_model.h"
-#include "app/assistant/host_voice.h"
 #include "app/backend_link/backend_client.h"
 #include "app/base/clock.h"
 #include "app/devices/bluetooth_host.h"
 #include "app/home/home_preferences.h"
 #include "app/home/voice_session.h"
 #include "app/home/workspace_state.h"
+#include "app/host_link/host_voice.h"
 #include "app/reminders/actions/perform_reminder_action.h"
 #include "platform/timers/one_shot_timer.h"
 

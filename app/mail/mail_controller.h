@@ -4,7 +4,7 @@
 #include "app/assistant/turn_ports.h"
 #include "app/backend_link/backend_request.h"
 #include "app/base/clock.h"
-#include "app/mail/mail_host.h"
+#include "app/host_link/mail_host.h"
 #include "app/mail/mail_settings.h"
 #include "platform/timers/one_shot_timer.h"
 #include "platform/timers/repeating_timer.h"

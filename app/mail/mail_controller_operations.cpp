@@ -1,6 +1,6 @@
 #include "app/mail/mail_controller.h"
 
-#include "app/assistant/voice_channel_host.h"
+#include "app/host_link/voice_channel_host.h"
 #include "app/mail/answer_text.h"
 #include "app/mail/mail_rules.h"
 #include "channels/mail_channel.h"

@@ -5,8 +5,8 @@
 // subjects' stand-ins.
 
 #include "app/assistant/buddy_voice_link.h"
-#include "app/assistant/host_voice.h"
 #include "app/assistant/turn_ports.h"
+#include "app/host_link/host_voice.h"
 
 #include <map>
 #include <stdexcept>

@@ -9,7 +9,7 @@
 #include "app/assistant/stand_in_ports.h"
 #include "app/assistant/tests/controller_fakes.h"
 #include "app/assistant/tests/turn_fakes.h"
-#include "app/assistant/voice_channel_host.h"
+#include "app/host_link/voice_channel_host.h"
 #include "app/reminders/testing/in_memory_reminders.h"
 #include "channels/desktop_control_channel.h"
 #include "channels/native_channel.h"

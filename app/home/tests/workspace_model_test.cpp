@@ -1,6 +1,6 @@
 #include "app/home/tests/workspace_fixture.h"
 
-#include "app/assistant/voice_channel_host.h"
+#include "app/host_link/voice_channel_host.h"
 
 #include <gtest/gtest.h>
 

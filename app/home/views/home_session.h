@@ -2,15 +2,15 @@
 
 #include "app/assistant/home_model.h"
 #include "app/assistant/stand_in_ports.h"
-#include "app/assistant/voice_channel_host.h"
 #include "app/backend_link/backend_client.h"
 #include "app/base/clock.h"
-#include "app/devices/bluetooth_channel_host.h"
 #include "app/home/home_preferences.h"
 #include "app/home/home_voice_session.h"
 #include "app/home/permission_gate_link.h"
 #include "app/home/views/home_workspace.h"
 #include "app/home/workspace_model.h"
+#include "app/host_link/bluetooth_channel_host.h"
+#include "app/host_link/voice_channel_host.h"
 #include "app/permissions/permission_gate.h"
 #include "platform/timers/one_shot_timer.h"
 

@@ -1,6 +1,6 @@
 #include "app/permissions/permission_snapshot.h"
-#include "app/assistant/voice_channel_host.h"
 #include "app/base/json_value.h"
+#include "app/host_link/voice_channel_host.h"
 #include "app/permissions/permission_rows.h"
 
 #include <gtest/gtest.h>

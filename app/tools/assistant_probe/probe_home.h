@@ -9,10 +9,10 @@
 
 #include "app/assistant/home_model.h"
 #include "app/assistant/stand_in_ports.h"
-#include "app/assistant/voice_channel_host.h"
 #include "app/backend_link/backend_client.h"
 #include "app/base/clock.h"
-#include "app/devices/bluetooth_channel_host.h"
+#include "app/host_link/bluetooth_channel_host.h"
+#include "app/host_link/voice_channel_host.h"
 #include "app/reminders/testing/in_memory_reminders.h"
 #include "app/tools/assistant_probe/probe_inputs.h"
 #include "app/voice/cloud_voice.h"

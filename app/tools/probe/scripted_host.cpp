@@ -1,7 +1,7 @@
 #include "app/tools/probe/scripted_host.h"
 
-#include "app/assistant/voice_channel_host.h"
 #include "app/base/json_value.h"
+#include "app/host_link/voice_channel_host.h"
 #include "app/tools/probe/probe_command.h"
 
 #include <algorithm>

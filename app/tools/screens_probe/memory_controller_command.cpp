@@ -1,10 +1,10 @@
 // `screens-probe memory`: the Memory controller against a running backend,
 // with the host's `zivo/voice` answered from a script, driven by steps.
 
-#include "app/assistant/voice_channel_host.h"
 #include "app/backend_link/backend_client.h"
 #include "app/backend_link/backend_failure.h"
 #include "app/base/background_task.h"
+#include "app/host_link/voice_channel_host.h"
 #include "app/memory/memory_controller.h"
 #include "app/memory/memory_wording.h"
 #include "app/tools/probe/scripted_host.h"

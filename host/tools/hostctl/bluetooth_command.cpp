@@ -1,6 +1,6 @@
 // `bluetooth`: the Bluetooth LE link on a hand-driven central and fake
 // timers, stepped from standard input.
-#include "app/assistant/voice_channel_host.h"
+#include "app/host_link/voice_channel_host.h"
 #include "app/tools/probe/probe_command.h"
 #include "host/services/bluetooth/zivo_bluetooth.h"
 #include "host/tools/hostctl/hostctl_inputs.h"

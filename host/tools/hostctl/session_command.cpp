@@ -6,7 +6,7 @@
 // microphone that hears nothing, and PocketSphinx over the installed apps'
 // grammar or a recogniser the steps script. --voice-processing gives the
 // microphone echo cancellation (or refuses it), for replies the user talks over.
-#include "app/assistant/voice_channel_host.h"
+#include "app/host_link/voice_channel_host.h"
 #include "app/tools/probe/probe_command.h"
 #include "channels/voice_channel.h"
 #include "engine/binary_messenger.h"

@@ -1,6 +1,6 @@
 #include "app/permissions/views/permissions_panel.h"
 
-#include "app/assistant/voice_channel_host.h"
+#include "app/host_link/voice_channel_host.h"
 #include "app/permissions/permission_gate.h"
 #include "channels/permissions_channel.h"
 #include "testing/qt/fake_timer_source.h"

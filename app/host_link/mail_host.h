@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/assistant/host_voice.h"
 #include "app/base/json_value.h"
+#include "app/host_link/host_voice.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 

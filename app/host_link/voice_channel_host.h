@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/assistant/host_voice.h"
+#include "app/host_link/host_voice.h"
 #include "channels/voice_channel.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"

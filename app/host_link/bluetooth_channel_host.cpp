@@ -1,6 +1,6 @@
-#include "app/devices/bluetooth_channel_host.h"
+#include "app/host_link/bluetooth_channel_host.h"
 
-#include "app/assistant/voice_channel_host.h"
+#include "app/host_link/voice_channel_host.h"
 #include "channels/bluetooth_channel.h"
 
 namespace zivo::devices {

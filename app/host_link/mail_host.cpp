@@ -1,6 +1,6 @@
-#include "app/mail/mail_host.h"
+#include "app/host_link/mail_host.h"
 
-#include "app/assistant/voice_channel_host.h"
+#include "app/host_link/voice_channel_host.h"
 #include "channels/mail_channel.h"
 
 namespace zivo::mail {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/assistant/host_voice.h"
 #include "app/devices/bluetooth_host.h"
+#include "app/host_link/host_voice.h"
 
 namespace zivo::devices {
 

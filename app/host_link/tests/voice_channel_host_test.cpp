@@ -1,4 +1,4 @@
-#include "app/assistant/voice_channel_host.h"
+#include "app/host_link/voice_channel_host.h"
 
 #include "channels/voice_channel.h"
 #include "testing/qt/qt_test_support.h"

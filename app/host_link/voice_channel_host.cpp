@@ -1,4 +1,4 @@
-#include "app/assistant/voice_channel_host.h"
+#include "app/host_link/voice_channel_host.h"
 
 namespace zivo::assistant {
 
