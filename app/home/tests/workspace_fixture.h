@@ -5,9 +5,9 @@
 
 #include "app/assistant/tests/controller_fakes.h"
 #include "app/assistant/tests/turn_fakes.h"
+#include "app/devices/bluetooth_channel_host.h"
 #include "app/home/home_voice_session.h"
 #include "app/home/workspace_model.h"
-#include "app/host_link/bluetooth_channel_host.h"
 #include "app/reminders/testing/in_memory_reminders.h"
 #include "testing/assistant/scripted_backend.h"
 #include "testing/qt/fake_timer_source.h"

@@ -11,7 +11,7 @@
 #include "app/assistant/stand_in_ports.h"
 #include "app/backend_link/backend_client.h"
 #include "app/base/clock.h"
-#include "app/host_link/bluetooth_channel_host.h"
+#include "app/devices/bluetooth_channel_host.h"
 #include "app/host_link/voice_channel_host.h"
 #include "app/reminders/testing/in_memory_reminders.h"
 #include "app/tools/assistant_probe/probe_inputs.h"

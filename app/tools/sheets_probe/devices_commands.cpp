@@ -2,8 +2,8 @@
 // sheet's own clock, and the Bluetooth segment on a scripted host.
 #include "app/backend_link/backend_client.h"
 #include "app/base/clock.h"
+#include "app/devices/bluetooth_channel_host.h"
 #include "app/devices/views/add_device_sheet.h"
-#include "app/host_link/bluetooth_channel_host.h"
 #include "app/host_link/voice_channel_host.h"
 #include "app/tools/probe/probe_command.h"
 #include "app/tools/probe/scripted_host.h"

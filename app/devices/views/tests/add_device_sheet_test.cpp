@@ -1,6 +1,6 @@
 #include "app/devices/views/add_device_sheet.h"
 
-#include "app/host_link/bluetooth_channel_host.h"
+#include "app/devices/bluetooth_channel_host.h"
 
 #include "testing/qt/fake_timer_source.h"
 #include "testing/qt/qt_test_support.h"

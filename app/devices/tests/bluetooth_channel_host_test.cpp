@@ -1,4 +1,4 @@
-#include "app/host_link/bluetooth_channel_host.h"
+#include "app/devices/bluetooth_channel_host.h"
 
 #include "app/host_link/voice_channel_host.h"
 #include "channels/bluetooth_channel.h"
