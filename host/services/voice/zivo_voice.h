@@ -2,7 +2,11 @@
 
 #include "engine/method_channel.h"
 #include "host/panels/desktop_system.h"
+#include "host/services/voice/listening_control.h"
+#include "host/services/voice/speech_output.h"
+#include "host/services/voice/voice_methods.h"
 #include "host/services/voice/voice_parts.h"
+#include "host/services/voice/wake_hud.h"
 #include "platform/recognition/audio_input.h"
 #include "platform/recognition/speech_recognizer.h"
 #include "platform/speech/pcm_player.h"
@@ -43,7 +47,10 @@ struct VoiceParts {
 // The host's voice service behind `zivo/voice`: one long-lived object owning
 // the voice state that the listening loop, reply speech, HUD and status menu
 // share. Every call is answered at once on the main thread,
-// never with an error.
+// never with an error. Its jobs are parts of their own: the method table
+// (`VoiceMethods`), listening control (`ListeningControl`), speech output
+// (`SpeechOutput`) and the wake HUD (`WakeHud`); the service is their face
+// to the listening loop, the reply and the status menu.
 class ListeningLoop;
 
 class ZivoVoice {
@@ -100,7 +107,6 @@ public:
     // A reply ended: the next waiting one starts, or listening resumes.
     void finishedSpeaking();
     void speakText(SpeechRequest request);
-    void speakGreeting();
     void showWakeHUD();
     void dismissWakeHUD(double after);
     // Stops the timer that ends the wake presentation.
@@ -123,47 +129,14 @@ public:
     platform::TimerSource& timers() { return *parts_.timers; }
 
 private:
-    using Result = std::unique_ptr<engine::MethodResult>;
-    using Handler = void (ZivoVoice::*)(const engine::EncodableValue& args, Result result);
-    struct Row {
-        const char* method;
-        Handler handler;
-    };
-    // Every method the app may call; any other name is not implemented.
-    static const Row kTable[];
-
-    void dispatch(const engine::MethodCall& call, Result result);
-
-    // The channel's methods, one a row of the table in zivo_voice.cpp.
-    void setHUD(const engine::EncodableValue& args, Result result);
-    void hudCaption(const engine::EncodableValue& args, Result result);
-    void chime(const engine::EncodableValue& args, Result result);
-    void setVoice(const engine::EncodableValue& args, Result result);
-    void preview(const engine::EncodableValue& args, Result result);
-    void wakeHUD(const engine::EncodableValue& args, Result result);
-    void setMemory(const engine::EncodableValue& args, Result result);
-    void pause(const engine::EncodableValue& args, Result result);
-    void sleep(const engine::EncodableValue& args, Result result);
-    void hold(const engine::EncodableValue& args, Result result);
-    void resume(const engine::EncodableValue& args, Result result);
-    void speak(const engine::EncodableValue& args, Result result);
-    void start(const engine::EncodableValue& args, Result result);
-    void stop(const engine::EncodableValue& args, Result result);
-    void stopSpeaking(const engine::EncodableValue& args, Result result);
-    void speakLive(const engine::EncodableValue& args, Result result);
-    void liveSpeechText(const engine::EncodableValue& args, Result result);
-    void setLive(const engine::EncodableValue& args, Result result);
-
-    // The reply's first steps, once no other reply is in progress.
-    void beginSpeech(const SpeechRequest& request);
-    // Hands the reply to its audio; without any, it ends on the next turn.
-    void play(const std::function<void(VoiceReply&)>& start);
-
     VoiceParts parts_;
     platform::Scheduler scheduler_;
     std::unique_ptr<engine::MethodChannel> channel_;
     std::unique_ptr<ListeningLoop> loop_;
-    std::unique_ptr<platform::OneShotTimer> hideHUDTimer_;
+    ListeningControl listening_;
+    SpeechOutput speech_;
+    WakeHud wakeHud_;
+    VoiceMethods methods_;
 };
 
 }  // namespace zivo::host
