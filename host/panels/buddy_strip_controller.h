@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "host/panels/desktop_system.h"
 #include "host/panels/panel_window.h"
-#include "host/pure/panel_geometry.h"
+#include "host/panels/rules/panel_geometry.h"
 #include "platform/timers/repeating_timer.h"
 
 #include <QObject>

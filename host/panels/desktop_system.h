@@ -1,8 +1,8 @@
 #pragma once
 
-#include "host/pure/full_screen.h"
-#include "host/pure/panel_geometry.h"
-#include "host/pure/screen_rect.h"
+#include "host/panels/rules/full_screen.h"
+#include "host/panels/rules/panel_geometry.h"
+#include "host/panels/rules/screen_rect.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QObject>

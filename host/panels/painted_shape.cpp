@@ -1,7 +1,7 @@
 #include "host/panels/painted_shape.h"
 
 #include "host/panels/buddy_log.h"
-#include "host/pure/painted_area.h"
+#include "host/panels/rules/painted_area.h"
 
 #include <QBackingStore>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/panels/desktop_system.h"
-#include "host/pure/mask_throttle.h"
+#include "host/panels/rules/mask_throttle.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QObject>

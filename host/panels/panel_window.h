@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "host/panels/desktop_system.h"
 #include "host/panels/painted_shape.h"
-#include "host/pure/screen_rect.h"
+#include "host/panels/rules/screen_rect.h"
 
 #include <QWidget>
 

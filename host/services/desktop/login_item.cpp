@@ -1,6 +1,6 @@
 #include "host/services/desktop/login_item.h"
 
-#include "host/pure/autostart_entry.h"
+#include "host/services/desktop/rules/autostart_entry.h"
 #include "platform/files/atomic_file.h"
 
 #include <QFile>

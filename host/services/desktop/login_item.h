@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/pure/login_state.h"
+#include "host/services/desktop/rules/login_state.h"
 
 #include <QString>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/native_payloads.h"
 #include "engine/encodable_value.h"
 #include "engine/engine.h"
 #include "engine/method_channel.h"
@@ -8,9 +9,8 @@
 #include "host/panels/desktop_system.h"
 #include "host/panels/entrance_overlay_controller.h"
 #include "host/panels/reminder_popup_controller.h"
-#include "host/pure/menu_reminder.h"
-#include "host/pure/panel_geometry.h"
-#include "host/pure/screen_rect.h"
+#include "host/panels/rules/panel_geometry.h"
+#include "host/panels/rules/screen_rect.h"
 #include "host/services/desktop/context_menu.h"
 #include "host/services/desktop/login_item.h"
 #include "host/services/desktop/notification_proxy.h"
@@ -67,7 +67,7 @@ public:
     // also one made meanwhile.
     bool steppingAside() const { return steppingAside_; }
     void setSteppingAside(bool stepping);
-    const std::vector<menu_reminders::MenuReminder>& menuReminders() const { return menuReminders_; }
+    const std::vector<channels::native::MenuReminder>& menuReminders() const { return menuReminders_; }
 
     // Sends an event to the app, or holds it until the app is ready. Always
     // on a later turn of the event loop.
@@ -132,7 +132,7 @@ private:
     std::unique_ptr<panels::ReminderPopupController> popup_;
     std::unique_ptr<panels::EntranceOverlayController> entrance_;
     std::unique_ptr<ZivoNotificationProxy> notificationProxy_;
-    std::vector<menu_reminders::MenuReminder> menuReminders_;
+    std::vector<channels::native::MenuReminder> menuReminders_;
     bool steppingAside_ = false;
     bool regularPolicy_ = true;  // the main window has a taskbar entry
     // A line of `speak` is being said; a new one stops it first.

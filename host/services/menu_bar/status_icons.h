@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/pure/status_icon.h"
+#include "host/services/menu_bar/rules/status_icon.h"
 
 #include <QColor>
 #include <QIcon>

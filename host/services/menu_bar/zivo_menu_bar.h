@@ -1,9 +1,9 @@
 #pragma once
 
-#include "host/pure/status_icon.h"
-#include "host/pure/status_menu.h"
 #include "host/services/desktop/login_item.h"
 #include "host/services/desktop/zivo_desktop.h"
+#include "host/services/menu_bar/rules/status_icon.h"
+#include "host/services/menu_bar/rules/status_menu.h"
 #include "host/services/voice/zivo_voice.h"
 
 #include <QMenu>

@@ -2,8 +2,8 @@
 
 #include "channels/voice_channel.h"
 #include "channels/voice_payloads.h"
-#include "host/pure/memory_menu.h"
 #include "host/services/voice/listening_control.h"
+#include "host/services/voice/rules/memory_menu.h"
 #include "host/services/voice/speech_output.h"
 #include "host/services/voice/wake_hud.h"
 #include "host/services/voice/zivo_voice.h"

@@ -1,10 +1,10 @@
 // Desktop control's pure decisions, one sub-command each.
 #include "app/tools/probe/probe_command.h"
-#include "host/pure/mac_action_strings.h"
 #include "host/services/desktop_control/rules/app_names.h"
 #include "host/services/desktop_control/rules/brightness_plan.h"
 #include "host/services/desktop_control/rules/clamp.h"
 #include "host/services/desktop_control/rules/folders.h"
+#include "host/services/desktop_control/rules/mac_action_strings.h"
 #include "host/services/desktop_control/rules/shortcuts.h"
 #include "host/services/desktop_control/rules/status_sentences.h"
 #include "host/services/desktop_control/rules/type_chunks.h"

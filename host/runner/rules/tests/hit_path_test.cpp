@@ -1,5 +1,5 @@
 #include "host/runner/rules/hit_path.h"
-#include "host/pure/mask_throttle.h"
+#include "host/panels/rules/mask_throttle.h"
 #include "host/runner/rules/click_through.h"
 
 #include <gtest/gtest.h>

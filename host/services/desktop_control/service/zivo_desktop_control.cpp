@@ -2,7 +2,7 @@
 
 #include "channels/desktop_control_channel.h"
 #include "channels/desktop_control_payloads.h"
-#include "host/pure/mac_action_strings.h"
+#include "host/services/desktop_control/rules/mac_action_strings.h"
 
 namespace zivo::host {
 

@@ -1,8 +1,8 @@
-#include "host/pure/status_menu.h"
+#include "host/services/menu_bar/rules/status_menu.h"
 
 #include "channels/native_channel.h"
 #include "channels/voice_channel.h"
-#include "host/pure/memory_menu.h"
+#include "host/services/voice/rules/memory_menu.h"
 
 namespace zivo::host::status_menu {
 

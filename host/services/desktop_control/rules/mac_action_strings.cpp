@@ -1,4 +1,4 @@
-#include "host/pure/mac_action_strings.h"
+#include "host/services/desktop_control/rules/mac_action_strings.h"
 
 #include "channels/channel_values.h"
 

@@ -1,5 +1,5 @@
-#include "host/pure/panel_geometry.h"
-#include "host/pure/full_screen.h"
+#include "host/panels/rules/panel_geometry.h"
+#include "host/panels/rules/full_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/pure/full_screen.h"
+#include "host/panels/rules/full_screen.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "host/pure/memory_menu.h"
+#include "host/services/voice/rules/memory_menu.h"
 #include "channels/voice_channel.h"
 
 namespace zivo::host::memory_menu {

@@ -1,4 +1,4 @@
-#include "host/pure/autostart_entry.h"
+#include "host/services/desktop/rules/autostart_entry.h"
 
 namespace zivo::host::autostart_entry {
 

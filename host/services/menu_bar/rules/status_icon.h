@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/pure/voice_snapshot.h"
+#include "host/services/menu_bar/rules/voice_snapshot.h"
 
 #include <optional>
 

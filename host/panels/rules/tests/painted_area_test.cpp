@@ -1,4 +1,4 @@
-#include "host/pure/painted_area.h"
+#include "host/panels/rules/painted_area.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "host/pure/login_state.h"
-#include "host/pure/menu_reminder.h"
-#include "host/pure/voice_snapshot.h"
+#include "host/services/desktop/rules/login_state.h"
+#include "host/services/menu_bar/rules/menu_reminder.h"
+#include "host/services/menu_bar/rules/voice_snapshot.h"
 
 #include <QDateTime>
 #include <QLocale>

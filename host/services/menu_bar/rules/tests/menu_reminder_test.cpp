@@ -1,4 +1,4 @@
-#include "host/pure/menu_reminder.h"
+#include "host/services/menu_bar/rules/menu_reminder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/pure/mask_throttle.h"
+#include "host/panels/rules/mask_throttle.h"
 
 namespace zivo::host {
 

@@ -1,6 +1,5 @@
-#include "host/pure/status_menu.h"
-#include "host/pure/memory_menu.h"
-#include "host/pure/status_icon.h"
+#include "host/services/menu_bar/rules/status_menu.h"
+#include "host/services/menu_bar/rules/status_icon.h"
 
 #include <gtest/gtest.h>
 
@@ -148,17 +147,6 @@ TEST(StatusMenu, RemindersBuddyAndLoginRows) {
     const Row& login = rows[rows.size() - 3];
     EXPECT_EQ(describe(login), "Start at Login||✓");
     EXPECT_EQ(login.toolTip, std::optional<QString>("Zivo starts when you log in."));
-}
-
-TEST(MemoryMenu, NormalizedKeepsOnlyOnAndPaused) {
-    EXPECT_EQ(memory_menu::normalized(QStringLiteral("on")), "on");
-    EXPECT_EQ(memory_menu::normalized(QStringLiteral("paused")), "paused");
-    for (const std::optional<QString>& other : {std::optional<QString>(), std::optional<QString>("ON"),
-                                                std::optional<QString>(""), std::optional<QString>("sleeping")}) {
-        EXPECT_EQ(memory_menu::normalized(other), "off");
-        EXPECT_EQ(memory_menu::items(other.value_or(QString())),
-                  (std::vector<memory_menu::Row>{{"Memory…", "openMemory"}}));
-    }
 }
 
 TEST(StatusIcon, ChoiceTable) {

@@ -1,4 +1,4 @@
-#include "host/pure/login_state.h"
+#include "host/services/desktop/rules/login_state.h"
 
 namespace zivo::host {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/pure/screen_rect.h"
+#include "host/panels/rules/screen_rect.h"
 
 #include <cstdint>
 #include <optional>

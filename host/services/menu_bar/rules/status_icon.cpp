@@ -1,4 +1,4 @@
-#include "host/pure/status_icon.h"
+#include "host/services/menu_bar/rules/status_icon.h"
 
 namespace zivo::host::status_icon {
 

@@ -1,4 +1,4 @@
-#include "host/pure/panel_geometry.h"
+#include "host/panels/rules/panel_geometry.h"
 
 #include <algorithm>
 
