@@ -71,7 +71,7 @@ TEST(SourceTextsLines, EachTextStartsOnItsLine) {
 
 TEST(SourceTextsLanguage, ByTheFileName) {
     EXPECT_EQ(languageOf("app/home/views/command_panel.cpp"), SourceLanguage::cpp);
-    EXPECT_EQ(languageOf("host/pure/status_menu.h"), SourceLanguage::cpp);
+    EXPECT_EQ(languageOf("host/services/menu_bar/rules/status_menu.h"), SourceLanguage::cpp);
     EXPECT_EQ(languageOf("backend/remote/page/companion.js"), SourceLanguage::script);
     EXPECT_EQ(languageOf("backend/remote/page/companion.html"), SourceLanguage::markup);
     EXPECT_EQ(languageOf("backend/remote/page/companion.css"), std::nullopt);
