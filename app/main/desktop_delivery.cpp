@@ -10,7 +10,7 @@
 #include "app/delivery/views/reminder_popup_view.h"
 #include "app/delivery/views/reminder_stage_overlay.h"
 #include "app/delivery/zivo_delivery_scheduler.h"
-#include "app/desktop/strip/buddy_strip_view.h"
+#include "app/strip/buddy_strip_view.h"
 #include "engine/qt_frame_ticker.h"
 
 namespace zivo::main {

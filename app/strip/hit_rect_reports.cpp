@@ -1,4 +1,4 @@
-#include "app/desktop/strip/hit_rect_reports.h"
+#include "app/strip/hit_rect_reports.h"
 
 #include <cmath>
 

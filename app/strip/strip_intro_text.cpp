@@ -1,4 +1,4 @@
-#include "app/desktop/strip/strip_intro_text.h"
+#include "app/strip/strip_intro_text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
-#include "app/desktop/strip/buddy_strip_view.h"
+#include "app/strip/buddy_strip_view.h"
 
 #include "app/base/background_task.h"
 #include "app/buddy/model/settings_look.h"
 #include "app/buddy_stage/views/dangle_hand.h"
-#include "app/desktop/strip/bedtime.h"
-#include "app/desktop/strip/presence_pose.h"
-#include "app/desktop/strip/presence_top.h"
-#include "app/desktop/strip/strip_runner_setup.h"
+#include "app/strip/bedtime.h"
+#include "app/strip/presence_pose.h"
+#include "app/strip/presence_top.h"
+#include "app/strip/strip_runner_setup.h"
 
 namespace zivo::desktop {
 

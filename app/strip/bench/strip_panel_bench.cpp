@@ -2,7 +2,7 @@
 #include "app/buddy/model/mascot_event.h"
 #include "app/buddy_stage/buddy_presence.h"
 #include "app/delivery/testing/delivery_harness.h"
-#include "app/desktop/strip/buddy_strip_view.h"
+#include "app/strip/buddy_strip_view.h"
 #include "testing/qt/qt_test_support.h"
 #include "testing/ticker/manual_frame_ticker.h"
 

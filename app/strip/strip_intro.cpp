@@ -1,7 +1,7 @@
-#include "app/desktop/strip/strip_intro.h"
+#include "app/strip/strip_intro.h"
 
 #include "app/base/background_task.h"
-#include "app/desktop/strip/strip_intro_text.h"
+#include "app/strip/strip_intro_text.h"
 
 #include <algorithm>
 

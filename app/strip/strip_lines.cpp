@@ -1,4 +1,4 @@
-#include "app/desktop/strip/strip_lines.h"
+#include "app/strip/strip_lines.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "app/desktop/strip/strip_runner_setup.h"
+#include "app/strip/strip_runner_setup.h"
 
 #include "app/buddy/model/settings_look.h"
 #include "app/buddy_stage/views/dangle_hand.h"

@@ -1,4 +1,4 @@
-#include "app/desktop/strip/presence_pose.h"
+#include "app/strip/presence_pose.h"
 
 namespace zivo::desktop {
 

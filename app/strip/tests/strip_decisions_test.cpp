@@ -1,11 +1,11 @@
 #include "app/delivery/testing/transcript_lines.h"
-#include "app/desktop/strip/bedtime.h"
-#include "app/desktop/strip/hit_rect_reports.h"
-#include "app/desktop/strip/presence_pose.h"
-#include "app/desktop/strip/presence_top.h"
-#include "app/desktop/strip/strip_intro_text.h"
-#include "app/desktop/strip/strip_lines.h"
-#include "app/desktop/strip/strip_runner_setup.h"
+#include "app/strip/bedtime.h"
+#include "app/strip/hit_rect_reports.h"
+#include "app/strip/presence_pose.h"
+#include "app/strip/presence_top.h"
+#include "app/strip/strip_intro_text.h"
+#include "app/strip/strip_lines.h"
+#include "app/strip/strip_runner_setup.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "app/buddy_stage/buddy_drag.h"
 #include "app/delivery/reminder_delivery_controller.h"
 #include "app/desktop/native_bridge.h"
-#include "app/desktop/strip/hit_rect_reports.h"
-#include "app/desktop/strip/strip_lines.h"
+#include "app/strip/hit_rect_reports.h"
+#include "app/strip/strip_lines.h"
 #include "app/voice/speaker.h"
 
 #include <QCoro/QCoroTask>

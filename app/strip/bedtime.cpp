@@ -1,4 +1,4 @@
-#include "app/desktop/strip/bedtime.h"
+#include "app/strip/bedtime.h"
 
 #include "app/buddy/pose/emotion_model.h"
 

@@ -1,4 +1,4 @@
-#include "app/desktop/strip/buddy_strip_state.h"
+#include "app/strip/buddy_strip_state.h"
 
 #include "app/base/background_task.h"
 #include "app/buddy_stage/buddy_place_name.h"

@@ -1,4 +1,4 @@
-#include "app/desktop/strip/presence_top.h"
+#include "app/strip/presence_top.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/desktop/strip/buddy_strip_state.h"
+#include "app/strip/buddy_strip_state.h"
 
 #include "app/buddy_stage/views/dangle_hand.h"
 #include "app/delivery/testing/delivery_harness.h"

@@ -1,4 +1,4 @@
-#include "app/desktop/strip/buddy_strip_view.h"
+#include "app/strip/buddy_strip_view.h"
 
 #include "app/assistant/buddy_presence_link.h"
 #include "app/assistant/zivo_voice_snapshot.h"
