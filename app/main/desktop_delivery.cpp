@@ -3,6 +3,7 @@
 #include "app/base/background_task.h"
 #include "app/buddy/lipsync/buddy_mouth.h"
 #include "app/buddy_stage/active_buddy.h"
+#include "app/buddy_stage/buddy_presence.h"
 #include "app/buddy_stage/mascot_reduce_motion.h"
 #include "app/delivery/delivery_lines.h"
 #include "app/delivery/reminder_delivery_controller.h"
@@ -62,6 +63,7 @@ public:
                                             .clock = *clock_,
                                             .motion = appearance_.get(),
                                             .mouth = &buddy::BuddyMouth::instance(),
+                                            .presence = buddy_stage::BuddyPresence::instance(),
                                             .landLine = landLine_});
     }
     delivery::ReminderDeliveryController& controller() override { return controller_; }

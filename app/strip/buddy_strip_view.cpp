@@ -25,8 +25,7 @@ BuddyStripView::BuddyStripView(Services services, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     stopwatch_.start();
     if (!services_.frameMs) services_.frameMs = [this] { return std::int64_t(stopwatch_.elapsed()); };
-    if (!services_.presence) services_.presence = &buddy_stage::BuddyPresence::instance();
-    connect(services_.presence, &buddy_stage::BuddyPresence::changed, this, &BuddyStripView::rebuild);
+    connect(&services_.presence, &buddy_stage::BuddyPresence::changed, this, &BuddyStripView::rebuild);
     settingsListener_ =
         services_.store.settings().listenable().addListener([this](const BuddySettings&) { rebuild(); });
     placementListener_ = services_.controller.home().placement().addListener(
@@ -64,7 +63,7 @@ void BuddyStripView::rebuild() {
     }
 
     const auto& layout = services_.controller.home().placement().value();
-    buddy_stage::BuddyPresence& presence = *services_.presence;
+    buddy_stage::BuddyPresence& presence = services_.presence;
     const StripRunnerSetup setup =
         stripRunnerSetup(settings, services_.clock.now(), layout, bedtime_,
                          presencePose(settings.reactsToVoice(), presence.reactsToVoice(), presence.shownMood()));

@@ -50,9 +50,8 @@ public:
         const platform::PlatformAppearance* motion = nullptr;
         bool forceReduceMotion = false;
         buddy::BuddyMouth* mouth = nullptr;
-        // The voice presence shown over the runner; the process' own when
-        // not given.
-        buddy_stage::BuddyPresence* presence = nullptr;
+        // The voice presence shown over the runner.
+        buddy_stage::BuddyPresence& presence;
         // The runner's random numbers; unseeded when not given.
         buddy_stage::RandomSource random{};
         // A monotonic stopwatch in milliseconds, read as each frame's time

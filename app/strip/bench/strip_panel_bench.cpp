@@ -69,7 +69,7 @@ void BM_StripPanelFrame(benchmark::State& state) {
                                   .timers = h.timers(),
                                   .clock = h.store().clock(),
                                   .mouth = &mouth,
-                                  .presence = &presence,
+                                  .presence = presence,
                                   .random = [] { return 0.5; },
                                   .frameMs = [&frameMs] { return frameMs; }});
     view.resize(1920, 160);

@@ -32,17 +32,19 @@ protected:
     }
     void make() {
         h.start();
-        view = std::make_unique<BuddyStripView>(BuddyStripView::Services{.controller = h.controller(),
-                                                                         .buddy = h.buddy(),
-                                                                         .bridge = h.bridge(),
-                                                                         .speaker = h.speaker(),
-                                                                         .store = h.store(),
-                                                                         .tickers = tickers,
-                                                                         .timers = h.timers(),
-                                                                         .clock = h.store().clock(),
-                                                                         .random = [] { return 0.5; },
-                                                                         .frameMs = [this] { return frameMs; },
-                                                                         .landLine = landLine});
+        view = std::make_unique<BuddyStripView>(
+            BuddyStripView::Services{.controller = h.controller(),
+                                     .buddy = h.buddy(),
+                                     .bridge = h.bridge(),
+                                     .speaker = h.speaker(),
+                                     .store = h.store(),
+                                     .tickers = tickers,
+                                     .timers = h.timers(),
+                                     .clock = h.store().clock(),
+                                     .presence = buddy_stage::BuddyPresence::instance(),
+                                     .random = [] { return 0.5; },
+                                     .frameMs = [this] { return frameMs; },
+                                     .landLine = landLine});
         view->resize(800, 144);
         view->show();
         h.pump();
