@@ -53,18 +53,18 @@ public:
         return new delivery::ReminderStageOverlay(cardServices(nullptr), host);
     }
     QWidget* stripView() override {
-        return new desktop::BuddyStripView({.controller = controller_,
-                                            .buddy = buddy_stage::ActiveBuddy::instance(),
-                                            .bridge = services_.bridge,
-                                            .speaker = services_.speaker,
-                                            .store = services_.store,
-                                            .tickers = engine::QtFrameTickerProvider::instance(),
-                                            .timers = timers_,
-                                            .clock = *clock_,
-                                            .motion = appearance_.get(),
-                                            .mouth = &buddy::BuddyMouth::instance(),
-                                            .presence = buddy_stage::BuddyPresence::instance(),
-                                            .landLine = landLine_});
+        return new strip::BuddyStripView({.controller = controller_,
+                                          .buddy = buddy_stage::ActiveBuddy::instance(),
+                                          .bridge = services_.bridge,
+                                          .speaker = services_.speaker,
+                                          .store = services_.store,
+                                          .tickers = engine::QtFrameTickerProvider::instance(),
+                                          .timers = timers_,
+                                          .clock = *clock_,
+                                          .motion = appearance_.get(),
+                                          .mouth = &buddy::BuddyMouth::instance(),
+                                          .presence = buddy_stage::BuddyPresence::instance(),
+                                          .landLine = landLine_});
     }
     delivery::ReminderDeliveryController& controller() override { return controller_; }
     void openCustom(delivery::CustomDelivery custom) override {

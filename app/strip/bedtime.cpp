@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 bool isBedtime(const BuddySettings& settings, const LocalDateTime& now) {
     if (buddy::isLateNight(QDateTime(QDate(now.year(), now.month(), now.day()), QTime(now.hour(), now.minute()))))
@@ -17,4 +17,4 @@ bool isBedtime(const BuddySettings& settings, const LocalDateTime& now) {
     return s <= n && n < e;
 }
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

@@ -3,7 +3,7 @@
 #include "app/base/background_task.h"
 #include "app/buddy_stage/buddy_place_name.h"
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 using buddy_stage::BuddyPlace;
 
@@ -60,8 +60,8 @@ QCoro::Task<void> BuddyStripState::grab(QPointF pointer) {
     const std::optional<double> stripX = services_.buddy.stripX();
 
     const std::weak_ptr<int> alive = alive_;
-    NativeBridge& bridge = services_.bridge;
-    const std::optional<EntranceGeometry> geometry = co_await bridge.showBuddyOverlay(kOverlaySeconds);
+    desktop::NativeBridge& bridge = services_.bridge;
+    const std::optional<desktop::EntranceGeometry> geometry = co_await bridge.showBuddyOverlay(kOverlaySeconds);
     // The release, a climb-in or a delivery may have come during the wait.
     if (alive.expired() || !services_.shown()) co_return;
 
@@ -106,7 +106,7 @@ void BuddyStripState::dragEnd(QPointF pointer, QPointF velocity) {
 }
 
 QCoro::Task<void> BuddyStripState::menu() {
-    BuddyHomeController& home = services_.controller.home();
+    desktop::BuddyHomeController& home = services_.controller.home();
     if (!home.placement().value()) co_return;
     const std::weak_ptr<int> alive = alive_;
     const std::optional<std::int64_t> choice = co_await services_.bridge.showContextMenu();
@@ -114,4 +114,4 @@ QCoro::Task<void> BuddyStripState::menu() {
     co_await home.clear();
 }
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

@@ -17,7 +17,7 @@
 #include <memory>
 #include <optional>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 // What the strip does with what happens to its buddy: it thins his hit
 // rectangle for the host, speaks when he is clicked, turns a pick-up into a
@@ -29,7 +29,7 @@ public:
     struct Services {
         delivery::ReminderDeliveryController& controller;
         buddy_stage::ActiveBuddy& buddy;
-        NativeBridge& bridge;
+        desktop::NativeBridge& bridge;
         voice::Speaker& speaker;
         // Where the buddy hangs from the pointer, in design units from his feet.
         std::function<QPointF()> hand;
@@ -78,4 +78,4 @@ private:
 QString logPoint(QPointF point);
 QString logRect(const QRectF& rect);
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

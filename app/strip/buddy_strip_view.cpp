@@ -8,7 +8,7 @@
 #include "app/strip/presence_top.h"
 #include "app/strip/strip_runner_setup.h"
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 BuddyStripView::BuddyStripView(Services services, QWidget* parent)
     : QWidget(parent),
@@ -29,7 +29,7 @@ BuddyStripView::BuddyStripView(Services services, QWidget* parent)
     settingsListener_ =
         services_.store.settings().listenable().addListener([this](const BuddySettings&) { rebuild(); });
     placementListener_ = services_.controller.home().placement().addListener(
-        [this](const std::optional<BuddyHomeLayout>&) { rebuild(); });
+        [this](const std::optional<desktop::BuddyHomeLayout>&) { rebuild(); });
     bedtimeTimer_ =
         std::make_unique<platform::RepeatingTimer>(services_.timers, kBedtimeEvery, [this] { checkBedtime(); });
     rebuild();
@@ -152,4 +152,4 @@ void BuddyStripView::resizeEvent(QResizeEvent* event) {
         if (child != nullptr) child->setGeometry(rect());
 }
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

@@ -25,7 +25,7 @@
 #include <functional>
 #include <memory>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 // The content of the buddy strip panel: the first-run intro until it has been
 // seen, then, while the user shows him, the buddy running along the strip
@@ -41,7 +41,7 @@ public:
     struct Services {
         delivery::ReminderDeliveryController& controller;
         buddy_stage::ActiveBuddy& buddy;
-        NativeBridge& bridge;
+        desktop::NativeBridge& bridge;
         voice::Speaker& speaker;
         documents::ZivoStore& store;
         engine::FrameTickerProvider& tickers;
@@ -105,4 +105,4 @@ private:
     buddy_stage::PostFrame firstFrame_;
 };
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

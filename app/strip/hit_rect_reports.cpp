@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 HitRectReports::Report HitRectReports::moved(const QRectF& rect, std::int64_t frameMs) {
     if (rect == QRectF()) {
@@ -20,4 +20,4 @@ HitRectReports::Report HitRectReports::moved(const QRectF& rect, std::int64_t fr
     return rect.adjusted(-4, -4, 4, 4);
 }
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

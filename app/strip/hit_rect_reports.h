@@ -6,7 +6,7 @@
 #include <optional>
 #include <variant>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 // Thins the runner's hit rectangle, which it reports after every frame, to
 // what the host needs: at most one rectangle per 50 ms, only for moves of half
@@ -36,4 +36,4 @@ private:
     bool reportedNone_ = false;
 };
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

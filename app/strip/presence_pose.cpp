@@ -1,6 +1,6 @@
 #include "app/strip/presence_pose.h"
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 std::optional<buddy::MascotState> presencePose(bool settingsReact, bool presenceReacts,
                                                buddy_stage::PresenceMood shownMood) {
@@ -27,4 +27,4 @@ std::optional<buddy::MascotState> presencePose(bool settingsReact, bool presence
     return std::nullopt;
 }
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

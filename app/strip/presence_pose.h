@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 // The pose the strip's buddy holds for the voice conversation: only while
 // both the user's setting and the presence let him react, by the mood on
@@ -13,4 +13,4 @@ namespace zivo::desktop {
 std::optional<buddy::MascotState> presencePose(bool settingsReact, bool presenceReacts,
                                                buddy_stage::PresenceMood shownMood);
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
-double presenceTop(const std::optional<BuddyHomeLayout>& layout) {
+double presenceTop(const std::optional<desktop::BuddyHomeLayout>& layout) {
     if (!layout) return 0;
     return std::clamp(layout->display.visible.top() - layout->window.top(), 0.0,
                       std::max(0.0, layout->window.height()));
 }
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

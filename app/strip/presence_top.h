@@ -4,11 +4,11 @@
 
 #include <optional>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 // Where bubbles may start in the strip window: the top of the display's
 // visible area, in the window's points, kept inside the window; 0 along the
 // bottom of the screen.
-double presenceTop(const std::optional<BuddyHomeLayout>& layout);
+double presenceTop(const std::optional<desktop::BuddyHomeLayout>& layout);
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 StripIntro::StripIntro(Services services, std::function<void()> onDone, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), onDone_(std::move(onDone)) {
@@ -48,4 +48,4 @@ void StripIntro::resizeEvent(QResizeEvent* event) {
     run_->setGeometry(0, height() - buddy_stage::IntroRun::kHeight, width(), buddy_stage::IntroRun::kHeight);
 }
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

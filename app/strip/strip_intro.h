@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 // The strip's first run: a bar that fills in 3.6 s with the buddy running
 // along it, a caption of what he is getting ready, a greeting spoken once the
@@ -58,4 +58,4 @@ private:
     buddy_stage::IntroRun* run_ = nullptr;
 };
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 QString introStep(double progress) {
     static const std::array<QString, 5> kSteps{
@@ -22,4 +22,4 @@ QString introHello(const BuddySettings& settings) {
     return hi + QStringLiteral(" I'm ") + settings.name() + QStringLiteral(", your reminder buddy!");
 }
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

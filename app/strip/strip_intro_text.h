@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 // The intro's caption while its bar fills: a line per quarter, and "All set!"
 // only once the bar is full.
@@ -13,4 +13,4 @@ QString introStep(double progress);
 // The intro's greeting, with the user's name as stored when it is not blank.
 QString introHello(const BuddySettings& settings);
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 QString StripLines::tap(int count) {
     static const std::array<QString, 4> kFirst{
@@ -21,4 +21,4 @@ QString StripLines::land() {
     return kLines[std::size_t(landLineCount_++ % int(kLines.size()))];
 }
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

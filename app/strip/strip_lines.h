@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 // What the buddy on the strip says when clicked and when he lands after a
 // carry. The first clicks of a burst and the landings walk their lists in
@@ -18,4 +18,4 @@ private:
     int landLineCount_ = 0;
 };
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 StripRunnerSetup stripRunnerSetup(const BuddySettings& settings, const LocalDateTime& now,
-                                  const std::optional<BuddyHomeLayout>& layout, bool bedtime,
+                                  const std::optional<desktop::BuddyHomeLayout>& layout, bool bedtime,
                                   std::optional<buddy::MascotState> holdState) {
     StripRunnerSetup out;
     buddy_stage::BuddyMotionConfig& motion = out.inputs.motion;
@@ -32,4 +32,4 @@ StripRunnerSetup stripRunnerSetup(const BuddySettings& settings, const LocalDate
     return out;
 }
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

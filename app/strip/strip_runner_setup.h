@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 
 // How the strip fills its runner from the settings, the buddy's home (none
 // while he lives along the bottom of the screen), bedtime and the pose held
@@ -25,7 +25,7 @@ struct StripRunnerSetup {
 };
 
 StripRunnerSetup stripRunnerSetup(const BuddySettings& settings, const LocalDateTime& now,
-                                  const std::optional<BuddyHomeLayout>& layout, bool bedtime,
+                                  const std::optional<desktop::BuddyHomeLayout>& layout, bool bedtime,
                                   std::optional<buddy::MascotState> holdState);
 
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

@@ -60,22 +60,22 @@ void BM_StripPanelFrame(benchmark::State& state) {
          }});
     zivo::testing::ManualFrameTickerProvider tickers;
     std::int64_t frameMs = 0;
-    desktop::BuddyStripView view({.controller = h.controller(),
-                                  .buddy = h.buddy(),
-                                  .bridge = h.bridge(),
-                                  .speaker = h.speaker(),
-                                  .store = h.store(),
-                                  .tickers = tickers,
-                                  .timers = h.timers(),
-                                  .clock = h.store().clock(),
-                                  .mouth = &mouth,
-                                  .presence = presence,
-                                  .random = [] { return 0.5; },
-                                  .frameMs = [&frameMs] { return frameMs; }});
+    strip::BuddyStripView view({.controller = h.controller(),
+                                .buddy = h.buddy(),
+                                .bridge = h.bridge(),
+                                .speaker = h.speaker(),
+                                .store = h.store(),
+                                .tickers = tickers,
+                                .timers = h.timers(),
+                                .clock = h.store().clock(),
+                                .mouth = &mouth,
+                                .presence = presence,
+                                .random = [] { return 0.5; },
+                                .frameMs = [&frameMs] { return frameMs; }});
     view.resize(1920, 160);
     view.show();
     h.pump();
-    if (view.shows() != desktop::BuddyStripView::Shows::runner) {
+    if (view.shows() != strip::BuddyStripView::Shows::runner) {
         state.SkipWithError("the strip does not show the runner");
         return;
     }

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 namespace {
 
 using buddy_stage::BuddyPlace;
@@ -203,4 +203,4 @@ TEST_F(BuddyStripStateHomeTest, BackToTheStripClearsTheHomeAndClosingTheMenuChan
 }
 
 }  // namespace
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

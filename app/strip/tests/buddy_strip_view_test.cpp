@@ -12,7 +12,7 @@
 
 #include <chrono>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 namespace {
 
 using namespace std::chrono_literals;
@@ -173,4 +173,4 @@ TEST_F(BuddyStripViewTest, TheHomeWindowsVoiceSnapshotReachesThePresenceOverTheR
 }
 
 }  // namespace
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

@@ -11,7 +11,7 @@
 
 #include <limits>
 
-namespace zivo::desktop {
+namespace zivo::strip {
 namespace {
 
 using delivery::testing::at;
@@ -156,7 +156,7 @@ TEST(StripRunnerSetupTest, AlongTheBottomWithoutAHomeAndAtHisSpotWithOne) {
               QStringLiteral("Pip running along the bottom of the screen. Click to play, or drag him to carry him."));
     EXPECT_EQ(dock.look.character, buddy::MascotCharacter::girl);
 
-    BuddyHomeLayout layout;
+    desktop::BuddyHomeLayout layout;
     layout.roam = {.min = 40, .max = 400};
     layout.homeX = 220;
     const StripRunnerSetup home = stripRunnerSetup(settings.copyWith({.mischiefEverySeconds = 900}),
@@ -203,7 +203,7 @@ TEST(PresencePoseTest, EachShownMoodHoldsItsPoseOnlyWhileBothLetHimReact) {
 
 TEST(PresenceTopTest, TheVisibleAreasTopInTheWindowKeptInsideIt) {
     EXPECT_EQ(presenceTop(std::nullopt), 0);
-    BuddyHomeLayout layout;
+    desktop::BuddyHomeLayout layout;
     layout.display.visible = QRectF(0, 33, 1512, 875);
     layout.window = QRectF(0, 0, 1512, 300);
     EXPECT_EQ(presenceTop(layout), 33);
@@ -214,4 +214,4 @@ TEST(PresenceTopTest, TheVisibleAreasTopInTheWindowKeptInsideIt) {
 }
 
 }  // namespace
-}  // namespace zivo::desktop
+}  // namespace zivo::strip

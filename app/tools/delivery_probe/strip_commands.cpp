@@ -221,7 +221,7 @@ private:
     }
 
     DeliveryHarness& h_;
-    desktop::BuddyStripState state_;
+    strip::BuddyStripState state_;
 };
 
 int runStrip(const ProbeArgs& args) {
@@ -257,7 +257,7 @@ int runBedtime(const ProbeArgs& args) {
         changes = {.quietHoursEnabled = true, .quietStart = start, .quietEnd = end};
     }
     const LocalDateTime when = LocalDateTime::fromFields(2026, 6, 1, now->hour(), now->minute());
-    printJson(Json{{"bedtime", desktop::isBedtime(BuddySettings().copyWith(changes), when)}});
+    printJson(Json{{"bedtime", strip::isBedtime(BuddySettings().copyWith(changes), when)}});
     return 0;
 }
 
@@ -278,8 +278,8 @@ int runStripIntro(const ProbeArgs& args) {
     }
     const std::optional<BuddySettings> settings = BuddySettings::fromJson(json);
     if (!settings) return fail(QStringLiteral("the names do not read"));
-    printJson(Json{{"stepLine", desktop::introStep(value).toStdString()},
-                   {"hello", desktop::introHello(*settings).toStdString()}});
+    printJson(Json{{"stepLine", strip::introStep(value).toStdString()},
+                   {"hello", strip::introHello(*settings).toStdString()}});
     return 0;
 }
 
@@ -309,9 +309,9 @@ int runStripInputs(const ProbeArgs& args) {
     useSettings(harness, settings);
     harness.start();
     const auto& layout = harness.controller().home().placement().value();
-    const desktop::StripRunnerSetup setup = desktop::stripRunnerSetup(
-        settings, harness.store().clock().now(), layout, args.flag(QStringLiteral("--bedtime")),
-        desktop::presencePose(settings.reactsToVoice(), presenceReacts, mood));
+    const strip::StripRunnerSetup setup =
+        strip::stripRunnerSetup(settings, harness.store().clock().now(), layout, args.flag(QStringLiteral("--bedtime")),
+                                strip::presencePose(settings.reactsToVoice(), presenceReacts, mood));
     const auto& inputs = setup.inputs;
     printJson(Json{
         {"speed", inputs.motion.speed},
