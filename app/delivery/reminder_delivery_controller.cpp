@@ -38,8 +38,8 @@ ReminderDeliveryController::~ReminderDeliveryController() {
     dispose();
 }
 
-desktop::BuddyHomeController& ReminderDeliveryController::home() {
-    if (!home_) home_ = std::make_unique<desktop::BuddyHomeController>(services_.bridge);
+home_spot::HomeSpotController& ReminderDeliveryController::home() {
+    if (!home_) home_ = std::make_unique<home_spot::HomeSpotController>(services_.bridge);
     return *home_;
 }
 
@@ -511,7 +511,7 @@ void ReminderDeliveryController::onResumed() {
 }
 
 int ReminderDeliveryController::homeSide() {
-    const std::optional<desktop::BuddyHomeLayout>& placement = home().placement().value();
+    const std::optional<home_spot::HomeSpotLayout>& placement = home().placement().value();
     if (!placement) return 1;
     return placement->feet.x() < placement->display.size.width() / 2 ? -1 : 1;
 }

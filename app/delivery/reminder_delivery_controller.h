@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/buddy_home/buddy_home_controller.h"
 #include "app/buddy_stage/active_buddy.h"
 #include "app/delivery/custom_delivery.h"
 #include "app/delivery/delivery.h"
 #include "app/delivery/delivery_services.h"
 #include "app/desktop/native_event.h"
+#include "app/home_spot/home_spot_controller.h"
 #include "app/reminders/services/reminder_event.h"
 #include "platform/timers/one_shot_timer.h"
 
@@ -103,7 +103,7 @@ public:
     const std::optional<PendingClimb>& pendingClimb() const { return pendingClimb_; }
     const std::deque<QueuedReminder>& queue() const { return queue_; }
     const std::deque<CustomDelivery>& customQueue() const { return customQueue_; }
-    desktop::BuddyHomeController& home();
+    home_spot::HomeSpotController& home();
 
 Q_SIGNALS:
     void changed();
@@ -128,7 +128,7 @@ private:
     DeliveryServices services_;
     buddy_stage::ActiveBuddy& buddy_;
     ReduceMotion reduceMotion_;
-    std::unique_ptr<desktop::BuddyHomeController> home_;
+    std::unique_ptr<home_spot::HomeSpotController> home_;
     std::shared_ptr<Delivery> current_;
     std::deque<QueuedReminder> queue_;
     std::deque<CustomDelivery> customQueue_;

@@ -421,7 +421,7 @@ private:
                                                                   : desktop_theme::Brightness::light)};
         // The buddy's home exists only while he runs on the desktop.
         if (ReminderDelivery* delivery = runtime_.delivery(); delivery && services->desktop) {
-            desktop::BuddyHomeController& home = delivery->controller().home();
+            home_spot::HomeSpotController& home = delivery->controller().home();
             screens.homePlacement = &home.placement();
             screens.backToStrip = [&home] { runInBackground(home.clear(), QStringLiteral("back to the strip")); };
         }

@@ -106,7 +106,7 @@ void BuddyStripState::dragEnd(QPointF pointer, QPointF velocity) {
 }
 
 QCoro::Task<void> BuddyStripState::menu() {
-    desktop::BuddyHomeController& home = services_.controller.home();
+    home_spot::HomeSpotController& home = services_.controller.home();
     if (!home.placement().value()) co_return;
     const std::weak_ptr<int> alive = alive_;
     const std::optional<std::int64_t> choice = co_await services_.bridge.showContextMenu();

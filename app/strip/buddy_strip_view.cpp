@@ -29,7 +29,7 @@ BuddyStripView::BuddyStripView(Services services, QWidget* parent)
     settingsListener_ =
         services_.store.settings().listenable().addListener([this](const BuddySettings&) { rebuild(); });
     placementListener_ = services_.controller.home().placement().addListener(
-        [this](const std::optional<desktop::BuddyHomeLayout>&) { rebuild(); });
+        [this](const std::optional<home_spot::HomeSpotLayout>&) { rebuild(); });
     bedtimeTimer_ =
         std::make_unique<platform::RepeatingTimer>(services_.timers, kBedtimeEvery, [this] { checkBedtime(); });
     rebuild();

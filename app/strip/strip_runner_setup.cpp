@@ -8,7 +8,7 @@
 namespace zivo::strip {
 
 StripRunnerSetup stripRunnerSetup(const BuddySettings& settings, const LocalDateTime& now,
-                                  const std::optional<desktop::BuddyHomeLayout>& layout, bool bedtime,
+                                  const std::optional<home_spot::HomeSpotLayout>& layout, bool bedtime,
                                   std::optional<buddy::MascotState> holdState) {
     StripRunnerSetup out;
     buddy_stage::BuddyMotionConfig& motion = out.inputs.motion;

@@ -2,9 +2,9 @@
 
 #include "app/base/local_date_time.h"
 #include "app/buddy/model/mascot_state.h"
-#include "app/buddy_home/buddy_home_layout.h"
 #include "app/buddy_stage/mascot_runner_model.h"
 #include "app/buddy_stage/views/mascot_runner_painter.h"
+#include "app/home_spot/home_spot_layout.h"
 #include "app/settings/buddy_settings.h"
 
 #include <QString>
@@ -25,7 +25,7 @@ struct StripRunnerSetup {
 };
 
 StripRunnerSetup stripRunnerSetup(const BuddySettings& settings, const LocalDateTime& now,
-                                  const std::optional<desktop::BuddyHomeLayout>& layout, bool bedtime,
+                                  const std::optional<home_spot::HomeSpotLayout>& layout, bool bedtime,
                                   std::optional<buddy::MascotState> holdState);
 
 }  // namespace zivo::strip

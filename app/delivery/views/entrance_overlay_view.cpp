@@ -113,7 +113,7 @@ QCoro::Task<void> EntranceOverlayView::landedAtHome(std::shared_ptr<buddy_stage:
     if (buddy.drag() != drag) co_return;
     const std::optional<desktop::EntranceGeometry> geometry = services_.controller.takeCarryGeometry();
     const QPointF drop(drag->feet().x(), drag->floor());
-    std::optional<desktop::BuddyHomeLayout> layout;
+    std::optional<home_spot::HomeSpotLayout> layout;
     if (geometry) layout = co_await services_.controller.home().setFromDrop(drop, *geometry);
     const QString at = QStringLiteral("landed at (%1,%2)").arg(std::lround(drop.x())).arg(std::lround(drop.y()));
     const QString line = layout ? at + QStringLiteral(": new home on display %1").arg(layout->display.id)

@@ -2,10 +2,10 @@
 
 #include "app/base/clock.h"
 #include "app/base/listenable.h"
-#include "app/buddy_home/buddy_home_layout.h"
 #include "app/buddy_stage/views/mascot_view.h"
 #include "app/desktop_theme/zivo_theme.h"
 #include "app/documents/settings_store.h"
+#include "app/home_spot/home_spot_layout.h"
 #include "app/reminders/wording/reminder_wording.h"
 #include "app/voice/speaker.h"
 #include "platform/timers/one_shot_timer.h"
@@ -34,7 +34,7 @@ struct BuddyScreenServices {
     std::function<bool()> voicePresent{};
     // While the buddy runs on the desktop: his placed home (none while he
     // lives along the bottom of the screen) and the way back there.
-    Listenable<std::optional<desktop::BuddyHomeLayout>>* homePlacement = nullptr;
+    Listenable<std::optional<home_spot::HomeSpotLayout>>* homePlacement = nullptr;
     std::function<void()> backToStrip{};
     // Whether the app may draw over other apps, and the system's page for it.
     std::function<QCoro::Task<bool>()> canDrawOverlays{};

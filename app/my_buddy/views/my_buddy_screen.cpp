@@ -89,7 +89,7 @@ MyBuddyScreen::MyBuddyScreen(BuddyScreenServices services, QWidget* parent)
         services_.settings.listenable().addListener([this](const BuddySettings& value) { showSettings(value); });
     if (services_.homePlacement)
         homeListener_ = services_.homePlacement->addListener(
-            [this](const std::optional<desktop::BuddyHomeLayout>&) { showSettings(services_.settings.value()); });
+            [this](const std::optional<home_spot::HomeSpotLayout>&) { showSettings(services_.settings.value()); });
     runInBackground(loadVoices(this, services_.speaker, track()), QStringLiteral("buddy voices"));
     arrange(true);
 }

@@ -156,7 +156,7 @@ TEST(StripRunnerSetupTest, AlongTheBottomWithoutAHomeAndAtHisSpotWithOne) {
               QStringLiteral("Pip running along the bottom of the screen. Click to play, or drag him to carry him."));
     EXPECT_EQ(dock.look.character, buddy::MascotCharacter::girl);
 
-    desktop::BuddyHomeLayout layout;
+    home_spot::HomeSpotLayout layout;
     layout.roam = {.min = 40, .max = 400};
     layout.homeX = 220;
     const StripRunnerSetup home = stripRunnerSetup(settings.copyWith({.mischiefEverySeconds = 900}),
@@ -203,7 +203,7 @@ TEST(PresencePoseTest, EachShownMoodHoldsItsPoseOnlyWhileBothLetHimReact) {
 
 TEST(PresenceTopTest, TheVisibleAreasTopInTheWindowKeptInsideIt) {
     EXPECT_EQ(presenceTop(std::nullopt), 0);
-    desktop::BuddyHomeLayout layout;
+    home_spot::HomeSpotLayout layout;
     layout.display.visible = QRectF(0, 33, 1512, 875);
     layout.window = QRectF(0, 0, 1512, 300);
     EXPECT_EQ(presenceTop(layout), 33);

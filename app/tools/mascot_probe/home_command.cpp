@@ -1,4 +1,4 @@
-#include "app/buddy_home/buddy_home_geometry.h"
+#include "app/home_spot/home_spot_geometry.h"
 #include "app/tools/mascot_probe/probe_values.h"
 #include "app/tools/probe/probe_command.h"
 
@@ -9,9 +9,9 @@ namespace zivo::probe {
 namespace {
 
 using desktop::BuddyDisplay;
-using desktop::BuddyHome;
-using desktop::BuddyHomeGeometry;
-using desktop::BuddyHomeLayout;
+using home_spot::HomeSpot;
+using home_spot::HomeSpotGeometry;
+using home_spot::HomeSpotLayout;
 
 const char* const kUsage = "usage: mascot-probe home --display ID,W,H,VX,VY,VW,VH,MMWIDTH --home FX,FY";
 
@@ -57,7 +57,7 @@ Json rect(const QRectF& r) {
     return Json{{"x", r.x()}, {"y", r.y()}, {"w", r.width()}, {"h", r.height()}};
 }
 
-Json layoutJson(const BuddyHomeLayout& layout) {
+Json layoutJson(const HomeSpotLayout& layout) {
     const BuddyDisplay& d = layout.display;
     Json display{{"id", d.id},
                  {"w", d.size.width()},
@@ -85,11 +85,11 @@ int runHome(const ProbeArgs& args) {
     if (!fractions || fractions->size() != 2 || !allPresent(*fractions, 2))
         return fail(QStringLiteral("--home is not FX,FY: ") + *homeText);
 
-    const BuddyHome home{display->id, *(*fractions)[0], *(*fractions)[1]};
-    const auto layout = BuddyHomeGeometry::layout(home, {*display});
+    const HomeSpot home{display->id, *(*fractions)[0], *(*fractions)[1]};
+    const auto layout = HomeSpotGeometry::layout(home, {*display});
     Json out = Json::object();
     out["layout"] = layout ? layoutJson(*layout) : Json(nullptr);
-    out["log"] = json::fromQString(desktop::homeLogLine(layout));
+    out["log"] = json::fromQString(home_spot::homeLogLine(layout));
     printJson(out);
     return 0;
 }

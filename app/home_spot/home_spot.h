@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <optional>
 
-namespace zivo::desktop {
+namespace zivo::home_spot {
 
 // Where the user left the buddy: a display and the feet as fractions of that
 // display's full size, so the spot survives a change of resolution.
-struct BuddyHome {
+struct HomeSpot {
     std::int64_t displayId = 0;
     double fx = 0;  // 0..1 of the width
     double fy = 0;  // 0..1 of the height
@@ -19,10 +19,10 @@ struct BuddyHome {
     // {displayId (integer), fx, fy (reals)}: what the host keeps for the app.
     engine::EncodableMap toMap() const;
     // All three must be numbers (`displayId` truncated) and the fractions finite.
-    static std::optional<BuddyHome> fromMap(const engine::EncodableValue& value);
+    static std::optional<HomeSpot> fromMap(const engine::EncodableValue& value);
 
     QString toString() const;  // "BuddyHome(2, 0.25, 1.0)"
-    bool operator==(const BuddyHome&) const = default;
+    bool operator==(const HomeSpot&) const = default;
 };
 
-}  // namespace zivo::desktop
+}  // namespace zivo::home_spot

@@ -1,4 +1,4 @@
-#include "app/buddy_home/buddy_home_controller.h"
+#include "app/home_spot/home_spot_controller.h"
 
 #include "app/base/background_task.h"
 
@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <memory>
 
-namespace zivo::desktop {
+namespace zivo::home_spot {
 namespace {
 
+using desktop::EntranceGeometry;
+using desktop::NativeBridge;
 using engine::EncodableList;
 using engine::EncodableMap;
 using engine::EncodableValue;
@@ -26,9 +28,9 @@ EncodableMap displayMap(std::int32_t id, double w, double h, bool main) {
                         {"vy", 25.0}, {"vw", w}, {"vh", h - 80.0}, {"main", main}};
 }
 
-class BuddyHomeControllerTest : public ::testing::Test {
+class HomeSpotControllerTest : public ::testing::Test {
 protected:
-    BuddyHomeControllerTest() {
+    HomeSpotControllerTest() {
         zivo::testing::ensureQtApp();
         host.answer(QStringLiteral("getDisplays"),
                     EncodableList{displayMap(1, 1920, 1080, true), displayMap(2, 1280, 800, false)});
@@ -45,20 +47,20 @@ protected:
     QString lastLog() const { return *lastArgsOf("buddyLog").asMap()->find(QStringLiteral("message"))->asString(); }
 
     engine::BinaryMessenger messenger;
-    testing::FakeNativeHost host{messenger.hostEnd()};
+    desktop::testing::FakeNativeHost host{messenger.hostEnd()};
     NativeBridge bridge{messenger.appEnd()};
-    BuddyHomeController controller{bridge};
+    HomeSpotController controller{bridge};
 };
 
 const EncodableMap kHomeOnSecond{{"displayId", std::int32_t(2)}, {"fx", 0.5}, {"fy", 0.5}};
 
-TEST_F(BuddyHomeControllerTest, StartPlacesTheSavedHomeAndTellsTheLog) {
+TEST_F(HomeSpotControllerTest, StartPlacesTheSavedHomeAndTellsTheLog) {
     host.answer(QStringLiteral("getBuddyHome"), kHomeOnSecond);
     runTask(controller.start());
 
     EXPECT_EQ(host.methods(),
               (std::vector<QString>{"ready", "getBuddyHome", "getDisplays", "setBuddyPanel", "buddyLog"}));
-    EXPECT_EQ(controller.savedHome(), (BuddyHome{2, 0.5, 0.5}));
+    EXPECT_EQ(controller.savedHome(), (HomeSpot{2, 0.5, 0.5}));
     ASSERT_TRUE(controller.placement().value());
     EXPECT_EQ(lastArgsOf("setBuddyPanel"),
               EncodableValue(EncodableMap{
@@ -68,7 +70,7 @@ TEST_F(BuddyHomeControllerTest, StartPlacesTheSavedHomeAndTellsTheLog) {
         u"home applied: display 2, feet (640,400), window (377,245) 527x160, roam 73..453 (\u00b15.0 cm = 190 pt)");
 }
 
-TEST_F(BuddyHomeControllerTest, WithoutASavedHomeTheStripStaysAlongTheBottom) {
+TEST_F(HomeSpotControllerTest, WithoutASavedHomeTheStripStaysAlongTheBottom) {
     host.answer(QStringLiteral("getBuddyHome"), engine::MethodResponse::notImplemented());
     runTask(controller.start());
     EXPECT_FALSE(controller.placement().value());
@@ -76,7 +78,7 @@ TEST_F(BuddyHomeControllerTest, WithoutASavedHomeTheStripStaysAlongTheBottom) {
     EXPECT_EQ(lastLog(), u"home: none (along the bottom of the screen)");
 }
 
-TEST_F(BuddyHomeControllerTest, AHomeOnADisplayThatLeftMovesToTheMainOne) {
+TEST_F(HomeSpotControllerTest, AHomeOnADisplayThatLeftMovesToTheMainOne) {
     host.answer(QStringLiteral("getBuddyHome"), kHomeOnSecond);
     runTask(controller.start());
     int changes = 0;
@@ -87,7 +89,7 @@ TEST_F(BuddyHomeControllerTest, AHomeOnADisplayThatLeftMovesToTheMainOne) {
     ASSERT_TRUE(waitUntil([&] { return lastLog().startsWith(u"home applied: display 1,"); }));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(controller.placement().value()->feet, QPointF(960, 540));
-    EXPECT_EQ(controller.savedHome(), (BuddyHome{2, 0.5, 0.5}));  // kept for when it comes back
+    EXPECT_EQ(controller.savedHome(), (HomeSpot{2, 0.5, 0.5}));  // kept for when it comes back
 
     // No displays at all: along the bottom of the screen, yet the home is still kept.
     host.answer(QStringLiteral("getDisplays"), EncodableList{});
@@ -97,7 +99,7 @@ TEST_F(BuddyHomeControllerTest, AHomeOnADisplayThatLeftMovesToTheMainOne) {
     EXPECT_TRUE(controller.savedHome());
 }
 
-TEST_F(BuddyHomeControllerTest, ADropOnAnUnknownDisplayMakesOneFromTheGeometry) {
+TEST_F(HomeSpotControllerTest, ADropOnAnUnknownDisplayMakesOneFromTheGeometry) {
     runTask(controller.start());
     const std::size_t before = host.calls().size();
     EntranceGeometry geometry{QSizeF(1000, 700), QRectF(600, 200, 400, 420), std::nullopt, std::nullopt, std::nullopt,
@@ -115,7 +117,7 @@ TEST_F(BuddyHomeControllerTest, ADropOnAnUnknownDisplayMakesOneFromTheGeometry) 
     EXPECT_EQ(controller.placement().value(), layout);
 }
 
-TEST_F(BuddyHomeControllerTest, ClearForgetsTheHomeThenPutsTheStripBack) {
+TEST_F(HomeSpotControllerTest, ClearForgetsTheHomeThenPutsTheStripBack) {
     host.answer(QStringLiteral("getBuddyHome"), kHomeOnSecond);
     runTask(controller.start());
     const std::size_t before = host.calls().size();
@@ -129,9 +131,9 @@ TEST_F(BuddyHomeControllerTest, ClearForgetsTheHomeThenPutsTheStripBack) {
     EXPECT_FALSE(controller.placement().value());
 }
 
-TEST_F(BuddyHomeControllerTest, NothingRunsOnAfterTheControllerIsGone) {
+TEST_F(HomeSpotControllerTest, NothingRunsOnAfterTheControllerIsGone) {
     host.answer(QStringLiteral("getBuddyHome"), kHomeOnSecond);
-    auto gone = std::make_unique<BuddyHomeController>(bridge);
+    auto gone = std::make_unique<HomeSpotController>(bridge);
     runInBackground(gone->start(), QStringLiteral("start"));
     gone.reset();
     host.send(QStringLiteral("displaysChanged"));
@@ -140,4 +142,4 @@ TEST_F(BuddyHomeControllerTest, NothingRunsOnAfterTheControllerIsGone) {
 }
 
 }  // namespace
-}  // namespace zivo::desktop
+}  // namespace zivo::home_spot

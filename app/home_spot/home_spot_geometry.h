@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/buddy_home/buddy_home.h"
-#include "app/buddy_home/buddy_home_layout.h"
 #include "app/desktop/buddy_display.h"
+#include "app/home_spot/home_spot.h"
+#include "app/home_spot/home_spot_layout.h"
 
 #include <QPointF>
 
@@ -10,11 +10,11 @@
 #include <optional>
 #include <vector>
 
-namespace zivo::desktop {
+namespace zivo::home_spot {
 
 // The placement arithmetic of the buddy's home, in points. The body sizes are
 // the buddy's design sizes at the desktop scale of 0.48 points per unit.
-class BuddyHomeGeometry {
+class HomeSpotGeometry {
 public:
     static constexpr double kMargin = 73.44;        // 0.48 x 153
     static constexpr double kHalfBodyWidth = 38.4;  // 0.48 x 80
@@ -26,13 +26,15 @@ public:
 
     // The display with that id, else the first main one, else the first; none
     // for an empty list.
-    static std::optional<BuddyDisplay> displayFor(std::int64_t displayId, const std::vector<BuddyDisplay>& displays);
+    static std::optional<desktop::BuddyDisplay> displayFor(std::int64_t displayId,
+                                                           const std::vector<desktop::BuddyDisplay>& displays);
 
     // The strip window for a home; none when no display is known.
-    static std::optional<BuddyHomeLayout> layout(const BuddyHome& home, const std::vector<BuddyDisplay>& displays);
+    static std::optional<HomeSpotLayout> layout(const HomeSpot& home,
+                                                const std::vector<desktop::BuddyDisplay>& displays);
 
     // The home of a point on a display, its fractions clamped to 0..1.
-    static BuddyHome homeAt(QPointF point, const BuddyDisplay& display);
+    static HomeSpot homeAt(QPointF point, const desktop::BuddyDisplay& display);
 };
 
-}  // namespace zivo::desktop
+}  // namespace zivo::home_spot

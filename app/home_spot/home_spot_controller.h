@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/base/listenable.h"
-#include "app/buddy_home/buddy_home.h"
-#include "app/buddy_home/buddy_home_layout.h"
 #include "app/desktop/buddy_display.h"
 #include "app/desktop/entrance_geometry.h"
 #include "app/desktop/native_bridge.h"
+#include "app/home_spot/home_spot.h"
+#include "app/home_spot/home_spot_layout.h"
 
 #include <QCoroTask>
 #include <QPointF>
@@ -14,25 +14,25 @@
 #include <optional>
 #include <vector>
 
-namespace zivo::desktop {
+namespace zivo::home_spot {
 
 // Keeps the buddy's home: reads the saved home at start, places the strip
 // window for it on the current displays (again whenever they change), saves a
 // new home when the buddy is dropped and forgets it on "Back to the strip".
 // Every placement sent to the host is told to the buddy log.
-class BuddyHomeController {
+class HomeSpotController {
 public:
-    explicit BuddyHomeController(NativeBridge& bridge);
-    ~BuddyHomeController();
-    BuddyHomeController(const BuddyHomeController&) = delete;
-    BuddyHomeController& operator=(const BuddyHomeController&) = delete;
+    explicit HomeSpotController(desktop::NativeBridge& bridge);
+    ~HomeSpotController();
+    HomeSpotController(const HomeSpotController&) = delete;
+    HomeSpotController& operator=(const HomeSpotController&) = delete;
 
     // Completes after the first placement.
     QCoro::Task<void> start();
     QCoro::Task<void> refresh();
     // The drop point is in the overlay's (the display's) coordinates; answers
     // the new placement.
-    QCoro::Task<std::optional<BuddyHomeLayout>> setFromDrop(QPointF point, EntranceGeometry geometry);
+    QCoro::Task<std::optional<HomeSpotLayout>> setFromDrop(QPointF point, desktop::EntranceGeometry geometry);
     // Completes once the strip is back along the bottom of the screen.
     QCoro::Task<void> clear();
     // Stops following display changes.
@@ -40,21 +40,21 @@ public:
 
     // None: the strip sits along the bottom of the screen. Told only when it
     // changes.
-    Listenable<std::optional<BuddyHomeLayout>>& placement() { return placement_; }
-    const std::optional<BuddyHome>& savedHome() const { return savedHome_; }
-    const std::vector<BuddyDisplay>& displays() const { return displays_; }
+    Listenable<std::optional<HomeSpotLayout>>& placement() { return placement_; }
+    const std::optional<HomeSpot>& savedHome() const { return savedHome_; }
+    const std::vector<desktop::BuddyDisplay>& displays() const { return displays_; }
 
 private:
     QCoro::Task<void> apply();
 
-    NativeBridge& bridge_;
-    Listenable<std::optional<BuddyHomeLayout>> placement_{std::nullopt};
-    std::optional<BuddyHome> savedHome_;
-    std::vector<BuddyDisplay> displays_;
+    desktop::NativeBridge& bridge_;
+    Listenable<std::optional<HomeSpotLayout>> placement_{std::nullopt};
+    std::optional<HomeSpot> savedHome_;
+    std::vector<desktop::BuddyDisplay> displays_;
     std::optional<int> displaysSubscription_;
     // Work in flight checks it after every wait, so a display change that
     // outlives the controller touches nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
-}  // namespace zivo::desktop
+}  // namespace zivo::home_spot

@@ -8,28 +8,28 @@
 
 #include <optional>
 
-namespace zivo::desktop {
+namespace zivo::home_spot {
 
 // The strip window placed for a home: display coordinates for the feet and
 // the window, window coordinates for how far the buddy may wander.
-struct BuddyHomeLayout {
+struct HomeSpotLayout {
     struct Roam {
         double min = 0;
         double max = 0;
         bool operator==(const Roam&) const = default;
     };
 
-    BuddyDisplay display;
+    desktop::BuddyDisplay display;
     QPointF feet;
     QRectF window;
     Roam roam;
     double homeX = 0;  // the feet's x in the window
 
-    bool operator==(const BuddyHomeLayout&) const = default;
+    bool operator==(const HomeSpotLayout&) const = default;
 };
 
 // The line the buddy log gets when a placement is applied; without a layout
 // "home: none (along the bottom of the screen)".
-QString homeLogLine(const std::optional<BuddyHomeLayout>& layout);
+QString homeLogLine(const std::optional<HomeSpotLayout>& layout);
 
-}  // namespace zivo::desktop
+}  // namespace zivo::home_spot

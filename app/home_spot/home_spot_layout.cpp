@@ -1,10 +1,10 @@
-#include "app/buddy_home/buddy_home_layout.h"
+#include "app/home_spot/home_spot_layout.h"
 
 #include "channels/number_text.h"
 
-namespace zivo::desktop {
+namespace zivo::home_spot {
 
-QString homeLogLine(const std::optional<BuddyHomeLayout>& layout) {
+QString homeLogLine(const std::optional<HomeSpotLayout>& layout) {
     if (!layout) return QStringLiteral("home: none (along the bottom of the screen)");
     const QRectF& window = layout->window;
     return QStringLiteral("home applied: display %1, feet (%2,%3), window (%4,%5) %6x%7, roam %8..%9 (\u00b15.0 cm = ")
@@ -16,4 +16,4 @@ QString homeLogLine(const std::optional<BuddyHomeLayout>& layout) {
            channels::wholeText((layout->roam.max - layout->roam.min) / 2) + QStringLiteral(" pt)");
 }
 
-}  // namespace zivo::desktop
+}  // namespace zivo::home_spot

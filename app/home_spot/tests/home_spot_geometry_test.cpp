@@ -1,4 +1,4 @@
-#include "app/buddy_home/buddy_home_geometry.h"
+#include "app/home_spot/home_spot_geometry.h"
 
 #include "app/desktop/tests/printers.h"
 
@@ -7,9 +7,10 @@
 #include <cmath>
 #include <limits>
 
-namespace zivo::desktop {
+namespace zivo::home_spot {
 namespace {
 
+using desktop::BuddyDisplay;
 using engine::EncodableMap;
 using engine::EncodableValue;
 
@@ -51,18 +52,18 @@ TEST(BuddyDisplay, ReadsTheHostsEntry) {
     EXPECT_FALSE(BuddyDisplay::fromMap(EncodableMap{{"id", std::int32_t(1)}, {"w", 1440.0}}));
 }
 
-TEST(BuddyHome, MapFormAndTextForm) {
-    const BuddyHome home{2, 0.25, 1.0};
-    EXPECT_EQ(BuddyHome::fromMap(home.toMap()), home);
+TEST(HomeSpot, MapFormAndTextForm) {
+    const HomeSpot home{2, 0.25, 1.0};
+    EXPECT_EQ(HomeSpot::fromMap(home.toMap()), home);
     EXPECT_EQ(home.toMap(), (EncodableMap{{"displayId", std::int32_t(2)}, {"fx", 0.25}, {"fy", 1.0}}));
     EXPECT_EQ(home.toString(), u"BuddyHome(2, 0.25, 1.0)");
-    EXPECT_EQ(BuddyHome::fromMap(EncodableMap{{"displayId", 3.7}, {"fx", std::int32_t(0)}, {"fy", 0.5}}),
-              (BuddyHome{3, 0.0, 0.5}));
+    EXPECT_EQ(HomeSpot::fromMap(EncodableMap{{"displayId", 3.7}, {"fx", std::int32_t(0)}, {"fy", 0.5}}),
+              (HomeSpot{3, 0.0, 0.5}));
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_FALSE(BuddyHome::fromMap(EncodableMap{{"displayId", std::int32_t(1)}, {"fx", nan}, {"fy", 0.5}}));
-    EXPECT_FALSE(BuddyHome::fromMap(EncodableMap{{"displayId", std::int32_t(1)}, {"fx", 0.5}}));
-    EXPECT_FALSE(BuddyHome::fromMap(EncodableValue("home")));
+    EXPECT_FALSE(HomeSpot::fromMap(EncodableMap{{"displayId", std::int32_t(1)}, {"fx", nan}, {"fy", 0.5}}));
+    EXPECT_FALSE(HomeSpot::fromMap(EncodableMap{{"displayId", std::int32_t(1)}, {"fx", 0.5}}));
+    EXPECT_FALSE(HomeSpot::fromMap(EncodableValue("home")));
 }
 
 struct LayoutCase {
@@ -72,11 +73,11 @@ struct LayoutCase {
     QPointF feet;
     QRectF window;
     double homeX;
-    BuddyHomeLayout::Roam roam;
+    HomeSpotLayout::Roam roam;
     const char* log;
 };
 
-TEST(BuddyHomeGeometry, WorkedDisplays) {
+TEST(HomeSpotGeometry, WorkedDisplays) {
     const double laptopWidth = 2 * (73.44 + 5 * 1512 / 30.2);
     const double laptopRoam = 5 * 1512 / 30.2;
     const double monitorWidth = 2 * (73.44 + 190);
@@ -133,7 +134,7 @@ TEST(BuddyHomeGeometry, WorkedDisplays) {
          "home applied: display 2, feet (1692,1023), window (1393,868) 527x160, roam 108..488 (\u00b15.0 cm = 190 pt)"},
     };
     for (const LayoutCase& c : cases) {
-        const auto layout = BuddyHomeGeometry::layout(BuddyHome{c.display.id, c.fx, c.fy}, {kMonitor, kLaptop});
+        const auto layout = HomeSpotGeometry::layout(HomeSpot{c.display.id, c.fx, c.fy}, {kMonitor, kLaptop});
         ASSERT_TRUE(layout);
         const std::string label = "display " + std::to_string(c.display.id) + " at (" + std::to_string(c.fx) + ", " +
                                   std::to_string(c.fy) + ")";
@@ -151,9 +152,9 @@ TEST(BuddyHomeGeometry, WorkedDisplays) {
     }
 }
 
-TEST(BuddyHomeGeometry, NarrowDisplayPutsTheFeetInTheVisibleMiddle) {
+TEST(HomeSpotGeometry, NarrowDisplayPutsTheFeetInTheVisibleMiddle) {
     const BuddyDisplay narrow{3, QSizeF(300, 600), QRectF(0, 25, 300, 500), std::nullopt, true};
-    const auto layout = BuddyHomeGeometry::layout(BuddyHome{3, 0, 0}, {narrow});
+    const auto layout = HomeSpotGeometry::layout(HomeSpot{3, 0, 0}, {narrow});
     ASSERT_TRUE(layout);
     EXPECT_DOUBLE_EQ(layout->feet.x(), 150);
     EXPECT_DOUBLE_EQ(layout->window.left(), 0);  // wider than the display: kept at its left edge
@@ -161,25 +162,25 @@ TEST(BuddyHomeGeometry, NarrowDisplayPutsTheFeetInTheVisibleMiddle) {
               u"home applied: display 3, feet (150,135), window (0,-20) 527x160, roam 38..340 (\u00b15.0 cm = 151 pt)");
 }
 
-TEST(BuddyHomeGeometry, DisplayChoiceFallsBackToMainThenFirst) {
+TEST(HomeSpotGeometry, DisplayChoiceFallsBackToMainThenFirst) {
     BuddyDisplay plain = kMonitor;
     plain.id = 9;
-    EXPECT_EQ(BuddyHomeGeometry::displayFor(2, {kLaptop, kMonitor})->id, 2);
-    EXPECT_EQ(BuddyHomeGeometry::displayFor(5, {kMonitor, kLaptop})->id, 1);  // gone: the main one
-    EXPECT_EQ(BuddyHomeGeometry::displayFor(5, {kMonitor, plain})->id, 2);    // no main: the first
-    EXPECT_EQ(BuddyHomeGeometry::displayFor(5, {}), std::nullopt);
-    EXPECT_EQ(BuddyHomeGeometry::layout(BuddyHome{1, 0.5, 0.5}, {}), std::nullopt);
+    EXPECT_EQ(HomeSpotGeometry::displayFor(2, {kLaptop, kMonitor})->id, 2);
+    EXPECT_EQ(HomeSpotGeometry::displayFor(5, {kMonitor, kLaptop})->id, 1);  // gone: the main one
+    EXPECT_EQ(HomeSpotGeometry::displayFor(5, {kMonitor, plain})->id, 2);    // no main: the first
+    EXPECT_EQ(HomeSpotGeometry::displayFor(5, {}), std::nullopt);
+    EXPECT_EQ(HomeSpotGeometry::layout(HomeSpot{1, 0.5, 0.5}, {}), std::nullopt);
     EXPECT_EQ(homeLogLine(std::nullopt), u"home: none (along the bottom of the screen)");
 }
 
-TEST(BuddyHomeGeometry, HomeFromAPointIsClampedToTheDisplay) {
-    EXPECT_EQ(BuddyHomeGeometry::homeAt(QPointF(378, 1200), kLaptop), (BuddyHome{1, 0.25, 1.0}));
-    EXPECT_EQ(BuddyHomeGeometry::homeAt(QPointF(-10, 491), kLaptop), (BuddyHome{1, 0.0, 0.5}));
+TEST(HomeSpotGeometry, HomeFromAPointIsClampedToTheDisplay) {
+    EXPECT_EQ(HomeSpotGeometry::homeAt(QPointF(378, 1200), kLaptop), (HomeSpot{1, 0.25, 1.0}));
+    EXPECT_EQ(HomeSpotGeometry::homeAt(QPointF(-10, 491), kLaptop), (HomeSpot{1, 0.0, 0.5}));
     // A display without a size must not save a home that never reads back.
     const BuddyDisplay empty{4, QSizeF(0, 0), QRectF(), std::nullopt, true};
-    const BuddyHome home = BuddyHomeGeometry::homeAt(QPointF(0, 0), empty);
-    EXPECT_EQ(BuddyHome::fromMap(home.toMap()), home);
+    const HomeSpot home = HomeSpotGeometry::homeAt(QPointF(0, 0), empty);
+    EXPECT_EQ(HomeSpot::fromMap(home.toMap()), home);
 }
 
 }  // namespace
-}  // namespace zivo::desktop
+}  // namespace zivo::home_spot

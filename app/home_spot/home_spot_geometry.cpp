@@ -1,24 +1,24 @@
-#include "app/buddy_home/buddy_home_geometry.h"
+#include "app/home_spot/home_spot_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace zivo::desktop {
+namespace zivo::home_spot {
 
-std::optional<BuddyDisplay> BuddyHomeGeometry::displayFor(std::int64_t displayId,
-                                                          const std::vector<BuddyDisplay>& displays) {
+std::optional<desktop::BuddyDisplay> HomeSpotGeometry::displayFor(std::int64_t displayId,
+                                                                  const std::vector<desktop::BuddyDisplay>& displays) {
     if (displays.empty()) return std::nullopt;
-    for (const BuddyDisplay& display : displays) {
+    for (const desktop::BuddyDisplay& display : displays) {
         if (display.id == displayId) return display;
     }
-    for (const BuddyDisplay& display : displays) {
+    for (const desktop::BuddyDisplay& display : displays) {
         if (display.main) return display;
     }
     return displays.front();
 }
 
-std::optional<BuddyHomeLayout> BuddyHomeGeometry::layout(const BuddyHome& home,
-                                                         const std::vector<BuddyDisplay>& displays) {
+std::optional<HomeSpotLayout> HomeSpotGeometry::layout(const HomeSpot& home,
+                                                       const std::vector<desktop::BuddyDisplay>& displays) {
     const auto display = displayFor(home.displayId, displays);
     if (!display) return std::nullopt;
     const double roam = kRoamCm * display->pointsPerCm();
@@ -44,9 +44,9 @@ std::optional<BuddyHomeLayout> BuddyHomeGeometry::layout(const BuddyHome& home,
     }
     const QRectF window(left, y + kFeetDrop - kWindowHeight, width, kWindowHeight);
     const double homeX = x - left;
-    const BuddyHomeLayout::Roam range{std::max(kHalfBodyWidth, homeX - roam),
-                                      std::min(width - kHalfBodyWidth, homeX + roam)};
-    return BuddyHomeLayout{*display, QPointF(x, y), window, range, homeX};
+    const HomeSpotLayout::Roam range{std::max(kHalfBodyWidth, homeX - roam),
+                                     std::min(width - kHalfBodyWidth, homeX + roam)};
+    return HomeSpotLayout{*display, QPointF(x, y), window, range, homeX};
 }
 
 namespace {
@@ -60,8 +60,8 @@ double fraction(double position, double size) {
 
 }  // namespace
 
-BuddyHome BuddyHomeGeometry::homeAt(QPointF point, const BuddyDisplay& display) {
-    return BuddyHome{display.id, fraction(point.x(), display.size.width()), fraction(point.y(), display.size.height())};
+HomeSpot HomeSpotGeometry::homeAt(QPointF point, const desktop::BuddyDisplay& display) {
+    return HomeSpot{display.id, fraction(point.x(), display.size.width()), fraction(point.y(), display.size.height())};
 }
 
-}  // namespace zivo::desktop
+}  // namespace zivo::home_spot

@@ -1,19 +1,19 @@
-#include "app/buddy_home/buddy_home_controller.h"
+#include "app/home_spot/home_spot_controller.h"
 
 #include "app/base/background_task.h"
-#include "app/buddy_home/buddy_home_geometry.h"
+#include "app/home_spot/home_spot_geometry.h"
 
 #include <algorithm>
 
-namespace zivo::desktop {
+namespace zivo::home_spot {
 
-BuddyHomeController::BuddyHomeController(NativeBridge& bridge) : bridge_(bridge) {}
+HomeSpotController::HomeSpotController(desktop::NativeBridge& bridge) : bridge_(bridge) {}
 
-BuddyHomeController::~BuddyHomeController() {
+HomeSpotController::~HomeSpotController() {
     dispose();
 }
 
-QCoro::Task<void> BuddyHomeController::start() {
+QCoro::Task<void> HomeSpotController::start() {
     const std::weak_ptr<int> alive = alive_;
     if (!displaysSubscription_) {
         displaysSubscription_ = bridge_.displaysChanged().listen(
@@ -21,46 +21,47 @@ QCoro::Task<void> BuddyHomeController::start() {
     }
     const engine::EncodableValue saved = co_await bridge_.getBuddyHome();
     if (alive.expired()) co_return;
-    savedHome_ = BuddyHome::fromMap(saved);
+    savedHome_ = HomeSpot::fromMap(saved);
     co_await refresh();
 }
 
-QCoro::Task<void> BuddyHomeController::refresh() {
+QCoro::Task<void> HomeSpotController::refresh() {
     const std::weak_ptr<int> alive = alive_;
-    std::vector<BuddyDisplay> displays = co_await bridge_.getDisplays();
+    std::vector<desktop::BuddyDisplay> displays = co_await bridge_.getDisplays();
     if (alive.expired()) co_return;
     displays_ = std::move(displays);
     co_await apply();
 }
 
-QCoro::Task<void> BuddyHomeController::apply() {
+QCoro::Task<void> HomeSpotController::apply() {
     const std::weak_ptr<int> alive = alive_;
-    const std::optional<BuddyHomeLayout> layout =
-        savedHome_ ? BuddyHomeGeometry::layout(*savedHome_, displays_) : std::nullopt;
+    const std::optional<HomeSpotLayout> layout =
+        savedHome_ ? HomeSpotGeometry::layout(*savedHome_, displays_) : std::nullopt;
     if (layout != placement_.value()) placement_.set(layout);
-    NativeBridge& bridge = bridge_;
+    desktop::NativeBridge& bridge = bridge_;
     co_await bridge.setBuddyPanel(layout ? std::optional(std::pair(layout->display.id, layout->window)) : std::nullopt);
     if (alive.expired()) co_return;
     co_await bridge.buddyLog(homeLogLine(layout));
 }
 
-QCoro::Task<std::optional<BuddyHomeLayout>> BuddyHomeController::setFromDrop(QPointF point, EntranceGeometry geometry) {
+QCoro::Task<std::optional<HomeSpotLayout>> HomeSpotController::setFromDrop(QPointF point,
+                                                                           desktop::EntranceGeometry geometry) {
     const std::weak_ptr<int> alive = alive_;
-    const auto listed = std::find_if(displays_.begin(), displays_.end(), [&](const BuddyDisplay& display) {
+    const auto listed = std::find_if(displays_.begin(), displays_.end(), [&](const desktop::BuddyDisplay& display) {
         return geometry.displayId && display.id == *geometry.displayId;
     });
-    BuddyDisplay display;
+    desktop::BuddyDisplay display;
     if (listed != displays_.end()) {
         display = *listed;
     } else {
         const std::int64_t id = geometry.displayId.value_or(0);
-        display = BuddyDisplay{id, geometry.size, geometry.visible.value_or(QRectF(QPointF(0, 0), geometry.size)),
-                               std::nullopt, true};
-        const bool known =
-            std::any_of(displays_.begin(), displays_.end(), [id](const BuddyDisplay& other) { return other.id == id; });
+        display = desktop::BuddyDisplay{
+            id, geometry.size, geometry.visible.value_or(QRectF(QPointF(0, 0), geometry.size)), std::nullopt, true};
+        const bool known = std::any_of(displays_.begin(), displays_.end(),
+                                       [id](const desktop::BuddyDisplay& other) { return other.id == id; });
         if (!known) displays_.push_back(display);
     }
-    savedHome_ = BuddyHomeGeometry::homeAt(point, display);
+    savedHome_ = HomeSpotGeometry::homeAt(point, display);
     co_await bridge_.setBuddyHome(savedHome_->toMap());
     if (alive.expired()) co_return std::nullopt;
     co_await apply();
@@ -68,7 +69,7 @@ QCoro::Task<std::optional<BuddyHomeLayout>> BuddyHomeController::setFromDrop(QPo
     co_return placement_.value();
 }
 
-QCoro::Task<void> BuddyHomeController::clear() {
+QCoro::Task<void> HomeSpotController::clear() {
     const std::weak_ptr<int> alive = alive_;
     savedHome_.reset();
     co_await bridge_.setBuddyHome(std::nullopt);
@@ -76,9 +77,9 @@ QCoro::Task<void> BuddyHomeController::clear() {
     co_await apply();
 }
 
-void BuddyHomeController::dispose() {
+void HomeSpotController::dispose() {
     if (displaysSubscription_) bridge_.displaysChanged().cancel(*displaysSubscription_);
     displaysSubscription_.reset();
 }
 
-}  // namespace zivo::desktop
+}  // namespace zivo::home_spot
