@@ -13,7 +13,7 @@
 #include "app/mail/views/mail_room.h"
 #include "app/memory/memory_controller.h"
 #include "app/memory/views/memory_room.h"
-#include "app/my_buddy/views/buddy_rooms.h"
+#include "app/my_buddy/views/my_buddy_rooms.h"
 #include "app/reminders/model/quiet_hours.h"
 #include "app/reminders/views/reminders_room.h"
 #include "app/reminders/wording/reminder_wording.h"
@@ -191,8 +191,8 @@ public:
             [this](bool dark) -> QWidget* {
                 auto services = buddyScreens(dark);
                 if (!services) return nullptr;
-                return new my_buddy::BuddyRoom(*services,
-                                               [this] { session_->model().openRoom(home::room::kWardrobe); });
+                return new my_buddy::MyBuddyRoom(*services,
+                                                 [this] { session_->model().openRoom(home::room::kWardrobe); });
             },
             [this](bool dark) -> QWidget* {
                 auto services = buddyScreens(dark);

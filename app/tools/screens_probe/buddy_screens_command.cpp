@@ -3,7 +3,7 @@
 // timers on the probe's clock, driven as a user would.
 
 #include "app/buddy_stage/active_buddy.h"
-#include "app/my_buddy/views/buddy_rooms.h"
+#include "app/my_buddy/views/my_buddy_rooms.h"
 #include "app/my_buddy/views/my_buddy_screen.h"
 #include "app/my_buddy/views/wardrobe_screen.h"
 #include "app/reminders/testing/in_memory_reminders.h"
@@ -196,7 +196,7 @@ int runBuddyScreen(const QString& which, const ProbeArgs& args) {
     const bool embedded = args.flag(QStringLiteral("--embedded"));
     if (which == QLatin1String("buddy")) {
         if (embedded) {
-            auto* room = new BuddyRoom(services, [&opened] { opened.push_back("wardrobe-room"); });
+            auto* room = new MyBuddyRoom(services, [&opened] { opened.push_back("wardrobe-room"); });
             buddyScreen = &room->screen();
             layout->addWidget(room);
         } else {

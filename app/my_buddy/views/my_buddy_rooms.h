@@ -13,10 +13,10 @@ class WardrobeScreen;
 
 // The main window's My Buddy room: the screen, embedded (a ReminderHost
 // marks it) with the rooms' way to the wardrobe room.
-class BuddyRoom : public QWidget {
+class MyBuddyRoom : public QWidget {
     Q_OBJECT
 public:
-    BuddyRoom(BuddyScreenServices services, std::function<void()> openWardrobe, QWidget* parent = nullptr);
+    MyBuddyRoom(BuddyScreenServices services, std::function<void()> openWardrobe, QWidget* parent = nullptr);
 
     MyBuddyScreen& screen() const { return *screen_; }
 

@@ -1,4 +1,4 @@
-#include "app/my_buddy/views/buddy_rooms.h"
+#include "app/my_buddy/views/my_buddy_rooms.h"
 
 #include "app/my_buddy/views/my_buddy_screen.h"
 #include "app/my_buddy/views/wardrobe_screen.h"
@@ -16,7 +16,7 @@ void fill(QWidget* room, QWidget* content) {
 }
 }  // namespace
 
-BuddyRoom::BuddyRoom(BuddyScreenServices services, std::function<void()> openWardrobe, QWidget* parent)
+MyBuddyRoom::MyBuddyRoom(BuddyScreenServices services, std::function<void()> openWardrobe, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("buddy-room"));
     // The host comes first, so the screen sees it from its first layout.
