@@ -1,5 +1,5 @@
 #include "host/panels/painted_shape.h"
-#include "host/runner/tests/fake_desktop.h"
+#include "testing/host_panels/fake_desktop.h"
 #include "testing/qt/qt_test_support.h"
 
 #include <gtest/gtest.h>

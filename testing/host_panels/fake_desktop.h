@@ -1,7 +1,6 @@
 #pragma once
 
 #include "host/panels/desktop_system.h"
-#include "host/services/desktop/context_menu.h"
 
 #include <map>
 #include <optional>
@@ -98,16 +97,6 @@ public:
         if (watched.erase(pid) != 0) {
             Q_EMIT appTerminated(pid);
         }
-    }
-};
-
-class FakeContextMenu : public desktop::ContextMenu {
-public:
-    std::vector<QString> shown;
-    std::optional<int> pick;
-    void pop(const std::vector<QString>& titles, std::function<void(std::optional<int>)> done) override {
-        shown = titles;
-        done(titles.empty() ? std::nullopt : pick);
     }
 };
 
