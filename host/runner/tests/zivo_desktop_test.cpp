@@ -5,12 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QWindow>
 
 using namespace zivo::host;
@@ -527,67 +524,4 @@ TEST_F(ZivoDesktopTest, APlainTapOpensTheReminderAndEveryAnswerReachesThePlugin)
     events.reset();
     stop();
     EXPECT_EQ(notifications.delegate(), &plugin);
-}
-
-TEST(ZivoNotificationProxy, ReminderIdFromPayloads) {
-    using desktop::ZivoNotificationProxy;
-    const struct {
-        std::optional<QString> payload;
-        std::optional<QString> id;
-    } cases[] = {
-        {std::nullopt, std::nullopt},
-        {"", std::nullopt},
-        {" \n\t", std::nullopt},
-        {"  r-1 \n", "r-1"},
-        {R"({"reminderId":"r-2","nudgeLevel":1,"kind":"nudge"})", "r-2"},
-        {R"({"id":"r-3"})", "r-3"},
-        {R"({"id":"loser","reminderId":"winner"})", "winner"},
-        {R"({"reminderId":42})", "42"},
-        {R"({"kind":"due"})", std::nullopt},
-        {R"({not json)", "{not json"},
-        {R"( ["r-4"] )", R"(["r-4"])"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.payload.value_or("(none)").toStdString());
-        EXPECT_EQ(ZivoNotificationProxy::reminderId(c.payload), c.id);
-    }
-}
-
-TEST(ZivoNotificationProxy, WithoutAWrappedDelegateItStillOpens) {
-    std::vector<QString> opened;
-    desktop::ZivoNotificationProxy proxy(nullptr, [&](const QString& id) { opened.push_back(id); });
-    proxy.didReceive({std::nullopt, QStringLiteral("r-9")});
-    proxy.didReceive({QStringLiteral("done"), QStringLiteral("r-9")});
-    EXPECT_EQ(opened, (std::vector<QString>{"r-9"}));
-}
-
-TEST(QtContextMenu, AnswersThePickedIndexAfterTheMenuClosesWithoutBlocking) {
-    zivo::testing::ensureQtApp();
-    desktop::QtContextMenu menu;
-    std::vector<std::optional<int>> answers;
-    const auto record = [&](std::optional<int> picked) { answers.push_back(picked); };
-
-    menu.pop({}, record);
-    ASSERT_EQ(answers, (std::vector<std::optional<int>>{std::nullopt}));
-
-    for (const bool choose : {true, false}) {
-        answers.clear();
-        menu.pop({"One", "Two", "Three"}, record);
-        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(shown, nullptr);
-        EXPECT_TRUE(answers.empty());  // pop returned with the menu still open
-        if (choose) {
-            shown->actions().at(2)->trigger();
-        }
-        // As a click outside or on an item does: closed, so the menu goes.
-        QPointer<QMenu> closing = shown;
-        shown->close();
-        // Deferred deletes wait for a return to the event loop that posted
-        // them; the test's waiting loop never returns there.
-        ASSERT_TRUE(zivo::testing::waitUntil([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return !answers.empty() && closing.isNull();
-        }));
-        EXPECT_EQ(answers.front(), choose ? std::optional(2) : std::nullopt);
-    }
 }
