@@ -12,9 +12,10 @@ inline constexpr const char* kName = "zivo/mail";
 namespace host_method {
 // No arguments; answers {running, installed}.
 inline constexpr const char* kStatus = "status";
-// {known, limit, launch}; answers {running, error?, messages}.
+// {known, limit, launch}; answers {running, messages} with `me` when the
+// inbox was read, or with `error` when there is a sentence of why not.
 inline constexpr const char* kFetch = "fetch";
-// {id}; answers {ok, error}.
+// {id}; answers {ok, error}, or {ok} false alone for an id it will not act on.
 inline constexpr const char* kMarkRead = "markRead";
 // {id}; answers whether the message opened.
 inline constexpr const char* kOpen = "open";
@@ -24,8 +25,9 @@ inline constexpr const char* kOpenUrl = "openURL";
 inline constexpr const char* kActivate = "activate";
 // No arguments; opens the mail program; answers whether it runs.
 inline constexpr const char* kOpenMail = "openMail";
-// {id, body, send, confirmed}; answers {ok, sent, error}. Sends only when both
-// send and confirmed are true, else opens a draft.
+// {id, body, send, confirmed}; answers {ok, sent, error}, or {ok} false alone
+// for arguments it will not act on. Sends only when both send and confirmed
+// are true, else opens a draft.
 inline constexpr const char* kReply = "reply";
 }  // namespace host_method
 
@@ -44,6 +46,18 @@ inline constexpr const char* kBody = "body";
 inline constexpr const char* kSend = "send";
 inline constexpr const char* kConfirmed = "confirmed";
 inline constexpr const char* kSent = "sent";
+// The fetched answer's own addresses; in one of its messages, the first own
+// address known when the message was read.
+inline constexpr const char* kMe = "me";
+// One fetched message's fields besides its id.
+inline constexpr const char* kRead = "read";
+inline constexpr const char* kDate = "date";
+inline constexpr const char* kSubject = "subject";
+inline constexpr const char* kSender = "sender";
+inline constexpr const char* kTo = "to";
+inline constexpr const char* kAccount = "account";
+inline constexpr const char* kHeaders = "headers";
+inline constexpr const char* kSnippet = "snippet";
 }  // namespace key
 
 // How many inbox messages a fetch asks for unless told otherwise.

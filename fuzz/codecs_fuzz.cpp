@@ -41,11 +41,14 @@ void readEveryPayload(const zivo::engine::EncodableValue& value) {
     (void)voice::Live::fromValue(value).toMap();
     if (const auto speech = voice::BuddySpeech::fromValue(value)) (void)speech->toMap();
     if (const auto app = desktop_control::FrontmostApp::fromValue(value)) (void)app->toMap();
+    if (const auto status = mail::Status::fromValue(value)) (void)status->toMap();
     if (const auto fetch = mail::FetchRequest::fromValue(value)) (void)fetch->toMap();
+    if (const auto message = mail::InboxMessage::fromValue(value)) (void)message->toMap();
     if (const auto fetched = mail::FetchAnswer::fromValue(value)) (void)fetched->toMap();
     if (const auto id = mail::MessageId::fromValue(value)) (void)id->toMap();
     if (const auto url = mail::OpenUrl::fromValue(value)) (void)url->toMap();
     if (const auto reply = mail::ReplyRequest::fromValue(value)) (void)reply->toMap();
+    if (const auto marked = mail::MarkReadAnswer::fromValue(value)) (void)marked->toMap();
     if (const auto answer = mail::ActionAnswer::fromValue(value)) (void)answer->toMap();
     if (const auto permissions = permissions::ControlPermissions::fromValue(value)) (void)permissions->toMap();
     if (const auto link = bluetooth::BluetoothSnapshot::fromValue(value)) (void)link->toMap();

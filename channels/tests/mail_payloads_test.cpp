@@ -63,4 +63,82 @@ TEST(MailPayloads, FieldsOfTheWrongKindReadAsMissing) {
     EXPECT_TRUE(answer->sent);
 }
 
+TEST(MailPayloads, TheHostsAnswersReadBackWhatTheyWrote) {
+    expectRoundTrip(Status{true, true});
+    expectRoundTrip(Status{false, true});
+    expectRoundTrip(InboxMessage{QStringLiteral("<m1@x>"),
+                                 true,
+                                 1'800'000'000.5,
+                                 QStringLiteral("Lunch"),
+                                 QStringLiteral("Ann <ann@x>"),
+                                 {QStringLiteral("me@x.org"), QStringLiteral("b@x")},
+                                 QStringLiteral("Work"),
+                                 QStringLiteral("H: v"),
+                                 QStringLiteral("Hi"),
+                                 QStringLiteral("me@x.org")});
+    expectRoundTrip(InboxMessage{});
+    expectRoundTrip(FetchAnswer{true, std::nullopt, {}, QStringList{QStringLiteral("me@x.org")}});
+    expectRoundTrip(FetchAnswer{true, std::nullopt, {}, QStringList{}});
+    expectRoundTrip(MarkReadAnswer{true, std::nullopt});
+    expectRoundTrip(MarkReadAnswer{false, QStringLiteral("Mail isn’t running.")});
+}
+
+TEST(MailPayloads, FetchAnswersCarryErrorAndOwnAddressesOnlyWhenThereAreSome) {
+    // Without a sentence, or before the inbox was read, the key is left out
+    // rather than carrying null.
+    EXPECT_EQ(FetchAnswer{}.toMap(), mapOf({{"running", false}, {"messages", EncodableList()}}));
+    EXPECT_EQ((FetchAnswer{true, std::nullopt, {}, QStringList{}}.toMap()),
+              mapOf({{"running", true}, {"messages", EncodableList()}, {"me", EncodableList()}}));
+    const auto noList = FetchAnswer::fromValue(mapOf({{"me", QStringLiteral("me@x.org")}}));
+    ASSERT_TRUE(noList);
+    EXPECT_EQ(noList->me, std::nullopt);
+}
+
+TEST(MailPayloads, TheAppReadsEveryActionAnswerTheHostWrites) {
+    const struct {
+        const char* what;
+        EncodableMap written;
+        ActionAnswer read;
+    } cases[] = {
+        {"refused", refusedActionMap(), ActionAnswer{}},
+        {"marked", MarkReadAnswer{true, std::nullopt}.toMap(), ActionAnswer{true, false, std::nullopt}},
+        {"not marked", MarkReadAnswer{false, QStringLiteral("Mail isn’t running.")}.toMap(),
+         ActionAnswer{false, false, QStringLiteral("Mail isn’t running.")}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ActionAnswer::fromValue(c.written), c.read) << c.what;
+    }
+    EXPECT_EQ(refusedActionMap(), mapOf({{"ok", false}}));
+}
+
+TEST(MailPayloads, AFetchLimitIsAnyIntegerClampedToIntsRange) {
+    const struct {
+        EncodableValue limit;
+        int read;
+    } cases[] = {
+        {5, 5},
+        {-3, -3},  // the script raises it to one
+        {std::int64_t(40), 40},
+        {std::int64_t(1) << 40, INT32_MAX},
+        {-(std::int64_t(1) << 40), INT32_MIN},
+        {30.0, kDefaultFetchLimit},
+        {QStringLiteral("5"), kDefaultFetchLimit},
+    };
+    for (const auto& c : cases) {
+        const auto request = FetchRequest::fromValue(mapOf({{"limit", c.limit}}));
+        ASSERT_TRUE(request);
+        EXPECT_EQ(request->limit, c.read) << c.read;
+    }
+}
+
+TEST(MailPayloads, AnInboxMessageReadsItsFieldsLeniently) {
+    const auto message = InboxMessage::fromValue(
+        mapOf({{"id", 7}, {"read", 1}, {"date", 12}, {"to", EncodableList{QStringLiteral("a@x"), 3}}}));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->id, QString());
+    EXPECT_FALSE(message->read);
+    EXPECT_EQ(message->date, 12.0);  // any number is a date
+    EXPECT_EQ(message->to, QStringList{QStringLiteral("a@x")});
+}
+
 }  // namespace zivo::channels::mail

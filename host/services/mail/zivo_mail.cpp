@@ -1,6 +1,7 @@
 #include "host/services/mail/zivo_mail.h"
 
 #include "channels/mail_channel.h"
+#include "channels/mail_payloads.h"
 #include "host/services/mail/rules/mail_links.h"
 #include "host/services/mail/rules/zivo_mail_script.h"
 
@@ -12,9 +13,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cmath>
-#include <limits>
-
 namespace zivo::host {
 
 Q_LOGGING_CATEGORY(zivoMailLog, "zivo.host.mail")
@@ -22,10 +20,7 @@ Q_LOGGING_CATEGORY(zivoMailLog, "zivo.host.mail")
 namespace {
 
 using namespace std::chrono_literals;
-using engine::EncodableList;
-using engine::EncodableMap;
 using engine::EncodableValue;
-namespace key = channels::mail::key;
 namespace method = channels::mail::host_method;
 
 constexpr auto kFetchTimeout = 30s;
@@ -37,65 +32,24 @@ const QString kMissing = QStringLiteral("That email is no longer in your inbox."
 const QString kCouldNotStart = QStringLiteral("Could not start desktop mail.");
 const QString kNoAnswer = QStringLiteral("Mail did not answer.");
 
-const EncodableValue* member(const EncodableMap& args, const char* name) {
-    return args.find(QString::fromLatin1(name));
+// Arguments that are not a map read as an empty map would.
+template <typename Arguments>
+Arguments argumentsOf(const engine::MethodCall& call) {
+    return Arguments::fromValue(call.arguments).value_or(Arguments{});
 }
 
-const QString* textMember(const EncodableMap& args, const char* name) {
-    const EncodableValue* value = member(args, name);
-    return value != nullptr ? value->asString() : nullptr;
-}
-
-// Absent and non-Boolean values are false.
-bool flagMember(const EncodableMap& args, const char* name) {
-    const EncodableValue* value = member(args, name);
-    return value != nullptr && value->asBool().value_or(false);
-}
-
-// An id the bridge may act on, or none.
-std::optional<QString> validId(const EncodableMap& args) {
-    const QString* id = textMember(args, key::kId);
-    if (id == nullptr || !mail::validId(*id)) return std::nullopt;
-    return *id;
-}
-
-// A whole number only: a real number or a value of another kind is none.
-std::optional<int> integerMember(const EncodableMap& args, const char* name) {
-    const EncodableValue* value = member(args, name);
-    if (value == nullptr) return std::nullopt;
-    if (const auto* small = std::get_if<std::int32_t>(&value->storage())) return *small;
-    if (const auto* large = std::get_if<std::int64_t>(&value->storage())) {
-        // The script clamps to 1..100, so any value past int's range clamps the same.
-        return static_cast<int>(
-            std::clamp<std::int64_t>(*large, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    }
-    return std::nullopt;
-}
-
-EncodableList textList(const QStringList& texts) {
-    EncodableList list;
-    list.reserve(static_cast<std::size_t>(texts.size()));
-    for (const QString& text : texts) list.emplace_back(text);
-    return list;
-}
-
-EncodableValue messageMap(const mail::MailMessage& message) {
-    return EncodableMap{
-        {QStringLiteral("id"), message.id},           {QStringLiteral("read"), message.read},
-        {QStringLiteral("date"), message.date},       {QStringLiteral("subject"), message.subject},
-        {QStringLiteral("sender"), message.sender},   {QStringLiteral("to"), textList(message.to)},
-        {QStringLiteral("account"), message.account}, {QStringLiteral("headers"), message.headers},
-        {QStringLiteral("snippet"), message.snippet}, {QStringLiteral("me"), message.me},
-    };
+channels::mail::InboxMessage inboxMessage(const mail::MailMessage& message) {
+    return {message.id, message.read,    message.date,    message.subject, message.sender,
+            message.to, message.account, message.headers, message.snippet, message.me};
 }
 
 // "ok" true exactly when the script printed ok; the error its failure's
-// sentence, the missing-message sentence, or null.
-std::pair<bool, EncodableValue> actionOutcome(const mail::RunResult& result) {
+// sentence, the missing-message sentence, or none.
+std::pair<bool, std::optional<QString>> actionOutcome(const mail::RunResult& result) {
     const bool ok = result.output == QStringLiteral("ok");
     if (result.error) return {ok, *result.error};
     if (result.output == QStringLiteral("missing")) return {ok, kMissing};
-    return {ok, EncodableValue()};
+    return {ok, std::nullopt};
 }
 
 }  // namespace
@@ -143,24 +97,21 @@ bool ZivoMail::installed() const {
 }
 
 void ZivoMail::handle(const engine::MethodCall& call, Answer answer) {
-    static const EncodableMap none;
-    const EncodableMap& args = call.arguments.asMap() != nullptr ? *call.arguments.asMap() : none;
     const QString& name = call.method;
     if (name == QLatin1String(method::kStatus)) {
         // The interpreter starts the mail program as it needs: installed is running.
         const bool present = installed();
-        answer(EncodableMap{{QString::fromLatin1(key::kRunning), present},
-                            {QString::fromLatin1(key::kInstalled), present}});
+        answer(channels::mail::Status{present, present}.toMap());
     } else if (name == QLatin1String(method::kFetch)) {
-        fetch(args, std::move(answer));
+        fetch(argumentsOf<channels::mail::FetchRequest>(call), std::move(answer));
     } else if (name == QLatin1String(method::kMarkRead)) {
-        markRead(args, std::move(answer));
+        markRead(argumentsOf<channels::mail::MessageId>(call), std::move(answer));
     } else if (name == QLatin1String(method::kReply)) {
-        reply(args, std::move(answer));
+        reply(argumentsOf<channels::mail::ReplyRequest>(call), std::move(answer));
     } else if (name == QLatin1String(method::kOpen)) {
-        open(args, std::move(answer));
+        open(argumentsOf<channels::mail::MessageId>(call), std::move(answer));
     } else if (name == QLatin1String(method::kOpenUrl)) {
-        openUrl(args, std::move(answer));
+        openUrl(argumentsOf<channels::mail::OpenUrl>(call), std::move(answer));
     } else if (name == QLatin1String(method::kOpenMail)) {
         openMail(std::move(answer));
     } else {
@@ -169,76 +120,64 @@ void ZivoMail::handle(const engine::MethodCall& call, Answer answer) {
     }
 }
 
-void ZivoMail::fetch(const EncodableMap& args, Answer answer) {
+void ZivoMail::fetch(const channels::mail::FetchRequest& request, Answer answer) {
     QStringList known;
-    if (const EncodableValue* list = member(args, key::kKnown); list != nullptr && list->asList() != nullptr) {
-        for (const EncodableValue& item : *list->asList()) {
-            if (const QString* id = item.asString(); id != nullptr && mail::atMostCharacters(*id, mail::kLongestId)) {
-                known.push_back(*id);
-            }
-        }
+    for (const QString& id : request.known) {
+        if (mail::atMostCharacters(id, mail::kLongestId)) known.push_back(id);
     }
-    const int limit = integerMember(args, key::kLimit).value_or(channels::mail::kDefaultFetchLimit);
-    const bool launch = flagMember(args, key::kLaunch);
 
     if (!installed()) {
-        EncodableMap map{{QString::fromLatin1(key::kRunning), false},
-                         {QString::fromLatin1(key::kMessages), EncodableList()}};
-        if (launch) map.set(QString::fromLatin1(key::kError), kCouldNotStart);
-        answer(std::move(map));
+        channels::mail::FetchAnswer notRunning;
+        if (request.launch) notRunning.error = kCouldNotStart;
+        answer(notRunning.toMap());
         return;
     }
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
-    run(mail::script::fetch(known, limit, kDetailsPerFetch), parts_.timeout.value_or(kFetchTimeout),
+    run(mail::script::fetch(known, request.limit, kDetailsPerFetch), parts_.timeout.value_or(kFetchTimeout),
         [this, started, answer = std::move(answer)](mail::RunResult result) {
             const qint64 elapsed = started->elapsed();
             if (result.output) {
                 const QDateTime now = parts_.now ? parts_.now() : QDateTime::currentDateTimeUtc();
                 const mail::FetchOutput parsed = mail::script::parse(*result.output, now);
-                EncodableList messages;
-                messages.reserve(parsed.messages.size());
-                for (const auto& message : parsed.messages) messages.push_back(messageMap(message));
-                qCInfo(zivoMailLog, "Zivo mail fetch: %ld new in %ld ms", static_cast<long>(messages.size()),
+                channels::mail::FetchAnswer fetched{true, std::nullopt, {}, parsed.me};
+                fetched.messages.reserve(parsed.messages.size());
+                for (const auto& message : parsed.messages)
+                    fetched.messages.emplace_back(inboxMessage(message).toMap());
+                qCInfo(zivoMailLog, "Zivo mail fetch: %ld new in %ld ms", static_cast<long>(fetched.messages.size()),
                        static_cast<long>(elapsed));
-                answer(EncodableMap{{QString::fromLatin1(key::kRunning), true},
-                                    {QString::fromLatin1(key::kMessages), std::move(messages)},
-                                    {QStringLiteral("me"), textList(parsed.me)}});
+                answer(fetched.toMap());
                 return;
             }
             const QString error = result.error.value_or(kNoAnswer);
             qCInfo(zivoMailLog, "Zivo mail fetch failed after %ld ms: %s", static_cast<long>(elapsed),
                    qUtf8Printable(error));
-            answer(EncodableMap{{QString::fromLatin1(key::kRunning), installed()},
-                                {QString::fromLatin1(key::kMessages), EncodableList()},
-                                {QString::fromLatin1(key::kError), error}});
+            answer(channels::mail::FetchAnswer{installed(), error, {}, std::nullopt}.toMap());
         });
 }
 
-void ZivoMail::markRead(const EncodableMap& args, Answer answer) {
-    const auto id = validId(args);
-    if (!id) {
-        answer(EncodableMap{{QString::fromLatin1(key::kOk), false}});
+void ZivoMail::markRead(const channels::mail::MessageId& message, Answer answer) {
+    if (!mail::validId(message.id)) {
+        answer(channels::mail::refusedActionMap());
         return;
     }
-    run(mail::script::markRead(*id), parts_.timeout.value_or(kMarkReadTimeout),
+    run(mail::script::markRead(message.id), parts_.timeout.value_or(kMarkReadTimeout),
         [answer = std::move(answer)](mail::RunResult result) {
             auto [ok, error] = actionOutcome(result);
-            answer(EncodableMap{{QString::fromLatin1(key::kOk), ok}, {QString::fromLatin1(key::kError), error}});
+            answer(channels::mail::MarkReadAnswer{ok, error}.toMap());
         });
 }
 
-void ZivoMail::reply(const EncodableMap& args, Answer answer) {
-    const auto id = validId(args);
-    const QString* body = textMember(args, key::kBody);
-    if (!id || body == nullptr || body->isEmpty() || !mail::atMostCharacters(*body, mail::kLongestReplyBody)) {
-        answer(EncodableMap{{QString::fromLatin1(key::kOk), false}});
+void ZivoMail::reply(const channels::mail::ReplyRequest& request, Answer answer) {
+    if (!mail::validId(request.id) || request.body.isEmpty() ||
+        !mail::atMostCharacters(request.body, mail::kLongestReplyBody)) {
+        answer(channels::mail::refusedActionMap());
         return;
     }
     // A reply goes out only on the user's explicit confirmation; anything
     // less opens a draft.
-    const bool send = flagMember(args, key::kSend) && flagMember(args, key::kConfirmed);
-    run(mail::script::reply(*id, *body, send), parts_.timeout.value_or(kReplyTimeout),
+    const bool send = request.send && request.confirmed;
+    run(mail::script::reply(request.id, request.body, send), parts_.timeout.value_or(kReplyTimeout),
         [send, answer = std::move(answer)](mail::RunResult result) {
             auto [ok, error] = actionOutcome(result);
             // Only the outcome's word or sentence: the script's own output
@@ -248,29 +187,25 @@ void ZivoMail::reply(const EncodableMap& args, Answer answer) {
                                    : result.output == QStringLiteral("missing") ? QStringLiteral("missing")
                                                                                 : QStringLiteral("?");
             qCInfo(zivoMailLog, "Zivo mail reply %s: %s", send ? "sent" : "drafted", qUtf8Printable(logged));
-            answer(EncodableMap{{QString::fromLatin1(key::kOk), ok},
-                                {QString::fromLatin1(key::kSent), send && ok},
-                                {QString::fromLatin1(key::kError), error}});
+            answer(channels::mail::ActionAnswer{ok, send && ok, error}.toMap());
         });
 }
 
-void ZivoMail::open(const EncodableMap& args, Answer answer) {
-    const auto id = validId(args);
-    if (!id || !parts_.openLink) {
+void ZivoMail::open(const channels::mail::MessageId& message, Answer answer) {
+    if (!mail::validId(message.id) || !parts_.openLink) {
         answer(false);
         return;
     }
-    const QString link = mail::messageLink(*id);
+    const QString link = mail::messageLink(message.id);
     parts_.openLink(link, [answer = std::move(answer)](bool opened) { answer(opened); });
 }
 
-void ZivoMail::openUrl(const EncodableMap& args, Answer answer) {
-    const QString* url = textMember(args, key::kUrl);
-    if (url == nullptr || !mail::openableLink(*url) || !parts_.openLink) {
+void ZivoMail::openUrl(const channels::mail::OpenUrl& link, Answer answer) {
+    if (!mail::openableLink(link.url) || !parts_.openLink) {
         answer(false);
         return;
     }
-    parts_.openLink(*url, [answer = std::move(answer)](bool opened) { answer(opened); });
+    parts_.openLink(link.url, [answer = std::move(answer)](bool opened) { answer(opened); });
 }
 
 void ZivoMail::openMail(Answer answer) {

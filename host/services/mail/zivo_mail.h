@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/mail_payloads.h"
 #include "engine/method_channel.h"
 #include "host/services/mail/rules/script_run.h"
 #include "platform/launch_agent/process_runner.h"
@@ -64,11 +65,11 @@ private:
 
     void handle(const engine::MethodCall& call, Answer answer);
     bool installed() const;
-    void fetch(const engine::EncodableMap& args, Answer answer);
-    void markRead(const engine::EncodableMap& args, Answer answer);
-    void reply(const engine::EncodableMap& args, Answer answer);
-    void open(const engine::EncodableMap& args, Answer answer);
-    void openUrl(const engine::EncodableMap& args, Answer answer);
+    void fetch(const channels::mail::FetchRequest& request, Answer answer);
+    void markRead(const channels::mail::MessageId& message, Answer answer);
+    void reply(const channels::mail::ReplyRequest& request, Answer answer);
+    void open(const channels::mail::MessageId& message, Answer answer);
+    void openUrl(const channels::mail::OpenUrl& link, Answer answer);
     void openMail(Answer answer);
 
     // Queues the script; `done` gets its output or the sentence of its failure.
