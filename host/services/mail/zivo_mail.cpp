@@ -38,11 +38,6 @@ Arguments argumentsOf(const engine::MethodCall& call) {
     return Arguments::fromValue(call.arguments).value_or(Arguments{});
 }
 
-channels::mail::InboxMessage inboxMessage(const mail::MailMessage& message) {
-    return {message.id, message.read,    message.date,    message.subject, message.sender,
-            message.to, message.account, message.headers, message.snippet, message.me};
-}
-
 // "ok" true exactly when the script printed ok; the error its failure's
 // sentence, the missing-message sentence, or none.
 std::pair<bool, std::optional<QString>> actionOutcome(const mail::RunResult& result) {
@@ -142,8 +137,7 @@ void ZivoMail::fetch(const channels::mail::FetchRequest& request, Answer answer)
                 const mail::FetchOutput parsed = mail::script::parse(*result.output, now);
                 channels::mail::FetchAnswer fetched{true, std::nullopt, {}, parsed.me};
                 fetched.messages.reserve(parsed.messages.size());
-                for (const auto& message : parsed.messages)
-                    fetched.messages.emplace_back(inboxMessage(message).toMap());
+                for (const auto& message : parsed.messages) fetched.messages.emplace_back(message.toMap());
                 qCInfo(zivoMailLog, "Zivo mail fetch: %ld new in %ld ms", static_cast<long>(fetched.messages.size()),
                        static_cast<long>(elapsed));
                 answer(fetched.toMap());

@@ -165,7 +165,7 @@ FetchOutput parse(const QString& output, const QDateTime& now) {
             }
             result.me = me;
         } else if (fields[0] == QLatin1String("N") && fields.size() >= 10 && !fields[1].isEmpty()) {
-            MailMessage message;
+            channels::mail::InboxMessage message;
             message.id = fields[1];
             message.read = fields[2] == QLatin1String("true");
             message.date = nowSeconds - ageSeconds(fields[3]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels/mail_payloads.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -8,24 +10,11 @@
 
 namespace zivo::host::mail {
 
-// One inbox message as the fetch script wrote it, ready for the channel.
-struct MailMessage {
-    QString id;
-    bool read = false;
-    double date = 0;  // seconds since 1970
-    QString subject;
-    QString sender;
-    QStringList to;
-    QString account;
-    QString headers;
-    QString snippet;
-    QString me;  // the first own address known when the record was read
-    bool operator==(const MailMessage&) const = default;
-};
-
+// The fetch script's output: the user's own addresses and the new messages,
+// each as the channel carries it.
 struct FetchOutput {
     QStringList me;
-    std::vector<MailMessage> messages;
+    std::vector<channels::mail::InboxMessage> messages;
 };
 
 // The scripts the mail bridge hands its interpreter and the reading of what

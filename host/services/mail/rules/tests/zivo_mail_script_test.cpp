@@ -148,7 +148,7 @@ TEST(MailScriptParse, MessageMapOfAnNRecord) {
                                    QStringLiteral("From: ann\n"), QStringLiteral("See you"), QStringLiteral("extra")});
     const FetchOutput parsed = parse(output, kNow);
     ASSERT_EQ(parsed.messages.size(), 1u);
-    const MailMessage expected{
+    const channels::mail::InboxMessage expected{
         QStringLiteral("<m1@x>"),      true,
         1'800'000'000 - 90.5,          QStringLiteral("Lunch?"),
         QStringLiteral("Ann <ann@x>"), {QStringLiteral("me@x.org"), QString(), QStringLiteral("bob@y")},
