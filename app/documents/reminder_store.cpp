@@ -37,10 +37,12 @@ QCoro::Task<void> ReminderStore::upsertAll(const QList<Reminder>& reminders) {
     // The current list goes through the same merge: a document may hold one id
     // twice, and a copy left behind would outlive the change made to the other.
     for (const Reminder& reminder : value()) put(reminder);
+    // Only a real change can be missing from the disk: the start's reconcile
+    // stores every reminder again, most of them as they were.
     QStringList changed;
     for (const Reminder& reminder : reminders) {
+        if (byId(reminder.id()) != reminder) changed.append(reminder.id());
         put(reminder);
-        changed.append(reminder.id());
     }
     publish(std::move(merged));
     return owner_.save(std::move(changed));

@@ -22,11 +22,12 @@ HOME_WINDOW = "Zivo"
 STARTS = ("You: ", "Zivo: ", "Zivo · ", "Notice: ")
 
 
-def nodes(node, role, depth=0):
+def nodes(node, role=None, depth=0):
+    """Every object under node of that role (of any role without one)."""
     if node is None or depth > 60:
         return
     try:
-        if node.getRole() == role:
+        if role is None or node.getRole() == role:
             yield node
         for i in range(node.childCount):
             yield from nodes(node.getChildAtIndex(i), role, depth + 1)

@@ -23,16 +23,13 @@ TEST_P(Sentence, NamesTheCauseAndTheWayOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, Sentence,
-    ::testing::Values(SentenceCase{ENOSPC, "/home/ann/.local/share/Zivo",
-                                   "Your disk is full, so this reminder isn’t saved yet."},
-                      SentenceCase{EDQUOT, "/home/ann/.local/share/Zivo",
-                                   "Your disk is full, so this reminder isn’t saved yet."},
-                      SentenceCase{EACCES, "/home/ann/.local/share/Zivo",
-                                   "Zivo can’t write to /home/ann/.local/share/Zivo."},
-                      SentenceCase{EROFS, "/media/ro/Zivo", "Zivo can’t write to /media/ro/Zivo."},
-                      SentenceCase{EIO, "/home/ann/.local/share/Zivo",
-                                   "This reminder isn’t saved yet: Input/output error."},
-                      SentenceCase{0, "", "This reminder isn’t saved yet."}));
+    ::testing::Values(
+        SentenceCase{ENOSPC, "/home/ann/.local/share/Zivo", "Your disk is full, so this reminder isn’t saved yet."},
+        SentenceCase{EDQUOT, "/home/ann/.local/share/Zivo", "Your disk is full, so this reminder isn’t saved yet."},
+        SentenceCase{EACCES, "/home/ann/.local/share/Zivo", "Zivo can’t write to /home/ann/.local/share/Zivo."},
+        SentenceCase{EROFS, "/media/ro/Zivo", "Zivo can’t write to /media/ro/Zivo."},
+        SentenceCase{EIO, "/home/ann/.local/share/Zivo", "This reminder isn’t saved yet: Input/output error."},
+        SentenceCase{0, "", "This reminder isn’t saved yet."}));
 
 }  // namespace
 }  // namespace zivo::documents

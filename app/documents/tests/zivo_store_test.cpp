@@ -178,7 +178,9 @@ TEST_F(StoreTest, AFailedWriteKeepsTheChangeAsAnUnsavedDraftUntilARetrySavesIt) 
     backend->failNextWrites = 2;
 
     try {
-        runTask(store->reminders().upsert(reminder("new", "2026-03-10T09:10")));
+        // Stored again as it was, as the start's reconcile does: no change to lose.
+        runTask(
+            store->reminders().upsertAll({reminder("old", "2026-03-11T09:00"), reminder("new", "2026-03-10T09:10")}));
         ADD_FAILURE() << "the failed write was reported as done";
     } catch (const StorageError& error) {
         EXPECT_EQ(error.failure().reminderSentence(),

@@ -33,8 +33,8 @@ private:
 
 InMemoryReminders::InMemoryReminders(std::shared_ptr<FixedClock> clock, LocalZone zone)
     : clock_(std::move(clock)),
-      store_(
-          std::make_unique<documents::ZivoStore>(std::make_unique<DocumentInMemory>(writes_, failWrites_), clock_, std::move(zone))),
+      store_(std::make_unique<documents::ZivoStore>(std::make_unique<DocumentInMemory>(writes_, failWrites_), clock_,
+                                                    std::move(zone))),
       plugin_([this] {
           const auto ms =
               std::chrono::duration_cast<std::chrono::milliseconds>(clock_->nowInstant().time_since_epoch());

@@ -199,6 +199,7 @@ void HomeScreen::build() {
     empty_->setParent(column_);
     unsaved_.header = buildSection(QStringLiteral("unsaved"), QStringLiteral("Not saved yet"), false);
     unsavedCause_ = homeLabel(QString(), 14, QFont::DemiBold, "unsaved-cause");
+    unsavedCause_->setContentsMargins(4, 0, 4, 0);  // in line with the section's heading
     unsavedCause_->setParent(column_);
     today_.header = buildSection(QStringLiteral("today"), QStringLiteral("Today"), false);
     upcoming_.header = buildSection(QStringLiteral("upcoming"), QStringLiteral("Upcoming"), false);
@@ -206,8 +207,8 @@ void HomeScreen::build() {
     for (QWidget* w : {header, empty_, unsaved_.header, today_.header, upcoming_.header, done_.header})
         w->setStyleSheet(sheet);
     unsavedCause_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(theme.scheme.error.name()));
-    for (QWidget* w : {empty_, unsaved_.header, static_cast<QWidget*>(unsavedCause_), today_.header, upcoming_.header,
-                       done_.header})
+    for (QWidget* w :
+         {empty_, unsaved_.header, static_cast<QWidget*>(unsavedCause_), today_.header, upcoming_.header, done_.header})
         w->hide();
     refreshHeader();
     rebuild();
