@@ -52,9 +52,13 @@ visible() { [ -n "$(xdotool search --onlyvisible --name '^Zivo$' 2>/dev/null | h
 started() { grep -q 'startup: permissions gated=' "$work/zivo.log"; }
 holds() { grep -qi "\"title\": \"$1\"" "$document"; }
 
+# A sanitized build's runtime must be the first library loaded: it goes
+# before the shim.
+preload="$(ldd "$zivo" | awk '/libasan/ { print $3 ":" }')$shim"
+
 start_zivo() {
   : >"$work/zivo.log"
-  LD_PRELOAD="$shim" "$zivo" >>"$work/zivo.log" 2>&1 &
+  LD_PRELOAD="$preload" "$zivo" >>"$work/zivo.log" 2>&1 &
   zivo_pid=$!
   pids+=($zivo_pid)
   wait_for 90 visible || failed "the home window never showed"
