@@ -5,8 +5,11 @@
 #include "app/reminders/plan/notification_payload.h"
 #include "app/reminders/plan/notification_plan.h"
 #include "app/reminders/plan/notification_slots.h"
+#include "app/reminders/services/foreground_watch.h"
 
 #include <QDebug>
+
+#include <algorithm>
 
 namespace zivo::reminders {
 namespace {
@@ -16,7 +19,6 @@ using namespace std::chrono_literals;
 // A repeating reminder whose occurrence lies at least this far in the past is
 // moved on to its next occurrence at reconcile.
 constexpr Microseconds kStaleOccurrence = 960s;
-constexpr Microseconds kForegroundHorizon = 24h;
 // Stored as the nudge count so that no further nudge is planned.
 constexpr int kAllNudgesDelivered = 3;
 
@@ -254,23 +256,23 @@ void ZivoScheduler::onSettingsChanged(const BuddySettings& settings) {
 
 void ZivoScheduler::armForegroundTimer() {
     if (!foregroundTimer_) return;
+    // While nothing was watched, what already lies in the past is not owed.
+    if (!timer_) checkedUntil_ = store_.clock().nowInstant();
     timer_.reset();
+    lookAtTheClock();
+}
 
-    const LocalDateTime current = now();
-    std::optional<Reminder> next;
-    for (const Reminder& reminder : store_.reminders().value()) {
-        if (reminder.isCompleted() || !(reminder.effectiveTime() > current)) continue;
-        if (!next || reminder.effectiveTime() < next->effectiveTime()) next = reminder;
+void ZivoScheduler::lookAtTheClock() {
+    const Instant current = store_.clock().nowInstant();
+    // A clock set back makes the time ahead of it due again.
+    checkedUntil_ = std::min(checkedUntil_, current);
+    const ForegroundWatch watch = watchForeground(store_.reminders().value(), checkedUntil_, current, store_.zone());
+    checkedUntil_ = current;
+    for (const QString& id : watch.due) {
+        if (!events_.isClosed()) events_.add(ReminderEvent{id, ReminderAction::fired, 0, false});
     }
-    if (!next) return;
-    const LocalZone& zone = store_.zone();
-    const Microseconds wait = zone.toInstant(next->effectiveTime()) - zone.toInstant(current);
-    if (wait > kForegroundHorizon) return;
-    timer_ = timers_.start(wait, [this, id = next->id()] {
-        if (events_.isClosed()) return;
-        events_.add(ReminderEvent{id, ReminderAction::fired, 0, false});
-        armForegroundTimer();
-    });
+    timer_.reset();
+    if (watch.lookAgain) timer_ = timers_.start(*watch.lookAgain, [this] { lookAtTheClock(); });
 }
 
 }  // namespace zivo::reminders
