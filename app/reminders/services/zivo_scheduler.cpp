@@ -124,7 +124,7 @@ QCoro::Task<std::optional<Reminder>> ZivoScheduler::dismiss(QString id) {
     const std::optional<Reminder> reminder = store_.reminders().byId(id);
     if (!reminder || reminder->isCompleted()) co_return reminder;
     const LocalDateTime current = now();
-    if (reminder->effectiveTime() > current) {
+    if (store_.zone().isAfter(reminder->effectiveTime(), current)) {
         // Not due yet: only the follow-ups go; the main notification stays.
         co_await cancelIds(notification_slots::followUpIds(id));
         co_return reminder;
@@ -163,7 +163,8 @@ QCoro::Task<void> ZivoScheduler::reconcileLocked() {
     QList<Reminder> scheduled;
     for (const Reminder& reminder : reminders) {
         Reminder next = reminder;
-        const bool stale = !(store_.zone().addDuration(reminder.effectiveTime(), kStaleOccurrence) > current);
+        const bool stale =
+            !store_.zone().isAfter(store_.zone().addDuration(reminder.effectiveTime(), kStaleOccurrence), current);
         if (!reminder.isCompleted() && reminder.repeat().kind() != RepeatKind::none && stale) {
             // A rule with no next occurrence keeps its due time.
             next = advance(reminder, current).value_or(reminder.copyWith({.nudgeCount = 0, .clearSnoozedUntil = true}));
@@ -176,7 +177,7 @@ QCoro::Task<void> ZivoScheduler::reconcileLocked() {
 
 std::optional<Reminder> ZivoScheduler::advance(const Reminder& reminder, LocalDateTime t) const {
     const LocalDateTime due = reminder.due();
-    const auto next = nextOccurrence(reminder.repeat(), due, due > t ? due : t, store_.zone());
+    const auto next = nextOccurrence(reminder.repeat(), due, store_.zone().isAfter(due, t) ? due : t, store_.zone());
     if (!next) return std::nullopt;
     return reminder.copyWith({.due = *next, .nudgeCount = 0, .clearSnoozedUntil = true});
 }

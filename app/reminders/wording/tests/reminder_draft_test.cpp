@@ -175,7 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SentenceCase{"Buy milk", "2026-01-09T14:02:30.000", DraftKind::time, "When? Pick a time below",
                                    "I'll remind you today at 3:05 PM."},
                       SentenceCase{"Buy milk", "2026-01-09T23:30:00.000", DraftKind::time, "When? Pick a time below",
-                                   "I'll remind you tomorrow at 12:30 AM."}));
+                                   "I'll remind you tomorrow at 12:30 AM."},
+                      SentenceCase{
+                          "Water the plants every other day at 8am", kNow, DraftKind::time,
+                          "I can't repeat \"every other day\", so just once | That's passed today, so tomorrow",
+                          "I'll remind you tomorrow at 8:00 AM."}));
 
 TEST(FromParsed, FallsBackOnTheWholeSentenceForAnEmptyTitle) {
     const LocalDateTime now = wall(kNow);
