@@ -131,6 +131,17 @@ LocalDateTime LocalZone::fromInstant(Instant instant) const {
     return LocalDateTime{wall};
 }
 
+LocalDateTime LocalZone::showingAfter(LocalDateTime wall, LocalDateTime now) const {
+    if (isAfter(wall, now) || wall.laterOffset()) return wall;
+    const Microseconds w = wall.wall().time_since_epoch();
+    const Instant nowInstant = toInstant(now);
+    for (const seconds offset : {offsetAt(Instant{w - days{1}}), offsetAt(Instant{w + days{1}})}) {
+        const Instant candidate{w - offset};
+        if (candidate > nowInstant && offsetAt(candidate) == offset) return fromInstant(candidate);
+    }
+    return wall;
+}
+
 LocalDateTime LocalZone::resolve(LocalDateTime wall) const {
     return fromInstant(toInstant(wall));
 }

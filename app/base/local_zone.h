@@ -51,6 +51,12 @@ public:
     // The wall time as the zone shows it: unchanged unless it lies in a gap.
     LocalDateTime resolve(LocalDateTime wall) const;
 
+    // The showing of `wall` still ahead of `now`: on the night the clocks go
+    // back, a wall time whose first showing has passed and whose second has
+    // not is its second showing (said at the first 01:30, "01:15" is the
+    // coming one); otherwise `wall` itself.
+    LocalDateTime showingAfter(LocalDateTime wall, LocalDateTime now) const;
+
     // Whether `a` comes after `b` in real time. Wall-clock order differs from
     // it inside a gap and across an overlap.
     bool isAfter(LocalDateTime a, LocalDateTime b) const { return toInstant(a) > toInstant(b); }

@@ -149,8 +149,8 @@ DueTime dueTimeOf(const Recognised& r, LocalDateTime now, ClockTime defaultTime,
     const LocalDateTime t = effective.on(*date);
 
     if (repeat.kind() == RepeatKind::none) {
-        if (zone.isAfter(t, now)) {
-            return {t, repeat};
+        if (const LocalDateTime ahead = zone.showingAfter(t, now); zone.isAfter(ahead, now)) {
+            return {ahead, repeat};
         }
         if (r.date || r.relative) {
             // A date the user named is kept even when it has passed.

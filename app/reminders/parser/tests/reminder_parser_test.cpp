@@ -347,6 +347,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ZonedCase{"Australia/Sydney", "2026-10-04T01:30", "remind me in 45 minutes to stretch",
                                 "2026-10-04T03:15:00.000"}));
 
+// Said in the first pass of the hour the clocks repeat, a time of that hour
+// already past is its coming second showing, not tomorrow's.
+INSTANTIATE_TEST_SUITE_P(RepeatedHour, ZonedSentences,
+                         ::testing::Values(ZonedCase{"Europe/London", "2026-10-25T01:30", "stretch at 1:15am",
+                                                     "2026-10-25T01:15:00.000+00:00"},
+                                           ZonedCase{"America/New_York", "2026-11-01T01:50", "stretch at 1:10am",
+                                                     "2026-11-01T01:10:00.000-05:00"},
+                                           // In the second pass it has passed both times.
+                                           ZonedCase{"Europe/London", "2026-10-25T01:30+00:00", "stretch at 1:15am",
+                                                     "2026-10-26T01:15:00.000", kOnce, "rolledToTomorrow"}));
+
 // A daily time the clocks skip is kept: the first due is the skipped 02:30
 // (which fires at 03:30), and every day after is 02:30 again.
 INSTANTIATE_TEST_SUITE_P(
