@@ -24,8 +24,8 @@ ClockTime ClockTime::fromDateTime(LocalDateTime dateTime) {
     return ClockTime{dateTime.hour(), dateTime.minute()};
 }
 
-LocalDateTime ClockTime::on(LocalDateTime date, const LocalZone& zone) const {
-    return zone.dateTime(date.year(), date.month(), date.day(), hour_, minute_);
+LocalDateTime ClockTime::on(LocalDateTime date) const {
+    return LocalDateTime::fromFields(date.year(), date.month(), date.day(), hour_, minute_);
 }
 
 int ClockTime::compareTo(ClockTime other) const {

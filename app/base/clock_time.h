@@ -2,7 +2,6 @@
 
 #include "app/base/json_value.h"
 #include "app/base/local_date_time.h"
-#include "app/base/local_zone.h"
 
 #include <QString>
 
@@ -27,8 +26,9 @@ public:
 
     static ClockTime fromDateTime(LocalDateTime dateTime);
 
-    // This time of day (seconds 0) on the date of `date`.
-    LocalDateTime on(LocalDateTime date, const LocalZone& zone = LocalZone::system()) const;
+    // This time of day (seconds 0) on the date of `date`, as written: a time
+    // the clocks skip that day is moved only when it becomes an instant.
+    LocalDateTime on(LocalDateTime date) const;
 
     // Sign of the difference in minutes of the day.
     int compareTo(ClockTime other) const;

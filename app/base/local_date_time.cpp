@@ -70,7 +70,9 @@ int LocalDateTime::weekday() const {
 }
 
 LocalDateTime LocalDateTime::withoutFraction() const {
-    return LocalDateTime{floor<seconds>(wall_)};
+    LocalDateTime result = *this;
+    result.wall_ = floor<seconds>(wall_);
+    return result;
 }
 
 QString LocalDateTime::toString() const {
@@ -83,6 +85,12 @@ QString LocalDateTime::toString() const {
                    pad(hour(), 2) + QLatin1Char(':') + pad(minute(), 2) + QLatin1Char(':') + pad(second(), 2) +
                    QLatin1Char('.') + pad(us / 1000, 3);
     if (us % 1000 != 0) text += pad(us % 1000, 3);
+    if (const std::optional<seconds> offset = laterOffset()) {
+        const qint64 minutesEast = offset->count() / 60;
+        const qint64 size = minutesEast < 0 ? -minutesEast : minutesEast;
+        text += (minutesEast < 0 ? QLatin1Char('-') : QLatin1Char('+')) + pad(size / 60, 2) + QLatin1Char(':') +
+                pad(size % 60, 2);
+    }
     return text;
 }
 
@@ -118,7 +126,9 @@ std::optional<LocalDateTime> LocalDateTime::parse(QStringView text, const LocalZ
     if (!ymd.ok()) return std::nullopt;
 
     const LocalDateTime wall = fromFields(y, mo, d, h, mi, s, us);
-    if (match.capturedView(8).isEmpty()) return zone.resolve(wall);
+    // A plain wall time is kept as written, even one the clocks skip: a daily
+    // 02:30 stays 02:30 after the night it could not be shown.
+    if (match.capturedView(8).isEmpty()) return wall;
 
     qint64 offsetSeconds = 0;
     if (!match.capturedView(9).isEmpty()) {
@@ -133,7 +143,8 @@ std::optional<LocalDateTime> LocalDateTime::parse(QStringView text, const LocalZ
 }
 
 size_t qHash(LocalDateTime value, size_t seed) noexcept {
-    return ::qHash(qint64(value.wall().time_since_epoch().count()), seed);
+    return ::qHashMulti(seed, qint64(value.wall().time_since_epoch().count()),
+                        qint64(value.laterOffset().value_or(seconds{0}).count()));
 }
 
 }  // namespace zivo

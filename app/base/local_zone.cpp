@@ -102,6 +102,7 @@ seconds LocalZone::offsetAt(Instant instant) const {
 
 Instant LocalZone::toInstant(LocalDateTime wall) const {
     const Microseconds w = wall.wall().time_since_epoch();
+    if (const std::optional<seconds> later = wall.laterOffset()) return Instant{w - *later};
     // The offsets a day either side bracket any single change of offset.
     const seconds before = offsetAt(Instant{w - days{1}});
     const seconds after = offsetAt(Instant{w + days{1}});
@@ -118,7 +119,27 @@ Instant LocalZone::toInstant(LocalDateTime wall) const {
 }
 
 LocalDateTime LocalZone::fromInstant(Instant instant) const {
-    return LocalDateTime{LocalDateTime::Wall{instant.time_since_epoch() + offsetAt(instant)}};
+    const seconds offset = offsetAt(instant);
+    const LocalDateTime::Wall wall{instant.time_since_epoch() + offset};
+    if (fixedOffset_) return LocalDateTime{wall};
+    // The wall time is shown twice when an earlier instant, at the offset of
+    // before a change, shows it too; this one is then the later showing.
+    for (const seconds other : {offsetAt(instant - days{1}), offsetAt(instant + days{1})}) {
+        const Instant earlier{wall.time_since_epoch() - other};
+        if (other != offset && earlier < instant && offsetAt(earlier) == other) return LocalDateTime{wall, offset};
+    }
+    return LocalDateTime{wall};
+}
+
+LocalDateTime LocalZone::showingAfter(LocalDateTime wall, LocalDateTime now) const {
+    if (isAfter(wall, now) || wall.laterOffset()) return wall;
+    const Microseconds w = wall.wall().time_since_epoch();
+    const Instant nowInstant = toInstant(now);
+    for (const seconds offset : {offsetAt(Instant{w - days{1}}), offsetAt(Instant{w + days{1}})}) {
+        const Instant candidate{w - offset};
+        if (candidate > nowInstant && offsetAt(candidate) == offset) return fromInstant(candidate);
+    }
+    return wall;
 }
 
 LocalDateTime LocalZone::resolve(LocalDateTime wall) const {

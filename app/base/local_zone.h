@@ -16,11 +16,13 @@ namespace zivo {
 // honours TZ) is the default everywhere; tests and callers that need another
 // zone pass one in.
 //
-// Daylight-saving policy, for every wall time built here:
+// Daylight-saving policy, when a wall time becomes an instant:
 //  - a wall time in a spring-forward gap does not exist; it is moved forward by
 //    the length of the gap (01:30 on a day that jumps from 01:00 to 02:00
-//    becomes 02:30);
-//  - a wall time in an autumn overlap exists twice; the earlier instant is used.
+//    becomes 02:30) for that instant only, the wall time itself is kept;
+//  - a wall time in an autumn overlap exists twice; the earlier instant is
+//    used, unless the wall time carries the offset of the later showing, as
+//    every wall time made from the later instant (fromInstant) does.
 // The conversion is done here from the zone's offsets, not left to QDateTime,
 // so that the policy holds whatever the Qt version does with such times.
 //
@@ -48,6 +50,16 @@ public:
 
     // The wall time as the zone shows it: unchanged unless it lies in a gap.
     LocalDateTime resolve(LocalDateTime wall) const;
+
+    // The showing of `wall` still ahead of `now`: on the night the clocks go
+    // back, a wall time whose first showing has passed and whose second has
+    // not is its second showing (said at the first 01:30, "01:15" is the
+    // coming one); otherwise `wall` itself.
+    LocalDateTime showingAfter(LocalDateTime wall, LocalDateTime now) const;
+
+    // Whether `a` comes after `b` in real time. Wall-clock order differs from
+    // it inside a gap and across an overlap.
+    bool isAfter(LocalDateTime a, LocalDateTime b) const { return toInstant(a) > toInstant(b); }
 
     // A wall time built from calendar fields (overflow rolls over), resolved.
     LocalDateTime dateTime(qint64 year, qint64 month, qint64 day, qint64 hour = 0, qint64 minute = 0, qint64 second = 0,

@@ -18,8 +18,10 @@ namespace zivo::delivery {
 inline constexpr Microseconds kPreRollLead = std::chrono::seconds(7);
 // A reminder closer than this gets no pre-roll.
 inline constexpr Microseconds kPreRollShortestNotice = std::chrono::seconds(3);
-// Timers reach no further ahead than this.
-inline constexpr Microseconds kPreRollHorizon = std::chrono::hours(24);
+// Timers reach no further ahead than this: a timer's wait stands still while
+// the computer sleeps and ignores a clock set forward, so the pick is looked
+// at again this often against the wall clock.
+inline constexpr Microseconds kPreRollHorizon = std::chrono::seconds(30);
 
 // A reminder's pre-roll identity: a snoozed or re-timed reminder gets a new
 // key and so a new pre-roll. "<id>@<effective time in ms since the epoch>".

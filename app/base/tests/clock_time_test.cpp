@@ -42,10 +42,12 @@ TEST(ClockTime, ComparesByMinuteOfDay) {
 }
 
 TEST(ClockTime, OnADateAndFromADateTime) {
-    EXPECT_EQ(ClockTime(7, 0).on(wall("2026-06-17T23:45:12.5"), LocalZone::utc()), wall("2026-06-17T07:00"));
+    EXPECT_EQ(ClockTime(7, 0).on(wall("2026-06-17T23:45:12.5")), wall("2026-06-17T07:00"));
     EXPECT_EQ(ClockTime::fromDateTime(wall("2026-06-17T23:45:12.5")), ClockTime(23, 45));
-    // On the spring-forward day 01:30 does not exist.
-    EXPECT_EQ(ClockTime(1, 30).on(wall("2026-03-29T12:00"), london()), wall("2026-03-29T02:30"));
+    // On the spring-forward day 01:30 does not exist: the time is kept as
+    // said, and the zone reads it as 02:30 BST.
+    EXPECT_EQ(ClockTime(1, 30).on(wall("2026-03-29T12:00")), wall("2026-03-29T01:30"));
+    EXPECT_EQ(london().toInstant(ClockTime(1, 30).on(wall("2026-03-29T12:00"))), utcInstant("2026-03-29T01:30"));
 }
 
 }  // namespace

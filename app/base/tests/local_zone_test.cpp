@@ -140,7 +140,13 @@ TEST(LocalZone, GapAndOverlapRulesHoldInEveryYear) {
     EXPECT_EQ(zone.resolve(wall("2038-03-28T01:15")), wall("2038-03-28T02:15"));
     EXPECT_EQ(zone.resolve(wall("2100-03-28T01:15")), wall("2100-03-28T02:15"));
     EXPECT_EQ(zone.fromInstant(utcInstant("2038-10-31T00:30")), wall("2038-10-31T01:30"));
-    EXPECT_EQ(zone.fromInstant(utcInstant("2038-10-31T01:30")), wall("2038-10-31T01:30"));
+    // The second showing of a repeated wall time carries its offset, and reads
+    // back as the same instant.
+    const LocalDateTime second = zone.fromInstant(utcInstant("2038-10-31T01:30"));
+    EXPECT_EQ(second.toString(), QStringLiteral("2038-10-31T01:30:00.000+00:00"));
+    EXPECT_EQ(zone.toInstant(second), utcInstant("2038-10-31T01:30"));
+    EXPECT_EQ(LocalDateTime::parse(second.toString(), zone), second);
+    EXPECT_TRUE(zone.isAfter(second, wall("2038-10-31T01:59")));
     EXPECT_EQ(zone.fromInstant(utcInstant("2099-12-31T23:59:59.999999")), wall("2099-12-31T23:59:59.999999"));
     EXPECT_EQ(zone.fromInstant(utcInstant("2100-01-01T00:00")), wall("2100-01-01T00:00"));
 }

@@ -47,18 +47,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LeadCase{"AlreadyDue", -1min, std::monostate{}}, LeadCase{"TwoSeconds", 2s, std::monostate{}},
                       LeadCase{"ThreeSecondsIsEnough", 3s, PreRollPick{QStringLiteral("r"), {}, 0s}},
                       LeadCase{"FiveSecondsAtOnce", 5s, PreRollPick{QStringLiteral("r"), {}, 0s}},
-                      LeadCase{"TenMinutes", 10min, PreRollPick{QStringLiteral("r"), {}, 10min - 7s}},
-                      LeadCase{"WithinTheHorizon", 24h + 7s, PreRollPick{QStringLiteral("r"), {}, 24h}},
-                      LeadCase{"BeyondTheHorizon", 25h, PreRollLookAgain{24h}}),
+                      LeadCase{"TwentySeconds", 20s, PreRollPick{QStringLiteral("r"), {}, 13s}},
+                      LeadCase{"WithinTheHorizon", 37s, PreRollPick{QStringLiteral("r"), {}, 30s}},
+                      LeadCase{"BeyondTheHorizon", 38s, PreRollLookAgain{30s}},
+                      LeadCase{"ADayAhead", 24h, PreRollLookAgain{30s}}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(PreRollPlanTest, TakesTheEarliestOpenReminderNotYetPreRolled) {
     const Reminder done =
-        reminder(QStringLiteral("done"), in(1min)).copyWith({.completedAt = std::optional<LocalDateTime>(nowWall)});
-    const Reminder rolled = reminder(QStringLiteral("rolled"), in(2min));
-    const Reminder later = reminder(QStringLiteral("later"), in(10min));
-    const Reminder first = reminder(QStringLiteral("first"), in(5min));
-    const Reminder tie = reminder(QStringLiteral("tie"), in(5min));
+        reminder(QStringLiteral("done"), in(10s)).copyWith({.completedAt = std::optional<LocalDateTime>(nowWall)});
+    const Reminder rolled = reminder(QStringLiteral("rolled"), in(12s));
+    const Reminder later = reminder(QStringLiteral("later"), in(30s));
+    const Reminder first = reminder(QStringLiteral("first"), in(20s));
+    const Reminder tie = reminder(QStringLiteral("tie"), in(20s));
 
     const PreRollPlan plan = planPreRoll({done, rolled, later, first, tie}, now(), zone, {preRollKey(rolled, zone)});
 
@@ -67,16 +68,16 @@ TEST(PreRollPlanTest, TakesTheEarliestOpenReminderNotYetPreRolled) {
 }
 
 TEST(PreRollPlanTest, ASnoozedReminderIsKeyedByItsNewTimeAndRollsAgain) {
-    const Reminder r = reminder(QStringLiteral("r"), in(10min));
-    const Reminder snoozed = r.copyWith({.snoozedUntil = in(15min)});
+    const Reminder r = reminder(QStringLiteral("r"), in(10s));
+    const Reminder snoozed = r.copyWith({.snoozedUntil = in(15s)});
 
     EXPECT_EQ(
         preRollKey(r, zone),
         QStringLiteral("r@") +
-            QString::number(std::chrono::floor<std::chrono::milliseconds>(now() + 10min).time_since_epoch().count()));
+            QString::number(std::chrono::floor<std::chrono::milliseconds>(now() + 10s).time_since_epoch().count()));
     const PreRollPlan plan = planPreRoll({snoozed}, now(), zone, {preRollKey(r, zone)});
     ASSERT_TRUE(std::holds_alternative<PreRollPick>(plan));
-    EXPECT_EQ(std::get<PreRollPick>(plan).delay, 15min - 7s);
+    EXPECT_EQ(std::get<PreRollPick>(plan).delay, 15s - 7s);
 }
 
 }  // namespace

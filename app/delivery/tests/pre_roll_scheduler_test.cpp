@@ -100,9 +100,9 @@ TEST_F(PreRollSchedulerTest, AReminderAddedLaterRearmsForTheEarlierTime) {
 TEST_F(PreRollSchedulerTest, ADayAndMoreAheadIsLookedAtAgainFromNearer) {
     add("tomorrow", 25h);
     startPreRoll();
-    advance(24h);
+    advance(25h - 8s);
     EXPECT_TRUE(preRolls.empty());
-    advance(1h - 7s);
+    advance(1s);
     EXPECT_EQ(preRolls, std::vector<QString>{QStringLiteral("tomorrow")});
 }
 

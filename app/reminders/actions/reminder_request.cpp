@@ -56,6 +56,11 @@ std::variant<Refusal, NewReminder> reminderToAdd(const Json& action, LocalDateTi
         wanted.due = fallbackDue.value_or(nextDefaultTime(now));
     }
     if (wanted.repeat.kind() == RepeatKind::none) wanted.repeat = repeatFor(valueOf(action, "repeat"), wanted.due);
+    // "every other day" must not become a single reminder without a word.
+    if (parsed && parsed->assumptions().contains(ParseAssumption::unsupportedRepeat) &&
+        wanted.repeat.kind() == RepeatKind::none) {
+        return Refusal{QStringLiteral("I can only repeat every day, weekday, week, month or year.")};
+    }
 
     if (wanted.title.isEmpty()) return Refusal{QStringLiteral("What should the reminder say?")};
     wanted.title = firstCharacters(wanted.title, kReminderTitleLimit);

@@ -22,17 +22,17 @@ bool QuietHours::contains(LocalDateTime t) const {
     return s <= m && m < e;
 }
 
-LocalDateTime QuietHours::endOfPeriod(LocalDateTime t, const LocalZone& zone) const {
+LocalDateTime QuietHours::endOfPeriod(LocalDateTime t) const {
     const int s = start_.minutesOfDay();
     const int e = end_.minutesOfDay();
     const int m = ClockTime::fromDateTime(t).minutesOfDay();
-    const LocalDateTime day = (s >= e && m >= e) ? addDays(t, 1, zone) : t;
-    return end_.on(day, zone);
+    const LocalDateTime day = (s >= e && m >= e) ? addDays(t, 1) : t;
+    return end_.on(day);
 }
 
-LocalDateTime QuietHours::adjust(LocalDateTime t, bool ignoreQuietHours, const LocalZone& zone) const {
+LocalDateTime QuietHours::adjust(LocalDateTime t, bool ignoreQuietHours) const {
     if (ignoreQuietHours || !contains(t)) return t;
-    return endOfPeriod(t, zone);
+    return endOfPeriod(t);
 }
 
 }  // namespace zivo::reminders

@@ -2,7 +2,6 @@
 
 #include "app/base/clock_time.h"
 #include "app/base/local_date_time.h"
-#include "app/base/local_zone.h"
 
 namespace zivo {
 class BuddySettings;
@@ -29,10 +28,10 @@ public:
     // The end of the quiet period that contains t (hour and minute of `end`,
     // seconds 0), on the next day when the period wraps midnight and t is in
     // its evening part.
-    LocalDateTime endOfPeriod(LocalDateTime t, const LocalZone& zone = LocalZone::system()) const;
+    LocalDateTime endOfPeriod(LocalDateTime t) const;
     // t itself for alarms (ignoreQuietHours) or outside the period, else the
     // end of the period it falls in.
-    LocalDateTime adjust(LocalDateTime t, bool ignoreQuietHours, const LocalZone& zone = LocalZone::system()) const;
+    LocalDateTime adjust(LocalDateTime t, bool ignoreQuietHours) const;
 
     friend bool operator==(const QuietHours&, const QuietHours&) = default;
 

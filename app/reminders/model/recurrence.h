@@ -9,8 +9,10 @@
 namespace zivo::reminders {
 
 // Calendar arithmetic for reminders. Nothing here reads a clock: the caller
-// passes the current time. Wall times built from calendar fields go through
-// `zone`, so they follow its daylight-saving policy (see LocalZone).
+// passes the current time. Wall times are built from calendar fields and keep
+// them, even a time the clocks skip that day: `zone` moves such a time only
+// when it becomes an instant (see LocalZone), so a daily 02:30 is 02:30 again
+// the day after. "After" is always meant in real time, through `zone`.
 
 // The first occurrence of `rule` strictly after `after`, for a reminder due at
 // `due`; nothing for "once", an empty set of days, or no allowed day within 15.
@@ -27,8 +29,7 @@ int daysInMonth(qint64 year, qint64 month);
 // The hour and minute of `timeOf` (seconds 0) on the given day, with the
 // month normalised and the day clamped into it (day 31 of February is its
 // last day).
-LocalDateTime clampedDate(qint64 year, qint64 month, qint64 day, LocalDateTime timeOf,
-                          const LocalZone& zone = LocalZone::system());
+LocalDateTime clampedDate(qint64 year, qint64 month, qint64 day, LocalDateTime timeOf);
 
 // Whole calendar days from a's date to b's date; never fractional across a
 // change of daylight-saving time.
@@ -36,6 +37,6 @@ qint64 calendarDaysBetween(LocalDateTime a, LocalDateTime b);
 
 // The same wall-clock time `days` calendar days later; the fraction of a
 // second is dropped.
-LocalDateTime addDays(LocalDateTime t, qint64 days, const LocalZone& zone = LocalZone::system());
+LocalDateTime addDays(LocalDateTime t, qint64 days);
 
 }  // namespace zivo::reminders

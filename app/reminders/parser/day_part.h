@@ -12,6 +12,10 @@ namespace zivo::reminders {
 // clock time is given and turns "at 7" into the evening.
 enum class DayPart { morning, afternoon, evening, night, tonight };
 
+// The last hour that "tonight" with a bare hour places after midnight: "at 5
+// tonight" is 05:00, "at 6 tonight" 18:00.
+inline constexpr int kLastSmallHourTonight = 5;
+
 // morning 09:00, afternoon 15:00, evening 19:00, night and tonight 20:00.
 ClockTime defaultClockOf(DayPart part);
 

@@ -5,8 +5,9 @@
 namespace zivo::reminders {
 namespace {
 
-constexpr auto kAssumptionNames = enumNames<ParseAssumption>(
-    {"assumedPm", "defaultTime", "dateInPast", "rolledToTomorrow", "rolledToNextYear", "noDateOrTime"});
+constexpr auto kAssumptionNames =
+    enumNames<ParseAssumption>({"assumedPm", "defaultTime", "dateInPast", "rolledToTomorrow", "rolledToNextYear",
+                                "noDateOrTime", "unsupportedRepeat"});
 
 }  // namespace
 

@@ -90,6 +90,13 @@ LocalDateTime midnightOf(LocalDateTime t) {
     return LocalDateTime::fromFields(t.year(), t.month(), t.day());
 }
 
+// The day "tonight" names: today, unless a small hour after midnight is meant
+// that has passed today, which said in the evening is tomorrow's date.
+SpokenDate tonightDate(const std::optional<ClockReading>& time, LocalDateTime now, const LocalZone& zone) {
+    const bool smallHour = time && time->clock.hour() <= kLastSmallHourTonight;
+    return SpokenDate::ofOffset(smallHour && !zone.isAfter(time->clock.on(midnightOf(now)), now) ? 1 : 0);
+}
+
 DueTime dueTimeOf(const Recognised& r, LocalDateTime now, ClockTime defaultTime, const LocalZone& zone,
                   Assumptions& assumptions) {
     Repeat repeat = r.repeat.repeat;
@@ -105,10 +112,24 @@ DueTime dueTimeOf(const Recognised& r, LocalDateTime now, ClockTime defaultTime,
     }
     const ClockTime effective = clock.value_or(defaultTime);
     const LocalDateTime today = midnightOf(now);
+    // A month and day said with "every year" is placed as the yearly rule
+    // places every later occurrence: a 29 February falls on the 28th in a
+    // common year rather than waiting for a leap year.
+    const bool yearlyMonthDay =
+        repeat.kind() == RepeatKind::yearly && !r.relative && r.date && r.date->kind == DateKind::monthDay;
 
     std::optional<LocalDateTime> date;
     if (r.relative) {
         date = LocalDateTime::fromFields(today.year(), today.month(), today.day() + r.relative->days);
+    } else if (yearlyMonthDay) {
+        const int month = r.date->month.value_or(1);
+        const int day = r.date->day.value_or(1);
+        const LocalDateTime thisYear =
+            effective.on(LocalDateTime::fromFields(now.year(), month, std::min(day, daysInMonth(now.year(), month))));
+        const LocalDateTime from =
+            zone.isAfter(thisYear, now) ? thisYear : zone.addDuration(now, std::chrono::seconds{1});
+        date = midnightOf(occurrenceOnOrAfter(Repeat::yearly(day), thisYear, from, zone).value_or(thisYear));
+        if (date->year() != now.year()) assumptions.add(ParseAssumption::rolledToNextYear);
     } else if (r.date) {
         date = r.date->resolve(
             now, effective, repeat.kind() == RepeatKind::monthly,
@@ -125,31 +146,28 @@ DueTime dueTimeOf(const Recognised& r, LocalDateTime now, ClockTime defaultTime,
     if (!clock) {
         assumptions.add(ParseAssumption::defaultTime);
     }
-    const LocalDateTime t = effective.on(*date, zone);
+    const LocalDateTime t = effective.on(*date);
 
     if (repeat.kind() == RepeatKind::none) {
-        if (t > now) {
-            return {t, repeat};
+        if (const LocalDateTime ahead = zone.showingAfter(t, now); zone.isAfter(ahead, now)) {
+            return {ahead, repeat};
         }
         if (r.date || r.relative) {
             // A date the user named is kept even when it has passed.
             assumptions.add(ParseAssumption::dateInPast);
             return {t, repeat};
         }
-        // Rolled from the date rather than from t: on the day the clocks go
-        // forward, t may have been moved out of the skipped hour, and
-        // tomorrow has that hour again.
         assumptions.add(ParseAssumption::rolledToTomorrow);
-        return {effective.on(LocalDateTime::fromFields(date->year(), date->month(), date->day() + 1), zone), repeat};
+        return {addDays(t, 1), repeat};
     }
 
     if (repeat.kind() == RepeatKind::monthly) {
         const std::optional<int> named = r.date ? r.date->dayOfMonth() : std::nullopt;
         repeat = Repeat::monthly(named.value_or(t.day()));
     } else if (repeat.kind() == RepeatKind::yearly) {
-        repeat = Repeat::yearly(t.day());
+        repeat = Repeat::yearly(yearlyMonthDay ? r.date->day.value_or(t.day()) : t.day());
     }
-    const LocalDateTime from = t > now ? t : LocalDateTime(now.wall() + std::chrono::seconds{1});
+    const LocalDateTime from = zone.isAfter(t, now) ? t : zone.addDuration(now, std::chrono::seconds{1});
     return {occurrenceOnOrAfter(repeat, t, from, zone).value_or(t), repeat};
 }
 
@@ -168,7 +186,11 @@ double confidenceOf(const Recognised& r, const DueTime& due, bool hasDate, bool 
     if (assumptions.has(ParseAssumption::assumedPm)) {
         value -= 0.05;
     }
+    // Both leave a proposal the user must check before it is saved.
     if (assumptions.has(ParseAssumption::dateInPast)) {
+        value -= 0.3;
+    }
+    if (assumptions.has(ParseAssumption::unsupportedRepeat)) {
         value -= 0.3;
     }
     if (titleEmpty) {
@@ -201,12 +223,15 @@ ParsedReminder ReminderParser::parse(const QString& text, LocalDateTime now, con
     r.time = parseTime(buffer, r.dayPart);
     r.date = parseDate(buffer);
     if (!r.date && r.dayPart == DayPart::tonight) {
-        r.date = SpokenDate::ofOffset(0);
+        r.date = tonightDate(r.time, now, zone);
     }
 
     Assumptions assumptions;
     if (r.time && r.time->assumedPm) {
         assumptions.add(ParseAssumption::assumedPm);
+    }
+    if (r.repeat.unsupported) {
+        assumptions.add(ParseAssumption::unsupportedRepeat);
     }
     const DueTime due = dueTimeOf(r, now, defaultTime_, zone, assumptions);
     if (!due.when) {

@@ -90,7 +90,16 @@ RepeatResult parseRepeat(ParseBuffer& buffer) {
     static const ParserPattern monthlyRule(R"(\b(?:(?:of\s+)?(?:every|each)\s+month|monthly|once\s+a\s+month)\b)");
     static const ParserPattern yearlyRule(R"(\b(?:(?:every|each)\s+year|yearly|annually|once\s+a\s+year)\b)");
 
+    static const ParserPattern unsupportedRule(
+        R"(\b(?:every|each)\s+(?:other|\d+|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)\s+(?:minutes?|mins?|hours?|hrs?|days?|weeks?|months?|years?)\b)");
+
     const TextCues& cues = buffer.cues();
+    if (cues.mayHoldAny({u"every", u"each"})) {
+        if (const auto m = buffer.first(unsupportedRule)) {
+            buffer.take(*m, ParsedPartKind::repeat);
+            return {Repeat::none(), std::nullopt, std::nullopt, true};
+        }
+    }
     const bool week = cues.mayHold(u"week");
     if (week && cues.mayHold(u"day")) {
         if (const auto m = buffer.first(weekdaysRule)) {

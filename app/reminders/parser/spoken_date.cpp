@@ -13,7 +13,7 @@ std::optional<int> SpokenDate::dayOfMonth() const {
 LocalDateTime SpokenDate::resolve(LocalDateTime now, ClockTime clock, bool monthly,
                                   const std::function<void()>& onRolledYear, const LocalZone& zone) const {
     const LocalDateTime today = LocalDateTime::fromFields(now.year(), now.month(), now.day());
-    const auto isAhead = [&](LocalDateTime date) { return clock.on(date, zone) > now; };
+    const auto isAhead = [&](LocalDateTime date) { return zone.isAfter(clock.on(date), now); };
 
     switch (kind) {
         case DateKind::offset:
@@ -66,7 +66,7 @@ LocalDateTime SpokenDate::resolve(LocalDateTime now, ClockTime clock, bool month
             return LocalDateTime::fromFields(today.year(), today.month(), today.day() + ahead + 7);
         }
         case DateKind::nextMonth:
-            return clampedDate(now.year(), now.month() + 1, now.day(), today, zone);
+            return clampedDate(now.year(), now.month() + 1, now.day(), today);
     }
     return today;
 }

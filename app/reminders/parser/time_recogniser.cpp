@@ -48,6 +48,10 @@ std::optional<ClockReading> makeTime(int hour, int minute, QStringView suffix, s
     if (hour > 23) {
         return std::nullopt;
     }
+    // "1:30 tonight" is the small hours after midnight, not the afternoon.
+    if (dayPart == DayPart::tonight && hour >= 1 && hour <= kLastSmallHourTonight) {
+        return ClockReading{ClockTime(hour, minute), false};
+    }
     if (dayPart && *dayPart != DayPart::morning && hour <= 11) {
         return ClockReading{ClockTime(hour + 12, minute), false};
     }

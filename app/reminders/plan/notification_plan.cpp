@@ -27,7 +27,7 @@ QList<RepeatingMain> repeatingMains(const Reminder& reminder, LocalDateTime refe
     const bool alarm = reminder.isAlarm();
     const auto adjusted = [&](std::optional<LocalDateTime> t) -> std::optional<LocalDateTime> {
         if (!t) return std::nullopt;
-        return quietHours.adjust(*t, alarm, zone);
+        return quietHours.adjust(*t, alarm);
     };
 
     QList<RepeatingMain> mains;
@@ -66,6 +66,12 @@ QList<RepeatingMain> repeatingMains(const Reminder& reminder, LocalDateTime refe
             }
             break;
     }
+    // An occurrence the clocks skip comes later that day only; repeated by
+    // the system it would keep that later time on every following day, so it
+    // is planned once and the next one when the reminder is next planned.
+    for (RepeatingMain& main : mains) {
+        if (zone.resolve(main.at) != main.at) main.match = RepeatMatch::none;
+    }
     return mains;
 }
 
@@ -78,7 +84,7 @@ QList<PlannedNotification> planNotifications(const Reminder& reminder, BuddyLine
     const bool alarm = reminder.isAlarm();
     const bool repeating = reminder.repeat().kind() != RepeatKind::none;
     const std::optional<LocalDateTime> snoozedUntil =
-        reminder.snoozedUntil() && *reminder.snoozedUntil() > now ? reminder.snoozedUntil() : std::nullopt;
+        reminder.snoozedUntil() && zone.isAfter(*reminder.snoozedUntil(), now) ? reminder.snoozedUntil() : std::nullopt;
     const int base = notification_slots::baseFor(reminder.id());
 
     const auto planned = [&](NotificationKind kind, int slot, LocalDateTime time, RepeatMatch match, int level,
@@ -95,19 +101,19 @@ QList<PlannedNotification> planNotifications(const Reminder& reminder, BuddyLine
 
     std::optional<LocalDateTime> firstMain;
     if (!repeating) {
-        const LocalDateTime at = quiet.adjust(reminder.due(), alarm, zone);
-        if (!snoozedUntil && at > now)
+        const LocalDateTime at = quiet.adjust(reminder.due(), alarm);
+        if (!snoozedUntil && zone.isAfter(at, now))
             plan.append(planned(NotificationKind::main, 0, at, RepeatMatch::none, 0, spoken()));
     } else {
         for (const RepeatingMain& main : repeatingMains(reminder, snoozedUntil.value_or(now), quiet, zone)) {
             plan.append(planned(NotificationKind::main, main.slot, main.at, main.match, 0, spoken()));
-            if (!firstMain || main.at < *firstMain) firstMain = main.at;
+            if (!firstMain || zone.isAfter(*firstMain, main.at)) firstMain = main.at;
         }
     }
 
-    const LocalDateTime nudgeBase = snoozedUntil ? *snoozedUntil : quiet.adjust(reminder.due(), alarm, zone);
+    const LocalDateTime nudgeBase = snoozedUntil ? *snoozedUntil : quiet.adjust(reminder.due(), alarm);
     QList<NudgeTime> nudges = nudgeTimes(nudgeBase, alarm, now, quiet, zone);
-    if (!(nudgeBase > now)) {
+    if (!zone.isAfter(nudgeBase, now)) {
         // Past due: the nudges already delivered are not planned again.
         nudges.removeIf([&](const NudgeTime& n) { return n.level <= reminder.nudgeCount(); });
     }
@@ -118,8 +124,11 @@ QList<PlannedNotification> planNotifications(const Reminder& reminder, BuddyLine
                             n.level, lines.nudge(n.level, reminder.title())));
     }
 
-    std::stable_sort(plan.begin(), plan.end(),
-                     [](const PlannedNotification& a, const PlannedNotification& b) { return a.time < b.time; });
+    // In real time: across the autumn change a later notification may show an
+    // earlier wall time.
+    std::stable_sort(plan.begin(), plan.end(), [&](const PlannedNotification& a, const PlannedNotification& b) {
+        return zone.isAfter(b.time, a.time);
+    });
     return plan;
 }
 

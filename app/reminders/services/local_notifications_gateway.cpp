@@ -1,5 +1,6 @@
 #include "app/reminders/services/local_notifications_gateway.h"
 
+#include "app/base/local_zone.h"
 #include "platform/files/atomic_file.h"
 
 #include <QCryptographicHash>
@@ -145,8 +146,11 @@ QCoro::Task<std::optional<NotificationResponseData>> LocalNotificationsGateway::
 }
 
 QDateTime LocalNotificationsGateway::zoned(LocalDateTime time) const {
-    return QDateTime(QDate(time.year(), time.month(), time.day()), QTime(time.hour(), time.minute(), time.second()),
-                     zone_);
+    // The instant as the app's own zone rules read it (a skipped time moved
+    // forward, the later showing of a repeated one kept), to the second.
+    const Instant instant = LocalZone(zone_).toInstant(time.withoutFraction());
+    return QDateTime::fromSecsSinceEpoch(std::chrono::floor<std::chrono::seconds>(instant).time_since_epoch().count(),
+                                         zone_);
 }
 
 platform::NotificationDetails LocalNotificationsGateway::details(const PlannedNotification& n, const BuddySettings& s,

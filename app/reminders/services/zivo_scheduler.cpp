@@ -5,8 +5,11 @@
 #include "app/reminders/plan/notification_payload.h"
 #include "app/reminders/plan/notification_plan.h"
 #include "app/reminders/plan/notification_slots.h"
+#include "app/reminders/services/foreground_watch.h"
 
 #include <QDebug>
+
+#include <algorithm>
 
 namespace zivo::reminders {
 namespace {
@@ -16,7 +19,6 @@ using namespace std::chrono_literals;
 // A repeating reminder whose occurrence lies at least this far in the past is
 // moved on to its next occurrence at reconcile.
 constexpr Microseconds kStaleOccurrence = 960s;
-constexpr Microseconds kForegroundHorizon = 24h;
 // Stored as the nudge count so that no further nudge is planned.
 constexpr int kAllNudgesDelivered = 3;
 
@@ -122,7 +124,7 @@ QCoro::Task<std::optional<Reminder>> ZivoScheduler::dismiss(QString id) {
     const std::optional<Reminder> reminder = store_.reminders().byId(id);
     if (!reminder || reminder->isCompleted()) co_return reminder;
     const LocalDateTime current = now();
-    if (reminder->effectiveTime() > current) {
+    if (store_.zone().isAfter(reminder->effectiveTime(), current)) {
         // Not due yet: only the follow-ups go; the main notification stays.
         co_await cancelIds(notification_slots::followUpIds(id));
         co_return reminder;
@@ -161,7 +163,8 @@ QCoro::Task<void> ZivoScheduler::reconcileLocked() {
     QList<Reminder> scheduled;
     for (const Reminder& reminder : reminders) {
         Reminder next = reminder;
-        const bool stale = !(store_.zone().addDuration(reminder.effectiveTime(), kStaleOccurrence) > current);
+        const bool stale =
+            !store_.zone().isAfter(store_.zone().addDuration(reminder.effectiveTime(), kStaleOccurrence), current);
         if (!reminder.isCompleted() && reminder.repeat().kind() != RepeatKind::none && stale) {
             // A rule with no next occurrence keeps its due time.
             next = advance(reminder, current).value_or(reminder.copyWith({.nudgeCount = 0, .clearSnoozedUntil = true}));
@@ -174,7 +177,7 @@ QCoro::Task<void> ZivoScheduler::reconcileLocked() {
 
 std::optional<Reminder> ZivoScheduler::advance(const Reminder& reminder, LocalDateTime t) const {
     const LocalDateTime due = reminder.due();
-    const auto next = nextOccurrence(reminder.repeat(), due, due > t ? due : t, store_.zone());
+    const auto next = nextOccurrence(reminder.repeat(), due, store_.zone().isAfter(due, t) ? due : t, store_.zone());
     if (!next) return std::nullopt;
     return reminder.copyWith({.due = *next, .nudgeCount = 0, .clearSnoozedUntil = true});
 }
@@ -254,23 +257,23 @@ void ZivoScheduler::onSettingsChanged(const BuddySettings& settings) {
 
 void ZivoScheduler::armForegroundTimer() {
     if (!foregroundTimer_) return;
+    // While nothing was watched, what already lies in the past is not owed.
+    if (!timer_) checkedUntil_ = store_.clock().nowInstant();
     timer_.reset();
+    lookAtTheClock();
+}
 
-    const LocalDateTime current = now();
-    std::optional<Reminder> next;
-    for (const Reminder& reminder : store_.reminders().value()) {
-        if (reminder.isCompleted() || !(reminder.effectiveTime() > current)) continue;
-        if (!next || reminder.effectiveTime() < next->effectiveTime()) next = reminder;
+void ZivoScheduler::lookAtTheClock() {
+    const Instant current = store_.clock().nowInstant();
+    // A clock set back makes the time ahead of it due again.
+    checkedUntil_ = std::min(checkedUntil_, current);
+    const ForegroundWatch watch = watchForeground(store_.reminders().value(), checkedUntil_, current, store_.zone());
+    checkedUntil_ = current;
+    for (const QString& id : watch.due) {
+        if (!events_.isClosed()) events_.add(ReminderEvent{id, ReminderAction::fired, 0, false});
     }
-    if (!next) return;
-    const LocalZone& zone = store_.zone();
-    const Microseconds wait = zone.toInstant(next->effectiveTime()) - zone.toInstant(current);
-    if (wait > kForegroundHorizon) return;
-    timer_ = timers_.start(wait, [this, id = next->id()] {
-        if (events_.isClosed()) return;
-        events_.add(ReminderEvent{id, ReminderAction::fired, 0, false});
-        armForegroundTimer();
-    });
+    timer_.reset();
+    if (watch.lookAgain) timer_ = timers_.start(*watch.lookAgain, [this] { lookAtTheClock(); });
 }
 
 }  // namespace zivo::reminders

@@ -71,7 +71,10 @@ private:
     // when the rule has none.
     std::optional<Reminder> advance(const Reminder& reminder, LocalDateTime t) const;
     void onSettingsChanged(const BuddySettings& settings);
+    // Follows the wall clock while an open reminder lies ahead, and
+    // announces each one as it falls due (see watchForeground).
     void armForegroundTimer();
+    void lookAtTheClock();
 
     documents::ZivoStore& store_;
     NotificationGateway& gateway_;
@@ -83,6 +86,8 @@ private:
     std::optional<ReminderEvent> launchEvent_;
     std::optional<BuddySettings> lastSettings_;
     std::unique_ptr<platform::OneShotTimer> timer_;
+    // The wall-clock moment up to which due reminders have been announced.
+    Instant checkedUntil_{};
     OperationQueue queue_;
     bool initialised_ = false;
     int settingsSubscription_ = 0;

@@ -17,6 +17,14 @@ QString lowerFirstDayWord(QString text) {
     return text;
 }
 
+// The repeat phrase the parser took without a rule for it, as the user wrote it.
+QString unsupportedRepeatPhrase(const ParsedReminder& parsed) {
+    for (const ParsedPart& part : parsed.parts()) {
+        if (part.kind == ParsedPartKind::repeat) return QLatin1Char('"') + part.text.toLower() + QLatin1Char('"');
+    }
+    return QStringLiteral("that");
+}
+
 }  // namespace
 
 DraftSummary draftSummary(const ReminderDraft& draft, LocalDateTime now, ClockMode mode, const LocalZone& zone) {
@@ -65,6 +73,10 @@ QStringList assumptionChipTexts(const ParsedReminder& parsed) {
                 break;
             case ParseAssumption::noDateOrTime:
                 chips.append(QStringLiteral("When? Pick a time below"));
+                break;
+            case ParseAssumption::unsupportedRepeat:
+                chips.append(QStringLiteral("I can't repeat ") + unsupportedRepeatPhrase(parsed) +
+                             QStringLiteral(", so just once"));
                 break;
         }
     }

@@ -58,15 +58,15 @@ ReminderDraft ReminderDraft::fromReminder(const Reminder& reminder, LocalDateTim
 std::optional<LocalDateTime> ReminderDraft::dueFor(LocalDateTime now, const LocalZone& zone) const {
     const bool once = repeat.kind() == RepeatKind::none;
     if (kind == DraftKind::date) {
-        const LocalDateTime due = time.on(date, zone);
-        if (due > now) return due;
+        const LocalDateTime due = once ? zone.showingAfter(time.on(date), now) : time.on(date);
+        if (zone.isAfter(due, now)) return due;
         if (once) return std::nullopt;
         return nextOccurrence(repeat, due, now, zone);
     }
-    const LocalDateTime due = time.on(now, zone);
+    const LocalDateTime due = time.on(now);
     if (!once) return nextOccurrence(repeat, due, now, zone);
-    if (due > now) return due;
-    return addDays(due, 1, zone);
+    if (const LocalDateTime ahead = zone.showingAfter(due, now); zone.isAfter(ahead, now)) return ahead;
+    return addDays(due, 1);
 }
 
 Repeat ReminderDraft::effectiveRepeat() const {

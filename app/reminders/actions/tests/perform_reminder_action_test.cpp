@@ -104,6 +104,9 @@ TEST_F(ReminderActionTest, AddingRefusesWhatCannotBeAReminder) {
     EXPECT_EQ(perform(R"({"op":"add","text":"  ","title":""})"), said(false, what));
     EXPECT_EQ(perform(R"({"op":"add"})"), said(false, what));
     EXPECT_EQ(perform(R"({"op":"add","title":42,"text":["x"],"due":"2026-03-11T09:00"})"), said(false, what));
+    // A repeat no rule holds is said to be one, not stored as a single reminder.
+    EXPECT_EQ(perform(R"({"op":"add","text":"water the plants every other day at 8"})"),
+              said(false, QStringLiteral("I can only repeat every day, weekday, week, month or year.")));
     EXPECT_TRUE(reminders.list().isEmpty());
 }
 

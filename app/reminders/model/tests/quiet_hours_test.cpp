@@ -59,7 +59,7 @@ TEST(QuietHours, AdjustMovesToTheEndOfThePeriod) {
         {night, "2026-06-17T21:00", false, "2026-06-17T21:00"},
         {afternoon, "2026-06-17T14:00", false, "2026-06-17T15:00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.quiet.adjust(wall(c.at), c.alarm, utc), wall(c.expected)) << c.at;
+    for (const auto& c : cases) EXPECT_EQ(c.quiet.adjust(wall(c.at), c.alarm), wall(c.expected)) << c.at;
 }
 
 }  // namespace

@@ -92,23 +92,21 @@ TEST(Recurrence, DaysInMonthNormalisesTheMonth) {
 }
 
 TEST(Recurrence, ClampedDateKeepsHourAndMinuteOnly) {
-    const LocalZone utc = LocalZone::utc();
     const LocalDateTime timeOf = wall("2020-05-05T10:45:33.25");
-    EXPECT_EQ(clampedDate(2026, 2, 31, timeOf, utc), wall("2026-02-28T10:45"));
-    EXPECT_EQ(clampedDate(2026, 14, 31, timeOf, utc), wall("2027-02-28T10:45"));
-    EXPECT_EQ(clampedDate(2026, 6, 0, timeOf, utc), wall("2026-06-01T10:45"));
-    EXPECT_EQ(clampedDate(2026, 6, 15, timeOf, utc), wall("2026-06-15T10:45"));
+    EXPECT_EQ(clampedDate(2026, 2, 31, timeOf), wall("2026-02-28T10:45"));
+    EXPECT_EQ(clampedDate(2026, 14, 31, timeOf), wall("2027-02-28T10:45"));
+    EXPECT_EQ(clampedDate(2026, 6, 0, timeOf), wall("2026-06-01T10:45"));
+    EXPECT_EQ(clampedDate(2026, 6, 15, timeOf), wall("2026-06-15T10:45"));
 }
 
 TEST(Recurrence, CalendarDaysAndAddDays) {
-    const LocalZone utc = LocalZone::utc();
     EXPECT_EQ(calendarDaysBetween(wall("2026-06-17T23:59"), wall("2026-06-18T00:01")), 1);
     EXPECT_EQ(calendarDaysBetween(wall("2026-06-17T00:01"), wall("2026-06-17T23:59")), 0);
     EXPECT_EQ(calendarDaysBetween(wall("2026-06-18T00:01"), wall("2026-06-17T23:59")), -1);
     EXPECT_EQ(calendarDaysBetween(wall("2025-01-01T12:00"), wall("2026-01-01T00:00")), 365);
-    EXPECT_EQ(addDays(wall("2026-06-17T09:00:05.123456"), 1, utc), wall("2026-06-18T09:00:05"));
-    EXPECT_EQ(addDays(wall("2026-01-31T09:00"), 30, utc), wall("2026-03-02T09:00"));
-    EXPECT_EQ(addDays(wall("2026-01-01T09:00"), -1, utc), wall("2025-12-31T09:00"));
+    EXPECT_EQ(addDays(wall("2026-06-17T09:00:05.123456"), 1), wall("2026-06-18T09:00:05"));
+    EXPECT_EQ(addDays(wall("2026-01-31T09:00"), 30), wall("2026-03-02T09:00"));
+    EXPECT_EQ(addDays(wall("2026-01-01T09:00"), -1), wall("2025-12-31T09:00"));
 }
 
 }  // namespace

@@ -109,6 +109,23 @@ TEST(Reminder, ZonedDueIsReadAsLocalAndWrittenWithoutDesignator) {
     EXPECT_EQ(r.toJson()["createdAt"], "2026-06-17T09:00:00.000001");
 }
 
+// Across the clocks' changes the document keeps what the user chose: a time
+// the spring night skips stays as written, and the second showing of an
+// autumn hour keeps its offset, so both read back unchanged.
+TEST(Reminder, DaylightSavingTimesReadBackAsWritten) {
+    const LocalZone newYork{QTimeZone("America/New_York")};
+    const Reminder skipped = decodeReminder(
+        R"({"id":"a","due":"2026-03-08T02:30:00.000","repeat":{"kind":"daily"},"createdAt":"2026-03-01T08:00:00.000"})",
+        newYork);
+    EXPECT_EQ(skipped.due(), wall("2026-03-08T02:30"));
+    EXPECT_EQ(skipped.toJson()["due"], "2026-03-08T02:30:00.000");
+
+    const Reminder second = decodeReminder(
+        R"({"id":"b","due":"2026-11-01T01:15:00.000-05:00","createdAt":"2026-11-01T01:30:00.000"})", newYork);
+    EXPECT_EQ(second.toJson()["due"], "2026-11-01T01:15:00.000-05:00");
+    EXPECT_EQ(newYork.toInstant(second.due()), LocalZone::utc().toInstant(wall("2026-11-01T06:15")));
+}
+
 TEST(Reminder, CopyReplacesGivenFieldsAndClearFlagsWin) {
     const Reminder r = sample();
     const Reminder done = r.copyWith({.completedAt = wall("2026-06-17T09:30")});

@@ -1,4 +1,5 @@
 #include "app/reminders/parser/reminder_parser.h"
+#include "app/reminders/model/recurrence.h"
 #include "testing/app/wall_time.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +229,18 @@ INSTANTIATE_TEST_SUITE_P(
         Example{"call mum on sunday evening", "Call mum", "2026-06-21T19:00:00.000", kOnce, 0.8, "", true,
                 R"((date "on sunday" 9-18) (time "evening" 19-26))"}));
 
+// Repeats no rule can hold are not made into a silent one-off: the phrase
+// leaves the title, the proposal says so and its confidence asks for a check.
+INSTANTIATE_TEST_SUITE_P(
+    RepeatsNoRuleHolds, ReminderParserExamples,
+    ::testing::Values(Example{"remind me every other day at 8 to water the plants", "Water the plants",
+                              "2026-06-18T08:00:00.000", kOnce, 0.6, "unsupportedRepeat,rolledToTomorrow", false,
+                              R"((filler "remind me" 0-9) (repeat "every other day" 10-25) (time "at 8" 26-30))"},
+                      Example{"drink water every 3 hours", "Drink water", nullptr, kOnce, 0.0,
+                              "unsupportedRepeat,noDateOrTime", false, R"((repeat "every 3 hours" 12-25))"},
+                      Example{"every 2 weeks on monday at 9 team sync", "Team sync", "2026-06-22T09:00:00.000", kOnce,
+                              0.65, "unsupportedRepeat", true}));
+
 // What users type: capitals, typographic apostrophes, emoji (two UTF-16 units
 // each, so offsets after one are checked), fillers and alarms.
 INSTANTIATE_TEST_SUITE_P(
@@ -270,19 +283,142 @@ TEST(ReminderParser, ADateWithoutTimeTakesTheParsersDefaultTime) {
 }
 
 // A duration is real time: across the spring change "in 2 hours" from 00:30
-// is 03:30 on the clock. Calendar days keep the wall-clock hour.
+// is 03:30 on the clock. Calendar days keep the wall-clock hour, and a time the
+// clocks skip is kept as said: the zone moves only its instant.
 TEST(ReminderParser, DurationsAreExactAndDaysKeepTheClockAcrossDaylightSaving) {
     const LocalZone zone = london();
     EXPECT_EQ(parseReminder(QStringLiteral("check oven in 2 hours"), wall("2026-03-29T00:30:00.000"), zone).when(),
               wall("2026-03-29T03:30:00.000"));
     EXPECT_EQ(parseReminder(QStringLiteral("check oven in 1 day at 8am"), wall("2026-03-28T12:00:00.000"), zone).when(),
               wall("2026-03-29T08:00:00.000"));
-    // 01:30 does not exist that night; the clock time moves past the gap.
-    EXPECT_EQ(parseReminder(QStringLiteral("check oven at 1:30am"), wall("2026-03-28T12:00:00.000"), zone).when(),
-              wall("2026-03-29T02:30:00.000"));
+    const auto skipped = parseReminder(QStringLiteral("check oven at 1:30am"), wall("2026-03-28T12:00:00.000"), zone);
+    EXPECT_EQ(skipped.when(), wall("2026-03-29T01:30:00.000"));
+    EXPECT_EQ(zone.toInstant(*skipped.when()), utcInstant("2026-03-29T01:30")) << "02:30 BST";
     // Said later that day, it rolls to 01:30 the next day, which exists.
     EXPECT_EQ(parseReminder(QStringLiteral("check oven at 1:30am"), wall("2026-03-29T12:00:00.000"), zone).when(),
               wall("2026-03-30T01:30:00.000"));
+}
+
+// Sentences said around each change of the clocks, and "tonight" with a small
+// hour, in three zones whatever TZ the run uses.
+struct ZonedCase {
+    const char* zone;
+    const char* now;  // an offset names the later showing of a repeated time
+    const char* text;
+    const char* when;  // the document form
+    const char* repeat = kOnce;
+    const char* assumptions = "";
+};
+
+void PrintTo(const ZonedCase& c, std::ostream* os) {
+    *os << c.zone << " " << c.text << " @ " << c.now;
+}
+
+class ZonedSentences : public ::testing::TestWithParam<ZonedCase> {};
+
+TEST_P(ZonedSentences, ProposeTheMomentMeant) {
+    const ZonedCase& c = GetParam();
+    const LocalZone zone{QTimeZone(QByteArray(c.zone))};
+    const auto now = LocalDateTime::parse(QString::fromLatin1(c.now), zone);
+    ASSERT_TRUE(now.has_value());
+    const ParsedReminder parsed = parseReminder(QString::fromUtf8(c.text), *now, zone);
+    EXPECT_EQ(parsed.when() ? parsed.when()->toString() : QStringLiteral("none"), QString::fromLatin1(c.when));
+    EXPECT_EQ(QString::fromStdString(parsed.repeat().toJson().dump()), QString::fromUtf8(c.repeat));
+    EXPECT_EQ(assumptionNames(parsed), QString::fromUtf8(c.assumptions));
+    if (parsed.when() && parsed.repeat().kind() == RepeatKind::none) {
+        EXPECT_TRUE(zone.isAfter(*parsed.when(), *now)) << "still ahead";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MinutesAcrossEachChange, ZonedSentences,
+    ::testing::Values(ZonedCase{"Europe/London", "2026-03-29T00:50", "remind me in 20 minutes to stretch",
+                                "2026-03-29T02:10:00.000"},
+                      ZonedCase{"Europe/London", "2026-10-25T01:30", "remind me in 30 minutes to stretch",
+                                "2026-10-25T01:00:00.000+00:00"},
+                      ZonedCase{"Europe/London", "2026-10-25T01:40+00:00", "remind me in 30 minutes to stretch",
+                                "2026-10-25T02:10:00.000"},
+                      ZonedCase{"America/New_York", "2026-03-08T01:30", "remind me in 45 minutes to stretch",
+                                "2026-03-08T03:15:00.000"},
+                      ZonedCase{"America/New_York", "2026-11-01T01:30", "remind me in 45 minutes to stretch",
+                                "2026-11-01T01:15:00.000-05:00"},
+                      ZonedCase{"Australia/Sydney", "2026-04-05T02:30", "remind me in 45 minutes to stretch",
+                                "2026-04-05T02:15:00.000+10:00"},
+                      ZonedCase{"Australia/Sydney", "2026-10-04T01:30", "remind me in 45 minutes to stretch",
+                                "2026-10-04T03:15:00.000"}));
+
+// Said in the first pass of the hour the clocks repeat, a time of that hour
+// already past is its coming second showing, not tomorrow's.
+INSTANTIATE_TEST_SUITE_P(RepeatedHour, ZonedSentences,
+                         ::testing::Values(ZonedCase{"Europe/London", "2026-10-25T01:30", "stretch at 1:15am",
+                                                     "2026-10-25T01:15:00.000+00:00"},
+                                           ZonedCase{"America/New_York", "2026-11-01T01:50", "stretch at 1:10am",
+                                                     "2026-11-01T01:10:00.000-05:00"},
+                                           // In the second pass it has passed both times.
+                                           ZonedCase{"Europe/London", "2026-10-25T01:30+00:00", "stretch at 1:15am",
+                                                     "2026-10-26T01:15:00.000", kOnce, "rolledToTomorrow"}));
+
+// A daily time the clocks skip is kept: the first due is the skipped 02:30
+// (which fires at 03:30), and every day after is 02:30 again.
+INSTANTIATE_TEST_SUITE_P(
+    SkippedDailyTimes, ZonedSentences,
+    ::testing::Values(ZonedCase{"America/New_York", "2026-03-07T12:00", "remind me every day at 2:30am to check",
+                                "2026-03-08T02:30:00.000", R"({"kind":"daily"})"},
+                      ZonedCase{"Europe/London", "2026-03-28T12:00", "remind me every day at 1:30am to check",
+                                "2026-03-29T01:30:00.000", R"({"kind":"daily"})"},
+                      ZonedCase{"Australia/Sydney", "2026-10-03T12:00", "remind me every day at 2:30am to check",
+                                "2026-10-04T02:30:00.000", R"({"kind":"daily"})"}));
+
+// "tonight" with an hour from 1 to 5 is after midnight: later this night when
+// said after midnight, tomorrow's date when said in the evening.
+INSTANTIATE_TEST_SUITE_P(
+    TonightAfterMidnight, ZonedSentences,
+    ::testing::Values(
+        ZonedCase{"Europe/London", "2026-06-17T00:30", "remind me at 1:30 tonight to take pills",
+                  "2026-06-17T01:30:00.000"},
+        ZonedCase{"Europe/London", "2026-06-17T20:00", "remind me at 1:30 tonight to take pills",
+                  "2026-06-18T01:30:00.000"},
+        ZonedCase{"Europe/London", "2026-06-17T23:59", "remind me at 1:30 tonight to take pills",
+                  "2026-06-18T01:30:00.000"},
+        ZonedCase{"America/New_York", "2026-06-17T00:30", "remind me at 5 tonight to take pills",
+                  "2026-06-17T05:00:00.000"},
+        ZonedCase{"America/New_York", "2026-06-17T20:00", "remind me at 5 tonight to take pills",
+                  "2026-06-18T05:00:00.000"},
+        ZonedCase{"America/New_York", "2026-06-17T23:59", "take pills tonight at 1am", "2026-06-18T01:00:00.000"},
+        ZonedCase{"Australia/Sydney", "2026-06-17T00:30", "take pills tonight at 2:15", "2026-06-17T02:15:00.000"},
+        ZonedCase{"Australia/Sydney", "2026-06-17T20:00", "take pills tonight at 2:15", "2026-06-18T02:15:00.000"},
+        ZonedCase{"Australia/Sydney", "2026-06-17T23:59", "take pills at midnight tonight", "2026-06-18T00:00:00.000"},
+        // 6 and later stay in the evening.
+        ZonedCase{"Europe/London", "2026-06-17T12:00", "remind me at 6 tonight to take pills",
+                  "2026-06-17T18:00:00.000"},
+        // Said on the evening before the clocks go forward, the small hour
+        // is the skipped one, which fires an hour later.
+        ZonedCase{"Europe/London", "2026-03-28T23:59", "remind me at 1:30 tonight to take pills",
+                  "2026-03-29T01:30:00.000"}));
+
+// A yearly 29 February falls on the 28th in common years, in the parse as in
+// every occurrence after it.
+INSTANTIATE_TEST_SUITE_P(
+    LeapDay, ZonedSentences,
+    ::testing::Values(ZonedCase{"Europe/London", "2028-02-29T10:00", "every year on february 29 at 9 call gran",
+                                "2029-02-28T09:00:00.000", R"({"kind":"yearly","dayOfMonth":29})", "rolledToNextYear"},
+                      ZonedCase{"America/New_York", "2028-02-01T10:00", "every year on february 29 at 9 call gran",
+                                "2028-02-29T09:00:00.000", R"({"kind":"yearly","dayOfMonth":29})"},
+                      ZonedCase{"Australia/Sydney", "2027-01-10T10:00", "every year on 29 feb at 9 call gran",
+                                "2027-02-28T09:00:00.000", R"({"kind":"yearly","dayOfMonth":29})"},
+                      // Said once, February 29 waits for a leap year.
+                      ZonedCase{"Europe/London", "2028-03-01T10:00", "on february 29 at 9 call gran",
+                                "2032-02-29T09:00:00.000", kOnce, "rolledToNextYear"}));
+
+TEST(ReminderParser, AYearlyLeapDayAgreesWithItsNextOccurrence) {
+    const LocalZone zone = london();
+    for (const char* now : {"2028-02-29T10:00", "2027-06-01T12:00", "2031-12-31T23:00"}) {
+        const ParsedReminder parsed =
+            parseReminder(QStringLiteral("every year on february 29 at 9 call gran"), wall(now), zone);
+        ASSERT_TRUE(parsed.when().has_value());
+        const LocalDateTime said = LocalDateTime::fromFields(2024, 2, 29, 9, 0);
+        EXPECT_EQ(parsed.when(), nextOccurrence(parsed.repeat(), said, wall(now), zone)) << now;
+    }
 }
 
 // Whatever is typed, the parser answers, every part lies inside the input and

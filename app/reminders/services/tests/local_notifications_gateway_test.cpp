@@ -118,6 +118,28 @@ TEST_F(Gateway, SchedulesInTheLocalZoneAndFallsBackToUtcForAnUnknownOne) {
     EXPECT_EQ(log.countStartingWith(QStringLiteral("Timezone lookup failed, using UTC: ")), 1);
 }
 
+// The system is given the instant the app means: a skipped time moved
+// forward, each showing of a repeated hour its own instant.
+TEST_F(Gateway, SchedulesTheInstantMeantAcrossTheClocksChanges) {
+    auto london = options();
+    london.timeZoneId = [] { return QByteArray("Europe/London"); };
+    LocalNotificationsGateway gateway(plugin, std::move(london));
+    const LocalZone zone{QTimeZone("Europe/London")};
+    struct Case {
+        const char* wall;
+        const char* utc;
+    } cases[] = {{"2026-03-29T01:30:00", "2026-03-29T01:30:00Z"},
+                 {"2026-10-25T01:00:00", "2026-10-25T00:00:00Z"},
+                 {"2026-10-25T01:00:00+00:00", "2026-10-25T01:00:00Z"}};
+    for (const auto& c : cases) {
+        PlannedNotification n = planned();
+        n.time = *LocalDateTime::parse(QString::fromLatin1(c.wall), zone);
+        runTask(gateway.schedule(n, BuddySettings{}));
+        EXPECT_EQ(plugin.scheduled().back().at.toUTC(), QDateTime::fromString(QString::fromLatin1(c.utc), Qt::ISODate))
+            << c.wall;
+    }
+}
+
 TEST_F(Gateway, AlarmsUseTheAlarmChannelAndSoundFollowsTheSettings) {
     BuddySettings::Fields fields;
     fields.soundsOn = false;

@@ -369,19 +369,45 @@ TEST_F(Scheduler, OnlyDeliverySettingsReschedule) {
     EXPECT_FALSE(plugin.scheduled().front().details.presentSound);
 }
 
-TEST_F(Scheduler, ForegroundTimerAnnouncesTheNextReminderDueWithinADay) {
-    seed({reminder("later", "2026-03-11T09:00:01"), reminder("day", "2026-03-11T09:00")});
+TEST_F(Scheduler, ForegroundTimerAnnouncesEachReminderWhenItFallsDue) {
+    seed({reminder("later", "2026-03-11T09:00:01"), reminder("soon", "2026-03-10T09:00:20")});
     runTask(scheduler->reconcile());
-    EXPECT_EQ(timers.pending(), std::vector<Microseconds>{24h});
+    EXPECT_EQ(timers.pending(), std::vector<Microseconds>{20s}) << "a reminder nearer than a step is waited for";
 
-    runTask(scheduler->remove(QStringLiteral("day")));
-    EXPECT_TRUE(timers.pending().empty()) << "24 hours and one second is too far ahead";
+    runTask(scheduler->remove(QStringLiteral("soon")));
+    EXPECT_EQ(timers.pending(), std::vector<Microseconds>{30s}) << "one farther ahead is looked for every 30 s";
 
     runTask(scheduler->save(reminder("soon", "2026-03-10T09:30")));
     timers.advance(30min);
     drainEvents();
     EXPECT_EQ(events, (std::vector<ReminderEvent>{{QStringLiteral("soon"), ReminderAction::fired, 0, false}}));
-    EXPECT_EQ(timers.pending(), std::vector<Microseconds>{23h + 30min + 1s}) << "re-armed for the next one";
+    EXPECT_EQ(timers.pending(), std::vector<Microseconds>{30s}) << "still watching for the next one";
+
+    runTask(scheduler->remove(QStringLiteral("later")));
+    runTask(scheduler->remove(QStringLiteral("soon")));
+    EXPECT_TRUE(timers.pending().empty()) << "nothing ahead, nothing to watch";
+}
+
+TEST_F(Scheduler, ForegroundTimerFollowsTheWallClockAcrossASleep) {
+    // Timers on a monotonic clock of their own, which stands still while the
+    // computer sleeps or the wall clock is set forward.
+    platform::FakeTimerSource monotonic;
+    ZivoScheduler watching(*store, *gateway, &monotonic, true, BuddyLines([](std::size_t) { return std::size_t{0}; }));
+    std::vector<ReminderEvent> fired;
+    watching.events().listen([&](const ReminderEvent& e) { fired.push_back(e); });
+    seed({reminder("a", "2026-03-10T09:10"), reminder("b", "2026-03-10T09:12"), reminder("c", "2026-03-10T12:00")});
+    runTask(watching.reconcile());
+
+    clock->advance(15min);
+    monotonic.advance(30s);
+    drainEvents();
+    EXPECT_EQ(fired, (std::vector<ReminderEvent>{{QStringLiteral("a"), ReminderAction::fired, 0, false},
+                                                 {QStringLiteral("b"), ReminderAction::fired, 0, false}}))
+        << "both reminders due while asleep are announced once, at the first look after";
+    clock->advance(10min);
+    monotonic.advance(10min);
+    drainEvents();
+    EXPECT_EQ(fired.size(), 2u) << "and never again";
 }
 
 TEST_F(Scheduler, WithoutForegroundTimerNoTimerIsArmed) {

@@ -175,7 +175,27 @@ INSTANTIATE_TEST_SUITE_P(
                       SentenceCase{"Buy milk", "2026-01-09T14:02:30.000", DraftKind::time, "When? Pick a time below",
                                    "I'll remind you today at 3:05 PM."},
                       SentenceCase{"Buy milk", "2026-01-09T23:30:00.000", DraftKind::time, "When? Pick a time below",
-                                   "I'll remind you tomorrow at 12:30 AM."}));
+                                   "I'll remind you tomorrow at 12:30 AM."},
+                      SentenceCase{
+                          "Water the plants every other day at 8am", kNow, DraftKind::time,
+                          "I can't repeat \"every other day\", so just once | That's passed today, so tomorrow",
+                          "I'll remind you tomorrow at 8:00 AM."}));
+
+// "in 30 minutes" said at the first 01:30 of the autumn night is the second
+// 01:00: the draft keeps it ahead, so it can be saved, as can an earlier time
+// of that hour typed in the editor.
+TEST(FromParsed, ARepeatedHourKeepsTheShowingStillAhead) {
+    const LocalZone zone = london();
+    const LocalDateTime now = wall("2026-10-25T01:30:00.000");
+    const ParsedReminder parsed = parseReminder(QStringLiteral("remind me in 30 minutes to stretch"), now, zone);
+    ReminderDraft draft = ReminderDraft::fromParsed(parsed, now, zone);
+    ASSERT_TRUE(draft.dueFor(now, zone).has_value());
+    EXPECT_EQ(draft.dueFor(now, zone)->toString(), QStringLiteral("2026-10-25T01:00:00.000+00:00"));
+
+    draft.setKind(DraftKind::time);
+    draft.time = ClockTime(1, 20);
+    EXPECT_EQ(draft.dueFor(now, zone)->toString(), QStringLiteral("2026-10-25T01:20:00.000+00:00"));
+}
 
 TEST(FromParsed, FallsBackOnTheWholeSentenceForAnEmptyTitle) {
     const LocalDateTime now = wall(kNow);
