@@ -72,9 +72,6 @@ protected:
     void install(const QString& applications) override {
         write(script(), QStringLiteral("import sys, tkinter\n"
                                        "root = tkinter.Tk(className='ZivoNotes')\n"
-                                       // Xlib's own input method drops keys typed on
-                                       // keycodes remapped while it lags behind.
-                                       "root.tk.call('tk', 'useinputmethods', 0)\n"
                                        "text = tkinter.StringVar()\n"
                                        "def save(*_):\n"
                                        "    with open(sys.argv[1], 'w') as f:\n"
