@@ -40,6 +40,9 @@ public:
     std::optional<std::int64_t> launchAtMs;
     // An opened app comes to the front.
     bool openBringsForward = true;
+    // A launched app has its window on screen when reported; else it is
+    // still opening.
+    bool launchShowsWindow = true;
 
     std::vector<DesktopEntry> entries() override { return installed; }
     std::vector<RunningApp> runningApps() override { return running; }
@@ -75,6 +78,7 @@ public:
         launched.entry = request.entry;
         launched.name = request.entry->name;
         launched.launchedAtMs = launchAtMs;
+        launched.finishedLaunching = launchShowsWindow;
         running.push_back(launched);
         if (openBringsForward) frontPid = launched.pid;
         done(launched);

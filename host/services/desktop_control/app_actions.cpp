@@ -146,7 +146,12 @@ void AppActions::openPath(const QString& kind, const Target& target, const engin
     s_.session.open({target.entry, {}, {}}, [this, kind, target, action, alreadyRunning,
                                              answer = std::move(answer)](std::optional<RunningApp> app) mutable {
         if (!app) return answer(reply(false, sentences::couldNotOpen(target.name)));
-        if (kind == QLatin1String("open_app")) return answer(reply(true, sentences::opened(target.name)));
+        if (kind == QLatin1String("open_app")) {
+            // A slow app still starting has no window yet; one whose launcher
+            // ended has handed it over.
+            const bool opening = !app->finishedLaunching && s_.session.isRunning(app->pid);
+            return answer(reply(true, opening ? sentences::opening(target.name) : sentences::opened(target.name)));
+        }
         const auto act = [this, app = *app, answer, kind, target, action] {
             actOnFrontmostApp(app, answer, kind, target.name, action, target.entry);
         };

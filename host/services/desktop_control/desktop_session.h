@@ -73,8 +73,10 @@ public:
         QString path;
         QString url;
     };
-    // Opens and reports the app that shows it once it has a window on screen,
-    // or none when it could not be opened.
+    // Opens and reports the app that shows it once it has a window on screen;
+    // the process started for it, still without one, once that has handed
+    // the work over (ended with success) or is still opening when the wait
+    // ends; none when it could not be started or ended with a failure.
     virtual void open(const OpenRequest& request, std::function<void(std::optional<RunningApp>)> done) = 0;
 
     // Requests of a running app's windows; false when the request could not

@@ -2,11 +2,11 @@
 
 #include "host/panels/xcb_properties.h"
 #include "host/services/desktop_control/rules/exec_line.h"
+#include "host/services/desktop_control/rules/launch_outcome.h"
 #include "host/services/desktop_control/rules/window_match.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <xcb/res.h>
@@ -90,16 +90,16 @@ xcb_window_t windowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t
 
 constexpr std::uint32_t kToWindowManager = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
 
-// A launch shows its first window within 4 s or counts as failed, so that
-// whoever asked hears back within 5 s; one whose process ended, within 1 s.
 constexpr std::chrono::milliseconds kWindowCheck{100};
-constexpr double kWindowSeconds = 4.0;
-constexpr double kSecondsAfterEnd = 1.0;
 
 }  // namespace
 
 X11DesktopSession::X11DesktopSession(Options options, const platform::Clock& clock, platform::Scheduler& scheduler)
-    : options_(std::move(options)), entries_(options_.dataFolders), clock_(clock), scheduler_(scheduler) {
+    : options_(std::move(options)),
+      entries_(options_.dataFolders),
+      clock_(clock),
+      scheduler_(scheduler),
+      launched_(scheduler) {
     const QByteArray display = options_.display.toLocal8Bit();
     xcb_connection_t* c = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
     if (c != nullptr && xcb_connection_has_error(c) == 0) {
@@ -408,32 +408,52 @@ void X11DesktopSession::open(const OpenRequest& request, std::function<void(std:
     } else if (!target.isEmpty()) {
         command = QStringList{QStringLiteral("xdg-open"), target};
     }
-    qint64 pid = 0;
-    if (!command || !QProcess::startDetached(command->front(), command->mid(1), QString(), &pid)) {
-        return done(std::nullopt);
-    }
+    const auto pid = command ? launched_.start(*command) : std::nullopt;
+    if (!pid) return done(std::nullopt);
     if (!request.entry) {
         // The desktop's default app shows it; which one is not known here.
+        launched_.release(*pid);
         RunningApp opener;
-        opener.pid = pid;
+        opener.pid = *pid;
         return done(opener);
     }
-    waitForWindow(pid, request.entry->id, clock_.uptime() + kWindowSeconds, std::move(done));
+    RunningApp starting;
+    starting.pid = *pid;
+    starting.entry = request.entry;
+    starting.name = request.entry->name;
+    starting.launchedAtMs = clock_.wallMilliseconds();
+    starting.finishedLaunching = false;
+    starting.program = QFileInfo(command->front()).fileName();
+    waitForWindow(std::move(starting), clock_.uptime(), std::nullopt, std::move(done));
 }
 
-void X11DesktopSession::waitForWindow(std::int64_t pid, QString entryId, double deadline,
+void X11DesktopSession::waitForWindow(RunningApp starting, double startedAt, std::optional<double> endedAt,
                                       std::function<void(std::optional<RunningApp>)> done) {
+    const std::int64_t pid = starting.pid;
     for (const RunningApp& app : runningApps()) {
-        if (app.pid == pid || (app.entry && app.entry->id == entryId)) return done(app);
+        if (app.pid == pid || (app.entry && app.entry->id == starting.entry->id)) {
+            launched_.release(pid);
+            return done(app);
+        }
     }
     const double now = clock_.uptime();
-    // A launcher may hand over to a process of its own and end; one that ended
-    // without that showing a window soon after has failed.
-    if (!isRunning(pid)) deadline = std::min(deadline, now + kSecondsAfterEnd);
-    if (now >= deadline) return done(std::nullopt);
-    scheduler_.after(kWindowCheck, [this, pid, entryId, deadline, done = std::move(done)] {
-        waitForWindow(pid, entryId, deadline, done);
-    });
+    const auto status = launched_.exitStatus(pid);
+    if (status && !endedAt) endedAt = now;
+    switch (launchOutcome({now - startedAt, status, endedAt ? now - *endedAt : 0.0})) {
+        case LaunchOutcome::failed:
+            launched_.release(pid);
+            return done(std::nullopt);
+        case LaunchOutcome::handedOver:
+        case LaunchOutcome::opening:
+            launched_.release(pid);
+            return done(starting);
+        case LaunchOutcome::waiting:
+            break;
+    }
+    scheduler_.after(kWindowCheck,
+                     [this, starting = std::move(starting), startedAt, endedAt, done = std::move(done)]() mutable {
+                         waitForWindow(std::move(starting), startedAt, endedAt, std::move(done));
+                     });
 }
 
 }  // namespace zivo::host::desktop_control

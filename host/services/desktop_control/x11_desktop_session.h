@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/services/desktop_control/desktop_session.h"
+#include "host/services/desktop_control/launched_programs.h"
 #include "host/services/desktop_control/rules/window_match.h"
 #include "host/services/desktop_control/xdg_entries.h"
 #include "platform/timers/clock.h"
@@ -24,10 +25,12 @@ namespace zivo::host::desktop_control {
 // an entry for, from the window's properties and the process's executable and
 // command line in procfs; their launch time comes from procfs too. The app in
 // front owns the active window (with no window manager: the top-level window
-// holding the focus). An app counts as launched once it has a mapped window,
-// and as failed when it has none 4 s after its start (1 s after its process
-// ended). Without a display (a Wayland session without XWayland, say)
-// nothing runs, nothing is in front and nothing opens.
+// holding the focus). An app it starts counts as open once it has a mapped
+// window; as failed when its process ends with a failure status first; as
+// handed over when it ends with status 0 and no window follows within 1 s;
+// and as still opening, reported without a window, when it runs on with none
+// 4 s after its start. Without a display (a Wayland session without XWayland,
+// say) nothing runs, nothing is in front and nothing opens.
 class X11DesktopSession final : public DesktopSession {
 public:
     struct Options {
@@ -73,15 +76,17 @@ private:
     bool hasWindowManager();
     std::uint32_t activeWindow();
     std::optional<std::int64_t> launchedAtMs(std::int64_t pid);
-    // Reports the launched app once a window of it is mapped, none after the
-    // deadline (uptime seconds).
-    void waitForWindow(std::int64_t pid, QString entryId, double deadline,
+    // Reports the app once a window of it is mapped, `starting` (its process,
+    // no window yet) once it has handed over or is still opening, none once
+    // it failed. Times are uptime seconds.
+    void waitForWindow(RunningApp starting, double startedAt, std::optional<double> endedAt,
                        std::function<void(std::optional<RunningApp>)> done);
 
     Options options_;
     DesktopEntryCache entries_;
     const platform::Clock& clock_;
     platform::Scheduler& scheduler_;
+    LaunchedPrograms launched_;
     xcb_connection_t* connection_ = nullptr;
     // Each Exec= line's command and its program found on the PATH.
     QHash<QString, std::pair<QStringList, QString>> commands_;

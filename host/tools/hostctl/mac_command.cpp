@@ -142,7 +142,7 @@ int mac(const ProbeArgs& args) {
         fakeInput = made.get();
         injector = std::move(made);
     } else {
-        injector = std::make_unique<X11InputInjector>(scheduler);
+        injector = std::make_unique<X11InputInjector>(scheduler, clock);
     }
     std::unique_ptr<FocusReader> focus;
     if (role) {
@@ -210,12 +210,13 @@ int mac(const ProbeArgs& args) {
                         return response.isSuccess() ? zivo::testing::toJson(response.value())
                                                     : Json(response.isNotImplemented() ? "notImplemented" : "error");
                     });
-    // Typed characters stay on their keycodes until the app in front has
-    // read them.
+    // The answer comes once the keys are queued: they go out one by one
+    // after it, and lent keycodes are emptied once the app has read them.
+    // A text of 2000 characters takes under a minute.
     if (auto* x11 = dynamic_cast<X11InputInjector*>(injector.get())) {
-        QElapsedTimer restoring;
-        restoring.start();
-        while (x11->restorePending() && restoring.elapsed() < 3000) {
+        QElapsedTimer typing;
+        typing.start();
+        while (x11->busy() && typing.elapsed() < 120000) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         }
     }

@@ -33,6 +33,9 @@ QString couldNotOpen(const QString& name) {
 QString opened(const QString& name) {
     return text("Of course. ") + name + text(" is open.");
 }
+QString opening(const QString& name) {
+    return text("Of course. ") + name + text(" is opening.");
+}
 QString lostFocus() {
     return text("The target app lost focus. Nothing was typed.");
 }

@@ -13,6 +13,8 @@ QString couldNotQuit(const QString& name);
 QString keyboardControlOff();
 QString couldNotOpen(const QString& name);
 QString opened(const QString& name);
+// Started, its window not yet on screen.
+QString opening(const QString& name);
 QString lostFocus();
 QString noActiveWindow(const QString& name);
 QString couldNotMinimise();

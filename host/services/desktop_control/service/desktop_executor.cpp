@@ -49,7 +49,7 @@ bool keyboardControlAllowed() {
 DesktopExecutor::DesktopExecutor(const platform::Clock& clock, platform::TimerSource& timers, std::int64_t ownPid)
     : scheduler_(timers) {
     session_ = std::make_unique<X11DesktopSession>(X11DesktopSession::Options{xdgDataFolders(), {}}, clock, scheduler_);
-    injector_ = std::make_unique<X11InputInjector>(scheduler_);
+    injector_ = std::make_unique<X11InputInjector>(scheduler_, clock);
     focus_ = std::make_unique<AtspiFocusReader>();
     const auto stepAside = [](const std::optional<QString>& program) { ZivoFront::yieldTo(program, std::nullopt); };
     appActions_ = std::make_unique<AppActions>(

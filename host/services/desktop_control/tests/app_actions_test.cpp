@@ -212,6 +212,13 @@ TEST_F(AppActionsTest, OpenStepsAsideForTheProgramAndReportsAFailedOpen) {
     session_.openFails = true;
     perform(QStringLiteral("open_app"), {{"app_name", "Files"}});
     EXPECT_EQ(only().map, answer(false, QStringLiteral("The system couldn’t open Files.")));
+
+    // Started and still running, its window not yet up: a slow app opening.
+    answers_.clear();
+    session_.openFails = false;
+    session_.launchShowsWindow = false;
+    perform(QStringLiteral("open_app"), {{"app_name", "Files"}});
+    EXPECT_EQ(only().map, answer(true, QStringLiteral("Of course. Files is opening.")));
 }
 
 // When the action step runs after the app is found: the front and open paths'

@@ -82,9 +82,14 @@ TEST_F(X11DefaultBrowser, AWebSearchOpensTheOnlyBrowserASystemEntryDeclares) {
         mac({{"kind", "web_search"}, {"query", "linux desktop"}}),
         QJsonObject(
             {{"success", true}, {"message", "Opened your Google search in Test Browser."}, {"app", "Test Browser"}}));
-    QFile args(system_.filePath(QStringLiteral("args")));
-    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    EXPECT_EQ(args.readAll(), QByteArray("https://www.google.com/search?q=linux%20desktop\n"));
+    // The browser notes its arguments as it starts, which may be after the
+    // answer: the test's own window already stands for it.
+    const auto noted = [&] {
+        QFile args(system_.filePath(QStringLiteral("args")));
+        return args.open(QIODevice::ReadOnly) ? args.readAll() : QByteArray();
+    };
+    const QByteArray expected("https://www.google.com/search?q=linux%20desktop\n");
+    EXPECT_TRUE(zivo::testing::waitUntil([&] { return noted() == expected; }, 10s)) << noted().toStdString();
 }
 
 }  // namespace
