@@ -69,7 +69,8 @@ std::shared_ptr<BackendManager> probeManager(const zivo::probe::ProbeArgs& args)
         BackendLocations::of(inputs), at, agent, std::make_shared<platform::QtChildLauncher>(),
         std::make_shared<HttpBackendProbe>(at.base), WaitClock(), &listeningSocketOwnerOnThisMachine,
         unsigned(::getuid()),
-        [](qint64 pid) { return processInUnitOnThisMachine(pid, QString::fromLatin1(kServiceUnit)); }});
+        [](qint64 pid) { return processInUnitOnThisMachine(pid, QString::fromLatin1(kServiceUnit)); },
+        std::make_shared<platform::PidfdProcessEndWatch>()});
     manager->addListener([raw = manager.get()] {
         printJson(Json{{"status", json::fromQString(raw->statusText())},
                        {"mode", json::fromQString(kBackendModeNames.name(raw->currentMode()))}});
