@@ -7,6 +7,15 @@
                           exits 0 when the command field's "Send" button is
                           on: Zivo takes a typed request now (while a turn or
                           the first load runs it drops one)
+  conversation_lines.py --buttons
+                          prints the name of every button in the window, one
+                          a line (the header's cloud says "Connected · ..." or
+                          "Not connected · ...")
+  conversation_lines.py --labels
+                          prints the name of every label in the window
+  conversation_lines.py --press NAME
+                          presses the button named NAME; exits 1 when there
+                          is none
 
 Exits 1 when Zivo or its home window is not (yet) on the accessibility bus.
 """
@@ -55,6 +64,21 @@ def main():
         for button in nodes(home, pyatspi.ROLE_PUSH_BUTTON):
             if button.name == "Send":
                 return 0 if button.getState().contains(pyatspi.STATE_SENSITIVE) else 1
+        return 1
+    if sys.argv[1:] == ["--buttons"]:
+        for button in nodes(home, pyatspi.ROLE_PUSH_BUTTON):
+            print(button.name or "")
+        return 0
+    if sys.argv[1:] == ["--labels"]:
+        for label in nodes(home, pyatspi.ROLE_LABEL):
+            print(label.name or "")
+        return 0
+    if sys.argv[1:2] == ["--press"] and len(sys.argv) == 3:
+        for button in nodes(home, pyatspi.ROLE_PUSH_BUTTON):
+            if button.name == sys.argv[2]:
+                action = button.queryAction()
+                names = [action.getName(i).lower() for i in range(action.nActions)]
+                return 0 if action.doAction(names.index("press") if "press" in names else 0) else 1
         return 1
     for label in nodes(home, pyatspi.ROLE_LABEL):
         name = label.name or ""
