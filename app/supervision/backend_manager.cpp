@@ -321,6 +321,8 @@ QCoro::Task<void> BackendManager::startChild(QString version, ChildStart start) 
         }
     } catch (const std::exception& error) {
         qWarning().noquote() << "Background helper child failed:" << error.what();
+        // Such as a data folder where the backend cannot be installed.
+        lastError_ = QString::fromLocal8Bit(error.what());
     }
     lastInfo_ = co_await probeVersion();
     if (run != 0 && startingRun_ == run) startingRun_ = 0;

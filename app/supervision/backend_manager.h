@@ -74,8 +74,8 @@ public:
     const QString& logPath() const { return parts_.locations.logPath; }
     // Why the running backend cannot use its database, from its /version.
     std::optional<DataProblem> dataProblem() const;
-    // The last line a child that ended or could not start wrote to the log;
-    // none once a child answered.
+    // Why the last child could not start: the last line it wrote to the log,
+    // or why it could not be started at all; none once a child answered.
     const std::optional<QString>& lastError() const { return lastError_; }
     // What the app's requests get now.
     BackendReach reach() const;

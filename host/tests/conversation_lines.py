@@ -8,17 +8,19 @@
                           on: Zivo takes a typed request now (while a turn or
                           the first load runs it drops one)
   conversation_lines.py --buttons
-                          prints the name of every button in the window, one
-                          a line (the header's cloud says "Connected · ..." or
-                          "Not connected · ...")
+                          prints the name of every button shown in the
+                          window, one a line (the header's cloud says
+                          "Connected · ..." or "Not connected · ...")
   conversation_lines.py --labels
-                          prints the name of every label in the window
-  conversation_lines.py --press NAME
-                          presses the button named NAME; exits 1 when there
-                          is none
+                          prints the name of every label shown in the window
+  conversation_lines.py --click NAME
+                          presses the button named NAME, or clicks the middle
+                          of the check box (as a room's is) of that name with
+                          xdotool; exits 1 when there is none
 
 Exits 1 when Zivo or its home window is not (yet) on the accessibility bus.
 """
+import subprocess
 import sys
 
 import pyatspi
@@ -65,20 +67,30 @@ def main():
             if button.name == "Send":
                 return 0 if button.getState().contains(pyatspi.STATE_SENSITIVE) else 1
         return 1
-    if sys.argv[1:] == ["--buttons"]:
-        for button in nodes(home, pyatspi.ROLE_PUSH_BUTTON):
-            print(button.name or "")
+    if sys.argv[1:] in (["--buttons"], ["--labels"]):
+        role = pyatspi.ROLE_PUSH_BUTTON if sys.argv[1] == "--buttons" else pyatspi.ROLE_LABEL
+        for node in nodes(home, role):
+            # A hidden widget stays on the bus, marked as not visible.
+            if node.getState().contains(pyatspi.STATE_VISIBLE):
+                print(node.name or "")
         return 0
-    if sys.argv[1:] == ["--labels"]:
-        for label in nodes(home, pyatspi.ROLE_LABEL):
-            print(label.name or "")
-        return 0
-    if sys.argv[1:2] == ["--press"] and len(sys.argv) == 3:
-        for button in nodes(home, pyatspi.ROLE_PUSH_BUTTON):
+    if sys.argv[1:2] == ["--click"] and len(sys.argv) == 3:
+        buttons = [b for role in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX) for b in nodes(home, role)]
+        for button in buttons:
             if button.name == sys.argv[2]:
+                # A push button is pressed through its action, also where it
+                # is scrolled out of sight; a room's check box only toggles
+                # that way, so it is clicked where it is.
                 action = button.queryAction()
                 names = [action.getName(i).lower() for i in range(action.nActions)]
-                return 0 if action.doAction(names.index("press") if "press" in names else 0) else 1
+                if "press" in names:
+                    return 0 if action.doAction(names.index("press")) else 1
+                box = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                if box.width <= 0 or box.height <= 0:
+                    return 1
+                x, y = box.x + box.width // 2, box.y + box.height // 2
+                subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+                return 0
         return 1
     for label in nodes(home, pyatspi.ROLE_LABEL):
         name = label.name or ""

@@ -42,7 +42,7 @@ backend_pid() {
     /usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)["pid"])' 2>/dev/null
 }
 answers_other_than() { local pid; pid="$(backend_pid)" && [ "$pid" != "$1" ]; }
-header() { /usr/bin/python3 "$here/conversation_lines.py" --buttons | grep -E '^(Not c|C)onnected' | head -n 1; }
+header() { /usr/bin/python3 "$here/conversation_lines.py" --buttons | grep -E '^(Not c|C)onnected' | sed -n 1p; }
 connected() { [ "$(header)" = "Connected · tap to refresh" ]; }
 can_send() { /usr/bin/python3 "$here/conversation_lines.py" --can-send; }
 
@@ -73,7 +73,7 @@ echo "the backend $adopted was killed; Zivo's child $again answers and the heade
 wait_for 60 can_send || failed "Zivo's Send button never came on again"
 xdotool type --delay 30 "save a note buy oat milk"
 xdotool key Return
-stored() { curl -fsS --max-time 2 "$ZIVO_TEST_BACKEND_BASE/state" 2>/dev/null | grep -q 'oat milk'; }
+stored() { curl -fsS --max-time 2 "$ZIVO_TEST_BACKEND_BASE/state" 2>/dev/null | grep >/dev/null 'oat milk'; }
 wait_for 60 stored || failed "the note typed after the replacement was not stored"
 import -display "$DISPLAY" -window root "$work/replaced.png"
 echo "a note typed afterwards is stored"

@@ -126,6 +126,10 @@ TEST_F(BackendManagerTest, AChildThatCannotStartEndsInTheSentence) {
     EXPECT_EQ(manager->statusText(), QStringLiteral("The background helper could not start."));
     EXPECT_EQ(manager->currentMode(), BackendMode::offline);
     EXPECT_FALSE(manager->childPid());
+    // Why is kept for the card and the conversation.
+    ASSERT_TRUE(manager->lastError());
+    EXPECT_TRUE(manager->lastError()->startsWith(u"cannot start ")) << manager->lastError()->toStdString();
+    EXPECT_FALSE(manager->reach().absence.contains(u"Try again in a moment"));
 }
 
 TEST_F(BackendManagerTest, AChildThatEndsByItselfIsStartedAgainTheSameWay) {

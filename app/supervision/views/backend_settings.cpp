@@ -52,6 +52,8 @@ QLabel* smallText(const QString& text, int pixelSize, QFont::Weight weight, QWid
 // The text itself stays in the property "plain" for tools that read the card.
 void setBodyText(QLabel* label, const QString& text) {
     label->setProperty("plain", text);
+    // A screen reader reads the sentence, not the markup around it.
+    label->setAccessibleName(text);
     label->setText(QStringLiteral("<div style=\"line-height: 140%;\">%1</div>").arg(text.toHtmlEscaped()));
 }
 
@@ -170,7 +172,8 @@ void BackendSettings::refresh() {
     if (data) {
         problem = data->message;
     } else if (manager_->lastError() && !manager_->reach().serving) {
-        problem = QStringLiteral("Its last line in %1: “%2”").arg(manager_->logPath(), *manager_->lastError());
+        problem = QStringLiteral("Last error: “%1”. The background helper’s log is %2.")
+                      .arg(*manager_->lastError(), manager_->logPath());
     }
     problem_->setVisible(!problem.isEmpty());
     setBodyText(problem_, problem);
