@@ -155,6 +155,9 @@ TEST_F(BackendChildTest, AnOldBackendThatKeepsThePortIsNamedAndLeftAlone) {
               QStringLiteral("Another Zivo backend is using port %1. Quit it, then reopen Zivo.").arg(port));
     EXPECT_EQ(manager->currentMode(), BackendMode::external);
     EXPECT_FALSE(manager->childPid());
+    // The app's requests are never sent to it: each gets the sentence.
+    EXPECT_EQ(manager->reach().refusal, manager->statusText());
+    EXPECT_FALSE(manager->reach().serving);
 }
 
 TEST_F(BackendChildTest, AChildThatCannotHaveThePortEndsInTheSentence) {
