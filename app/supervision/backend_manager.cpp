@@ -113,7 +113,8 @@ void BackendManager::tell() {
 }
 
 std::optional<DataProblem> BackendManager::dataProblem() const {
-    return lastInfo_ ? dataProblemOf(*lastInfo_) : std::nullopt;
+    // What another program on the port says is none of the app's business.
+    return lastInfo_ && !portTaken_ ? dataProblemOf(*lastInfo_) : std::nullopt;
 }
 
 BackendReach BackendManager::reach() const {
@@ -263,6 +264,8 @@ QCoro::Task<void> BackendManager::restart() {
 
 QCoro::Task<void> BackendManager::uninstallHelper() {
     const auto self = shared_from_this();
+    // The service's backend ends here by the app's own hand.
+    say(statusText_, std::nullopt, true);
     co_await parts_.agent->bootout();
     removeUnit();
     makeFolder(parts_.locations.supportDir);
@@ -478,6 +481,7 @@ std::optional<QString> BackendManager::childOutputLine() const {
 
 QCoro::Task<QString> BackendManager::moveAside() {
     const auto self = shared_from_this();
+    if (!dataProblem() || checkPortOwner()) co_return QStringLiteral("There is no file to move aside.");
     const ProbeAnswer answer = co_await parts_.probe->post(QStringLiteral("/data/move-aside"), kMoveAsideLimit);
     const auto text = [&](const char* name) { return answer.body ? textField(*answer.body, name) : QString(); };
     co_await ensure();

@@ -13,8 +13,9 @@ BackendReach backendReach(const ReachInputs& inputs) {
     const bool running = inputs.mode == BackendMode::child || inputs.mode == BackendMode::launchd ||
                          inputs.mode == BackendMode::external;
     reach.serving = running && !inputs.dataProblem;
-    // Only a start that is still under way may make a new try worth it.
-    if (inputs.underWay) {
+    // Only a start under way, or a backend thought running, whose end the
+    // helper is about to hear and act on, makes a new try worth it.
+    if (inputs.underWay || running) {
         reach.absence = QStringLiteral(
             "The background helper isn’t running right now, so nothing was done. Try again in a moment.");
         return reach;

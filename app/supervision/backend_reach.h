@@ -27,7 +27,10 @@ struct BackendReach {
     bool serving = false;
     // Requests are not sent: each fails with this sentence.
     std::optional<QString> refusal;
-    // A request that finds nothing listening fails with this sentence.
+    // A request that finds nothing listening fails with this sentence: "Try
+    // again in a moment" while a start is under way or a backend was thought
+    // running (its end is about to be heard and acted on), else why it is
+    // not running and the way to the keys card.
     QString absence;
 };
 

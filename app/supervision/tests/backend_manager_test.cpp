@@ -353,7 +353,11 @@ TEST_F(BackendManagerTest, UninstallLeavesTheMarkerAndRunsAChild) {
     auto manager = makeManager();
     runTask(manager->ensure());
     ASSERT_EQ(manager->currentMode(), BackendMode::launchd);
+    ASSERT_TRUE(endWatch->watching(kServicePid));
     runTask(manager->uninstallHelper());
+    // The service's backend ended by the app's own hand: not replaced twice.
+    EXPECT_FALSE(endWatch->watching(kServicePid));
+    EXPECT_EQ(children->started.size(), 1u);
     EXPECT_FALSE(manager->hasLaunchAgent());
     EXPECT_EQ(readFile(locations.removedMarker), QByteArray("Removed in Zivo Settings.\n"));
     EXPECT_EQ(manager->currentMode(), BackendMode::child);

@@ -54,11 +54,12 @@ TEST(BackendReach, WhatRequestsGetFollowsWhatTheHelperKnows) {
     };
     const Case cases[] = {
         {"checking", {BackendMode::unknown, true, {}, false, {}}, false, {}, moment},
-        {"a child", {BackendMode::child, false, {}, false, {}}, true, {}, stopped},
-        {"the service", {BackendMode::launchd, false, {}, false, {}}, true, {}, stopped},
+        {"a child", {BackendMode::child, false, {}, false, {}}, true, {}, moment},
+        {"the service", {BackendMode::launchd, false, {}, false, {}}, true, {}, moment},
         {"restarting", {BackendMode::offline, true, {}, false, QStringLiteral("x")}, false, {}, moment},
         {"given up", {BackendMode::offline, false, {}, false, {}}, false, {}, stopped},
-        {"the database", {BackendMode::child, false, {}, true, {}}, false, {}, stopped},
+        {"not started", {BackendMode::unknown, false, {}, false, {}}, false, {}, stopped},
+        {"the database", {BackendMode::child, false, {}, true, {}}, false, {}, moment},
         {"port taken", {BackendMode::external, false, port, false, {}}, false, port, port},
     };
     for (const Case& c : cases) {
