@@ -29,19 +29,9 @@ start_xvfb
 start_accessibility_bus
 port="$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 export ZIVO_TEST_BACKEND_BASE="http://127.0.0.1:$port" ZIVO_NO_PROMPT=1
-now="$(date '+%Y-%m-%dT%H:%M:%S.000')"
-cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
-{"schemaVersion": 1, "savedAt": "$now", "reminders": [], "settings": {"hasSeenIntro": true}}
-JSON
+write_no_reminders
 
-stat_of() { sed -E 's/.*\) //' "/proc/$1/stat" 2>/dev/null; }
-running() { local stat; stat="$(stat_of "$1")" && [ -n "$stat" ] && [ "${stat%% *}" != Z ]; }
-parent_of() { stat_of "$1" | cut -d' ' -f2; }
-backend_pid() {
-  curl -fsS --max-time 1 "$ZIVO_TEST_BACKEND_BASE/version" 2>/dev/null |
-    /usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)["pid"])' 2>/dev/null
-}
-answers_other_than() { local pid; pid="$(backend_pid)" && [ "$pid" != "$1" ]; }
+source "$here/backend_process.sh"
 header() { /usr/bin/python3 "$here/conversation_lines.py" --buttons | grep -E '^(Not c|C)onnected' | sed -n 1p; }
 connected() { [ "$(header)" = "Connected · tap to refresh" ]; }
 can_send() { /usr/bin/python3 "$here/conversation_lines.py" --can-send; }

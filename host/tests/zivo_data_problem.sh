@@ -38,10 +38,7 @@ export ZIVO_TEST_BACKEND_BASE="http://127.0.0.1:$port" ZIVO_NO_PROMPT=1 XDG_STAT
 backend_log="$XDG_STATE_HOME/Zivo/backend.log"
 data="$XDG_DATA_HOME/Zivo"
 file="$data/zivo.sqlite3"
-now="$(date '+%Y-%m-%dT%H:%M:%S.000')"
-cat >"$data/zivo_data.json" <<JSON
-{"schemaVersion": 1, "savedAt": "$now", "reminders": [], "settings": {"hasSeenIntro": true}}
-JSON
+write_no_reminders
 
 version_field() {
   curl -fsS --max-time 2 "$ZIVO_TEST_BACKEND_BASE/version" 2>/dev/null |
