@@ -6,6 +6,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace zivo::platform {
 
 namespace {
@@ -13,7 +16,13 @@ namespace {
 class PidfdWatching final : public ProcessEndWatch::Watching {
 public:
     PidfdWatching(qint64 pid, std::function<void()> ended) : ended_(std::make_shared<std::function<void()>>(ended)) {
-        fd_ = pid > 0 ? int(::syscall(SYS_pidfd_open, pid_t(pid), 0)) : -1;
+        if (pid <= 0) return;
+        fd_ = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+        if (fd_ < 0 && errno != ESRCH) {
+            // A kernel or sandbox without pidfds: the end cannot be heard.
+            qWarning("Zivo: cannot watch process %lld: %s", static_cast<long long>(pid), std::strerror(errno));
+            return;
+        }
         if (fd_ < 0) {
             // No such process (any more): told on the next turn, as an end.
             QTimer::singleShot(0, [ended = std::weak_ptr(ended_)] {

@@ -19,7 +19,7 @@ public:
 
     virtual ~ProcessEndWatch() = default;
     // Calls `ended` once, from the event loop, when the process `pid` ends;
-    // soon when no such process runs.
+    // soon when no such process runs; never where this system cannot tell.
     virtual std::unique_ptr<Watching> watch(qint64 pid, std::function<void()> ended) = 0;
 };
 

@@ -150,17 +150,18 @@ TEST(PidfdProcessEndWatch, TellsTheEndOfAProcessItDidNotStartAndOfNoneAtAll) {
     QProcess sleeper;
     sleeper.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
     ASSERT_TRUE(sleeper.waitForStarted());
+    const qint64 pid = sleeper.processId();
     PidfdProcessEndWatch watch;
     bool ended = false;
-    const auto watching = watch.watch(sleeper.processId(), [&] { ended = true; });
+    const auto watching = watch.watch(pid, [&] { ended = true; });
     testing::drainEvents();
     EXPECT_FALSE(ended);
-    ::kill(pid_t(sleeper.processId()), SIGKILL);
+    ::kill(pid_t(pid), SIGKILL);
     EXPECT_TRUE(testing::waitUntil([&] { return ended; }));
     sleeper.waitForFinished();
 
     bool noneEnded = false;
-    const auto none = watch.watch(sleeper.processId(), [&] { noneEnded = true; });
+    const auto none = watch.watch(pid, [&] { noneEnded = true; });
     EXPECT_TRUE(testing::waitUntil([&] { return noneEnded; }));
 }
 
