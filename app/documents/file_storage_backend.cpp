@@ -10,7 +10,8 @@ namespace zivo::documents {
 namespace {
 
 void replaceFile(const QString& target, const QByteArray& bytes) {
-    if (const auto error = platform::replaceFileAtomically(target, bytes)) throw StorageError(*error);
+    if (auto error = platform::writeFileAtomically(target, bytes))
+        throw StorageError(SaveFailure{error->code, QFileInfo(target).absolutePath(), std::move(error->message)});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/base/listenable.h"
+#include "app/documents/save_failure.h"
 #include "app/reminders/model/reminder.h"
 
 #include <QCoro/QCoroTask>
@@ -21,6 +22,8 @@ public:
 
     const QList<reminders::Reminder>& value() const { return listenable_.value(); }
     Listenable<QList<reminders::Reminder>>& listenable() { return listenable_; }
+    // Which reminders are unsaved drafts, and why (the owner's save state).
+    Listenable<SaveState>& saveState();
 
     QCoro::Task<void> upsert(const reminders::Reminder& reminder);
     // Replaces reminders with the same id in place and appends new ones; of

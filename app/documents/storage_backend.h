@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/documents/save_failure.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -11,7 +13,14 @@ namespace zivo::documents {
 // A failed read or write of the reminders document, with the file system's reason.
 class StorageError : public std::runtime_error {
 public:
-    explicit StorageError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit StorageError(SaveFailure failure)
+        : std::runtime_error(failure.message.toStdString()), failure_(std::move(failure)) {}
+    explicit StorageError(const QString& message) : StorageError(SaveFailure{0, QString(), message}) {}
+
+    const SaveFailure& failure() const { return failure_; }
+
+private:
+    SaveFailure failure_;
 };
 
 // Where the reminders document is read from and written to.

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace zivo::home {
 
@@ -14,6 +15,8 @@ FilePreferences::FilePreferences(QString path) : path_(std::move(path)) {
     Json read = Json::parse(file.readAll().toStdString(), nullptr, false);
     if (read.is_object()) values_ = std::move(read);
 }
+
+FilePreferences::~FilePreferences() = default;
 
 QString FilePreferences::defaultPath() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/preferences.json");
@@ -50,9 +53,22 @@ QCoro::Task<void> FilePreferences::setText(QString key, QString value) {
 }
 
 void FilePreferences::save() {
-    if (const auto why = platform::replaceFileAtomically(path_, QByteArray::fromStdString(values_.dump(2)))) {
-        qWarning().noquote() << "Zivo: could not save preferences:" << *why;
+    const auto why = platform::replaceFileAtomically(path_, QByteArray::fromStdString(values_.dump(2)));
+    if (!why) {
+        if (retry_) retry_->stop();
+        if (std::exchange(unsaved_, false)) qInfo().noquote() << QStringLiteral("Zivo: preferences are saved again");
+        return;
     }
+    // Once for each spell of failures, not on every try.
+    if (!std::exchange(unsaved_, true))
+        qWarning().noquote() << QStringLiteral("Zivo: saving preferences failed: ") + *why;
+    if (!retry_) {
+        retry_ = std::make_unique<QTimer>();
+        retry_->setSingleShot(true);
+        retry_->setInterval(std::chrono::seconds(5));
+        QObject::connect(retry_.get(), &QTimer::timeout, [this] { save(); });
+    }
+    retry_->start();
 }
 
 }  // namespace zivo::home

@@ -41,9 +41,11 @@ using reminders::ReminderRuntime;
 using reminders::ZivoServices;
 using reminders::ZivoTab;
 
-int openCount(const QList<reminders::Reminder>& store) {
-    return int(std::count_if(store.begin(), store.end(),
-                             [](const reminders::Reminder& r) { return !r.completedAt().has_value(); }));
+// An unsaved draft is not counted until the disk has taken it.
+int openCount(const QList<reminders::Reminder>& store, const documents::SaveState& saving) {
+    return int(std::count_if(store.begin(), store.end(), [&saving](const reminders::Reminder& r) {
+        return !r.completedAt().has_value() && !saving.isUnsaved(r.id());
+    }));
 }
 
 QString iconName(home::HomeDelivery::Icon icon) {
@@ -234,14 +236,15 @@ public:
             session_->homeModel(), session_->model(), session_->host(), preferences, session_->voice(), *supervisor_,
             session_->permissions(), surroundings_, session_->mail(), session_->memory(), session_->clock(),
             session_->timers(), &frame.bridge(), this});
-        auto& reminders = runtime_.store().reminders().listenable();
-        const auto follow = [this](const QList<reminders::Reminder>& store) {
-            const int open = openCount(store);
+        const auto follow = [this] {
+            documents::ReminderStore& store = runtime_.store().reminders();
+            const int open = openCount(store.value(), store.saveState().value());
             if (open != session_->model().state().openReminders)
                 session_->model().change([open](home::WorkspaceState& s) { s.openReminders = open; });
         };
-        follow(reminders.value());
-        listener_ = reminders.addListener(follow);
+        follow();
+        listener_ = runtime_.store().reminders().listenable().addListener([follow](const auto&) { follow(); });
+        saveListener_ = runtime_.store().saveState().addListener([follow](const auto&) { follow(); });
         settingsListener_ = runtime_.store().settings().listenable().addListener([this](const BuddySettings&) {
             session_->homeModel().syncPresence();
             session_->homeModel().voiceSettingsChanged();
@@ -263,6 +266,7 @@ public:
     ~HomeWindowParts() override {
         runtime_.store().settings().listenable().removeListener(settingsListener_);
         runtime_.store().reminders().listenable().removeListener(listener_);
+        runtime_.store().saveState().removeListener(saveListener_);
         if (mail_) mail_->dispose();
         memory_->dispose();
         startup_->dispose();
@@ -455,6 +459,7 @@ private:
     memory::MemoryController* memory_ = nullptr;
     int memoryListener_ = 0;
     int listener_ = 0;
+    int saveListener_ = 0;
     int settingsListener_ = 0;
 };
 

@@ -13,13 +13,14 @@
 namespace zivo::platform {
 namespace {
 
-QString systemError(const QString& what, const QString& path) {
-    return QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(errno)));
+FileWriteFailure systemError(const QString& what, const QString& path) {
+    const int code = errno;
+    return {code, QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(code)))};
 }
 
 // A failed replacement leaves no temporary file behind: one exists only while
 // a write is in progress.
-QString discard(const QByteArray& temporaryPath, QString error) {
+FileWriteFailure discard(const QByteArray& temporaryPath, FileWriteFailure error) {
     ::unlink(temporaryPath.constData());
     return error;
 }
@@ -38,7 +39,7 @@ bool makeOwnerOnlyFolders(const QString& folder) {
 
 }  // namespace
 
-std::optional<QString> replaceFileAtomically(const QString& path, const QByteArray& bytes) {
+std::optional<FileWriteFailure> writeFileAtomically(const QString& path, const QByteArray& bytes) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!makeOwnerOnlyFolders(folder)) return systemError(QStringLiteral("cannot create folder"), folder);
 
@@ -54,14 +55,16 @@ std::optional<QString> replaceFileAtomically(const QString& path, const QByteArr
         const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            const QString error = systemError(QStringLiteral("cannot write"), temporary);
+            // A write that takes nothing without an error still means no room.
+            if (n == 0) errno = ENOSPC;
+            const FileWriteFailure error = systemError(QStringLiteral("cannot write"), temporary);
             ::close(fd);
             return discard(temporaryPath, error);
         }
         written += n;
     }
     if (::fsync(fd) != 0) {
-        const QString error = systemError(QStringLiteral("cannot flush"), temporary);
+        const FileWriteFailure error = systemError(QStringLiteral("cannot flush"), temporary);
         ::close(fd);
         return discard(temporaryPath, error);
     }
@@ -69,6 +72,11 @@ std::optional<QString> replaceFileAtomically(const QString& path, const QByteArr
     // QFile::rename refuses to replace an existing file; rename(2) replaces it atomically.
     if (std::rename(temporaryPath.constData(), QFile::encodeName(path).constData()) != 0)
         return discard(temporaryPath, systemError(QStringLiteral("cannot rename over"), path));
+    return std::nullopt;
+}
+
+std::optional<QString> replaceFileAtomically(const QString& path, const QByteArray& bytes) {
+    if (auto failure = writeFileAtomically(path, bytes)) return std::move(failure->message);
     return std::nullopt;
 }
 

@@ -14,9 +14,19 @@ namespace zivo::platform {
 // each leave a whole document (the last rename wins). The file is readable
 // by its owner only, since callers keep the user's own data in it.
 //
-// Answers the file system's reason when the replacement failed, nothing when
-// it succeeded. A failed replacement leaves the previous file intact and no
-// temporary file behind.
+// Why a replacement failed: the system's error number (ENOSPC for a full
+// disk, EACCES or EROFS for a folder that cannot be written) and a sentence
+// for the log naming the step and the file.
+struct FileWriteFailure {
+    int code = 0;
+    QString message;
+};
+
+// Answers why the replacement failed, nothing when it succeeded. A failed
+// replacement leaves the previous file intact and no temporary file behind.
+[[nodiscard]] std::optional<FileWriteFailure> writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The same, answering only the failure's message.
 [[nodiscard]] std::optional<QString> replaceFileAtomically(const QString& path, const QByteArray& bytes);
 
 }  // namespace zivo::platform

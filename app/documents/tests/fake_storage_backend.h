@@ -3,6 +3,7 @@
 #include "app/base/async_latch.h"
 #include "app/documents/storage_backend.h"
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,7 +20,7 @@ public:
     std::optional<QString> keptUnreadable;
     std::vector<QString> writes;  // every write's text, in the order they started
     bool holdWrites = false;
-    int failNextWrites = 0;
+    int failNextWrites = 0;  // each fails as a full disk would
     int running = 0;
     int mostRunningAtOnce = 0;
 
@@ -40,7 +41,8 @@ public:
         --running;
         if (failNextWrites > 0) {
             --failNextWrites;
-            throw StorageError(QStringLiteral("disk full"));
+            throw StorageError(SaveFailure{ENOSPC, QStringLiteral("/data/Zivo"),
+                                           QStringLiteral("cannot write /data/Zivo/zivo_data.json.x: No space left")});
         }
         document = text;
     }

@@ -117,13 +117,22 @@ TEST_F(FileBackend, AnEmptyDocumentIsKeptAsCorrupt) {
     EXPECT_TRUE(contents(path()).contains("\"name\": \"Bo\""));
 }
 
-TEST_F(FileBackend, AFailedRenameFailsTheWriteAndLeavesTheTargetAlone) {
+TEST_F(FileBackend, AFailedRenameFailsTheWriteWithItsCauseAndLeavesTheTargetAlone) {
     // A folder where the document should be: the rename cannot replace it.
     ASSERT_TRUE(QDir().mkpath(path() + QStringLiteral("/occupied")));
     FileStorageBackend backend(path());
-    EXPECT_THROW(runTask(backend.write(QStringLiteral("{}"))), StorageError);
+    try {
+        runTask(backend.write(QStringLiteral("{}")));
+        ADD_FAILURE() << "the failed write was reported as done";
+    } catch (const StorageError& error) {
+        EXPECT_EQ(error.failure().code, EISDIR);
+        EXPECT_EQ(error.failure().folder, QFileInfo(path()).absolutePath());
+        EXPECT_TRUE(error.failure().message.startsWith(QStringLiteral("cannot rename over ") + path()));
+    }
     EXPECT_TRUE(QFileInfo(path()).isDir());
-    EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".tmp")));
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"zivo_data.json"});
 }
 
 TEST_F(FileBackend, TheStoreKeepsAnUnreadableDocumentBesideTheNewOne) {

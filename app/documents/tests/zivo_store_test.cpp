@@ -34,11 +34,12 @@ class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override { zivo::testing::ensureQtApp(); }
 
-    std::unique_ptr<ZivoStore> open(std::optional<QString> document = std::nullopt) {
+    std::unique_ptr<ZivoStore> open(std::optional<QString> document = std::nullopt,
+                                    std::chrono::milliseconds retryAfter = ZivoStore::kRetryAfter) {
         auto fake = std::make_unique<FakeStorageBackend>();
         fake->document = std::move(document);
         backend = fake.get();
-        return runTask(ZivoStore::open(std::move(fake), clock));
+        return runTask(ZivoStore::open(std::move(fake), clock, LocalZone::system(), retryAfter));
     }
 
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(at("2026-03-10T09:00"));
@@ -165,6 +166,45 @@ TEST_F(StoreTest, WritesRunOneAtATimeInOrderAndAFailedOneDoesNotStopTheNext) {
     EXPECT_EQ(backend->mostRunningAtOnce, 1);
     EXPECT_FALSE(backend->writes[0].contains(u"\"b\""));
     EXPECT_TRUE(backend->document->contains(u"\"a\"") && backend->document->contains(u"\"b\""));
+}
+
+TEST_F(StoreTest, AFailedWriteKeepsTheChangeAsAnUnsavedDraftUntilARetrySavesIt) {
+    auto store = open(std::nullopt, std::chrono::milliseconds(20));
+    runTask(store->reminders().upsert(reminder("old", "2026-03-11T09:00")));
+    LogCapture log;
+    QList<SaveState> told;
+    store->saveState().addListener([&](const SaveState& state) { told.append(state); });
+    // The first write and the first retry meet a full disk; the second retry finds room.
+    backend->failNextWrites = 2;
+
+    try {
+        // Stored again as it was, as the start's reconcile does: no change to lose.
+        runTask(
+            store->reminders().upsertAll({reminder("old", "2026-03-11T09:00"), reminder("new", "2026-03-10T09:10")}));
+        ADD_FAILURE() << "the failed write was reported as done";
+    } catch (const StorageError& error) {
+        EXPECT_EQ(error.failure().reminderSentence(),
+                  QStringLiteral("Your disk is full, so this reminder isn’t saved yet."));
+    }
+    const SaveState& state = store->saveState().value();
+    EXPECT_TRUE(state.isUnsaved(QStringLiteral("new")));
+    EXPECT_FALSE(state.isUnsaved(QStringLiteral("old")));
+    EXPECT_FALSE(backend->document->contains(u"\"new\""));
+    // The document on disk lacks the draft: coming back to the app must not drop it.
+    runTask(store->reload());
+    EXPECT_EQ(ids(store->reminders().value()), (QStringList{"new", "old"}));
+
+    ASSERT_TRUE(zivo::testing::waitUntil([&] { return !store->saveState().value().failure; }));
+    EXPECT_EQ(backend->writes.size(), 4u);  // the first, then the change, two retries
+    EXPECT_TRUE(backend->document->contains(u"\"new\""));
+    EXPECT_FALSE(store->saveState().value().isUnsaved(QStringLiteral("new")));
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0].failure && told[0].unsavedReminders == QSet<QString>{"new"});
+    EXPECT_EQ(told[1], SaveState{});
+    // One line for the cause however often it is met, and one when it passes.
+    EXPECT_EQ(log.lines(), (std::vector<QString>{QStringLiteral("Zivo: saving reminders and settings failed: cannot "
+                                                                "write /data/Zivo/zivo_data.json.x: No space left"),
+                                                 QStringLiteral("Zivo: reminders and settings are saved again")}));
 }
 
 TEST_F(StoreTest, ReloadWaitsForQueuedWritesBeforeItReads) {

@@ -21,8 +21,15 @@ QCoro::Task<Json> add(ReminderServices services, Json action, LocalDateTime now)
     auto wanted = reminderToAdd(action, now, zone);
     if (const auto* refusal = std::get_if<Refusal>(&wanted)) co_return outcome(false, refusal->sentence);
     const auto& planned = std::get<NewReminder>(wanted);
-    const Reminder stored = co_await services.scheduler.save(
-        Reminder::create(planned.title, planned.due, now, planned.repeat, planned.isAlarm));
+    std::optional<Reminder> saved;
+    try {
+        saved = co_await services.scheduler.save(
+            Reminder::create(planned.title, planned.due, now, planned.repeat, planned.isAlarm));
+    } catch (const documents::StorageError& error) {
+        // The store keeps it as an unsaved draft and saves it once it can.
+        co_return outcome(false, error.failure().reminderSentence());
+    }
+    const Reminder& stored = *saved;
     QString message = QStringLiteral("Reminder set ") + spokenWhen(stored.due(), now, zone);
     if (stored.repeat().kind() != RepeatKind::none) message += QStringLiteral(", ") + stored.repeat().label().toLower();
     co_return outcome(true, message + u'.');
@@ -32,7 +39,12 @@ QCoro::Task<Json> complete(ReminderServices services, Json action, LocalDateTime
     const Json title = action.is_object() && action.contains("title") ? action["title"] : Json();
     auto found = reminderToComplete(services.store.reminders().value(), title);
     if (const auto* refusal = std::get_if<Refusal>(&found)) co_return outcome(false, refusal->sentence);
-    const auto updated = co_await services.scheduler.markDone(std::get<Reminder>(found).id());
+    std::optional<Reminder> updated;
+    try {
+        updated = co_await services.scheduler.markDone(std::get<Reminder>(found).id());
+    } catch (const documents::StorageError& error) {
+        co_return outcome(false, error.failure().reminderSentence());
+    }
     if (!updated || updated->isCompleted()) co_return outcome(true, QStringLiteral("Done."));
     co_return outcome(true,
                       QStringLiteral("Done. Next: ") + spokenWhen(updated->due(), now, services.store.zone()) + u'.');

@@ -19,8 +19,9 @@ struct ReminderServices {
 // Carries out a reminder action of the assistant ({"kind": "reminder", "op":
 // "add" | "list" | "done", ...}) at `now`, and answers the outcome
 // {"success", "message"}: the message is the sentence shown and spoken. A
-// request the app cannot carry out is a failed outcome, never a throw; a
-// failing store or scheduler passes its failure on.
+// request the app cannot carry out is a failed outcome, never a throw; a new
+// reminder the store keeps but cannot write yet is a failed outcome that says
+// why; any other failure of the store or scheduler is passed on.
 QCoro::Task<Json> performReminderAction(ReminderServices services, Json action, LocalDateTime now);
 
 }  // namespace zivo::reminders

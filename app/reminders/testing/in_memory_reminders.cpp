@@ -9,12 +9,14 @@ namespace {
 
 class DocumentInMemory final : public documents::StorageBackend {
 public:
-    explicit DocumentInMemory(int& writes) : writes_(writes) {}
+    DocumentInMemory(int& writes, const std::optional<documents::SaveFailure>& failure)
+        : writes_(writes), failure_(failure) {}
     QCoro::Task<std::optional<QString>> read() override {
         std::optional<QString> copy = document_;
         co_return copy;
     }
     QCoro::Task<void> write(QString text) override {
+        if (failure_) throw documents::StorageError(*failure_);
         ++writes_;
         document_ = std::move(text);
         co_return;
@@ -23,6 +25,7 @@ public:
 
 private:
     int& writes_;
+    const std::optional<documents::SaveFailure>& failure_;
     std::optional<QString> document_;
 };
 
@@ -30,8 +33,8 @@ private:
 
 InMemoryReminders::InMemoryReminders(std::shared_ptr<FixedClock> clock, LocalZone zone)
     : clock_(std::move(clock)),
-      store_(
-          std::make_unique<documents::ZivoStore>(std::make_unique<DocumentInMemory>(writes_), clock_, std::move(zone))),
+      store_(std::make_unique<documents::ZivoStore>(std::make_unique<DocumentInMemory>(writes_, failWrites_), clock_,
+                                                    std::move(zone))),
       plugin_([this] {
           const auto ms =
               std::chrono::duration_cast<std::chrono::milliseconds>(clock_->nowInstant().time_since_epoch());

@@ -31,6 +31,8 @@ public:
     const QList<reminders::Reminder>& list() const { return store_->reminders().value(); }
     // How many times the document was written: one for every store update.
     int documentWrites() const { return writes_; }
+    // Every write fails with this until it is set back to nothing.
+    void failWrites(std::optional<documents::SaveFailure> failure) { failWrites_ = std::move(failure); }
 
     // Puts reminders in the store as they are, without scheduling them.
     QCoro::Task<void> seed(QList<reminders::Reminder> reminders);
@@ -38,6 +40,7 @@ public:
 private:
     std::shared_ptr<FixedClock> clock_;
     int writes_ = 0;
+    std::optional<documents::SaveFailure> failWrites_;
     std::unique_ptr<documents::ZivoStore> store_;
     platform::InMemoryNotificationsPlugin plugin_;
     std::unique_ptr<reminders::LocalNotificationsGateway> gateway_;

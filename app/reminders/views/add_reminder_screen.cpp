@@ -2,6 +2,7 @@
 
 #include "app/base/background_task.h"
 #include "app/buddy_stage/views/buddy_avatar.h"
+#include "app/documents/storage_backend.h"
 #include "app/reminders/parser/reminder_parser.h"
 #include "app/reminders/views/highlighted_input.h"
 #include "app/reminders/widgets/gradient_button.h"
@@ -554,28 +555,35 @@ QCoro::Task<void> AddReminderScreen::saveReminder(QPointer<AddReminderScreen> sc
                                                   Reminder reminder) {
     std::optional<Reminder> stored;
     QString failure;
+    bool keptUnsaved = false;
     try {
         stored = co_await scheduler.save(std::move(reminder));
+    } catch (const documents::StorageError& error) {
+        failure = error.failure().reminderSentence();
+        keptUnsaved = true;
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
     if (!screen) co_return;
     screen->saving_ = false;
     ui::MessageArea& messages = ui::MessageArea::of(screen);
-    if (!stored) {
+    if (!stored && !keptUnsaved) {
         // Nothing was saved: the draft stays for another try.
         screen->refresh();
         messages.show(failure.isEmpty() ? QStringLiteral("I couldn't save that reminder.") : failure);
         co_return;
     }
+    // A reminder kept but not yet on disk is an unsaved draft in the list,
+    // saved once the disk takes it: keeping it here as well would make a
+    // second one on another try.
     const LocalDateTime now = screen->services_.clock.now();
     const ClockMode mode = screen->clockMode();
     if (screen->editing_) {
-        messages.show(updatedMessage(stored->due(), now, mode));
+        messages.show(keptUnsaved ? failure : updatedMessage(stored->due(), now, mode));
         Q_EMIT screen->closeRequested();
         co_return;
     }
-    messages.show(savedMessage(stored->due(), now, mode));
+    messages.show(keptUnsaved ? failure : savedMessage(stored->due(), now, mode));
     screen->startOver();
     if (screen->services_.nav) screen->services_.nav->go(ZivoTab::home);
 }

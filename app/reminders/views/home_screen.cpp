@@ -146,6 +146,7 @@ HomeScreen::HomeScreen(Services services, QWidget* parent)
     outer->addWidget(scroll_);
 
     storeListener_ = services_.reminders.listenable().addListener([this](const QList<Reminder>&) { rebuild(); });
+    saveListener_ = services_.reminders.saveState().addListener([this](const documents::SaveState&) { rebuild(); });
     settingsListener_ = services_.screens.settings.addListener([this](const BuddySettings&) { refreshHeader(); });
     if (AppNav* nav = services_.screens.nav)
         navConnection_ = connect(nav, &AppNav::changed, this, &HomeScreen::takeEditRequest);
@@ -154,6 +155,7 @@ HomeScreen::HomeScreen(Services services, QWidget* parent)
 HomeScreen::~HomeScreen() {
     disconnect(navConnection_);
     services_.reminders.listenable().removeListener(storeListener_);
+    services_.reminders.saveState().removeListener(saveListener_);
     services_.screens.settings.removeListener(settingsListener_);
 }
 
@@ -195,11 +197,19 @@ void HomeScreen::build() {
     header->setParent(column_);
     empty_ = buildEmptyState();
     empty_->setParent(column_);
+    unsaved_.header = buildSection(QStringLiteral("unsaved"), QStringLiteral("Not saved yet"), false);
+    unsavedCause_ = homeLabel(QString(), 14, QFont::DemiBold, "unsaved-cause");
+    unsavedCause_->setContentsMargins(4, 0, 4, 0);  // in line with the section's heading
+    unsavedCause_->setParent(column_);
     today_.header = buildSection(QStringLiteral("today"), QStringLiteral("Today"), false);
     upcoming_.header = buildSection(QStringLiteral("upcoming"), QStringLiteral("Upcoming"), false);
     done_.header = buildSection(QStringLiteral("done"), QStringLiteral("Done"), true);
-    for (QWidget* w : {header, empty_, today_.header, upcoming_.header, done_.header}) w->setStyleSheet(sheet);
-    for (QWidget* w : {empty_, today_.header, upcoming_.header, done_.header}) w->hide();
+    for (QWidget* w : {header, empty_, unsaved_.header, today_.header, upcoming_.header, done_.header})
+        w->setStyleSheet(sheet);
+    unsavedCause_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(theme.scheme.error.name()));
+    for (QWidget* w :
+         {empty_, unsaved_.header, static_cast<QWidget*>(unsavedCause_), today_.header, upcoming_.header, done_.header})
+        w->hide();
     refreshHeader();
     rebuild();
 }
@@ -282,7 +292,7 @@ QWidget* HomeScreen::buildSection(const QString& key, const QString& title, bool
     count->setProperty("count", true);
     row->addWidget(count, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    Section& section = key == u"today" ? today_ : key == u"upcoming" ? upcoming_ : done_;
+    Section& section = key == u"unsaved" ? unsaved_ : key == u"today" ? today_ : key == u"upcoming" ? upcoming_ : done_;
     section.count = count;
     if (done) {
         auto* clear = new QPushButton(QStringLiteral("Clear"));
@@ -316,7 +326,13 @@ void HomeScreen::refreshHeader() {
 void HomeScreen::rebuild() {
     if (!built_) return;
     const LocalDateTime now = services_.screens.clock.now();
-    const ReminderGroups groups = groupReminders(services_.reminders.value(), now, services_.screens.zone);
+    // An unsaved draft is kept apart, so nothing counts it as saved.
+    const documents::SaveState& saving = services_.reminders.saveState().value();
+    QList<Reminder> saved;
+    QList<Reminder> drafts;
+    for (const Reminder& reminder : services_.reminders.value())
+        (saving.isUnsaved(reminder.id()) ? drafts : saved).append(reminder);
+    const ReminderGroups groups = groupReminders(saved, now, services_.screens.zone);
     status_->setText(listStatusLine(groups, now));
 
     QList<QWidget*> rows{greeting_->parentWidget()};
@@ -337,8 +353,14 @@ void HomeScreen::rebuild() {
             if (tilesShown) rows.append(tile);
         }
     };
+    if (!drafts.isEmpty()) {
+        place(drafts, unsaved_, false);
+        unsavedCause_->setText(saving.failure->reminderSentence());
+        rows.append(unsavedCause_);
+        for (const Reminder& draft : std::as_const(drafts)) rows.append(kept.value(draft.id()));
+    }
     if (groups.isEmpty()) {
-        rows.append(empty_);
+        if (drafts.isEmpty()) rows.append(empty_);
     } else {
         place(groups.today, today_, true);
         place(groups.upcoming, upcoming_, true);

@@ -23,7 +23,9 @@ namespace zivo::reminders {
 class ReminderColumn;
 
 // The user's reminders: a greeting with today's count, then Today, Upcoming
-// and Done, one tile per reminder. It only observes the store: every change
+// and Done, one tile per reminder. Reminders the disk has not taken yet stand
+// apart above them, under "Not saved yet" and the reason, and are not
+// counted, until a write saves them. It only observes the store: every change
 // goes through the scheduler, and the list follows the store, updating the
 // tiles it has (found by "tile-" + id) in place rather than building them
 // anew, so focus and open menus survive a change elsewhere in the list.
@@ -75,6 +77,7 @@ private:
     bool built_ = false;
     bool showDone_ = true;
     int storeListener_ = 0;
+    int saveListener_ = 0;
     int settingsListener_ = 0;
     QMetaObject::Connection navConnection_;
 
@@ -87,7 +90,8 @@ private:
         QWidget* header = nullptr;
         QLabel* count = nullptr;
     };
-    Section today_, upcoming_, done_;
+    Section unsaved_, today_, upcoming_, done_;
+    QLabel* unsavedCause_ = nullptr;
     QToolButton* toggleDone_ = nullptr;
     QHash<QString, ReminderTile*> tiles_;
 };

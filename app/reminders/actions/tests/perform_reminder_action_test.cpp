@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 namespace zivo::reminders {
@@ -103,6 +105,22 @@ TEST_F(ReminderActionTest, AddingRefusesWhatCannotBeAReminder) {
     EXPECT_EQ(perform(R"({"op":"add"})"), said(false, what));
     EXPECT_EQ(perform(R"({"op":"add","title":42,"text":["x"],"due":"2026-03-11T09:00"})"), said(false, what));
     EXPECT_TRUE(reminders.list().isEmpty());
+}
+
+TEST_F(ReminderActionTest, AReminderTheDiskCannotTakeIsKeptAndTheAnswerSaysWhy) {
+    seed({open("Call mum", "2026-03-10T18:00")});
+    const QString folder = QStringLiteral("/home/ann/.local/share/Zivo");
+    reminders.failWrites(documents::SaveFailure{ENOSPC, folder, QStringLiteral("cannot write …")});
+    EXPECT_EQ(perform(R"({"op":"add","title":"Water the plants","due":"2026-03-10T17:08"})"),
+              said(false, QStringLiteral("Your disk is full, so this reminder isn’t saved yet.")));
+    ASSERT_EQ(reminders.list().size(), 2);
+    const Reminder draft = reminders.list()[0];
+    EXPECT_EQ(draft.title(), QStringLiteral("Water the plants"));
+    EXPECT_TRUE(reminders.store().saveState().value().isUnsaved(draft.id()));
+
+    reminders.failWrites(documents::SaveFailure{EACCES, folder, QStringLiteral("cannot write …")});
+    EXPECT_EQ(perform(R"({"op":"done","title":"Call mum"})"),
+              said(false, QStringLiteral("Zivo can’t write to /home/ann/.local/share/Zivo.")));
 }
 
 TEST_F(ReminderActionTest, ALongTitleKeepsItsFirst200Characters) {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <memory>
 
 namespace zivo::reminders {
@@ -120,6 +122,23 @@ TEST_F(AddReminderScreenTest, ATypedSentenceIsSavedOnceAndTheScreenStartsOver) {
     EXPECT_EQ(reminders.list().first().due(), wall("2026-01-10T08:00:00.000"));
     EXPECT_EQ(reminders.list().first().repeat(), Repeat::daily());
     EXPECT_EQ(messages, QStringList{QStringLiteral("Saved! I'll remind you Tomorrow at 8:00 AM.")});
+    EXPECT_FALSE(screen->draft());
+    EXPECT_EQ(nav.tab(), ZivoTab::home);
+}
+
+TEST_F(AddReminderScreenTest, AReminderTheDiskDidNotTakeIsLeftToTheListOnceWithItsCause) {
+    nav.go(ZivoTab::add);
+    open();
+    reminders.failWrites(documents::SaveFailure{EROFS, QStringLiteral("/media/ro/Zivo"), QStringLiteral("cannot")});
+    type(QStringLiteral("Take my pills at 8am"));
+    named(QStringLiteral("save-reminder"))->click();
+    settle();
+
+    // Kept as one unsaved draft; the screen starts over, so another try
+    // cannot add a second.
+    ASSERT_EQ(reminders.list().size(), 1);
+    EXPECT_TRUE(reminders.store().saveState().value().isUnsaved(reminders.list().first().id()));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Zivo can’t write to /media/ro/Zivo.")});
     EXPECT_FALSE(screen->draft());
     EXPECT_EQ(nav.tab(), ZivoTab::home);
 }

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace zivo::reminders {
@@ -141,6 +142,28 @@ TEST_F(HomeScreenTest, SectionsFollowTheStoreAndTilesAreUpdatedInPlace) {
     named.userName = u" Ann "_qs;
     reminders.store().settings().publish(BuddySettings(named));
     EXPECT_EQ(text("greeting"), u"Hi Ann!");
+}
+
+TEST_F(HomeScreenTest, AReminderTheDiskDidNotTakeStandsApartUncountedUntilItIsSaved) {
+    open({reminder("late", "Water the plants", "2026-01-09T09:00")});
+    reminders.failWrites(documents::SaveFailure{ENOSPC, u"/home/ann/.local/share/Zivo"_qs, u"cannot write"_qs});
+    EXPECT_ANY_THROW(testing::runTask(reminders.scheduler().save(reminder("new", "Bins out", "2026-01-09T19:00"))));
+    settle();
+    ASSERT_NE(tile("new"), nullptr);
+    EXPECT_EQ(text("unsaved-cause"), u"Your disk is full, so this reminder isn’t saved yet.");
+    EXPECT_EQ(text("count-unsaved"), u"1");
+    EXPECT_EQ(text("status"), u"1 thing today, 1 overdue");
+    EXPECT_EQ(text("count-today"), u"1");
+    // Above the saved ones.
+    EXPECT_LT(tile("new")->y(), tile("late")->y());
+
+    // The next change that reaches the disk saves it too.
+    reminders.failWrites(std::nullopt);
+    testing::runTask(reminders.store().reminders().upsert(stored("late")->copyWith({.title = u"Water the roses"_qs})));
+    settle();
+    EXPECT_FALSE(window.findChild<QLabel*>(u"unsaved-cause"_qs)->isVisible());
+    EXPECT_EQ(text("status"), u"2 things today, 1 overdue");
+    EXPECT_LT(tile("late")->y(), tile("new")->y());
 }
 
 TEST_F(HomeScreenTest, CompletingADailyReminderMovesItOnAndUndoPutsTodayBack) {
