@@ -7,20 +7,9 @@
                           exits 0 when the command field's "Send" button is
                           on: Zivo takes a typed request now (while a turn or
                           the first load runs it drops one)
-  conversation_lines.py --buttons
-                          prints the name of every button shown in the
-                          window, one a line (the header's cloud says
-                          "Connected · ..." or "Not connected · ...")
-  conversation_lines.py --labels
-                          prints the name of every label shown in the window
-  conversation_lines.py --click NAME
-                          presses the button named NAME, or clicks the middle
-                          of the check box (as a room's is) of that name with
-                          xdotool; exits 1 when there is none
 
 Exits 1 when Zivo or its home window is not (yet) on the accessibility bus.
 """
-import subprocess
 import sys
 
 import pyatspi
@@ -33,11 +22,12 @@ HOME_WINDOW = "Zivo"
 STARTS = ("You: ", "Zivo: ", "Zivo · ", "Notice: ")
 
 
-def nodes(node, role, depth=0):
+def nodes(node, role=None, depth=0):
+    """Every object under node of that role (of any role without one)."""
     if node is None or depth > 60:
         return
     try:
-        if node.getRole() == role:
+        if role is None or node.getRole() == role:
             yield node
         for i in range(node.childCount):
             yield from nodes(node.getChildAtIndex(i), role, depth + 1)
@@ -66,31 +56,6 @@ def main():
         for button in nodes(home, pyatspi.ROLE_PUSH_BUTTON):
             if button.name == "Send":
                 return 0 if button.getState().contains(pyatspi.STATE_SENSITIVE) else 1
-        return 1
-    if sys.argv[1:] in (["--buttons"], ["--labels"]):
-        role = pyatspi.ROLE_PUSH_BUTTON if sys.argv[1] == "--buttons" else pyatspi.ROLE_LABEL
-        for node in nodes(home, role):
-            # A hidden widget stays on the bus, marked as not visible.
-            if node.getState().contains(pyatspi.STATE_VISIBLE):
-                print(node.name or "")
-        return 0
-    if sys.argv[1:2] == ["--click"] and len(sys.argv) == 3:
-        buttons = [b for role in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX) for b in nodes(home, role)]
-        for button in buttons:
-            if button.name == sys.argv[2]:
-                # A push button is pressed through its action, also where it
-                # is scrolled out of sight; a room's check box only toggles
-                # that way, so it is clicked where it is.
-                action = button.queryAction()
-                names = [action.getName(i).lower() for i in range(action.nActions)]
-                if "press" in names:
-                    return 0 if action.doAction(names.index("press")) else 1
-                box = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-                if box.width <= 0 or box.height <= 0:
-                    return 1
-                x, y = box.x + box.width // 2, box.y + box.height // 2
-                subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
-                return 0
         return 1
     for label in nodes(home, pyatspi.ROLE_LABEL):
         name = label.name or ""

@@ -32,7 +32,7 @@ export ZIVO_TEST_BACKEND_BASE="http://127.0.0.1:$port" ZIVO_NO_PROMPT=1
 write_no_reminders
 
 source "$here/backend_process.sh"
-header() { /usr/bin/python3 "$here/conversation_lines.py" --buttons | grep -E '^(Not c|C)onnected' | sed -n 1p; }
+header() { /usr/bin/python3 "$here/home_window_names.py" | grep -E '^(Not c|C)onnected' | sed -n 1p; }
 connected() { [ "$(header)" = "Connected · tap to refresh" ]; }
 can_send() { /usr/bin/python3 "$here/conversation_lines.py" --can-send; }
 

@@ -45,7 +45,8 @@ version_field() {
     /usr/bin/python3 -c "import json, sys; v = json.load(sys.stdin); print(json.dumps(v.get('data_problem', {}).get('$1', '')) if '$1' != 'pid' else v['pid'])" 2>/dev/null
 }
 problem() { local m; m="$(version_field message)" && [ "$m" != '""' ] && /usr/bin/python3 -c 'import json, sys; print(json.loads(sys.argv[1]))' "$m"; }
-lines() { /usr/bin/python3 "$here/conversation_lines.py" "$@"; }
+names() { /usr/bin/python3 "$here/home_window_names.py" "$@"; }
+open_room() { local at; at="$(names --where "$1")" && xdotool mousemove $at click 1; }
 
 # ---- Zivo's file with notes, from the backend Zivo installed ----------------
 shipped="$(tr -d '[:space:]' <"$resources/backend/VERSION")"
@@ -99,22 +100,22 @@ grep -qF "$sentence" "$backend_log" || failed "the backend log does not hold the
 # Zivo drops a request while its first load runs: Return is pressed again
 # until the answer shows.
 xdotool type --delay 30 "save a note buy oat milk"
-answered() { lines >"$work/conversation.txt" && grep -q '^Zivo' "$work/conversation.txt"; }
+answered() { /usr/bin/python3 "$here/conversation_lines.py" >"$work/conversation.txt" && grep -q '^Zivo' "$work/conversation.txt"; }
 ask_again() { xdotool key Return; sleep 2; answered; }
 wait_for 90 ask_again || failed "the typed request was not answered"
 cat "$work/conversation.txt"
 grep -qxF "Zivo: $sentence" "$work/conversation.txt" || failed "the answer is not the backend's sentence"
 grep -q 'Try again in a moment' "$work/conversation.txt" && failed "the answer promises a moment"
-connected() { lines --buttons | grep -x >/dev/null 'Connected · tap to refresh'; }
+connected() { names | grep -x >/dev/null 'Connected · tap to refresh'; }
 connected && failed "the header says connected with a backend that cannot use its data"
 
 # ---- The keys card ----------------------------------------------------------
-lines --click Voice || failed "no Voice room to open"
-wait_for 30 lines --click "API keys & background helper" || failed "no keys section to open"
-card_says() { lines --labels | grep -xF >/dev/null "$sentence"; }
+open_room Voice || failed "no Voice room to open"
+wait_for 30 names --press "API keys & background helper" || failed "no keys section to open"
+card_says() { names --visible | grep -xF >/dev/null "$sentence"; }
 wait_for 30 card_says || failed "the keys card does not show the sentence"
 shot card
-move_offered() { lines --buttons | grep -x >/dev/null 'Move it aside and start fresh'; }
+move_offered() { names --visible | grep -x >/dev/null 'Move it aside and start fresh'; }
 
 if [ "$case_" = read-only ]; then
   move_offered && failed "the keys card offers to move a file in a folder that cannot be written"
@@ -123,17 +124,17 @@ if [ "$case_" = read-only ]; then
 fi
 
 move_offered || failed "the keys card offers no \"Move it aside and start fresh\""
-lines --click "Move it aside and start fresh" || failed "the button could not be pressed"
+names --press "Move it aside and start fresh" || failed "the button could not be pressed"
 moved() { [ -z "$(version_field message | tr -d '"')" ] && ls "$data"/zivo.sqlite3.damaged-* >/dev/null 2>&1; }
 wait_for 60 moved || failed "the file was not moved aside"
 aside="$(ls "$data"/zivo.sqlite3.damaged-* | head -n 1)"
 [ "$(stat -c %s "$aside")" = "$cut_size" ] || failed "the file moved aside is not the old one"
 wait_for 60 connected || failed "the header is not connected after the move"
-said_moved() { lines --labels | grep >/dev/null '^Moved the old file to '; }
+said_moved() { names --visible | grep >/dev/null '^Moved the old file to '; }
 wait_for 30 said_moved || failed "the keys card does not say where the file went"
 shot moved
 
-lines --click Home || failed "no Home room to open"
+open_room Home || failed "no Home room to open"
 sleep 1
 xdotool type --delay 30 "save a note buy oat milk"
 xdotool key Return
