@@ -104,6 +104,7 @@ int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& m
 
     auto context = std::make_unique<shell::BackendContext>(dataDir, programDir, packaged, port, std::move(schema));
     ProgramHandler handler(*context, modules, intentOrder, port, logLine);
+    for (const auto& sentence : context->secrets().refusedFiles()) logLine("zivo-backend: " + sentence);
     if (problem) {
         // The program still serves, so the app can show the sentence and offer to move the file aside.
         logLine("zivo-backend: " + problem->message);

@@ -105,8 +105,13 @@ std::int64_t schemaVersionOf(Database& db) {
     return row.step() ? row.integer("schema_version") : -1;
 }
 
-// The header field changes no table, so the schema version stays as it was.
+// Written only when it changes, so a start on a full disk writes nothing.
+// The header field changes no table: the schema version stays as it was.
 void stampSchemaVersion(Database& db) {
+    {
+        auto version = db.prepare("PRAGMA user_version");
+        if (version.step() && version.integer("user_version") == kSchemaVersion) return;
+    }
     static const std::string stamp = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
     db.execute(stamp.c_str());
 }

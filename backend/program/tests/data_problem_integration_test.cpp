@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "backend/store/database.h"
 #include "testing/backend/backend_process.h"
@@ -14,13 +12,6 @@
 
 namespace zivo::testing {
 namespace {
-
-std::string contentOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::set<std::string> tablesIn(const std::filesystem::path& file) {
     auto db = store::Database::openPlain(file.string(), SQLITE_OPEN_READONLY);
@@ -83,7 +74,7 @@ protected:
 TEST_F(DataProblemTest, ADamagedFileIsSaidAndMovedAsideForAFreshOneWithoutARestart) {
     saveNotes(3);
     std::filesystem::resize_file(file_, std::filesystem::file_size(file_) / 2);
-    const std::string damaged = contentOf(file_);
+    const std::string damaged = fileContent(file_);
 
     BackendProcess backend(options());
     const nlohmann::json problem = problemOf(backend);
@@ -98,7 +89,7 @@ TEST_F(DataProblemTest, ADamagedFileIsSaidAndMovedAsideForAFreshOneWithoutAResta
     const std::filesystem::path aside = moved.json["moved_to"].get<std::string>();
     EXPECT_EQ(aside.parent_path(), data_);
     EXPECT_EQ(aside.filename().string().rfind("zivo.sqlite3.damaged-", 0), 0u) << aside;
-    EXPECT_EQ(contentOf(aside), damaged);
+    EXPECT_EQ(fileContent(aside), damaged);
 
     EXPECT_FALSE(backend.get("/version").json.contains("data_problem"));
     EXPECT_EQ(backend.get("/state").json["notes"], nlohmann::json::array());
@@ -107,7 +98,7 @@ TEST_F(DataProblemTest, ADamagedFileIsSaidAndMovedAsideForAFreshOneWithoutAResta
     EXPECT_EQ(again.status, 409);
     EXPECT_EQ(again.error(), "Zivo's data file is fine, so there's nothing to move aside.");
     backend.stop();
-    EXPECT_EQ(contentOf(aside), damaged);
+    EXPECT_EQ(fileContent(aside), damaged);
 }
 
 TEST_F(DataProblemTest, ANewerOrForeignFileIsNeitherWrittenToNorGivenZivosTables) {
@@ -129,7 +120,7 @@ TEST_F(DataProblemTest, ANewerOrForeignFileIsNeitherWrittenToNorGivenZivosTables
         SCOPED_TRACE(c.cause);
         std::filesystem::remove_all(data_);
         makeFile(c.sql);
-        const std::string before = contentOf(file_);
+        const std::string before = fileContent(file_);
         {
             BackendProcess backend(options());
             const nlohmann::json problem = problemOf(backend);
@@ -138,7 +129,7 @@ TEST_F(DataProblemTest, ANewerOrForeignFileIsNeitherWrittenToNorGivenZivosTables
             EXPECT_EQ(problem["can_move_aside"], true);
             backend.stop();
         }
-        EXPECT_EQ(contentOf(file_), before);
+        EXPECT_EQ(fileContent(file_), before);
         EXPECT_EQ(tablesIn(file_), c.tables);
     }
 }

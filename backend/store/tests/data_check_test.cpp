@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "testing/backend/file_modes.h"
 #include "testing/backend/temporary_folder.h"
@@ -13,12 +12,7 @@
 namespace zivo::store {
 namespace {
 
-std::string contentOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using zivo::testing::fileContent;
 
 void writeFile(const std::filesystem::path& file, const std::string& content) {
     std::ofstream(file, std::ios::binary) << content;
@@ -94,7 +88,7 @@ TEST_F(DataCheckTest, NewerForeignAndDamagedFilesAreNamedAndLeftAsTheyWere) {
         } else {
             writeFile(file_, std::string(8192, 'x'));
         }
-        const std::string before = contentOf(file_);
+        const std::string before = fileContent(file_);
         const auto problem = check();
         ASSERT_TRUE(problem);
         EXPECT_EQ(problem->cause, c.cause);
@@ -102,7 +96,7 @@ TEST_F(DataCheckTest, NewerForeignAndDamagedFilesAreNamedAndLeftAsTheyWere) {
         EXPECT_TRUE(problem->canMoveAside);
         EXPECT_NE(problem->message.find(file_.string()), std::string::npos) << problem->message;
         EXPECT_NE(problem->message.find(c.words), std::string::npos) << problem->message;
-        EXPECT_EQ(contentOf(file_), before);
+        EXPECT_EQ(fileContent(file_), before);
     }
 }
 
@@ -167,10 +161,10 @@ TEST_F(DataCheckTest, MovingAsideRenamesTheFileWithItsLogsAndNeverReplacesAFile)
     const auto moved = moveAside(dataProblem(DataCause::damaged, file_, true), now);
 
     EXPECT_EQ(moved, folder_ / asideName("zivo.sqlite3", DataCause::damaged, local, 2));
-    EXPECT_EQ(contentOf(taken), "kept");
-    EXPECT_EQ(contentOf(moved), "main");
-    EXPECT_EQ(contentOf(moved.string() + "-wal"), "log");
-    EXPECT_EQ(contentOf(moved.string() + "-shm"), "index");
+    EXPECT_EQ(fileContent(taken), "kept");
+    EXPECT_EQ(fileContent(moved), "main");
+    EXPECT_EQ(fileContent(moved.string() + "-wal"), "log");
+    EXPECT_EQ(fileContent(moved.string() + "-shm"), "index");
     for (const char* gone : {"zivo.sqlite3", "zivo.sqlite3-wal", "zivo.sqlite3-shm"}) {
         EXPECT_FALSE(std::filesystem::exists(folder_ / gone)) << gone;
     }
@@ -187,7 +181,7 @@ TEST_F(DataCheckTest, AFailedMoveSaysWhyAndLeavesTheFileInPlace) {
         EXPECT_EQ(std::string(error.what()), "Zivo couldn't move its data file " + file_.string() +
                                                  " aside: it may not change the folder " + folder_.string() + ".");
     }
-    EXPECT_EQ(contentOf(file_), "main");
+    EXPECT_EQ(fileContent(file_), "main");
 }
 
 TEST_F(DataCheckTest, AStopCopiesTheLogIntoTheFileSoTheFileAloneIsAWholeCopy) {
