@@ -316,7 +316,11 @@ QCoro::Task<void> HomeModel::runTurn(Turn& turn) {
 QCoro::Task<void> HomeModel::failTurn(Turn& turn, std::exception_ptr failure) {
     if (!mounted_) co_return;
     const bool control = turn.flags.control;
-    const QString sentence = control ? errorText(failure) : backendDown(failure) ? kHelperDown : kSorry;
+    // The helper's own sentence (a backend that cannot serve, or is not
+    // there) says the cause and the way out; it stands for every turn.
+    const QString sentence = control || backendUnavailable(failure) ? errorText(failure)
+                             : backendDown(failure)                 ? kHelperDown
+                                                                    : kSorry;
     change([&](HomeState& s) {
         if (turn.flags.spoken && !control) {
             s.spokenTurn = false;

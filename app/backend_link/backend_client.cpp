@@ -176,6 +176,7 @@ std::shared_ptr<BackendClient::Exchange> BackendClient::open(const QString& path
                                                              std::chrono::milliseconds headLimit,
                                                              std::chrono::milliseconds bodyLimit) {
     if (closed_) throw BackendTransportFailure(Kind::NoConnection, QStringLiteral("client closed"));
+    if (refusal_) throw BackendUnavailable(*refusal_);
     if (observer_) observer_(body ? QStringLiteral("POST") : QStringLiteral("GET"), path, body);
     QNetworkRequest request(QUrl(baseText_ + path));
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
@@ -200,6 +201,22 @@ QCoro::Task<Json> BackendClient::request(QString path, std::optional<Json> body)
 
 QCoro::Task<Json> BackendClient::requestWithin(QString path, std::optional<Json> body,
                                                std::chrono::milliseconds timeout) {
+    std::exception_ptr failure;
+    try {
+        co_return co_await plainRequest(std::move(path), std::move(body), timeout);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    rethrowAbsent(failure);
+}
+
+void BackendClient::rethrowAbsent(std::exception_ptr failure) const {
+    if (absence_ && !closed_ && backendDown(failure)) throw BackendUnavailable(*absence_);
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<Json> BackendClient::plainRequest(QString path, std::optional<Json> body,
+                                              std::chrono::milliseconds timeout) {
     auto exchange = open(path, body, timeout, timeout);
     QByteArray data;
     while (!exchange->finished()) {
@@ -211,8 +228,10 @@ QCoro::Task<Json> BackendClient::requestWithin(QString path, std::optional<Json>
     Json answer = decodedObject(data);
     if (exchange->status() == 200) co_return answer;
     const auto error = answer.find("error");
-    throw PlainFailure(error != answer.end() && error->is_string() ? json::toQString(*error)
-                                                                   : QStringLiteral("Request failed"));
+    const QString sentence =
+        error != answer.end() && error->is_string() ? json::toQString(*error) : QStringLiteral("Request failed");
+    if (exchange->status() == 503) throw BackendUnavailable(sentence);
+    throw PlainFailure(sentence);
 }
 
 QCoro::Task<Json> BackendClient::assist(QString streamPath, QString fallbackPath, Json body, Json extras,
@@ -220,11 +239,14 @@ QCoro::Task<Json> BackendClient::assist(QString streamPath, QString fallbackPath
     Json full = body;
     for (const auto& [key, value] : extras.items()) full[key] = value;
     std::optional<Json> result;
+    std::exception_ptr failure;
     try {
         result = co_await streamed(std::move(streamPath), std::move(full), std::move(listener));
-    } catch (const BackendTransportFailure& failure) {
-        if (failure.kind() != Kind::Protocol && failure.kind() != Kind::Malformed) throw;
+    } catch (const BackendTransportFailure& transport) {
+        if (transport.kind() != Kind::Protocol && transport.kind() != Kind::Malformed)
+            failure = std::current_exception();
     }
+    if (failure) rethrowAbsent(failure);
     // Only a refusal or an unreadable stream falls back.
     if (!result) result = co_await requestWithin(std::move(fallbackPath), std::move(body), limits_.turn);
     if (resultObserver_) resultObserver_(*result);

@@ -52,6 +52,13 @@ public:
     // Cuts every open exchange; later requests fail as unreachable.
     void close();
 
+    // What the background helper knows. While a refusal is set nothing is
+    // sent: every request fails at once with BackendUnavailable and that
+    // sentence. While an absence sentence is set, a request that finds
+    // nothing at the backend's address fails with BackendUnavailable and it.
+    void setRefusal(std::optional<QString> sentence) { refusal_ = std::move(sentence); }
+    void setAbsence(std::optional<QString> sentence) { absence_ = std::move(sentence); }
+
     // Told of every request as it is sent (method, path, body or nothing),
     // for the developer's tools.
     using RequestObserver =
@@ -67,6 +74,10 @@ private:
     std::shared_ptr<Exchange> open(const QString& path, const std::optional<Json>& body,
                                    std::chrono::milliseconds headLimit, std::chrono::milliseconds bodyLimit);
     QCoro::Task<Json> streamed(QString path, Json body, StreamListener listener);
+    QCoro::Task<Json> plainRequest(QString path, std::optional<Json> body, std::chrono::milliseconds timeout);
+    // Throws the absence sentence for a backend that is not there, else
+    // the failure itself.
+    [[noreturn]] void rethrowAbsent(std::exception_ptr failure) const;
 
     QUrl base_;
     QString baseText_;
@@ -74,6 +85,8 @@ private:
     std::unique_ptr<QNetworkAccessManager> network_;
     std::vector<std::weak_ptr<Exchange>> open_;
     bool closed_ = false;
+    std::optional<QString> refusal_;
+    std::optional<QString> absence_;
     RequestObserver observer_;
     ResultObserver resultObserver_;
 };

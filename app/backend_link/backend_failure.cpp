@@ -31,4 +31,14 @@ bool backendDown(const std::exception_ptr& failure) {
     return false;
 }
 
+bool backendUnavailable(const std::exception_ptr& failure) {
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const BackendUnavailable&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
 }  // namespace zivo::assistant

@@ -15,6 +15,14 @@ public:
     QString sentence() const;
 };
 
+// The backend cannot serve requests now, and the sentence says why and what
+// to do: it answered 503, or the helper knows it is not there or must not be
+// asked.
+class BackendUnavailable : public PlainFailure {
+public:
+    using PlainFailure::PlainFailure;
+};
+
 // The backend could not be asked, or its answer could not be read. Which kind
 // decides whether a streamed exchange is repeated on the plain path.
 class BackendTransportFailure : public std::runtime_error {
@@ -41,5 +49,8 @@ QString errorText(const std::exception_ptr& failure);
 // backend went away during the exchange: it is not running, or is being
 // started again.
 bool backendDown(const std::exception_ptr& failure);
+
+// Whether the failure is a BackendUnavailable.
+bool backendUnavailable(const std::exception_ptr& failure);
 
 }  // namespace zivo::assistant

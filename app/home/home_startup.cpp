@@ -91,7 +91,19 @@ QCoro::Task<void> HomeStartup::ensureThenLoad() {
         // The load finds out whether a backend answers.
     }
     ports_.home.backendChecked();
-    if (mounted()) co_await ports_.workspace.load();
+    if (!mounted()) co_return;
+    ports_.supervisor.setListener([this] { supervisorChanged(); });
+    co_await ports_.workspace.load();
+}
+
+void HomeStartup::supervisorChanged() {
+    if (!mounted()) return;
+    const bool online = ports_.home.state().online;
+    if (!ports_.supervisor.serving()) {
+        if (online) ports_.home.change([](assistant::HomeState& s) { s.online = false; });
+    } else if (!online) {
+        runInBackground(ports_.workspace.load(), QStringLiteral("data load"));
+    }
 }
 
 void HomeStartup::startupLog(const QString& text) {
@@ -213,6 +225,7 @@ void HomeStartup::dispose() {
                         QStringLiteral("stop listening"));
     }
     ports_.home.dispose();
+    ports_.supervisor.setListener({});
     ports_.supervisor.dispose();
 }
 

@@ -88,6 +88,9 @@ private:
     QCoro::Task<void> sendHud(bool on);
     QCoro::Task<void> loadBluetooth();
     QCoro::Task<void> ensureThenLoad();
+    // The window is online only while a backend serves, and loads again
+    // once one does.
+    void supervisorChanged();
 
     Ports ports_;
     bool servicesLaunched_ = false;

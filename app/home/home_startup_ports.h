@@ -22,6 +22,10 @@ public:
     virtual QCoro::Task<void> ensure() = 0;
     // Ends a backend it runs itself.
     virtual void dispose() = 0;
+    // Whether a backend answers with the user's data now.
+    virtual bool serving() const = 0;
+    // Hears every change of what the supervisor knows; empty: nobody.
+    virtual void setListener(std::function<void()> listener) = 0;
 };
 
 // The states the window reads of the host's permission snapshot, as the host

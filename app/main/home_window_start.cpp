@@ -131,21 +131,37 @@ private:
 
 // The window's start-up makes sure of the backend through the app's manager:
 // a backend of the shipped version, as the user's service or the app's child.
+// The window's requests follow what the manager knows: nothing is sent to
+// another program on the port, and a backend that is not there is named with
+// its cause.
 class ManagedBackend final : public home::BackendSupervisor {
 public:
     ManagedBackend(std::shared_ptr<supervision::BackendManager> manager, assistant::BackendClient& client)
-        : manager_(std::move(manager)), client_(client) {}
-
-    QCoro::Task<void> ensure() override {
-        co_await manager_->ensure();
-        // Another user's program on the backend's port is never sent anything.
-        if (manager_->portHeldByAnotherUser()) client_.close();
+        : manager_(std::move(manager)), client_(client) {
+        follow();
+        listener_ = manager_->addListener([this] {
+            follow();
+            if (changed_) changed_();
+        });
     }
+    ~ManagedBackend() override { manager_->removeListener(listener_); }
+
+    QCoro::Task<void> ensure() override { co_await manager_->ensure(); }
     void dispose() override { manager_->dispose(); }
+    bool serving() const override { return manager_->reach().serving; }
+    void setListener(std::function<void()> listener) override { changed_ = std::move(listener); }
 
 private:
+    void follow() {
+        const supervision::BackendReach reach = manager_->reach();
+        client_.setRefusal(reach.refusal);
+        client_.setAbsence(reach.absence);
+    }
+
     std::shared_ptr<supervision::BackendManager> manager_;
     assistant::BackendClient& client_;
+    int listener_ = 0;
+    std::function<void()> changed_;
 };
 
 // Runs the permission step once, after the workspace's first frame.

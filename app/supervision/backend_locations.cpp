@@ -1,18 +1,13 @@
 #include "app/supervision/backend_locations.h"
 
+#include "platform/files/xdg_folder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
 namespace zivo::supervision {
 
-namespace {
-
-QString xdgFolder(const QString& value, const QString& home, const char* fallback) {
-    if (!value.isEmpty() && QDir::isAbsolutePath(value)) return value;
-    return home + QString::fromLatin1(fallback);
-}
-
-}  // namespace
+using platform::xdgFolder;
 
 BackendLocations BackendLocations::of(const Inputs& inputs) {
     BackendLocations at;

@@ -4,6 +4,7 @@
 #include "app/base/background_task.h"
 #include "app/supervision/backend_unit.h"
 #include "app/supervision/backend_version.h"
+#include "app/supervision/child_output.h"
 #include "app/supervision/listening_socket_owner.h"
 #include "app/supervision/service_process.h"
 #include "platform/files/atomic_file.h"
@@ -33,6 +34,9 @@ constexpr WaitClock::Duration kAnswerLimit = 20s;
 constexpr WaitClock::Duration kBootstrapPause = 1s;
 constexpr std::chrono::milliseconds kChildGrace = 3s;
 constexpr int kBootstrapTries = 5;
+constexpr std::chrono::milliseconds kMoveAsideLimit = 30s;
+// Enough of the log's end to hold a child's last line.
+constexpr qint64 kOutputTail = 64 * 1024;
 
 QString readText(const QString& path) {
     QFile file(path);
@@ -74,7 +78,8 @@ std::shared_ptr<BackendManager> BackendManager::forThisUser(const BackendAddress
                 WaitClock(),
                 &listeningSocketOwnerOnThisMachine,
                 unsigned(::getuid()),
-                [](qint64 pid) { return processInUnitOnThisMachine(pid, QString::fromLatin1(kServiceUnit)); }};
+                [](qint64 pid) { return processInUnitOnThisMachine(pid, QString::fromLatin1(kServiceUnit)); },
+                std::make_shared<platform::PidfdProcessEndWatch>()};
     return std::make_shared<BackendManager>(std::move(parts));
 }
 
@@ -91,12 +96,29 @@ void BackendManager::removeListener(int id) {
     listeners_.erase(id);
 }
 
-void BackendManager::say(const QString& text, std::optional<BackendMode> mode) {
+void BackendManager::say(const QString& text, std::optional<BackendMode> mode, bool underWay) {
     statusText_ = text;
     if (mode) currentMode_ = *mode;
+    underWay_ = underWay;
+    // A start under way may still find the port taken; any outcome says anew.
+    if (!underWay) portTaken_.reset();
+    tell();
+}
+
+void BackendManager::tell() {
+    followAdopted();
     if (disposed_) return;
     const auto listeners = listeners_;
     for (const auto& [id, listener] : listeners) listener();
+}
+
+std::optional<DataProblem> BackendManager::dataProblem() const {
+    // What another program on the port says is none of the app's business.
+    return lastInfo_ && !portTaken_ ? dataProblemOf(*lastInfo_) : std::nullopt;
+}
+
+BackendReach BackendManager::reach() const {
+    return backendReach({currentMode_, underWay_, portTaken_, dataProblem().has_value(), lastError_});
 }
 
 // ---- Start-up check -------------------------------------------------------
@@ -161,8 +183,13 @@ bool BackendManager::checkPortOwner() {
 }
 
 void BackendManager::sayPortTaken() {
-    say(QStringLiteral("Another Zivo backend is using port %1. Quit it, then reopen Zivo.").arg(parts_.address.port()),
-        BackendMode::external);
+    const QString text =
+        QStringLiteral("Another Zivo backend is using port %1. Quit it, then reopen Zivo.").arg(parts_.address.port());
+    statusText_ = text;
+    currentMode_ = BackendMode::external;
+    underWay_ = false;
+    portTaken_ = text;
+    tell();
 }
 
 // ---- The user service -----------------------------------------------------
@@ -171,7 +198,7 @@ QCoro::Task<void> BackendManager::install(std::optional<QString> version) {
     const auto self = shared_from_this();
     if (!version) version = bundledVersion();
     if (!version || disposed_) co_return;
-    say(QStringLiteral("Starting the background helper…"));
+    say(QStringLiteral("Starting the background helper…"), std::nullopt, true);
     try {
         if (QFileInfo::exists(parts_.locations.removedMarker) && !QFile::remove(parts_.locations.removedMarker))
             throw std::runtime_error("cannot delete the removed marker");
@@ -211,7 +238,7 @@ QCoro::Task<void> BackendManager::install(std::optional<QString> version) {
 
 QCoro::Task<void> BackendManager::restart() {
     const auto self = shared_from_this();
-    say(QStringLiteral("Restarting the background helper…"));
+    say(QStringLiteral("Restarting the background helper…"), std::nullopt, true);
     const Json previousPid = lastInfo_ && lastInfo_->is_object() ? lastInfo_->value("pid", Json()) : Json();
     if (child_) {
         if (const auto shipped = bundledVersion()) co_await startChild(*shipped);
@@ -237,6 +264,8 @@ QCoro::Task<void> BackendManager::restart() {
 
 QCoro::Task<void> BackendManager::uninstallHelper() {
     const auto self = shared_from_this();
+    // The service's backend ends here by the app's own hand.
+    say(statusText_, std::nullopt, true);
     co_await parts_.agent->bootout();
     removeUnit();
     makeFolder(parts_.locations.supportDir);
@@ -280,7 +309,7 @@ QCoro::Task<void> BackendManager::startChild(QString version, ChildStart start) 
             {QStringLiteral("ZIVO_DATA_DIR"), parts_.locations.supportDir}};
         if (parts_.address.testPort)
             environment.emplace_back(QStringLiteral("ZIVO_PORT"), QString::number(*parts_.address.testPort));
-        child_ = parts_.children->start(executable, QFileInfo(executable).path(), environment);
+        child_ = parts_.children->start(executable, QFileInfo(executable).path(), environment, childLog());
         run = ++childRun_;
         startingRun_ = run;
         child_->whenEnded([weak = weak_from_this(), run] {
@@ -289,14 +318,20 @@ QCoro::Task<void> BackendManager::startChild(QString version, ChildStart start) 
         if (co_await bundledAnswers(version)) {
             if (startingRun_ == run) startingRun_ = 0;
             restarts_.answered();
+            lastError_.reset();
             say(runningLine(), BackendMode::child);
             co_return;
         }
     } catch (const std::exception& error) {
         qWarning().noquote() << "Background helper child failed:" << error.what();
+        // Such as a data folder where the backend cannot be installed.
+        lastError_ = QString::fromLocal8Bit(error.what());
     }
     lastInfo_ = co_await probeVersion();
     if (run != 0 && startingRun_ == run) startingRun_ = 0;
+    if (run != 0 && run == childRun_) {
+        if (auto line = childOutputLine()) lastError_ = std::move(line);
+    }
     if (lastInfo_) {
         say(runningLine(), BackendMode::external);
         co_return;
@@ -323,7 +358,11 @@ QCoro::Task<void> BackendManager::stopChild() {
 void BackendManager::childEnded(int run) {
     if (disposed_ || run != childRun_) return;
     childEnded_ = true;
-    qWarning().noquote() << "Background helper child ended by itself.";
+    if (auto line = childOutputLine()) lastError_ = std::move(line);
+    if (lastError_)
+        qWarning().noquote() << "Background helper child ended by itself; its last line:" << *lastError_;
+    else
+        qWarning().noquote() << "Background helper child ended by itself.";
     // The start still waiting for it, or the try already planned, goes on.
     if (run == startingRun_ || restartPlanned_) return;
     startAgainAfter(restarts_.ended());
@@ -335,7 +374,7 @@ void BackendManager::startAgainAfter(std::optional<WaitClock::Duration> wait) {
         return;
     }
     restartPlanned_ = true;
-    say(QStringLiteral("Restarting the background helper…"), BackendMode::offline);
+    say(QStringLiteral("Restarting the background helper…"), BackendMode::offline, true);
     runInBackground(startAgain(*wait, childRun_), QStringLiteral("background helper restart"));
 }
 
@@ -357,10 +396,103 @@ QCoro::Task<void> BackendManager::startAgain(WaitClock::Duration wait, int run) 
 void BackendManager::dispose() {
     disposed_ = true;
     listeners_.clear();
+    adoptedWatch_.reset();
     if (child_) {
         child_->terminateAndRelease();
         child_.reset();
     }
+}
+
+// ---- A backend found running ----------------------------------------------
+
+void BackendManager::followAdopted() {
+    const qint64 pid = lastInfo_ && lastInfo_->is_object() ? lastInfo_->value("pid", qint64(0)) : 0;
+    const bool adopted = parts_.endWatch && !disposed_ && !underWay_ && !portTaken_ && pid > 0 &&
+                         (currentMode_ == BackendMode::launchd || currentMode_ == BackendMode::external);
+    if (!adopted) {
+        adoptedWatch_.reset();
+        adoptedPid_ = 0;
+        return;
+    }
+    if (adoptedWatch_ && adoptedPid_ == pid) return;
+    adoptedPid_ = pid;
+    adoptedWatch_ = parts_.endWatch->watch(pid, [weak = weak_from_this(), pid] {
+        if (const auto manager = weak.lock()) manager->adoptedEnded(pid);
+    });
+}
+
+void BackendManager::adoptedEnded(qint64 pid) {
+    if (disposed_ || underWay_ || pid != adoptedPid_) return;
+    adoptedWatch_.reset();
+    adoptedPid_ = 0;
+    qWarning().noquote() << "The background helper Zivo found running ended; Zivo starts one.";
+    runInBackground(replaceAdopted(), QStringLiteral("background helper replacement"));
+}
+
+QCoro::Task<void> BackendManager::replaceAdopted() {
+    const auto self = shared_from_this();
+    say(QStringLiteral("Restarting the background helper…"), BackendMode::offline, true);
+    // The user service comes back by its service manager's hand, sooner when
+    // asked; a backend someone else started is replaced by the app's child.
+    if (hasLaunchAgent()) {
+        try {
+            co_await parts_.agent->kickstart();
+        } catch (const std::exception& error) {
+            qWarning().noquote() << "Background helper restart failed:" << error.what();
+        }
+    }
+    const auto deadline = parts_.clock.now() + (hasLaunchAgent() ? kAnswerLimit : WaitClock::Duration(0));
+    for (;;) {
+        lastInfo_ = co_await probeVersion();
+        if (lastInfo_ || disposed_ || parts_.clock.now() >= deadline) break;
+        co_await parts_.clock.sleep(kPoll);
+    }
+    const std::optional<QString> shipped = bundledVersion();
+    if (lastInfo_ || !shipped || disposed_) {
+        sayProbed();
+        co_return;
+    }
+    co_await startChild(*shipped);
+}
+
+// ---- The backend log ------------------------------------------------------
+
+QString BackendManager::childLog() {
+    const QString log = parts_.locations.logPath;
+    // Without its folder the output is dropped rather than the start failed.
+    if (!QDir().mkpath(QFileInfo(log).path())) {
+        childLogStart_ = 0;
+        return QString();
+    }
+    childLogStart_ = QFileInfo(log).size();
+    return log;
+}
+
+std::optional<QString> BackendManager::childOutputLine() const {
+    QFile log(parts_.locations.logPath);
+    if (!log.open(QIODevice::ReadOnly)) return std::nullopt;
+    const qint64 size = log.size();
+    if (size <= childLogStart_) return std::nullopt;
+    log.seek(std::max(childLogStart_, size - kOutputTail));
+    return lastOutputLine(log.readAll());
+}
+
+// ---- The unusable database ------------------------------------------------
+
+QCoro::Task<QString> BackendManager::moveAside() {
+    const auto self = shared_from_this();
+    if (!dataProblem() || checkPortOwner()) co_return QStringLiteral("There is no file to move aside.");
+    const ProbeAnswer answer = co_await parts_.probe->post(QStringLiteral("/data/move-aside"), kMoveAsideLimit);
+    const auto text = [&](const char* name) { return answer.body ? textField(*answer.body, name) : QString(); };
+    co_await ensure();
+    if (answer.status == 200) {
+        const QString movedTo = text("moved_to");
+        qInfo().noquote() << "The backend's database was moved aside to" << movedTo;
+        co_return QStringLiteral("Moved the old file to %1. Zivo started fresh.").arg(movedTo);
+    }
+    if (answer.status == 0) co_return QStringLiteral("Zivo couldn’t reach the background helper. Try again.");
+    const QString error = text("error");
+    co_return error.isEmpty() ? QStringLiteral("The file could not be moved aside.") : error;
 }
 
 // ---- Waits ----------------------------------------------------------------

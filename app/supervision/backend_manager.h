@@ -5,11 +5,14 @@
 #include "app/supervision/backend_locations.h"
 #include "app/supervision/backend_mode.h"
 #include "app/supervision/backend_probe.h"
+#include "app/supervision/backend_reach.h"
 #include "app/supervision/child_restarts.h"
+#include "app/supervision/data_problem.h"
 #include "app/supervision/env_text.h"
 #include "app/supervision/wait_clock.h"
 #include "platform/launch_agent/child_process.h"
 #include "platform/launch_agent/launch_agent_control.h"
+#include "platform/launch_agent/process_end_watch.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -28,8 +31,9 @@ namespace zivo::supervision {
 
 // Keeps a zivo-backend of the shipped version answering: the user service
 // when it can be set up, else the app's own child for as long as the app
-// runs, started again when it ends by itself; and owns the backend's key
-// file. Made with make_shared: every operation keeps the manager alive until
+// runs, started again when it ends by itself; a backend found running that
+// ends is replaced the same way. The child's output goes to the backend log.
+// It owns the backend's key file. Made with make_shared: every operation keeps the manager alive until
 // it ends, also when its owner lets go meanwhile.
 class BackendManager final : public std::enable_shared_from_this<BackendManager> {
 public:
@@ -45,6 +49,8 @@ public:
         unsigned uid = 0;
         // Whether a process runs as the user's backend service; none: never.
         std::function<bool(qint64 pid)> runsAsService;
+        // Hears the end of a backend found running; none: never watched.
+        std::shared_ptr<platform::ProcessEndWatch> endWatch;
     };
 
     explicit BackendManager(Parts parts);
@@ -64,6 +70,15 @@ public:
     // which must never be sent anything.
     bool portHeldByAnotherUser() const { return portHeldByAnotherUser_; }
     const BackendAddress& address() const { return parts_.address; }
+    // Where the backend's output goes, the user service's and the child's.
+    const QString& logPath() const { return parts_.locations.logPath; }
+    // Why the running backend cannot use its database, from its /version.
+    std::optional<DataProblem> dataProblem() const;
+    // Why the last child could not start: the last line it wrote to the log,
+    // or why it could not be started at all; none once a child answered.
+    const std::optional<QString>& lastError() const { return lastError_; }
+    // What the app's requests get now.
+    BackendReach reach() const;
 
     // Listeners hear every change of the status text or the mode.
     int addListener(std::function<void()> listener);
@@ -77,6 +92,10 @@ public:
     QCoro::Task<void> saveKeys(EnvUpdates keys);
     QCoro::Task<void> removeKeys(QStringList names);
     void writeKeys(const EnvUpdates& keys);
+    // Asks the backend to rename its unusable database aside and start
+    // fresh, then checks the backend again; answers the sentence for the
+    // user, whether it moved or not. Never fails.
+    QCoro::Task<QString> moveAside();
 
     SavedKeys savedKeys() const;
     std::optional<QString> bundledVersion() const;
@@ -107,7 +126,15 @@ private:
     bool checkPortOwner();
     void sayPortTaken();
 
-    void say(const QString& text, std::optional<BackendMode> mode = std::nullopt);
+    // A status with `underWay` says a start or restart is still going on.
+    void say(const QString& text, std::optional<BackendMode> mode = std::nullopt, bool underWay = false);
+    void tell();
+    // Watches the backend found running while one is stated, and only then.
+    void followAdopted();
+    void adoptedEnded(qint64 pid);
+    QCoro::Task<void> replaceAdopted();
+    QString childLog();
+    std::optional<QString> childOutputLine() const;
     BackendMode modeFor(const Json& info) const;
     QString runningLine() const;
     // The mode of `lastInfo` as a status: not running, or its running line.
@@ -127,6 +154,14 @@ private:
     ChildRestarts restarts_;
     std::shared_ptr<AsyncLatch> ensureRun_;
     bool portHeldByAnotherUser_ = false;
+    // The sentence naming another program that keeps the port.
+    std::optional<QString> portTaken_;
+    bool underWay_ = true;
+    std::optional<QString> lastError_;
+    // Where the current child's output starts in the log.
+    qint64 childLogStart_ = 0;
+    std::unique_ptr<platform::ProcessEndWatch::Watching> adoptedWatch_;
+    qint64 adoptedPid_ = 0;
     bool disposed_ = false;
     std::map<int, std::function<void()>> listeners_;
     int lastListener_ = 0;

@@ -2,34 +2,32 @@
 
 #include <QStringList>
 
+#include <string>
+
+#include "platform/env_file/env_file.h"
+
 namespace zivo::supervision {
 
 namespace {
 
-bool startsWithName(const QString& line, const QString& name) {
-    return line.size() > name.size() && line.startsWith(name) && line[name.size()] == u'=';
-}
-
-bool keyIsSet(const QStringList& lines, const QString& name) {
-    for (const QString& line : lines) {
-        if (!startsWithName(line, name)) continue;
-        QString value = line.mid(name.size() + 1).trimmed();
-        value.remove(u'"');
-        value.remove(u'\'');
-        if (!value.isEmpty()) return true;
-    }
-    return false;
+// Whether the line gives `name` a value, as the backend reads the file.
+bool namesKey(const QString& line, const std::string& name) {
+    const auto assignment = platform::parseEnvLine(line.toStdString());
+    return assignment && assignment->name == name;
 }
 
 }  // namespace
 
 QString updateEnvText(const QString& text, const EnvUpdates& updates) {
+    const std::string utf8 = text.toStdString();
     QStringList lines;
-    for (const QString& line : text.split(u'\n')) {
-        if (!line.trimmed().isEmpty()) lines.push_back(line);
+    for (const std::string_view line : platform::envLines(utf8)) {
+        const QString kept = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        if (!kept.trimmed().isEmpty()) lines.push_back(kept);
     }
     for (const auto& [name, value] : updates) {
-        lines.removeIf([&name](const QString& line) { return startsWithName(line, name); });
+        const std::string key = name.toStdString();
+        lines.removeIf([&key](const QString& line) { return namesKey(line, key); });
         const QString trimmed = value.trimmed();
         if (!trimmed.isEmpty()) lines.push_back(name + u'=' + trimmed);
     }
@@ -37,9 +35,9 @@ QString updateEnvText(const QString& text, const EnvUpdates& updates) {
 }
 
 SavedKeys keysInEnv(const QString& text) {
-    const QStringList lines = text.split(u'\n');
-    return {keyIsSet(lines, QString::fromLatin1(kOpenAiKeyName)),
-            keyIsSet(lines, QString::fromLatin1(kElevenLabsKeyName))};
+    const std::string utf8 = text.toStdString();
+    return {platform::envValue(utf8, kOpenAiKeyName).has_value(),
+            platform::envValue(utf8, kElevenLabsKeyName).has_value()};
 }
 
 bool isWritableKeyValue(const QString& value) {

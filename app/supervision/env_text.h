@@ -19,9 +19,14 @@ struct SavedKeys {
     bool elevenlabs = false;
 };
 
-// The key file's text after `updates`: blank lines dropped, every line of an
-// updated name removed, and name=value appended for each non-empty value.
-// Other names' lines keep their order. Empty when no line is left.
+// The key file's lines are read as the backend reads them
+// (`platform/env_file`): an optional "export ", blanks around the name and
+// "=", a byte-order mark at the start, quotes around the value.
+
+// The key file's text after `updates`: a byte-order mark and blank lines
+// dropped, every line that gives an updated name a value removed, and
+// name=value appended for each non-empty value. Other names' lines keep their
+// order. Empty when no line is left.
 QString updateEnvText(const QString& text, const EnvUpdates& updates);
 
 SavedKeys keysInEnv(const QString& text);

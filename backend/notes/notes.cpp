@@ -4,6 +4,7 @@
 
 #include "backend/shell/failures.h"
 #include "backend/shell/request_fields.h"
+#include "backend/store/damaged_rows.h"
 #include "backend/text/string_ops.h"
 
 namespace zivo::notes {
@@ -38,8 +39,11 @@ void createNotesTables(store::Database& db) {
 
 std::vector<Note> notesNewestFirst(store::Database& db) {
     std::vector<Note> notes;
-    auto rows = db.prepare("SELECT id, title, body FROM notes ORDER BY id DESC");
-    while (rows.step()) notes.push_back(Note{rows.integer("id"), rows.text("title"), rows.text("body")});
+    store::readRowsNewestFirst(db, "notes", "SELECT id, title, body FROM notes WHERE id <= ?1 ORDER BY id DESC",
+                               [&notes](store::Statement& row) {
+                                   notes.push_back(Note{row.integer("id"), row.text("title"), row.text("body")});
+                                   return notes.back().id;
+                               });
     return notes;
 }
 

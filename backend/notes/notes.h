@@ -24,7 +24,8 @@ struct Note {
     std::string body;
 };
 
-// Every note, newest (highest id) first.
+// Every note, newest (highest id) first; notes on a damaged page are passed
+// over (and logged), so the others still answer.
 std::vector<Note> notesNewestFirst(store::Database& db);
 
 // The notes' part of the app's snapshot: every note as {id, title, body},

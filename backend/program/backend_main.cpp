@@ -1,18 +1,20 @@
 #include "backend/program/backend_main.h"
 
+#include <pthread.h>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 #include "backend/assistant/assistant_status.h"
-#include "backend/assistant/rules.h"
-#include "backend/program/program_routes.h"
+#include "backend/program/program_handler.h"
 #include "backend/program/version.h"
 #include "backend/shell/http_server.h"
-#include "backend/shell/request_handler.h"
+#include "backend/store/data_check.h"
 #include "backend/store/data_folder.h"
 #include "backend/store/owner_only_mode.h"
 #include "backend/store/secrets.h"
@@ -63,6 +65,14 @@ int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& m
     }
     // A client that goes away mid-answer must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
+    // A stop request is taken by one thread (below), which lets the answers
+    // under way finish and copies the write-ahead log into the database
+    // file. Blocked before any thread starts, so every thread inherits it.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     int port = kDefaultPort;
     try {
@@ -82,37 +92,37 @@ int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& m
         if (module.addTables) module.addTables(schema);
     }
 
-    std::unique_ptr<shell::BackendContext> context;
+    const std::filesystem::path databaseFile = dataDir / store::kDatabaseFileName;
+    std::optional<store::DataProblem> problem;
     try {
-        store::createDataFolder(dataDir);
+        problem = store::checkDataFolder(databaseFile, schema);
         for (const auto& file : store::envFilesFor(dataDir, programDir, packaged)) store::tightenToOwnerOnly(file);
-        context = std::make_unique<shell::BackendContext>(dataDir, programDir, packaged, port, std::move(schema));
-        store::Database db = context->connect();
-        store::Transaction startUp(db);
-        for (const auto& module : modules) {
-            if (module.atStart) module.atStart(db);
-        }
-        startUp.commit();
     } catch (const std::exception& error) {
         std::cerr << "zivo-backend: cannot open the data folder " << dataDir << ": " << error.what() << std::endl;
         return 1;
     }
 
-    shell::RouteTable routes;
-    addProgramRoutes(*context, routes);
-    try {
-        for (const auto& module : modules) {
-            if (module.addRoutes) module.addRoutes(*context, routes);
+    auto context = std::make_unique<shell::BackendContext>(dataDir, programDir, packaged, port, std::move(schema));
+    ProgramHandler handler(*context, modules, intentOrder, port, logLine);
+    for (const auto& sentence : context->secrets().refusedFiles()) logLine("zivo-backend: " + sentence);
+    if (problem) {
+        // The program still serves, so the app can show the sentence and offer to move the file aside.
+        logLine("zivo-backend: " + problem->message);
+        handler.enterDataProblem(*problem);
+    } else {
+        try {
+            handler.startModules();
+        } catch (const StartFailure& failure) {
+            if (failure.step == StartFailure::Step::dataFolder) {
+                std::cerr << "zivo-backend: cannot open the data folder " << dataDir << ": " << failure.what
+                          << std::endl;
+            } else {
+                std::cerr << "zivo-backend: " << failure.what << std::endl;
+            }
+            return 1;
         }
-        assistant::installLocalChain(context->localIntents().inOrder(intentOrder));
-    } catch (const std::invalid_argument& error) {
-        // A refused test switch, such as a service address that is not loopback,
-        // or local intents that do not match the order.
-        std::cerr << "zivo-backend: " << error.what() << std::endl;
-        return 1;
     }
 
-    shell::Handler handler(routes, port, logLine);
     HttpServer server(handler, logLine, logLine);
     switch (server.bind(kHost, port)) {
         case HttpServer::BindResult::Bound:
@@ -127,9 +137,32 @@ int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& m
     }
 
     std::cout << "Zivo backend " << fullVersion() << " on http://" << kHost << ":" << port << " \u00b7 "
-              << assistant::plannerStatusText(*context) << std::endl;
+              << (problem ? problem->message : assistant::plannerStatusText(*context)) << std::endl;
 
-    return server.serve() ? 0 : 1;
+    std::atomic<bool> stopping{false};
+    std::thread([&server, &stopping, stopSignals] {
+        int signal = 0;
+        if (sigwait(&stopSignals, &signal) != 0) return;
+        stopping = true;
+        server.stop();
+    }).detach();
+
+    const bool served = server.serve();
+    if (!stopping) return served ? 0 : 1;
+    if (!handler.dataProblem()) {
+        try {
+            context->store().checkpoint();
+        } catch (const store::DatabaseError& error) {
+            logLine("zivo-backend: could not copy the write-ahead log into " + databaseFile.string() + ": " +
+                    error.what());
+        }
+    }
+    // The modules' detached threads (speech, sign-in) may still use what the
+    // program made, and every answered change is on disk: the process ends
+    // without tearing them down.
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(0);
 }
 
 }  // namespace zivo::program

@@ -10,8 +10,6 @@ using shell::BackendContext;
 using shell::Reply;
 using shell::RouteRequest;
 
-namespace {
-
 nlohmann::json versionAnswer(const BackendContext& context) {
     std::error_code error;
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -30,14 +28,16 @@ nlohmann::json versionAnswer(const BackendContext& context) {
     };
 }
 
-}  // namespace
-
 void addProgramRoutes(BackendContext& context, shell::RouteTable& routes) {
     BackendContext* ctx = &context;
 
     routes.addGet("/version", [ctx](const RouteRequest&) { return Reply::ofJson(versionAnswer(*ctx)); });
 
     routes.addGet("/state", [ctx](const RouteRequest&) { return ctx->snapshot().latest(); });
+
+    routes.addPost(kMoveAsidePath, [](const RouteRequest&) -> Reply {
+        throw shell::Refusal::conflict("Zivo's data file is fine, so there's nothing to move aside.");
+    });
 }
 
 }  // namespace zivo::program

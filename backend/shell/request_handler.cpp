@@ -73,6 +73,9 @@ Reply Handler::answer(const RequestHead& head, std::string_view body) const {
 Reply Handler::call(const RouteHandler& handler, const RouteRequest& request, bool isPost,
                     const RequestHead& head) const {
     std::string failure;
+    const auto trace = [&] {
+        if (traceLog_) traceLog_("request " + head.method + " " + head.target + " failed: " + failure);
+    };
     try {
         return handler(request);
     } catch (const Refusal& error) {
@@ -86,14 +89,19 @@ Reply Handler::call(const RouteHandler& handler, const RouteRequest& request, bo
         // is written.
         failure = "JSON error " + std::to_string(error.id);
     } catch (const store::StorageError& error) {
-        if (isPost) return Reply::error(500, kCouldNotSave);
         failure = error.what();
+        if (isPost) {
+            // A write that failed: its cause (a full disk, a read-only file)
+            // is logged, never what was being written.
+            trace();
+            return Reply::error(500, kCouldNotSave);
+        }
     } catch (const std::exception& error) {
         failure = std::string(typeid(error).name()) + ": " + error.what();
     } catch (...) {
         failure = "unknown exception";
     }
-    if (traceLog_) traceLog_("request " + head.method + " " + head.target + " failed: " + failure);
+    trace();
     return Reply::bare(500);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <vector>
 
@@ -37,11 +38,18 @@ std::optional<std::string> AudioCache::read(const std::string& name) const {
 
 void AudioCache::write(const std::string& name, std::string_view audio, std::optional<std::string> sideName,
                        std::string_view side) {
-    std::error_code error;
-    if (fs::create_directories(folder_, error)) ::chmod(folder_.c_str(), 0700);
-    if (error) throw store::StorageError("cannot create the audio cache: " + error.message());
-    if (sideName) store::writeOwnerOnlyFile(folder_ / *sideName, side);
-    store::writeOwnerOnlyFile(folder_ / name, audio);
+    try {
+        std::error_code error;
+        if (fs::create_directories(folder_, error)) ::chmod(folder_.c_str(), 0700);
+        if (error) throw store::StorageError("cannot create the audio cache: " + error.message());
+        if (sideName) store::writeOwnerOnlyFile(folder_ / *sideName, side);
+        store::writeOwnerOnlyFile(folder_ / name, audio);
+    } catch (const store::StorageError& failure) {
+        // Callers answer a sentence or carry on without the cache; the cause
+        // (a full disk, a folder that cannot be written) is told here once.
+        std::cerr << std::string("zivo-backend: audio not cached: ") + failure.what() + "\n" << std::flush;
+        throw;
+    }
     trim();
 }
 

@@ -14,7 +14,24 @@ namespace zivo::store {
 
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
+
+sqlite3* openHandle(const char* name, int flags) {
+    // SQLite's memory statistics take one global mutex on every allocation of
+    // every connection, which many request threads then queue on; nothing
+    // here reads them. They can only be switched off before SQLite starts.
+    static const bool memoryStatisticsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)memoryStatisticsOff;
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(name, &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        throw DatabaseError("cannot open database: " + message, rc & 0xff);
+    }
+    return db;
 }
+
+}  // namespace
 
 Statement::Statement(Connection& connection, std::string_view sql)
     : db_(connection.handle()), prepared_(connection.take(sql)), stmt_(prepared_.statement) {
@@ -29,7 +46,8 @@ Statement::Statement(Statement&& other) noexcept
     : db_(other.db_), prepared_(std::exchange(other.prepared_, {nullptr, nullptr})), stmt_(other.stmt_) {}
 
 void Statement::fail(const char* what) const {
-    throw DatabaseError(std::string("database ") + what + " failed: " + sqlite3_errmsg(db_));
+    throw DatabaseError(std::string("database ") + what + " failed: " + sqlite3_errmsg(db_),
+                        sqlite3_errcode(db_) & 0xff);
 }
 
 Statement& Statement::bindOne(int index, std::int64_t value) {
@@ -103,7 +121,7 @@ Database Database::open(const std::filesystem::path& file) {
     // Its journal files take the database file's permissions.
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        throw DatabaseError("cannot open database file: " + std::string(std::strerror(errno)));
+        throw DatabaseError("cannot open database file: " + std::string(std::strerror(errno)), SQLITE_CANTOPEN);
     }
     // A file left readable by others from an older install is closed here,
     // and so are journal files an earlier run left behind, which SQLite
@@ -113,23 +131,16 @@ Database Database::open(const std::filesystem::path& file) {
     tightenToOwnerOnly(file.string() + "-wal");
     tightenToOwnerOnly(file.string() + "-shm");
 
-    sqlite3* db = nullptr;
-    // SQLite's memory statistics take one global mutex on every allocation of
-    // every connection, which many request threads then queue on; nothing
-    // here reads them. They can only be switched off before SQLite starts.
-    static const bool memoryStatisticsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
-    (void)memoryStatisticsOff;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close(db);
-        throw DatabaseError("cannot open database: " + message);
-    }
+    sqlite3* db = openHandle(file.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     Database opened(std::make_unique<Connection>(db));
     // Kept in the file: set once, every later connection finds it.
     opened.execute("PRAGMA journal_mode=WAL");
     return opened;
+}
+
+Database Database::openPlain(const std::string& name, int flags) {
+    return Database(std::make_unique<Connection>(openHandle(name.c_str(), flags)));
 }
 
 Database Database::lent(std::unique_ptr<Connection> connection, GiveBack giveBack) {
@@ -156,10 +167,10 @@ Statement Database::prepare(std::string_view sql) {
 
 void Database::execute(const char* constantSql) {
     char* error = nullptr;
-    if (sqlite3_exec(handle(), constantSql, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(handle(), constantSql, nullptr, nullptr, &error); rc != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
-        throw DatabaseError("database statement failed: " + message);
+        throw DatabaseError("database statement failed: " + message, rc & 0xff);
     }
 }
 
@@ -184,7 +195,7 @@ WriterQueue& writersOf(Database& db) {
 // that SQLite kept waiting that long would.
 Transaction::Transaction(Database& db) : db_(db) {
     if (!writersOf(db_).enter(std::chrono::milliseconds(kBusyTimeoutMs))) {
-        throw DatabaseError("database is locked");
+        throw DatabaseError("database is locked", SQLITE_BUSY);
     }
     try {
         db_.prepare("BEGIN IMMEDIATE").run();

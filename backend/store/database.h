@@ -17,7 +17,12 @@ namespace zivo::store {
 // Any failure of SQLite; the handler answers it as 500 "Could not save changes".
 class DatabaseError : public StorageError {
 public:
-    using StorageError::StorageError;
+    explicit DatabaseError(const std::string& message, int code = SQLITE_ERROR) : StorageError(message), code_(code) {}
+    // SQLite's primary result code: SQLITE_FULL, SQLITE_CORRUPT, ...
+    int code() const { return code_; }
+
+private:
+    int code_;
 };
 
 // A prepared statement, kept by its connection for the next use of the same
@@ -83,6 +88,10 @@ public:
     // readers never wait for a writer, and waits up to 5 seconds for a
     // locked database.
     static Database open(const std::filesystem::path& file);
+    // A connection of its own opened with SQLite's `flags` as given (read
+    // only, in memory), without `open`'s file mode and log mode; every
+    // connection is opened by one of the two.
+    static Database openPlain(const std::string& name, int flags);
     // A connection opened by `open` that `giveBack` takes when this is done.
     static Database lent(std::unique_ptr<Connection> connection, GiveBack giveBack);
     // The connection itself, to be given to `lent` again.

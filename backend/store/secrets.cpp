@@ -1,26 +1,11 @@
 #include "backend/store/secrets.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "backend/text/string_ops.h"
+#include "platform/env_file/env_file.h"
 
 namespace zivo::store {
-
-std::optional<std::string> envFileValue(std::string_view content, std::string_view name) {
-    if (name.empty()) return std::nullopt;
-    while (!content.empty()) {
-        const auto end = content.find('\n');
-        std::string_view line = content.substr(0, end);
-        content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
-        if (line.size() > name.size() && line.substr(0, name.size()) == name && line[name.size()] == '=') {
-            std::string value = text::strip(text::strip(line.substr(name.size() + 1)), "'\"");
-            if (!value.empty()) return value;
-        }
-    }
-    return std::nullopt;
-}
 
 std::vector<std::filesystem::path> envFilesFor(const std::filesystem::path& dataDir,
                                                const std::filesystem::path& programDir, bool packaged) {
@@ -51,13 +36,27 @@ std::optional<std::string> SecretReader::secret(const std::string& name) const {
         if (!trimmed.empty()) return trimmed;
     }
     for (const auto& file : envFiles_) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream content;
-        content << in.rdbuf();
-        if (auto value = envFileValue(content.str(), name)) return value;
+        try {
+            const auto text = platform::readEnvFile(file);
+            if (!text) continue;
+            if (auto value = platform::envValue(*text, name)) return value;
+        } catch (const platform::EnvFileRefused&) {
+            // Told once at start (refusedFiles); the next file may still hold the key.
+        }
     }
     return std::nullopt;
+}
+
+std::vector<std::string> SecretReader::refusedFiles() const {
+    std::vector<std::string> sentences;
+    for (const auto& file : envFiles_) {
+        try {
+            platform::readEnvFile(file);
+        } catch (const platform::EnvFileRefused& refused) {
+            sentences.emplace_back(refused.what());
+        }
+    }
+    return sentences;
 }
 
 }  // namespace zivo::store

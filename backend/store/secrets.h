@@ -4,16 +4,9 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace zivo::store {
-
-// The value that one `.env` file gives for `name`: the first line that starts
-// exactly with the name and "=", its text after the first "=", trimmed and
-// without quote characters at either end. Lines with an empty value are passed
-// over.
-std::optional<std::string> envFileValue(std::string_view content, std::string_view name);
 
 // The `.env` files searched, in order: the data folder's, then in a
 // development build the program folder's (each folder only once).
@@ -21,8 +14,10 @@ std::vector<std::filesystem::path> envFilesFor(const std::filesystem::path& data
                                                const std::filesystem::path& programDir, bool packaged);
 
 // Keys and options (operation `secret`). Read afresh on every call, so a key
-// written into `.env` while the backend runs is found at its next use. Values
-// are never logged.
+// written into `.env` while the backend runs is found at its next use; each
+// file is read as the app reads it (`platform::envValue`), and one that is
+// not a regular file is passed over without being read. Values are never
+// logged.
 class SecretReader {
 public:
     using Environment = std::function<std::optional<std::string>(const std::string&)>;
@@ -30,6 +25,9 @@ public:
     explicit SecretReader(std::vector<std::filesystem::path> envFiles, Environment environment = processEnvironment);
 
     std::optional<std::string> secret(const std::string& name) const;
+
+    // A sentence for each key file that is there but cannot be read.
+    std::vector<std::string> refusedFiles() const;
 
     static std::optional<std::string> processEnvironment(const std::string& name);
 

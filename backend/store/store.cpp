@@ -105,6 +105,17 @@ std::int64_t schemaVersionOf(Database& db) {
     return row.step() ? row.integer("schema_version") : -1;
 }
 
+// Written only when it changes, so a start on a full disk writes nothing.
+// The header field changes no table: the schema version stays as it was.
+void stampSchemaVersion(Database& db) {
+    {
+        auto version = db.prepare("PRAGMA user_version");
+        if (version.step() && version.integer("user_version") == kSchemaVersion) return;
+    }
+    static const std::string stamp = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+    db.execute(stamp.c_str());
+}
+
 }  // namespace
 
 void SchemaRegistry::add(std::string owner, TableSetup setup) {
@@ -129,6 +140,7 @@ Database Store::connect() const {
     if (schemaVersionOf(db) != pool_->schemaVersion) {
         Transaction transaction(db);
         for (const auto& entry : schema_.entries()) entry.setup(db);
+        stampSchemaVersion(db);
         transaction.commit();
         pool_->schemaVersion = schemaVersionOf(db);
     }
@@ -138,6 +150,14 @@ Database Store::connect() const {
 
 void Store::write(const std::function<void(Database&)>& work) const {
     group_->run(work);
+}
+
+void Store::checkpoint() const {
+    Database db = ConnectionPool::take(pool_);
+    const int rc = sqlite3_wal_checkpoint_v2(db.handle(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        throw DatabaseError(std::string("database checkpoint failed: ") + sqlite3_errmsg(db.handle()), rc & 0xff);
+    }
 }
 
 std::uint64_t Store::commits() const {

@@ -34,6 +34,11 @@ private:
 
 inline constexpr const char* kDatabaseFileName = "zivo.sqlite3";
 
+// The version of Zivo's tables, kept in the file's user_version (set by the
+// tables' set-up), so that a file of a later version is known before it is
+// written to. Raised when the tables change in a way an older program cannot read.
+inline constexpr int kSchemaVersion = 1;
+
 class ConnectionPool;
 class GroupCommit;
 
@@ -63,6 +68,11 @@ public:
     // including the `through`th; none when some of them are no longer
     // remembered (only the latest thousand are).
     std::optional<WrittenRows> writtenBetween(std::uint64_t after, std::uint64_t through) const;
+
+    // Copies the write-ahead log into the database file and empties it, so
+    // the file alone holds every commit (a copy of it is a whole backup).
+    // Throws DatabaseError when it cannot (a reader that stays too long).
+    void checkpoint() const;
 
     const std::filesystem::path& file() const { return file_; }
 

@@ -13,6 +13,7 @@
 #include "host/services/desktop/context_menu.h"
 #include "host/services/desktop/login_item.h"
 #include "host/services/voice/listening_grammar.h"
+#include "platform/files/xdg_folder.h"
 #include "platform/notifications/freedesktop_notifications_plugin.h"
 #include "platform/notifications/local_notifications_engine_plugin.h"
 #include "platform/notifications/notification_centre.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QFile>
 #include <QThreadPool>
 
 #include <cstdio>
@@ -122,10 +124,13 @@ int runInApplication(engine::AppEntry appEntry) {
     // With the window hidden the host keeps running; only Quit ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    SingleInstance instance(SingleInstance::standardFolder());
+    SingleInstance instance(SingleInstance::standardFolder(), platform::zivoDataFolder());
     if (!instance.claim()) {
         if (!instance.askFirstToPresent()) {
-            std::fputs("Zivo is already running but did not answer.\n", stderr);
+            // Two Zivos on one data folder would deliver each reminder twice
+            // and undo each other's changes.
+            std::fprintf(stderr, "Zivo is already running for this user, in another session (it holds %s).\n",
+                         QFile::encodeName(platform::zivoDataFolder() + QStringLiteral("/instance.lock")).constData());
             return 1;
         }
         return 0;

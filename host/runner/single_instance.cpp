@@ -4,9 +4,16 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace zivo::host {
 
@@ -18,7 +25,8 @@ QString SingleInstance::standardFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/Zivo");
 }
 
-SingleInstance::SingleInstance(QString folder, QObject* parent) : QObject(parent), folder_(std::move(folder)) {
+SingleInstance::SingleInstance(QString folder, QString dataFolder, QObject* parent)
+    : QObject(parent), folder_(std::move(folder)), dataFolder_(std::move(dataFolder)) {
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -33,15 +41,33 @@ SingleInstance::SingleInstance(QString folder, QObject* parent) : QObject(parent
     });
 }
 
+SingleInstance::~SingleInstance() {
+    if (lock_ >= 0) ::close(lock_);
+}
+
+int SingleInstance::lockIn(const QString& folder) {
+    if (!QDir().mkpath(folder)) return -1;
+    // Never handed to a child (the backend): the lock ends with this process.
+    const int fd = ::open(QFile::encodeName(folder + QStringLiteral("/instance.lock")).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    const int error = errno;
+    ::close(fd);
+    return error == EWOULDBLOCK ? -2 : -1;
+}
+
 bool SingleInstance::claim() {
+    lock_ = lockIn(dataFolder_);
+    if (lock_ == -1) {
+        qCWarning(zivoWindowLog) << "single instance: cannot lock in" << dataFolder_ << "; locking in" << folder_;
+        lock_ = lockIn(folder_);
+    }
+    if (lock_ == -2) return false;
+    if (lock_ == -1) qCWarning(zivoWindowLog) << "single instance: cannot lock in" << folder_;
     if (!QDir().mkpath(folder_)) {
         qCWarning(zivoWindowLog) << "single instance: cannot create" << folder_;
         return true;  // run anyway rather than refuse to start
-    }
-    lock_ = std::make_unique<QLockFile>(folder_ + QStringLiteral("/instance.lock"));
-    lock_->setStaleLockTime(0);  // stale only when its process is gone
-    if (!lock_->tryLock(0)) {
-        return false;
     }
     const QString socketPath = folder_ + QStringLiteral("/instance.socket");
     QLocalServer::removeServer(socketPath);  // a leftover of a crashed run

@@ -7,6 +7,13 @@
                                 object shown whose name is NAME or starts
                                 with NAME and " · " (a room pill with its
                                 count), for a click there
+  home_window_names.py --visible
+                                the same as without options, also for what is
+                                scrolled out of sight (a hidden widget stays
+                                on the bus, marked as not visible)
+  home_window_names.py --press NAME
+                                presses the button named NAME through its
+                                action, also where it is scrolled out of sight
 
 Exits 1 when Zivo's home window is not (yet) on the accessibility bus, or
 when no such object is shown.
@@ -25,10 +32,31 @@ def showing(node):
         return False
 
 
+def visible(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_VISIBLE)
+    except Exception:  # an object that went away while walked
+        return False
+
+
 def main():
     home = home_window()
     if home is None:
         return 1
+    if sys.argv[1:2] == ["--press"]:
+        for node in nodes(home, pyatspi.ROLE_PUSH_BUTTON):
+            if node.name == sys.argv[2] and visible(node):
+                action = node.queryAction()
+                names = [action.getName(i).lower() for i in range(action.nActions)]
+                if "press" not in names:
+                    return 1
+                return 0 if action.doAction(names.index("press")) else 1
+        return 1
+    if sys.argv[1:] == ["--visible"]:
+        for node in nodes(home):
+            if node.name and visible(node):
+                print(node.name)
+        return 0
     if sys.argv[1:2] == ["--where"]:
         wanted = sys.argv[2]
         for node in nodes(home):

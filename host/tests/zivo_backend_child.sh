@@ -25,16 +25,7 @@ failed() {
 port="$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 export ZIVO_TEST_BACKEND_BASE="http://127.0.0.1:$port"
 
-# A process's state and parent, from the kernel. It counts as running until
-# it has ended, also while no parent has collected it yet.
-stat_of() { sed -E 's/.*\) //' "/proc/$1/stat" 2>/dev/null; }
-running() { local stat; stat="$(stat_of "$1")" && [ -n "$stat" ] && [ "${stat%% *}" != Z ]; }
-parent_of() { stat_of "$1" | cut -d' ' -f2; }
-backend_pid() {
-  curl -fsS --max-time 1 "$ZIVO_TEST_BACKEND_BASE/version" 2>/dev/null |
-    /usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)["pid"])' 2>/dev/null
-}
-answers_other_than() { local pid; pid="$(backend_pid)" && [ "$pid" != "$1" ]; }
+source "$here/backend_process.sh"
 
 start_zivo() {
   rm -f "$work/display"  # the display of an X server before

@@ -79,7 +79,8 @@ private:
 }  // namespace
 
 std::unique_ptr<ChildProcess> QtChildLauncher::start(const QString& program, const QString& folder,
-                                                     const std::vector<std::pair<QString, QString>>& environment) {
+                                                     const std::vector<std::pair<QString, QString>>& environment,
+                                                     const QString& outputLog) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const auto& [name, value] : environment) env.insert(name, value);
@@ -87,8 +88,11 @@ std::unique_ptr<ChildProcess> QtChildLauncher::start(const QString& program, con
     process->setProgram(program);
     process->setWorkingDirectory(folder);
     process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
+    // Both streams opened for appending: each line lands whole at the end,
+    // after whatever the user service or an earlier child wrote there.
+    const QString output = outputLog.isEmpty() ? QProcess::nullDevice() : outputLog;
+    process->setStandardOutputFile(output, QIODevice::Append);
+    process->setStandardErrorFile(output, QIODevice::Append);
     // The child ends with this process however it ends, a crash, the kill
     // signal or the display connection breaking included. The kernel sends
     // the signal when the thread that started the child ends, which for the

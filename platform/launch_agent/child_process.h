@@ -33,17 +33,20 @@ class ChildLauncher {
 public:
     virtual ~ChildLauncher() = default;
     // Runs `program` without arguments in `folder`, with this process's
-    // environment plus `environment`; whatever it writes is discarded. The
-    // program gets the terminate signal when this process ends, however it
-    // ends. Fails with ProcessFailure when it cannot start.
+    // environment plus `environment`; what it writes to its standard output
+    // and error is appended to the file `outputLog`, or discarded when that
+    // is empty. The program gets the terminate signal when this process
+    // ends, however it ends. Fails with ProcessFailure when it cannot start.
     virtual std::unique_ptr<ChildProcess> start(const QString& program, const QString& folder,
-                                                const std::vector<std::pair<QString, QString>>& environment) = 0;
+                                                const std::vector<std::pair<QString, QString>>& environment,
+                                                const QString& outputLog) = 0;
 };
 
 class QtChildLauncher final : public ChildLauncher {
 public:
     std::unique_ptr<ChildProcess> start(const QString& program, const QString& folder,
-                                        const std::vector<std::pair<QString, QString>>& environment) override;
+                                        const std::vector<std::pair<QString, QString>>& environment,
+                                        const QString& outputLog) override;
 };
 
 }  // namespace zivo::platform

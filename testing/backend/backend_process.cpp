@@ -27,13 +27,6 @@ std::string lower(std::string text) {
     return text;
 }
 
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 nlohmann::json parsedOrNull(const std::string& body) {
     auto value = nlohmann::json::parse(body, nullptr, false);
     return value.is_discarded() ? nlohmann::json() : value;
@@ -215,11 +208,11 @@ void BackendProcess::stop() {
 }
 
 std::string BackendProcess::standardOutput() const {
-    return readFile(workDir_ / "stdout.txt");
+    return fileContent(workDir_ / "stdout.txt");
 }
 
 std::string BackendProcess::standardError() const {
-    return readFile(workDir_ / "stderr.txt");
+    return fileContent(workDir_ / "stderr.txt");
 }
 
 HttpAnswer BackendProcess::get(const std::string& target,

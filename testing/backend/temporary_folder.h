@@ -9,4 +9,7 @@ namespace zivo::testing {
 // folder; its name starts with `prefix`.
 std::filesystem::path makeTemporaryFolder(const std::string& prefix);
 
+// The whole content of a file; empty when it cannot be read.
+std::string fileContent(const std::filesystem::path& file);
+
 }  // namespace zivo::testing

@@ -19,6 +19,8 @@
 #                                on the session bus
 #   start_accessibility_bus      the accessibility bus beside the session bus,
 #                                and Qt's bridge to it on for what starts after
+#   write_no_reminders           Zivo's document without reminders, the
+#                                intro seen
 #   write_one_reminder ID TITLE DUE [SETTINGS]
 #                                Zivo's document holding that one reminder,
 #                                due at DUE (local time), the intro seen and
@@ -112,5 +114,11 @@ write_one_reminder() {
   ],
   "settings": {"hasSeenIntro": true${4:+, $4}}
 }
+JSON
+}
+
+write_no_reminders() {
+  cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
+{"schemaVersion": 1, "savedAt": "$(date '+%Y-%m-%dT%H:%M:%S.000')", "reminders": [], "settings": {"hasSeenIntro": true}}
 JSON
 }

@@ -231,6 +231,26 @@ TEST_F(TurnTest, FailuresEndInTheTurnsSentence) {
     }
 }
 
+// The helper's sentence says the cause and the way out; no turn hides it
+// behind "Sorry" or promises a moment that will not help.
+TEST_F(TurnTest, ABackendThatCannotServeOrIsGoneGivesTheHelpersSentence) {
+    const QString damaged = QStringLiteral("The database /d/zivo.sqlite3 is damaged. See the keys card.");
+    backend.script("/assist/stream", ScriptedReply::json(503, {{"error", damaged.toStdString()}}));
+    backend.script("/assistant", ScriptedReply::json(503, {{"error", damaged.toStdString()}}));
+    ask("open Safari");
+    EXPECT_EQ(lastMessage(), (ChatEntry{"Zivo", damaged, std::nullopt}));
+
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const QUrl base(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
+    closed.close();
+    build(base);
+    const QString stopped = QStringLiteral("The background helper isn’t running, so nothing was done.");
+    client->setAbsence(stopped);
+    ask("open Safari");
+    EXPECT_EQ(lastMessage(), (ChatEntry{"Zivo", stopped, std::nullopt}));
+}
+
 TEST_F(TurnTest, AStepListStopsAtTheFailingStep) {
     backend.script("/assist/stream",
                    ScriptedReply::lines({resultLine(

@@ -137,6 +137,42 @@ TEST_F(BackendClientTest, CloseCutsOpenRequestsAndRefusesNewOnes) {
     EXPECT_EQ(failureOf<BackendTransportFailure>(patient.request("/version")).kind(), Kind::NoConnection);
 }
 
+// What the background helper knows reaches every request: a refusal sends
+// nothing, an absent backend and a 503 answer carry their sentence.
+TEST_F(BackendClientTest, TheHelpersSentencesStandForItsBackend) {
+    const QString taken = QStringLiteral("Another Zivo backend is using port 8766. Quit it, then reopen Zivo.");
+    client.setRefusal(taken);
+    EXPECT_EQ(failureOf<BackendUnavailable>(client.request("/bootstrap", Json::object())).sentence(), taken);
+    EXPECT_EQ(failureOf<BackendUnavailable>(
+                  client.assist("/assist/stream", "/assistant", Json::object(), Json::object(), [](const Json&) {}))
+                  .sentence(),
+              taken);
+    EXPECT_TRUE(backend.requests().empty());
+    client.setRefusal(std::nullopt);
+
+    backend.script("/state", ScriptedReply::json(503, {{"error", "Zivo’s database is damaged."}}));
+    const auto unusable = std::make_exception_ptr(failureOf<BackendUnavailable>(client.request("/state")));
+    EXPECT_EQ(errorText(unusable), QStringLiteral("Zivo’s database is damaged."));
+    EXPECT_TRUE(backendUnavailable(unusable));
+    backend.script("/notes", ScriptedReply::json(500, {{"error", "Could not save changes"}}));
+    EXPECT_FALSE(backendUnavailable(std::make_exception_ptr(failureOf<PlainFailure>(client.request("/notes")))));
+
+    BackendClient refused(closedPort());
+    const QString absent = QStringLiteral("The background helper isn’t running, so nothing was done.");
+    refused.setAbsence(absent);
+    EXPECT_EQ(failureOf<BackendUnavailable>(refused.request("/version")).sentence(), absent);
+    EXPECT_EQ(failureOf<BackendUnavailable>(
+                  refused.assist("/assist/stream", "/assistant", Json::object(), Json::object(), [](const Json&) {}))
+                  .sentence(),
+              absent);
+    // A time-out is no absence: something took the connection.
+    ScriptedReply silent;
+    silent.never = true;
+    backend.script("/slow", silent);
+    hasty.setAbsence(absent);
+    EXPECT_EQ(failureOf<BackendTransportFailure>(hasty.request("/slow")).kind(), Kind::TimedOut);
+}
+
 // A streamed exchange with its listener's lines.
 struct Streamed {
     Json result;

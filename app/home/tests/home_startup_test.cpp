@@ -170,6 +170,32 @@ TEST_F(HomeStartupTest, ARequestTypedBeforeTheBackendIsCheckedWaitsForIt) {
     EXPECT_GE(s.sentTo(QStringLiteral("/assist/stream")) + s.sentTo(QStringLiteral("/assistant")), 1);
 }
 
+// The header's cloud says what is true: off while no backend serves, and
+// the data loaded again once one does.
+TEST_F(HomeStartupTest, TheWindowIsOnlineOnlyWhileTheSupervisorSaysABackendServes) {
+    tasksAnswer(Json{{"tasks", Json::array()}});
+    s.mountAndLoad();
+    ASSERT_TRUE(s.w.home->state().online);
+    ASSERT_EQ(s.sentTo(QStringLiteral("/bootstrap")), 1);
+
+    s.supervisor.change(false);
+    EXPECT_FALSE(s.w.home->state().online);
+    s.supervisor.change(false);
+    zivo::testing::pumpFor(50ms);
+    EXPECT_EQ(s.sentTo(QStringLiteral("/bootstrap")), 1);
+
+    backend.script("/bootstrap", ScriptedReply::json(200, bootstrapAnswer()));
+    s.supervisor.change(true);
+    EXPECT_TRUE(zivo::testing::waitUntil([&] { return s.w.home->state().online && !s.w.home->state().busy; }));
+    EXPECT_EQ(s.sentTo(QStringLiteral("/bootstrap")), 2);
+    s.supervisor.change(true);
+    zivo::testing::pumpFor(50ms);
+    EXPECT_EQ(s.sentTo(QStringLiteral("/bootstrap")), 2);
+
+    s.startup.dispose();
+    EXPECT_FALSE(s.supervisor.listener);
+}
+
 TEST_F(HomeStartupTest, ALoadAskedDuringATurnRunsOnceTheTurnHasEnded) {
     s.w.home->change([](assistant::HomeState& st) { st.busy = true; });
     s.w.run(s.w.model->load());

@@ -20,6 +20,15 @@ public:
         if (starting) co_await starting->wait();
     }
     void dispose() override { ++disposals; }
+    bool serving() const override { return serves; }
+    void setListener(std::function<void()> then) override { listener = std::move(then); }
+    // What the supervisor knows changed.
+    void change(bool serving) {
+        serves = serving;
+        if (listener) listener();
+    }
+    bool serves = true;
+    std::function<void()> listener;
     // The backend still starting: the check ends once it is opened.
     AsyncLatch* starting = nullptr;
     int ensures = 0;

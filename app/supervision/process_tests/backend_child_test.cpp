@@ -45,15 +45,17 @@ protected:
         BackendAddress address;
         address.base = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
         address.testPort = port;
-        return std::make_shared<BackendManager>(BackendManager::Parts{locations,
-                                                                      address,
-                                                                      agent,
-                                                                      std::make_shared<platform::QtChildLauncher>(),
-                                                                      std::make_shared<HttpBackendProbe>(address.base),
-                                                                      WaitClock(timeScale),
-                                                                      &listeningSocketOwnerOnThisMachine,
-                                                                      unsigned(::getuid()),
-                                                                      {}});
+        return std::make_shared<BackendManager>(
+            BackendManager::Parts{locations,
+                                  address,
+                                  agent,
+                                  std::make_shared<platform::QtChildLauncher>(),
+                                  std::make_shared<HttpBackendProbe>(address.base),
+                                  WaitClock(timeScale),
+                                  &listeningSocketOwnerOnThisMachine,
+                                  unsigned(::getuid()),
+                                  {},
+                                  std::make_shared<platform::PidfdProcessEndWatch>()});
     }
 
     QTemporaryDir root;
@@ -78,6 +80,12 @@ TEST_F(BackendChildTest, TheShippedBackendRunsAsTheChildAndEndsWithDispose) {
     EXPECT_EQ(json::toQString(manager->lastInfo()->value("full", Json(""))), shipped);
     EXPECT_EQ(json::toQString(manager->lastInfo()->value("data_dir", Json(""))), locations.supportDir);
     EXPECT_FALSE(manager->hasLaunchAgent());
+    // Its output is appended to the backend log, as the user service's is.
+    QFile log(locations.logPath);
+    ASSERT_TRUE(testing::waitUntil([&] {
+        return log.open(QIODevice::ReadOnly) && QString::fromUtf8(log.readAll()).contains(u"Zivo backend ");
+    })) << locations.logPath.toStdString();
+    log.close();
 
     // Keys reach the running backend through the file and a restart.
     runTask(manager->saveKeys({{kOpenAiKeyName, QStringLiteral("sk-test")}}), std::chrono::seconds(30));
@@ -147,6 +155,9 @@ TEST_F(BackendChildTest, AnOldBackendThatKeepsThePortIsNamedAndLeftAlone) {
               QStringLiteral("Another Zivo backend is using port %1. Quit it, then reopen Zivo.").arg(port));
     EXPECT_EQ(manager->currentMode(), BackendMode::external);
     EXPECT_FALSE(manager->childPid());
+    // The app's requests are never sent to it: each gets the sentence.
+    EXPECT_EQ(manager->reach().refusal, manager->statusText());
+    EXPECT_FALSE(manager->reach().serving);
 }
 
 TEST_F(BackendChildTest, AChildThatCannotHaveThePortEndsInTheSentence) {

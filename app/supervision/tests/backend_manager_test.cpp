@@ -126,6 +126,10 @@ TEST_F(BackendManagerTest, AChildThatCannotStartEndsInTheSentence) {
     EXPECT_EQ(manager->statusText(), QStringLiteral("The background helper could not start."));
     EXPECT_EQ(manager->currentMode(), BackendMode::offline);
     EXPECT_FALSE(manager->childPid());
+    // Why is kept for the card and the conversation.
+    ASSERT_TRUE(manager->lastError());
+    EXPECT_TRUE(manager->lastError()->startsWith(u"cannot start ")) << manager->lastError()->toStdString();
+    EXPECT_FALSE(manager->reach().absence.contains(u"Try again in a moment"));
 }
 
 TEST_F(BackendManagerTest, AChildThatEndsByItselfIsStartedAgainTheSameWay) {
@@ -184,6 +188,104 @@ TEST_F(BackendManagerTest, AChildThatEndsAtOnceIsTriedFiveTimesWithGrowingWaitsU
     EXPECT_EQ(manager->currentMode(), BackendMode::child);
 }
 
+TEST_F(BackendManagerTest, AChildThatKeepsEndingLeavesItsLastLineAndNoPromiseOfAMoment) {
+    writeFile(locations.removedMarker, "x");
+    childAnswers = false;
+    children->endAtOnce = true;
+    // Each child writes its complaint to the log it was given, as it ends.
+    const auto told = children->onChange;
+    children->onChange = [&, told](const platform::FakeChildLauncher::Record& child) {
+        if (child.ended) {
+            QFile log(child.outputLog);
+            ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Append));
+            log.write("Zivo backend 1.2.0 starting\nzivo-backend: cannot open the data folder: disk I/O error\n\n");
+        }
+        told(child);
+    };
+    auto manager = makeManager();
+    EXPECT_TRUE(manager->reach().absence.endsWith(u"Try again in a moment."));
+    runTask(manager->ensure());
+    EXPECT_EQ(children->started.front()->outputLog, locations.logPath);
+    ASSERT_TRUE(manager->lastError());
+    EXPECT_EQ(*manager->lastError(), QStringLiteral("zivo-backend: cannot open the data folder: disk I/O error"));
+    // While it tries again a moment may help.
+    EXPECT_EQ(manager->reach().absence,
+              QStringLiteral("The background helper isn’t running right now, so nothing was done. Try again in a "
+                             "moment."));
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return manager->statusText() == QStringLiteral("The background helper could not start."); }));
+    const BackendReach reach = manager->reach();
+    EXPECT_FALSE(reach.serving);
+    EXPECT_FALSE(reach.refusal);
+    EXPECT_EQ(reach.absence,
+              QStringLiteral("The background helper isn’t running, so nothing was done. It stopped with: "
+                             "“zivo-backend: cannot open the data folder: disk I/O error”. See “API keys & "
+                             "background helper” in the Voice room."));
+
+    // A child that answers clears it.
+    childAnswers = true;
+    children->endAtOnce = false;
+    runTask(manager->restart());
+    EXPECT_FALSE(manager->lastError());
+    EXPECT_TRUE(manager->reach().serving);
+}
+
+TEST_F(BackendManagerTest, ABackendFoundRunningThatEndsIsReplacedByAChild) {
+    port->runAs(kShipped, 9);
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    ASSERT_EQ(manager->currentMode(), BackendMode::external);
+    EXPECT_TRUE(manager->reach().serving);
+    ASSERT_TRUE(endWatch->watching(9));
+
+    port->running.reset();
+    endWatch->end(9);
+    ASSERT_TRUE(testing::waitUntil([&] { return manager->currentMode() == BackendMode::child; }))
+        << manager->statusText().toStdString();
+    ASSERT_EQ(children->started.size(), 1u);
+    EXPECT_EQ(manager->childPid(), children->started.front()->pid);
+    EXPECT_FALSE(endWatch->watching(9));
+    EXPECT_TRUE(changes.contains(QStringLiteral("Restarting the background helper… [offline]")));
+    manager->dispose();
+}
+
+TEST_F(BackendManagerTest, ABackendFoundRunningThatIsBackAtOnceIsKeptAndWatchedAgain) {
+    port->runAs(kShipped, 9);
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    port->runAs(kShipped, 10);  // its service manager started it again
+    endWatch->end(9);
+    ASSERT_TRUE(testing::waitUntil([&] { return endWatch->watching(10); }));
+    EXPECT_EQ(manager->currentMode(), BackendMode::external);
+    EXPECT_TRUE(children->started.empty());
+}
+
+TEST_F(BackendManagerTest, ADataProblemIsShownAndMovingTheFileAsideChecksAgain) {
+    port->runAs(kShipped, 9);
+    (*port->running)["data_problem"] = {{"message", "Zivo’s database is damaged."},
+                                        {"file", "/d/zivo.sqlite3"},
+                                        {"cause", "damaged"},
+                                        {"can_move_aside", true}};
+    auto manager = makeManager();
+    runTask(manager->ensure());
+    ASSERT_TRUE(manager->dataProblem());
+    EXPECT_EQ(manager->dataProblem()->message, QStringLiteral("Zivo’s database is damaged."));
+    EXPECT_TRUE(manager->dataProblem()->canMoveAside);
+    EXPECT_FALSE(manager->reach().serving);
+
+    port->posts[QStringLiteral("/data/move-aside")] = {409, Json{{"error", "Close the other program first."}}};
+    EXPECT_EQ(runTask(manager->moveAside()), QStringLiteral("Close the other program first."));
+    EXPECT_TRUE(manager->dataProblem());
+
+    port->posts[QStringLiteral("/data/move-aside")] = {200, Json{{"moved_to", "/d/zivo.sqlite3.damaged-1"}}};
+    port->running->erase("data_problem");
+    EXPECT_EQ(runTask(manager->moveAside()),
+              QStringLiteral("Moved the old file to /d/zivo.sqlite3.damaged-1. Zivo started fresh."));
+    EXPECT_FALSE(manager->dataProblem());
+    EXPECT_TRUE(manager->reach().serving);
+    EXPECT_TRUE(port->paths.contains(QStringLiteral("POST /data/move-aside")));
+}
+
 TEST_F(BackendManagerTest, WhenEveryBootstrapFailsTheServiceGoesAndAChildRuns) {
     agent->bootstrapSucceeds = false;
     auto manager = makeManager();
@@ -214,6 +316,11 @@ TEST_F(BackendManagerTest, APortStillAnsweredAfterTheBootoutStartsNothing) {
     EXPECT_EQ(agent->calls, QStringList{"bootout"});
     EXPECT_TRUE(children->started.empty());
     EXPECT_TRUE(manager->hasLaunchAgent());  // written in that run, and left
+    // The app sends it nothing: each request gets the sentence instead.
+    const BackendReach reach = manager->reach();
+    EXPECT_FALSE(reach.serving);
+    EXPECT_EQ(reach.refusal, manager->statusText());
+    EXPECT_FALSE(endWatch->watching(12));
 }
 
 TEST_F(BackendManagerTest, AListenerOfAnotherUserIsNeverAsked) {
@@ -246,7 +353,11 @@ TEST_F(BackendManagerTest, UninstallLeavesTheMarkerAndRunsAChild) {
     auto manager = makeManager();
     runTask(manager->ensure());
     ASSERT_EQ(manager->currentMode(), BackendMode::launchd);
+    ASSERT_TRUE(endWatch->watching(kServicePid));
     runTask(manager->uninstallHelper());
+    // The service's backend ended by the app's own hand: not replaced twice.
+    EXPECT_FALSE(endWatch->watching(kServicePid));
+    EXPECT_EQ(children->started.size(), 1u);
     EXPECT_FALSE(manager->hasLaunchAgent());
     EXPECT_EQ(readFile(locations.removedMarker), QByteArray("Removed in Zivo Settings.\n"));
     EXPECT_EQ(manager->currentMode(), BackendMode::child);

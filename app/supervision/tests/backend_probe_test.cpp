@@ -32,6 +32,22 @@ TEST(HttpBackendProbe, OnlyAJsonObjectOf200IsAnAnswer) {
     }
 }
 
+TEST(HttpBackendProbe, APostAnswersItsStatusAndObjectRefusedOrNot) {
+    testing::ScriptedBackend backend;
+    backend.script(QStringLiteral("/data/move-aside"), ScriptedReply::json(409, {{"error", "Not now."}}));
+    backend.script(QStringLiteral("/data/move-aside"), ScriptedReply::json(200, {{"moved_to", "/d/old"}}));
+    HttpBackendProbe probe{QUrl(backend.base())};
+    const auto limit = std::chrono::milliseconds(1500);
+    const ProbeAnswer refused = testing::runTask(probe.post(QStringLiteral("/data/move-aside"), limit));
+    EXPECT_EQ(refused.status, 409);
+    EXPECT_EQ(refused.body, (Json{{"error", "Not now."}}));
+    const ProbeAnswer moved = testing::runTask(probe.post(QStringLiteral("/data/move-aside"), limit));
+    EXPECT_EQ(moved.status, 200);
+    EXPECT_EQ(moved.body, (Json{{"moved_to", "/d/old"}}));
+    ASSERT_EQ(backend.requests().size(), 2u);
+    EXPECT_EQ(backend.requests().front().method, QStringLiteral("POST"));
+}
+
 TEST(HttpBackendProbe, AClosedPortOrASilentOneIsNoAnswer) {
     testing::ScriptedBackend backend;
     ScriptedReply silent;

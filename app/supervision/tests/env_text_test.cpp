@@ -21,6 +21,11 @@ TEST(UpdateEnvText, KeepsOtherLinesInOrder) {
         {"removing the only line leaves nothing", "OPENAI_API_KEY=x\n", {{"OPENAI_API_KEY", ""}}, ""},
         {"blank lines go", "A=1\n\n  \nB=2", {}, "A=1\nB=2\n"},
         {"every line of the name goes", "X=1\nX=2\nXY=3\n", {{"X", ""}}, "XY=3\n"},
+        {"a line the backend reads as the name goes too, in every form",
+         "\xEF\xBB\xBFOPENAI_API_KEY=marked\nexport OPENAI_API_KEY=exported\n OPENAI_API_KEY = spaced\n# "
+         "OPENAI_API_KEY=note\n",
+         {{"OPENAI_API_KEY", "sk-new"}},
+         "# OPENAI_API_KEY=note\nOPENAI_API_KEY=sk-new\n"},
         {"updates apply in order",
          "",
          {{"ELEVENLABS_API_KEY", "e"}, {"OPENAI_API_KEY", "o"}},
@@ -30,7 +35,7 @@ TEST(UpdateEnvText, KeepsOtherLinesInOrder) {
         EXPECT_EQ(updateEnvText(QString::fromUtf8(c.text), c.updates), QString::fromUtf8(c.expected)) << c.name;
 }
 
-TEST(KeysInEnv, AKeyCountsOnlyWithSomethingBesidesQuotes) {
+TEST(KeysInEnv, AKeyCountsOnlyWithSomethingBesidesQuotesInAnyFormTheBackendReads) {
     struct Case {
         const char* text;
         bool openai;
@@ -42,7 +47,11 @@ TEST(KeysInEnv, AKeyCountsOnlyWithSomethingBesidesQuotes) {
         {"ELEVENLABS_API_KEY= \"e\" \n", false, true},
         {"OPENAI_API_KEY=\"\"\nELEVENLABS_API_KEY=''\n", false, false},
         {"OPENAI_API_KEY=\nOPENAI_API_KEY=later\n", true, false},
-        {" OPENAI_API_KEY=indented\nOPENAI_API_KEYS=x\n", false, false},
+        {"OPENAI_API_KEYS=x\n# OPENAI_API_KEY=commented\n", false, false},
+        {" OPENAI_API_KEY=indented\n", true, false},
+        {"\xEF\xBB\xBFOPENAI_API_KEY=after-the-mark\n", true, false},
+        {"\xEF\xBB\xBF\n", false, false},
+        {"export ELEVENLABS_API_KEY = 'e'\n", false, true},
     };
     for (const Case& c : cases) {
         const SavedKeys keys = keysInEnv(QString::fromUtf8(c.text));

@@ -2,11 +2,14 @@
 
 #include "app/supervision/backend_manager.h"
 #include "platform/launch_agent/doubles/fake_child_launcher.h"
+#include "platform/launch_agent/doubles/fake_process_end_watch.h"
 #include "platform/launch_agent/doubles/in_memory_launch_agent.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,14 @@ public:
         if (!running) co_return std::nullopt;
         if (path == u"/version") co_return hasVersionPath ? *running : Json{{"_status", 404}};
         co_return Json{{"ai", false}};
+    }
+
+    // What a POST answers, by path; nothing answers any other.
+    std::map<QString, ProbeAnswer> posts;
+    QCoro::Task<ProbeAnswer> post(QString path, std::chrono::milliseconds) override {
+        paths.push_back(QStringLiteral("POST ") + path);
+        const auto it = posts.find(path);
+        co_return it != posts.end() ? it->second : ProbeAnswer{};
     }
 };
 
@@ -73,7 +84,8 @@ protected:
                                     clock,
                                     [listener](int) { return listener; },
                                     1000,
-                                    [](qint64 pid) { return pid == kServicePid; }};
+                                    [](qint64 pid) { return pid == kServicePid; },
+                                    endWatch};
         auto made = std::make_shared<BackendManager>(std::move(parts));
         made->addListener([this, raw = made.get()] {
             changes.push_back(raw->statusText() + QStringLiteral(" [") + kBackendModeNames.name(raw->currentMode()) +
@@ -98,6 +110,7 @@ protected:
     std::shared_ptr<platform::InMemoryLaunchAgent> agent = std::make_shared<platform::InMemoryLaunchAgent>();
     std::shared_ptr<platform::FakeChildLauncher> children = std::make_shared<platform::FakeChildLauncher>();
     std::shared_ptr<FakeBackendPort> port = std::make_shared<FakeBackendPort>();
+    std::shared_ptr<platform::FakeProcessEndWatch> endWatch = std::make_shared<platform::FakeProcessEndWatch>();
     WaitClock clock{1000};
     QString serviceVersion = kShipped;
     bool childAnswers = true;

@@ -52,6 +52,8 @@ QLabel* smallText(const QString& text, int pixelSize, QFont::Weight weight, QWid
 // The text itself stays in the property "plain" for tools that read the card.
 void setBodyText(QLabel* label, const QString& text) {
     label->setProperty("plain", text);
+    // A screen reader reads the sentence, not the markup around it.
+    label->setAccessibleName(text);
     label->setText(QStringLiteral("<div style=\"line-height: 140%;\">%1</div>").arg(text.toHtmlEscaped()));
 }
 
@@ -91,6 +93,15 @@ BackendSettings::BackendSettings(std::shared_ptr<BackendManager> manager, std::f
     status_ = bodyText(QString(), this);
     status_->setObjectName(QStringLiteral("status"));
     column->addWidget(status_);
+    // Why no backend serves: the database it cannot use, or the last line a
+    // backend that could not start wrote.
+    problem_ = bodyText(QString(), this);
+    problem_->setObjectName(QStringLiteral("problem"));
+    column->addWidget(problem_);
+    moveAside_ = new QPushButton(QStringLiteral("Move it aside and start fresh"), this);
+    moveAside_->setObjectName(QStringLiteral("moveAside"));
+    connect(moveAside_, &QPushButton::clicked, this, [this] { perform(Action::moveAside); });
+    column->addWidget(moveAside_, 0, Qt::AlignLeft);
     helper_ = new QPushButton(this);
     helper_->setObjectName(QStringLiteral("helperButton"));
     helper_->setFlat(true);
@@ -156,6 +167,18 @@ void BackendSettings::refresh() {
     show(elevenlabs_, saved.elevenlabs);
     save_->setEnabled(!busy_);
     setBodyText(status_, manager_->statusText());
+    const std::optional<DataProblem> data = manager_->dataProblem();
+    QString problem;
+    if (data) {
+        problem = data->message;
+    } else if (manager_->lastError() && !manager_->reach().serving) {
+        problem = QStringLiteral("Last error: “%1”. The background helper’s log is %2.")
+                      .arg(*manager_->lastError(), manager_->logPath());
+    }
+    problem_->setVisible(!problem.isEmpty());
+    setBodyText(problem_, problem);
+    moveAside_->setVisible(data && data->canMoveAside);
+    moveAside_->setEnabled(!busy_);
     const bool shipped = manager_->bundledVersion().has_value();
     const bool service = manager_->currentMode() == BackendMode::launchd;
     helper_->setVisible(shipped);
@@ -185,6 +208,7 @@ void BackendSettings::perform(Action action) {
 QCoro::Task<void> BackendSettings::run(QPointer<BackendSettings> card, std::shared_ptr<BackendManager> manager,
                                        Action action, EnvUpdates keys) {
     bool succeeded = true;
+    std::optional<QString> said;
     try {
         switch (action) {
             case Action::save:
@@ -204,16 +228,21 @@ QCoro::Task<void> BackendSettings::run(QPointer<BackendSettings> card, std::shar
             case Action::uninstall:
                 co_await manager->uninstallHelper();
                 break;
+            case Action::moveAside:
+                said = co_await manager->moveAside();
+                break;
         }
     } catch (const std::exception&) {
         succeeded = false;
     }
-    if (card) card->finish(action, succeeded);
+    if (card) card->finish(action, succeeded, std::move(said));
 }
 
-void BackendSettings::finish(Action action, bool succeeded) {
+void BackendSettings::finish(Action action, bool succeeded, std::optional<QString> said) {
     busy_ = false;
-    if (!succeeded) {
+    if (said) {
+        message_ = *said;
+    } else if (!succeeded) {
         message_ = kFailed;
     } else {
         switch (action) {
@@ -233,6 +262,8 @@ void BackendSettings::finish(Action action, bool succeeded) {
                 break;
             case Action::uninstall:
                 message_ = QStringLiteral("Background helper removed. Your notes and keys are kept.");
+                break;
+            case Action::moveAside:
                 break;
         }
     }

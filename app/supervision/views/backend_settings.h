@@ -26,7 +26,7 @@ public:
     ~BackendSettings() override;
 
 private:
-    enum class Action { save, removeOpenAi, removeElevenLabs, install, uninstall };
+    enum class Action { save, removeOpenAi, removeElevenLabs, install, uninstall, moveAside };
     struct KeyField {
         QLineEdit* edit = nullptr;
         QAction* remove = nullptr;
@@ -38,7 +38,8 @@ private:
     void perform(Action action);
     static QCoro::Task<void> run(QPointer<BackendSettings> card, std::shared_ptr<BackendManager> manager, Action action,
                                  EnvUpdates keys);
-    void finish(Action action, bool succeeded);
+    // `said`: the manager's own sentence for the outcome, when it has one.
+    void finish(Action action, bool succeeded, std::optional<QString> said);
     void refresh();
 
     std::shared_ptr<BackendManager> manager_;
@@ -50,6 +51,8 @@ private:
     KeyField elevenlabs_;
     QPushButton* save_;
     QLabel* status_;
+    QLabel* problem_;
+    QPushButton* moveAside_;
     QPushButton* helper_;
     QProgressBar* progress_;
     QLabel* messageLabel_;

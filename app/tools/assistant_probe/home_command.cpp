@@ -23,6 +23,8 @@ class ReadyBackend final : public home::BackendSupervisor {
 public:
     QCoro::Task<void> ensure() override { co_return; }
     void dispose() override {}
+    bool serving() const override { return true; }
+    void setListener(std::function<void()>) override {}
 };
 
 // What the window would ask of the reminder runtime and `zivo/native`: log

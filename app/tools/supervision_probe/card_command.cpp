@@ -41,9 +41,13 @@ Json fieldJson(const QWidget& card, const char* name) {
 Json cardJson(const QWidget& card, const BackendManager& manager) {
     const auto* message = card.findChild<QLabel*>(QStringLiteral("message"));
     const auto* helper = card.findChild<QPushButton*>(QStringLiteral("helperButton"));
+    const auto* problem = card.findChild<QLabel*>(QStringLiteral("problem"));
+    const auto* moveAside = card.findChild<QPushButton*>(QStringLiteral("moveAside"));
     return Json{{"card",
                  {{"message", message->isHidden() ? Json() : json::fromQString(plain(card, "message"))},
                   {"statusText", json::fromQString(plain(card, "status"))},
+                  {"problem", problem->isHidden() ? Json() : json::fromQString(plain(card, "problem"))},
+                  {"moveAsideButton", moveAside->isHidden() ? Json() : json::fromQString(moveAside->text())},
                   {"mode", json::fromQString(kBackendModeNames.name(manager.currentMode()))},
                   {"helperButton", helper->isHidden() ? Json() : json::fromQString(helper->text())},
                   {"busy", busy(card)},
@@ -78,7 +82,8 @@ int runCard(const ProbeArgs& args) {
     const QStringList actions = args.values(QStringLiteral("--do"));
     for (const QString& action : actions) {
         const bool known = action == u"save" || action == u"remove-openai" || action == u"remove-elevenlabs" ||
-                           action == u"helper" || action.startsWith(QStringLiteral("type-openai=")) ||
+                           action == u"helper" || action == u"move-aside" ||
+                           action.startsWith(QStringLiteral("type-openai=")) ||
                            action.startsWith(QStringLiteral("type-elevenlabs="));
         if (!known) return fail(QStringLiteral("unknown action: %1").arg(action));
     }
@@ -118,6 +123,10 @@ int runCard(const ProbeArgs& args) {
             auto* remove = card->findChild<QAction*>(action.mid(7) + QStringLiteral("Remove"));
             if (!remove->isVisible()) return fail(QStringLiteral("%1 shows no remove button").arg(action.mid(7)));
             remove->trigger();
+        } else if (action == u"move-aside") {
+            auto* moveAside = card->findChild<QPushButton*>(QStringLiteral("moveAside"));
+            if (moveAside->isHidden()) return fail(QStringLiteral("the card offers no move aside"));
+            moveAside->click();
         } else {
             auto* helper = card->findChild<QPushButton*>(QStringLiteral("helperButton"));
             if (helper->isHidden()) return fail(QStringLiteral("the card shows no helper button"));

@@ -69,7 +69,8 @@ std::shared_ptr<BackendManager> probeManager(const zivo::probe::ProbeArgs& args)
         BackendLocations::of(inputs), at, agent, std::make_shared<platform::QtChildLauncher>(),
         std::make_shared<HttpBackendProbe>(at.base), WaitClock(), &listeningSocketOwnerOnThisMachine,
         unsigned(::getuid()),
-        [](qint64 pid) { return processInUnitOnThisMachine(pid, QString::fromLatin1(kServiceUnit)); }});
+        [](qint64 pid) { return processInUnitOnThisMachine(pid, QString::fromLatin1(kServiceUnit)); },
+        std::make_shared<platform::PidfdProcessEndWatch>()});
     manager->addListener([raw = manager.get()] {
         printJson(Json{{"status", json::fromQString(raw->statusText())},
                        {"mode", json::fromQString(kBackendModeNames.name(raw->currentMode()))}});
@@ -81,6 +82,8 @@ Json managerSummary(const BackendManager& manager) {
     const SavedKeys keys = manager.savedKeys();
     const auto shipped = manager.bundledVersion();
     const auto pid = manager.childPid();
+    const BackendReach reach = manager.reach();
+    const auto lastError = manager.lastError();
     return Json{{"done",
                  {{"mode", json::fromQString(kBackendModeNames.name(manager.currentMode()))},
                   {"statusText", json::fromQString(manager.statusText())},
@@ -89,6 +92,11 @@ Json managerSummary(const BackendManager& manager) {
                   {"bundledVersion", shipped ? json::fromQString(*shipped) : Json()},
                   {"hasLaunchAgent", manager.hasLaunchAgent()},
                   {"helperRemoved", manager.helperRemoved()},
+                  {"lastError", lastError ? json::fromQString(*lastError) : Json()},
+                  {"reach",
+                   {{"serving", reach.serving},
+                    {"refusal", reach.refusal ? json::fromQString(*reach.refusal) : Json()},
+                    {"absence", json::fromQString(reach.absence)}}},
                   {"savedKeys", {{kOpenAiKeyName, keys.openai}, {kElevenLabsKeyName, keys.elevenlabs}}}}}};
 }
 

@@ -1,5 +1,7 @@
 #include "backend/mail/sign_in/oauth_accounts.h"
 
+#include <iostream>
+
 #include "backend/mail/message/mail_error.h"
 #include "backend/mail/sign_in/id_token.h"
 #include "backend/mail/sign_in/pkce.h"
@@ -7,6 +9,7 @@
 #include "backend/mail/store/saved_account.h"
 #include "backend/mail/store/settings_store.h"
 #include "backend/shell/failures.h"
+#include "backend/store/storage_error.h"
 #include "backend/text/case_mapping.h"
 #include "backend/text/json.h"
 #include "backend/text/string_ops.h"
@@ -223,6 +226,10 @@ SignInOutcome OauthAccounts::finishSignIn(const std::shared_ptr<Flow>& flow, con
         failure = error.what();
     } catch (const shell::Refusal& refusal) {
         failure = refusal.what();
+    } catch (const store::StorageError& error) {
+        // The account could not be kept: its cause is logged, not the account.
+        std::cerr << std::string("zivo-backend: signed-in account not saved: ") + error.what() + "\n" << std::flush;
+        failure = shell::kCouldNotSave;
     } catch (const std::exception&) {
         // Whatever else broke carries no sentence meant for the user.
     }

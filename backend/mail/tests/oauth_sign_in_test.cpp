@@ -356,6 +356,23 @@ TEST_F(OauthSignIn, FailedSignInsShowTheirSentenceAndKeepNothing) {
     EXPECT_TRUE(fetchedAccounts(db_).empty());
 }
 
+TEST_F(OauthSignIn, AnAccountThatCannotBeSavedSaysSoAndLogsWhy) {
+    db_.execute(
+        "CREATE TRIGGER full_disk BEFORE INSERT ON mail_accounts BEGIN SELECT RAISE(ABORT, 'database or disk is "
+        "full'); END");
+    google_.answerOnce("/token", {200, gmailTokens("rt")});
+    ::testing::internal::CaptureStderr();
+    const Page page = signInWith(start("gmail"), "c");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(page.body.find("Could not save changes"), std::string::npos) << page.body;
+    EXPECT_EQ(flow("gmail")["state"], "failed");
+    EXPECT_EQ(flow("gmail")["error"], "Could not save changes");
+    EXPECT_NE(log.find("zivo-backend: signed-in account not saved: "), std::string::npos) << log;
+    EXPECT_NE(log.find("database or disk is full"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ann@gmail.com"), std::string::npos) << log;
+    EXPECT_TRUE(fetchedAccounts(db_).empty());
+}
+
 TEST_F(OauthSignIn, OutlookAddressFromGraphAndItsInboxListing) {
     saveSettings(db_, {{"microsoft_client_id", "ms-app"}}, *secrets_);
     microsoft_.answerOnce("/common/oauth2/v2.0/token",

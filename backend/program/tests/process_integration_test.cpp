@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <array>
 #include <cstdio>
 
 #include "testing/backend/backend_process.h"
+#include "testing/backend/temporary_folder.h"
 
 namespace zivo::testing {
 namespace {
@@ -63,6 +65,25 @@ TEST(BackendProgram, LogsFailedRequestsWithoutTheirContent) {
     EXPECT_EQ(log.find("GET /state"), std::string::npos) << log;
     EXPECT_EQ(log.find("sk-abc"), std::string::npos) << log;
     EXPECT_EQ(log.find("private words"), std::string::npos) << log;
+}
+
+TEST(BackendProgram, AKeyFileThatIsNotAFileIsPassedOverWithASentence) {
+    const auto work = makeTemporaryFolder("zivo-fifo-env");
+    std::filesystem::create_directories(work / "data");
+    ASSERT_EQ(::mkfifo((work / "data/.env").c_str(), 0600), 0);
+    {
+        BackendProcess::Options options;
+        options.dataDir = work / "data";
+        BackendProcess backend(options);
+        const HttpAnswer version = backend.get("/version");
+        EXPECT_EQ(version.status, 200);
+        EXPECT_EQ(version.json["keys"]["openai"], false);
+        EXPECT_NE(backend.standardError().find("zivo-backend: The key file " + (work / "data/.env").string() +
+                                               " isn't a regular file, so Zivo doesn't read it.\n"),
+                  std::string::npos)
+            << backend.standardError();
+    }
+    std::filesystem::remove_all(work);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -156,6 +157,75 @@ TEST_F(SnapshotParts, EveryKindOfWriteLeavesThePictureAsReadAfresh) {
     for (const auto& c : cases) check(c);
     EXPECT_EQ(json::parse(live_->latest())["notes"], json::parse(R"([{"id":1,"title":"New table","body":""}])"));
     for (auto c = std::rbegin(cases); c != std::rend(cases); ++c) check(*c);
+}
+
+// A page of the notes table gone bad on disk: the picture a new start reads
+// still holds every note on the other pages, whether the page held the
+// oldest notes, some in the middle or the newest.
+TEST(DamagedNotes, NotesOnADamagedPageArePassedOverAndTheOthersAnswer) {
+    constexpr int kNotes = 300;
+    for (const char* which : {"first", "middle", "last"}) {
+        SCOPED_TRACE(which);
+        const auto folder = zivo::testing::makeTemporaryFolder("zivo-damaged-notes");
+        std::int64_t page = 0;
+        std::int64_t lost = 0;
+        std::int64_t pageSize = 0;
+        {
+            Backend live(folder);
+            live.context.store().write([](store::Database& db) {
+                for (int i = 0; i < kNotes; ++i) {
+                    db.run("INSERT INTO notes (title, body) VALUES (?1, ?2)", "Note " + std::to_string(i),
+                           std::string(200, 'w'));
+                }
+            });
+            live.context.store().checkpoint();
+            store::Database db = live.context.connect();
+            auto leaves = db.prepare(
+                "SELECT pageno, ncell FROM dbstat WHERE name = 'notes' AND pagetype = 'leaf' ORDER BY pageno");
+            std::vector<std::pair<std::int64_t, std::int64_t>> found;
+            while (leaves.step()) found.emplace_back(leaves.integer("pageno"), leaves.integer("ncell"));
+            ASSERT_GT(found.size(), 4u);
+            const std::size_t at = which == std::string("first")    ? 0
+                                   : which == std::string("middle") ? 3
+                                                                    : found.size() - 1;
+            std::tie(page, lost) = found[at];
+            auto size = db.prepare("PRAGMA page_size");
+            ASSERT_TRUE(size.step());
+            pageSize = size.integer("page_size");
+        }
+        {
+            std::fstream file(folder / store::kDatabaseFileName, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp((page - 1) * pageSize);
+            const std::string garbage(static_cast<std::size_t>(pageSize), '\xff');
+            file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+        }
+
+        ::testing::internal::CaptureStderr();
+        json notes;
+        {
+            Backend restarted(folder);
+            notes = json::parse(restarted.latest())["notes"];
+        }
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        std::filesystem::remove_all(folder);
+
+        ASSERT_EQ(static_cast<std::int64_t>(notes.size()), kNotes - lost);
+        // Newest first, and the notes missing are one run: those of the page.
+        std::vector<std::int64_t> missing;
+        std::int64_t expected = kNotes;
+        for (const auto& note : notes) {
+            const std::int64_t id = note["id"];
+            for (; expected > id; --expected) missing.push_back(expected);
+            ASSERT_EQ(id, expected);
+            --expected;
+        }
+        for (; expected > 0; --expected) missing.push_back(expected);
+        ASSERT_EQ(static_cast<std::int64_t>(missing.size()), lost);
+        EXPECT_EQ(missing.front() - missing.back() + 1, lost);
+        EXPECT_NE(log.find("zivo-backend: rows of notes that cannot be read were passed over (ids "), std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("wwww"), std::string::npos) << "no note's content is logged";
+    }
 }
 
 }  // namespace

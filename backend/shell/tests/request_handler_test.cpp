@@ -24,7 +24,9 @@ protected:
             return Reply::ofJson({{"id", r.body.at("id").get<int>()}});
         });
         routes_.addPost("/invalid", [](const RouteRequest&) -> Reply { throw InvalidRequest("x"); });
-        routes_.addPost("/store-fails", [](const RouteRequest&) -> Reply { throw store::DatabaseError("disk full"); });
+        routes_.addPost("/store-fails", [](const RouteRequest&) -> Reply {
+            throw store::DatabaseError("database or disk is full", SQLITE_FULL);
+        });
         routes_.addPost("/crash", [](const RouteRequest&) -> Reply { throw std::runtime_error("boom"); });
         routes_.addGet("/get-store-fails",
                        [](const RouteRequest&) -> Reply { throw store::DatabaseError("disk full"); });
@@ -102,7 +104,8 @@ TEST_F(HandlerTest, RouteFailuresBecomeTheirSentences) {
         EXPECT_EQ(reply.status, c.status) << c.target << " " << c.body;
         EXPECT_EQ(reply.json, nlohmann::json({{"error", c.error}})) << c.target << " " << c.body;
     }
-    EXPECT_TRUE(trace_.empty()) << "expected failures are not traced: " << trace_;
+    // Of the expected failures only a failed write is logged, with its cause.
+    EXPECT_EQ(trace_, "request POST /store-fails failed: database or disk is full");
 }
 
 TEST_F(HandlerTest, EveryRefusalKindHasItsStatus) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "backend/store/storage_error.h"
 #include "testing/backend/temporary_folder.h"
 
 namespace zivo::speech {
@@ -40,6 +41,17 @@ TEST_F(AudioCacheTest, WritesWholeOwnerOnlyFilesInAFolderMadeOnFirstWrite) {
     }
     // Nothing but the two files: no temporary is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 2);
+}
+
+TEST_F(AudioCacheTest, AFailedWriteLogsItsCause) {
+    fs::create_directories(folder() / "a.mp3");
+    ::testing::internal::CaptureStderr();
+    {
+        std::lock_guard lock(cache_.lock());
+        EXPECT_THROW(cache_.write("a.mp3", "MP3"), store::StorageError);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "zivo-backend: audio not cached: cannot write a.mp3: Is a directory\n");
 }
 
 TEST_F(AudioCacheTest, AnOlderLooseFolderAndItsFilesAreTightenedAtStart) {

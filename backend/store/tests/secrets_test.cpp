@@ -1,6 +1,7 @@
 #include "backend/store/secrets.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <map>
 
@@ -8,31 +9,6 @@
 
 namespace zivo::store {
 namespace {
-
-TEST(EnvFile, LineRules) {
-    struct Case {
-        const char* content;
-        std::optional<std::string> expected;
-    };
-    const Case cases[] = {
-        {"OPENAI_API_KEY=sk-1", "sk-1"},
-        {"OPENAI_API_KEY=\"sk-2\"", "sk-2"},
-        {"OPENAI_API_KEY='sk-3'\r\n", "sk-3"},
-        {"OPENAI_API_KEY=  sk-4  ", "sk-4"},
-        {"OPENAI_API_KEY=a=b", "a=b"},
-        {" OPENAI_API_KEY=leading-blank", std::nullopt},
-        {"OPENAI_API_KEY =blank-before-equals", std::nullopt},
-        {"OPENAI_API_KEY_OLD=other-name", std::nullopt},
-        {"export OPENAI_API_KEY=exported", std::nullopt},
-        {"OPENAI_API_KEY=\nOPENAI_API_KEY=\"\"\nOPENAI_API_KEY=second", "second"},
-        {"OPENAI_API_KEY=first\nOPENAI_API_KEY=second", "first"},
-        {"ELEVENLABS_API_KEY=x", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(envFileValue(c.content, "OPENAI_API_KEY"), c.expected) << c.content;
-    }
-}
 
 TEST(EnvFile, FilesSearched) {
     EXPECT_EQ(envFilesFor("/data", "/program", true), std::vector<std::filesystem::path>{"/data/.env"});
@@ -78,6 +54,17 @@ TEST_F(SecretReaderTest, EnvironmentThenDataFolderThenProgramFolder) {
     env_["OPENAI_API_KEY"] = "   ";
     EXPECT_EQ(reader().secret("OPENAI_API_KEY"), "from-data");
     EXPECT_EQ(reader().secret("ELEVENLABS_API_KEY"), std::nullopt);
+}
+
+TEST_F(SecretReaderTest, ReadsTheFormsTheAppReadsAndPassesOverAFileThatIsNotOne) {
+    std::filesystem::create_directories(folder_ / "data");
+    ASSERT_EQ(::mkfifo((folder_ / "data/.env").c_str(), 0600), 0);
+    write("program/.env",
+          "\xEF\xBB\xBF"
+          "export OPENAI_API_KEY = \"from-program\"\n");
+    EXPECT_EQ(reader().secret("OPENAI_API_KEY"), "from-program");
+    EXPECT_EQ(reader().refusedFiles(), std::vector<std::string>{"The key file " + (folder_ / "data/.env").string() +
+                                                                " isn't a regular file, so Zivo doesn't read it."});
 }
 
 TEST_F(SecretReaderTest, KeyWrittenLaterIsFoundAtNextUse) {

@@ -9,16 +9,18 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using zivo::host::SingleInstance;
 
 TEST(SingleInstance, SecondClaimFailsAndAsksTheFirstToPresent) {
     QTemporaryDir dir;
-    SingleInstance first(dir.path());
+    SingleInstance first(dir.path(), dir.filePath(QStringLiteral("data")));
     ASSERT_TRUE(first.claim());
     int presents = 0;
     QObject::connect(&first, &SingleInstance::presentRequested, [&] { ++presents; });
 
-    SingleInstance second(dir.path());
+    SingleInstance second(dir.path(), dir.filePath(QStringLiteral("data")));
     EXPECT_FALSE(second.claim());
     EXPECT_TRUE(second.askFirstToPresent(2000));
     EXPECT_TRUE(zivo::testing::waitUntil([&] { return presents == 1; }));
@@ -26,8 +28,39 @@ TEST(SingleInstance, SecondClaimFailsAndAsksTheFirstToPresent) {
 
 TEST(SingleInstance, NobodyToAskAnswersFalseInTime) {
     QTemporaryDir dir;
-    SingleInstance lone(dir.path());
+    SingleInstance lone(dir.path(), dir.path());
     EXPECT_FALSE(lone.askFirstToPresent(200));
+}
+
+// Two logins of one user: runtime folders of their own, one data folder.
+TEST(SingleInstance, TheLockLivesInTheDataFolderThatEveryLoginShares) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    auto first = std::make_unique<SingleInstance>(dir.filePath(QStringLiteral("run-1")), data);
+    ASSERT_TRUE(first->claim());
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/instance.lock")));
+    SingleInstance second(dir.filePath(QStringLiteral("run-2")), data);
+    EXPECT_FALSE(second.claim());
+    EXPECT_FALSE(second.askFirstToPresent(200));
+
+    // Gone, the first leaves the lock to the next.
+    first.reset();
+    SingleInstance third(dir.filePath(QStringLiteral("run-3")), data);
+    EXPECT_TRUE(third.claim());
+}
+
+TEST(SingleInstance, AReadOnlyDataFolderLocksInTheRuntimeFolder) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QDir().mkpath(data);
+    QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    SingleInstance first(dir.filePath(QStringLiteral("run")), data);
+    EXPECT_TRUE(first.claim());
+    SingleInstance second(dir.filePath(QStringLiteral("run")), data);
+    // As root the folder is writable all the same: the data folder's lock
+    // holds; otherwise the runtime folder's.
+    EXPECT_FALSE(second.claim());
+    QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 namespace {
@@ -36,6 +69,7 @@ QProcessEnvironment hostEnvironment(const QTemporaryDir& dir) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
     return env;
 }
 

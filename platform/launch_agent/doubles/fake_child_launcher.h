@@ -19,6 +19,7 @@ public:
         QString program;
         QString folder;
         std::vector<std::pair<QString, QString>> environment;
+        QString outputLog;
         qint64 pid = 0;
         bool stopped = false;
         bool terminated = false;  // by terminateAndRelease
@@ -39,9 +40,10 @@ public:
     void end(Record& record) { endRecord(record, onChange); }
 
     std::unique_ptr<ChildProcess> start(const QString& program, const QString& folder,
-                                        const std::vector<std::pair<QString, QString>>& environment) override {
+                                        const std::vector<std::pair<QString, QString>>& environment,
+                                        const QString& outputLog) override {
         if (failToStart) throw ProcessFailure("cannot start " + program.toStdString());
-        auto record = std::make_shared<Record>(Record{program, folder, environment, nextPid++});
+        auto record = std::make_shared<Record>(Record{program, folder, environment, outputLog, nextPid++});
         started.push_back(record);
         if (onChange) onChange(*record);
         if (endAtOnce) {

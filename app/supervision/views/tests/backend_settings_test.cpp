@@ -78,6 +78,41 @@ TEST_F(BackendSettingsTest, WithoutAShippedBackendThereIsNoHelperButton) {
     EXPECT_TRUE(text(card, "openaiNote").startsWith(QStringLiteral("Not set. ")));
 }
 
+TEST_F(BackendSettingsTest, AnUnusableDatabaseIsNamedAndCanBeMovedAside) {
+    port->runAs(kShipped, 9);
+    (*port->running)["data_problem"] = {{"message", "The database /d/zivo.sqlite3 is damaged."},
+                                        {"file", "/d/zivo.sqlite3"},
+                                        {"cause", "damaged"},
+                                        {"can_move_aside", true}};
+    auto manager = makeManager();
+    testing::runTask(manager->ensure());
+    BackendSettings card(manager, [this] { ++changed; });
+    auto* moveAside = card.findChild<QPushButton*>(QStringLiteral("moveAside"));
+    EXPECT_EQ(text(card, "problem"), QStringLiteral("The database /d/zivo.sqlite3 is damaged."));
+    EXPECT_FALSE(card.findChild<QLabel*>(QStringLiteral("problem"))->isHidden());
+    ASSERT_FALSE(moveAside->isHidden());
+    EXPECT_EQ(moveAside->text(), QStringLiteral("Move it aside and start fresh"));
+
+    port->posts[QStringLiteral("/data/move-aside")] = {200, Json{{"moved_to", "/d/zivo.sqlite3.damaged-1"}}};
+    port->running->erase("data_problem");
+    moveAside->click();
+    ASSERT_TRUE(testing::waitUntil([&] { return changed == 1; }));
+    EXPECT_EQ(text(card, "message"),
+              QStringLiteral("Moved the old file to /d/zivo.sqlite3.damaged-1. Zivo started fresh."));
+    EXPECT_TRUE(moveAside->isHidden());
+    EXPECT_TRUE(card.findChild<QLabel*>(QStringLiteral("problem"))->isHidden());
+}
+
+TEST_F(BackendSettingsTest, ADatabaseThatCannotBeMovedOffersNoButton) {
+    port->runAs(kShipped, 9);
+    (*port->running)["data_problem"] = {{"message", "Zivo can’t write to /d."}, {"can_move_aside", false}};
+    auto manager = makeManager();
+    testing::runTask(manager->ensure());
+    BackendSettings card(manager, {});
+    EXPECT_EQ(text(card, "problem"), QStringLiteral("Zivo can’t write to /d."));
+    EXPECT_TRUE(card.findChild<QPushButton*>(QStringLiteral("moveAside"))->isHidden());
+}
+
 TEST_F(BackendSettingsTest, ACardClosedDuringAnActionHearsNothingMore) {
     auto manager = makeManager();
     testing::runTask(manager->ensure());

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/base/json_value.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zivo::supervision {
+
+// Why the backend cannot use its database, as its /version answer says:
+// the sentence for the user, the file, the cause ("damaged", "newer",
+// "foreign", "read_only") and whether the file can be moved aside.
+struct DataProblem {
+    QString message;
+    QString file;
+    QString cause;
+    bool canMoveAside = false;
+};
+
+// The problem a /version answer reports; none when it reports none or no
+// sentence for it.
+std::optional<DataProblem> dataProblemOf(const Json& versionAnswer);
+
+}  // namespace zivo::supervision
