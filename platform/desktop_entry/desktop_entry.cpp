@@ -1,9 +1,18 @@
 #include "platform/desktop_entry/desktop_entry.h"
 
+#include <algorithm>
+
 namespace zivo::platform {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The escapes of a string value; a backslash before anything else stays.
+struct Escape {
+    char written;
+    char meant;
+};
+constexpr Escape kEscapes[] = {{'s', ' '}, {'n', '\n'}, {'t', '\t'}, {'r', '\r'}, {'\\', '\\'}};
 
 // Unicode's white space in UTF-8. A lead byte never continues another
 // character, so a match at either end is that character even beside invalid
@@ -105,30 +114,14 @@ std::string unescapeDesktopEntryValue(std::string_view value) {
     std::string out;
     out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 == value.size()) {
+        const auto escape = i + 1 < value.size() && value[i] == '\\'
+                                ? std::ranges::find(kEscapes, value[i + 1], &Escape::written)
+                                : std::ranges::end(kEscapes);
+        if (escape == std::ranges::end(kEscapes)) {
             out.push_back(value[i]);
-            continue;
-        }
-        switch (const char next = value[++i]) {
-            case 's':
-                out.push_back(' ');
-                break;
-            case 'n':
-                out.push_back('\n');
-                break;
-            case 't':
-                out.push_back('\t');
-                break;
-            case 'r':
-                out.push_back('\r');
-                break;
-            case '\\':
-                out.push_back('\\');
-                break;
-            default:
-                out.push_back('\\');
-                out.push_back(next);
-                break;
+        } else {
+            out.push_back(escape->meant);
+            ++i;
         }
     }
     return out;
