@@ -7,10 +7,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "backend/mac_actions/desktop_entry.h"
 #include "backend/mac_actions/tables.h"
 #include "backend/text/case_mapping.h"
 #include "backend/text/utf8.h"
+#include "platform/desktop_entry/desktop_entry.h"
 
 namespace zivo::mac_actions {
 namespace fs = std::filesystem;
@@ -119,7 +119,7 @@ AppMap FolderAppScanner::scan() const {
             if (!id.ends_with(".desktop") || !seenIds.insert(id).second) continue;
             const auto content = readSmallFile(entry.path());
             if (!content) continue;
-            if (auto name = desktopEntryAppName(*content)) names.push_back(std::move(*name));
+            if (const auto app = platform::readDesktopEntry(*content)) names.push_back(text::sanitizeUtf8(app->name));
         }
         namesByFolder.push_back(std::move(names));
     }

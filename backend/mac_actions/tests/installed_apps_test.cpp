@@ -8,16 +8,10 @@
 
 #include "backend/mac_actions/app_resolution.h"
 #include "backend/mac_actions/command_parser.h"
-#include "backend/mac_actions/desktop_entry.h"
-#include "testing/desktop_control/desktop_entry_cases.h"
 
 namespace zivo::mac_actions {
 namespace {
 namespace fs = std::filesystem;
-
-TEST(DesktopEntry, NameOfAnAppToShow) {
-    for (const auto& c : zivo::testing::kDesktopEntryCases) EXPECT_EQ(desktopEntryAppName(c.text), c.name) << c.text;
-}
 
 class CountingScanner : public AppScanner {
 public:

@@ -1,6 +1,6 @@
 #include "host/services/desktop_control/xdg_entries.h"
 
-#include "host/services/desktop_control/rules/desktop_entry_fields.h"
+#include "platform/desktop_entry/desktop_entry.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,6 +23,12 @@ QString environmentOr(const char* name, const QString& fallback) {
 constexpr qint64 kLargestEntry = 256 * 1024;
 // A mimeinfo.cache of every app a large system has stays well below this.
 constexpr qint64 kLargestList = 4 * 1024 * 1024;
+
+QStringList qStrings(const std::vector<std::string>& texts) {
+    QStringList out;
+    for (const std::string& text : texts) out.push_back(QString::fromStdString(text));
+    return out;
+}
 
 }  // namespace
 
@@ -79,10 +85,11 @@ std::vector<DesktopEntry> readDesktopEntries(const QStringList& dataFolders) {
             if (file.size() > kLargestEntry || !file.open(QIODevice::ReadOnly)) continue;
             const QByteArray text = file.readAll();
             const auto fields =
-                desktopEntryFields(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+                platform::readDesktopEntry(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
             if (!fields) continue;
-            entries.push_back({id, fields->name, fields->genericName, fields->startupWMClass, fields->mimeTypes,
-                               fields->categories, fields->exec, path});
+            entries.push_back({id, QString::fromStdString(fields->name), QString::fromStdString(fields->genericName),
+                               QString::fromStdString(fields->startupWMClass), qStrings(fields->mimeTypes),
+                               qStrings(fields->categories), QString::fromStdString(fields->exec), path});
         }
     }
     return entries;

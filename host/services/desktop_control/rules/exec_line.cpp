@@ -1,6 +1,6 @@
 #include "host/services/desktop_control/rules/exec_line.h"
 
-#include "host/services/desktop_control/rules/desktop_entry_escapes.h"
+#include "platform/desktop_entry/desktop_entry.h"
 
 #include <QFileInfo>
 
@@ -30,7 +30,7 @@ std::optional<QString> expand(const QString& argument, const QString& target) {
 }  // namespace
 
 std::optional<QStringList> execArguments(const QString& exec, const QString& target) {
-    const QString line = unescapeEntryValue(exec);
+    const QString line = QString::fromStdString(platform::unescapeDesktopEntryValue(exec.toStdString()));
     QStringList arguments;
     QString current;
     bool inArgument = false;

@@ -1,12 +1,10 @@
 #include "host/services/desktop_control/rules/app_names.h"
 #include "host/services/desktop_control/rules/browsers.h"
 #include "host/services/desktop_control/rules/built_in_apps.h"
-#include "host/services/desktop_control/rules/desktop_entry_fields.h"
 #include "host/services/desktop_control/rules/exec_line.h"
 #include "host/services/desktop_control/rules/folders.h"
 #include "host/services/desktop_control/rules/mac_action_kinds.h"
 #include "host/services/desktop_control/rules/web_address.h"
-#include "testing/desktop_control/desktop_entry_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -157,28 +155,6 @@ TEST(BuiltInApps, TenKeysEachWithDesktopIds) {
     ASSERT_NE(builtInApp(QStringLiteral("notes")), nullptr);
     EXPECT_EQ(builtInApp(QStringLiteral("notes"))->displayName, QStringLiteral("Apple Notes"));
     EXPECT_EQ(builtInApp(QStringLiteral("Safari")), nullptr);
-}
-
-TEST(DesktopEntryFields, AgreesWithTheBackendOnWhatIsAnApp) {
-    for (const auto& c : zivo::testing::kDesktopEntryCases) {
-        SCOPED_TRACE(c.text);
-        const auto fields = desktopEntryFields(c.text);
-        ASSERT_EQ(fields.has_value(), c.name.has_value());
-        if (fields) {
-            EXPECT_EQ(fields->name.toStdString(), *c.name);
-        }
-    }
-}
-
-TEST(DesktopEntryFields, ReadsWhatFindingAndMatchingUse) {
-    const auto fields = desktopEntryFields(
-        "[Desktop Entry]\nType=Application\nName=Text Editor\nGenericName=Editor\nStartupWMClass=gnome-text-editor\n"
-        "Exec=gnome-text-editor %U\nMimeType=text/plain;text/x-c;\n");
-    ASSERT_TRUE(fields);
-    EXPECT_EQ(fields->genericName, QStringLiteral("Editor"));
-    EXPECT_EQ(fields->startupWMClass, QStringLiteral("gnome-text-editor"));
-    EXPECT_EQ(fields->exec, QStringLiteral("gnome-text-editor %U"));
-    EXPECT_EQ(fields->mimeTypes, (QStringList{"text/plain", "text/x-c"}));
 }
 
 TEST(ExecLine, FieldCodesAndQuoting) {
