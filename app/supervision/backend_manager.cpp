@@ -7,6 +7,7 @@
 #include "app/supervision/child_output.h"
 #include "app/supervision/listening_socket_owner.h"
 #include "app/supervision/service_process.h"
+#include "platform/env_file/env_file.h"
 #include "platform/files/atomic_file.h"
 #include "platform/launch_agent/process_runner.h"
 #include "platform/launch_agent/systemd_user_agent.h"
@@ -42,6 +43,13 @@ QString readText(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+// The key file through the reader the backend uses, so a FIFO or a folder
+// in its place is refused instead of blocking the window's thread.
+QString envFileText(const QString& path) {
+    const auto text = platform::readEnvFile(std::filesystem::path(path.toStdString()));
+    return text ? QString::fromStdString(*text) : QString();
 }
 
 QString textField(const Json& info, const char* name) {
@@ -565,7 +573,7 @@ void BackendManager::writeKeys(const EnvUpdates& keys) {
             throw std::invalid_argument("a key holds a line break or another control character");
     }
     makeFolder(parts_.locations.supportDir);
-    const QString text = updateEnvText(readText(parts_.locations.envPath), keys);
+    const QString text = updateEnvText(envFileText(parts_.locations.envPath), keys);
     // A new owner-only file, flushed and renamed over the old one: the key
     // never sits in a file others can read, and a crash never leaves half.
     replaceFile(parts_.locations.envPath, text.toUtf8());
@@ -590,7 +598,12 @@ QCoro::Task<void> BackendManager::removeKeys(QStringList names) {
 }
 
 SavedKeys BackendManager::savedKeys() const {
-    return keysInEnv(readText(parts_.locations.envPath));
+    try {
+        return keysInEnv(envFileText(parts_.locations.envPath));
+    } catch (const platform::EnvFileRefused& refused) {
+        qWarning().noquote() << "Zivo:" << refused.what();
+        return {};
+    }
 }
 
 std::optional<QString> BackendManager::bundledVersion() const {

@@ -1,7 +1,9 @@
 #include "app/supervision/tests/manager_fixture.h"
 
+#include "platform/env_file/env_file.h"
 #include "testing/qt/qt_test_support.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -406,6 +408,17 @@ TEST_F(BackendManagerTest, AKeyWithALineBreakIsRefusedAndTheFileStays) {
                  std::invalid_argument);
     EXPECT_EQ(readFile(locations.envPath), QByteArray("OPENAI_API_KEY=old\n"));
     EXPECT_FALSE(changes.contains(QStringLiteral("Restarting the background helper… [unknown]")));
+}
+
+TEST_F(BackendManagerTest, AKeyFileThatIsAFifoIsRefusedWithoutWaitingAndLeftAlone) {
+    auto manager = makeManager();
+    QDir().mkpath(QFileInfo(locations.envPath).absolutePath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(locations.envPath).constData(), 0600), 0);
+    EXPECT_FALSE(manager->savedKeys().openai);
+    EXPECT_THROW(runTask(manager->saveKeys({{kOpenAiKeyName, QStringLiteral("sk-1")}})), platform::EnvFileRefused);
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(locations.envPath).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(BackendManagerTest, DisposeTerminatesTheChildWithoutWaitingAndStopsNotifying) {

@@ -2,6 +2,7 @@
 
 #include "app/base/background_task.h"
 #include "app/window/zivo_rounded_font.h"
+#include "platform/env_file/env_file.h"
 
 #include <QAction>
 #include <QLabel>
@@ -232,6 +233,9 @@ QCoro::Task<void> BackendSettings::run(QPointer<BackendSettings> card, std::shar
                 said = co_await manager->moveAside();
                 break;
         }
+    } catch (const platform::EnvFileRefused& refused) {
+        succeeded = false;
+        said = QString::fromUtf8(refused.what());
     } catch (const std::exception&) {
         succeeded = false;
     }
