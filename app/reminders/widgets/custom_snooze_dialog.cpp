@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -31,8 +32,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-        // The corners outside the rounding stay opaque too.
-        painter.fillRect(rect(), fill_);
+        painter.fillPath(shape, fill_);
         painter.setPen(QPen(border_, 1));
         painter.drawPath(shape);
     }
@@ -81,6 +81,13 @@ CustomSnoozeDialog::CustomSnoozeDialog(QWidget* host, const desktop_theme::ZivoT
     big.setWeight(QFont::ExtraBold);
     choice_->setFont(big);
     choice_->setAlignment(Qt::AlignCenter);
+    // As wide as its longest wording from the start: the card neither grows
+    // out of the area that takes its clicks nor moves the knob under a drag.
+    int widest = 0;
+    for (int step = 1; step <= 48; ++step)
+        widest = std::max(
+            widest, QFontMetrics(big).horizontalAdvance(BuddyLines::formatMinutes(std::chrono::minutes(step * 5))));
+    choice_->setMinimumWidth(widest);
     slider_->setObjectName(QStringLiteral("custom-snooze-slider"));
     slider_->setRange(1, 48);  // 5-minute steps
     slider_->setValue(9);

@@ -113,7 +113,8 @@ TEST(CustomSnoozeDialogTest, InATranslucentPanelItsCardIsOpaqueReadableAndTakesT
         EXPECT_FALSE(panel.windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
         EXPECT_EQ(panel.focusWidget(), dialog->slider());
 
-        const QRect card = dialog->cardRect();
+        // Inside its rounded corners.
+        const QRect card = dialog->cardRect().adjusted(6, 6, -6, -6);
         ASSERT_TRUE(panel.rect().contains(card));
         QImage image = panel.grab(card).toImage().convertToFormat(QImage::Format_ARGB32);
         int unlike = 0;
