@@ -461,3 +461,44 @@ TEST_F(HomeWorkspaceTest, TheSkillsAndAddDeviceRoomsHostTheirSheets) {
 
 }  // namespace
 }  // namespace zivo::home
+
+namespace zivo::home {
+namespace {
+
+// What a widget looks like, with or without the keyboard's focus.
+QImage lookOf(QWidget* widget) {
+    return widget->grab().toImage();
+}
+
+TEST_F(HomeWorkspaceTest, EveryTabStopOfTheVoiceRoomShowsItHasTheFocus) {
+    w.model->openRoom(room::kVoice);
+    // A window of the (offscreen) screen, which can have the focus.
+    view->hide();
+    view->setAttribute(Qt::WA_DontShowOnScreen, false);
+    view->show();
+    settle();
+    view->activateWindow();
+    ASSERT_TRUE(zivo::testing::waitUntil([this] { return view->isActiveWindow(); }));
+    auto* panel = shown(QStringLiteral("voice-panel"));
+    ASSERT_NE(panel, nullptr);
+    std::vector<QWidget*> stops;
+    for (QWidget* stop = panel->nextInFocusChain(); stop != panel; stop = stop->nextInFocusChain()) {
+        if (panel->isAncestorOf(stop) && stop->isVisibleTo(view.get()) && stop->isEnabled() &&
+            (stop->focusPolicy() & Qt::TabFocus))
+            stops.push_back(stop);
+    }
+    for (QWidget* stop : stops) {
+        view->setFocus();
+        settle();
+        const QImage plain = lookOf(stop);
+        stop->setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_TRUE(stop->hasFocus());
+        EXPECT_NE(lookOf(stop), plain) << stop->metaObject()->className() << " " << stop->objectName().toStdString()
+                                       << " " << stop->accessibleName().toStdString();
+    }
+    EXPECT_GE(stops.size(), 5u);
+}
+
+}  // namespace
+}  // namespace zivo::home
