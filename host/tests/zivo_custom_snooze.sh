@@ -96,22 +96,22 @@ wait_for 10 reached || failed "a click beside the card did not reach the window 
 calls="$(hit_rects)"
 xdotool mousemove $((X + 291)) $((Y + 347)) click 1
 wait_for 10 changed "$calls" || failed "the pop-up's click area did not change as the dialog opened"
-sleep 1
 rest_away
-shot dialog
 before="$(presses)"
 
 # The title's band on the dialog's card: drawn, in more than one colour, and
 # not the desktop showing through.
-band="$work/title.png"
-convert "$work/dialog.png" -crop 200x18+$((X + 100))+$((Y + 160)) +repage "$band"
-colours="$(identify -format '%k' "$band")"
-spread="$(convert "$band" -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:)"
-[ "$colours" -gt 8 ] && [ "$spread" -gt 100 ] ||
-  failed "the dialog's title does not stand out from its card ($colours colours, spread $spread/1000)"
-read -r root other <<<"$(/usr/bin/python3 "$here/screen_colours.py" "$work/dialog.png" "$root_colour" \
-  $((X + 100)) $((Y + 160)) 200 18 | sed -E 's/root=([0-9]+) black=[0-9]+ other=([0-9]+).*/\1 \2/')"
-[ "$root" -lt 50 ] || failed "the desktop shows through the dialog's title ($root pixels of its colour)"
+title_reads() {
+  shot dialog
+  convert "$work/dialog.png" -crop 200x18+$((X + 100))+$((Y + 160)) +repage "$work/title.png"
+  colours="$(identify -format '%k' "$work/title.png")"
+  spread="$(convert "$work/title.png" -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:)"
+  desktop="$(/usr/bin/python3 "$here/screen_colours.py" "$work/dialog.png" "$root_colour" \
+    $((X + 100)) $((Y + 160)) 200 18 | sed -E 's/root=([0-9]+) .*/\1/')"
+  [ "$colours" -gt 8 ] && [ "$spread" -gt 100 ] && [ "$desktop" -lt 50 ]
+}
+wait_for 20 title_reads ||
+  failed "the dialog's title does not read on its card ($colours colours, spread $spread/1000, $desktop pixels of the desktop)"
 
 # The slider's knob at 45 minutes, dragged past the end of its track: 240.
 xdotool mousemove $((X + 118)) $((Y + 227))
@@ -126,7 +126,11 @@ sleep 0.5
 # And a plain click on the card's title, which is nothing to press.
 xdotool mousemove $((X + 200)) $((Y + 170)) click 1
 sleep 0.5
-# Three steps back by the keys: 225 minutes; Enter snoozes.
+# The dialog has the keyboard: three steps back by the keys, 225 minutes;
+# Enter snoozes.
+popup="$(window_of 'Zivo Reminder')"
+active() { xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x' "$popup")"; }
+wait_for 10 active || failed "the dialog did not take the keyboard"
 xdotool key Left
 xdotool key Left
 xdotool key Left
