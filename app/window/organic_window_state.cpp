@@ -62,12 +62,13 @@ double OrganicWindowState::durationSeconds(double milliseconds, bool reducedMoti
 }
 
 QSizeF OrganicWindowState::workspaceSizeFor(const std::optional<WindowInfo>& info) {
-    double w = kDefaultWidth, h = kDefaultHeight;
-    if (info && info->visibleWidth > 0 && info->visibleHeight > 0) {
-        w = std::min(kDefaultWidth, info->visibleWidth - 48);
-        h = std::min(kDefaultHeight, info->visibleHeight - 48);
-    }
-    return {std::max(w, 560.0), std::max(h, 420.0)};
+    if (!info || !(info->visibleWidth > 0) || !(info->visibleHeight > 0)) return {kDefaultWidth, kDefaultHeight};
+    // The smallest comfortable workspace, unless the screen is smaller still:
+    // then it fits the screen, and what the rooms hold scrolls.
+    const auto fit = [](double preferred, double comfortable, double visible) {
+        return std::min(std::max(std::min(preferred, visible - 48), comfortable), std::max(visible - 48, 1.0));
+    };
+    return {fit(kDefaultWidth, 560, info->visibleWidth), fit(kDefaultHeight, 420, info->visibleHeight)};
 }
 
 void OrganicWindowState::start() {

@@ -50,7 +50,7 @@ std::optional<ParseResult> workflow(const std::string& text, const Context&) {
 
 std::optional<ParseResult> folder(const std::string& text, const Context&) {
     static const auto re = phrase(
-        R"((?:open|show)\s+(?:(?:my|the)\s+)?(desktop|documents|downloads|pictures|movies|music|home|applications)(\s+folder)?)");
+        R"((?:open|show)\s+(?:(?:my|the)\s+)?(desktop|documents|downloads|pictures|movies|videos|music|templates|public|home|applications)(\s+folder)?)");
     const auto m = re.fullMatch(text);
     if (!m) return std::nullopt;
     const std::string name = text::lower(m->str(1));
@@ -58,7 +58,8 @@ std::optional<ParseResult> folder(const std::string& text, const Context&) {
     if (name == "music" && !m->matched(2)) return std::nullopt;
     MacAction open;
     open.kind = MacActionKind::OpenFolder;
-    open.folder = name;
+    // The Videos folder keeps the word it was first sent as.
+    open.folder = name == "videos" ? "movies" : name;
     return answer("Opening that folder in the file manager…", open);
 }
 

@@ -68,13 +68,14 @@ std::optional<ParseResult> parseNavigation(std::string_view text, const std::opt
         phrase(R"(tab\s*[0-9]+|(?:first|second|third|fourth|fifth|sixth|seventh|eighth|ninth)\s+tab)");
     if (numberedTab.fullMatch(lower)) return std::nullopt;
 
-    static constexpr std::array<std::string_view, 9> kFolders{"desktop",     "documents",        "downloads",
-                                                              "pictures",    "movies",           "applications",
-                                                              "home folder", "downloads folder", "documents folder"};
+    static constexpr std::array<std::string_view, 10> kFolders{
+        "desktop", "documents",    "downloads",   "pictures",         "movies",
+        "videos",  "applications", "home folder", "downloads folder", "documents folder"};
     if (contains(kFolders, lower)) {
         MacAction open;
         open.kind = MacActionKind::OpenFolder;
         open.folder = lower.substr(0, lower.find(' '));
+        if (open.folder == "videos") open.folder = "movies";
         return answer("Opening that folder in the file manager…", open);
     }
 

@@ -208,7 +208,7 @@ inline constexpr std::array<std::string_view, 5> APP_FOLDERS{"/Applications", "/
                                                              "~/Applications"};
 
 // The user folders `open_folder` can open.
-inline constexpr std::array<std::string_view, 8> FOLDERS{"applications", "desktop", "documents", "downloads",
-                                                         "home",         "movies",  "music",     "pictures"};
+inline constexpr std::array<std::string_view, 10> FOLDERS{
+    "applications", "desktop", "documents", "downloads", "home", "movies", "music", "pictures", "public", "templates"};
 
 }  // namespace zivo::mac_actions

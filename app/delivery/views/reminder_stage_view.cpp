@@ -266,11 +266,20 @@ QWidget* ReminderStageView::buildChooser() {
     heading->setPalette(palette);
     column->addWidget(heading, 0, Qt::AlignHCenter);
     column->addSpacing(8);
-    column->addWidget(new reminders::SnoozeChoices(theme, [this](Microseconds duration) {
+    auto* choices = new reminders::SnoozeChoices(theme, [this](Microseconds duration) {
         choosingSnooze_ = false;
         runInBackground(services_.controller.snooze(duration), QStringLiteral("snooze"));
         refresh();
-    }));
+    });
+    if (popupForm_) {
+        // The dialog's card takes the pop-up's clicks while it shows.
+        connect(choices, &reminders::SnoozeChoices::customOpened, this, [this](reminders::CustomSnoozeDialog* dialog) {
+            customSnooze_ = dialog;
+            connect(dialog, &QObject::destroyed, this, [this] { reportRects(); });
+            QTimer::singleShot(0, this, [this] { reportRects(); });
+        });
+    }
+    column->addWidget(choices);
     auto* back = new PillButton(QStringLiteral("Back"), QString(), PillButton::Look::text, theme);
     connect(back, &QAbstractButton::clicked, this, [this] {
         choosingSnooze_ = false;
@@ -439,6 +448,10 @@ void ReminderStageView::reportRects() {
             for (const char* name : {"popup-done", "popup-snooze", "popup-dismiss", "popup-snooze-chooser"})
                 add(rectOf(QString::fromUtf8(name)));
         }
+    }
+    if (customSnooze_ && customSnooze_->isVisible()) {
+        const QRect card = customSnooze_->cardRect();
+        add(QRectF(QPointF(mapFromGlobal(customSnooze_->mapToGlobal(card.topLeft()))), QSizeF(card.size())));
     }
     if (hits != lastHitRects_) {
         lastHitRects_ = hits;

@@ -6,10 +6,12 @@
 #include "app/delivery/reminder_delivery_controller.h"
 #include "app/desktop_theme/zivo_theme.h"
 #include "app/documents/zivo_store.h"
+#include "app/reminders/widgets/custom_snooze_dialog.h"
 #include "app/ui/live_region.h"
 #include "engine/frame_ticker.h"
 #include "platform/appearance/appearance.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -111,6 +113,8 @@ private:
     ui::LiveRegion live_;
     bool choosingSnooze_ = false;
     std::vector<QRectF> lastHitRects_;
+    // The custom snooze dialog, over the pop-up panel while it shows.
+    QPointer<reminders::CustomSnoozeDialog> customSnooze_;
     std::optional<QRectF> lastSceneRect_;
 
     TitlePill* title_ = nullptr;

@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,7 +36,7 @@ namespace {
 
 constexpr int kCompactBelow = 520;
 
-QWidget* verticalScroll(QWidget* content) {
+QScrollArea* verticalScroll(QWidget* content) {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -74,7 +75,13 @@ HomeWorkspace::HomeWorkspace(WorkspaceModel& model, QWidget* parent)
     bodyHost_ = new QWidget(this);
     new QVBoxLayout(bodyHost_);
     bodyHost_->layout()->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(bodyHost_, 1);
+    // On a screen too small for a room it scrolls below the room bar rather
+    // than lay its parts over each other.
+    bodyScroll_ = verticalScroll(bodyHost_);
+    column->addWidget(bodyScroll_, 1);
+    // Once the room is laid out at a new size, what has the keyboard stays in sight.
+    QObject::connect(bodyScroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                     [this] { QTimer::singleShot(0, this, [this] { keepFocusInSight(); }); });
 
     auto* strip = new QWidget(this);
     strip->setFixedHeight(4);
@@ -125,6 +132,14 @@ void HomeWorkspace::showMessage(const QString& text) {
     snack_->show();
     snack_->raise();
     snackTimer_->start(4000);
+}
+
+void HomeWorkspace::keepFocusInSight() {
+    QWidget* focus = focusWidget();
+    if (!focus || !bodyHost_->isAncestorOf(focus)) return;
+    // The whole of it (a text field alone would show only its cursor).
+    const QRect place(focus->mapTo(bodyHost_, QPoint()), focus->size());
+    bodyScroll_->ensureVisible(place.center().x(), place.center().y(), 0, place.height() / 2 + 8);
 }
 
 void HomeWorkspace::resizeEvent(QResizeEvent* event) {
@@ -258,7 +273,8 @@ void HomeWorkspace::layoutBody(bool force) {
     body_ = body;
     bodyHost_->layout()->addWidget(body);
     body->show();
-    // Typing goes to the command field from the moment the home room shows.
+    // Typing goes to the command field from the moment the home room shows,
+    // where it can be seen once the room is laid out.
     if (command_) command_->field()->setFocus(Qt::OtherFocusReason);
 }
 

@@ -11,6 +11,7 @@
 
 class QLabel;
 class QProgressBar;
+class QScrollArea;
 class QTimer;
 
 namespace zivo::devices {
@@ -68,6 +69,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The room scrolls to what has the keyboard.
+    void keepFocusInSight();
     void refresh();
     void applyMotion();
     void layoutBody(bool force);
@@ -79,6 +82,7 @@ private:
     WorkspaceHeader* header_;
     QWidget* barSlot_;
     RoomPillBar* bar_ = nullptr;
+    QScrollArea* bodyScroll_ = nullptr;
     QWidget* bodyHost_;
     QPointer<QWidget> body_;
     CommandPanel* command_ = nullptr;              // in the home room only

@@ -80,6 +80,19 @@ QIcon glyphIcon(char16_t glyph, double size, QColor colour) {
     return icon;
 }
 
+namespace {
+
+// The ring a control the keyboard can reach shows while it has the focus,
+// on its edge, in the theme's main colour.
+void paintFocusRing(QPainter& painter, const QWidget& widget, const QRectF& shape, double radius) {
+    if (!widget.hasFocus()) return;
+    painter.setPen(QPen(themeColours(&widget).primary, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+}  // namespace
+
 IconButton::IconButton(char16_t glyph, double iconSize, const QString& tooltip, QWidget* parent)
     : QToolButton(parent), glyph_(glyph), iconSize_(iconSize) {
     setToolTip(tooltip);
@@ -130,6 +143,7 @@ void IconButton::paintEvent(QPaintEvent*) {
     painter.setPen(colour);
     painter.setFont(iconFont(iconSize_));
     painter.drawText(rect(), Qt::AlignCenter, QString(QChar(glyph_)));
+    paintFocusRing(painter, *this, r, r.height() / 2);
 }
 
 Switch::Switch(QWidget* parent) : QAbstractButton(parent) {
@@ -153,6 +167,7 @@ void Switch::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(isChecked() ? QColor(Qt::white) : c.onSurfaceVariant);
     painter.drawEllipse(QRectF(x, track.top() + 2, d, d));
+    paintFocusRing(painter, *this, QRectF(rect()), height() / 2.0);
 }
 
 SwitchRow::SwitchRow(const QString& key, char16_t glyph, const QString& title, const QString& subtitle,
@@ -205,9 +220,10 @@ Collapsible::Collapsible(char16_t glyph, const QString& title, QWidget* body, in
     header->setFlat(true);
     header->setCursor(Qt::PointingHandCursor);
     header->setAccessibleName(title);
-    header->setStyleSheet(
-        QStringLiteral("QPushButton { min-height: 36px; padding: 0; border: none; "
-                       "background: transparent; text-align: left; }"));
+    header->setStyleSheet(QStringLiteral("QPushButton { min-height: 36px; padding: 0; border: none; "
+                                         "background: transparent; text-align: left; }"
+                                         "QPushButton:focus { border: 2px solid %1; border-radius: 12px; }")
+                              .arg(themeColours(this).primary.name()));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(10);

@@ -71,7 +71,8 @@ QPushButton* chip(const QString& key, const QString& label, bool selected) {
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; "
                                     "padding: 4px 12px; background: transparent; }"
-                                    "QPushButton:checked { background: %2; border-color: %3; }")
+                                    "QPushButton:checked { background: %2; border-color: %3; }"
+                                    "QPushButton:focus { border: 2px solid %3; }")
                          .arg(tint(ui::colour::kGrey, 110), tint(ui::colour::kAccentPurple, 60),
                               tint(ui::colour::kAccentPurple, 160)));
     return b;

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -243,6 +244,8 @@ QWidget* AddReminderScreen::buildConfirm() {
         if (draft_) draft_->title = title_->text();
         refresh();
     });
+    // Enter saves when the form can be saved; the button does nothing otherwise.
+    connect(title_, &QLineEdit::returnPressed, this, [this] { save_->click(); });
     cardLayout->addWidget(title_);
 
     auto* kinds = new QHBoxLayout;
@@ -321,10 +324,23 @@ void AddReminderScreen::parse(const QString& text) {
     const LocalDateTime now = services_.clock.now();
     parsed_ = parseReminder(trimmed, now, services_.zone);
     draft_ = ReminderDraft::fromParsed(*parsed_, now, services_.zone);
-    const QSignalBlocker quiet(title_);
-    title_->setText(draft_->title);
+    {
+        const QSignalBlocker quiet(title_);
+        title_->setText(draft_->title);
+    }
     refreshParsed();
     refresh();
+    if (isVisible()) focusField();
+}
+
+void AddReminderScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Shown by the app (a window merely restored keeps its focus).
+    if (!event->spontaneous()) focusField();
+}
+
+void AddReminderScreen::focusField() {
+    (draft_ ? title_ : sentence_)->setFocus(Qt::OtherFocusReason);
 }
 
 void AddReminderScreen::startOver() {
@@ -338,6 +354,7 @@ void AddReminderScreen::startOver() {
     }
     refreshParsed();
     refresh();
+    if (isVisible()) focusField();
 }
 
 void AddReminderScreen::takeHandOver() {

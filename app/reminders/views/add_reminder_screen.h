@@ -77,7 +77,12 @@ Q_SIGNALS:
     // The editor is done: its reminder was saved or deleted.
     void closeRequested();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The step's own field takes the keyboard: the sentence, or the title.
+    void focusField();
     QWidget* buildCompose();
     QWidget* buildConfirm();
     void refresh();

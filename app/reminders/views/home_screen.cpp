@@ -109,7 +109,8 @@ public:
         back->setToolTip(QStringLiteral("Back"));
         back->setCursor(Qt::PointingHandCursor);
         back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: %1;"
-                                           " font-weight: 700; font-size: 14px; padding: 8px 16px; }")
+                                           " font-weight: 700; font-size: 14px; padding: 8px 16px; }"
+                                           "QToolButton:focus { border: 2px solid %1; border-radius: 12px; }")
                                 .arg(services.theme.scheme.primary.name()));
         layout->addWidget(back, 0, Qt::AlignLeft);
         AddReminderScreen::Services editing = services;

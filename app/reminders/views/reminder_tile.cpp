@@ -487,9 +487,10 @@ QMenu* ReminderTile::openContextMenu(QPoint globalPos) {
         for (const int m : {5, 10, 30})
             entry(QStringLiteral("Snooze %1 min").arg(m), [m](ReminderTile& t) { t.snooze(minutes(m)); });
         entry(QStringLiteral("Snooze…"), [](ReminderTile& t) {
-            CustomSnoozeDialog::open(t.window(), [self = QPointer(&t)](std::optional<Microseconds> duration) {
-                if (duration && self) self->snooze(*duration);
-            });
+            CustomSnoozeDialog::open(t.window(), t.context_.style().theme,
+                                     [self = QPointer(&t)](std::optional<Microseconds> duration) {
+                                         if (duration && self) self->snooze(*duration);
+                                     });
         });
     }
     entry(QStringLiteral("Edit"), [](ReminderTile& t) { t.tap(); });

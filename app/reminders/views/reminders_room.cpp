@@ -38,7 +38,8 @@ RemindersRoom::RemindersRoom(HomeScreen::Services services, QWidget* parent)
     switch_->setObjectName(QStringLiteral("room-switch"));
     switch_->setCursor(Qt::PointingHandCursor);
     switch_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1;"
-                                          " font-weight: 700; font-size: 14px; padding: 6px 10px; min-height: 0px; }")
+                                          " font-weight: 700; font-size: 14px; padding: 6px 10px; min-height: 0px; }"
+                                          "QPushButton:focus { border: 2px solid %1; border-radius: 12px; }")
                                .arg(theme.scheme.primary.name()));
     connect(switch_, &QPushButton::clicked, this, [this] {
         if (!nav_) return;

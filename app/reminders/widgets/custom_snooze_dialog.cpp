@@ -4,23 +4,56 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
 namespace zivo::reminders {
 
-CustomSnoozeDialog* CustomSnoozeDialog::open(QWidget* host, Closed onClosed) {
-    auto* dialog = new CustomSnoozeDialog(host, std::move(onClosed));
+namespace {
+
+// The card paints itself fully opaque: in a translucent window without a
+// compositing manager anything less shows as black, and with one the
+// buddy behind would show through the text.
+class Card : public QFrame {
+public:
+    Card(QColor fill, QColor border) : fill_(std::move(fill)), border_(std::move(border)) { fill_.setAlpha(255); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        painter.fillPath(shape, fill_);
+        painter.setPen(QPen(border_, 1));
+        painter.drawPath(shape);
+    }
+
+private:
+    QColor fill_;
+    QColor border_;
+};
+
+}  // namespace
+
+CustomSnoozeDialog* CustomSnoozeDialog::open(QWidget* host, const desktop_theme::ZivoTheme& theme, Closed onClosed) {
+    auto* dialog = new CustomSnoozeDialog(host, theme, std::move(onClosed));
     dialog->setGeometry(host->rect());
     dialog->show();
     dialog->raise();
+    dialog->takeKeyboard();
     return dialog;
 }
 
-CustomSnoozeDialog::CustomSnoozeDialog(QWidget* host, Closed onClosed)
+CustomSnoozeDialog::CustomSnoozeDialog(QWidget* host, const desktop_theme::ZivoTheme& theme, Closed onClosed)
     : QFrame(host), onClosed_(std::move(onClosed)), choice_(new QLabel), slider_(new QSlider(Qt::Horizontal)) {
     setObjectName(QStringLiteral("custom-snooze-dialog"));
     // The scrim over the host takes every click, like a modal dialog.
@@ -30,10 +63,14 @@ CustomSnoozeDialog::CustomSnoozeDialog(QWidget* host, Closed onClosed)
     setPalette(scrim);
     host->installEventFilter(this);
 
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("custom-snooze-card"));
-    card->setAutoFillBackground(true);
-    card->setFrameShape(QFrame::StyledPanel);
+    QColor border = theme.scheme.primary;
+    border.setAlphaF(0.25);
+    card_ = new Card(theme.scheme.surface, border);
+    card_->setObjectName(QStringLiteral("custom-snooze-card"));
+    QPalette colours = card_->palette();
+    colours.setColor(QPalette::Window, theme.scheme.surface);
+    colours.setColor(QPalette::WindowText, theme.scheme.onSurface);
+    card_->setPalette(colours);
     auto* title = new QLabel(QStringLiteral("Snooze for how long?"));
     QFont titleFont = title->font();
     titleFont.setPixelSize(18);
@@ -44,13 +81,25 @@ CustomSnoozeDialog::CustomSnoozeDialog(QWidget* host, Closed onClosed)
     big.setWeight(QFont::ExtraBold);
     choice_->setFont(big);
     choice_->setAlignment(Qt::AlignCenter);
+    // As wide as its longest wording from the start: the card neither grows
+    // out of the area that takes its clicks nor moves the knob under a drag.
+    int widest = 0;
+    for (int step = 1; step <= 48; ++step)
+        widest = std::max(
+            widest, QFontMetrics(big).horizontalAdvance(BuddyLines::formatMinutes(std::chrono::minutes(step * 5))));
+    choice_->setMinimumWidth(widest);
+    slider_->setObjectName(QStringLiteral("custom-snooze-slider"));
     slider_->setRange(1, 48);  // 5-minute steps
     slider_->setValue(9);
+    slider_->setPageStep(1);
+    slider_->setFocusPolicy(Qt::StrongFocus);
     connect(slider_, &QSlider::valueChanged, this, &CustomSnoozeDialog::showChoice);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
     auto* snooze = new QPushButton(QStringLiteral("Snooze"));
     cancel->setObjectName(QStringLiteral("custom-snooze-cancel"));
     snooze->setObjectName(QStringLiteral("custom-snooze-ok"));
+    // Enter presses the button that has the focus, and Snooze elsewhere.
+    for (QPushButton* button : {cancel, snooze}) button->setAutoDefault(true);
     connect(cancel, &QPushButton::clicked, this, [this] { answer(false); });
     connect(snooze, &QPushButton::clicked, this, [this] { answer(true); });
 
@@ -58,14 +107,15 @@ CustomSnoozeDialog::CustomSnoozeDialog(QWidget* host, Closed onClosed)
     actions->addStretch();
     actions->addWidget(cancel);
     actions->addWidget(snooze);
-    auto* column = new QVBoxLayout(card);
+    auto* column = new QVBoxLayout(card_);
+    column->setContentsMargins(20, 16, 20, 14);
     column->addWidget(title);
     column->addWidget(choice_);
     column->addWidget(slider_);
     column->addLayout(actions);
     auto* outer = new QVBoxLayout(this);
     outer->addStretch();
-    outer->addWidget(card, 0, Qt::AlignHCenter);
+    outer->addWidget(card_, 0, Qt::AlignHCenter);
     outer->addStretch();
     showChoice();
 }
@@ -74,18 +124,53 @@ int CustomSnoozeDialog::minutes() const {
     return slider_->value() * 5;
 }
 
+QRect CustomSnoozeDialog::cardRect() const {
+    return card_->geometry();
+}
+
 void CustomSnoozeDialog::showChoice() {
     const QString words = BuddyLines::formatMinutes(std::chrono::minutes(minutes()));
     choice_->setText(words);
     slider_->setToolTip(words);
+    slider_->setAccessibleName(words);
+}
+
+void CustomSnoozeDialog::takeKeyboard() {
+    // A desktop panel keeps the keyboard away from itself; a dialog in it
+    // that nothing can be typed to could only be used half.
+    QWindow* handle = window()->windowHandle();
+    if (handle && handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+        handle->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+        keyboardLent_ = handle;
+    }
+    window()->activateWindow();
+    slider_->setFocus(Qt::OtherFocusReason);
+}
+
+void CustomSnoozeDialog::giveKeyboardBack() {
+    if (keyboardLent_) keyboardLent_->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    keyboardLent_ = nullptr;
 }
 
 void CustomSnoozeDialog::answer(bool snooze) {
     if (!onClosed_) return;
     Closed closed = std::exchange(onClosed_, nullptr);
+    giveKeyboardBack();
     hide();
     deleteLater();
     closed(snooze ? std::optional<Microseconds>(std::chrono::minutes(minutes())) : std::nullopt);
+}
+
+void CustomSnoozeDialog::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return answer(true);
+        case Qt::Key_Escape:
+            return answer(false);
+        default:
+            QFrame::keyPressEvent(event);
+    }
 }
 
 bool CustomSnoozeDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -74,6 +74,11 @@ void GradientButton::paintEvent(QPaintEvent*) {
     stadium.addRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.fillPath(stadium, gradient);
     if (isDown()) painter.fillPath(stadium, QColor(255, 255, 255, 40));
+    if (hasFocus()) {
+        // A white ring inside the edge reads on every part of the gradient.
+        painter.setPen(QPen(Qt::white, 2));
+        painter.drawRoundedRect(box.adjusted(3, 3, -3, -3), box.height() / 2 - 3, box.height() / 2 - 3);
+    }
 
     const QFont f = labelFont();
     const QFontMetrics metrics(f);

@@ -86,6 +86,12 @@ void MicButton::paintEvent(QPaintEvent*) {
         painter.setBrush(QColor(255, 255, 255, 40));
         painter.drawEllipse(circle);
     }
+    if (hasFocus()) {
+        painter.setPen(QPen(Qt::white, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(circle.adjusted(4, 4, -4, -4));
+        painter.setPen(Qt::NoPen);
+    }
     const double icon = 0.46 * s;
     paintControlIcon(painter, listening_ ? QStringLiteral("stop") : QStringLiteral("mic"),
                      QRectF(centre.x() - icon / 2, centre.y() - icon / 2, icon, icon), Qt::white);

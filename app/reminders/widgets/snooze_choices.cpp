@@ -78,13 +78,20 @@ SnoozeChoices::SnoozeChoices(const desktop_theme::ZivoTheme& theme, Pick onPick,
     auto* custom =
         new Chip(QStringLiteral("Custom…"), QStringLiteral("tune"), withAlpha(tertiary, 0.12), theme.scheme.onSurface);
     custom->setObjectName(QStringLiteral("snooze-custom"));
-    connect(custom, &QAbstractButton::clicked, this, [this] {
+    connect(custom, &QAbstractButton::clicked, this, [this, theme] {
+        if (custom_ && custom_->isVisible()) return;
         QPointer<SnoozeChoices> self(this);
-        CustomSnoozeDialog::open(window(), [self](std::optional<Microseconds> duration) {
+        custom_ = CustomSnoozeDialog::open(window(), theme, [self](std::optional<Microseconds> duration) {
             if (self && duration) self->onPick_(*duration);
         });
+        emit customOpened(custom_);
     });
     grid->addWidget(custom, 1, 1, Qt::AlignCenter);
+}
+
+SnoozeChoices::~SnoozeChoices() {
+    // Rebuilt away (the delivery ended meanwhile): the question is gone too.
+    if (custom_) custom_->answer(false);
 }
 
 }  // namespace zivo::reminders

@@ -90,7 +90,8 @@ SnoozeSheet::SnoozeSheet(QWidget* host, const QString& title, const desktop_them
     remove->setAccessibleName(QStringLiteral("Delete reminder"));
     remove->setCursor(Qt::PointingHandCursor);
     remove->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
-                                         " text-align: left; font-weight: 700; min-height: 0px; padding: 8px 0; }")
+                                         " text-align: left; font-weight: 700; min-height: 0px; padding: 8px 0; }"
+                                         "QPushButton:focus { border: 2px solid %1; border-radius: 12px; }")
                               .arg(theme.scheme.error.name()));
     connect(remove, &QPushButton::clicked, this, [this] { answer(Microseconds{0}); });
     column->addWidget(remove);

@@ -75,8 +75,17 @@ TEST(OrganicWindowSizingTest, WorkspaceFollowsTheVisibleArea) {
         QSizeF workspace;
     };
     const Case cases[] = {
-        {WindowInfo{1000, 700}, {952, 652}},   {WindowInfo{500, 400}, {560, 420}}, {std::nullopt, {1100, 760}},
-        {WindowInfo{3000, 2000}, {1100, 760}}, {WindowInfo{0, 900}, {1100, 760}},  {WindowInfo{NAN, 900}, {1100, 760}},
+        {WindowInfo{1000, 700}, {952, 652}},
+        {WindowInfo{610, 470}, {562, 422}},
+        {std::nullopt, {1100, 760}},
+        {WindowInfo{3000, 2000}, {1100, 760}},
+        {WindowInfo{0, 900}, {1100, 760}},
+        {WindowInfo{NAN, 900}, {1100, 760}},
+        // A screen smaller than the comfortable 560 x 420: the workspace fits
+        // it (1280 x 720 at a scale of 2 is 640 x 360 points).
+        {WindowInfo{640, 360}, {592, 312}},
+        {WindowInfo{500, 400}, {452, 352}},
+        {WindowInfo{700, 450}, {652, 402}},
     };
     for (const Case& c : cases) EXPECT_EQ(OrganicWindowState::workspaceSizeFor(c.info), c.workspace);
 }

@@ -9,6 +9,7 @@
 #include "host/services/desktop_control/rules/mac_action_kinds.h"
 #include "host/services/desktop_control/rules/web_address.h"
 #include "host/services/desktop_control/rules/workflows.h"
+#include "host/services/desktop_control/xdg_entries.h"
 #include "host/services/desktop_control/zivo_mac_actions.h"
 
 #include <QFileInfo>
@@ -55,7 +56,7 @@ void ExecutorKinds::runWorkflow(const engine::EncodableMap& action, Answer answe
 
 void ExecutorKinds::openFolder(const engine::EncodableMap& action, Answer answer) {
     const QString value = optionalTextField(action, "folder").value_or(QString());
-    const std::optional<QString> path = folderPath(value, s_.home, s_.dataHome);
+    const std::optional<QString> path = folderPath(value, s_.home, s_.dataHome, userDirsText(s_.configHome));
     if (!path) return answer(refuse(sentence::kFolderUnsupported));
     const auto handler = s_.session.defaultApp(QStringLiteral("inode/directory"));
     if (!handler) return answer(refuse(sentence::kFolderNotOpened));

@@ -39,6 +39,9 @@ public:
         QString home;
         QString dataHome;
         QString workflowsFolder;
+        // Where the user's user-dirs.dirs is, read at each folder opened: the
+        // user may move a folder while the host runs.
+        QString configHome;
         // The host name of the search page.
         QString searchHost = QStringLiteral("www.google.com");
     };

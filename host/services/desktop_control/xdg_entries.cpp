@@ -23,6 +23,8 @@ QString environmentOr(const char* name, const QString& fallback) {
 constexpr qint64 kLargestEntry = 256 * 1024;
 // A mimeinfo.cache of every app a large system has stays well below this.
 constexpr qint64 kLargestList = 4 * 1024 * 1024;
+// user-dirs.dirs is a few lines.
+constexpr qint64 kLargestUserDirs = 64 * 1024;
 
 QStringList qStrings(const std::vector<std::string>& texts) {
     QStringList out;
@@ -50,6 +52,13 @@ XdgFolders xdgFolders() {
         folders.desktops.push_back(desktop.trimmed().toLower());
     }
     return folders;
+}
+
+QString userDirsText(const QString& configHome) {
+    if (configHome.isEmpty()) return {};
+    QFile file(configHome + QStringLiteral("/user-dirs.dirs"));
+    if (file.size() > kLargestUserDirs || !file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
 }
 
 DefaultAppSources systemDefaultAppSources() {

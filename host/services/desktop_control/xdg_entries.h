@@ -18,6 +18,10 @@ QStringList xdgDataFolders();
 // standard ones where it does not), and the names of the current desktop.
 XdgFolders xdgFolders();
 
+// The text of the user's xdg-user-dirs file, user-dirs.dirs in the
+// configuration folder `configHome`; empty when there is none to read.
+QString userDirsText(const QString& configHome);
+
 // The default applications as this computer's files and programs give them.
 DefaultAppSources systemDefaultAppSources();
 

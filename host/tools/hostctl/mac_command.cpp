@@ -187,7 +187,8 @@ int mac(const ProbeArgs& args) {
          QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
          // --workflows-dir: a folder of the test's own instead of the user's.
          args.option(QStringLiteral("--workflows-dir"))
-             .value_or(workflowsFolderIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)))});
+             .value_or(workflowsFolderIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))),
+         xdgFolders().configHome});
     const auto own = [&executorKinds](const QString& kind, const engine::EncodableMap& map,
                                       ZivoMacActions::Answer done) {
         executorKinds.perform(kind, map, std::move(done));

@@ -10,6 +10,7 @@
 #include "host/services/desktop_control/rules/type_chunks.h"
 #include "host/services/desktop_control/rules/volume_script.h"
 #include "host/services/desktop_control/rules/web_address.h"
+#include "host/services/desktop_control/xdg_entries.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
 #include "testing/channels/encodable_json.h"
 
@@ -88,7 +89,8 @@ int folder(const ProbeArgs& args) {
     if (!value || !home) return fail(QStringLiteral("folder takes one value and --home DIR"));
     const QString dataHome =
         qEnvironmentVariable("XDG_DATA_HOME", QDir(*home).filePath(QStringLiteral(".local/share")));
-    printJson({{"path", textOrNull(folderPath(*value, *home, dataHome))}});
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME", QDir(*home).filePath(QStringLiteral(".config")));
+    printJson({{"path", textOrNull(folderPath(*value, *home, dataHome, userDirsText(configHome)))}});
     return 0;
 }
 

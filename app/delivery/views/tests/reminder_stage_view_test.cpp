@@ -13,8 +13,10 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -302,6 +304,38 @@ TEST_F(StageViewTest, WhileHeClimbsInThePopUpsButtonsAreHiddenAndTheHitListGrows
     // The done button keeps the width its label needs.
     const auto* done = card.findChild<reminders::GradientButton*>(QStringLiteral("popup-done"));
     EXPECT_GE(done->width(), done->sizeHint().width());
+}
+
+TEST_F(StageViewTest, ThePopUpsCustomSnoozeTakesClicksWhileItShowsAndSnoozesForItsChoice) {
+    fired("r1");
+    std::vector<std::vector<QRectF>> sent;
+    ReminderStageView card(services(), h.controller().current(), true,
+                           {.onHitRects = [&](const std::vector<QRectF>& rects) { sent.push_back(rects); },
+                            .onSceneRect = nullptr,
+                            .onFinished = nullptr});
+    card.resize(400, 420);
+    card.show();
+    settle();
+    fades();
+    card.findChild<QAbstractButton*>(QStringLiteral("popup-snooze"))->click();
+    settle();
+    card.findChild<QAbstractButton*>(QStringLiteral("snooze-custom"))->click();
+    settle();
+    auto* dialog = card.findChild<reminders::CustomSnoozeDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    const QRectF dialogCard(QRect(dialog->mapTo(&card, dialog->cardRect().topLeft()), dialog->cardRect().size()));
+    ASSERT_FALSE(sent.empty());
+    EXPECT_NE(std::find(sent.back().begin(), sent.back().end(), dialogCard), sent.back().end());
+
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(dialog->slider(), &press);
+    }
+    settle();
+    ASSERT_NE(h.controller().current(), nullptr);
+    EXPECT_EQ(h.controller().current()->phase, DeliveryPhase::snoozed);
+    EXPECT_EQ(h.controller().current()->snoozedFor, std::optional<Microseconds>(55min));
+    EXPECT_EQ(std::find(sent.back().begin(), sent.back().end(), dialogCard), sent.back().end());
 }
 
 QRectF inCard(const QWidget* widget, const QWidget* card) {

@@ -9,7 +9,9 @@
 #include "app/home/views/workspace_widgets.h"
 #include "app/permissions/permission_gate.h"
 #include "app/ui/zivo_theme.h"
+#include "app/window/organic_window_state.h"
 #include "app/window/organic_window_view.h"
+#include "app/window/outline/workspace_lobes.h"
 #include "app/window/window_bridge.h"
 #include "channels/voice_payloads.h"
 #include "engine/binary_messenger.h"
@@ -457,6 +459,78 @@ TEST_F(HomeWorkspaceTest, TheSkillsAndAddDeviceRoomsHostTheirSheets) {
     auto* subtitle = shown<QLabel>(QStringLiteral("bluetooth-device-subtitle"));
     ASSERT_NE(subtitle, nullptr);
     EXPECT_EQ(subtitle->property("plain").toString(), QStringLiteral("Bluetooth link connected"));
+}
+
+}  // namespace
+}  // namespace zivo::home
+
+namespace zivo::home {
+namespace {
+
+// What a widget looks like, with or without the keyboard's focus.
+QImage lookOf(QWidget* widget) {
+    return widget->grab().toImage();
+}
+
+TEST_F(HomeWorkspaceTest, EveryTabStopOfTheVoiceRoomShowsItHasTheFocus) {
+    w.model->openRoom(room::kVoice);
+    // A window of the (offscreen) screen, which can have the focus.
+    view->hide();
+    view->setAttribute(Qt::WA_DontShowOnScreen, false);
+    view->show();
+    settle();
+    view->activateWindow();
+    ASSERT_TRUE(zivo::testing::waitUntil([this] { return view->isActiveWindow(); }));
+    auto* panel = shown(QStringLiteral("voice-panel"));
+    ASSERT_NE(panel, nullptr);
+    std::vector<QWidget*> stops;
+    for (QWidget* stop = panel->nextInFocusChain(); stop != panel; stop = stop->nextInFocusChain()) {
+        if (panel->isAncestorOf(stop) && stop->isVisibleTo(view.get()) && stop->isEnabled() &&
+            (stop->focusPolicy() & Qt::TabFocus))
+            stops.push_back(stop);
+    }
+    for (QWidget* stop : stops) {
+        view->setFocus();
+        settle();
+        const QImage plain = lookOf(stop);
+        stop->setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_TRUE(stop->hasFocus());
+        EXPECT_NE(lookOf(stop), plain) << stop->metaObject()->className() << " " << stop->objectName().toStdString()
+                                       << " " << stop->accessibleName().toStdString();
+    }
+    EXPECT_GE(stops.size(), 5u);
+}
+
+}  // namespace
+}  // namespace zivo::home
+
+namespace zivo::home {
+namespace {
+
+// Whether `widget` shows whole inside the workspace, nothing of it cut off.
+bool wholeIn(const QWidget* widget, const QWidget* workspace) {
+    const QRect place(widget->mapTo(workspace, QPoint()), widget->size());
+    return workspace->rect().contains(place) && widget->visibleRegion() == QRegion(widget->rect());
+}
+
+TEST_F(HomeWorkspaceTest, OnA1280x720ScreenAtScale2EveryRoomKeepsItsBarAndTheCommandFieldInSight) {
+    // 1280 x 720 pixels at a scale of 2: 640 x 360 points, and the workspace
+    // the window gives its rooms there.
+    const QSizeF workspace = window::OrganicWindowState::workspaceSizeFor(window::WindowInfo{640, 360});
+    view->resize(window::lobeZone(window::workspaceLobes(workspace)[0]).size().toSize());
+    settle();
+    for (const RoomPill& pill : roomPills(RoomBadges{})) {
+        w.model->openRoom(pill.id);
+        zivo::testing::pumpFor(100ms);
+        const auto* bar = find<RoomPillBar>(QString());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(wholeIn(bar, view.get())) << pill.id.toStdString();
+        if (pill.id != room::kHome) continue;
+        auto* field = shown<QLineEdit>(QStringLiteral("command-field"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(wholeIn(field, view.get()));
+    }
 }
 
 }  // namespace

@@ -196,6 +196,35 @@ TEST_F(AddReminderScreenTest, TheEditorSavesChangesInPlace) {
     EXPECT_EQ(messages, QStringList{QStringLiteral("Updated! Monday at 6:00 PM.")});
 }
 
+TEST_F(AddReminderScreenTest, TheKeyboardLandsInTheFieldAndEnterInTheTitleSaves) {
+    nav.go(ZivoTab::add);
+    open();
+    // The screen shows with the sentence field to type into; understood, the
+    // title has the keyboard.
+    EXPECT_EQ(window.focusWidget(), named<QLineEdit>(QStringLiteral("reminder-text")));
+    type(QStringLiteral("Call mum at 6pm"));
+    QLineEdit* title = named<QLineEdit>(QStringLiteral("draft-title"));
+    EXPECT_EQ(window.focusWidget(), title);
+
+    // Enter in an empty title saves nothing; with a title it saves.
+    title->clear();
+    Q_EMIT title->returnPressed();
+    settle();
+    EXPECT_TRUE(reminders.list().isEmpty());
+    title->setText(QStringLiteral("Call mum"));
+    Q_EMIT title->returnPressed();
+    settle();
+    ASSERT_EQ(reminders.list().size(), 1);
+    EXPECT_EQ(reminders.list().first().title(), QStringLiteral("Call mum"));
+}
+
+TEST_F(AddReminderScreenTest, TheEditorOpensWithItsTitleToType) {
+    const Reminder reminder =
+        Reminder::create(QStringLiteral("Stretch"), wall("2026-01-12T18:00:00.000"), wall("2026-01-01T09:00:00.000"));
+    open(reminder);
+    EXPECT_EQ(window.focusWidget(), named<QLineEdit>(QStringLiteral("draft-title")));
+}
+
 TEST_F(AddReminderScreenTest, ACancelledPickerChangesNothingAndOkPicks) {
     open();
     type(QStringLiteral("Call the care home at 3pm"));

@@ -16,6 +16,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -416,6 +417,8 @@ TEST_F(HomeScreenTest, TheRoomShowsTheListOrTheAddScreen) {
     EXPECT_TRUE(room->screen().isVisible());
     EXPECT_EQ(heading->text(), u"New reminder");
     EXPECT_EQ(switcher->text(), u"Back to list");
+    // What is typed next goes into the new reminder.
+    EXPECT_EQ(window.focusWidget(), room->findChild<QLineEdit*>(QStringLiteral("reminder-text")));
     switcher->click();
     EXPECT_EQ(nav.tab(), ZivoTab::home);
     EXPECT_TRUE(room->list().isVisible());

@@ -4,8 +4,13 @@
 #include "app/reminders/widgets/speech_bubble.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
+
+#include "testing/qt/qt_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +22,7 @@ namespace zivo::reminders {
 namespace {
 
 using namespace std::chrono_literals;
+using zivo::testing::drainEvents;
 
 QAbstractButton* button(QWidget& root, const QString& name) {
     for (auto* candidate : root.findChildren<QAbstractButton*>()) {
@@ -67,6 +73,66 @@ TEST_F(SnoozeChoicesTest, CustomOpensInsideTheWindowAndPicksOnlyWhenAnswered) {
     open->slider()->setValue(18);
     open->answer(true);
     EXPECT_EQ(picks, std::vector<Microseconds>{90min});
+}
+
+void press(QWidget* target, Qt::Key key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+TEST_F(SnoozeChoicesTest, TheDialogAnswersToKeysFromItsSlider) {
+    const struct {
+        std::vector<Qt::Key> keys;
+        std::vector<Microseconds> picks;
+    } cases[] = {
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}, {55min}},
+        {{Qt::Key_Left, Qt::Key_Enter}, {40min}},
+        {{Qt::Key_End, Qt::Key_Return}, {240min}},
+        {{Qt::Key_Right, Qt::Key_Escape}, {}},
+    };
+    for (const auto& c : cases) {
+        picks.clear();
+        button(window, QStringLiteral("Custom…"))->click();
+        CustomSnoozeDialog* open = window.findChildren<CustomSnoozeDialog*>().back();
+        for (Qt::Key key : c.keys) press(open->slider(), key);
+        EXPECT_EQ(picks, c.picks);
+        EXPECT_FALSE(open->isVisible());
+        drainEvents();
+    }
+}
+
+// A desktop panel: translucent, and keeping the keyboard away from itself.
+TEST(CustomSnoozeDialogTest, InATranslucentPanelItsCardIsOpaqueReadableAndTakesTheKeyboard) {
+    for (const auto& theme : {desktop_theme::ZivoTheme::light(), desktop_theme::ZivoTheme::dark()}) {
+        QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        panel.setAttribute(Qt::WA_TranslucentBackground);
+        panel.resize(400, 420);
+        panel.show();
+        std::optional<std::optional<Microseconds>> answer;
+        CustomSnoozeDialog* dialog = CustomSnoozeDialog::open(&panel, theme, [&](auto a) { answer = a; });
+        EXPECT_FALSE(panel.windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        EXPECT_EQ(panel.focusWidget(), dialog->slider());
+
+        // Inside its rounded corners.
+        const QRect card = dialog->cardRect().adjusted(6, 6, -6, -6);
+        ASSERT_TRUE(panel.rect().contains(card));
+        QImage image = panel.grab(card).toImage().convertToFormat(QImage::Format_ARGB32);
+        int unlike = 0;
+        const QRgb fill = theme.scheme.surface.rgb();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                ASSERT_EQ(qAlpha(image.pixel(x, y)), 255) << x << "," << y;
+                if (image.pixel(x, y) != fill) ++unlike;
+            }
+        }
+        // The title, the choice and the controls stand out from the card.
+        EXPECT_GT(unlike, image.width() * image.height() / 50);
+
+        press(dialog->slider(), Qt::Key_Escape);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_FALSE(answer->has_value());
+        EXPECT_TRUE(panel.windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    }
 }
 
 TEST(GradientButtonTest, WithoutAnActionItIsDisabled) {

@@ -1,25 +1,57 @@
 #include "host/services/desktop_control/rules/folders.h"
 
 #include <QDir>
+#include <QStringList>
 
 #include <array>
-#include <utility>
 
 namespace zivo::host::desktop_control {
 
-std::optional<QString> folderPath(const QString& value, const QString& home, const QString& dataHome) {
-    static constexpr std::array<std::pair<const char*, const char*>, 6> kInHome = {{
-        {"desktop", "Desktop"},
-        {"documents", "Documents"},
-        {"downloads", "Downloads"},
-        {"pictures", "Pictures"},
-        {"movies", "Movies"},
-        {"music", "Music"},
+namespace {
+
+struct UserFolder {
+    const char* value;
+    const char* key;  // XDG_<key>_DIR
+    const char* usual;
+};
+
+// Where the user's own file puts the folder of `key`, when it does.
+std::optional<QString> fromUserDirs(const QString& userDirs, const char* key, const QString& home) {
+    const QString prefix = QStringLiteral("XDG_%1_DIR=\"").arg(QLatin1String(key));
+    std::optional<QString> found;
+    for (const QString& line : userDirs.split(u'\n')) {
+        if (!line.startsWith(prefix) || !line.endsWith(u'"')) continue;
+        const QString value = line.mid(prefix.size(), line.size() - prefix.size() - 1);
+        // The file's own forms only; a later line wins, as the desktop reads it.
+        if (value == QLatin1String("$HOME") || value.startsWith(QLatin1String("$HOME/")))
+            found = home + value.mid(5);
+        else if (value.startsWith(u'/'))
+            found = value;
+    }
+    return found;
+}
+
+}  // namespace
+
+std::optional<QString> folderPath(const QString& value, const QString& home, const QString& dataHome,
+                                  const QString& userDirs) {
+    static constexpr std::array<UserFolder, 8> kUserFolders = {{
+        {"desktop", "DESKTOP", "Desktop"},
+        {"documents", "DOCUMENTS", "Documents"},
+        {"downloads", "DOWNLOAD", "Downloads"},
+        {"music", "MUSIC", "Music"},
+        {"pictures", "PICTURES", "Pictures"},
+        // The word first sent for the Videos folder.
+        {"movies", "VIDEOS", "Videos"},
+        {"templates", "TEMPLATES", "Templates"},
+        {"public", "PUBLICSHARE", "Public"},
     }};
     if (value == QLatin1String("home")) return QDir::cleanPath(home);
     if (value == QLatin1String("applications")) return QDir::cleanPath(dataHome + QStringLiteral("/applications"));
-    for (const auto& [key, folder] : kInHome) {
-        if (value == QLatin1String(key)) return QDir::cleanPath(home + u'/' + QLatin1String(folder));
+    for (const auto& folder : kUserFolders) {
+        if (value != QLatin1String(folder.value)) continue;
+        return QDir::cleanPath(
+            fromUserDirs(userDirs, folder.key, home).value_or(home + u'/' + QLatin1String(folder.usual)));
     }
     return std::nullopt;
 }

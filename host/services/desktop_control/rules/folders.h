@@ -8,8 +8,13 @@ namespace zivo::host::desktop_control {
 
 // The folder an open_folder names: "home" is the home folder, "applications"
 // the user's desktop entries (`dataHome`/applications), and desktop,
-// documents, downloads, pictures, movies and music that folder in the home
-// folder. Compared exactly; anything else gives none.
-std::optional<QString> folderPath(const QString& value, const QString& home, const QString& dataHome);
+// documents, downloads, music, pictures, movies (the Videos folder),
+// templates and public the desktop's user folder of that name, where
+// `userDirs` (the text of the user's user-dirs.dirs, xdg-user-dirs) puts it
+// with an `XDG_<NAME>_DIR="$HOME/..."` or `="/..."` line, else the folder of
+// its usual name in the home folder. Compared exactly; anything else gives
+// none.
+std::optional<QString> folderPath(const QString& value, const QString& home, const QString& dataHome,
+                                  const QString& userDirs = QString());
 
 }  // namespace zivo::host::desktop_control

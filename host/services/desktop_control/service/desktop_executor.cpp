@@ -60,7 +60,8 @@ DesktopExecutor::DesktopExecutor(const platform::Clock& clock, platform::TimerSo
         // By argv alone: the workflow's name never passes through a shell.
         [](const QString& program) { return QProcess::startDetached(program, {}, QDir::homePath()); }, QDir::homePath(),
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-        workflowsFolderIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))});
+        workflowsFolderIn(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)),
+        xdgFolders().configHome});
 
     statusReaders_ = std::make_unique<SystemStatusReaders>(statusRunner_, SystemStatusReaders::standardOptions());
     status_ = std::make_unique<StatusActions>(

@@ -115,7 +115,7 @@ protected:
                               return true;
                           },
                           QStringLiteral("/home/ann"), QStringLiteral("/home/ann/.local/share"), workflows_,
-                          QStringLiteral("www.google.com")}};
+                          dir_.path(), QStringLiteral("www.google.com")}};
 };
 
 TEST_F(ExecutorKindsTest, AWorkflowRunsOnlyWhenItIsAProgramThereAndTheUserSaysRun) {
@@ -167,7 +167,8 @@ TEST_F(ExecutorKindsTest, AWorkflowThatCannotStartSaysSo) {
                            [](const QString&) { return false; },
                            QStringLiteral("/home/ann"),
                            QString(),
-                           workflows_}};
+                           workflows_,
+                           QString()}};
     std::vector<EncodableMap> answers;
     failing.perform(QStringLiteral("run_workflow"), {{"kind", "run_workflow"}, {"name", "sync"}},
                     [&answers](EncodableMap map) { answers.push_back(std::move(map)); });
@@ -184,10 +185,16 @@ TEST_F(ExecutorKindsTest, FoldersOpenInTheDesktopsFolderHandler) {
     const Case cases[] = {
         {{{"kind", "open_folder"}, {"folder", "home"}}, "/home/ann"},
         {{{"kind", "open_folder"}, {"folder", "music"}}, "/home/ann/Music"},
+        // Where the user's own user-dirs.dirs puts it.
+        {{{"kind", "open_folder"}, {"folder", "movies"}}, "/home/ann/Films"},
         {{{"kind", "open_folder"}, {"folder", "Desktop"}}, nullptr},
         {{{"kind", "open_folder"}, {"folder", "../etc"}}, nullptr},
         {{{"kind", "open_folder"}}, nullptr},
     };
+    QFile userDirs(dir_.path() + QStringLiteral("/user-dirs.dirs"));
+    ASSERT_TRUE(userDirs.open(QIODevice::WriteOnly));
+    userDirs.write("XDG_VIDEOS_DIR=\"$HOME/Films\"\n");
+    userDirs.close();
     for (const Case& c : cases) {
         session_.requests.clear();
         const EncodableMap got = perform(c.action);
@@ -239,6 +246,10 @@ TEST_F(ExecutorKindsTest, SearchesAndAddressesAreCheckedBeforeABrowserOpens) {
         {{{"kind", "open_url"}, {"url", "https://:secret@example.org/"}}, kNotWeb},
         {{{"kind", "open_url"}, {"url", "HTTPS://example.org/a"}}, std::nullopt, "https://example.org/a"},
     };
+    QFile userDirs(dir_.path() + QStringLiteral("/user-dirs.dirs"));
+    ASSERT_TRUE(userDirs.open(QIODevice::WriteOnly));
+    userDirs.write("XDG_VIDEOS_DIR=\"$HOME/Films\"\n");
+    userDirs.close();
     for (const Case& c : cases) {
         session_.requests.clear();
         const EncodableMap got = perform(c.action);

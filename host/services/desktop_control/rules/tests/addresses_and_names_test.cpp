@@ -84,20 +84,44 @@ TEST(WebAddress, OpenedReplyNamesTheHostWithoutOneLowerCaseWww) {
         EXPECT_EQ(openedReply(QString::fromLatin1(text)), QString::fromLatin1(reply));
 }
 
-TEST(Folders, KnownNamesOnlyExactly) {
+TEST(Folders, TheDesktopsUserFoldersByTheirWords) {
     const QString home = QStringLiteral("/home/ann");
     const QString data = QStringLiteral("/home/ann/.local/share");
-    const std::pair<const char*, std::optional<QString>> cases[] = {
-        {"home", QStringLiteral("/home/ann")},
-        {"music", QStringLiteral("/home/ann/Music")},
-        {"downloads", QStringLiteral("/home/ann/Downloads")},
-        {"applications", QStringLiteral("/home/ann/.local/share/applications")},
-        {"Desktop", std::nullopt},
-        {"../etc", std::nullopt},
-        {"", std::nullopt},
+    // The user's own file moves some folders and leaves the rest where they are.
+    const QString custom = QStringLiteral(
+        "# written by xdg-user-dirs-update\n"
+        "XDG_VIDEOS_DIR=\"$HOME/Films\"\n"
+        "XDG_DOWNLOAD_DIR=\"/data/incoming\"\n"
+        "XDG_PUBLICSHARE_DIR=\"$HOME/Shared/\"\n"
+        "XDG_MUSIC_DIR=\"relative/ignored\"\n"
+        "XDG_DESKTOP_DIR=$HOME/unquoted\n");
+    struct Case {
+        const char* value;
+        std::optional<QString> usual;
+        std::optional<QString> withFile;
     };
-    for (const auto& [value, path] : cases)
-        EXPECT_EQ(folderPath(QString::fromLatin1(value), home, data), path) << value;
+    const Case cases[] = {
+        {"home", QStringLiteral("/home/ann"), QStringLiteral("/home/ann")},
+        {"desktop", QStringLiteral("/home/ann/Desktop"), QStringLiteral("/home/ann/Desktop")},
+        {"documents", QStringLiteral("/home/ann/Documents"), QStringLiteral("/home/ann/Documents")},
+        {"downloads", QStringLiteral("/home/ann/Downloads"), QStringLiteral("/data/incoming")},
+        {"music", QStringLiteral("/home/ann/Music"), QStringLiteral("/home/ann/Music")},
+        {"pictures", QStringLiteral("/home/ann/Pictures"), QStringLiteral("/home/ann/Pictures")},
+        {"movies", QStringLiteral("/home/ann/Videos"), QStringLiteral("/home/ann/Films")},
+        {"templates", QStringLiteral("/home/ann/Templates"), QStringLiteral("/home/ann/Templates")},
+        {"public", QStringLiteral("/home/ann/Public"), QStringLiteral("/home/ann/Shared")},
+        {"applications", QStringLiteral("/home/ann/.local/share/applications"),
+         QStringLiteral("/home/ann/.local/share/applications")},
+        {"videos", std::nullopt, std::nullopt},
+        {"Desktop", std::nullopt, std::nullopt},
+        {"../etc", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QString value = QString::fromLatin1(c.value);
+        EXPECT_EQ(folderPath(value, home, data), c.usual) << c.value;
+        EXPECT_EQ(folderPath(value, home, data, custom), c.withFile) << c.value;
+    }
 }
 
 TEST(AppNames, QueryCleaning) {
