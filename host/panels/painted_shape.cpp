@@ -137,6 +137,12 @@ void PaintedShape::apply() {
         }
         return;
     }
+    // Before the first paint since the window was shown its backing store may
+    // have no image yet, and with high-DPI scaling on Qt then reads through a
+    // null one; nothing is shown until that paint anyway, which looks again.
+    if (!paintedSinceShow_) {
+        return;
+    }
     // The X11 (and offscreen) backing store is one image that keeps the last
     // frame between paints: what the server shows is exactly its pixels.
     QBackingStore* store = window_.backingStore();
