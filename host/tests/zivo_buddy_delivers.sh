@@ -16,6 +16,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 title="Water the plants $$"
 
 source "$here/../../testing/virtual_desktop/virtual_desktop.sh"
+source "$here/desktop_session.sh"
 failed() {
   echo "$1" >&2
   echo "--- Zivo" >&2; tail -n 60 "$work/zivo.log" >&2 || true
@@ -25,9 +26,7 @@ failed() {
 
 start_xvfb
 
-/usr/bin/python3 "$here/notification_server.py" "$work/notify.jsonl" 2>"$work/server.log" &
-pids+=($!)
-wait_for 20 notifications_owned || { echo "the notification server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+start_notification_server
 
 # Seconds since the epoch, to the millisecond, and arithmetic on them.
 clock() { date '+%s.%3N'; }

@@ -15,6 +15,7 @@ title="Stretch your legs $$"
 faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 
 source "$here/../../testing/virtual_desktop/virtual_desktop.sh"
+source "$here/desktop_session.sh"
 failed() {
   echo "$1" >&2
   echo "--- Zivo" >&2; grep -v 'zivo/window setShape' "$work/zivo.log" | tail -n 60 >&2 || true
@@ -24,9 +25,7 @@ failed() {
 
 start_xvfb
 
-/usr/bin/python3 "$here/notification_server.py" "$work/notify.jsonl" 2>"$work/server.log" &
-pids+=($!)
-wait_for 20 notifications_owned || { echo "the notification server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+start_notification_server
 
 due="$(date -d '+10 minutes' '+%Y-%m-%dT%H:%M:%S.000')"
 write_one_reminder e2ejump1 "$title" "$due"

@@ -14,6 +14,7 @@ title="Drink some water $$"
 root_colour=2e6b8a
 
 source "$here/../../testing/virtual_desktop/virtual_desktop.sh"
+source "$here/desktop_session.sh"
 failed() {
   echo "$1" >&2
   import -display "$DISPLAY" -window root "$work/failure.png" 2>/dev/null || true
@@ -29,14 +30,9 @@ start_xvfb
 
 /usr/bin/python3 "$here/x_root.py" paint "$root_colour"
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 20 managed || { echo "openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
+start_openbox
 
-/usr/bin/python3 "$here/notification_server.py" "$work/notify.jsonl" 2>"$work/server.log" &
-pids+=($!)
-wait_for 20 notifications_owned || { echo "the notification server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+start_notification_server
 
 due="$(date -d '+35 seconds' '+%Y-%m-%dT%H:%M:%S.000')"
 write_one_reminder e2epress1 "$title" "$due"

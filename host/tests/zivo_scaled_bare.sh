@@ -9,6 +9,7 @@ zivo="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 
 source "$here/../../testing/virtual_desktop/virtual_desktop.sh"
+source "$here/desktop_session.sh"
 failed() {
   echo "scaled: $1" >&2
   echo "--- Zivo" >&2; tail -n 60 "$work/zivo.log" >&2 || true
@@ -16,9 +17,7 @@ failed() {
 }
 
 start_xvfb
-/usr/bin/python3 "$here/notification_server.py" "$work/notify.jsonl" 2>"$work/server.log" &
-pids+=($!)
-wait_for 20 notifications_owned || { echo "the notification server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+start_notification_server
 
 write_one_reminder e2escaled1 "Scaled card $$" "$(date -d '+30 seconds' '+%Y-%m-%dT%H:%M:%S.000')"
 

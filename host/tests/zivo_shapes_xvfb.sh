@@ -18,6 +18,7 @@ title="Stretch your legs $$"
 root_colour=2e6b8a
 
 source "$here/../../testing/virtual_desktop/virtual_desktop.sh"
+source "$here/desktop_session.sh"
 failed() {
   echo "$mode: $1" >&2
   echo "--- Zivo" >&2; tail -n 60 "$work/zivo.log" >&2 || true
@@ -30,17 +31,8 @@ start_xvfb
 # keeps it once the painting client has gone (-noreset).
 /usr/bin/python3 "$here/x_root.py" paint "$root_colour"
 
-/usr/bin/python3 "$here/notification_server.py" "$work/notify.jsonl" 2>"$work/server.log" &
-pids+=($!)
-wait_for 20 notifications_owned || { echo "the notification server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+start_notification_server
 
-start_compositor() {
-  xcompmgr 2>"$work/xcompmgr.log" &
-  pids+=($!)
-  wait_for 20 has_compositor || failed "xcompmgr did not take the compositing selection"
-}
-# The compositing manager's selection has an owner.
-has_compositor() { [ "$(/usr/bin/python3 "$here/x_root.py" compositor)" = yes ]; }
 [ "$mode" = composited ] && start_compositor
 echo "$mode: the root's colour is #$root_colour"
 

@@ -26,6 +26,7 @@ title="Water the ferns $$"
 root_colour=2e6b8a
 
 source "$here/../../testing/virtual_desktop/virtual_desktop.sh"
+source "$here/desktop_session.sh"
 failed() {
   echo "$mode: $1" >&2
   import -display "$DISPLAY" -window root "$work/failure.png" 2>/dev/null || true
@@ -39,21 +40,11 @@ failed() {
 start_xvfb
 /usr/bin/python3 "$here/x_root.py" paint "$root_colour"
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 20 managed || { echo "openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
+start_openbox
 
-has_compositor() { [ "$(/usr/bin/python3 "$here/x_root.py" compositor)" = yes ]; }
-if [ "$mode" = composited ]; then
-  xcompmgr 2>"$work/xcompmgr.log" &
-  pids+=($!)
-  wait_for 20 has_compositor || failed "xcompmgr did not take the compositing selection"
-fi
+[ "$mode" = composited ] && start_compositor
 
-/usr/bin/python3 "$here/notification_server.py" "$work/notify.jsonl" 2>"$work/server.log" &
-pids+=($!)
-wait_for 20 notifications_owned || { echo "the notification server did not start" >&2; cat "$work/server.log" >&2; exit 1; }
+start_notification_server
 
 # The backend and its Wi-Fi remote on loopback, on ports the system gives free.
 free_port() {
@@ -208,9 +199,7 @@ rest_away
 check_band "after Zivo stepped aside for an app that ends at once"
 
 if [ "$mode" = bare ]; then
-  xcompmgr 2>"$work/xcompmgr.log" &
-  pids+=($!)
-  wait_for 20 has_compositor || failed "xcompmgr did not take the compositing selection"
+  start_compositor
   compositing() { grep -q "a compositing manager started" "$work/zivo.log"; }
   wait_for 20 compositing || failed "Zivo did not notice the compositing manager"
   check_band "once a compositing manager started"
