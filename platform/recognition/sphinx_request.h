@@ -23,10 +23,13 @@ struct SphinxHypothesis {
 
 // Which transcript a listening request reports. The grammar forces whatever
 // it hears onto a command, so its words count only after a wake phrase the
-// key-phrase search heard, or when the free-text model heard at least half of
-// them too; otherwise the free text. In wake mode a wake form stands at the
-// start only when the key-phrase search heard one, the free text then
-// following the wake phrase's end.
+// key-phrase search heard, when the command explains nearly all the speech
+// that follows it (a request the grammar has no sentence for is its nearest
+// command with the rest taken for silence, where the free-text model hears
+// words), or without a wake phrase when the free-text model heard at least
+// half of them too; otherwise the free text, with no confidences. In wake mode
+// a wake form stands at the start only when the key-phrase search heard one,
+// the free text then following the wake phrase's end.
 struct TranscriptPick {
     QString text;
     std::vector<float> confidences;
