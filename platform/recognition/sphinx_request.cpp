@@ -66,6 +66,19 @@ int unexplainedFrames(const SphinxHypothesis& grammar, const SphinxHypothesis& g
     return frames;
 }
 
+// How well a hypothesis fits the sounds from `from` on, a frame on average.
+double fitPerFrame(const SphinxHypothesis& hypothesis, int from) {
+    std::int64_t fit = 0;
+    int first = -1, last = from;
+    for (const SphinxWord& w : hypothesis.words) {
+        if (w.startFrame < from) continue;
+        fit += w.acoustic;
+        if (first < 0) first = w.startFrame;
+        last = std::max(last, w.endFrame);
+    }
+    return first < 0 ? 0.0 : double(fit) / double(last - first + 1);
+}
+
 TranscriptPick pickTranscript(const SphinxHypothesis& grammar, const SphinxHypothesis& general, bool wakeMode,
                               const std::optional<SphinxWord>& wake, const QStringList& wakeForms) {
     // Without the wake phrase nothing said in wake mode is a command, and a
@@ -83,9 +96,12 @@ TranscriptPick pickTranscript(const SphinxHypothesis& grammar, const SphinxHypot
         return {said, {}};
     }
     // After the wake phrase a request the grammar has no sentence for still
-    // comes out as its nearest command, the rest of the speech taken for
-    // silence; the free-text model then hears words there. A command counts
-    // only when it explains nearly all the speech after the wake phrase.
+    // comes out as its nearest command: a short one with the rest of the
+    // speech taken for silence, where the free-text model hears words, or a
+    // long one (an app's name of many words) stretched over sounds it fits
+    // worse than the free text's words do. A command counts only when it
+    // explains nearly all the speech after the wake phrase and fits its
+    // sounds at least as well as the free text.
     const QString command = withoutWake(commands, wakeForms);
     const bool commandAfterWake = command != commands && !command.isEmpty();
     // Where the wake phrase ends: the free-text model makes up words for its
@@ -104,7 +120,8 @@ TranscriptPick pickTranscript(const SphinxHypothesis& grammar, const SphinxHypot
     for (const SphinxWord& w : general.words)
         if (!w.text.isEmpty() && w.startFrame >= from) rest << w.text;
     const QString said = withoutWake(rest.join(QLatin1Char(' ')), wakeForms);
-    if (commandAfterWake && unexplainedFrames(grammar, general, from) <= kUnexplainedFrames) {
+    if (commandAfterWake && unexplainedFrames(grammar, general, from) <= kUnexplainedFrames &&
+        fitPerFrame(grammar, from) >= fitPerFrame(general, from)) {
         const float sure = std::max(agreement(command, said), 0.5f);
         return {commands, std::vector<float>(std::size_t(commands.count(' ') + 1), sure)};
     }

@@ -18,6 +18,10 @@ SphinxWord word(const char* text, int start, int end) {
     return {QString::fromLatin1(text), start, end};
 }
 
+SphinxWord fitting(const char* text, int start, int end, int acoustic) {
+    return {QString::fromLatin1(text), start, end, acoustic};
+}
+
 const QStringList kWake = {QStringLiteral("hey zivo"), QStringLiteral("zivo")};
 
 TEST(PickTranscript, TheGrammarCountsAfterTheWakePhraseOrWhenTheFreeTextAgrees) {
@@ -71,6 +75,14 @@ TEST(PickTranscript, AfterTheWakePhraseACommandThatLeavesSpeechUnexplainedGivesT
         {"a command spread over the sentence",
          {{word("hey", 0, 10), word("zivo", 11, 29), word("brightness", 30, 70), word("", 71, 140),
            word("down", 141, 160), word("", 161, 200)}},
+         "hey zivo remind me to call mum",
+         false},
+        // An app's name of many words stretched over the sentence: no silence
+        // left, but the words fit the sounds worse than the free text's.
+        {"a long command that fits the sounds worse",
+         {{word("hey", 0, 10), word("zivo", 11, 29), fitting("open", 30, 60, -4000),
+           fitting("imagemagick", 61, 120, -4000), fitting("color", 121, 160, -4000),
+           fitting("depth", 161, 200, -4000)}},
          "hey zivo remind me to call mum",
          false},
         // A pause no longer than a breath, where the free text heard words.

@@ -39,9 +39,14 @@ protected:
     static void SetUpTestSuite() {
         folder = new QTemporaryDir;
         QDir().mkpath(folder->filePath(QStringLiteral("data/applications")));
-        QFile mail(folder->filePath(QStringLiteral("data/applications/mail.desktop")));
-        if (mail.open(QIODevice::WriteOnly)) mail.write("[Desktop Entry]\nType=Application\nName=Mail\nExec=mail\n");
-        mail.close();
+        // Mail, and an app whose name of many words the grammar can stretch
+        // over a whole sentence.
+        for (const char* name : {"Mail", "ImageMagick (color depth=q16)"}) {
+            QFile entry(
+                folder->filePath(QStringLiteral("data/applications/%1.desktop").arg(qHash(QString::fromLatin1(name)))));
+            if (entry.open(QIODevice::WriteOnly))
+                entry.write(QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\nExec=app\n");
+        }
         qputenv("XDG_DATA_HOME", folder->filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_DATA_DIRS", folder->filePath(QStringLiteral("none")).toUtf8());
         platform::VoiceGrammarCache cache(folder->filePath(QStringLiteral("grammar.json")),
