@@ -179,6 +179,7 @@ std::vector<SphinxWord> SphinxDecoder::words() const {
             if (const qsizetype paren = word.text.indexOf(QLatin1Char('(')); paren > 0) word.text.truncate(paren);
         }
         ps_seg_frames(seg, &word.startFrame, &word.endFrame);
+        ps_seg_prob(seg, &word.acoustic, nullptr, nullptr);
         out.push_back(word);
     }
     return out;

@@ -38,6 +38,9 @@ struct SphinxWord {
     QString text;
     int startFrame = 0;
     int endFrame = 0;
+    // How well the sounds fit it, on the decoder's log scale (0 is a perfect
+    // fit, lower is worse); comparable between decoders of one acoustic model.
+    int acoustic = 0;
 };
 
 // PocketSphinx with its US English model, decoding one utterance at a time

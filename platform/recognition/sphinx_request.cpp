@@ -11,6 +11,11 @@ namespace {
 constexpr std::size_t kLookEvery = 1600;
 // How sure the key-phrase search must be: a wake form is rare in speech.
 constexpr const char* kWakeThreshold = "/1e-20/";
+// How much speech after the wake phrase a command may leave unexplained, in
+// 10 ms frames. Commands said alone leave under 0.2 s (the edges of words the
+// two searches place differently); a sentence forced onto a command leaves
+// more than half a second.
+constexpr int kUnexplainedFrames = 35;
 
 SphinxSearch wakeSearch(const VoiceGrammar& grammar) {
     QString phrases;
@@ -37,34 +42,91 @@ QString SphinxHypothesis::text() const {
     return out.join(QLatin1Char(' '));
 }
 
+// The share of the command's words the free-text model heard too.
+float agreement(const QString& command, const QString& said) {
+    const QStringList words = command.split(QLatin1Char(' '));
+    const QStringList free = said.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto agreeing = std::count_if(words.begin(), words.end(), [&](const QString& w) { return free.contains(w); });
+    return float(agreeing) / float(words.size());
+}
+
+// Frames from `from` on where the free-text model heard words and the grammar
+// heard none: speech a command leaves unexplained.
+int unexplainedFrames(const SphinxHypothesis& grammar, const SphinxHypothesis& general, int from) {
+    int frames = 0;
+    for (const SphinxWord& quiet : grammar.words) {
+        if (!quiet.text.isEmpty() || quiet.endFrame < from) continue;
+        for (const SphinxWord& heard : general.words) {
+            if (heard.text.isEmpty()) continue;
+            const int first = std::max({quiet.startFrame, heard.startFrame, from});
+            const int last = std::min(quiet.endFrame, heard.endFrame);
+            if (last >= first) frames += last - first + 1;
+        }
+    }
+    return frames;
+}
+
+// How well a hypothesis fits the sounds from `from` on, a frame on average.
+double fitPerFrame(const SphinxHypothesis& hypothesis, int from) {
+    std::int64_t fit = 0;
+    int first = -1, last = from;
+    for (const SphinxWord& w : hypothesis.words) {
+        if (w.startFrame < from) continue;
+        fit += w.acoustic;
+        if (first < 0) first = w.startFrame;
+        last = std::max(last, w.endFrame);
+    }
+    return first < 0 ? 0.0 : double(fit) / double(last - first + 1);
+}
+
 TranscriptPick pickTranscript(const SphinxHypothesis& grammar, const SphinxHypothesis& general, bool wakeMode,
                               const std::optional<SphinxWord>& wake, const QStringList& wakeForms) {
     // Without the wake phrase nothing said in wake mode is a command, and a
     // wake form at the start can only be a mis-hearing.
     if (wakeMode && !wake) return {withoutWake(general.text(), wakeForms), {}};
     const QString commands = grammar.text();
-    const QString said = general.text();
-    if (!commands.isEmpty()) {
-        const QStringList words = commands.split(QLatin1Char(' '));
-        const QStringList free = said.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const auto agreeing =
-            std::count_if(words.begin(), words.end(), [&](const QString& w) { return free.contains(w); });
-        const bool afterWake = wake && withoutWake(commands, wakeForms) != commands;
+    if (!wake) {
         // The grammar forces whatever it hears onto a command: its words count
-        // after the wake phrase, or when the free-text model heard most of them
-        // too.
-        if (afterWake || 2 * agreeing >= words.size()) {
-            const float sure = float(agreeing) / float(words.size());
-            return {commands, std::vector<float>(std::size_t(words.size()), afterWake ? std::max(sure, 0.5f) : sure)};
+        // when the free-text model heard most of them too.
+        const QString said = general.text();
+        if (!commands.isEmpty()) {
+            const float sure = agreement(commands, said);
+            if (sure >= 0.5f) return {commands, std::vector<float>(std::size_t(commands.count(' ') + 1), sure)};
+        }
+        return {said, {}};
+    }
+    // After the wake phrase a request the grammar has no sentence for still
+    // comes out as its nearest command: a short one with the rest of the
+    // speech taken for silence, where the free-text model hears words, or a
+    // long one (an app's name of many words) stretched over sounds it fits
+    // worse than the free text's words do. A command counts only when it
+    // explains nearly all the speech after the wake phrase and fits its
+    // sounds at least as well as the free text.
+    const QString command = withoutWake(commands, wakeForms);
+    const bool commandAfterWake = command != commands && !command.isEmpty();
+    // Where the wake phrase ends: the free-text model makes up words for its
+    // last sounds, which the grammar, when it heard the phrase too, places
+    // better.
+    int from = wake->endFrame - 5;
+    if (commandAfterWake) {
+        qsizetype wakeWords = commands.count(QLatin1Char(' ')) - command.count(QLatin1Char(' '));
+        for (const SphinxWord& w : grammar.words) {
+            if (w.text.isEmpty()) continue;
+            if (wakeWords-- == 0) break;
+            from = std::max(from, w.endFrame - 5);
         }
     }
-    if (!wake) return {said, {}};
-    // Free text after the wake phrase.
     QStringList rest;
     for (const SphinxWord& w : general.words)
-        if (!w.text.isEmpty() && w.startFrame >= wake->endFrame - 5) rest << w.text;
-    const QString after = withoutWake(rest.join(QLatin1Char(' ')), wakeForms);
-    return {after.isEmpty() ? wake->text : wake->text + QLatin1Char(' ') + after, {}};
+        if (!w.text.isEmpty() && w.startFrame >= from) rest << w.text;
+    const QString said = withoutWake(rest.join(QLatin1Char(' ')), wakeForms);
+    if (commandAfterWake && unexplainedFrames(grammar, general, from) <= kUnexplainedFrames &&
+        fitPerFrame(grammar, from) >= fitPerFrame(general, from)) {
+        const float sure = std::max(agreement(command, said), 0.5f);
+        return {commands, std::vector<float>(std::size_t(commands.count(' ') + 1), sure)};
+    }
+    const QString wakeWords = wake->text.trimmed();
+    return {said.isEmpty() ? wakeWords : wakeWords + QLatin1Char(' ') + said, {}};
 }
 
 // One recognition over the shared decoders. Audio is decoded as it is

@@ -23,10 +23,14 @@ struct SphinxHypothesis {
 
 // Which transcript a listening request reports. The grammar forces whatever
 // it hears onto a command, so its words count only after a wake phrase the
-// key-phrase search heard, or when the free-text model heard at least half of
-// them too; otherwise the free text. In wake mode a wake form stands at the
-// start only when the key-phrase search heard one, the free text then
-// following the wake phrase's end.
+// key-phrase search heard, when the command explains nearly all the speech
+// that follows it and fits its sounds at least as well as the free-text
+// model's words (a request the grammar has no sentence for is its nearest
+// command, the rest taken for silence or a long app name stretched over it),
+// or without a wake phrase when the free-text model heard at least
+// half of them too; otherwise the free text, with no confidences. In wake mode
+// a wake form stands at the start only when the key-phrase search heard one,
+// the free text then following the wake phrase's end.
 struct TranscriptPick {
     QString text;
     std::vector<float> confidences;

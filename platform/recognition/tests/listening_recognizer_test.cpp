@@ -18,6 +18,10 @@ SphinxWord word(const char* text, int start, int end) {
     return {QString::fromLatin1(text), start, end};
 }
 
+SphinxWord fitting(const char* text, int start, int end, int acoustic) {
+    return {QString::fromLatin1(text), start, end, acoustic};
+}
+
 const QStringList kWake = {QStringLiteral("hey zivo"), QStringLiteral("zivo")};
 
 TEST(PickTranscript, TheGrammarCountsAfterTheWakePhraseOrWhenTheFreeTextAgrees) {
@@ -47,6 +51,64 @@ TEST(PickTranscript, TheGrammarCountsAfterTheWakePhraseOrWhenTheFreeTextAgrees) 
         EXPECT_EQ(pick.text, c.text);
         EXPECT_EQ(pick.confidences.size(), c.confident ? std::size_t(pick.text.count(' ') + 1) : 0u);
     }
+}
+
+// After the wake phrase the grammar's command counts only when it explains
+// the speech: a request it has no sentence for comes out as its nearest
+// command with the rest taken for silence, where the free text hears words.
+TEST(PickTranscript, AfterTheWakePhraseACommandThatLeavesSpeechUnexplainedGivesTheFreeText) {
+    const SphinxHypothesis remindMe{{word("hey", 0, 10), word("zivo", 11, 28), word("remind", 30, 60),
+                                     word("me", 61, 70), word("to", 71, 80), word("call", 81, 120),
+                                     word("mum", 121, 160), word("", 161, 200)}};
+    const struct {
+        const char* name;
+        SphinxHypothesis grammar;
+        QString text;
+        bool confident;
+    } cases[] = {
+        // "reload" over "remind", the rest silence: 1.2 s of words unexplained.
+        {"a command over the first word",
+         {{word("hey", 0, 10), word("zivo", 11, 29), word("reload", 30, 60), word("", 61, 200)}},
+         "hey zivo remind me to call mum",
+         false},
+        // Words of the command apart, a long silence between them.
+        {"a command spread over the sentence",
+         {{word("hey", 0, 10), word("zivo", 11, 29), word("brightness", 30, 70), word("", 71, 140),
+           word("down", 141, 160), word("", 161, 200)}},
+         "hey zivo remind me to call mum",
+         false},
+        // An app's name of many words stretched over the sentence: no silence
+        // left, but the words fit the sounds worse than the free text's.
+        {"a long command that fits the sounds worse",
+         {{word("hey", 0, 10), word("zivo", 11, 29), fitting("open", 30, 60, -4000),
+           fitting("imagemagick", 61, 120, -4000), fitting("color", 121, 160, -4000),
+           fitting("depth", 161, 200, -4000)}},
+         "hey zivo remind me to call mum",
+         false},
+        // A pause no longer than a breath, where the free text heard words.
+        {"a command with its edges placed differently",
+         {{word("hey", 0, 10), word("zivo", 11, 29), word("", 30, 55), word("volume", 56, 130), word("up", 131, 160),
+           word("", 161, 200)}},
+         "hey zivo volume up",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TranscriptPick pick = pickTranscript(c.grammar, remindMe, true, word("hey zivo", 0, 29), kWake);
+        EXPECT_EQ(pick.text, c.text);
+        EXPECT_EQ(pick.confidences.size(), c.confident ? std::size_t(pick.text.count(' ') + 1) : 0u);
+    }
+}
+
+// The free-text model's words for the wake phrase's last sounds are not the
+// request: the grammar's placement of the phrase cuts them.
+TEST(PickTranscript, TheFreeTextStartsWhereTheGrammarHeardTheWakePhraseEnd) {
+    const SphinxHypothesis general{
+        {word("hey", 0, 10), word("old", 20, 40), word("remind", 41, 70), word("me", 71, 130), word("", 131, 150)}};
+    const SphinxHypothesis grammar{
+        {word("hey", 0, 10), word("zivo", 11, 40), word("reload", 41, 70), word("", 71, 150)}};
+    EXPECT_EQ(pickTranscript(grammar, general, true, word("hey zivo", 0, 22), kWake).text,
+              QStringLiteral("hey zivo remind me"));
 }
 
 TEST(PickTranscript, AWakeFormThatWasNotHeardIsCutFromTheFreeText) {

@@ -1,8 +1,12 @@
 // The host's ear, timed:
-// - EndOfSpeechToUtterance: a recording of "hey zivo, open mail" played in
-//   real time through the listening loop and PocketSphinx; milliseconds from
-//   the recording's last loud sample to the "utterance" event, and how much
-//   of that the endpoint decision adds beyond the silence the command needs.
+// - EndOfSpeechToUtterance: a recording of a command ("hey zivo, open mail")
+//   and of a request in one breath ("hey zivo, remind me to drink water in
+//   ten minutes") played in real time through the listening loop and
+//   PocketSphinx; milliseconds from the recording's last loud sample to the
+//   "utterance" event, how much of that the endpoint decision adds beyond the
+//   silence the words need, and the real-time factor (processor seconds per
+//   second of audio; pin the process to one core with taskset for a fair
+//   figure).
 // - ListeningGrammar: the grammar for 200 installed apps made at start-up
 //   (cache empty), and found in the cache.
 #include "channels/voice_channel.h"
@@ -28,6 +32,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -93,9 +98,11 @@ void EndOfSpeechToUtterance(benchmark::State& state) {
     platform::VoiceGrammarCache cache(dir.filePath(QStringLiteral("grammar.json")), platform::dictationModelFolder());
     platform::PocketSphinxRecognizer recognizer(host::listeningGrammar(cache));
     recognizer.requestsAvailable();  // the models load before the clock runs
-    const QString wav = testing::fliteWav(dir, QStringLiteral("hey zivo, open mail"));
+    const QString said = state.range(0) == 0 ? QStringLiteral("hey zivo, open mail")
+                                             : QStringLiteral("hey zivo, remind me to drink water in ten minutes");
+    const QString wav = testing::fliteWav(dir, said);
     const std::size_t speechEnd = speechEndFrame(wav);
-    double total = 0, lag = 0;
+    double total = 0, lag = 0, processor = 0, audio = 0;
     for (auto _ : state) {
         platform::QtTimerSource timers;
         platform::SystemClock clock;
@@ -105,10 +112,9 @@ void EndOfSpeechToUtterance(benchmark::State& state) {
         QEventLoop loop;
         double utteranceAt = 0;
         app.setMethodCallHandler([&](const engine::MethodCall& call, std::unique_ptr<engine::MethodResult> r) {
-            if (call.method == QLatin1String("utterance")) {
-                utteranceAt = clock.uptime();
-                loop.quit();
-            }
+            // An utterance delivered before the speech ended counts too: the
+            // loop took what it heard so far for the whole request.
+            if (call.method == QLatin1String("utterance") && !utteranceAt) utteranceAt = clock.uptime();
             r->success();
         });
         double quietMs = 0, neededMs = 0;
@@ -127,7 +133,16 @@ void EndOfSpeechToUtterance(benchmark::State& state) {
         host::ZivoVoice voice(messenger.hostEnd(), std::move(parts));
         app.invokeMethod(QStringLiteral("start"), engine::EncodableMap{{"mode", "wake"}});
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        QTimer heard;
+        QObject::connect(&heard, &QTimer::timeout, [&] {
+            if (utteranceAt && input.speechEndedAt) loop.quit();
+        });
+        heard.start(5);
+        const std::clock_t started = std::clock();
+        const double from = clock.uptime();
         loop.exec();
+        processor += double(std::clock() - started) / CLOCKS_PER_SEC;
+        audio += clock.uptime() - from;
         if (!utteranceAt || !input.speechEndedAt) {
             state.SkipWithError("no utterance");
             return;
@@ -137,8 +152,10 @@ void EndOfSpeechToUtterance(benchmark::State& state) {
     }
     state.counters["end_to_utterance_ms"] = total / double(state.iterations());
     state.counters["endpoint_lag_ms"] = lag / double(state.iterations());
+    state.counters["real_time_factor"] = audio > 0 ? processor / audio : 0;
+    state.SetLabel(said.toStdString());
 }
-BENCHMARK(EndOfSpeechToUtterance)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EndOfSpeechToUtterance)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ListeningGrammar(benchmark::State& state) {
     const bool cached = state.range(0) == 1;
