@@ -3,6 +3,8 @@
 #include "app/base/local_date_time.h"
 #include "app/base/local_zone.h"
 
+#include <optional>
+
 namespace zivo {
 
 // Where "now" comes from. Pure functions never read it; their callers do and
@@ -15,21 +17,23 @@ public:
     virtual LocalDateTime now() const = 0;
 };
 
+// Without a zone, a clock reads its wall times in the system's zone as it is
+// at each reading, so it follows a change of zone.
 class SystemClock final : public Clock {
 public:
-    explicit SystemClock(LocalZone zone = LocalZone::system());
+    explicit SystemClock(std::optional<LocalZone> zone = std::nullopt);
     Instant nowInstant() const override;
     LocalDateTime now() const override;
 
 private:
-    LocalZone zone_;
+    std::optional<LocalZone> zone_;
 };
 
 // A clock that stands still until it is set or advanced.
 class FixedClock final : public Clock {
 public:
-    explicit FixedClock(LocalDateTime now, LocalZone zone = LocalZone::system());
-    explicit FixedClock(Instant now, LocalZone zone = LocalZone::system());
+    explicit FixedClock(LocalDateTime now, std::optional<LocalZone> zone = std::nullopt);
+    explicit FixedClock(Instant now, std::optional<LocalZone> zone = std::nullopt);
     Instant nowInstant() const override { return now_; }
     LocalDateTime now() const override;
 
@@ -38,7 +42,7 @@ public:
     void advance(Microseconds by) { now_ += by; }
 
 private:
-    LocalZone zone_;
+    std::optional<LocalZone> zone_;
     Instant now_;
 };
 

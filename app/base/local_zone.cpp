@@ -4,17 +4,14 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
+#include <map>
 #include <mutex>
 #include <vector>
 
 namespace zivo {
 
 using namespace std::chrono;
-
-const LocalZone& LocalZone::system() {
-    static const LocalZone zone{QTimeZone::systemTimeZone()};
-    return zone;
-}
 
 LocalZone LocalZone::utc() {
     return LocalZone{QTimeZone::utc()};
@@ -79,7 +76,45 @@ ZoneFacts factsOf(const QTimeZone& zone) {
     return facts;
 }
 
+// The system's zone as last read. Every zone it has named is kept for the
+// life of the program, since system() hands out references; a computer names
+// only the few zones its user travels to.
+struct SystemZone {
+    std::mutex mutex;
+    // The name the system gave at the last look, which may be one Qt does not
+    // know: it is compared, not the zone made from it.
+    QByteArray name;
+    std::map<QByteArray, std::unique_ptr<const LocalZone>> named;
+    std::atomic<const LocalZone*> current{nullptr};
+};
+
+SystemZone& systemZone() {
+    static SystemZone zone;
+    return zone;
+}
+
 }  // namespace
+
+const LocalZone& LocalZone::system() {
+    SystemZone& system = systemZone();
+    if (const LocalZone* zone = system.current.load(std::memory_order_acquire)) return *zone;
+    followSystemZone();
+    return *system.current.load(std::memory_order_acquire);
+}
+
+bool LocalZone::followSystemZone() {
+    // Qt reads TZ, and /etc/localtime again once it points elsewhere.
+    const QByteArray name = QTimeZone::systemTimeZoneId();
+    SystemZone& system = systemZone();
+    const std::lock_guard lock(system.mutex);
+    const LocalZone* before = system.current.load(std::memory_order_relaxed);
+    if (before && name == system.name) return false;
+    system.name = name;
+    std::unique_ptr<const LocalZone>& zone = system.named[name];
+    if (!zone) zone = std::make_unique<const LocalZone>(QTimeZone(name));
+    system.current.store(zone.get(), std::memory_order_release);
+    return before && before->id() != zone->id();
+}
 
 LocalZone::LocalZone(const QTimeZone& zone) : zone_(zone.isValid() ? zone : QTimeZone::utc()) {
     ZoneFacts facts = factsOf(zone_);

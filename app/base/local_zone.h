@@ -14,7 +14,8 @@ namespace zivo {
 
 // The zone that turns wall times into instants and back. The system zone (which
 // honours TZ) is the default everywhere; tests and callers that need another
-// zone pass one in.
+// zone pass one in. Stored wall times mean the time where the user is, so the
+// app follows the system's zone when it changes (see followSystemZone).
 //
 // Daylight-saving policy, when a wall time becomes an instant:
 //  - a wall time in a spring-forward gap does not exist; it is moved forward by
@@ -31,10 +32,15 @@ namespace zivo {
 // any thread; only instants outside those years ask the database again.
 class LocalZone {
 public:
-    // The system's zone, as it is the first time it is asked for: the program
-    // keeps one local zone for as long as it runs, as the notifications do.
-    // UTC when the system names no zone Qt knows.
+    // The system's zone as it was last read: the first time it is asked for,
+    // and again at each followSystemZone. UTC when the system names no zone Qt
+    // knows. The reference stays valid for as long as the program runs, so a
+    // caller keeps the zone it was given even after the system's changes.
     static const LocalZone& system();
+    // Reads the zone the system names now (TZ, else /etc/localtime), and makes
+    // it the one system() gives; whether it differs from the one given before.
+    // Costs one look at the system's zone name when nothing changed.
+    static bool followSystemZone();
     static LocalZone utc();
 
     // An invalid zone (an identifier the database does not know) gives UTC.
@@ -77,5 +83,11 @@ private:
     // Any other zone's offsets over the years kept.
     std::shared_ptr<const ZoneOffsetTable> offsets_;
 };
+
+// `zone`, or without one the system's zone as it is now: what a component
+// given no zone follows.
+inline const LocalZone& zoneOrSystem(const std::optional<LocalZone>& zone) {
+    return zone ? *zone : LocalZone::system();
+}
 
 }  // namespace zivo

@@ -19,8 +19,8 @@ std::shared_ptr<AsyncLatch> openedLatch() {
 
 }  // namespace
 
-ZivoStore::ZivoStore(std::unique_ptr<StorageBackend> backend, std::shared_ptr<const Clock> clock, LocalZone zone,
-                     std::chrono::milliseconds retryAfter)
+ZivoStore::ZivoStore(std::unique_ptr<StorageBackend> backend, std::shared_ptr<const Clock> clock,
+                     std::optional<LocalZone> zone, std::chrono::milliseconds retryAfter)
     : backend_(backend ? std::move(backend) : FileStorageBackend::inDocuments()),
       clock_(clock ? std::move(clock) : std::make_shared<SystemClock>(zone)),
       zone_(std::move(zone)),
@@ -36,7 +36,8 @@ ZivoStore::ZivoStore(std::unique_ptr<StorageBackend> backend, std::shared_ptr<co
 ZivoStore::~ZivoStore() = default;
 
 QCoro::Task<std::unique_ptr<ZivoStore>> ZivoStore::open(std::unique_ptr<StorageBackend> backend,
-                                                        std::shared_ptr<const Clock> clock, LocalZone zone,
+                                                        std::shared_ptr<const Clock> clock,
+                                                        std::optional<LocalZone> zone,
                                                         std::chrono::milliseconds retryAfter) {
     auto store = std::make_unique<ZivoStore>(std::move(backend), std::move(clock), std::move(zone), retryAfter);
     co_await store->reload();
@@ -81,7 +82,7 @@ void ZivoStore::applyDocument(const std::optional<QString>& text) {
                 for (const Json& element : *list) {
                     if (!element.is_object()) continue;
                     QString error;
-                    if (auto reminder = Reminder::fromJson(element, now, zone_, &error))
+                    if (auto reminder = Reminder::fromJson(element, now, zone(), &error))
                         reminders.append(*reminder);
                     else
                         qWarning().noquote() << QStringLiteral("ZivoStore: skipping bad reminder: ") + error;

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -31,17 +32,19 @@ public:
     static constexpr std::chrono::seconds kRetryAfter{5};
 
     // A ready store with the document loaded. Without a backend it uses the
-    // default file in the documents folder; without a clock, the system's.
+    // default file in the documents folder; without a clock, the system's;
+    // without a zone, the system's as it is at each use, so that the stored
+    // wall times mean the time where the user is now.
     // The app keeps one writer per document: the host is single-instance and
     // opens it once. A second process writing too would not lose the file (each
     // write is whole) but the last write would drop the other's changes.
     static QCoro::Task<std::unique_ptr<ZivoStore>> open(std::unique_ptr<StorageBackend> backend = nullptr,
                                                         std::shared_ptr<const Clock> clock = nullptr,
-                                                        LocalZone zone = LocalZone::system(),
+                                                        std::optional<LocalZone> zone = std::nullopt,
                                                         std::chrono::milliseconds retryAfter = kRetryAfter);
 
-    ZivoStore(std::unique_ptr<StorageBackend> backend, std::shared_ptr<const Clock> clock, LocalZone zone,
-              std::chrono::milliseconds retryAfter = kRetryAfter);
+    ZivoStore(std::unique_ptr<StorageBackend> backend, std::shared_ptr<const Clock> clock,
+              std::optional<LocalZone> zone, std::chrono::milliseconds retryAfter = kRetryAfter);
     ~ZivoStore();
     ZivoStore(const ZivoStore&) = delete;
     ZivoStore& operator=(const ZivoStore&) = delete;
@@ -49,7 +52,7 @@ public:
     ReminderStore& reminders() { return reminders_; }
     SettingsStore& settings() { return settings_; }
     const Clock& clock() const { return *clock_; }
-    const LocalZone& zone() const { return zone_; }
+    const LocalZone& zone() const { return zoneOrSystem(zone_); }
     // What is not on disk yet, and why; told on every change of it.
     Listenable<SaveState>& saveState() { return saveState_; }
 
@@ -75,7 +78,7 @@ private:
 
     std::unique_ptr<StorageBackend> backend_;
     std::shared_ptr<const Clock> clock_;
-    LocalZone zone_;
+    std::optional<LocalZone> zone_;
     ReminderStore reminders_;
     SettingsStore settings_;
     std::shared_ptr<AsyncLatch> lastWrite_;

@@ -1,5 +1,7 @@
 #include "app/base/local_zone.h"
+#include "app/base/clock.h"
 #include "app/base/zone_offset_table.h"
+#include "testing/app/system_zone.h"
 #include "testing/app/wall_time.h"
 
 #include <QDateTime>
@@ -157,6 +159,37 @@ TEST(LocalZone, SystemZoneIsTheOneTzNames) {
         GTEST_SKIP() << "TZ is not set";
     }
     EXPECT_EQ(LocalZone::system().id(), tz);
+}
+
+TEST(LocalZone, SystemZoneFollowsTheSystemWhenToldToLook) {
+    testing::SystemZoneChange zones;
+    zones.moveTo("Europe/London");
+    LocalZone::followSystemZone();
+    const LocalZone& london = LocalZone::system();
+    const FixedClock following(utcInstant("2026-06-17T12:00"));
+    const FixedClock inUtc(utcInstant("2026-06-17T12:00"), LocalZone::utc());
+    EXPECT_EQ(following.now(), wall("2026-06-17T13:00"));
+
+    zones.moveTo("America/New_York");
+    EXPECT_EQ(LocalZone::system().id(), "Europe/London") << "until it looks";
+    EXPECT_TRUE(LocalZone::followSystemZone());
+    EXPECT_EQ(LocalZone::system().id(), "America/New_York");
+    EXPECT_FALSE(LocalZone::followSystemZone()) << "nothing changed since";
+    EXPECT_EQ(london.id(), "Europe/London") << "a zone handed out stays what it was";
+    EXPECT_EQ(following.now(), wall("2026-06-17T08:00")) << "a clock without a zone reads in the new one";
+    const Instant t = SystemClock().nowInstant();
+    const Microseconds shown = LocalZone::utc().toInstant(SystemClock().now()) - t;
+    EXPECT_LT(std::chrono::abs(shown - LocalZone::system().offsetAt(t)), std::chrono::minutes(1));
+    EXPECT_EQ(inUtc.now(), wall("2026-06-17T12:00"));
+
+    zones.moveTo("Mars/Olympus_Mons");
+    EXPECT_TRUE(LocalZone::followSystemZone());
+    EXPECT_EQ(LocalZone::system().id(), LocalZone::utc().id()) << "a zone Qt does not know is UTC";
+    zones.moveTo("UTC");
+    EXPECT_FALSE(LocalZone::followSystemZone()) << "the same zone by another name is no change";
+    zones.moveTo("Europe/London");
+    EXPECT_TRUE(LocalZone::followSystemZone());
+    EXPECT_EQ(&LocalZone::system(), &london) << "a zone named again is the one kept";
 }
 
 // Zones made and read from several threads at once, the first of them while

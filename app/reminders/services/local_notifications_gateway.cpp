@@ -94,9 +94,9 @@ LocalNotificationsGateway::LocalNotificationsGateway(platform::LocalNotification
     : LocalNotificationsGateway(plugin, Options{}) {}
 
 void LocalNotificationsGateway::initTimezone() {
-    if (timezoneReady_) return;
-    timezoneReady_ = true;
     const QByteArray id = options_.timeZoneId();
+    if (zoneId_ == id) return;
+    zoneId_ = id;
     // Built rather than looked up in the list of zones: Qt builds some zones
     // it does not list, such as "Etc/UTC".
     const QTimeZone zone = id.isEmpty() ? QTimeZone() : QTimeZone(id);

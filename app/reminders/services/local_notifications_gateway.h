@@ -40,7 +40,9 @@ public:
     QCoro::Task<void> schedule(PlannedNotification notification, BuddySettings settings) override;
     QCoro::Task<void> cancel(int id) override;
 
-    // Looks up the local zone once; an unknown zone falls back to UTC.
+    // Looks up the local zone when the system names another than at the last
+    // look, so notifications are scheduled where the user is now; an unknown
+    // zone falls back to UTC.
     void initTimezone();
     const QTimeZone& zone() const { return zone_; }
 
@@ -59,7 +61,8 @@ private:
     platform::LocalNotificationsPlugin& plugin_;
     Options options_;
     QTimeZone zone_ = QTimeZone::utc();
-    bool timezoneReady_ = false;
+    // The name the zone was looked up by; none before the first look.
+    std::optional<QByteArray> zoneId_;
 };
 
 }  // namespace zivo::reminders

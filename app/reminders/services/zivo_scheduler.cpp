@@ -158,6 +158,8 @@ QCoro::Task<void> ZivoScheduler::reconcile() {
 }
 
 QCoro::Task<void> ZivoScheduler::reconcileLocked() {
+    LocalZone::followSystemZone();
+    plannedZone_ = store_.zone().id();
     const LocalDateTime current = now();
     const QList<Reminder> reminders = store_.reminders().value();
     QList<Reminder> scheduled;
@@ -258,17 +260,26 @@ void ZivoScheduler::onSettingsChanged(const BuddySettings& settings) {
 void ZivoScheduler::armForegroundTimer() {
     if (!foregroundTimer_) return;
     // While nothing was watched, what already lies in the past is not owed.
-    if (!timer_) checkedUntil_ = store_.clock().nowInstant();
+    if (!timer_) checkedUntil_.reset();
     timer_.reset();
     lookAtTheClock();
 }
 
 void ZivoScheduler::lookAtTheClock() {
+    LocalZone::followSystemZone();
+    const LocalZone& zone = store_.zone();
+    if (!plannedZone_.isEmpty() && zone.id() != plannedZone_) {
+        // The stored wall times are the user's local times: in another zone
+        // they are other instants, and what the system has scheduled is off.
+        plannedZone_ = zone.id();
+        runInBackground(reconcile(), QStringLiteral("ZivoScheduler.reconcile"));
+    }
     const Instant current = store_.clock().nowInstant();
-    // A clock set back makes the time ahead of it due again.
-    checkedUntil_ = std::min(checkedUntil_, current);
-    const ForegroundWatch watch = watchForeground(store_.reminders().value(), checkedUntil_, current, store_.zone());
-    checkedUntil_ = current;
+    // A clock set back (or a zone further west) makes the time ahead of it
+    // due again.
+    const Instant checked = checkedUntil_ ? std::min(zone.toInstant(*checkedUntil_), current) : current;
+    const ForegroundWatch watch = watchForeground(store_.reminders().value(), checked, current, zone);
+    checkedUntil_ = zone.fromInstant(current);
     for (const QString& id : watch.due) {
         if (!events_.isClosed()) events_.add(ReminderEvent{id, ReminderAction::fired, 0, false});
     }

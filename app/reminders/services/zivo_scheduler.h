@@ -71,8 +71,9 @@ private:
     // when the rule has none.
     std::optional<Reminder> advance(const Reminder& reminder, LocalDateTime t) const;
     void onSettingsChanged(const BuddySettings& settings);
-    // Follows the wall clock while an open reminder lies ahead, and
-    // announces each one as it falls due (see watchForeground).
+    // Follows the wall clock and the system's zone while an open reminder
+    // lies ahead, and announces each one as it falls due (see
+    // watchForeground). A change of zone plans every reminder again.
     void armForegroundTimer();
     void lookAtTheClock();
 
@@ -86,8 +87,14 @@ private:
     std::optional<ReminderEvent> launchEvent_;
     std::optional<BuddySettings> lastSettings_;
     std::unique_ptr<platform::OneShotTimer> timer_;
-    // The wall-clock moment up to which due reminders have been announced.
-    Instant checkedUntil_{};
+    // The wall time up to which due reminders have been announced; none
+    // while nothing is watched. A wall time, as the reminders are: after a
+    // change of zone it is read in the new one, so the wall times the user's
+    // clock skipped are announced.
+    std::optional<LocalDateTime> checkedUntil_;
+    // The zone every reminder was last planned in; none before the first
+    // reconcile.
+    QByteArray plannedZone_;
     OperationQueue queue_;
     bool initialised_ = false;
     int settingsSubscription_ = 0;

@@ -1,4 +1,6 @@
 #include "app/reminders/services/tests/scheduler_fixture.h"
+#include "testing/app/system_zone.h"
+#include "testing/app/wall_time.h"
 
 #include <QCoro/QCoroTimer>
 #include <QSet>
@@ -408,6 +410,73 @@ TEST_F(Scheduler, ForegroundTimerFollowsTheWallClockAcrossASleep) {
     monotonic.advance(10min);
     drainEvents();
     EXPECT_EQ(fired.size(), 2u) << "and never again";
+}
+
+// The stored wall times are the user's local times: once the computer moves
+// to another zone, the watch compares in it and the system's notifications
+// are planned in it, within a look of the watch.
+class SchedulerAcrossZones : public Scheduler {
+protected:
+    void startIn(const char* zone, const char* utcNow, const char* due) {
+        zones.moveTo(zone);
+        LocalZone::followSystemZone();
+        clock->set(utcInstant(utcNow));
+        seed({reminder("a", due)});
+        runTask(scheduler->init());
+    }
+
+    // When the service will show the reminder's main notification.
+    std::optional<QDateTime> mainAt() const {
+        const auto it = plugin.pending().find(base("a"));
+        if (it == plugin.pending().end()) return std::nullopt;
+        return it->second.nextFire;
+    }
+
+    static QDateTime utc(const char* text) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(utcInstant(text).time_since_epoch());
+        return QDateTime::fromMSecsSinceEpoch(ms.count(), QTimeZone::utc());
+    }
+
+    // Moves on to `utcUntil` and tells what fell due on the way: the watch's
+    // announcements and the main notifications the service showed.
+    std::pair<std::size_t, std::size_t> runUntil(const char* utcUntil) {
+        events.clear();
+        timers.advance(utcInstant(utcUntil) - clock->nowInstant());
+        drainEvents();
+        std::size_t mains = 0;
+        for (const auto& shown : plugin.fireDue()) mains += shown.id == base("a") ? 1 : 0;
+        return {events.size(), mains};
+    }
+
+    SystemZoneChange zones;
+};
+
+TEST_F(SchedulerAcrossZones, AReminderAheadComesAtItsWallTimeInTheNewZoneOnce) {
+    // 07:00 in London, 02:00 in New York; the reminder is at 09:00.
+    startIn("Europe/London", "2026-06-17T06:00", "2026-06-17T09:00");
+    EXPECT_EQ(mainAt(), utc("2026-06-17T08:00"));
+
+    zones.moveTo("America/New_York");
+    timers.advance(30s);
+    ASSERT_TRUE(waitUntil([&] { return mainAt() == utc("2026-06-17T13:00"); })) << "planned again for 09:00 there";
+    EXPECT_EQ(plugin.pending().size(), 4u) << "the main notification and its three nudges, once each";
+
+    EXPECT_EQ(runUntil("2026-06-17T12:59"), std::make_pair(std::size_t{0}, std::size_t{0}))
+        << "nothing at 09:00 London time";
+    EXPECT_EQ(runUntil("2026-06-17T13:00:30"), std::make_pair(std::size_t{1}, std::size_t{1}));
+    EXPECT_EQ(events.front(), (ReminderEvent{QStringLiteral("a"), ReminderAction::fired, 0, false}));
+    EXPECT_EQ(runUntil("2026-06-17T16:00").first, 0u) << "and never again";
+}
+
+TEST_F(SchedulerAcrossZones, AReminderAMoveEastPutsBehindIsAnnouncedAtTheNextLook) {
+    // 08:00 in New York, 13:00 in London; the reminder is at 10:00.
+    startIn("America/New_York", "2026-06-17T12:00", "2026-06-17T10:00");
+    EXPECT_EQ(mainAt(), utc("2026-06-17T14:00"));
+
+    zones.moveTo("Europe/London");
+    EXPECT_EQ(runUntil("2026-06-17T12:00:30").first, 1u) << "10:00 has passed where the user now is";
+    ASSERT_TRUE(waitUntil([&] { return !mainAt(); })) << "no main notification is left for a time gone by";
+    EXPECT_EQ(runUntil("2026-06-17T15:00").first, 0u);
 }
 
 TEST_F(Scheduler, WithoutForegroundTimerNoTimerIsArmed) {
