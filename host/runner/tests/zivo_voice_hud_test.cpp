@@ -116,8 +116,7 @@ TEST_F(ZivoVoiceHudTest, TheViewShowsTheCaptionTheTranscriptAndTheFlash) {
     call("start", EncodableMap{{"mode", "control"}});
     call("hudCaption", "  Opening Files \n");
     EXPECT_EQ(hudView->view().caption, "Opening Files");
-    voice().hud.transcript = QStringLiteral(" open files\n");
-    voice().refreshHud();
+    voice().showTranscript(QStringLiteral(" open files\n"));
     EXPECT_EQ(hudView->view().live, "open files");
     call("chime", false);
     EXPECT_FALSE(hudView->view().flashSuccess);
