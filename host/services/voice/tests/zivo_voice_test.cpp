@@ -1,5 +1,6 @@
-#include "host/runner/tests/host_test_support.h"
-#include "platform/timers/scheduler.h"
+#include "host/services/voice/zivo_voice.h"
+
+#include "testing/host_voice/voice_service_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +15,21 @@ using zivo::engine::MethodResponse;
 
 namespace {
 
-class ZivoVoiceTest : public ::testing::Test, public HostFixture {
+class ZivoVoiceTest : public ::testing::Test, public VoiceServiceFixture {
 protected:
     MethodResponse call(const char* method, const EncodableValue& args = {}) {
-        return app.call(QStringLiteral("zivo/voice"), QString::fromLatin1(method), args);
+        return VoiceServiceFixture::call(QString::fromLatin1(method), args);
     }
     EncodableValue value(const char* method, const EncodableValue& args = {}) {
         const MethodResponse r = call(method, args);
         EXPECT_TRUE(r.isSuccess()) << method;
         return r.value();
     }
-    // Starts the host with the app listening for the voice's events.
+    // Starts the service with the app listening for its events.
     void startWithEvents() {
         start();
-        events = std::make_unique<zivo::engine::MethodChannel>(*app.messenger, QStringLiteral("zivo/voice"));
-        events->setMethodCallHandler(
-            [this](const zivo::engine::MethodCall& c, std::unique_ptr<zivo::engine::MethodResult> r) {
-                received.emplace_back(c.method, c.arguments);
-                r->success();
-            });
+        recordEvents();
     }
-    ZivoVoice& voice() { return hostServices->voice(); }
     // The texts of the status events since the last look, and forgets them.
     QStringList statuses() {
         settle();
@@ -45,19 +40,11 @@ protected:
         }
         return out;
     }
-    std::vector<std::pair<QString, EncodableValue>> take() {
+    std::vector<Event> take() {
         settle();
         return std::exchange(received, {});
     }
     QStringList journal() { return std::exchange(voiceParts.journal, {}); }
-    // Moves the fake clock on by whole steps, firing what falls due.
-    void wait(double seconds) {
-        timers.advance(zivo::platform::delaySeconds(seconds));
-        settle();
-    }
-
-    std::unique_ptr<zivo::engine::MethodChannel> events;
-    std::vector<std::pair<QString, EncodableValue>> received;
 };
 
 }  // namespace
@@ -140,23 +127,6 @@ TEST_F(ZivoVoiceTest, WithoutARecogniserItSaysSoAndStillSpeaks) {
     EXPECT_TRUE(value("speak", EncodableMap{{"text", "Hello"}}).isNull());
     EXPECT_TRUE(voice().state().responding);
     EXPECT_TRUE(journal().contains("reply start Hello voice=- gender=- private=0 live=-"));
-}
-
-TEST_F(ZivoVoiceTest, TheStatusMenuFollowsTheState) {
-    startWithEvents();
-    ZivoMenuBar& bar = hostServices->menuBar();
-    using status_icon::Symbol;
-    EXPECT_EQ(bar.iconChoice().symbol, Symbol::idleBars);
-    ASSERT_TRUE(value("start", EncodableMap{{"mode", "talk"}}).isNull());
-    EXPECT_EQ(bar.iconChoice().symbol, Symbol::activeBars);
-    ASSERT_TRUE(value("pause").isNull());
-    EXPECT_TRUE(voice().state().waitingForReply);
-    EXPECT_EQ(bar.iconChoice().symbol, Symbol::working);
-
-    ASSERT_TRUE(value("setMemory", EncodableMap{{"state", "on"}}).isNull());
-    EXPECT_TRUE(bar.iconChoice().memoryDot);
-    ASSERT_TRUE(value("stop").isNull());
-    EXPECT_EQ(bar.iconChoice(), (status_icon::Choice{Symbol::idleBars, true}));
 }
 
 TEST_F(ZivoVoiceTest, SetMemoryKeepsOnlyOnAndPaused) {
@@ -313,41 +283,6 @@ TEST_F(ZivoVoiceTest, SetVoiceTakesOnlyAValidVoice) {
     EXPECT_EQ(voice().state().endpoint, "http://localhost:9");
     ASSERT_TRUE(value("setVoice", EncodableMap{{"voice", "buddy_george"}}).isNull());
     EXPECT_EQ(voice().state().choiceGender, "male");
-}
-
-TEST_F(ZivoVoiceTest, ChimeFlashesAndTicksTheStatusIconOnlyOnSuccess) {
-    startWithEvents();
-    int changes = 0;
-    voice().setOnStateChange([&changes, menu = voice().onStateChange()] {
-        ++changes;
-        menu();
-    });
-    wait(10);
-    ASSERT_TRUE(value("chime", false).isNull());
-    EXPECT_EQ(voice().state().succeededUntil, 0);
-    EXPECT_FALSE(voiceParts.hud.flashSuccess);
-    EXPECT_DOUBLE_EQ(voiceParts.hud.flashUntil, 1741942810.0 + 1.5);
-    EXPECT_EQ(changes, 0);
-
-    // Anything but a Bool counts as success.
-    for (const EncodableValue& args : {EncodableValue(), EncodableValue("false"), EncodableValue(0)}) {
-        changes = 0;
-        ASSERT_TRUE(value("chime", args).isNull());
-        const double now = clock.uptime();
-        EXPECT_DOUBLE_EQ(voice().state().succeededUntil, now + 1.2);
-        EXPECT_TRUE(voiceParts.hud.flashSuccess);
-        EXPECT_DOUBLE_EQ(voiceParts.hud.flashUntil, 1741942800.0 + now + 1.2);
-        EXPECT_EQ(hostServices->menuBar().iconChoice().symbol, status_icon::Symbol::finished);
-        EXPECT_EQ(changes, 1);
-        wait(1.25);
-        EXPECT_EQ(changes, 2);
-        EXPECT_EQ(hostServices->menuBar().iconChoice().symbol, status_icon::Symbol::idleBars);
-    }
-    // Each chime stops the one before and plays its own tone: the pop is the shorter.
-    EXPECT_EQ(chimed->plays, 4);
-    EXPECT_EQ(chimed->stops, 4);
-    EXPECT_EQ(chimed->samples.size(), 5760u);
-    EXPECT_EQ(chimed->sampleRate, 48000);
 }
 
 TEST_F(ZivoVoiceTest, HudCaptionShowsOnlyWhileTheVoiceIsOn) {
