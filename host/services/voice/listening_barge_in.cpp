@@ -21,14 +21,14 @@ constexpr double kSpeechRecent = 0.8;
 }  // namespace
 
 bool ListeningLoop::engineRunning() const {
-    return microphone_ && microphone_->running() && voice_.state().tapped;
+    return microphone_ && microphone_->running() && state_.tapped;
 }
 
 void ListeningLoop::armBargeIn() {
     // Without echo cancellation the recogniser would hear the reply itself;
     // a whole file or the system voice is never interrupted.
-    if (!voice_.state().bargeInEnabled || !voice_.state().voiceProcessing || !voice_.state().enabled ||
-        voice_.state().held || !voice_.state().responding || voice_.state().speechVoice)
+    if (!state_.bargeInEnabled || !state_.voiceProcessing || !state_.enabled || state_.held || !state_.responding ||
+        state_.speechVoice)
         return;
     if (!engineRunning() || !voice_.replySharesEngine()) return;
     if (!recognizer_ || !recognizer_->requestsAvailable()) return;
@@ -41,7 +41,7 @@ void ListeningLoop::armBargeIn() {
 
 void ListeningLoop::bargeResult(const std::optional<platform::RequestResult>& result,
                                 const std::optional<QString>& error) {
-    if (!voice_.state().responding) return;
+    if (!state_.responding) return;
     if (!result) {
         // The recogniser gave up: the rest of this reply plays uninterrupted.
         if (error) voice_.endRecognition();
@@ -50,7 +50,7 @@ void ListeningLoop::bargeResult(const std::optional<platform::RequestResult>& re
     const double at = now();
     const bool speechRecently = bargeSpeechAt_ && at - *bargeSpeechAt_ < kSpeechRecent;
     const Decision decision =
-        voice::ZivoBargeIn::decide(result->text, voice_.state().spokenText, speechRecently, at - bargeStartedAt_);
+        voice::ZivoBargeIn::decide(result->text, state_.spokenText, speechRecently, at - bargeStartedAt_);
     switch (decision.kind) {
         case Decision::Kind::none:
             if (result->isFinal) armBargeIn();
@@ -69,13 +69,12 @@ void ListeningLoop::bargeIn(const QString& text, const QString& echo, bool stopO
                    .arg(static_cast<long>((now() - bargeStartedAt_) * 1000))
                    .arg(stopOnly ? QStringLiteral(" (stop)") : QString()));
     voice_.endBargeRecognition();
-    const int generation = voice_.state().generation;
+    const int generation = state_.generation;
     // The recognition keeps running: it is the user's utterance from here on.
     voice_.cancelPlayback();
     voice_.send(event::kBargeIn, channels::voice::BargeIn{text, stopOnly}.toMap());
     if (stopOnly) {
-        voice_.emitStatus(voice_.state().enabled ? QStringLiteral("Resuming listening…")
-                                                 : QStringLiteral("Voice is off"));
+        voice_.emitStatus(state_.enabled ? QStringLiteral("Resuming listening…") : QStringLiteral("Voice is off"));
         voice_.listen();
         return;
     }
@@ -85,8 +84,8 @@ void ListeningLoop::bargeIn(const QString& text, const QString& echo, bool stopO
     utteranceConfidences_.clear();
     lastSpeechAt_ = lastTranscriptAt_ = listenStartedAt_ = now();
     voice_.showTranscript(text);
-    voice_.emitStatus(voice_.state().conversation ? QStringLiteral("Listening · Tell Zivo what to do")
-                                                  : QStringLiteral("Listening…"));
+    voice_.emitStatus(state_.conversation ? QStringLiteral("Listening · Tell Zivo what to do")
+                                          : QStringLiteral("Listening…"));
     armTimers(generation);
 }
 

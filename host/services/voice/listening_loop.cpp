@@ -64,7 +64,11 @@ std::optional<AudioBuffer> copy(const AudioBuffer& buffer) {
 }  // namespace
 
 ListeningLoop::ListeningLoop(ZivoVoice& voice, platform::AudioInput* microphone, platform::SpeechRecognizer* recognizer)
-    : voice_(voice), microphone_(microphone), recognizer_(recognizer), scheduler_(voice.timers()) {
+    : voice_(voice),
+      state_(voice.state()),
+      microphone_(microphone),
+      recognizer_(recognizer),
+      scheduler_(voice.timers()) {
     if (microphone_) microphone_->onConfigurationChange([this] { restartAudio(); });
 }
 
@@ -103,8 +107,8 @@ bool ListeningLoop::startEngine() {
         off(QStringLiteral("No microphone is available."));
         return false;
     }
-    if (microphone_->running() && voice_.state().tapped) return true;
-    if (voice_.state().tapped) {
+    if (microphone_->running() && state_.tapped) return true;
+    if (state_.tapped) {
         microphone_->removeTap();
         voice_.setTapped(false);
     }
@@ -125,7 +129,7 @@ bool ListeningLoop::startEngine() {
         }
         return true;
     }
-    if (voice_.state().voiceProcessing && !voiceProcessingFailed_) {
+    if (state_.voiceProcessing && !voiceProcessingFailed_) {
         voice_.log(QStringLiteral("ZivoLatency barge-in: microphone failed with voice processing (%1); retrying "
                                   "without it")
                        .arg(*error));
@@ -141,7 +145,7 @@ bool ListeningLoop::startEngine() {
         return false;
     }
     microphone_->stop();
-    if (voice_.state().tapped) {
+    if (state_.tapped) {
         microphone_->removeTap();
         voice_.setTapped(false);
     }
@@ -159,10 +163,10 @@ bool ListeningLoop::startEngine() {
 
 void ListeningLoop::armRetry(double wait) {
     retryTimer_ = scheduler_.timer(platform::delaySeconds(wait), [this, wait] {
-        if (!voice_.state().enabled) return;
+        if (!state_.enabled) return;
         // Letting go of a hold listens again only where the microphone ran,
         // so a try that falls in a hold waits for its end.
-        if (voice_.state().held) {
+        if (state_.held) {
             armRetry(wait);
             return;
         }
@@ -171,7 +175,7 @@ void ListeningLoop::armRetry(double wait) {
 }
 
 void ListeningLoop::configureVoiceProcessing() {
-    const bool wanted = voice_.state().bargeInEnabled && !voiceProcessingFailed_;
+    const bool wanted = state_.bargeInEnabled && !voiceProcessingFailed_;
     if (microphone_->voiceProcessing() != wanted) {
         if (const std::optional<QString> error = microphone_->setVoiceProcessing(wanted))
             voice_.log(QStringLiteral("ZivoLatency barge-in: voice processing unavailable (%1)").arg(*error));
@@ -203,30 +207,30 @@ void ListeningLoop::received(const AudioBuffer& buffer) {
 // Main thread.
 
 void ListeningLoop::heard(double level) {
-    if (!voice_.state().enabled) return;
-    if (voice_.state().responding) {
+    if (!state_.enabled) return;
+    if (state_.responding) {
         // Over a reply only a barge-in recognition listens, against a floor of its own.
-        if (!voice_.state().bargeArmed) return;
+        if (!state_.bargeArmed) return;
         const LevelStep step = trackLevel(bargeFloor_, level);
         if (step.speech) bargeSpeechAt_ = now();
         bargeFloor_ = step.floor;
         return;
     }
     const LevelStep step = trackLevel(noiseFloor_, level);
-    if (request_ && !voice_.state().waitingForReply && step.speech) lastSpeechAt_ = now();
+    if (request_ && !state_.waitingForReply && step.speech) lastSpeechAt_ = now();
     noiseFloor_ = step.floor;
-    if (!voice_.state().waitingForReply) voice_.hudInputLevel(level);
-    if (!voice_.state().waitingForReply && now() - lastLevelSentAt_ >= kLevelInterval) {
+    if (!state_.waitingForReply) voice_.hudInputLevel(level);
+    if (!state_.waitingForReply && now() - lastLevelSentAt_ >= kLevelInterval) {
         lastLevelSentAt_ = now();
         voice_.send(event::kInputLevel, level);
     }
 }
 
 void ListeningLoop::listen() {
-    if (!voice_.state().enabled || voice_.state().responding || voice_.state().waitingForReply || voice_.state().held) {
-        voice_.log(QStringLiteral("ZivoVoice listen skipped: enabled=%1 responding=%2 waiting=%3 held=%4")
-                       .arg(flag(voice_.state().enabled), flag(voice_.state().responding),
-                            flag(voice_.state().waitingForReply), flag(voice_.state().held)));
+    if (!state_.enabled || state_.responding || state_.waitingForReply || state_.held) {
+        voice_.log(
+            QStringLiteral("ZivoVoice listen skipped: enabled=%1 responding=%2 waiting=%3 held=%4")
+                .arg(flag(state_.enabled), flag(state_.responding), flag(state_.waitingForReply), flag(state_.held)));
         return;
     }
     voice_.endRecognition();
@@ -244,9 +248,9 @@ void ListeningLoop::listen() {
     startRequest(echo);
     if (!request_) return;
     lastSpeechAt_ = lastTranscriptAt_ = listenStartedAt_ = now();
-    voice_.emitStatus(voice_.state().conversation ? QStringLiteral("Listening · Tell Zivo what to do")
-                                                  : QStringLiteral("Listening for Hi Zivo…"));
-    armTimers(voice_.state().generation);
+    voice_.emitStatus(state_.conversation ? QStringLiteral("Listening · Tell Zivo what to do")
+                                          : QStringLiteral("Listening for Hi Zivo…"));
+    armTimers(state_.generation);
 }
 
 void ListeningLoop::startRequest(const QString& echo) {
@@ -255,13 +259,13 @@ void ListeningLoop::startRequest(const QString& echo) {
     options.contextualStrings = kContextualPhrases;
     options.requiresOnDevice = recognizer_->supportsOnDevice();
     // Words over a reply are for the buddy without the wake phrase.
-    options.wakeMode = !voice_.state().conversation && !voice_.state().bargeArmed;
+    options.wakeMode = !state_.conversation && !state_.bargeArmed;
     voice_.setRecognitionOnDevice(options.requiresOnDevice);
     if (!loggedRecognition_) {
         loggedRecognition_ = true;
-        voice_.log(QStringLiteral("ZivoVoice recognition onDevice=%1").arg(flag(voice_.state().recognitionOnDevice)));
+        voice_.log(QStringLiteral("ZivoVoice recognition onDevice=%1").arg(flag(state_.recognitionOnDevice)));
     }
-    const int generation = voice_.state().generation;
+    const int generation = state_.generation;
     request_ = recognizer_->startRequest(
         options, [this, generation, echo](std::optional<platform::RequestResult> result, std::optional<QString> error) {
             post([this, generation, echo, result = std::move(result), error = std::move(error)] {
@@ -285,8 +289,8 @@ void ListeningLoop::startRequest(const QString& echo) {
 void ListeningLoop::handleResult(int generation, const QString& echo,
                                  const std::optional<platform::RequestResult>& result,
                                  const std::optional<QString>& error) {
-    if (!voice_.state().enabled || generation != voice_.state().generation) return;
-    if (voice_.state().bargeArmed) {
+    if (!state_.enabled || generation != state_.generation) return;
+    if (state_.bargeArmed) {
         bargeResult(result, error);
         return;
     }
@@ -303,28 +307,28 @@ void ListeningLoop::handleResult(int generation, const QString& echo,
                 if (result->isFinal) voice_.listen();
                 return;
             }
-            if (result->isFinal && voice_.state().lastTranscript.isEmpty()) {
+            if (result->isFinal && state_.lastTranscript.isEmpty()) {
                 if (listenRetry_.allow(now())) voice_.listen();
                 return;
             }
         }
         if (ZivoEndpointing::wakeDetection().match(text).hasMatch()) voice_.showWakeHUD();
         voice_.showTranscript(text);
-        if (!text.isEmpty() && text != voice_.state().lastTranscript) {
+        if (!text.isEmpty() && text != state_.lastTranscript) {
             // A new word is speech even when the level never rose.
             if (lastSpeechAt_ <= lastTranscriptAt_) lastSpeechAt_ = now();
-            if (voice_.state().lastTranscript.isEmpty()) utteranceStartedAt_ = voice_.clock().wallMilliseconds();
+            if (state_.lastTranscript.isEmpty()) utteranceStartedAt_ = voice_.clock().wallMilliseconds();
             voice_.setLastTranscript(text);
             lastTranscriptAt_ = now();
             utteranceConfidences_ = result->confidences;
         }
-        if (result->isFinal && !voice_.state().lastTranscript.isEmpty()) {
+        if (result->isFinal && !state_.lastTranscript.isEmpty()) {
             deliverUtterance();
             return;
         }
     }
     if (!error) return;
-    if (!voice_.state().lastTranscript.isEmpty()) {
+    if (!state_.lastTranscript.isEmpty()) {
         deliverUtterance();
     } else if (listenRetry_.allow(now())) {
         voice_.log(QStringLiteral("ZivoVoice recognition ended without words; listening again"));
@@ -339,8 +343,8 @@ void ListeningLoop::armTimers(int generation) {
     endpointTimer_.reset();
     // Recognitions are never left open longer than the cap.
     timer_ = scheduler_.timer(platform::delaySeconds(kCap), [this, generation] {
-        if (generation != voice_.state().generation) return;
-        if (!ZivoEndpointing::words(voice_.state().lastTranscript).isEmpty()) {
+        if (generation != state_.generation) return;
+        if (!ZivoEndpointing::words(state_.lastTranscript).isEmpty()) {
             deliverUtterance();
         } else {
             voice_.listen();
@@ -351,14 +355,14 @@ void ListeningLoop::armTimers(int generation) {
 }
 
 void ListeningLoop::checkEndpoint(int generation) {
-    if (generation != voice_.state().generation || voice_.state().lastTranscript.isEmpty()) return;
-    if (ZivoEndpointing::endsUtterance(voice_.state().lastTranscript, now() - lastTranscriptAt_, now() - lastSpeechAt_))
+    if (generation != state_.generation || state_.lastTranscript.isEmpty()) return;
+    if (ZivoEndpointing::endsUtterance(state_.lastTranscript, now() - lastTranscriptAt_, now() - lastSpeechAt_))
         deliverUtterance();
 }
 
 void ListeningLoop::deliverUtterance() {
-    if (!voice_.state().enabled || voice_.state().responding || voice_.state().waitingForReply) return;
-    if (voice_.state().lastTranscript.isEmpty()) return;
+    if (!state_.enabled || state_.responding || state_.waitingForReply) return;
+    if (state_.lastTranscript.isEmpty()) return;
     const QString text = voice_.takeLastTranscript();
     voice_.awaitReply();  // the wake presentation stays while the app thinks
     deliveredAt_ = now();
@@ -366,7 +370,7 @@ void ListeningLoop::deliverUtterance() {
     voice_.log(QStringLiteral("ZivoLatency end of speech: delivered after %1 ms of quiet (needed %2 ms)")
                    .arg(static_cast<long>(deliveredSilence_ * 1000))
                    .arg(static_cast<long>(ZivoEndpointing::requiredSilence(text) * 1000)));
-    if (voice_.state().mode == QLatin1String("wake") && !voice_.state().conversation) {
+    if (state_.mode == QLatin1String("wake") && !state_.conversation) {
         // Words said before the next recognition starts are kept for it.
         const std::lock_guard lock(requestLock_);
         gapCapture_ = true;
@@ -379,7 +383,7 @@ void ListeningLoop::deliverUtterance() {
     utterance.text = text;
     utterance.start = utteranceStartedAt_.value_or(end);
     utterance.end = end;
-    utterance.onDevice = voice_.state().recognitionOnDevice;
+    utterance.onDevice = state_.recognitionOnDevice;
     utterance.confidence = ZivoUtterance::confidence(utteranceConfidences_);
     utterance.app = voice_.frontmostAppName();
     utteranceStartedAt_.reset();
@@ -403,7 +407,7 @@ void ListeningLoop::endRecognition() {
 void ListeningLoop::stopAudio() {
     if (!microphone_) return;
     microphone_->stop();
-    if (voice_.state().tapped) {
+    if (state_.tapped) {
         microphone_->removeTap();
         voice_.setTapped(false);
     }
@@ -416,8 +420,8 @@ void ListeningLoop::dropGap() {
 }
 
 void ListeningLoop::restartAudio() {
-    if (!voice_.state().enabled) return;
-    if (!voice_.state().tapped && !(microphone_ && microphone_->running())) return;
+    if (!state_.enabled) return;
+    if (!state_.tapped && !(microphone_ && microphone_->running())) return;
     const double at = now();
     std::erase_if(restarts_, [at](double t) { return at - t >= kRestartWindow; });
     restarts_.push_back(at);
@@ -425,14 +429,14 @@ void ListeningLoop::restartAudio() {
         off(QStringLiteral("The microphone keeps changing. Tap the switch to try again."));
         return;
     }
-    const bool pending = request_ && !voice_.state().lastTranscript.isEmpty();
+    const bool pending = request_ && !state_.lastTranscript.isEmpty();
     // A reply through the echo canceller loses its way out with the device.
-    if (voice_.state().responding && voice_.replySharesEngine()) {
+    if (state_.responding && voice_.replySharesEngine()) {
         voice_.cancelPlayback();
         voice_.finishedSpeaking();
     }
     voice_.stopAudio();
-    if (voice_.state().responding || voice_.state().waitingForReply) return;
+    if (state_.responding || state_.waitingForReply) return;
     if (pending) {
         deliverUtterance();
     } else {
