@@ -217,6 +217,6 @@ TEST_F(MainWindowTest, StandInChannelsAnswerNotImplemented) {
     }
     // The voice answers its own methods; others are not implemented there either.
     EXPECT_TRUE(app.call(QStringLiteral("zivo/voice"), QStringLiteral("teleport")).isNotImplemented());
-    EXPECT_FALSE(hostServices->voice().enabled);
-    EXPECT_EQ(hostServices->voice().mode, "wake");
+    EXPECT_FALSE(hostServices->voice().state().enabled);
+    EXPECT_EQ(hostServices->voice().state().mode, "wake");
 }

@@ -48,9 +48,8 @@ protected:
 TEST_F(MenuBarTest, TheMenuIsRebuiltFromTheStateAtEachOpening) {
     start();
     EXPECT_NE(find("Talk to Zivo"), nullptr);
-    hostServices->voice().enabled = true;
-    hostServices->voice().mode = QStringLiteral("talk");
-    hostServices->voice().conversation = true;
+    hostServices->voice().enterMode(QStringLiteral("talk"));
+    hostServices->voice().setEnabled(true);
     EXPECT_NE(find("Stop Conversation"), nullptr);
     EXPECT_FALSE(find("Hands-free “Hi Zivo”")->isChecked());
 
@@ -125,12 +124,10 @@ TEST_F(MenuBarTest, TheIconFollowsTheVoiceStateChanges) {
     start();
     EXPECT_EQ(bar().iconChoice(), (status_icon::Choice{status_icon::Symbol::idleBars, false}));
     ZivoVoice& voice = hostServices->voice();
-    voice.enabled = true;
-    voice.memoryState = QStringLiteral("on");
-    voice.onStateChange();
+    voice.setEnabled(true);
+    voice.setMemoryState(QStringLiteral("on"));
     EXPECT_EQ(bar().iconChoice(), (status_icon::Choice{status_icon::Symbol::activeBars, true}));
-    voice.succeededUntil = 1.2;  // the fake uptime is 0
-    voice.onStateChange();
+    voice.showOutcome(true);  // the fake uptime is 0: a tick until 1.2
     EXPECT_EQ(bar().iconChoice().symbol, status_icon::Symbol::finished);
     EXPECT_FALSE(bar().item().icon().isNull());
 }

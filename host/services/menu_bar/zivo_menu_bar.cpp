@@ -49,11 +49,11 @@ ZivoMenuBar::ZivoMenuBar(ZivoVoice* voice, std::function<void()> presentWindow, 
     });
     if (voice_ != nullptr) {
         QPointer<ZivoMenuBar> self(this);
-        voice_->onStateChange = [self] {
+        voice_->setOnStateChange([self] {
             if (self) {
                 self->refreshIcon();
             }
-        };
+        });
     }
     refreshIcon();
     item_.show();
@@ -61,7 +61,7 @@ ZivoMenuBar::ZivoMenuBar(ZivoVoice* voice, std::function<void()> presentWindow, 
 
 ZivoMenuBar::~ZivoMenuBar() {
     if (voice_ != nullptr) {
-        voice_->onStateChange = nullptr;
+        voice_->setOnStateChange(nullptr);
     }
     item_.setContextMenu(nullptr);
 }
@@ -70,15 +70,16 @@ std::optional<VoiceSnapshot> ZivoMenuBar::voiceSnapshot() const {
     if (voice_ == nullptr) {
         return std::nullopt;
     }
+    const VoiceState& state = voice_->state();
     VoiceSnapshot v;
-    v.enabled = voice_->enabled;
-    v.mode = voice_->mode;
-    v.conversation = voice_->conversation;
-    v.responding = voice_->responding;
-    v.waitingForReply = voice_->waitingForReply;
-    v.awake = voice_->wakePresentation.awake;
-    v.memoryState = voice_->memoryState;
-    v.succeededUntil = voice_->succeededUntil;
+    v.enabled = state.enabled;
+    v.mode = state.mode;
+    v.conversation = state.conversation;
+    v.responding = state.responding;
+    v.waitingForReply = state.waitingForReply;
+    v.awake = state.wakePresentation.awake;
+    v.memoryState = state.memoryState;
+    v.succeededUntil = state.succeededUntil;
     return v;
 }
 

@@ -21,19 +21,18 @@ constexpr double kSpeechRecent = 0.8;
 }  // namespace
 
 bool ListeningLoop::engineRunning() const {
-    return microphone_ && microphone_->running() && voice_.tapped;
+    return microphone_ && microphone_->running() && state_.tapped;
 }
 
 void ListeningLoop::armBargeIn() {
     // Without echo cancellation the recogniser would hear the reply itself;
     // a whole file or the system voice is never interrupted.
-    if (!voice_.bargeInEnabled || !voice_.voiceProcessing || !voice_.enabled || voice_.held || !voice_.responding ||
-        voice_.speechVoice)
+    if (!state_.bargeInEnabled || !state_.voiceProcessing || !state_.enabled || state_.held || !state_.responding ||
+        state_.speechVoice)
         return;
     if (!engineRunning() || !voice_.replySharesEngine()) return;
     if (!recognizer_ || !recognizer_->requestsAvailable()) return;
-    voice_.endRecognition();
-    voice_.bargeArmed = true;
+    voice_.beginBargeRecognition();
     bargeStartedAt_ = now();
     bargeSpeechAt_.reset();
     bargeFloor_ = noiseFloor_;
@@ -42,7 +41,7 @@ void ListeningLoop::armBargeIn() {
 
 void ListeningLoop::bargeResult(const std::optional<platform::RequestResult>& result,
                                 const std::optional<QString>& error) {
-    if (!voice_.responding) return;
+    if (!state_.responding) return;
     if (!result) {
         // The recogniser gave up: the rest of this reply plays uninterrupted.
         if (error) voice_.endRecognition();
@@ -51,7 +50,7 @@ void ListeningLoop::bargeResult(const std::optional<platform::RequestResult>& re
     const double at = now();
     const bool speechRecently = bargeSpeechAt_ && at - *bargeSpeechAt_ < kSpeechRecent;
     const Decision decision =
-        voice::ZivoBargeIn::decide(result->text, voice_.spokenText, speechRecently, at - bargeStartedAt_);
+        voice::ZivoBargeIn::decide(result->text, state_.spokenText, speechRecently, at - bargeStartedAt_);
     switch (decision.kind) {
         case Decision::Kind::none:
             if (result->isFinal) armBargeIn();
@@ -69,25 +68,23 @@ void ListeningLoop::bargeIn(const QString& text, const QString& echo, bool stopO
     voice_.log(QStringLiteral("ZivoLatency barge-in: stopped the reply %1 ms after it started%2")
                    .arg(static_cast<long>((now() - bargeStartedAt_) * 1000))
                    .arg(stopOnly ? QStringLiteral(" (stop)") : QString()));
-    voice_.bargeArmed = false;
-    const int generation = voice_.generation;
+    voice_.endBargeRecognition();
+    const int generation = state_.generation;
     // The recognition keeps running: it is the user's utterance from here on.
     voice_.cancelPlayback();
     voice_.send(event::kBargeIn, channels::voice::BargeIn{text, stopOnly}.toMap());
     if (stopOnly) {
-        voice_.emitStatus(voice_.enabled ? QStringLiteral("Resuming listening…") : QStringLiteral("Voice is off"));
+        voice_.emitStatus(state_.enabled ? QStringLiteral("Resuming listening…") : QStringLiteral("Voice is off"));
         voice_.listen();
         return;
     }
     echoPrefix_ = echo;
-    voice_.lastTranscript = text;
+    voice_.setLastTranscript(text);
     utteranceStartedAt_ = voice_.clock().wallMilliseconds();
     utteranceConfidences_.clear();
     lastSpeechAt_ = lastTranscriptAt_ = listenStartedAt_ = now();
-    voice_.hud.transcript = text;
-    voice_.refreshHud();
-    voice_.send(event::kTranscript, text);
-    voice_.emitStatus(voice_.conversation ? QStringLiteral("Listening · Tell Zivo what to do")
+    voice_.showTranscript(text);
+    voice_.emitStatus(state_.conversation ? QStringLiteral("Listening · Tell Zivo what to do")
                                           : QStringLiteral("Listening…"));
     armTimers(generation);
 }

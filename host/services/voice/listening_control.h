@@ -11,8 +11,7 @@ class ZivoVoice;
 struct VoiceParts;
 
 // Listening control: the app's start, stop, pause, resume, sleep, hold and
-// barge-in switch, and the microphone's state behind them (the recognition
-// generation, the ear listening or not). The state itself lives in the service.
+// barge-in switch, each told to the service as what the user asked for.
 class ListeningControl {
 public:
     using Result = std::unique_ptr<engine::MethodResult>;
@@ -20,13 +19,6 @@ public:
     ListeningControl(ZivoVoice& voice, VoiceParts& parts, platform::Scheduler& scheduler);
     ListeningControl(const ListeningControl&) = delete;
     ListeningControl& operator=(const ListeningControl&) = delete;
-
-    void setEnabled(bool on);
-    void endRecognition();
-    void stopAudio();
-    void listen();
-    // A streamed reply began to sound: barge-in listens over it when it may.
-    void armBargeIn();
 
     // The channel's methods, rows of the voice's method table.
     void start(const engine::EncodableValue& args, Result result);

@@ -64,7 +64,11 @@ std::optional<AudioBuffer> copy(const AudioBuffer& buffer) {
 }  // namespace
 
 ListeningLoop::ListeningLoop(ZivoVoice& voice, platform::AudioInput* microphone, platform::SpeechRecognizer* recognizer)
-    : voice_(voice), microphone_(microphone), recognizer_(recognizer), scheduler_(voice.timers()) {
+    : voice_(voice),
+      state_(voice.state()),
+      microphone_(microphone),
+      recognizer_(recognizer),
+      scheduler_(voice.timers()) {
     if (microphone_) microphone_->onConfigurationChange([this] { restartAudio(); });
 }
 
@@ -103,10 +107,10 @@ bool ListeningLoop::startEngine() {
         off(QStringLiteral("No microphone is available."));
         return false;
     }
-    if (microphone_->running() && voice_.tapped) return true;
-    if (voice_.tapped) {
+    if (microphone_->running() && state_.tapped) return true;
+    if (state_.tapped) {
         microphone_->removeTap();
-        voice_.tapped = false;
+        voice_.setTapped(false);
     }
     configureVoiceProcessing();
     const platform::AudioInputFormat format = microphone_->format();
@@ -116,7 +120,7 @@ bool ListeningLoop::startEngine() {
     }
     retryTimer_.reset();
     microphone_->installTap(kTapFrames, [this](const AudioBuffer& buffer) { received(buffer); });
-    voice_.tapped = true;
+    voice_.setTapped(true);
     const std::optional<QString> error = microphone_->start();
     if (!error) {
         if (microphoneRetry_.started()) {
@@ -125,14 +129,14 @@ bool ListeningLoop::startEngine() {
         }
         return true;
     }
-    if (voice_.voiceProcessing && !voiceProcessingFailed_) {
+    if (state_.voiceProcessing && !voiceProcessingFailed_) {
         voice_.log(QStringLiteral("ZivoLatency barge-in: microphone failed with voice processing (%1); retrying "
                                   "without it")
                        .arg(*error));
         voiceProcessingFailed_ = true;
         microphone_->stop();
         microphone_->removeTap();
-        voice_.tapped = false;
+        voice_.setTapped(false);
         microphone_->reset();
         if (startEngine()) return true;
         // Without it the microphone failed too, so it was not what failed:
@@ -141,9 +145,9 @@ bool ListeningLoop::startEngine() {
         return false;
     }
     microphone_->stop();
-    if (voice_.tapped) {
+    if (state_.tapped) {
         microphone_->removeTap();
-        voice_.tapped = false;
+        voice_.setTapped(false);
     }
     // Tried again for as long as it takes (a sound server restarting, a
     // device busy), the user told once that it is gone.
@@ -159,10 +163,10 @@ bool ListeningLoop::startEngine() {
 
 void ListeningLoop::armRetry(double wait) {
     retryTimer_ = scheduler_.timer(platform::delaySeconds(wait), [this, wait] {
-        if (!voice_.enabled) return;
+        if (!state_.enabled) return;
         // Letting go of a hold listens again only where the microphone ran,
         // so a try that falls in a hold waits for its end.
-        if (voice_.held) {
+        if (state_.held) {
             armRetry(wait);
             return;
         }
@@ -171,12 +175,12 @@ void ListeningLoop::armRetry(double wait) {
 }
 
 void ListeningLoop::configureVoiceProcessing() {
-    const bool wanted = voice_.bargeInEnabled && !voiceProcessingFailed_;
+    const bool wanted = state_.bargeInEnabled && !voiceProcessingFailed_;
     if (microphone_->voiceProcessing() != wanted) {
         if (const std::optional<QString> error = microphone_->setVoiceProcessing(wanted))
             voice_.log(QStringLiteral("ZivoLatency barge-in: voice processing unavailable (%1)").arg(*error));
     }
-    voice_.voiceProcessing = microphone_->voiceProcessing();
+    voice_.setVoiceProcessing(microphone_->voiceProcessing());
 }
 
 // Capture thread.
@@ -203,52 +207,50 @@ void ListeningLoop::received(const AudioBuffer& buffer) {
 // Main thread.
 
 void ListeningLoop::heard(double level) {
-    if (!voice_.enabled) return;
-    if (voice_.responding) {
+    if (!state_.enabled) return;
+    if (state_.responding) {
         // Over a reply only a barge-in recognition listens, against a floor of its own.
-        if (!voice_.bargeArmed) return;
+        if (!state_.bargeArmed) return;
         const LevelStep step = trackLevel(bargeFloor_, level);
         if (step.speech) bargeSpeechAt_ = now();
         bargeFloor_ = step.floor;
         return;
     }
     const LevelStep step = trackLevel(noiseFloor_, level);
-    if (request_ && !voice_.waitingForReply && step.speech) lastSpeechAt_ = now();
+    if (request_ && !state_.waitingForReply && step.speech) lastSpeechAt_ = now();
     noiseFloor_ = step.floor;
-    if (!voice_.waitingForReply) voice_.hudInputLevel(level);
-    if (!voice_.waitingForReply && now() - lastLevelSentAt_ >= kLevelInterval) {
+    if (!state_.waitingForReply) voice_.hudInputLevel(level);
+    if (!state_.waitingForReply && now() - lastLevelSentAt_ >= kLevelInterval) {
         lastLevelSentAt_ = now();
         voice_.send(event::kInputLevel, level);
     }
 }
 
 void ListeningLoop::listen() {
-    if (!voice_.enabled || voice_.responding || voice_.waitingForReply || voice_.held) {
+    if (!state_.enabled || state_.responding || state_.waitingForReply || state_.held) {
         voice_.log(
             QStringLiteral("ZivoVoice listen skipped: enabled=%1 responding=%2 waiting=%3 held=%4")
-                .arg(flag(voice_.enabled), flag(voice_.responding), flag(voice_.waitingForReply), flag(voice_.held)));
+                .arg(flag(state_.enabled), flag(state_.responding), flag(state_.waitingForReply), flag(state_.held)));
         return;
     }
     voice_.endRecognition();
-    voice_.lastTranscript.clear();
+    voice_.setLastTranscript(QString());
     utteranceStartedAt_.reset();
     utteranceConfidences_.clear();
-    const QString echo = voice_.echoTail;
-    voice_.echoTail.clear();
+    const QString echo = voice_.takeEchoTail();
     echoPrefix_.clear();
     if (!recognizer_ || !recognizer_->requestsAvailable()) {
         off(QStringLiteral("Speech recognition is unavailable. Check your connection and try again."));
         return;
     }
     if (!startEngine()) return;
-    voice_.hud.transcript.clear();
-    voice_.refreshHud();
+    voice_.clearHudTranscript();
     startRequest(echo);
     if (!request_) return;
     lastSpeechAt_ = lastTranscriptAt_ = listenStartedAt_ = now();
-    voice_.emitStatus(voice_.conversation ? QStringLiteral("Listening · Tell Zivo what to do")
+    voice_.emitStatus(state_.conversation ? QStringLiteral("Listening · Tell Zivo what to do")
                                           : QStringLiteral("Listening for Hi Zivo…"));
-    armTimers(voice_.generation);
+    armTimers(state_.generation);
 }
 
 void ListeningLoop::startRequest(const QString& echo) {
@@ -257,13 +259,13 @@ void ListeningLoop::startRequest(const QString& echo) {
     options.contextualStrings = kContextualPhrases;
     options.requiresOnDevice = recognizer_->supportsOnDevice();
     // Words over a reply are for the buddy without the wake phrase.
-    options.wakeMode = !voice_.conversation && !voice_.bargeArmed;
-    voice_.recognitionOnDevice = options.requiresOnDevice;
+    options.wakeMode = !state_.conversation && !state_.bargeArmed;
+    voice_.setRecognitionOnDevice(options.requiresOnDevice);
     if (!loggedRecognition_) {
         loggedRecognition_ = true;
-        voice_.log(QStringLiteral("ZivoVoice recognition onDevice=%1").arg(flag(voice_.recognitionOnDevice)));
+        voice_.log(QStringLiteral("ZivoVoice recognition onDevice=%1").arg(flag(state_.recognitionOnDevice)));
     }
-    const int generation = voice_.generation;
+    const int generation = state_.generation;
     request_ = recognizer_->startRequest(
         options, [this, generation, echo](std::optional<platform::RequestResult> result, std::optional<QString> error) {
             post([this, generation, echo, result = std::move(result), error = std::move(error)] {
@@ -287,8 +289,8 @@ void ListeningLoop::startRequest(const QString& echo) {
 void ListeningLoop::handleResult(int generation, const QString& echo,
                                  const std::optional<platform::RequestResult>& result,
                                  const std::optional<QString>& error) {
-    if (!voice_.enabled || generation != voice_.generation) return;
-    if (voice_.bargeArmed) {
+    if (!state_.enabled || generation != state_.generation) return;
+    if (state_.bargeArmed) {
         bargeResult(result, error);
         return;
     }
@@ -305,30 +307,28 @@ void ListeningLoop::handleResult(int generation, const QString& echo,
                 if (result->isFinal) voice_.listen();
                 return;
             }
-            if (result->isFinal && voice_.lastTranscript.isEmpty()) {
+            if (result->isFinal && state_.lastTranscript.isEmpty()) {
                 if (listenRetry_.allow(now())) voice_.listen();
                 return;
             }
         }
         if (ZivoEndpointing::wakeDetection().match(text).hasMatch()) voice_.showWakeHUD();
-        voice_.hud.transcript = text;
-        voice_.refreshHud();
-        voice_.send(event::kTranscript, text);
-        if (!text.isEmpty() && text != voice_.lastTranscript) {
+        voice_.showTranscript(text);
+        if (!text.isEmpty() && text != state_.lastTranscript) {
             // A new word is speech even when the level never rose.
             if (lastSpeechAt_ <= lastTranscriptAt_) lastSpeechAt_ = now();
-            if (voice_.lastTranscript.isEmpty()) utteranceStartedAt_ = voice_.clock().wallMilliseconds();
-            voice_.lastTranscript = text;
+            if (state_.lastTranscript.isEmpty()) utteranceStartedAt_ = voice_.clock().wallMilliseconds();
+            voice_.setLastTranscript(text);
             lastTranscriptAt_ = now();
             utteranceConfidences_ = result->confidences;
         }
-        if (result->isFinal && !voice_.lastTranscript.isEmpty()) {
+        if (result->isFinal && !state_.lastTranscript.isEmpty()) {
             deliverUtterance();
             return;
         }
     }
     if (!error) return;
-    if (!voice_.lastTranscript.isEmpty()) {
+    if (!state_.lastTranscript.isEmpty()) {
         deliverUtterance();
     } else if (listenRetry_.allow(now())) {
         voice_.log(QStringLiteral("ZivoVoice recognition ended without words; listening again"));
@@ -343,8 +343,8 @@ void ListeningLoop::armTimers(int generation) {
     endpointTimer_.reset();
     // Recognitions are never left open longer than the cap.
     timer_ = scheduler_.timer(platform::delaySeconds(kCap), [this, generation] {
-        if (generation != voice_.generation) return;
-        if (!ZivoEndpointing::words(voice_.lastTranscript).isEmpty()) {
+        if (generation != state_.generation) return;
+        if (!ZivoEndpointing::words(state_.lastTranscript).isEmpty()) {
             deliverUtterance();
         } else {
             voice_.listen();
@@ -355,24 +355,22 @@ void ListeningLoop::armTimers(int generation) {
 }
 
 void ListeningLoop::checkEndpoint(int generation) {
-    if (generation != voice_.generation || voice_.lastTranscript.isEmpty()) return;
-    if (ZivoEndpointing::endsUtterance(voice_.lastTranscript, now() - lastTranscriptAt_, now() - lastSpeechAt_))
+    if (generation != state_.generation || state_.lastTranscript.isEmpty()) return;
+    if (ZivoEndpointing::endsUtterance(state_.lastTranscript, now() - lastTranscriptAt_, now() - lastSpeechAt_))
         deliverUtterance();
 }
 
 void ListeningLoop::deliverUtterance() {
-    if (!voice_.enabled || voice_.responding || voice_.waitingForReply) return;
-    const QString text = voice_.lastTranscript;
-    if (text.isEmpty()) return;
-    voice_.lastTranscript.clear();
-    voice_.stopWakeTimer();  // the wake presentation stays while the app thinks
-    voice_.waitingForReply = true;
+    if (!state_.enabled || state_.responding || state_.waitingForReply) return;
+    if (state_.lastTranscript.isEmpty()) return;
+    const QString text = voice_.takeLastTranscript();
+    voice_.awaitReply();  // the wake presentation stays while the app thinks
     deliveredAt_ = now();
     deliveredSilence_ = std::max(0.0, deliveredAt_ - lastSpeechAt_);
     voice_.log(QStringLiteral("ZivoLatency end of speech: delivered after %1 ms of quiet (needed %2 ms)")
                    .arg(static_cast<long>(deliveredSilence_ * 1000))
                    .arg(static_cast<long>(ZivoEndpointing::requiredSilence(text) * 1000)));
-    if (voice_.mode == QLatin1String("wake") && !voice_.conversation) {
+    if (state_.mode == QLatin1String("wake") && !state_.conversation) {
         // Words said before the next recognition starts are kept for it.
         const std::lock_guard lock(requestLock_);
         gapCapture_ = true;
@@ -385,7 +383,7 @@ void ListeningLoop::deliverUtterance() {
     utterance.text = text;
     utterance.start = utteranceStartedAt_.value_or(end);
     utterance.end = end;
-    utterance.onDevice = voice_.recognitionOnDevice;
+    utterance.onDevice = state_.recognitionOnDevice;
     utterance.confidence = ZivoUtterance::confidence(utteranceConfidences_);
     utterance.app = voice_.frontmostAppName();
     utteranceStartedAt_.reset();
@@ -409,9 +407,9 @@ void ListeningLoop::endRecognition() {
 void ListeningLoop::stopAudio() {
     if (!microphone_) return;
     microphone_->stop();
-    if (voice_.tapped) {
+    if (state_.tapped) {
         microphone_->removeTap();
-        voice_.tapped = false;
+        voice_.setTapped(false);
     }
 }
 
@@ -422,8 +420,8 @@ void ListeningLoop::dropGap() {
 }
 
 void ListeningLoop::restartAudio() {
-    if (!voice_.enabled) return;
-    if (!voice_.tapped && !(microphone_ && microphone_->running())) return;
+    if (!state_.enabled) return;
+    if (!state_.tapped && !(microphone_ && microphone_->running())) return;
     const double at = now();
     std::erase_if(restarts_, [at](double t) { return at - t >= kRestartWindow; });
     restarts_.push_back(at);
@@ -431,14 +429,14 @@ void ListeningLoop::restartAudio() {
         off(QStringLiteral("The microphone keeps changing. Tap the switch to try again."));
         return;
     }
-    const bool pending = request_ && !voice_.lastTranscript.isEmpty();
+    const bool pending = request_ && !state_.lastTranscript.isEmpty();
     // A reply through the echo canceller loses its way out with the device.
-    if (voice_.responding && voice_.replySharesEngine()) {
+    if (state_.responding && voice_.replySharesEngine()) {
         voice_.cancelPlayback();
         voice_.finishedSpeaking();
     }
     voice_.stopAudio();
-    if (voice_.responding || voice_.waitingForReply) return;
+    if (state_.responding || state_.waitingForReply) return;
     if (pending) {
         deliverUtterance();
     } else {

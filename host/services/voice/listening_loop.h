@@ -4,6 +4,7 @@
 #include "host/services/voice/rules/listen_retry.h"
 #include "host/services/voice/rules/microphone_retry.h"
 #include "host/services/voice/voice_parts.h"
+#include "host/services/voice/voice_state.h"
 #include "platform/recognition/audio_input.h"
 #include "platform/recognition/speech_recognizer.h"
 #include "platform/timers/repeating_timer.h"
@@ -82,6 +83,7 @@ private:
     double now() const;
 
     ZivoVoice& voice_;
+    const VoiceState& state_;  // the service's, changed only through it
     platform::AudioInput* microphone_;
     platform::SpeechRecognizer* recognizer_;
     platform::Scheduler scheduler_;

@@ -39,61 +39,47 @@ bool SpeechOutput::replySharesEngine() const {
 }
 
 void SpeechOutput::cancelPlayback() {
-    if (voice_.responding && voice_.speechVoice)
+    if (voice_.state().responding && voice_.state().speechVoice)
         voice_.send(event::kBuddySpeech, payload::BuddySpeech{QStringLiteral("end"), {}, {}, {}}.toMap());
-    ++voice_.playbackGeneration;
-    voice_.responding = false;
-    voice_.pendingSpeech.reset();
+    voice_.replyCancelled();
     if (parts_.reply) parts_.reply->cancel();
 }
 
 void SpeechOutput::finishedSpeaking() {
-    if (voice_.bargeArmed) voice_.endRecognition();
-    if (voice_.speechVoice) {
+    const VoiceState& state = voice_.state();
+    if (state.bargeArmed) voice_.endRecognition();
+    if (state.speechVoice)
         voice_.send(event::kBuddySpeech, payload::BuddySpeech{QStringLiteral("end"), {}, {}, {}}.toMap());
-        voice_.speechVoice.reset();
-    }
-    voice_.responding = false;
-    if (voice_.pendingSpeech) {
-        const SpeechRequest next = *voice_.pendingSpeech;
-        voice_.pendingSpeech.reset();
+    voice_.replyEnded();
+    if (const std::optional<SpeechRequest> next = voice_.takePendingSpeech()) {
         parts_.ear->dropGap();
-        voice_.waitingForReply = false;
-        beginSpeech(next);
+        voice_.stopAwaitingReply();
+        beginSpeech(*next);
         return;
     }
-    voice_.emitStatus(voice_.enabled ? QStringLiteral("Resuming listening…") : QStringLiteral("Voice is off"));
-    if (voice_.enabled) voice_.dismissWakeHUD(4);
-    const int reply = voice_.playbackGeneration;
-    const QString spoken = voice_.spokenText;
+    voice_.emitStatus(state.enabled ? QStringLiteral("Resuming listening…") : QStringLiteral("Voice is off"));
+    if (state.enabled) voice_.dismissWakeHUD(4);
+    const int reply = state.playbackGeneration;
+    const QString spoken = state.spokenText;
     scheduler_.after(platform::delaySeconds(0.1), [this, reply, spoken] {
-        if (!voice_.enabled || voice_.playbackGeneration != reply || voice_.responding) return;
-        voice_.echoTail = spoken;
-        voice_.listen();
+        const VoiceState& now = voice_.state();
+        if (!now.enabled || now.playbackGeneration != reply || now.responding) return;
+        voice_.listenAfterReply(spoken);
     });
 }
 
 void SpeechOutput::speakText(SpeechRequest request) {
-    voice_.waitingForReply = false;
+    voice_.stopAwaitingReply();
     parts_.ear->dropGap();
-    if (voice_.responding) {
-        voice_.pendingSpeech = std::move(request);
+    if (voice_.state().responding) {
+        voice_.queueSpeech(std::move(request));
         return;
     }
     beginSpeech(request);
 }
 
 void SpeechOutput::beginSpeech(const SpeechRequest& request) {
-    voice_.spokenText = request.text;
-    voice_.speechVoice = request.voice;
-    voice_.speechGender = request.gender;
-    voice_.buddyAlignment.reset();
-    voice_.lastTranscript.clear();
-    voice_.endRecognition();
-    voice_.responding = true;
-    ++voice_.playbackGeneration;
-    voice_.hud.transcript.clear();
-    voice_.refreshHud();
+    voice_.replyBegins(request);
     if (!request.voice && !request.text.isEmpty()) voice_.send(event::kGreeting, request.text);
     if (request.localOnly) {
         play([&request](VoiceReply& reply) { reply.speakOnMac(request.text); });
@@ -108,9 +94,9 @@ void SpeechOutput::play(const std::function<void(VoiceReply&)>& start) {
         start(*parts_.reply);
         return;
     }
-    const int reply = voice_.playbackGeneration;
+    const int reply = voice_.state().playbackGeneration;
     scheduler_.after(std::chrono::microseconds(0), [this, reply] {
-        if (voice_.responding && voice_.playbackGeneration == reply) finishedSpeaking();
+        if (voice_.state().responding && voice_.state().playbackGeneration == reply) finishedSpeaking();
     });
 }
 
@@ -126,15 +112,11 @@ void SpeechOutput::chime(const EncodableValue& args, Result result) {
         parts_.chime->stop();
         parts_.chime->play(chimeTone(success, kChimeRate), kChimeRate, {}, {});
     }
-    voice_.hud.flashSuccess = success;
-    voice_.hud.flashUntil = static_cast<double>(parts_.clock->wallMilliseconds()) / 1000 + (success ? 1.2 : 1.5);
-    voice_.refreshHud();
+    voice_.showOutcome(success);
     if (success) {
-        voice_.succeededUntil = parts_.clock->uptime() + 1.2;
-        if (voice_.onStateChange) voice_.onStateChange();
         // By then the tick has gone from the status icon.
         scheduler_.after(platform::delaySeconds(1.25), [this] {
-            if (voice_.onStateChange) voice_.onStateChange();
+            if (const auto& changed = voice_.onStateChange()) changed();
         });
     }
     result->success();
@@ -143,9 +125,7 @@ void SpeechOutput::chime(const EncodableValue& args, Result result) {
 void SpeechOutput::setVoice(const EncodableValue& args, Result result) {
     if (const auto wanted = payload::SetVoice::fromValue(args);
         wanted && wanted->voice && ZivoVoiceChoice::isValid(*wanted->voice)) {
-        voice_.choice = *wanted->voice;
-        voice_.choiceGender = ZivoVoiceChoice::gender(voice_.choice, wanted->gender);
-        if (wanted->endpoint) voice_.endpoint = *wanted->endpoint;
+        voice_.chooseVoice(*wanted->voice, ZivoVoiceChoice::gender(*wanted->voice, wanted->gender), wanted->endpoint);
     }
     result->success();
 }
@@ -185,7 +165,7 @@ void SpeechOutput::speak(const EncodableValue& args, Result result) {
 }
 
 void SpeechOutput::stopSpeaking(const EncodableValue&, Result result) {
-    if (voice_.responding) {
+    if (voice_.state().responding) {
         cancelPlayback();
         finishedSpeaking();
     }
@@ -203,7 +183,7 @@ void SpeechOutput::speakLive(const EncodableValue& args, Result result) {
 
 void SpeechOutput::liveSpeechText(const EncodableValue& args, Result result) {
     const QString* text = args.asString();
-    if (text && voice_.responding && characterCount(*text) <= kMaxSpeech) voice_.spokenText = *text;
+    if (text && voice_.state().responding && characterCount(*text) <= kMaxSpeech) voice_.setSpokenText(*text);
     result->success();
 }
 

@@ -58,11 +58,7 @@ void VoiceMethods::dispatch(const engine::MethodCall& call, Result result) {
 }
 
 void VoiceMethods::setMemory(const EncodableValue& args, Result result) {
-    const QString state = memory_menu::normalized(payload::SetMemory::fromValue(args).state);
-    if (state != voice_.memoryState) {
-        voice_.memoryState = state;
-        if (voice_.onStateChange) voice_.onStateChange();
-    }
+    voice_.setMemoryState(memory_menu::normalized(payload::SetMemory::fromValue(args).state));
     result->success();
 }
 

@@ -13,7 +13,7 @@ class ZivoVoice;
 
 // The method table answering `zivo/voice`: each method the app may call goes
 // to the part of the voice it is about (listening, speech or the HUD); the
-// memory state for the status menu is kept here. Any other name is not
+// memory state for the status menu is set here. Any other name is not
 // implemented; nothing answers with an error.
 class VoiceMethods {
 public:

@@ -23,32 +23,19 @@ WakeHud::~WakeHud() {
 }
 
 void WakeHud::showWakeHUD() {
-    if (!voice_.enabled) return;
+    if (!voice_.state().enabled) return;
     if (parts_.reply) parts_.reply->prewarm();
     hideHUDTimer_.reset();
-    voice_.wakePresentation.awake = true;
-    voice_.hud.active = voice_.mode == QLatin1String("control") && voice_.enabled;
-    if (voice_.waitingForReply && !voice_.hud.processing) voice_.hud.flashUntil = 0;
-    voice_.hud.processing = voice_.waitingForReply;
-    voice_.hud.status = QStringLiteral("Listening…");
-    voice_.hud.speaking = voice_.responding;
-    voice_.hud.thinking = false;
-    refreshHud();
+    voice_.presentAwake();
     dismissWakeHUD(8);
 }
 
 void WakeHud::dismissWakeHUD(double after) {
     hideHUDTimer_.reset();
-    if (voice_.conversation) return;
+    if (voice_.state().conversation) return;
     hideHUDTimer_ = scheduler_.timer(platform::delaySeconds(after), [this] {
-        if (voice_.responding || voice_.waitingForReply) return;
-        voice_.wakePresentation.awake = false;
-        voice_.hud.active = false;
-        voice_.hud.processing = false;
-        voice_.hud.status = QStringLiteral("Listening for Hi Zivo…");
-        voice_.hud.speaking = false;
-        voice_.hud.thinking = false;
-        refreshHud();
+        if (voice_.state().responding || voice_.state().waitingForReply) return;
+        voice_.presentAsleep();
     });
 }
 
@@ -57,7 +44,7 @@ void WakeHud::stopWakeTimer() {
 }
 
 void WakeHud::refreshHud() {
-    if (parts_.hud) parts_.hud->refresh(voice_.hud);
+    if (parts_.hud) parts_.hud->refresh(voice_.state().hud);
 }
 
 void WakeHud::hudInputLevel(double level) {
@@ -67,20 +54,14 @@ void WakeHud::hudInputLevel(double level) {
 // The channel's methods.
 
 void WakeHud::setHUD(const EncodableValue& args, Result result) {
-    voice_.hud.enabled = args.asBool().value_or(true);
-    refreshHud();
+    voice_.allowHud(args.asBool().value_or(true));
     result->success();
 }
 
 void WakeHud::hudCaption(const EncodableValue& args, Result result) {
     const QString* text = args.asString();
     const QString caption = text ? text->trimmed() : QString();
-    if (voice_.enabled && !caption.isEmpty()) {
-        voice_.hud.caption = caption;
-    } else {
-        voice_.hud.caption.reset();
-    }
-    refreshHud();
+    voice_.captionHud(voice_.state().enabled && !caption.isEmpty() ? std::optional<QString>(caption) : std::nullopt);
     result->success();
 }
 

@@ -6,6 +6,8 @@
 
 #include <QLoggingCategory>
 
+#include <utility>
+
 namespace zivo::host {
 
 namespace {
@@ -42,22 +44,32 @@ ZivoVoice::~ZivoVoice() {
     loop_.reset();
 }
 
-// State shared with the other parts of the voice.
+// The status and the HUD.
 
 void ZivoVoice::emitStatus(const QString& text) {
-    if (!enabled) {
-        wakePresentation.awake = false;
+    if (!state_.enabled) {
+        state_.wakePresentation.awake = false;
         stopWakeTimer();
     }
-    hud.active = mode == QLatin1String("control") && enabled && (conversation || wakePresentation.awake);
-    if (waitingForReply && !hud.processing) hud.flashUntil = 0;
-    hud.processing = waitingForReply;
-    hud.status = text;
-    hud.speaking = responding;
-    hud.thinking = text.contains(QLatin1String("Thinking")) || text.contains(QLatin1String("Preparing"));
+    presentStatus(text);
+    send(event::kStatus, payload::Status{text, state_.enabled, state_.responding}.toMap());
+    stateChanged();
+}
+
+void ZivoVoice::presentStatus(const QString& status) {
+    VoiceHudState& hud = state_.hud;
+    hud.active = state_.mode == QLatin1String("control") && state_.enabled &&
+                 (state_.conversation || state_.wakePresentation.awake);
+    if (state_.waitingForReply && !hud.processing) hud.flashUntil = 0;
+    hud.processing = state_.waitingForReply;
+    hud.status = status;
+    hud.speaking = state_.responding;
+    hud.thinking = status.contains(QLatin1String("Thinking")) || status.contains(QLatin1String("Preparing"));
     refreshHud();
-    send(event::kStatus, payload::Status{text, enabled, responding}.toMap());
-    if (onStateChange) onStateChange();
+}
+
+void ZivoVoice::stateChanged() {
+    if (onStateChange_) onStateChange_();
 }
 
 void ZivoVoice::send(const char* name, const EncodableValue& args) {
@@ -81,31 +93,112 @@ void ZivoVoice::log(const QString& line) {
     }
 }
 
-// The parts' work, for the listening loop, the reply and one another.
+// Listening.
 
 void ZivoVoice::setEnabled(bool on) {
-    listening_.setEnabled(on);
+    state_.enabled = on;
+    if (!on && state_.hud.caption) captionHud(std::nullopt);
+}
+
+void ZivoVoice::enterMode(const QString& mode) {
+    state_.mode = mode;
+    state_.conversation = mode != QLatin1String("wake");
+    state_.wakePresentation.awake = false;
+    stopWakeTimer();
+    state_.waitingForReply = false;
+}
+
+void ZivoVoice::awaitReply() {
+    stopWakeTimer();
+    state_.waitingForReply = true;
+}
+
+void ZivoVoice::stopAwaitingReply() {
+    state_.waitingForReply = false;
+}
+
+void ZivoVoice::setHeld(bool held) {
+    state_.held = held;
+}
+
+void ZivoVoice::setBargeInEnabled(bool enabled) {
+    state_.bargeInEnabled = enabled;
 }
 
 void ZivoVoice::endRecognition() {
-    listening_.endRecognition();
+    ++state_.generation;
+    state_.bargeArmed = false;
+    parts_.ear->endRecognition();
 }
 
 void ZivoVoice::stopAudio() {
-    listening_.stopAudio();
+    parts_.ear->dropGap();
+    endRecognition();
+    parts_.ear->stopAudio();
 }
 
 void ZivoVoice::listen() {
-    listening_.listen();
+    parts_.ear->listen();
+}
+
+void ZivoVoice::listenAfterReply(const QString& spoken) {
+    state_.echoTail = spoken;
+    listen();
+}
+
+QString ZivoVoice::takeEchoTail() {
+    return std::exchange(state_.echoTail, QString());
 }
 
 void ZivoVoice::armBargeIn() {
-    listening_.armBargeIn();
+    parts_.ear->armBargeIn();
 }
 
-bool ZivoVoice::replySharesEngine() const {
-    return speech_.replySharesEngine();
+void ZivoVoice::beginBargeRecognition() {
+    endRecognition();
+    state_.bargeArmed = true;
 }
+
+void ZivoVoice::endBargeRecognition() {
+    state_.bargeArmed = false;
+}
+
+void ZivoVoice::setTapped(bool tapped) {
+    state_.tapped = tapped;
+}
+
+void ZivoVoice::setVoiceProcessing(bool on) {
+    state_.voiceProcessing = on;
+}
+
+void ZivoVoice::setRecognitionOnDevice(bool onDevice) {
+    state_.recognitionOnDevice = onDevice;
+}
+
+void ZivoVoice::setLastTranscript(const QString& text) {
+    state_.lastTranscript = text;
+}
+
+QString ZivoVoice::takeLastTranscript() {
+    return std::exchange(state_.lastTranscript, QString());
+}
+
+void ZivoVoice::showTranscript(const QString& text) {
+    state_.hud.transcript = text;
+    refreshHud();
+    send(event::kTranscript, text);
+}
+
+void ZivoVoice::clearHudTranscript() {
+    state_.hud.transcript.clear();
+    refreshHud();
+}
+
+void ZivoVoice::hudInputLevel(double level) {
+    wakeHud_.hudInputLevel(level);
+}
+
+// Speech.
 
 void ZivoVoice::cancelPlayback() {
     speech_.cancelPlayback();
@@ -119,6 +212,70 @@ void ZivoVoice::speakText(SpeechRequest request) {
     speech_.speakText(std::move(request));
 }
 
+bool ZivoVoice::replySharesEngine() const {
+    return speech_.replySharesEngine();
+}
+
+void ZivoVoice::replyBegins(const SpeechRequest& request) {
+    state_.spokenText = request.text;
+    state_.speechVoice = request.voice;
+    state_.speechGender = request.gender;
+    state_.buddyAlignment.reset();
+    state_.lastTranscript.clear();
+    endRecognition();
+    state_.responding = true;
+    ++state_.playbackGeneration;
+    clearHudTranscript();
+}
+
+void ZivoVoice::replyCancelled() {
+    ++state_.playbackGeneration;
+    state_.responding = false;
+    state_.pendingSpeech.reset();
+}
+
+void ZivoVoice::replyEnded() {
+    state_.speechVoice.reset();
+    state_.responding = false;
+}
+
+void ZivoVoice::queueSpeech(SpeechRequest request) {
+    state_.pendingSpeech = std::move(request);
+}
+
+std::optional<SpeechRequest> ZivoVoice::takePendingSpeech() {
+    return std::exchange(state_.pendingSpeech, std::nullopt);
+}
+
+void ZivoVoice::setSpokenText(const QString& text) {
+    state_.spokenText = text;
+}
+
+void ZivoVoice::chooseVoice(const QString& choice, const QString& gender, const std::optional<QString>& endpoint) {
+    state_.choice = choice;
+    state_.choiceGender = gender;
+    if (endpoint) setEndpoint(*endpoint);
+}
+
+void ZivoVoice::setEndpoint(const QString& endpoint) {
+    state_.endpoint = endpoint;
+}
+
+void ZivoVoice::setBuddyAlignment(std::optional<EncodableValue> alignment) {
+    state_.buddyAlignment = std::move(alignment);
+}
+
+void ZivoVoice::showOutcome(bool success) {
+    state_.hud.flashSuccess = success;
+    state_.hud.flashUntil = static_cast<double>(parts_.clock->wallMilliseconds()) / 1000 + (success ? 1.2 : 1.5);
+    refreshHud();
+    if (!success) return;
+    state_.succeededUntil = parts_.clock->uptime() + 1.2;
+    stateChanged();
+}
+
+// The HUD.
+
 void ZivoVoice::showWakeHUD() {
     wakeHud_.showWakeHUD();
 }
@@ -131,12 +288,36 @@ void ZivoVoice::stopWakeTimer() {
     wakeHud_.stopWakeTimer();
 }
 
+void ZivoVoice::presentAwake() {
+    state_.wakePresentation.awake = true;
+    presentStatus(QStringLiteral("Listening…"));
+}
+
+void ZivoVoice::presentAsleep() {
+    state_.wakePresentation.awake = false;
+    presentStatus(QStringLiteral("Listening for Hi Zivo…"));
+}
+
+void ZivoVoice::allowHud(bool allowed) {
+    state_.hud.enabled = allowed;
+    refreshHud();
+}
+
+void ZivoVoice::captionHud(std::optional<QString> caption) {
+    state_.hud.caption = std::move(caption);
+    refreshHud();
+}
+
 void ZivoVoice::refreshHud() {
     wakeHud_.refreshHud();
 }
 
-void ZivoVoice::hudInputLevel(double level) {
-    wakeHud_.hudInputLevel(level);
+// The status menu.
+
+void ZivoVoice::setMemoryState(const QString& state) {
+    if (state == state_.memoryState) return;
+    state_.memoryState = state;
+    stateChanged();
 }
 
 }  // namespace zivo::host

@@ -6,6 +6,7 @@
 #include "host/services/voice/speech_output.h"
 #include "host/services/voice/voice_methods.h"
 #include "host/services/voice/voice_parts.h"
+#include "host/services/voice/voice_state.h"
 #include "host/services/voice/wake_hud.h"
 #include "platform/recognition/audio_input.h"
 #include "platform/recognition/speech_recognizer.h"
@@ -60,37 +61,12 @@ public:
     ZivoVoice(const ZivoVoice&) = delete;
     ZivoVoice& operator=(const ZivoVoice&) = delete;
 
-    // The state, read by the status menu and shared by the voice's parts.
-    bool enabled = false;
-    QString mode = QStringLiteral("wake");  // "wake", "talk" or "control"
-    bool conversation = false;              // the last start chose "talk" or "control"
-    bool waitingForReply = false;
-    bool held = false;
-    bool responding = false;  // a reply is playing
-    int generation = 0;       // recognition generation
-    int playbackGeneration = 0;
-    bool tapped = false;
-    bool voiceProcessing = false;
-    bool recognitionOnDevice = false;
-    bool bargeInEnabled = true;
-    bool bargeArmed = false;
-    QString choice = QStringLiteral("buddy_george");
-    QString choiceGender = QStringLiteral("male");
-    QString endpoint = QStringLiteral("http://127.0.0.1:8766");
-    std::optional<SpeechRequest> pendingSpeech;
-    std::optional<QString> speechVoice;
-    std::optional<QString> speechGender;
-    std::optional<engine::EncodableValue> buddyAlignment;
-    QString spokenText = QStringLiteral("Hi! Hope you're having a lovely day.");
-    QString lastTranscript;
-    QString echoTail;
-    QString memoryState = QStringLiteral("off");
-    double succeededUntil = 0;  // uptime until which the status icon shows success
-    struct WakePresentation {
-        bool awake = false;
-    } wakePresentation;
-    VoiceHudState hud;
-    std::function<void()> onStateChange;
+    // What the voice remembers, for the status menu, the reply and tests to
+    // read; it changes only through the intents below.
+    const VoiceState& state() const { return state_; }
+    // Called after each change the status menu shows.
+    void setOnStateChange(std::function<void()> handler) { onStateChange_ = std::move(handler); }
+    const std::function<void()>& onStateChange() const { return onStateChange_; }
 
     engine::MethodChannel& channel() { return *channel_; }
 
@@ -99,37 +75,100 @@ public:
     void emitStatus(const QString& text);
     // Sends one event to the app; its answer is ignored.
     void send(const char* event, const engine::EncodableValue& args = {});
-    void endRecognition();
-    void stopAudio();
-    void listen();
-    // The reply in progress stops at once; callers say what follows.
-    void cancelPlayback();
-    // A reply ended: the next waiting one starts, or listening resumes.
-    void finishedSpeaking();
-    void speakText(SpeechRequest request);
-    void showWakeHUD();
-    void dismissWakeHUD(double after);
-    // Stops the timer that ends the wake presentation.
-    void stopWakeTimer();
-    void setEnabled(bool on);
-    void refreshHud();
-    // The microphone's level for the HUD's waves.
-    void hudInputLevel(double level);
     // One line of the latency log.
     void log(const QString& line);
     // The name of the app in front; none when it has none or it is this program.
     std::optional<QString> frontmostAppName() const;
-    // A streamed reply began to sound: barge-in listens over it when it may.
-    void armBargeIn();
-    // The reply in progress plays through the listening microphone's echo canceller.
-    bool replySharesEngine() const;
     // The built-in listening loop, when the service made it.
     ListeningLoop* listeningLoop() { return loop_.get(); }
     const platform::Clock& clock() const { return *parts_.clock; }
     platform::TimerSource& timers() { return *parts_.timers; }
 
+    // Listening.
+    void setEnabled(bool on);
+    // Starts "wake", "talk" or "control" listening afresh, the wake
+    // presentation over and no reply awaited.
+    void enterMode(const QString& mode);
+    // An utterance went to the app: the wake presentation stays until it answers.
+    void awaitReply();
+    void stopAwaitingReply();
+    void setHeld(bool held);
+    void setBargeInEnabled(bool enabled);
+    // The recognition in progress is no longer heeded.
+    void endRecognition();
+    // Stops the microphone and drops the recognition.
+    void stopAudio();
+    void listen();
+    // Listens again after a reply, its last words heard as echo for a moment.
+    void listenAfterReply(const QString& spoken);
+    // The echo the next recognition cuts, once.
+    QString takeEchoTail();
+    // A streamed reply began to sound: barge-in listens over it when it may.
+    void armBargeIn();
+    // The ear's barge-in recognition starts over a reply, or stops listening over it.
+    void beginBargeRecognition();
+    void endBargeRecognition();
+    // What the ear reports of the microphone and recogniser.
+    void setTapped(bool tapped);
+    void setVoiceProcessing(bool on);
+    void setRecognitionOnDevice(bool onDevice);
+    void setLastTranscript(const QString& text);
+    QString takeLastTranscript();
+    // The words heard so far, on the HUD and to the app.
+    void showTranscript(const QString& text);
+    void clearHudTranscript();
+    // The microphone's level for the HUD's waves.
+    void hudInputLevel(double level);
+
+    // Speech.
+    // The reply in progress stops at once; callers say what follows.
+    void cancelPlayback();
+    // A reply ended: the next waiting one starts, or listening resumes.
+    void finishedSpeaking();
+    void speakText(SpeechRequest request);
+    // The reply in progress plays through the listening microphone's echo canceller.
+    bool replySharesEngine() const;
+    // `request` becomes the reply in progress.
+    void replyBegins(const SpeechRequest& request);
+    // The reply in progress and the one waiting are dropped.
+    void replyCancelled();
+    // The reply in progress played to its end.
+    void replyEnded();
+    // `request` waits for the reply in progress.
+    void queueSpeech(SpeechRequest request);
+    std::optional<SpeechRequest> takePendingSpeech();
+    // What a live reply says, for echo and barge-in.
+    void setSpokenText(const QString& text);
+    void chooseVoice(const QString& choice, const QString& gender, const std::optional<QString>& endpoint);
+    // Where the backend's speech is asked for.
+    void setEndpoint(const QString& endpoint);
+    void setBuddyAlignment(std::optional<engine::EncodableValue> alignment);
+    // The chime's flash on the HUD; on success the status icon's tick too.
+    void showOutcome(bool success);
+
+    // The HUD.
+    void showWakeHUD();
+    void dismissWakeHUD(double after);
+    // Stops the timer that ends the wake presentation.
+    void stopWakeTimer();
+    // The wake presentation shows, or ends.
+    void presentAwake();
+    void presentAsleep();
+    void allowHud(bool allowed);
+    void captionHud(std::optional<QString> caption);
+    void refreshHud();
+
+    // The status menu.
+    void setMemoryState(const QString& state);
+
 private:
+    // The HUD shows `status` for the listening state.
+    void presentStatus(const QString& status);
+    void stateChanged();
+
     VoiceParts parts_;
+    VoiceState state_;
+    std::function<void()> onStateChange_;
     platform::Scheduler scheduler_;
     std::unique_ptr<engine::MethodChannel> channel_;
     std::unique_ptr<ListeningLoop> loop_;

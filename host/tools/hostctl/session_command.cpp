@@ -194,7 +194,7 @@ private:
     }
 
     void printState() {
-        const host::ZivoVoice& v = *voice_;
+        const host::VoiceState& v = voice_->state();
         const host::VoiceHudState& hud = v.hud;
         printJson({{"t", t()},
                    {"state",

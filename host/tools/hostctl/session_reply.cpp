@@ -79,7 +79,7 @@ SessionReply::~SessionReply() = default;
 
 void SessionReply::attach(host::ZivoVoice& voice) {
     speech_.attach(voice);
-    if (base_) voice.endpoint = base_->toString(QUrl::StripTrailingSlash);
+    if (base_) voice.setEndpoint(base_->toString(QUrl::StripTrailingSlash));
 }
 
 void SessionReply::played(int count) {

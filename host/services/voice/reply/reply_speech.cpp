@@ -62,11 +62,11 @@ void ReplySpeech::attach(ZivoVoice& voice) {
 }
 
 bool ReplySpeech::current(int generation) const {
-    return voice_->playbackGeneration == generation && voice_->responding;
+    return voice_->state().playbackGeneration == generation && voice_->state().responding;
 }
 
 std::optional<QUrl> ReplySpeech::address(const QString& path) const {
-    const QUrl url(voice_->endpoint + path, QUrl::StrictMode);
+    const QUrl url(voice_->state().endpoint + path, QUrl::StrictMode);
     const QString scheme = url.scheme();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return std::nullopt;
@@ -74,7 +74,7 @@ std::optional<QUrl> ReplySpeech::address(const QString& path) const {
 }
 
 void ReplySpeech::start(const SpeechRequest& request) {
-    const int generation = voice_->playbackGeneration;
+    const int generation = voice_->state().playbackGeneration;
     if (request.voice) {
         downloadReply(request.text, request.privateText, request.voice, generation);
     } else {
@@ -91,12 +91,12 @@ void ReplySpeech::streamReply(const QString& text, bool privateText, int generat
     }
     const QByteArray body =
         liveId ? QJsonDocument(QJsonObject{{QStringLiteral("id"), *liveId}}).toJson(QJsonDocument::Compact)
-               : speechBody(voice_->choice, text, privateText);
+               : speechBody(voice_->state().choice, text, privateText);
     retireStream();
     // With echo cancellation on a running microphone the reply plays through
     // the canceller, so barge-in can listen over it.
     const ListeningLoop* loop = voice_->listeningLoop();
-    streamShared_ = parts_.listeningOutputs && voice_->voiceProcessing && loop && loop->engineRunning();
+    streamShared_ = parts_.listeningOutputs && voice_->state().voiceProcessing && loop && loop->engineRunning();
     stream_ = std::make_unique<ZivoReplyStream>(*parts_.http, postJson(*url, body, kReplyTimeout),
                                                 streamShared_ ? parts_.listeningOutputs() : parts_.outputs(),
                                                 voice_->clock());
@@ -176,7 +176,7 @@ void ReplySpeech::downloadReply(const QString& text, bool privateText, const std
         macVoiceFallback(QStringLiteral("Invalid backend address"));
         return;
     }
-    const QByteArray body = speechBody(voice.value_or(voice_->choice), text, privateText);
+    const QByteArray body = speechBody(voice.value_or(voice_->state().choice), text, privateText);
     download_ = fetch(*url, body, kReplyTimeout, [this, generation, text, privateText, voice](const Fetch& answer) {
         if (!current(generation)) return;
         download_.reset();
@@ -192,7 +192,7 @@ void ReplySpeech::downloadReply(const QString& text, bool privateText, const std
         fetchAlignment(*voice, text, privateText,
                        [this, generation, mp3 = answer.body](std::optional<engine::EncodableValue> timings) {
                            if (!current(generation)) return;
-                           voice_->buddyAlignment = std::move(timings);
+                           voice_->setBuddyAlignment(std::move(timings));
                            play(mp3);
                        });
     });
@@ -219,7 +219,7 @@ void ReplySpeech::fetchAlignment(const QString& voice, const QString& text, bool
 void ReplySpeech::play(const QByteArray& mp3) {
     platform::FilePlayer* player = parts_.filePlayer;
     std::weak_ptr<ReplySpeech*> weak = self_;
-    const int generation = voice_->playbackGeneration;
+    const int generation = voice_->state().playbackGeneration;
     const bool started =
         player && player->play(mp3, {[weak, generation] {
                                          const auto self = weak.lock();
@@ -244,24 +244,24 @@ void ReplySpeech::play(const QByteArray& mp3) {
 
 void ReplySpeech::macVoiceFallback(const QString& reason) {
     voice_->send(event::kVoiceError, reason + kFallback);
-    speakOnMac(voice_->spokenText);
+    speakOnMac(voice_->state().spokenText);
 }
 
 void ReplySpeech::speakOnMac(const QString&) {
     voice_->emitStatus(kSpeakingSystem);
     platform::SystemUtterance utterance;
-    utterance.text = voice_->spokenText;
+    utterance.text = voice_->state().spokenText;
     bool female = false;
-    if (voice_->speechVoice) {
-        female = voice_->speechGender == QLatin1String("female");
+    if (voice_->state().speechVoice) {
+        female = voice_->state().speechGender == QLatin1String("female");
         utterance.pitch = female ? 1.2 : 1.3;
         utterance.rate = kBuddyRate;
-        voice_->buddyAlignment.reset();
+        voice_->setBuddyAlignment(std::nullopt);
     } else {
-        female = voice_->choiceGender != QLatin1String("male");
+        female = voice_->state().choiceGender != QLatin1String("male");
         utterance.rate = kDefaultRate;
     }
-    const int generation = voice_->playbackGeneration;
+    const int generation = voice_->state().playbackGeneration;
     std::weak_ptr<ReplySpeech*> weak = self_;
     if (parts_.systemVoice) {
         std::vector<voice::ZivoMacVoicePick::Candidate> candidates;
@@ -283,10 +283,10 @@ void ReplySpeech::speakOnMac(const QString&) {
 }
 
 void ReplySpeech::buddySpeechStarted(std::optional<double> rate) {
-    if (!voice_->speechVoice) return;
-    voice_->send(
-        event::kBuddySpeech,
-        payload::BuddySpeech{QStringLiteral("start"), voice_->spokenText, voice_->buddyAlignment, rate}.toMap());
+    if (!voice_->state().speechVoice) return;
+    voice_->send(event::kBuddySpeech, payload::BuddySpeech{QStringLiteral("start"), voice_->state().spokenText,
+                                                           voice_->state().buddyAlignment, rate}
+                                          .toMap());
 }
 
 void ReplySpeech::cancel() {
@@ -309,7 +309,7 @@ void ReplySpeech::prewarm() {
     prewarmed_ = true;
     lastPrewarm_ = now;
     const QByteArray body =
-        QJsonDocument(QJsonObject{{QStringLiteral("voice"), voice_->choice}}).toJson(QJsonDocument::Compact);
+        QJsonDocument(QJsonObject{{QStringLiteral("voice"), voice_->state().choice}}).toJson(QJsonDocument::Compact);
     warmUp_ = fetch(*url, body, kPrewarmTimeout, [this](const Fetch&) { warmUp_.reset(); });
 }
 

@@ -42,7 +42,7 @@ protected:
 TEST_F(ListeningLoopTest, ListeningStartsARequestThatHearsTheMicrophone) {
     start("wake");
     ASSERT_EQ(requestCount(), 1u);
-    EXPECT_TRUE(voice->tapped);
+    EXPECT_TRUE(voice->state().tapped);
     EXPECT_EQ(microphone.tapFrames, ListeningLoop::kTapFrames);
     EXPECT_EQ(statuses().back(), QStringLiteral("Listening for Hi Zivo…"));
     const auto& options = recognizer.latest().options;
@@ -71,7 +71,7 @@ TEST_F(ListeningLoopTest, EachTranscriptIsDeliveredAfterTheSilenceItNeeds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         events.clear();
-        voice->waitingForReply = false;
+        voice->stopAwaitingReply();
         start("talk");
         play(0.2);
         say(QString::fromLatin1(c.text));
@@ -80,7 +80,7 @@ TEST_F(ListeningLoopTest, EachTranscriptIsDeliveredAfterTheSilenceItNeeds) {
         EXPECT_LT(took, c.needed + 0.11);
         EXPECT_EQ(utterances(), QStringList{QString::fromLatin1(c.text)});
         EXPECT_EQ(statuses().back(), QStringLiteral("Thinking…"));
-        EXPECT_TRUE(voice->waitingForReply);
+        EXPECT_TRUE(voice->state().waitingForReply);
     }
 }
 
@@ -171,8 +171,8 @@ TEST_F(ListeningLoopTest, RecognitionsEndingWithoutWordsRestartAtMostSixTimesAMi
     EXPECT_EQ(logLines.filter(QStringLiteral("ended without words")).size(), 6);
     recognizer.fail(QStringLiteral("no speech"));
     advance(0);
-    EXPECT_FALSE(voice->enabled);
-    EXPECT_FALSE(voice->tapped);
+    EXPECT_FALSE(voice->state().enabled);
+    EXPECT_FALSE(voice->state().tapped);
     EXPECT_EQ(statuses().back(), QStringLiteral("Listening stopped. Tap the switch to try again."));
 }
 
@@ -182,7 +182,7 @@ TEST_F(ListeningLoopTest, FinalResultsWithoutWordsPastTheLimitWaitForTheCap) {
     EXPECT_EQ(requestCount(), 7u);
     say(QString(), true);
     EXPECT_EQ(requestCount(), 7u);
-    EXPECT_TRUE(voice->enabled);
+    EXPECT_TRUE(voice->state().enabled);
     advance(45);
     EXPECT_EQ(requestCount(), 8u);
 }
@@ -206,8 +206,8 @@ TEST_F(ListeningLoopTest, AResultOfAnOlderRecognitionChangesNothing) {
     advance(5);
     EXPECT_TRUE(named(QStringLiteral("transcript")).empty());
     EXPECT_TRUE(utterances().isEmpty());
-    EXPECT_TRUE(voice->lastTranscript.isEmpty());
-    EXPECT_TRUE(voice->enabled);
+    EXPECT_TRUE(voice->state().lastTranscript.isEmpty());
+    EXPECT_TRUE(voice->state().enabled);
 }
 
 // Wake mode: words said while the app thinks reach the next recognition first.
@@ -280,7 +280,7 @@ TEST_F(ListeningLoopTest, AMicrophoneThatWillNotStartIsTriedWithGrowingWaitsUnti
                          QStringLiteral("no sound server"), QStringLiteral("no sound server")};
     start("wake");
     EXPECT_EQ(requestCount(), 0u);
-    EXPECT_TRUE(voice->enabled);
+    EXPECT_TRUE(voice->state().enabled);
     EXPECT_EQ(statuses().back(), QStringLiteral("Waiting for the microphone…"));
     EXPECT_EQ(notices(), QStringList{kGone});
     for (const double wait : {1.0, 2.0, 4.0}) {
@@ -297,7 +297,7 @@ TEST_F(ListeningLoopTest, AMicrophoneThatWillNotStartIsTriedWithGrowingWaitsUnti
     EXPECT_EQ(requestCount(), 0u);
     advance(0.1);
     EXPECT_EQ(requestCount(), 1u);
-    EXPECT_TRUE(voice->tapped);
+    EXPECT_TRUE(voice->state().tapped);
     EXPECT_EQ(notices(), (QStringList{kGone, kBack}));
     EXPECT_EQ(statuses().back(), QStringLiteral("Listening for Hi Zivo…"));
     // Listening again: the microphone's audio reaches the recogniser.
@@ -309,14 +309,14 @@ TEST_F(ListeningLoopTest, AMicrophoneLostWhileListeningComesBackOnItsOwn) {
     start("wake");
     microphone.starts = {QStringLiteral("no sound server"), QStringLiteral("no sound server")};
     microphone.changeConfiguration();
-    EXPECT_FALSE(voice->tapped);
-    EXPECT_TRUE(voice->enabled);
+    EXPECT_FALSE(voice->state().tapped);
+    EXPECT_TRUE(voice->state().enabled);
     EXPECT_EQ(notices(), QStringList{kGone});
     advance(1);
     EXPECT_EQ(requestCount(), 1u);
     advance(2);
     EXPECT_EQ(requestCount(), 2u);
-    EXPECT_TRUE(voice->tapped);
+    EXPECT_TRUE(voice->state().tapped);
     EXPECT_EQ(notices(), (QStringList{kGone, kBack}));
     // Away again later: told again, and the waits start short again.
     microphone.starts = {QStringLiteral("no sound server")};
@@ -333,7 +333,7 @@ TEST_F(ListeningLoopTest, EchoCancellationIsAskedForAgainWhenTheMicrophoneFailed
     EXPECT_EQ(requestCount(), 0u);
     advance(1);
     EXPECT_EQ(requestCount(), 1u);
-    EXPECT_TRUE(voice->voiceProcessing);
+    EXPECT_TRUE(voice->state().voiceProcessing);
     EXPECT_TRUE(microphone.processing);
 }
 
@@ -346,7 +346,7 @@ TEST_F(ListeningLoopTest, ATryThatFallsInAHoldWaitsAndListeningComesBackAfterIt)
     call("hold", false);
     advance(1);
     EXPECT_EQ(requestCount(), 1u);
-    EXPECT_TRUE(voice->tapped);
+    EXPECT_TRUE(voice->state().tapped);
     EXPECT_EQ(notices(), (QStringList{kGone, kBack}));
 }
 
@@ -356,7 +356,7 @@ TEST_F(ListeningLoopTest, AMicrophoneStillAwayWhenTheVoiceIsTurnedOffIsLeftAlone
     call("stop");
     advance(10);
     EXPECT_EQ(microphone.journal.filter(QStringLiteral("start")).size(), 1);
-    EXPECT_FALSE(voice->tapped);
+    EXPECT_FALSE(voice->state().tapped);
 }
 
 TEST_F(ListeningLoopTest, AStartThatFailsWithEchoCancellationRetriesAtOnceWithoutIt) {
@@ -364,7 +364,7 @@ TEST_F(ListeningLoopTest, AStartThatFailsWithEchoCancellationRetriesAtOnceWithou
     microphone.starts = {QStringLiteral("no echo canceller")};
     start("talk");
     EXPECT_EQ(requestCount(), 1u);
-    EXPECT_FALSE(voice->voiceProcessing);
+    EXPECT_FALSE(voice->state().voiceProcessing);
     EXPECT_FALSE(microphone.processing);
     EXPECT_TRUE(logLines.filter(QStringLiteral("failed with voice processing (no echo canceller)")).size() == 1);
 }
@@ -387,8 +387,8 @@ TEST_F(ListeningLoopTest, BadMicrophonesAndAMissingRecogniserSwitchTheVoiceOff) 
         ListeningFixture f(c.microphone, c.recognizer);
         f.microphone.inputFormat = c.format;
         f.start("wake");
-        EXPECT_FALSE(f.voice->enabled);
-        EXPECT_FALSE(f.voice->tapped);
+        EXPECT_FALSE(f.voice->state().enabled);
+        EXPECT_FALSE(f.voice->state().tapped);
         EXPECT_EQ(f.statuses().back(), c.status);
     }
 }
@@ -396,7 +396,7 @@ TEST_F(ListeningLoopTest, BadMicrophonesAndAMissingRecogniserSwitchTheVoiceOff) 
 TEST_F(ListeningLoopTest, ARecogniserWithoutModelIsUnavailable) {
     recognizer.available = false;
     start("talk");
-    EXPECT_FALSE(voice->enabled);
+    EXPECT_FALSE(voice->state().enabled);
     EXPECT_EQ(statuses().back(), kUnavailable);
 }
 
@@ -407,9 +407,9 @@ TEST_F(ListeningLoopTest, AMicrophoneLostMidUtteranceDeliversTheWordsThenSaysSo)
     microphone.changeConfiguration();
     advance(0);
     EXPECT_EQ(utterances(), QStringList{QStringLiteral("hey zivo open")});
-    EXPECT_FALSE(voice->tapped);
+    EXPECT_FALSE(voice->state().tapped);
     call("resume");
-    EXPECT_FALSE(voice->enabled);
+    EXPECT_FALSE(voice->state().enabled);
     EXPECT_EQ(statuses().back(), QStringLiteral("No microphone is available."));
 }
 
@@ -419,11 +419,11 @@ TEST_F(ListeningLoopTest, TheFifthAudioRestartWithinTenSecondsSwitchesOff) {
         microphone.changeConfiguration();
         advance(1);
     }
-    EXPECT_TRUE(voice->enabled);
+    EXPECT_TRUE(voice->state().enabled);
     EXPECT_EQ(requestCount(), 5u);
-    EXPECT_TRUE(voice->tapped);
+    EXPECT_TRUE(voice->state().tapped);
     microphone.changeConfiguration();
-    EXPECT_FALSE(voice->enabled);
+    EXPECT_FALSE(voice->state().enabled);
     EXPECT_EQ(statuses().back(), QStringLiteral("The microphone keeps changing. Tap the switch to try again."));
 
     // Restarts spread over more than ten seconds never add up.
@@ -433,14 +433,12 @@ TEST_F(ListeningLoopTest, TheFifthAudioRestartWithinTenSecondsSwitchesOff) {
         f.microphone.changeConfiguration();
         f.advance(2.6);
     }
-    EXPECT_TRUE(f.voice->enabled);
+    EXPECT_TRUE(f.voice->state().enabled);
 }
 
 TEST_F(ListeningLoopTest, AfterAReplyTheLoopEndsUpListeningWithTheEchoCut) {
     start("talk");
-    voice->spokenText = QStringLiteral("Hi! Hope you're having a lovely day.");
-    voice->echoTail = voice->spokenText;
-    voice->listen();
+    voice->listenAfterReply(QStringLiteral("Hi! Hope you're having a lovely day."));
     // Heard within 0.15 s: the reply's own tail, never shown.
     say(QStringLiteral("lovely day"));
     play(0.2);
@@ -466,8 +464,8 @@ TEST_F(ListeningLoopTest, HeldOrWaitingTheLoopRefusesToListen) {
 TEST_F(ListeningLoopTest, AWakeWordShowsTheWakePresentation) {
     start("wake");
     say(QStringLiteral("hey zivo"));
-    EXPECT_TRUE(voice->wakePresentation.awake);
-    EXPECT_EQ(voice->hud.transcript, QStringLiteral("hey zivo"));
+    EXPECT_TRUE(voice->state().wakePresentation.awake);
+    EXPECT_EQ(voice->state().hud.transcript, QStringLiteral("hey zivo"));
 }
 
 }  // namespace

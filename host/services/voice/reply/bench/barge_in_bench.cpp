@@ -107,17 +107,17 @@ void BargeInResultToAudioStopped(benchmark::State& state) {
     engine::BinaryMessenger messenger;
     host::ZivoVoice voice(messenger.hostEnd(), std::move(parts));
     reply.attach(voice);
-    voice.endpoint = QStringLiteral("http://127.0.0.1:%1").arg(port);
-    voice.enabled = true;
-    voice.conversation = true;
+    voice.setEndpoint(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    voice.enterMode(QStringLiteral("talk"));
+    voice.setEnabled(true);
     voice.listen();
 
     std::vector<double> samples;
     for (auto _ : state) {
         stoppedAt.reset();
         voice.speakText({QStringLiteral("Hi! Hope you're having a lovely day."), false, false, {}, {}, {}});
-        waitFor([&] { return voice.bargeArmed; });
-        if (!voice.bargeArmed) {
+        waitFor([&] { return voice.state().bargeArmed; });
+        if (!voice.state().bargeArmed) {
             state.SkipWithError("the reply did not start to sound through the echo canceller");
             break;
         }
@@ -127,7 +127,7 @@ void BargeInResultToAudioStopped(benchmark::State& state) {
         waitFor([] { return false; }, 20);
         const Clock::time_point said = Clock::now();
         recognizer.say(QStringLiteral("stop"));
-        waitFor([&] { return stoppedAt.has_value() && !voice.responding; });
+        waitFor([&] { return stoppedAt.has_value() && !voice.state().responding; });
         if (!stoppedAt) {
             state.SkipWithError("the reply did not stop");
             break;

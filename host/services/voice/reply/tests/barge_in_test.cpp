@@ -93,7 +93,7 @@ protected:
 TEST_F(BargeInTest, NewWordsOverTheReplyStopItAndBecomeTheNextUtterance) {
     listening();
     replyStarts();
-    ASSERT_TRUE(voice->bargeArmed);
+    ASSERT_TRUE(voice->state().bargeArmed);
     ASSERT_TRUE(voice->replySharesEngine());
     EXPECT_EQ(listeningOutput->blocks.size(), 1u);  // through the echo canceller
     EXPECT_TRUE(output->blocks.empty());
@@ -104,10 +104,10 @@ TEST_F(BargeInTest, NewWordsOverTheReplyStopItAndBecomeTheNextUtterance) {
     ASSERT_EQ(bargeIns().size(), 1u);
     EXPECT_EQ(bargeIns().front(), (BargeIn{QStringLiteral("what time is it"), false}));
     EXPECT_EQ(lastTranscript(), QStringLiteral("what time is it"));
-    EXPECT_EQ(voice->hud.transcript, QStringLiteral("what time is it"));
+    EXPECT_EQ(voice->state().hud.transcript, QStringLiteral("what time is it"));
     EXPECT_EQ(statuses().back(), kTalkStatus);
-    EXPECT_FALSE(voice->responding);
-    EXPECT_FALSE(voice->bargeArmed);
+    EXPECT_FALSE(voice->state().responding);
+    EXPECT_FALSE(voice->state().bargeArmed);
     EXPECT_GE(listeningOutput->stops, 1);  // the reply's sound stopped at once
     EXPECT_EQ(logLines.filter(QStringLiteral("ZivoLatency barge-in: stopped the reply 6")).size(), 1);
 
@@ -131,13 +131,13 @@ TEST_F(BargeInTest, AStopWordStopsTheReplyAndListensAfresh) {
     EXPECT_EQ(status.back(), kTalkStatus);
     EXPECT_EQ(recognizer.requests.size(), requests + 1);  // a normal recognition
     EXPECT_TRUE(recognizer.requests[requests - 1]->cancelled);
-    EXPECT_FALSE(voice->bargeArmed);
+    EXPECT_FALSE(voice->state().bargeArmed);
     EXPECT_TRUE(named(QStringLiteral("transcript")).empty());
     EXPECT_TRUE(logLines.last().endsWith(QStringLiteral(" (stop)")));
     // Nothing of the stopped reply resumes later.
     play(1.0, kQuiet);
     EXPECT_TRUE(utterances().isEmpty());
-    EXPECT_FALSE(voice->responding);
+    EXPECT_FALSE(voice->state().responding);
 }
 
 // What counts as the user: one transcript over the reply, with the time it
@@ -160,20 +160,20 @@ TEST_F(BargeInTest, OnlyNewSpeechHeardLatelyCountsAfterTheFirstMoment) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         events.clear();
-        voice->waitingForReply = false;
+        voice->stopAwaitingReply();
         voice->stopAudio();
         listening();
         replyStarts();
-        ASSERT_TRUE(voice->bargeArmed);
+        ASSERT_TRUE(voice->state().bargeArmed);
         talkOver(c.speechAt, c.at);
         say(QString::fromLatin1(c.transcript));
         if (!c.expected) {
             EXPECT_TRUE(bargeIns().empty());
-            EXPECT_TRUE(voice->responding);
-            EXPECT_TRUE(voice->bargeArmed);
+            EXPECT_TRUE(voice->state().responding);
+            EXPECT_TRUE(voice->state().bargeArmed);
         } else {
             EXPECT_EQ(bargeIns(), std::vector{*c.expected});
-            EXPECT_FALSE(voice->responding);
+            EXPECT_FALSE(voice->state().responding);
         }
         call("stopSpeaking");
     }
@@ -186,7 +186,7 @@ TEST_F(BargeInTest, AFinalResultOfEchoArmsAFreshRecognition) {
     talkOver(0.5, 0.9);
     say(QStringLiteral("a lovely day"), true);
     EXPECT_EQ(recognizer.requests.size(), requests + 1);
-    EXPECT_TRUE(voice->bargeArmed);
+    EXPECT_TRUE(voice->state().bargeArmed);
     // The first moment of the new recognition counts for nothing again.
     talkOver(1.0, 1.1);
     say(QStringLiteral("what time is it"));
@@ -199,20 +199,20 @@ TEST_F(BargeInTest, AFinalResultOfEchoArmsAFreshRecognition) {
 TEST_F(BargeInTest, ARecognitionErrorLeavesTheRestOfTheReplyUninterrupted) {
     listening();
     replyStarts();
-    const int generation = voice->generation;
+    const int generation = voice->state().generation;
     recognizer.fail(QStringLiteral("the recogniser gave up"));
     advance(0);
-    EXPECT_FALSE(voice->bargeArmed);
-    EXPECT_GT(voice->generation, generation);
+    EXPECT_FALSE(voice->state().bargeArmed);
+    EXPECT_GT(voice->state().generation, generation);
     talkOver(0.5, 0.6);
     say(QStringLiteral("stop"));
     EXPECT_TRUE(bargeIns().empty());
-    EXPECT_TRUE(voice->responding);
+    EXPECT_TRUE(voice->state().responding);
     // The reply plays to its end and listening resumes.
     http.last().finish();
     listeningOutput->hearNext();
     advance(0.2);
-    EXPECT_FALSE(voice->responding);
+    EXPECT_FALSE(voice->state().responding);
     EXPECT_TRUE(statuses().contains(QStringLiteral("Resuming listening…")));
     EXPECT_EQ(statuses().back(), kTalkStatus);
 }
@@ -242,9 +242,9 @@ TEST_F(BargeInTest, RepliesWithoutEchoCancellationOrStreamAreNeverInterrupted) {
         SCOPED_TRACE(c.name);
         events.clear();
         voice->stopAudio();
-        voice->held = false;
-        voice->waitingForReply = false;
-        voice->bargeInEnabled = true;
+        voice->setHeld(false);
+        voice->stopAwaitingReply();
+        voice->setBargeInEnabled(true);
         microphone.canProcess = true;
         microphone.processing = false;
         c.beforeListening(*this);
@@ -253,13 +253,13 @@ TEST_F(BargeInTest, RepliesWithoutEchoCancellationOrStreamAreNeverInterrupted) {
         const std::size_t requests = recognizer.requests.size();
         replyStarts(c.speak);
         voice->armBargeIn();  // as if a stream had started to sound
-        EXPECT_TRUE(voice->responding);
-        EXPECT_FALSE(voice->bargeArmed);
+        EXPECT_TRUE(voice->state().responding);
+        EXPECT_FALSE(voice->state().bargeArmed);
         EXPECT_EQ(recognizer.requests.size(), requests);
         talkOver(0.5, 0.6);
         say(QStringLiteral("stop"));
         EXPECT_TRUE(bargeIns().empty());
-        EXPECT_TRUE(voice->responding);
+        EXPECT_TRUE(voice->state().responding);
         call("stopSpeaking");
     }
 }
@@ -270,8 +270,8 @@ TEST_F(BargeInTest, AMicrophoneChangeEndsAReplyThroughTheEchoCanceller) {
     ASSERT_TRUE(voice->replySharesEngine());
     microphone.changeConfiguration();
     settle();
-    EXPECT_FALSE(voice->responding);
-    EXPECT_FALSE(voice->bargeArmed);
+    EXPECT_FALSE(voice->state().responding);
+    EXPECT_FALSE(voice->state().bargeArmed);
     EXPECT_GE(listeningOutput->stops, 1);
     EXPECT_TRUE(statuses().contains(QStringLiteral("Resuming listening…")));
     advance(0.2);
@@ -281,20 +281,20 @@ TEST_F(BargeInTest, AMicrophoneChangeEndsAReplyThroughTheEchoCanceller) {
 
 TEST_F(BargeInTest, SwitchingBargeInOffRestartsAnIdleLoopWithoutEchoCancellation) {
     listening();
-    ASSERT_TRUE(voice->voiceProcessing);
+    ASSERT_TRUE(voice->state().voiceProcessing);
     const std::size_t requests = recognizer.requests.size();
     microphone.journal.clear();
     app.invokeMethod(QStringLiteral("setLive"), EncodableMap{{"bargeIn", false}}, [](const engine::MethodResponse& r) {
         EXPECT_EQ(r.value(), EncodableValue(EncodableMap{{"bargeIn", false}, {"echoCancellation", false}}));
     });
     settle();
-    EXPECT_FALSE(voice->voiceProcessing);
+    EXPECT_FALSE(voice->state().voiceProcessing);
     EXPECT_FALSE(microphone.processing);
     EXPECT_EQ(microphone.journal, (QStringList{"stop", "untap", "tap", "start"}));
     EXPECT_EQ(recognizer.requests.size(), requests + 1);
     // Its replies play on an output of their own.
     replyStarts();
-    EXPECT_FALSE(voice->bargeArmed);
+    EXPECT_FALSE(voice->state().bargeArmed);
     EXPECT_EQ(output->blocks.size(), 1u);
     EXPECT_TRUE(listeningOutput->blocks.empty());
 }

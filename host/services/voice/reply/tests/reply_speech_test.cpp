@@ -143,7 +143,7 @@ TEST_F(ReplySpeechTest, StreamedReplyPlaysLogsItsLatencyAndResumes) {
     EXPECT_TRUE(reply->outputLevel().has_value());
     ASSERT_TRUE(waitFor([&] {
         output->hearNext();
-        return !voice->responding;
+        return !voice->state().responding;
     }));
     EXPECT_EQ(lines(), (QStringList{"greeting Streamed", "status Preparing ElevenLabs voice…",
                                     "status Speaking · ElevenLabs", "status Voice is off"}));
@@ -169,7 +169,7 @@ TEST_F(ReplySpeechTest, StreamNotOfferedFetchesTheWholeFileWithoutBuddySpeech) {
 TEST_F(ReplySpeechTest, FailedLiveAnswerIsReportedAndNotSpoken) {
     server.answer("/speech/live", 404, R"({"error": "That answer is no longer being spoken."})");
     call("speakLive", EncodableMap{{"id", "turn-1"}, {"private", true}});
-    ASSERT_TRUE(waitFor([&] { return !voice->responding; }));
+    ASSERT_TRUE(waitFor([&] { return !voice->state().responding; }));
     EXPECT_EQ(lines(), (QStringList{"status Preparing ElevenLabs voice…",
                                     "liveSpeechFailed That answer is no longer being spoken.", "status Voice is off"}));
     EXPECT_EQ(server.seen().back().body, R"({"id":"turn-1"})");
@@ -209,15 +209,15 @@ TEST_F(ReplySpeechTest, PendingRequestIsReplacedThenDroppedByStopSpeaking) {
     call("speak", EncodableMap{{"text", "First"}, {"localOnly", true}});
     call("speak", EncodableMap{{"text", "Second"}, {"localOnly", true}});
     call("speak", EncodableMap{{"text", "Third"}, {"localOnly", true}});
-    ASSERT_TRUE(voice->pendingSpeech);
-    EXPECT_EQ(voice->pendingSpeech->text, "Third");
+    ASSERT_TRUE(voice->state().pendingSpeech);
+    EXPECT_EQ(voice->state().pendingSpeech->text, "Third");
     systemVoice.end();
     ASSERT_EQ(systemVoice.said.size(), 2u);
     EXPECT_EQ(systemVoice.said[1].text, "Third");
     call("speak", EncodableMap{{"text", "Fourth"}, {"localOnly", true}});
     call("stopSpeaking");
-    EXPECT_FALSE(voice->pendingSpeech);
-    EXPECT_FALSE(voice->responding);
+    EXPECT_FALSE(voice->state().pendingSpeech);
+    EXPECT_FALSE(voice->state().responding);
     EXPECT_GE(systemVoice.stops, 1);
     systemVoice.end();
     EXPECT_EQ(systemVoice.said.size(), 2u) << "the dropped request is never said";
@@ -278,9 +278,9 @@ TEST_F(ReplySpeechTest, AudioThatCannotPlayGoesToTheSystemVoice) {
              filePlayer.breakOff();
          },
          "ElevenLabs playback interrupted Using system voice instead."},
-        {"backend not running", [&] { voice->endpoint = "http://127.0.0.1:1"; }, [] {},
+        {"backend not running", [&] { voice->setEndpoint("http://127.0.0.1:1"); }, [] {},
          "Could not reach Zivo's backend. Using system voice instead."},
-        {"invalid address", [&] { voice->endpoint = "http://"; }, [] {},
+        {"invalid address", [&] { voice->setEndpoint("http://"); }, [] {},
          "Invalid backend address Using system voice instead."},
     };
     for (const Case& c : cases) {
@@ -292,7 +292,7 @@ TEST_F(ReplySpeechTest, AudioThatCannotPlayGoesToTheSystemVoice) {
         ASSERT_TRUE(waitFor([&] { return !systemVoice.said.empty(); })) << c.name;
         EXPECT_EQ(lines().filter("voiceError"), QStringList{"voiceError " + c.sentence}) << c.name;
         systemVoice.end();
-        EXPECT_FALSE(voice->responding) << c.name;
+        EXPECT_FALSE(voice->state().responding) << c.name;
     }
 }
 
@@ -300,7 +300,7 @@ TEST_F(ReplySpeechTest, RefusedRequestsSpeakNothing) {
     call("speak", QString(6001, QLatin1Char('a')));
     call("speakLive", EncodableMap{{"id", QString(65, QLatin1Char('x'))}});
     ::zivo::testing::pumpFor(std::chrono::milliseconds(50));
-    EXPECT_FALSE(voice->responding);
+    EXPECT_FALSE(voice->state().responding);
     EXPECT_TRUE(server.seen().empty());
     EXPECT_TRUE(systemVoice.said.empty());
 }

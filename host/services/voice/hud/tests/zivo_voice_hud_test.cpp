@@ -1,5 +1,7 @@
 #include "host/services/voice/hud/zivo_voice_hud.h"
-#include "host/runner/tests/host_test_support.h"
+
+#include "testing/host_panels/fake_desktop.h"
+#include "testing/host_voice/voice_service_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,7 @@ namespace {
 
 // The voice service with its real HUD panel on a fake desktop: a laptop with
 // a 25-point top panel and a second screen to its right.
-class ZivoVoiceHudTest : public ::testing::Test, public HostFixture {
+class ZivoVoiceHudTest : public ::testing::Test, public VoiceServiceFixture {
 protected:
     ZivoVoiceHudTest() {
         displays.list = {{1, {0, 0, 1440, 900}, {0, 25, 1440, 875}, std::nullopt},
@@ -26,19 +28,22 @@ protected:
         hud = hudView.get();
         start();
     }
-    ~ZivoVoiceHudTest() override {
-        stop();
-        hudView.reset();
-    }
+    // The service lets go of its HUD view before the view goes.
+    ~ZivoVoiceHudTest() override { service.reset(); }
     void call(const char* method, const EncodableValue& args = {}) {
-        const auto r = app.call(QStringLiteral("zivo/voice"), QString::fromLatin1(method), args);
+        const auto r = VoiceServiceFixture::call(QString::fromLatin1(method), args);
         EXPECT_TRUE(r.isSuccess()) << method;
         settle();
     }
-    ZivoVoice& voice() { return hostServices->voice(); }
     bool shown() { return hudView->panel().onScreen(); }
     ScreenRect frame() { return hudView->panel().frame(); }
 
+    static constexpr std::int64_t ownPid = 4242;
+    FakeDisplays displays;
+    FakePointer pointer;
+    FakeWindowSystem windowSystem;
+    FakeApps apps;
+    FakeCompositing compositing;
     std::unique_ptr<ZivoVoiceHUD> hudView;
 };
 
@@ -100,7 +105,7 @@ TEST_F(ZivoVoiceHudTest, WhileShownItRedrawsThirtyTimesASecondReadingTheReplyLev
         ++reads;
         return 0.4;
     });
-    advance(1000, 1000);
+    wait(1);
     EXPECT_EQ(reads, 30);
     EXPECT_EQ(hudView->view().outputLevel, 0.4);
 
@@ -108,7 +113,7 @@ TEST_F(ZivoVoiceHudTest, WhileShownItRedrawsThirtyTimesASecondReadingTheReplyLev
     EXPECT_EQ(hudView->view().inputLevel, 0.7);
     call("setHUD", false);
     EXPECT_EQ(hudView->view().inputLevel, 0) << "hiding zeroes the input level";
-    advance(1000, 1000);
+    wait(1);
     EXPECT_EQ(reads, 30) << "no frames while hidden";
 }
 
@@ -116,8 +121,7 @@ TEST_F(ZivoVoiceHudTest, TheViewShowsTheCaptionTheTranscriptAndTheFlash) {
     call("start", EncodableMap{{"mode", "control"}});
     call("hudCaption", "  Opening Files \n");
     EXPECT_EQ(hudView->view().caption, "Opening Files");
-    voice().hud.transcript = QStringLiteral(" open files\n");
-    voice().refreshHud();
+    voice().showTranscript(QStringLiteral(" open files\n"));
     EXPECT_EQ(hudView->view().live, "open files");
     call("chime", false);
     EXPECT_FALSE(hudView->view().flashSuccess);

@@ -1,5 +1,6 @@
-#include "host/runner/tests/host_test_support.h"
-#include "platform/timers/scheduler.h"
+#include "host/services/voice/zivo_voice.h"
+
+#include "testing/host_voice/voice_service_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +15,21 @@ using zivo::engine::MethodResponse;
 
 namespace {
 
-class ZivoVoiceTest : public ::testing::Test, public HostFixture {
+class ZivoVoiceTest : public ::testing::Test, public VoiceServiceFixture {
 protected:
     MethodResponse call(const char* method, const EncodableValue& args = {}) {
-        return app.call(QStringLiteral("zivo/voice"), QString::fromLatin1(method), args);
+        return VoiceServiceFixture::call(QString::fromLatin1(method), args);
     }
     EncodableValue value(const char* method, const EncodableValue& args = {}) {
         const MethodResponse r = call(method, args);
         EXPECT_TRUE(r.isSuccess()) << method;
         return r.value();
     }
-    // Starts the host with the app listening for the voice's events.
+    // Starts the service with the app listening for its events.
     void startWithEvents() {
         start();
-        events = std::make_unique<zivo::engine::MethodChannel>(*app.messenger, QStringLiteral("zivo/voice"));
-        events->setMethodCallHandler(
-            [this](const zivo::engine::MethodCall& c, std::unique_ptr<zivo::engine::MethodResult> r) {
-                received.emplace_back(c.method, c.arguments);
-                r->success();
-            });
+        recordEvents();
     }
-    ZivoVoice& voice() { return hostServices->voice(); }
     // The texts of the status events since the last look, and forgets them.
     QStringList statuses() {
         settle();
@@ -45,19 +40,11 @@ protected:
         }
         return out;
     }
-    std::vector<std::pair<QString, EncodableValue>> take() {
+    std::vector<Event> take() {
         settle();
         return std::exchange(received, {});
     }
     QStringList journal() { return std::exchange(voiceParts.journal, {}); }
-    // Moves the fake clock on by whole steps, firing what falls due.
-    void wait(double seconds) {
-        timers.advance(zivo::platform::delaySeconds(seconds));
-        settle();
-    }
-
-    std::unique_ptr<zivo::engine::MethodChannel> events;
-    std::vector<std::pair<QString, EncodableValue>> received;
 };
 
 }  // namespace
@@ -68,7 +55,7 @@ TEST_F(ZivoVoiceTest, AnUnknownMethodIsNotImplementedAndChangesNothing) {
         SCOPED_TRACE(method);
         EXPECT_TRUE(call(method, true).isNotImplemented());
     }
-    EXPECT_FALSE(voice().enabled);
+    EXPECT_FALSE(voice().state().enabled);
     EXPECT_TRUE(take().empty());
     EXPECT_TRUE(journal().isEmpty());
 }
@@ -99,9 +86,9 @@ TEST_F(ZivoVoiceTest, StartChoosesTheModeAndListensOnceGranted) {
         journal();
         EXPECT_TRUE(value("start", c.args).isNull());
         EXPECT_EQ(voiceLog, std::vector<QString>{QStringLiteral("ZivoVoice start requested (mode %1)").arg(c.logged)});
-        EXPECT_TRUE(voice().enabled);
-        EXPECT_EQ(voice().mode, QString::fromLatin1(c.mode));
-        EXPECT_EQ(voice().conversation, c.conversation);
+        EXPECT_TRUE(voice().state().enabled);
+        EXPECT_EQ(voice().state().mode, QString::fromLatin1(c.mode));
+        EXPECT_EQ(voice().state().conversation, c.conversation);
         EXPECT_EQ(statuses(), QStringList{"Requesting permission…"});
         take();
         EXPECT_FALSE(journal().contains("ear listen"));
@@ -111,9 +98,9 @@ TEST_F(ZivoVoiceTest, StartChoosesTheModeAndListensOnceGranted) {
     // sleep goes back to waiting for the wake phrase with the voice on.
     ASSERT_TRUE(value("start", EncodableMap{{"mode", "talk"}}).isNull());
     ASSERT_TRUE(value("sleep").isNull());
-    EXPECT_EQ(voice().mode, "wake");
-    EXPECT_FALSE(voice().conversation);
-    EXPECT_TRUE(voice().enabled);
+    EXPECT_EQ(voice().state().mode, "wake");
+    EXPECT_FALSE(voice().state().conversation);
+    EXPECT_TRUE(voice().state().enabled);
     EXPECT_EQ(statuses(), (QStringList{"Requesting permission…", "Sleeping · Say Hi Zivo"}));
 }
 
@@ -123,7 +110,7 @@ TEST_F(ZivoVoiceTest, AGrantArrivingAfterStopIsIgnored) {
     ASSERT_TRUE(value("stop").isNull());
     ASSERT_TRUE(value("stop").isNull());
     wait(1);
-    EXPECT_FALSE(voice().enabled);
+    EXPECT_FALSE(voice().state().enabled);
     EXPECT_FALSE(journal().contains("ear listen"));
     // Stopping twice says so twice.
     EXPECT_EQ(statuses(), (QStringList{"Requesting permission…", "Voice is off", "Voice is off"}));
@@ -134,35 +121,18 @@ TEST_F(ZivoVoiceTest, WithoutARecogniserItSaysSoAndStillSpeaks) {
     startWithEvents();
     ASSERT_TRUE(value("start", EncodableMap{{"mode", "talk"}}).isNull());
     wait(1);
-    EXPECT_FALSE(voice().enabled);
+    EXPECT_FALSE(voice().state().enabled);
     EXPECT_EQ(statuses(), (QStringList{"Requesting permission…", "Speech recognition is unavailable. Check"}));
     // Replies need no microphone.
     EXPECT_TRUE(value("speak", EncodableMap{{"text", "Hello"}}).isNull());
-    EXPECT_TRUE(voice().responding);
+    EXPECT_TRUE(voice().state().responding);
     EXPECT_TRUE(journal().contains("reply start Hello voice=- gender=- private=0 live=-"));
-}
-
-TEST_F(ZivoVoiceTest, TheStatusMenuFollowsTheState) {
-    startWithEvents();
-    ZivoMenuBar& bar = hostServices->menuBar();
-    using status_icon::Symbol;
-    EXPECT_EQ(bar.iconChoice().symbol, Symbol::idleBars);
-    ASSERT_TRUE(value("start", EncodableMap{{"mode", "talk"}}).isNull());
-    EXPECT_EQ(bar.iconChoice().symbol, Symbol::activeBars);
-    ASSERT_TRUE(value("pause").isNull());
-    EXPECT_TRUE(voice().waitingForReply);
-    EXPECT_EQ(bar.iconChoice().symbol, Symbol::working);
-
-    ASSERT_TRUE(value("setMemory", EncodableMap{{"state", "on"}}).isNull());
-    EXPECT_TRUE(bar.iconChoice().memoryDot);
-    ASSERT_TRUE(value("stop").isNull());
-    EXPECT_EQ(bar.iconChoice(), (status_icon::Choice{Symbol::idleBars, true}));
 }
 
 TEST_F(ZivoVoiceTest, SetMemoryKeepsOnlyOnAndPaused) {
     startWithEvents();
     int changes = 0;
-    voice().onStateChange = [&changes] { ++changes; };
+    voice().setOnStateChange([&changes] { ++changes; });
     const std::pair<EncodableValue, const char*> cases[] = {
         {EncodableMap{{"state", "on"}}, "on"},         {EncodableMap{{"state", "on"}}, "on"},
         {EncodableMap{{"state", "paused"}}, "paused"}, {EncodableMap{{"state", "ON"}}, "off"},
@@ -171,13 +141,13 @@ TEST_F(ZivoVoiceTest, SetMemoryKeepsOnlyOnAndPaused) {
         {EncodableMap{{"state", "on"}}, "on"},         {EncodableValue("on"), "off"},
     };
     int expectedChanges = 0;
-    QString before = voice().memoryState;
+    QString before = voice().state().memoryState;
     for (const auto& [args, state] : cases) {
         SCOPED_TRACE(state);
         EXPECT_TRUE(value("setMemory", args).isNull());
-        EXPECT_EQ(voice().memoryState, QString::fromLatin1(state));
-        if (voice().memoryState != before) ++expectedChanges;
-        before = voice().memoryState;
+        EXPECT_EQ(voice().state().memoryState, QString::fromLatin1(state));
+        if (voice().state().memoryState != before) ++expectedChanges;
+        before = voice().state().memoryState;
         EXPECT_EQ(changes, expectedChanges);
     }
     EXPECT_TRUE(statuses().isEmpty());
@@ -193,11 +163,11 @@ TEST_F(ZivoVoiceTest, SpeakCountsCharactersAsTheUserSeesThem) {
     const QString thumb = QStringLiteral("👍🏽");
     ASSERT_TRUE(value("speak", EncodableMap{{"text", repeated(thumb, 6001)}}).isNull());
     ASSERT_TRUE(value("speak", repeated(thumb, 6001)).isNull());
-    EXPECT_FALSE(voice().responding);
+    EXPECT_FALSE(voice().state().responding);
     EXPECT_TRUE(journal().isEmpty());
 
     ASSERT_TRUE(value("speak", EncodableMap{{"text", repeated(thumb, 6000)}}).isNull());
-    EXPECT_TRUE(voice().responding);
+    EXPECT_TRUE(voice().state().responding);
     // Over 600 characters: the system voice only.
     EXPECT_EQ(journal(), (QStringList{"ear dropGap", "ear endRecognition", "reply mac " + repeated(thumb, 5)}));
     ASSERT_TRUE(value("stopSpeaking").isNull());
@@ -249,7 +219,7 @@ TEST_F(ZivoVoiceTest, SpeakPassesOnlyWellFormedVoiceGenderAndPrivacy) {
         ASSERT_TRUE(value("speak", args).isNull());
     }
     EXPECT_TRUE(journal().filter("reply").isEmpty());
-    EXPECT_FALSE(voice().responding);
+    EXPECT_FALSE(voice().state().responding);
 }
 
 TEST_F(ZivoVoiceTest, ASpeechRequestDuringAReplyWaitsForItsEnd) {
@@ -257,14 +227,14 @@ TEST_F(ZivoVoiceTest, ASpeechRequestDuringAReplyWaitsForItsEnd) {
     ASSERT_TRUE(value("speak", EncodableMap{{"text", "First"}}).isNull());
     ASSERT_TRUE(value("speak", EncodableMap{{"text", "Second"}}).isNull());
     ASSERT_TRUE(value("speak", "Third").isNull());
-    ASSERT_TRUE(voice().pendingSpeech.has_value());
-    EXPECT_EQ(voice().pendingSpeech->text, "Third");
-    EXPECT_TRUE(voice().pendingSpeech->localOnly);
+    ASSERT_TRUE(voice().state().pendingSpeech.has_value());
+    EXPECT_EQ(voice().state().pendingSpeech->text, "Third");
+    EXPECT_TRUE(voice().state().pendingSpeech->localOnly);
     journal();
     voice().finishedSpeaking();
     EXPECT_EQ(journal().last(), "reply mac Third");
-    EXPECT_FALSE(voice().pendingSpeech.has_value());
-    EXPECT_EQ(voice().spokenText, "Third");
+    EXPECT_FALSE(voice().state().pendingSpeech.has_value());
+    EXPECT_EQ(voice().state().spokenText, "Third");
 }
 
 TEST_F(ZivoVoiceTest, SpeakLiveNeedsAnIdOfAtMost64Characters) {
@@ -273,9 +243,9 @@ TEST_F(ZivoVoiceTest, SpeakLiveNeedsAnIdOfAtMost64Characters) {
     ASSERT_TRUE(value("speakLive", EncodableMap{{"id", ""}}).isNull());
     ASSERT_TRUE(value("speakLive", EncodableMap{{"id", 12}}).isNull());
     ASSERT_TRUE(value("speakLive", "abc").isNull());
-    EXPECT_FALSE(voice().responding);
+    EXPECT_FALSE(voice().state().responding);
     ASSERT_TRUE(value("speakLive", EncodableMap{{"id", repeated("é", 64)}, {"private", true}}).isNull());
-    EXPECT_TRUE(voice().responding);
+    EXPECT_TRUE(voice().state().responding);
     EXPECT_EQ(journal().last(), "reply start  voice=- gender=- private=1 live=" + repeated("é", 64));
     // A live stream is not announced as a greeting.
     for (const auto& [name, args] : take()) EXPECT_NE(name, QStringLiteral("greeting"));
@@ -283,71 +253,36 @@ TEST_F(ZivoVoiceTest, SpeakLiveNeedsAnIdOfAtMost64Characters) {
 
 TEST_F(ZivoVoiceTest, LiveSpeechTextReplacesTheEchoReferenceOnlyWhileAReplyPlays) {
     startWithEvents();
-    const QString greeting = voice().spokenText;
+    const QString greeting = voice().state().spokenText;
     ASSERT_TRUE(value("liveSpeechText", "Not now").isNull());
-    EXPECT_EQ(voice().spokenText, greeting);
+    EXPECT_EQ(voice().state().spokenText, greeting);
     ASSERT_TRUE(value("speakLive", EncodableMap{{"id", "live-1"}}).isNull());
     ASSERT_TRUE(value("liveSpeechText", "It is five.").isNull());
-    EXPECT_EQ(voice().spokenText, "It is five.");
+    EXPECT_EQ(voice().state().spokenText, "It is five.");
     ASSERT_TRUE(value("liveSpeechText", repeated("a", 6001)).isNull());
     ASSERT_TRUE(value("liveSpeechText", 5).isNull());
-    EXPECT_EQ(voice().spokenText, "It is five.");
+    EXPECT_EQ(voice().state().spokenText, "It is five.");
 }
 
 TEST_F(ZivoVoiceTest, SetVoiceTakesOnlyAValidVoice) {
     startWithEvents();
     ASSERT_TRUE(value("setVoice", EncodableMap{{"voice", "Bad Voice"}, {"endpoint", "http://127.0.0.1:9"}}).isNull());
-    EXPECT_EQ(voice().choice, "buddy_george");
-    EXPECT_EQ(voice().endpoint, "http://127.0.0.1:8766");
+    EXPECT_EQ(voice().state().choice, "buddy_george");
+    EXPECT_EQ(voice().state().endpoint, "http://127.0.0.1:8766");
     ASSERT_TRUE(value("setVoice", EncodableMap{{"voice", "buddy_lily"}, {"gender", 1}}).isNull());
-    EXPECT_EQ(voice().choice, "buddy_george");
+    EXPECT_EQ(voice().state().choice, "buddy_george");
     ASSERT_TRUE(value("setVoice", EncodableMap{{"endpoint", "http://127.0.0.1:9"}}).isNull());
-    EXPECT_EQ(voice().endpoint, "http://127.0.0.1:8766");
+    EXPECT_EQ(voice().state().endpoint, "http://127.0.0.1:8766");
 
     ASSERT_TRUE(value("setVoice", EncodableMap{{"voice", "buddy_lily"}, {"gender", "female"}}).isNull());
-    EXPECT_EQ(voice().choice, "buddy_lily");
-    EXPECT_EQ(voice().choiceGender, "female");
-    EXPECT_EQ(voice().endpoint, "http://127.0.0.1:8766");
+    EXPECT_EQ(voice().state().choice, "buddy_lily");
+    EXPECT_EQ(voice().state().choiceGender, "female");
+    EXPECT_EQ(voice().state().endpoint, "http://127.0.0.1:8766");
     ASSERT_TRUE(value("setVoice", EncodableMap{{"voice", "female"}, {"endpoint", "http://localhost:9"}}).isNull());
-    EXPECT_EQ(voice().choiceGender, "female");
-    EXPECT_EQ(voice().endpoint, "http://localhost:9");
+    EXPECT_EQ(voice().state().choiceGender, "female");
+    EXPECT_EQ(voice().state().endpoint, "http://localhost:9");
     ASSERT_TRUE(value("setVoice", EncodableMap{{"voice", "buddy_george"}}).isNull());
-    EXPECT_EQ(voice().choiceGender, "male");
-}
-
-TEST_F(ZivoVoiceTest, ChimeFlashesAndTicksTheStatusIconOnlyOnSuccess) {
-    startWithEvents();
-    int changes = 0;
-    voice().onStateChange = [&changes, menu = voice().onStateChange] {
-        ++changes;
-        menu();
-    };
-    wait(10);
-    ASSERT_TRUE(value("chime", false).isNull());
-    EXPECT_EQ(voice().succeededUntil, 0);
-    EXPECT_FALSE(voiceParts.hud.flashSuccess);
-    EXPECT_DOUBLE_EQ(voiceParts.hud.flashUntil, 1741942810.0 + 1.5);
-    EXPECT_EQ(changes, 0);
-
-    // Anything but a Bool counts as success.
-    for (const EncodableValue& args : {EncodableValue(), EncodableValue("false"), EncodableValue(0)}) {
-        changes = 0;
-        ASSERT_TRUE(value("chime", args).isNull());
-        const double now = clock.uptime();
-        EXPECT_DOUBLE_EQ(voice().succeededUntil, now + 1.2);
-        EXPECT_TRUE(voiceParts.hud.flashSuccess);
-        EXPECT_DOUBLE_EQ(voiceParts.hud.flashUntil, 1741942800.0 + now + 1.2);
-        EXPECT_EQ(hostServices->menuBar().iconChoice().symbol, status_icon::Symbol::finished);
-        EXPECT_EQ(changes, 1);
-        wait(1.25);
-        EXPECT_EQ(changes, 2);
-        EXPECT_EQ(hostServices->menuBar().iconChoice().symbol, status_icon::Symbol::idleBars);
-    }
-    // Each chime stops the one before and plays its own tone: the pop is the shorter.
-    EXPECT_EQ(chimed->plays, 4);
-    EXPECT_EQ(chimed->stops, 4);
-    EXPECT_EQ(chimed->samples.size(), 5760u);
-    EXPECT_EQ(chimed->sampleRate, 48000);
+    EXPECT_EQ(voice().state().choiceGender, "male");
 }
 
 TEST_F(ZivoVoiceTest, HudCaptionShowsOnlyWhileTheVoiceIsOn) {
@@ -370,36 +305,36 @@ TEST_F(ZivoVoiceTest, HudCaptionShowsOnlyWhileTheVoiceIsOn) {
 TEST_F(ZivoVoiceTest, TheWakePresentationEndsOutsideAConversation) {
     startWithEvents();
     ASSERT_TRUE(value("wakeHUD").isNull());
-    EXPECT_FALSE(voice().wakePresentation.awake);  // the voice is off
+    EXPECT_FALSE(voice().state().wakePresentation.awake);  // the voice is off
     ASSERT_TRUE(value("start").isNull());
     wait(0);
     ASSERT_TRUE(value("wakeHUD").isNull());
-    EXPECT_TRUE(voice().wakePresentation.awake);
+    EXPECT_TRUE(voice().state().wakePresentation.awake);
     EXPECT_TRUE(journal().contains("reply prewarm"));
     wait(7.9);
-    EXPECT_TRUE(voice().wakePresentation.awake);
+    EXPECT_TRUE(voice().state().wakePresentation.awake);
     wait(0.1);
-    EXPECT_FALSE(voice().wakePresentation.awake);
+    EXPECT_FALSE(voice().state().wakePresentation.awake);
     EXPECT_EQ(voiceParts.hud.status, "Listening for Hi Zivo…");
     // resume ends it after 2 s.
     ASSERT_TRUE(value("wakeHUD").isNull());
     ASSERT_TRUE(value("resume").isNull());
     wait(2);
-    EXPECT_FALSE(voice().wakePresentation.awake);
+    EXPECT_FALSE(voice().state().wakePresentation.awake);
 }
 
 TEST_F(ZivoVoiceTest, HoldAndSetLiveFollowTheirDefaults) {
     startWithEvents();
     ASSERT_TRUE(value("hold", true).isNull());
-    EXPECT_TRUE(voice().held);
+    EXPECT_TRUE(voice().state().held);
     ASSERT_TRUE(value("hold", "true").isNull());  // not a Bool: false
-    EXPECT_FALSE(voice().held);
+    EXPECT_FALSE(voice().state().held);
 
     EXPECT_EQ(value("setLive", EncodableMap{{"bargeIn", false}}),
               (EncodableMap{{"bargeIn", false}, {"echoCancellation", false}}));
-    EXPECT_FALSE(voice().bargeInEnabled);
+    EXPECT_FALSE(voice().state().bargeInEnabled);
     EXPECT_EQ(value("setLive", EncodableMap{}), (EncodableMap{{"bargeIn", true}, {"echoCancellation", false}}));
-    EXPECT_TRUE(voice().bargeInEnabled);
+    EXPECT_TRUE(voice().state().bargeInEnabled);
 }
 
 TEST_F(ZivoVoiceTest, ArgumentsOfTheWrongKindAnswerAsTheDefaultsSay) {
@@ -421,8 +356,8 @@ TEST_F(ZivoVoiceTest, ArgumentsOfTheWrongKindAnswerAsTheDefaultsSay) {
             EXPECT_TRUE(answer.value().isNull());
         }
     }
-    EXPECT_FALSE(voice().responding);
-    EXPECT_EQ(voice().choice, "buddy_george");
+    EXPECT_FALSE(voice().state().responding);
+    EXPECT_EQ(voice().state().choice, "buddy_george");
     EXPECT_FALSE(voiceParts.hud.caption.has_value());
     EXPECT_TRUE(journal().filter("reply").isEmpty());
     // Every listed method answers; none with an error.
