@@ -204,21 +204,14 @@ public:
         home::bindOrganicWindow(frame.view(), session_->model());
         if (const platform::PlatformAppearance* appearance = runtime_.appearance())
             session_->view()->followAppearance(*appearance);
-        session_->view()->setRemindersRoom([this](bool dark) { return remindersRoom(dark); });
-        session_->view()->setBuddyRooms(
-            [this](bool dark) -> QWidget* {
-                auto services = buddyScreens(dark);
-                if (!services) return nullptr;
-                return new my_buddy::MyBuddyRoom(*services,
-                                                 [this] { session_->model().openRoom(home::room::kWardrobe); });
-            },
-            [this](bool dark) -> QWidget* {
-                auto services = buddyScreens(dark);
-                return services ? new my_buddy::WardrobeRoom(*services) : nullptr;
-            });
-        session_->view()->setMemoryRoom([this](bool) { return memoryRoom(); });
-        session_->view()->setMailRoom([this](bool) { return mailRoom(); });
-        session_->view()->setKeysCard([backend](std::function<void()> onChanged) -> QWidget* {
+        using RoomLook = home::HomeWorkspace::RoomLook;
+        home::HomeWorkspace& view = *session_->view();
+        view.setRoom(home::room::kReminders, [this](RoomLook look) { return remindersRoom(look.dark); });
+        view.setRoom(home::room::kMemory, [this](RoomLook) { return memoryRoom(); });
+        view.setRoom(home::room::kMail, [this](RoomLook) { return mailRoom(); });
+        view.setRoom(home::room::kBuddy, [this](RoomLook look) { return buddyRoom(look.dark); });
+        view.setRoom(home::room::kWardrobe, [this](RoomLook look) { return wardrobeRoom(look.dark); });
+        view.setKeysCard([backend](std::function<void()> onChanged) -> QWidget* {
             auto* card = new supervision::BackendSettings(backend, std::move(onChanged));
             card->setObjectName(QStringLiteral("keys-card"));
             return card;
@@ -420,6 +413,17 @@ private:
                                                                                : desktop_theme::Brightness::light)},
              .reminders = services->store.reminders(),
              .lines = services->lines});
+    }
+
+    QWidget* buddyRoom(bool dark) {
+        auto services = buddyScreens(dark);
+        if (!services) return nullptr;
+        return new my_buddy::MyBuddyRoom(*services, [this] { session_->model().openRoom(home::room::kWardrobe); });
+    }
+
+    QWidget* wardrobeRoom(bool dark) {
+        auto services = buddyScreens(dark);
+        return services ? new my_buddy::WardrobeRoom(*services) : nullptr;
     }
 
     // What the My Buddy and wardrobe rooms reach; none until the reminders'

@@ -45,14 +45,36 @@ QScrollArea* verticalScroll(QWidget* content) {
     return scroll;
 }
 
-QWidget* placeholder(const QString& key, char16_t glyph, const QString& title, const QString& line) {
-    return new GlassPanel(new RoomPlaceholder(key, glyph, title, line), QMargins());
+// A room whose screens come later, or whose services do not run yet.
+QWidget* placeholder(const RoomEntry& room) {
+    return new GlassPanel(new RoomPlaceholder(room.id + QStringLiteral("-room"), room.glyph, room.label,
+                                              QStringLiteral("This room opens in the next version of Zivo.")),
+                          QMargins());
+}
+
+QWidget* framed(RoomFrame frame, QWidget* content) {
+    switch (frame) {
+        case RoomFrame::own:
+            return content;
+        case RoomFrame::glass:
+            return new GlassPanel(content, QMargins());
+        case RoomFrame::scrolledGlass:
+            return verticalScroll(new GlassPanel(content, QMargins()));
+    }
+    return content;
 }
 
 }  // namespace
 
 HomeWorkspace::HomeWorkspace(WorkspaceModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), snackTimer_(new QTimer(this)) {
+    : QWidget(parent),
+      model_(model),
+      rooms_{{room::kHome, [this](RoomLook look) { return homeRoom(look.compact); }},
+             {room::kNotes, [this](RoomLook look) { return notesRoom(look.compact); }},
+             {room::kSkills, [this](RoomLook) { return skillsRoom(); }},
+             {room::kDevices, [this](RoomLook) { return devicesRoom(); }},
+             {room::kVoice, [this](RoomLook) { return voiceRoom(); }}},
+      snackTimer_(new QTimer(this)) {
     setObjectName(QStringLiteral("workspace"));
     // Thin scroll bars that show only their handle.
     setStyleSheet(QStringLiteral(
@@ -167,12 +189,7 @@ void HomeWorkspace::refresh() {
     const assistant::HomeState& s = model_.home();
     layoutBody(false);
     if (bar_) {
-        RoomBadges badges;
-        badges.notes = int(noteItems(s.notes).size());
-        badges.openReminders = w.openReminders;
-        badges.memoryOpen = w.memoryOpen;
-        badges.unreadImportantMail = w.unreadImportantMail;
-        bar_->setPills(roomPills(badges), w.room);
+        bar_->setPills(roomPills(badges()), w.room);
     }
     header_->refresh();
     if (addDevice_) addDevice_->setBluetooth(w.bluetooth);
@@ -181,6 +198,16 @@ void HomeWorkspace::refresh() {
     }
     busy_->setVisible(s.busy);
     applyMotion();
+}
+
+RoomBadges HomeWorkspace::badges() const {
+    const WorkspaceState& w = model_.state();
+    RoomBadges badges;
+    badges.notes = int(noteItems(model_.home().notes).size());
+    badges.openReminders = w.openReminders;
+    badges.memoryOpen = w.memoryOpen;
+    badges.unreadImportantMail = w.unreadImportantMail;
+    return badges;
 }
 
 void HomeWorkspace::followAppearance(const platform::PlatformAppearance& appearance) {
@@ -195,25 +222,9 @@ void HomeWorkspace::applyMotion() {
     for (LiveTranscript* transcript : findChildren<LiveTranscript*>()) transcript->setReducedMotion(reduced);
 }
 
-void HomeWorkspace::setRemindersRoom(RoomFactory make) {
-    remindersRoom_ = std::move(make);
-    if (builtRoom_ == room::kReminders) layoutBody(true);
-}
-
-void HomeWorkspace::setBuddyRooms(RoomFactory buddy, RoomFactory wardrobe) {
-    buddyRoom_ = std::move(buddy);
-    wardrobeRoom_ = std::move(wardrobe);
-    if (builtRoom_ == room::kBuddy || builtRoom_ == room::kWardrobe) layoutBody(true);
-}
-
-void HomeWorkspace::setMemoryRoom(RoomFactory make) {
-    memoryRoom_ = std::move(make);
-    if (builtRoom_ == room::kMemory) layoutBody(true);
-}
-
-void HomeWorkspace::setMailRoom(RoomFactory make) {
-    mailRoom_ = std::move(make);
-    if (builtRoom_ == room::kMail) layoutBody(true);
+void HomeWorkspace::setRoom(const QString& id, RoomFactory make) {
+    rooms_[id] = std::move(make);
+    if (builtRoom_ == id) layoutBody(true);
 }
 
 void HomeWorkspace::setKeysCard(std::function<QWidget*(std::function<void()> onChanged)> make) {
@@ -253,12 +264,7 @@ void HomeWorkspace::layoutBody(bool force) {
         } else if (!gated && !bar_) {
             bar_ = new RoomPillBar([this](const QString& id) { model_.openRoom(id); }, barSlot_);
             barSlot_->layout()->addWidget(bar_);
-            RoomBadges badges;
-            badges.notes = int(noteItems(model_.home().notes).size());
-            badges.openReminders = w.openReminders;
-            badges.memoryOpen = w.memoryOpen;
-            badges.unreadImportantMail = w.unreadImportantMail;
-            bar_->setPills(roomPills(badges), w.room);
+            bar_->setPills(roomPills(badges()), w.room);
         }
     }
 
@@ -279,86 +285,66 @@ void HomeWorkspace::layoutBody(bool force) {
 }
 
 QWidget* HomeWorkspace::buildRoom(const QString& id, bool compact) {
-    const QString later = QStringLiteral("This room opens in the next version of Zivo.");
-    if (id == room::kNotes) {
-        auto* row = new QWidget;
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(12);
-        auto* list = new GlassPanel(track(new NoteList(model_)));
-        list->setFixedWidth(compact ? 150 : 210);
-        layout->addWidget(list);
-        layout->addWidget(new GlassPanel(track(new NoteEditor(model_))), 1);
-        return row;
+    const RoomEntry& room = shownRoomEntry(id);
+    if (const auto make = rooms_.find(room.id); make != rooms_.end() && make->second) {
+        if (QWidget* content = make->second(RoomLook{builtDark_, compact})) return framed(room.frame, content);
     }
-    if (id == room::kReminders && remindersRoom_) {
-        if (QWidget* reminders = remindersRoom_(builtDark_)) return new GlassPanel(reminders, QMargins());
-    }
-    if (id == room::kReminders)
-        return placeholder(QStringLiteral("reminders-room"), ui::glyph::kAlarm, QStringLiteral("Reminders"), later);
-    if (id == room::kMemory && memoryRoom_) {
-        // Its cards carry their own glass.
-        if (QWidget* memory = memoryRoom_(builtDark_)) return memory;
-    }
-    if (id == room::kMemory)
-        return placeholder(QStringLiteral("memory-room"), ui::glyph::kAutoStories, QStringLiteral("Memory"), later);
-    if (id == room::kMail && mailRoom_) {
-        if (QWidget* mail = mailRoom_(builtDark_)) return new GlassPanel(mail, QMargins());
-    }
-    if (id == room::kMail)
-        return placeholder(QStringLiteral("mail-room"), ui::glyph::kMail, QStringLiteral("Mail"), later);
-    if (const RoomFactory& make = id == room::kBuddy      ? buddyRoom_
-                                  : id == room::kWardrobe ? wardrobeRoom_
-                                                          : RoomFactory();
-        make) {
-        if (QWidget* room = make(builtDark_)) return new GlassPanel(room, QMargins());
-    }
-    if (id == room::kBuddy)
-        return placeholder(QStringLiteral("buddy-room"), ui::glyph::kFace, QStringLiteral("My Buddy"), later);
-    if (id == room::kWardrobe)
-        return placeholder(QStringLiteral("wardrobe-room"), ui::glyph::kCheckroom, QStringLiteral("Wardrobe"), later);
-    if (id == room::kSkills) {
-        auto* sheet = new skills::SkillsSheet(
-            assistant::requestThrough(model_.backend()),
-            [this](const QString& name) {
-                model_.openRoom(room::kHome);
-                model_.ask(QStringLiteral("run ") + name);
-            },
-            [this] { runInBackground(model_.homeModel().loadAIStatus(), QStringLiteral("AI status")); });
-        return verticalScroll(new GlassPanel(sheet, QMargins()));
-    }
-    if (id == room::kDevices) {
-        if (model_.state().addingDevice) {
-            auto* column = new QWidget;
-            auto* layout = new QVBoxLayout(column);
-            layout->setContentsMargins(0, 0, 0, 0);
-            auto* header = new QHBoxLayout;
-            auto* back = new IconButton(ui::glyph::kArrowBack, 18, QStringLiteral("Back to devices"), column);
-            back->setObjectName(QStringLiteral("add-device-back"));
-            QObject::connect(back, &QToolButton::clicked, this, [this] { model_.closeAddDevice(); });
-            header->addWidget(back);
-            header->addWidget(textLabel(QStringLiteral("Add device"), 14, QFont::DemiBold, {}, column), 1);
-            layout->addLayout(header);
-            auto* sheet = new devices::AddDeviceSheet(assistant::requestThrough(model_.backend()), model_.bluetooth(),
-                                                      model_.clock(), model_.timers());
-            sheet->setBluetooth(model_.state().bluetooth);
-            addDevice_ = sheet;
-            layout->addWidget(verticalScroll(sheet), 1);
-            return new GlassPanel(column, QMargins(4, 4, 4, 0));
-        }
-        return verticalScroll(new GlassPanel(track(new DevicePanel(model_))));
-    }
-    if (id == room::kVoice) {
-        auto* column = new QWidget;
-        auto* layout = new QVBoxLayout(column);
-        layout->setContentsMargins(0, 0, 6, 0);
-        layout->setSpacing(10);
-        layout->addWidget(new GlassPanel(track(new WindowPanel(model_)), QMargins(14, 6, 14, 6)));
-        layout->addWidget(new GlassPanel(track(new VoicePanel(model_, keysCard_))));
-        return verticalScroll(column);
-    }
+    return placeholder(room);
+}
 
-    // Home.
+QWidget* HomeWorkspace::notesRoom(bool compact) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    auto* list = new GlassPanel(track(new NoteList(model_)));
+    list->setFixedWidth(compact ? 150 : 210);
+    layout->addWidget(list);
+    layout->addWidget(new GlassPanel(track(new NoteEditor(model_))), 1);
+    return row;
+}
+
+QWidget* HomeWorkspace::skillsRoom() {
+    return new skills::SkillsSheet(
+        assistant::requestThrough(model_.backend()),
+        [this](const QString& name) {
+            model_.openRoom(room::kHome);
+            model_.ask(QStringLiteral("run ") + name);
+        },
+        [this] { runInBackground(model_.homeModel().loadAIStatus(), QStringLiteral("AI status")); });
+}
+
+QWidget* HomeWorkspace::devicesRoom() {
+    if (!model_.state().addingDevice) return verticalScroll(new GlassPanel(track(new DevicePanel(model_))));
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* header = new QHBoxLayout;
+    auto* back = new IconButton(ui::glyph::kArrowBack, 18, QStringLiteral("Back to devices"), column);
+    back->setObjectName(QStringLiteral("add-device-back"));
+    QObject::connect(back, &QToolButton::clicked, this, [this] { model_.closeAddDevice(); });
+    header->addWidget(back);
+    header->addWidget(textLabel(QStringLiteral("Add device"), 14, QFont::DemiBold, {}, column), 1);
+    layout->addLayout(header);
+    auto* sheet = new devices::AddDeviceSheet(assistant::requestThrough(model_.backend()), model_.bluetooth(),
+                                              model_.clock(), model_.timers());
+    sheet->setBluetooth(model_.state().bluetooth);
+    addDevice_ = sheet;
+    layout->addWidget(verticalScroll(sheet), 1);
+    return new GlassPanel(column, QMargins(4, 4, 4, 0));
+}
+
+QWidget* HomeWorkspace::voiceRoom() {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 6, 0);
+    layout->setSpacing(10);
+    layout->addWidget(new GlassPanel(track(new WindowPanel(model_)), QMargins(14, 6, 14, 6)));
+    layout->addWidget(new GlassPanel(track(new VoicePanel(model_, keysCard_))));
+    return verticalScroll(column);
+}
+
+QWidget* HomeWorkspace::homeRoom(bool compact) {
     auto* command = track(new CommandPanel(model_));
     command_ = command;
     auto* devices = new GlassPanel(track(new CompactDevices(model_)), QMargins(14, 8, 6, 8));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/home/rooms.h"
 #include "platform/appearance/appearance.h"
 
 #include <QPointer>
@@ -7,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 class QLabel;
@@ -41,16 +43,17 @@ public:
     // user; both its buttons call `close`.
     void setPermissionChecklist(permissions::PermissionGate& gate, std::function<void()> close);
 
-    // Makes the reminders room's content in the theme asked for; without it,
-    // or while it makes none, the room shows its placeholder.
-    using RoomFactory = std::function<QWidget*(bool dark)>;
-    void setRemindersRoom(RoomFactory make);
-    // The same for the My Buddy and wardrobe rooms.
-    void setBuddyRooms(RoomFactory buddy, RoomFactory wardrobe);
-    // The same for the Memory room.
-    void setMemoryRoom(RoomFactory make);
-    // The same for the Mail room.
-    void setMailRoom(RoomFactory make);
+    // What a room is made for: the theme and whether the window is narrow.
+    struct RoomLook {
+        bool dark = false;
+        bool compact = false;
+    };
+    // Makes a room's content, framed as the room table says; without it, or
+    // while it makes none, the room shows its placeholder. The workspace
+    // makes its own rooms; the rooms over the app's other services are
+    // handed in by whoever starts the window.
+    using RoomFactory = std::function<QWidget*(RoomLook look)>;
+    void setRoom(const QString& id, RoomFactory make);
     // Makes the keys card of the voice room's "API keys & background
     // helper" section; without it the section stays empty.
     void setKeysCard(std::function<QWidget*(std::function<void()> onChanged)> make);
@@ -75,6 +78,12 @@ private:
     void applyMotion();
     void layoutBody(bool force);
     QWidget* buildRoom(const QString& id, bool compact);
+    RoomBadges badges() const;
+    QWidget* notesRoom(bool compact);
+    QWidget* skillsRoom();
+    QWidget* devicesRoom();
+    QWidget* voiceRoom();
+    QWidget* homeRoom(bool compact);
     template <class Panel>
     Panel* track(Panel* panel);
 
@@ -89,8 +98,7 @@ private:
     QPointer<devices::AddDeviceSheet> addDevice_;  // while the devices room adds one
     permissions::PermissionGate* permissionGate_ = nullptr;
     std::function<void()> closePermissions_;
-    RoomFactory remindersRoom_;
-    RoomFactory buddyRoom_, wardrobeRoom_, memoryRoom_, mailRoom_;
+    std::map<QString, RoomFactory> rooms_;
     std::function<QWidget*(std::function<void()>)> keysCard_;
     std::vector<QPointer<WorkspacePanel>> panels_;
     QProgressBar* busy_;

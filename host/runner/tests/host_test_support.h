@@ -160,10 +160,9 @@ public:
         parts.menuBar.now = [this] { return wallNow; };
         parts.menuBar.locale = QLocale(QLocale::English, QLocale::UnitedStates);
         parts.menuBar.zone = QTimeZone::utc();
-        parts.menuBar.alert = [this](const QString& title, const QString& text) {
-            alerts.push_back(title + ": " + text);
-        };
-        parts.menuBar.quit = [this] { ++quits; };
+        // The tray's alerts and Quit neither ask nor end the test.
+        parts.menuBar.alert = [](const QString&, const QString&) {};
+        parts.menuBar.quit = [] {};
         parts.voice.clock = &clock;
         if (voiceCanListen) parts.voice.ear = voiceParts.ear();
         parts.voice.reply = voiceParts.reply();
@@ -221,8 +220,6 @@ public:
     FakeContextMenu contextMenu;
     platform::NotificationCentre notifications;
     QDateTime wallNow{QDate(2025, 3, 14), QTime(9, 0), QTimeZone::utc()};
-    std::vector<QString> alerts;
-    int quits = 0;
     std::unique_ptr<desktop::LoginItem> loginItem;
     std::unique_ptr<HostDefaults> defaults;
     bool hostActive = true;

@@ -1,32 +1,59 @@
-#include "host/runner/tests/host_test_support.h"
+#include "host/services/desktop_control/service/zivo_desktop_control.h"
 
-#include <gtest/gtest.h>
+#include "channels/desktop_control_channel.h"
+#include "engine/binary_messenger.h"
+#include "host/services/desktop_control/service/desktop_executor.h"
+#include "testing/host_panels/fake_desktop.h"
+#include "testing/qt/fake_clock.h"
+#include "testing/qt/fake_timer_source.h"
+#include "testing/qt/qt_test_support.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
-using namespace zivo::host;
-using namespace zivo::host::testing;
-using zivo::engine::EncodableList;
-using zivo::engine::EncodableMap;
-using zivo::engine::EncodableValue;
-using zivo::engine::MethodResponse;
+#include <gtest/gtest.h>
 
+namespace zivo::host {
 namespace {
 
-class ZivoDesktopControlTest : public ::testing::Test, public HostFixture {
+using engine::EncodableList;
+using engine::EncodableMap;
+using engine::EncodableValue;
+using engine::MethodResponse;
+
+// The service alone on a messenger, over the executor the host builds and a
+// fake app watcher.
+class ZivoDesktopControlTest : public ::testing::Test {
 protected:
+    void start() {
+        executor = std::make_unique<DesktopExecutor>(clock, timers, ownPid);
+        control = std::make_unique<ZivoDesktopControl>(messenger.hostEnd(),
+                                                       DesktopControlParts{executor.get(), &apps, ownPid});
+    }
+
     MethodResponse call(const char* method, const EncodableValue& args = {}) {
-        return app.call(QStringLiteral("zivo/desktop_control"), QString::fromLatin1(method), args);
+        std::optional<MethodResponse> answer;
+        app.invokeMethod(QString::fromLatin1(method), args, [&](const MethodResponse& r) { answer = r; });
+        zivo::testing::waitUntil([&] { return answer.has_value(); });
+        return answer.value_or(MethodResponse::error(QStringLiteral("test-timeout")));
     }
     EncodableValue value(const char* method, const EncodableValue& args = {}) {
         const MethodResponse r = call(method, args);
         EXPECT_TRUE(r.isSuccess()) << method;
         return r.value();
     }
-};
 
-}  // namespace
+    static constexpr std::int64_t ownPid = 4242;
+    platform::FakeTimerSource::Duration now{0};
+    platform::FakeTimerSource timers{
+        {[this] { return now; }, [this](platform::FakeTimerSource::Duration t) { now = t; }}};
+    platform::FakeClock clock{[this] { return now; }, 1741942800000};
+    testing::FakeApps apps;
+    engine::BinaryMessenger messenger;
+    engine::MethodChannel app{messenger.appEnd(), QString::fromLatin1(channels::desktop_control::kName)};
+    std::unique_ptr<DesktopExecutor> executor;
+    std::unique_ptr<ZivoDesktopControl> control;
+};
 
 TEST_F(ZivoDesktopControlTest, FrontmostAppIsTheAppInFrontOrTheLastOther) {
     apps.programs = {{ownPid, "Zivo"}, {100, "firefox"}, {200, "nautilus"}};
@@ -78,3 +105,6 @@ TEST_F(ZivoDesktopControlTest, ArgumentsOfTheWrongKindAreAnswered) {
         }
     }
 }
+
+}  // namespace
+}  // namespace zivo::host
