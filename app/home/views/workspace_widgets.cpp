@@ -1,7 +1,7 @@
 #include "app/home/views/workspace_widgets.h"
 
+#include "app/ui/fonts.h"
 #include "app/ui/workspace_colours.h"
-#include "app/window/zivo_rounded_font.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -29,13 +29,13 @@ ui::ZivoThemeColours themeColours(const QWidget* widget) {
 }
 
 QFont iconFont(double size) {
-    QFont font(window::materialIconFamily());
+    QFont font(ui::materialIconFamily());
     font.setPixelSize(px(size));
     return font;
 }
 
 QFont roundedFont(double size, int weight) {
-    QFont font(window::kZivoRoundedFamily);
+    QFont font(ui::kZivoRoundedFamily);
     font.setPixelSize(px(size));
     font.setWeight(QFont::Weight(weight));
     return font;

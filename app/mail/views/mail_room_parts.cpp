@@ -1,7 +1,7 @@
 #include "app/mail/views/mail_room_parts.h"
 
+#include "app/ui/fonts.h"
 #include "app/ui/sheet_widgets.h"
-#include "app/window/zivo_rounded_font.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -11,7 +11,7 @@
 namespace zivo::mail {
 
 QString iconFamily() {
-    return window::materialIconFamily();
+    return ui::materialIconFamily();
 }
 
 QLabel* plain(const QString& text, QWidget* parent, QColor colour, const QString& name) {

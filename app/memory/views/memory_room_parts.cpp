@@ -1,7 +1,7 @@
 #include "app/memory/views/memory_room_parts.h"
 
+#include "app/ui/fonts.h"
 #include "app/ui/workspace_colours.h"
-#include "app/window/zivo_rounded_font.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -21,7 +21,7 @@ QString tint(QRgb colour, int alpha) {
 }
 
 QString family() {
-    return window::materialIconFamily();
+    return ui::materialIconFamily();
 }
 
 QLabel* text(const QString& content, double size, int weight, QColor colour, QWidget* parent) {

@@ -2,10 +2,10 @@
 
 #include "app/base/background_task.h"
 #include "app/memory/memory_state.h"
+#include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
-#include "app/window/zivo_rounded_font.h"
 
 #include <qcoro/qcorosignal.h>
 #include <QCheckBox>
@@ -178,7 +178,7 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
         accent.setColor(QPalette::PlaceholderText, rgb(ui::colour::kAccentPurple));
         accent.setColor(QPalette::ButtonText, rgb(ui::colour::kAccentPurple));
         cap->setPalette(accent);
-        cap->setFont(QFont(window::kZivoRoundedFamily, cap->font().pointSize()));
+        cap->setFont(QFont(ui::kZivoRoundedFamily, cap->font().pointSize()));
     }
     connect(cap, &QComboBox::activated, this, [this, cap](int index) {
         runInBackground(services_.controller.saveSettings(changeOf("ai_daily_cap", cap->itemData(index).toInt())),

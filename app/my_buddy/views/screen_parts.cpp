@@ -1,7 +1,7 @@
 #include "app/my_buddy/views/screen_parts.h"
 
+#include "app/ui/fonts.h"
 #include "app/ui/section_card.h"
-#include "app/window/zivo_rounded_font.h"
 
 #include <QCheckBox>
 #include <QPainter>
@@ -22,7 +22,7 @@ QIcon glyphIcon(char16_t glyph, const QColor& colour, int size) {
     pixmap.setDevicePixelRatio(2);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    QFont font(window::materialIconFamily());
+    QFont font(ui::materialIconFamily());
     font.setPixelSize(size);
     painter.setFont(font);
     painter.setPen(colour);

@@ -3,10 +3,10 @@
 #include "app/backend_link/backend_failure.h"
 #include "app/base/background_task.h"
 #include "app/skills/views/skill_editor.h"
+#include "app/ui/fonts.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/workspace_colours.h"
 #include "app/ui/zivo_theme.h"
-#include "app/window/zivo_rounded_font.h"
 
 #include <qcoro/qcorosignal.h>
 #include <QCheckBox>
@@ -53,7 +53,7 @@ QCheckBox* skillSwitch(const QString& key, const QString& name, bool on, bool en
 QToolButton* glyphButton(const QString& key, char16_t glyph, const QString& tooltip, QColor colour, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(key);
-    button->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph, colour, 18));
+    button->setIcon(ui::glyphIcon(ui::materialIconFamily(), glyph, colour, 18));
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
@@ -210,7 +210,7 @@ void SkillsSheet::rebuild() {
         column->addWidget(message);
         auto* retry = ui::sheetButton(QStringLiteral("Try again"), ui::ButtonKind::text, content_);
         retry->setObjectName(QStringLiteral("skills-retry"));
-        retry->setIcon(ui::glyphIcon(window::materialIconFamily(), kRefreshGlyph, primary));
+        retry->setIcon(ui::glyphIcon(ui::materialIconFamily(), kRefreshGlyph, primary));
         QObject::connect(retry, &QPushButton::clicked, this,
                          [this] { runInBackground(load(), QStringLiteral("skills")); });
         column->addWidget(retry, 0, Qt::AlignLeft);
@@ -254,7 +254,7 @@ void SkillsSheet::rebuild() {
         heading->addWidget(ui::sheetText(QStringLiteral("My skills"), 13, QFont::DemiBold, {}, 1.0, content_), 1);
         auto* add = ui::sheetButton(QStringLiteral("New skill"), ui::ButtonKind::tonal, content_);
         add->setObjectName(QStringLiteral("skill-new"));
-        add->setIcon(ui::glyphIcon(window::materialIconFamily(), kAddGlyph, primary));
+        add->setIcon(ui::glyphIcon(ui::materialIconFamily(), kAddGlyph, primary));
         add->setEnabled(!busy_);
         QObject::connect(add, &QPushButton::clicked, this,
                          [this] { runInBackground(edit(std::nullopt), QStringLiteral("new skill")); });

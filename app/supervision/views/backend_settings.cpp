@@ -1,7 +1,7 @@
 #include "app/supervision/views/backend_settings.h"
 
 #include "app/base/background_task.h"
-#include "app/window/zivo_rounded_font.h"
+#include "app/ui/fonts.h"
 #include "platform/env_file/env_file.h"
 
 #include <QAction>
@@ -31,7 +31,7 @@ QIcon glyphIcon(char16_t glyph, const QColor& colour) {
     pixmap.setDevicePixelRatio(2);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    QFont font(window::materialIconFamily());
+    QFont font(ui::materialIconFamily());
     font.setPixelSize(side);
     painter.setFont(font);
     painter.setPen(colour);
