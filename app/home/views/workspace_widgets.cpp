@@ -1,6 +1,7 @@
 #include "app/home/views/workspace_widgets.h"
 
 #include "app/ui/fonts.h"
+#include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QHBoxLayout>
@@ -239,7 +240,7 @@ Collapsible::Collapsible(char16_t glyph, const QString& title, QWidget* body, in
 
 void Collapsible::setOpen(bool open) {
     body_->setVisible(open);
-    arrow_->setText(QString(QChar(open ? char16_t(0xe5ce) : char16_t(0xe5cf))));
+    arrow_->setText(QString(QChar(open ? ui::glyph::kExpandLess : ui::glyph::kExpandMore)));
     if (onOpenChanged_) onOpenChanged_(open);
 }
 

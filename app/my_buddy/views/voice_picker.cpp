@@ -1,6 +1,7 @@
 #include "app/my_buddy/views/voice_picker.h"
 
 #include "app/my_buddy/views/screen_parts.h"
+#include "app/ui/room_glyphs.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,9 +12,7 @@
 
 namespace zivo::my_buddy {
 
-namespace {
-constexpr char16_t kCheckGlyph = 0xe5ca;
-}
+namespace {}
 
 VoicePicker* VoicePicker::open(QWidget* host, bool hosted, const QList<VoicePickerRow>& rows,
                                const desktop_theme::ZivoTheme& theme, Actions actions) {
@@ -69,7 +68,7 @@ VoicePicker* VoicePicker::open(QWidget* host, bool hosted, const QList<VoicePick
         }
         auto* check = new QLabel;
         check->setFixedSize(20, 20);
-        if (row.selected) check->setPixmap(glyphIcon(kCheckGlyph, accent).pixmap(20, 20));
+        if (row.selected) check->setPixmap(glyphIcon(ui::glyph::kCheck, accent).pixmap(20, 20));
         across->addWidget(check);
         lines->addWidget(line);
     }

@@ -2,6 +2,7 @@
 
 #include "app/base/background_task.h"
 #include "app/ui/fonts.h"
+#include "app/ui/room_glyphs.h"
 #include "platform/env_file/env_file.h"
 
 #include <QAction>
@@ -20,10 +21,6 @@ namespace {
 const QString kFailed = QStringLiteral("Something went wrong. Try again.");
 
 // Glyphs of the rounded icon font.
-constexpr char16_t kKeyGlyph = 0xe0da;
-constexpr char16_t kDownloadGlyph = 0xe2c4;
-constexpr char16_t kRemoveGlyph = 0xe15d;
-constexpr char16_t kDeleteGlyph = 0xe872;
 
 QIcon glyphIcon(char16_t glyph, const QColor& colour) {
     constexpr int side = 18;
@@ -83,8 +80,8 @@ BackendSettings::BackendSettings(std::shared_ptr<BackendManager> manager, std::f
                                QStringLiteral("Unlocks Zivo’s natural voices. Without it, Zivo uses the system voice."),
                                Action::removeElevenLabs);
 
-    save_ =
-        new QPushButton(glyphIcon(kKeyGlyph, palette().color(QPalette::ButtonText)), QStringLiteral("Save keys"), this);
+    save_ = new QPushButton(glyphIcon(ui::glyph::kVpnKey, palette().color(QPalette::ButtonText)),
+                            QStringLiteral("Save keys"), this);
     save_->setObjectName(QStringLiteral("saveKeys"));
     connect(save_, &QPushButton::clicked, this, [this] { perform(Action::save); });
     column->addWidget(save_, 0, Qt::AlignLeft);
@@ -142,7 +139,7 @@ BackendSettings::KeyField BackendSettings::makeKeyField(const QString& label, co
                                     Qt::ImhHiddenText);
     field.edit->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));  // "•"
     field.remove =
-        new QAction(glyphIcon(kDeleteGlyph, palette().color(QPalette::PlaceholderText)), QString(), field.edit);
+        new QAction(glyphIcon(ui::glyph::kDelete, palette().color(QPalette::PlaceholderText)), QString(), field.edit);
     field.remove->setObjectName(QString::fromLatin1(name) + QStringLiteral("Remove"));
     field.remove->setToolTip(QStringLiteral("Remove this key"));
     connect(field.remove, &QAction::triggered, this, [this, removeAction] { perform(removeAction); });
@@ -185,7 +182,8 @@ void BackendSettings::refresh() {
     helper_->setVisible(shipped);
     helper_->setText(service ? QStringLiteral("Uninstall background helper")
                              : QStringLiteral("Install background helper"));
-    helper_->setIcon(glyphIcon(service ? kRemoveGlyph : kDownloadGlyph, palette().color(QPalette::Highlight)));
+    helper_->setIcon(glyphIcon(service ? ui::glyph::kRemoveCircleOutline : ui::glyph::kFileDownload,
+                               palette().color(QPalette::Highlight)));
     helper_->setEnabled(!busy_);
     progress_->setVisible(busy_);
     messageLabel_->setVisible(!message_.isEmpty());
