@@ -36,7 +36,7 @@ QLabel* sheetText(const QString& text, double pixelSize, int weight, QColor colo
     return label;
 }
 
-QIcon glyphIcon(const QString& family, char16_t glyph, QColor colour, int side) {
+QIcon glyphIcon(const QString& family, char16_t glyph, QColor colour, int side, WhenDisabled whenDisabled) {
     QPixmap pixmap(side * 2, side * 2);
     pixmap.setDevicePixelRatio(2);
     pixmap.fill(Qt::transparent);
@@ -47,7 +47,9 @@ QIcon glyphIcon(const QString& family, char16_t glyph, QColor colour, int side) 
     painter.setPen(colour);
     painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, QString(QChar(glyph)));
     painter.end();
-    return QIcon(pixmap);
+    QIcon icon(pixmap);
+    if (whenDisabled == WhenDisabled::same) icon.addPixmap(pixmap, QIcon::Disabled);
+    return icon;
 }
 
 QLabel* glyphLabel(const QString& family, char16_t glyph, QColor colour, int side, QWidget* parent) {

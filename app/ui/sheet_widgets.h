@@ -21,8 +21,11 @@ QLabel* sheetText(const QString& text, double pixelSize, int weight = QFont::Nor
                   double lineHeight = 1.0, QWidget* parent = nullptr);
 void setSheetText(QLabel* label, const QString& text);
 
-// A glyph of an icon font drawn as an icon.
-QIcon glyphIcon(const QString& family, char16_t glyph, QColor colour, int side = 18);
+// A glyph of an icon font drawn as an icon. A disabled button greys its
+// icon unless `whenDisabled` keeps the glyph's own colour.
+enum class WhenDisabled { greyed, same };
+QIcon glyphIcon(const QString& family, char16_t glyph, QColor colour, int side = 18,
+                WhenDisabled whenDisabled = WhenDisabled::greyed);
 QLabel* glyphLabel(const QString& family, char16_t glyph, QColor colour, int side, QWidget* parent = nullptr);
 
 // Buttons in the theme's three kinds: filled, tonal (the glass fill) and

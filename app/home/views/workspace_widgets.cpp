@@ -2,6 +2,7 @@
 
 #include "app/ui/fonts.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QHBoxLayout>
@@ -68,17 +69,7 @@ void setLabelColour(QLabel* label, QColor colour) {
 }
 
 QIcon glyphIcon(char16_t glyph, double size, QColor colour) {
-    QPixmap pixmap(px(size) * 2, px(size) * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setFont(iconFont(size));
-    painter.setPen(colour);
-    painter.drawText(QRectF(0, 0, px(size), px(size)), Qt::AlignCenter, QString(QChar(glyph)));
-    painter.end();
-    QIcon icon(pixmap);
-    icon.addPixmap(pixmap, QIcon::Disabled);
-    return icon;
+    return ui::glyphIcon(ui::materialIconFamily(), glyph, colour, px(size), ui::WhenDisabled::same);
 }
 
 namespace {

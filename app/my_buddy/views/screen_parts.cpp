@@ -2,9 +2,9 @@
 
 #include "app/ui/fonts.h"
 #include "app/ui/section_card.h"
+#include "app/ui/sheet_widgets.h"
 
 #include <QCheckBox>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace zivo::my_buddy {
@@ -18,17 +18,7 @@ QString colour(const QColor& c) {
 }  // namespace
 
 QIcon glyphIcon(char16_t glyph, const QColor& colour, int size) {
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont font(ui::materialIconFamily());
-    font.setPixelSize(size);
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QString(QChar(glyph)));
-    painter.end();
-    return QIcon(pixmap);
+    return ui::glyphIcon(ui::materialIconFamily(), glyph, colour, size);
 }
 
 QLabel* textLabel(const QString& text, int pixelSize, int weight, QWidget* parent) {

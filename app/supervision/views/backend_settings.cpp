@@ -3,12 +3,13 @@
 #include "app/base/background_task.h"
 #include "app/ui/fonts.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
 #include "platform/env_file/env_file.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,21 +22,6 @@ namespace {
 const QString kFailed = QStringLiteral("Something went wrong. Try again.");
 
 // Glyphs of the rounded icon font.
-
-QIcon glyphIcon(char16_t glyph, const QColor& colour) {
-    constexpr int side = 18;
-    QPixmap pixmap(side * 2, side * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont font(ui::materialIconFamily());
-    font.setPixelSize(side);
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, QString(QChar(glyph)));
-    painter.end();
-    return QIcon(pixmap);
-}
 
 QLabel* smallText(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -80,8 +66,9 @@ BackendSettings::BackendSettings(std::shared_ptr<BackendManager> manager, std::f
                                QStringLiteral("Unlocks Zivo’s natural voices. Without it, Zivo uses the system voice."),
                                Action::removeElevenLabs);
 
-    save_ = new QPushButton(glyphIcon(ui::glyph::kVpnKey, palette().color(QPalette::ButtonText)),
-                            QStringLiteral("Save keys"), this);
+    save_ = new QPushButton(
+        ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kVpnKey, palette().color(QPalette::ButtonText)),
+        QStringLiteral("Save keys"), this);
     save_->setObjectName(QStringLiteral("saveKeys"));
     connect(save_, &QPushButton::clicked, this, [this] { perform(Action::save); });
     column->addWidget(save_, 0, Qt::AlignLeft);
@@ -138,8 +125,9 @@ BackendSettings::KeyField BackendSettings::makeKeyField(const QString& label, co
     field.edit->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase |
                                     Qt::ImhHiddenText);
     field.edit->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));  // "•"
-    field.remove =
-        new QAction(glyphIcon(ui::glyph::kDelete, palette().color(QPalette::PlaceholderText)), QString(), field.edit);
+    field.remove = new QAction(
+        ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kDelete, palette().color(QPalette::PlaceholderText)),
+        QString(), field.edit);
     field.remove->setObjectName(QString::fromLatin1(name) + QStringLiteral("Remove"));
     field.remove->setToolTip(QStringLiteral("Remove this key"));
     connect(field.remove, &QAction::triggered, this, [this, removeAction] { perform(removeAction); });
@@ -182,8 +170,9 @@ void BackendSettings::refresh() {
     helper_->setVisible(shipped);
     helper_->setText(service ? QStringLiteral("Uninstall background helper")
                              : QStringLiteral("Install background helper"));
-    helper_->setIcon(glyphIcon(service ? ui::glyph::kRemoveCircleOutline : ui::glyph::kFileDownload,
-                               palette().color(QPalette::Highlight)));
+    helper_->setIcon(ui::glyphIcon(ui::materialIconFamily(),
+                                   service ? ui::glyph::kRemoveCircleOutline : ui::glyph::kFileDownload,
+                                   palette().color(QPalette::Highlight)));
     helper_->setEnabled(!busy_);
     progress_->setVisible(busy_);
     messageLabel_->setVisible(!message_.isEmpty());
