@@ -1,6 +1,7 @@
 #include "app/mail/views/mail_room_parts.h"
 
 #include "app/ui/fonts.h"
+#include "app/ui/label.h"
 #include "app/ui/sheet_widgets.h"
 
 #include <QPainter>
@@ -15,22 +16,11 @@ QString iconFamily() {
 }
 
 QLabel* plain(const QString& text, QWidget* parent, QColor colour, const QString& name) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setText(text);
-    if (colour.isValid()) label->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
-    if (!name.isEmpty()) label->setObjectName(name);
-    return label;
+    return ui::label(text, {.colour = colour, .name = name}, parent);
 }
 
 QLabel* heading(const QString& text, QWidget* parent, int pixelSize) {
-    QLabel* label = plain(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    return label;
+    return ui::label(text, {.pixelSize = pixelSize, .weight = QFont::Bold}, parent);
 }
 
 OneLine::OneLine(const QString& text, QWidget* parent, bool bold) : QLabel(parent) {

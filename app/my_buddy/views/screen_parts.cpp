@@ -1,6 +1,7 @@
 #include "app/my_buddy/views/screen_parts.h"
 
 #include "app/ui/fonts.h"
+#include "app/ui/label.h"
 #include "app/ui/section_card.h"
 #include "app/ui/sheet_widgets.h"
 
@@ -21,20 +22,8 @@ QIcon glyphIcon(char16_t glyph, const QColor& colour, int size) {
     return ui::glyphIcon(ui::materialIconFamily(), glyph, colour, size);
 }
 
-QLabel* textLabel(const QString& text, int pixelSize, int weight, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    f.setWeight(QFont::Weight(weight));
-    label->setFont(f);
-    return label;
-}
-
 QLabel* mutedLabel(const QString& text, const desktop_theme::ZivoTheme& theme) {
-    QLabel* label = textLabel(text, 13, QFont::Normal);
+    QLabel* label = ui::label(text, {.pixelSize = 13, .weight = QFont::Normal});
     label->setProperty("muted", true);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, theme.scheme.onSurfaceVariant);
@@ -43,7 +32,9 @@ QLabel* mutedLabel(const QString& text, const desktop_theme::ZivoTheme& theme) {
 }
 
 RowButton::RowButton(const QString& name, const desktop_theme::ZivoTheme& theme, QWidget* parent)
-    : QPushButton(parent), title_(textLabel(QString(), 15, QFont::DemiBold)), subtitle_(mutedLabel(QString(), theme)) {
+    : QPushButton(parent),
+      title_(ui::label(QString(), {.pixelSize = 15, .weight = QFont::DemiBold})),
+      subtitle_(mutedLabel(QString(), theme)) {
     setObjectName(name);
     setProperty("row", true);
     setCursor(Qt::PointingHandCursor);

@@ -1,6 +1,7 @@
 #include "app/my_buddy/views/voice_picker.h"
 
 #include "app/my_buddy/views/screen_parts.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 
 #include <QEvent>
@@ -20,7 +21,7 @@ VoicePicker* VoicePicker::open(QWidget* host, bool hosted, const QList<VoicePick
     picker->actions_ = std::move(actions);
     auto* column = new QVBoxLayout(picker->card_);
     column->setContentsMargins(16, 14, 16, 14);
-    if (hosted) column->addWidget(textLabel(QStringLiteral("Voice"), 20, QFont::ExtraBold));
+    if (hosted) column->addWidget(ui::label(QStringLiteral("Voice"), {.pixelSize = 20, .weight = QFont::ExtraBold}));
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("voice-list"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -40,7 +41,7 @@ VoicePicker* VoicePicker::open(QWidget* host, bool hosted, const QList<VoicePick
             continue;
         }
         if (row.kind == Kind::header) {
-            QLabel* header = textLabel(row.title, 13, QFont::Bold);
+            QLabel* header = ui::label(row.title, {.pixelSize = 13, .weight = QFont::Bold});
             header->setObjectName(row.name);
             header->setContentsMargins(10, 10, 10, 2);
             lines->addWidget(header);

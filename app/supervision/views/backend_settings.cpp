@@ -2,6 +2,7 @@
 
 #include "app/base/background_task.h"
 #include "app/ui/fonts.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
 #include "platform/env_file/env_file.h"
@@ -23,16 +24,6 @@ const QString kFailed = QStringLiteral("Something went wrong. Try again.");
 
 // Glyphs of the rounded icon font.
 
-QLabel* smallText(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
-    label->setWordWrap(true);
-    return label;
-}
-
 // The text itself stays in the property "plain" for tools that read the card.
 void setBodyText(QLabel* label, const QString& text) {
     label->setProperty("plain", text);
@@ -43,7 +34,7 @@ void setBodyText(QLabel* label, const QString& text) {
 
 // Body text of the card: size 10 with a line height of 1.4.
 QLabel* bodyText(const QString& text, QWidget* parent) {
-    auto* label = smallText(QString(), 10, QFont::Normal, parent);
+    auto* label = ui::label(QString(), {.pixelSize = 10, .weight = QFont::Normal}, parent);
     label->setTextFormat(Qt::RichText);
     setBodyText(label, text);
     return label;
@@ -74,7 +65,8 @@ BackendSettings::BackendSettings(std::shared_ptr<BackendManager> manager, std::f
     column->addWidget(save_, 0, Qt::AlignLeft);
 
     column->addSpacing(4);
-    column->addWidget(smallText(QStringLiteral("Background helper"), 12, QFont::DemiBold, this));
+    column->addWidget(
+        ui::label(QStringLiteral("Background helper"), {.pixelSize = 12, .weight = QFont::DemiBold}, this));
     status_ = bodyText(QString(), this);
     status_->setObjectName(QStringLiteral("status"));
     column->addWidget(status_);
@@ -115,7 +107,7 @@ BackendSettings::KeyField BackendSettings::makeKeyField(const QString& label, co
     auto* column = static_cast<QVBoxLayout*>(layout());
     KeyField field;
     field.helpText = helpText;
-    auto* title = smallText(label + QStringLiteral(" (optional)"), 11, QFont::Medium, this);
+    auto* title = ui::label(label + QStringLiteral(" (optional)"), {.pixelSize = 11, .weight = QFont::Medium}, this);
     column->addWidget(title);
     field.edit = new QLineEdit(this);
     field.edit->setObjectName(QString::fromLatin1(name) + QStringLiteral("Field"));
