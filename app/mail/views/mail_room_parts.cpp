@@ -11,10 +11,6 @@
 
 namespace zivo::mail {
 
-QString iconFamily() {
-    return ui::materialIconFamily();
-}
-
 QLabel* plain(const QString& text, QWidget* parent, QColor colour, const QString& name) {
     return ui::label(text, {.colour = colour, .name = name}, parent);
 }
@@ -66,8 +62,9 @@ void Dot::paintEvent(QPaintEvent*) {
 QPushButton* textButton(const QString& text, const QString& name, QWidget* parent, char16_t icon) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
-    if (icon && !iconFamily().isEmpty())
-        button->setIcon(ui::glyphIcon(iconFamily(), icon, button->palette().color(QPalette::ButtonText), 16));
+    if (icon && !ui::materialIconFamily().isEmpty())
+        button->setIcon(
+            ui::glyphIcon(ui::materialIconFamily(), icon, button->palette().color(QPalette::ButtonText), 16));
     return button;
 }
 

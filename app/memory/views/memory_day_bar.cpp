@@ -3,6 +3,7 @@
 #include "app/base/background_task.h"
 #include "app/memory/memory_state.h"
 #include "app/memory/views/memory_room_parts.h"
+#include "app/ui/fonts.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 
@@ -68,8 +69,9 @@ MemoryDayBar::MemoryDayBar(MemoryController& controller, std::shared_ptr<bool> r
     connect(yesterday, &QPushButton::clicked, this, [&m = controller] {
         runInBackground(m.loadDay(startOfDay(m.today() - days(1))), QStringLiteral("memory day"));
     });
-    auto* pick = new QPushButton(ui::glyphIcon(family(), ui::glyph::kCalendar, rgb(ui::colour::kGrey), 16),
-                                 dayPickLabel(c.day(), today));
+    auto* pick =
+        new QPushButton(ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kCalendar, rgb(ui::colour::kGrey), 16),
+                        dayPickLabel(c.day(), today));
     pick->setObjectName(QStringLiteral("memory-day-pick"));
     connect(pick, &QPushButton::clicked, this, [this, &controller, roomAlive] {
         runInBackground(pickDay(this, controller, roomAlive), QStringLiteral("memory date"));

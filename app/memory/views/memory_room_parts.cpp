@@ -20,10 +20,6 @@ QString tint(QRgb colour, int alpha) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(qRed(colour)).arg(qGreen(colour)).arg(qBlue(colour)).arg(alpha);
 }
 
-QString family() {
-    return ui::materialIconFamily();
-}
-
 QLabel* text(const QString& content, double size, int weight, QColor colour, QWidget* parent) {
     QLabel* label = ui::sheetText(content, size, weight, colour, 1.0, parent);
     label->setTextFormat(Qt::PlainText);
@@ -59,7 +55,9 @@ void GlassCard::paintEvent(QPaintEvent*) {
 QPushButton* button(const QString& key, const QString& label, ui::ButtonKind kind, char16_t icon, QColor colour) {
     QPushButton* b = ui::sheetButton(label, kind);
     b->setObjectName(key);
-    if (icon) b->setIcon(ui::glyphIcon(family(), icon, colour.isValid() ? colour : b->palette().buttonText().color()));
+    if (icon)
+        b->setIcon(ui::glyphIcon(ui::materialIconFamily(), icon,
+                                 colour.isValid() ? colour : b->palette().buttonText().color()));
     return b;
 }
 

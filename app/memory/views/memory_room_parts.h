@@ -19,7 +19,6 @@ namespace zivo::memory::room {
 QColor rgb(QRgb value);
 // A workspace colour at `alpha` (0 to 255), as a style sheet writes it.
 QString tint(QRgb colour, int alpha);
-QString family();
 
 // A plain text: heard words and points are never read as markup.
 QLabel* text(const QString& content, double size, int weight = QFont::Normal, QColor colour = {},

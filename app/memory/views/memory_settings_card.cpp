@@ -193,8 +193,8 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
         runInBackground(services_.controller.saveSettings(changeOf("evening_summary", on)),
                         QStringLiteral("memory evening"));
     });
-    QToolButton* time =
-        ui::iconButton(family(), ui::glyph::kClock, QStringLiteral("Change the time"), rgb(ui::colour::kGrey));
+    QToolButton* time = ui::iconButton(ui::materialIconFamily(), ui::glyph::kClock, QStringLiteral("Change the time"),
+                                       rgb(ui::colour::kGrey));
     time->setObjectName(QStringLiteral("memory-evening-time"));
     connect(time, &QToolButton::clicked, this, [this] {
         runInBackground(pickEveningTime(this, services_.controller, roomAlive_), QStringLiteral("memory evening time"));

@@ -23,7 +23,7 @@ QIcon glyphIcon(char16_t glyph, const QColor& colour, int size) {
 }
 
 QLabel* mutedLabel(const QString& text, const desktop_theme::ZivoTheme& theme) {
-    QLabel* label = ui::label(text, {.pixelSize = 13, .weight = QFont::Normal});
+    QLabel* label = ui::label(text, {.pixelSize = 13});
     label->setProperty("muted", true);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, theme.scheme.onSurfaceVariant);
