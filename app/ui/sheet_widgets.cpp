@@ -1,5 +1,7 @@
 #include "app/ui/sheet_widgets.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QPainter>
 
 namespace zivo::ui {
@@ -66,6 +68,21 @@ QPushButton* sheetButton(const QString& label, ButtonKind kind, QWidget* parent)
     if (kind == ButtonKind::text) button->setProperty("flat", true);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+void addSheetAnswers(QDialog* dialog, QVBoxLayout* column, const QString& confirm, const QString& cancelKey,
+                     const QString& confirmKey) {
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto* cancel = sheetButton(QStringLiteral("Cancel"), ButtonKind::text, dialog);
+    cancel->setObjectName(cancelKey);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* yes = sheetButton(confirm, ButtonKind::filled, dialog);
+    yes->setObjectName(confirmKey);
+    QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
+    actions->addWidget(cancel);
+    actions->addWidget(yes);
+    column->addLayout(actions);
 }
 
 }  // namespace zivo::ui

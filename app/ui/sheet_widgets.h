@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QString>
 
+class QDialog;
+class QVBoxLayout;
+
 namespace zivo::ui {
 
 // The settings sheets' small parts, in the rounded font at pixel sizes.
@@ -32,5 +35,10 @@ QLabel* glyphLabel(const QString& family, char16_t glyph, QColor colour, int sid
 // text (flat, in the primary colour).
 enum class ButtonKind { filled, tonal, text };
 QPushButton* sheetButton(const QString& label, ButtonKind kind, QWidget* parent = nullptr);
+
+// A dialog's answers at the foot of its `column`: Cancel, which rejects, and
+// `confirm`, which accepts, each named by its key when it has one.
+void addSheetAnswers(QDialog* dialog, QVBoxLayout* column, const QString& confirm, const QString& cancelKey,
+                     const QString& confirmKey);
 
 }  // namespace zivo::ui

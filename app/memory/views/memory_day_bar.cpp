@@ -5,6 +5,7 @@
 #include "app/memory/views/memory_room_parts.h"
 #include "app/ui/fonts.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
 #include "app/ui/workspace_colours.h"
 
 #include <qcoro/qcorosignal.h>
@@ -45,8 +46,8 @@ QCoro::Task<void> pickDay(QWidget* over, MemoryController& controller, std::shar
     calendar->setMaximumDate(qdate(today));
     calendar->setSelectedDate(qdate(pickerStart(controller.day(), today, kept)));
     column->addWidget(calendar);
-    addAnswers(dialog, column, QStringLiteral("OK"), QStringLiteral("memory-date-cancel"),
-               QStringLiteral("memory-date-ok"));
+    ui::addSheetAnswers(dialog, column, QStringLiteral("OK"), QStringLiteral("memory-date-cancel"),
+                        QStringLiteral("memory-date-ok"));
     dialog->open();
     const int result = co_await qCoro(dialog, &QDialog::finished);
     const QDate date = calendar->selectedDate();

@@ -3,7 +3,6 @@
 #include "app/ui/fonts.h"
 #include "app/ui/workspace_colours.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -98,21 +97,6 @@ QLabel* dot(const QString& key, QColor colour, const QString& tip) {
     label->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(colour.name()));
     label->setToolTip(tip);
     return label;
-}
-
-void addAnswers(QDialog* dialog, QVBoxLayout* column, const QString& confirm, const QString& cancelKey,
-                const QString& confirmKey) {
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    auto* cancel = ui::sheetButton(QStringLiteral("Cancel"), ui::ButtonKind::text, dialog);
-    cancel->setObjectName(cancelKey);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* yes = ui::sheetButton(confirm, ui::ButtonKind::filled, dialog);
-    yes->setObjectName(confirmKey);
-    QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
-    actions->addWidget(cancel);
-    actions->addWidget(yes);
-    column->addLayout(actions);
 }
 
 }  // namespace zivo::memory::room

@@ -5,6 +5,8 @@
 #include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
+#include "app/ui/time_dialog.h"
 #include "app/ui/workspace_colours.h"
 
 #include <qcoro/qcorosignal.h>
@@ -14,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,7 +60,8 @@ QCoro::Task<bool> ask(QWidget* over, const QString& title, const QString& messag
     column->setContentsMargins(24, 20, 24, 16);
     column->addWidget(text(title, 18, QFont::DemiBold, {}, dialog));
     column->addWidget(text(message, 13, QFont::Normal, {}, dialog));
-    addAnswers(dialog, column, confirm, QStringLiteral("memory-confirm-cancel"), QStringLiteral("memory-confirm-yes"));
+    ui::addSheetAnswers(dialog, column, confirm, QStringLiteral("memory-confirm-cancel"),
+                        QStringLiteral("memory-confirm-yes"));
     dialog->open();
     // Deleted only after its answer arrived: the answer is queued on the
     // dialog and would be lost with it.
@@ -76,17 +78,11 @@ Json changeOf(const char* key, Json value) {
 
 QCoro::Task<void> pickEveningTime(QWidget* over, MemoryController& controller, std::shared_ptr<bool> alive) {
     const auto [hour, minute] = eveningClock(controller.state().eveningTime);
-    auto* dialog = new QDialog(over->window());
-    dialog->setObjectName(QStringLiteral("memory-time-dialog"));
-    auto* column = new QVBoxLayout(dialog);
-    auto* edit = new QTimeEdit(QTime(hour, minute), dialog);
-    edit->setObjectName(QStringLiteral("memory-time-edit"));
-    edit->setDisplayFormat(QStringLiteral("HH:mm"));
-    column->addWidget(edit);
-    addAnswers(dialog, column, QStringLiteral("OK"), {}, QStringLiteral("memory-time-ok"));
+    QDialog* dialog = ui::timeDialog(over->window(), QTime(hour, minute),
+                                     {.name = QStringLiteral("memory-time"), .sheetAnswers = true});
     dialog->open();
     const int result = co_await qCoro(dialog, &QDialog::finished);
-    const QTime picked = edit->time();
+    const QTime picked = ui::pickedTime(dialog);
     dialog->deleteLater();
     if (!*alive || result != QDialog::Accepted) co_return;
     co_await controller.saveSettings(
