@@ -1,5 +1,7 @@
 #include "app/ui/sheet_widgets.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QPainter>
 
 namespace zivo::ui {
@@ -36,7 +38,7 @@ QLabel* sheetText(const QString& text, double pixelSize, int weight, QColor colo
     return label;
 }
 
-QIcon glyphIcon(const QString& family, char16_t glyph, QColor colour, int side) {
+QIcon glyphIcon(const QString& family, char16_t glyph, QColor colour, int side, WhenDisabled whenDisabled) {
     QPixmap pixmap(side * 2, side * 2);
     pixmap.setDevicePixelRatio(2);
     pixmap.fill(Qt::transparent);
@@ -47,7 +49,9 @@ QIcon glyphIcon(const QString& family, char16_t glyph, QColor colour, int side) 
     painter.setPen(colour);
     painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, QString(QChar(glyph)));
     painter.end();
-    return QIcon(pixmap);
+    QIcon icon(pixmap);
+    if (whenDisabled == WhenDisabled::same) icon.addPixmap(pixmap, QIcon::Disabled);
+    return icon;
 }
 
 QLabel* glyphLabel(const QString& family, char16_t glyph, QColor colour, int side, QWidget* parent) {
@@ -64,6 +68,21 @@ QPushButton* sheetButton(const QString& label, ButtonKind kind, QWidget* parent)
     if (kind == ButtonKind::text) button->setProperty("flat", true);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+void addSheetAnswers(QDialog* dialog, QVBoxLayout* column, const QString& confirm, const QString& cancelKey,
+                     const QString& confirmKey) {
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto* cancel = sheetButton(QStringLiteral("Cancel"), ButtonKind::text, dialog);
+    cancel->setObjectName(cancelKey);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* yes = sheetButton(confirm, ButtonKind::filled, dialog);
+    yes->setObjectName(confirmKey);
+    QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
+    actions->addWidget(cancel);
+    actions->addWidget(yes);
+    column->addLayout(actions);
 }
 
 }  // namespace zivo::ui

@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QString>
 
+class QDialog;
+class QVBoxLayout;
+
 namespace zivo::ui {
 
 // The settings sheets' small parts, in the rounded font at pixel sizes.
@@ -21,13 +24,21 @@ QLabel* sheetText(const QString& text, double pixelSize, int weight = QFont::Nor
                   double lineHeight = 1.0, QWidget* parent = nullptr);
 void setSheetText(QLabel* label, const QString& text);
 
-// A glyph of an icon font drawn as an icon.
-QIcon glyphIcon(const QString& family, char16_t glyph, QColor colour, int side = 18);
+// A glyph of an icon font drawn as an icon. A disabled button greys its
+// icon unless `whenDisabled` keeps the glyph's own colour.
+enum class WhenDisabled { greyed, same };
+QIcon glyphIcon(const QString& family, char16_t glyph, QColor colour, int side = 18,
+                WhenDisabled whenDisabled = WhenDisabled::greyed);
 QLabel* glyphLabel(const QString& family, char16_t glyph, QColor colour, int side, QWidget* parent = nullptr);
 
 // Buttons in the theme's three kinds: filled, tonal (the glass fill) and
 // text (flat, in the primary colour).
 enum class ButtonKind { filled, tonal, text };
 QPushButton* sheetButton(const QString& label, ButtonKind kind, QWidget* parent = nullptr);
+
+// A dialog's answers at the foot of its `column`: Cancel, which rejects, and
+// `confirm`, which accepts, each named by its key when it has one.
+void addSheetAnswers(QDialog* dialog, QVBoxLayout* column, const QString& confirm, const QString& cancelKey,
+                     const QString& confirmKey);
 
 }  // namespace zivo::ui

@@ -1,10 +1,10 @@
 #include "app/window/organic_main_view.h"
 
+#include "app/ui/fonts.h"
 #include "app/ui/zivo_theme.h"
 #include "app/window/organic_window_view.h"
 #include "app/window/theme_fade.h"
 #include "app/window/window_bridge.h"
-#include "app/window/zivo_rounded_font.h"
 #include "platform/appearance/portal_appearance.h"
 #include "platform/timers/one_shot_timer.h"
 
@@ -68,7 +68,7 @@ private:
 OrganicMainFrame* showOrganicMainView(engine::Engine& engine) {
     QWidget* view = engine.implicitView();
     if (view == nullptr) return nullptr;
-    loadZivoRoundedFont();
+    ui::loadZivoRoundedFont();
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* frame = new MainWindowFrame(engine, view);

@@ -1,9 +1,9 @@
 #include "app/window/organic_window_view.h"
 
+#include "app/ui/fonts.h"
 #include "app/ui/room_glyphs.h"
 #include "app/window/organic_painters.h"
 #include "app/window/round_button_layout.h"
-#include "app/window/zivo_rounded_font.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -40,7 +40,7 @@ QString orbStateLabel(ZivoVoiceState state) {
 }
 
 void drawIcon(QPainter& painter, const QRectF& box, char16_t glyph, double size) {
-    const QString family = materialIconFamily();
+    const QString family = ui::materialIconFamily();
     if (family.isEmpty()) return;
     QFont font(family);
     font.setPixelSize(std::max(1, int(std::lround(size))));
@@ -243,7 +243,7 @@ private:
 class OrganicWindowView::ContentLayer final : public QWidget {
 public:
     ContentLayer(WindowBridge& bridge, QWidget* parent) : QWidget(parent), bridge_(bridge) {
-        setFont(QFont(kZivoRoundedFamily));
+        setFont(QFont(ui::kZivoRoundedFamily));
     }
 
 protected:

@@ -5,11 +5,11 @@
 #include "app/devices/pairing_view.h"
 #include "app/devices/qr_code.h"
 #include "app/devices/views/qr_code_view.h"
+#include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/zivo_theme.h"
-#include "app/window/zivo_rounded_font.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
@@ -71,7 +71,7 @@ AddDeviceSheet::AddDeviceSheet(assistant::BackendRequest request, BluetoothHost&
         segment->setAccessibleName(QString::fromUtf8(label));
         segment->setCheckable(true);
         segment->setChecked(mode_ == QLatin1String(value));
-        segment->setIcon(ui::glyphIcon(window::materialIconFamily(), icon, c.primary));
+        segment->setIcon(ui::glyphIcon(ui::materialIconFamily(), icon, c.primary));
         segment->setStyleSheet(QStringLiteral("QPushButton { border-radius: 0; min-height: 36px; } "
                                               "QPushButton:checked { background: %1; }")
                                    .arg(c.selectedChip.name(QColor::HexArgb)));
@@ -195,7 +195,7 @@ QWidget* AddDeviceSheet::wifiContent() {
         column->addWidget(link);
         auto* copy = ui::sheetButton(QStringLiteral("Copy pairing link"), ui::ButtonKind::text, content);
         copy->setObjectName(QStringLiteral("pair-copy"));
-        copy->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph::kCopy, c.primary));
+        copy->setIcon(ui::glyphIcon(ui::materialIconFamily(), glyph::kCopy, c.primary));
         QObject::connect(copy, &QPushButton::clicked, this,
                          [url = *view.link] { QGuiApplication::clipboard()->setText(url); });
         column->addWidget(copy, 0, Qt::AlignLeft);
@@ -209,7 +209,7 @@ QWidget* AddDeviceSheet::wifiContent() {
     }
     auto* button = ui::sheetButton(view.button, ui::ButtonKind::filled, content);
     button->setObjectName(QStringLiteral("pair-button"));
-    button->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph::kQr, Qt::white));
+    button->setIcon(ui::glyphIcon(ui::materialIconFamily(), glyph::kQr, Qt::white));
     button->setEnabled(view.buttonEnabled);
     QObject::connect(button, &QPushButton::clicked, this,
                      [this] { runInBackground(pair(), QStringLiteral("pairing")); });
@@ -243,14 +243,14 @@ QWidget* AddDeviceSheet::bluetoothContent() {
         row->setObjectName(QStringLiteral("bluetooth-device"));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(ui::glyphLabel(window::materialIconFamily(), glyph::kBluetoothConnected, c.primary, 22, row));
+        line->addWidget(ui::glyphLabel(ui::materialIconFamily(), glyph::kBluetoothConnected, c.primary, 22, row));
         auto* words = new QVBoxLayout;
         words->addWidget(
             named(ui::sheetText(view.device->name, 13, QFont::DemiBold, {}, 1.0, row), "bluetooth-device-name"));
         words->addWidget(named(ui::sheetText(view.device->subtitle, 11, QFont::Normal, grey(), 1.0, row),
                                "bluetooth-device-subtitle"));
         line->addLayout(words, 1);
-        QToolButton* unlink = ui::iconButton(window::materialIconFamily(), glyph::kLinkOff,
+        QToolButton* unlink = ui::iconButton(ui::materialIconFamily(), glyph::kLinkOff,
                                              QStringLiteral("Disconnect Bluetooth"), c.primary, row);
         unlink->setObjectName(QStringLiteral("bluetooth-disconnect"));
         QObject::connect(unlink, &QToolButton::clicked, this, [this] {
@@ -262,7 +262,7 @@ QWidget* AddDeviceSheet::bluetoothContent() {
     }
     auto* scan = ui::sheetButton(view.scanButton, ui::ButtonKind::filled, content);
     scan->setObjectName(QStringLiteral("bluetooth-scan"));
-    scan->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph::kBluetoothSearching, Qt::white));
+    scan->setIcon(ui::glyphIcon(ui::materialIconFamily(), glyph::kBluetoothSearching, Qt::white));
     QObject::connect(scan, &QPushButton::clicked, this, [this, scanning = view.scanning] {
         runInBackground(scanning ? command(BluetoothCommand::stopScan, bluetooth_.stopScan())
                                  : command(BluetoothCommand::scan, bluetooth_.scan()),

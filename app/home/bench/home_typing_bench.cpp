@@ -10,8 +10,8 @@
 #include "app/home/views/command_panel.h"
 #include "app/home/views/home_session.h"
 #include "app/home/views/home_workspace.h"
+#include "app/ui/fonts.h"
 #include "app/ui/zivo_theme.h"
-#include "app/window/zivo_rounded_font.h"
 #include "channels/voice_channel.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
@@ -78,7 +78,7 @@ double percentile(std::vector<double> values, double p) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    window::loadZivoRoundedFont();
+    ui::loadZivoRoundedFont();
 
     model::FakeModelServer modelService;
     const nlohmann::json final =

@@ -63,7 +63,7 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
     contextName_ = textLabel(QString(), 10, QFont::Medium, {}, contextChip_);
     contextName_->setMaximumWidth(120);
     chipRow->addWidget(contextName_);
-    auto* clearContext = new IconButton(0xe5cd, 12, QStringLiteral("Forget the app"), contextChip_);
+    auto* clearContext = new IconButton(ui::glyph::kClose, 12, QStringLiteral("Forget the app"), contextChip_);
     chipRow->addWidget(clearContext);
     QObject::connect(clearContext, &QToolButton::clicked, this,
                      [this] { model_.homeModel().change([](assistant::HomeState& s) { s.contextApp.reset(); }); });

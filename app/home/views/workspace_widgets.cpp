@@ -1,7 +1,9 @@
 #include "app/home/views/workspace_widgets.h"
 
+#include "app/ui/fonts.h"
+#include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
 #include "app/ui/workspace_colours.h"
-#include "app/window/zivo_rounded_font.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -29,13 +31,13 @@ ui::ZivoThemeColours themeColours(const QWidget* widget) {
 }
 
 QFont iconFont(double size) {
-    QFont font(window::materialIconFamily());
+    QFont font(ui::materialIconFamily());
     font.setPixelSize(px(size));
     return font;
 }
 
 QFont roundedFont(double size, int weight) {
-    QFont font(window::kZivoRoundedFamily);
+    QFont font(ui::kZivoRoundedFamily);
     font.setPixelSize(px(size));
     font.setWeight(QFont::Weight(weight));
     return font;
@@ -67,17 +69,7 @@ void setLabelColour(QLabel* label, QColor colour) {
 }
 
 QIcon glyphIcon(char16_t glyph, double size, QColor colour) {
-    QPixmap pixmap(px(size) * 2, px(size) * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setFont(iconFont(size));
-    painter.setPen(colour);
-    painter.drawText(QRectF(0, 0, px(size), px(size)), Qt::AlignCenter, QString(QChar(glyph)));
-    painter.end();
-    QIcon icon(pixmap);
-    icon.addPixmap(pixmap, QIcon::Disabled);
-    return icon;
+    return ui::glyphIcon(ui::materialIconFamily(), glyph, colour, px(size), ui::WhenDisabled::same);
 }
 
 namespace {
@@ -239,7 +231,7 @@ Collapsible::Collapsible(char16_t glyph, const QString& title, QWidget* body, in
 
 void Collapsible::setOpen(bool open) {
     body_->setVisible(open);
-    arrow_->setText(QString(QChar(open ? char16_t(0xe5ce) : char16_t(0xe5cf))));
+    arrow_->setText(QString(QChar(open ? ui::glyph::kExpandLess : ui::glyph::kExpandMore)));
     if (onOpenChanged_) onOpenChanged_(open);
 }
 

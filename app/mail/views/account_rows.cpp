@@ -3,6 +3,7 @@
 #include "app/base/background_task.h"
 #include "app/mail/mail_controller.h"
 #include "app/mail/views/mail_room_parts.h"
+#include "app/ui/fonts.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
 
@@ -24,8 +25,8 @@ AccountRows::AccountRows(MailController& controller, std::function<void(QString)
         const QString id = json::memberText(account, "id");
         const bool error = json::member(account, "status") == Json("error");
         auto* row = new QHBoxLayout;
-        if (!iconFamily().isEmpty())
-            row->addWidget(ui::glyphLabel(iconFamily(), error ? glyph::kError : glyph::kMarkEmailRead,
+        if (!ui::materialIconFamily().isEmpty())
+            row->addWidget(ui::glyphLabel(ui::materialIconFamily(), error ? glyph::kError : glyph::kMarkEmailRead,
                                           error ? kRoomOrange : kRoomGreen, 18, this),
                            0, Qt::AlignTop);
         auto* text = new QVBoxLayout;

@@ -4,6 +4,7 @@
 #include "app/mail/mail_controller.h"
 #include "app/mail/mail_room_rules.h"
 #include "app/permissions/permission_gate.h"
+#include "app/ui/fonts.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/switch_row.h"
@@ -46,8 +47,8 @@ DesktopMailCard::DesktopMailCard(MailController& controller, permissions::Permis
     const MailAccess access = mailAccessOf(state);
     auto* row = new QHBoxLayout;
     const bool granted = state == u"granted";
-    if (!iconFamily().isEmpty())
-        row->addWidget(ui::glyphLabel(iconFamily(), granted ? glyph::kCheckCircle : glyph::kLock,
+    if (!ui::materialIconFamily().isEmpty())
+        row->addWidget(ui::glyphLabel(ui::materialIconFamily(), granted ? glyph::kCheckCircle : glyph::kLock,
                                       granted ? kRoomGreen : kRoomGrey, 16, this));
     row->addWidget(plain(access.line, this, {}, QStringLiteral("mail-access")), 1);
     if (access.button != MailAccessButton::none) {

@@ -1,7 +1,8 @@
 #include "app/mail/views/mail_room_parts.h"
 
+#include "app/ui/fonts.h"
+#include "app/ui/label.h"
 #include "app/ui/sheet_widgets.h"
-#include "app/window/zivo_rounded_font.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -10,27 +11,12 @@
 
 namespace zivo::mail {
 
-QString iconFamily() {
-    return window::materialIconFamily();
-}
-
 QLabel* plain(const QString& text, QWidget* parent, QColor colour, const QString& name) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setText(text);
-    if (colour.isValid()) label->setStyleSheet(QStringLiteral("color: %1").arg(colour.name()));
-    if (!name.isEmpty()) label->setObjectName(name);
-    return label;
+    return ui::label(text, {.colour = colour, .name = name}, parent);
 }
 
 QLabel* heading(const QString& text, QWidget* parent, int pixelSize) {
-    QLabel* label = plain(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    return label;
+    return ui::label(text, {.pixelSize = pixelSize, .weight = QFont::Bold}, parent);
 }
 
 OneLine::OneLine(const QString& text, QWidget* parent, bool bold) : QLabel(parent) {
@@ -76,8 +62,9 @@ void Dot::paintEvent(QPaintEvent*) {
 QPushButton* textButton(const QString& text, const QString& name, QWidget* parent, char16_t icon) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
-    if (icon && !iconFamily().isEmpty())
-        button->setIcon(ui::glyphIcon(iconFamily(), icon, button->palette().color(QPalette::ButtonText), 16));
+    if (icon && !ui::materialIconFamily().isEmpty())
+        button->setIcon(
+            ui::glyphIcon(ui::materialIconFamily(), icon, button->palette().color(QPalette::ButtonText), 16));
     return button;
 }
 

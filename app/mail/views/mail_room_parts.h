@@ -39,9 +39,6 @@ struct MailRoomCalls {
     std::function<void()> redraw;
 };
 
-// The icon font; empty when it is missing.
-QString iconFamily();
-
 // Every text from outside (senders, subjects, summaries, reasons, bodies,
 // addresses) is shown as it stands, never read as markup.
 QLabel* plain(const QString& text, QWidget* parent, QColor colour = {}, const QString& name = {});

@@ -3,7 +3,9 @@
 #include "app/base/background_task.h"
 #include "app/memory/memory_state.h"
 #include "app/memory/views/memory_room_parts.h"
+#include "app/ui/fonts.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
 #include "app/ui/workspace_colours.h"
 
 #include <qcoro/qcorosignal.h>
@@ -44,8 +46,8 @@ QCoro::Task<void> pickDay(QWidget* over, MemoryController& controller, std::shar
     calendar->setMaximumDate(qdate(today));
     calendar->setSelectedDate(qdate(pickerStart(controller.day(), today, kept)));
     column->addWidget(calendar);
-    addAnswers(dialog, column, QStringLiteral("OK"), QStringLiteral("memory-date-cancel"),
-               QStringLiteral("memory-date-ok"));
+    ui::addSheetAnswers(dialog, column, QStringLiteral("OK"), QStringLiteral("memory-date-cancel"),
+                        QStringLiteral("memory-date-ok"));
     dialog->open();
     const int result = co_await qCoro(dialog, &QDialog::finished);
     const QDate date = calendar->selectedDate();
@@ -68,8 +70,9 @@ MemoryDayBar::MemoryDayBar(MemoryController& controller, std::shared_ptr<bool> r
     connect(yesterday, &QPushButton::clicked, this, [&m = controller] {
         runInBackground(m.loadDay(startOfDay(m.today() - days(1))), QStringLiteral("memory day"));
     });
-    auto* pick = new QPushButton(ui::glyphIcon(family(), ui::glyph::kCalendar, rgb(ui::colour::kGrey), 16),
-                                 dayPickLabel(c.day(), today));
+    auto* pick =
+        new QPushButton(ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kCalendar, rgb(ui::colour::kGrey), 16),
+                        dayPickLabel(c.day(), today));
     pick->setObjectName(QStringLiteral("memory-day-pick"));
     connect(pick, &QPushButton::clicked, this, [this, &controller, roomAlive] {
         runInBackground(pickDay(this, controller, roomAlive), QStringLiteral("memory date"));

@@ -2,6 +2,7 @@
 
 #include "app/base/background_task.h"
 #include "app/memory/memory_wording.h"
+#include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
@@ -45,7 +46,7 @@ QWidget* smallChip(char16_t icon, const QString& label, QColor colour) {
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 6, 0);
     layout->setSpacing(3);
-    if (icon) layout->addWidget(ui::glyphLabel(family(), icon, colour, 13));
+    if (icon) layout->addWidget(ui::glyphLabel(ui::materialIconFamily(), icon, colour, 13));
     layout->addWidget(text(label, 11, QFont::Normal, colour));
     return holder;
 }
@@ -114,7 +115,7 @@ MemoryPointsCard::MemoryPointsCard(const MemoryRoomServices& services, std::shar
     }
     const QColor purple = rgb(ui::colour::kAccentPurple);
     for (const auto& [kind, items] : groups) {
-        layout->addWidget(row({ui::glyphLabel(family(), kindGlyph(kind), purple, 16),
+        layout->addWidget(row({ui::glyphLabel(ui::materialIconFamily(), kindGlyph(kind), purple, 16),
                                text(memoryKindTitle(kind), 13, QFont::DemiBold, purple)}));
         for (const MemoryItem& item : items) layout->addWidget(pointRow(item, openWords.contains(item.id())));
     }
@@ -135,22 +136,23 @@ QWidget* MemoryPointsCard::pointRow(const MemoryItem& item, bool open) {
         struck.setStrikeOut(true);
         words->setFont(struck);
     }
-    QToolButton* done =
-        item.done()
-            ? ui::iconButton(family(), ui::glyph::kCheckCircle, QStringLiteral("Not done"), rgb(ui::colour::kGreen))
-            : ui::iconButton(family(), ui::glyph::kNotDone, QStringLiteral("Done"), rgb(ui::colour::kGrey));
+    QToolButton* done = item.done() ? ui::iconButton(ui::materialIconFamily(), ui::glyph::kCheckCircle,
+                                                     QStringLiteral("Not done"), rgb(ui::colour::kGreen))
+                                    : ui::iconButton(ui::materialIconFamily(), ui::glyph::kNotDone,
+                                                     QStringLiteral("Done"), rgb(ui::colour::kGrey));
     done->setObjectName(QStringLiteral("memory-item-%1-done").arg(id));
     connect(done, &QToolButton::clicked, this, [this, item] {
         runInBackground(
             services_.controller.setStatus(item, item.done() ? QStringLiteral("open") : QStringLiteral("done")),
             QStringLiteral("memory point"));
     });
-    QToolButton* reminder =
-        ui::iconButton(family(), ui::glyph::kAlarm, QStringLiteral("Make a reminder"), rgb(ui::colour::kGrey));
+    QToolButton* reminder = ui::iconButton(ui::materialIconFamily(), ui::glyph::kAlarm,
+                                           QStringLiteral("Make a reminder"), rgb(ui::colour::kGrey));
     reminder->setObjectName(QStringLiteral("memory-item-%1-remind").arg(id));
     connect(reminder, &QToolButton::clicked, this,
             [this, item] { runInBackground(remind(services_, item, roomAlive_), QStringLiteral("memory reminder")); });
-    QToolButton* remove = ui::iconButton(family(), ui::glyph::kClose, QStringLiteral("Remove"), rgb(ui::colour::kGrey));
+    QToolButton* remove =
+        ui::iconButton(ui::materialIconFamily(), ui::glyph::kClose, QStringLiteral("Remove"), rgb(ui::colour::kGrey));
     remove->setObjectName(QStringLiteral("memory-item-%1-remove").arg(id));
     connect(remove, &QToolButton::clicked, this, [this, item] {
         runInBackground(services_.controller.setStatus(item, QStringLiteral("removed")),

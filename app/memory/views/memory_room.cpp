@@ -6,6 +6,7 @@
 #include "app/memory/views/memory_points_card.h"
 #include "app/memory/views/memory_room_parts.h"
 #include "app/memory/views/memory_settings_card.h"
+#include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
@@ -29,7 +30,7 @@ MemoryRoom::MemoryRoom(Services services, QWidget* parent) : QWidget(parent), se
     searchField_ = new QLineEdit(this);
     searchField_->setObjectName(QStringLiteral("memory-search"));
     searchField_->setPlaceholderText(QStringLiteral("Search what Zivo heard"));
-    searchField_->addAction(ui::glyphIcon(family(), ui::glyph::kSearch, rgb(ui::colour::kGrey)),
+    searchField_->addAction(ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kSearch, rgb(ui::colour::kGrey)),
                             QLineEdit::LeadingPosition);
     searchField_->hide();
     connect(searchField_, &QLineEdit::textChanged, this, [this](const QString& typed) {
@@ -108,9 +109,10 @@ QWidget* MemoryRoom::explanationCard() {
     auto* frame = new GlassCard(this, QStringLiteral("memory-explain"));
     QVBoxLayout* layout = frame->column();
     const QColor grey = rgb(ui::colour::kGrey);
-    layout->addWidget(row({ui::glyphLabel(family(), ui::glyph::kAutoStories, rgb(ui::colour::kAccentPurple), 22),
-                           text(QStringLiteral("Remember what I hear"), 18, QFont::DemiBold)},
-                          1));
+    layout->addWidget(
+        row({ui::glyphLabel(ui::materialIconFamily(), ui::glyph::kAutoStories, rgb(ui::colour::kAccentPurple), 22),
+             text(QStringLiteral("Remember what I hear"), 18, QFont::DemiBold)},
+            1));
     const QString kept =
         QString::number(s.retentionDays) + (s.retentionDays == 1 ? QStringLiteral(" day") : QStringLiteral(" days"));
     const std::pair<char16_t, QString> lines[] = {
@@ -125,7 +127,7 @@ QWidget* MemoryRoom::explanationCard() {
          QStringLiteral("Tell people near you when Memory is on. A small orange dot shows it.")},
     };
     for (const auto& [icon, line] : lines)
-        layout->addWidget(row({ui::glyphLabel(family(), icon, grey, 16), text(line, 13)}, 1));
+        layout->addWidget(row({ui::glyphLabel(ui::materialIconFamily(), icon, grey, 16), text(line, 13)}, 1));
     layout->addWidget(greyLine(s.asked ? QStringLiteral("Memory is off. Nothing is saved.")
                                        : QStringLiteral("Memory is off until you turn it on. Nothing is saved now."),
                                QStringLiteral("memory-off-line")));
@@ -159,8 +161,8 @@ QWidget* MemoryRoom::statusCard() {
                 [this] { runInBackground(services_.controller.resume(), QStringLiteral("memory resume")); });
         action = resume;
     } else {
-        QToolButton* pause =
-            ui::iconButton(family(), ui::glyph::kPause, QStringLiteral("Pause Memory"), rgb(ui::colour::kGrey));
+        QToolButton* pause = ui::iconButton(ui::materialIconFamily(), ui::glyph::kPause, QStringLiteral("Pause Memory"),
+                                            rgb(ui::colour::kGrey));
         pause->setObjectName(QStringLiteral("memory-pause"));
         auto* menu = new QMenu(pause);
         menu->setObjectName(QStringLiteral("memory-pause-menu"));

@@ -1,9 +1,8 @@
 #include "app/memory/views/memory_room_parts.h"
 
+#include "app/ui/fonts.h"
 #include "app/ui/workspace_colours.h"
-#include "app/window/zivo_rounded_font.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -18,10 +17,6 @@ QColor rgb(QRgb value) {
 
 QString tint(QRgb colour, int alpha) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(qRed(colour)).arg(qGreen(colour)).arg(qBlue(colour)).arg(alpha);
-}
-
-QString family() {
-    return window::materialIconFamily();
 }
 
 QLabel* text(const QString& content, double size, int weight, QColor colour, QWidget* parent) {
@@ -59,7 +54,9 @@ void GlassCard::paintEvent(QPaintEvent*) {
 QPushButton* button(const QString& key, const QString& label, ui::ButtonKind kind, char16_t icon, QColor colour) {
     QPushButton* b = ui::sheetButton(label, kind);
     b->setObjectName(key);
-    if (icon) b->setIcon(ui::glyphIcon(family(), icon, colour.isValid() ? colour : b->palette().buttonText().color()));
+    if (icon)
+        b->setIcon(ui::glyphIcon(ui::materialIconFamily(), icon,
+                                 colour.isValid() ? colour : b->palette().buttonText().color()));
     return b;
 }
 
@@ -100,21 +97,6 @@ QLabel* dot(const QString& key, QColor colour, const QString& tip) {
     label->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(colour.name()));
     label->setToolTip(tip);
     return label;
-}
-
-void addAnswers(QDialog* dialog, QVBoxLayout* column, const QString& confirm, const QString& cancelKey,
-                const QString& confirmKey) {
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    auto* cancel = ui::sheetButton(QStringLiteral("Cancel"), ui::ButtonKind::text, dialog);
-    cancel->setObjectName(cancelKey);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* yes = ui::sheetButton(confirm, ui::ButtonKind::filled, dialog);
-    yes->setObjectName(confirmKey);
-    QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
-    actions->addWidget(cancel);
-    actions->addWidget(yes);
-    column->addLayout(actions);
 }
 
 }  // namespace zivo::memory::room

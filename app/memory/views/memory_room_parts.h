@@ -9,7 +9,6 @@
 
 #include <initializer_list>
 
-class QDialog;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -19,7 +18,6 @@ namespace zivo::memory::room {
 QColor rgb(QRgb value);
 // A workspace colour at `alpha` (0 to 255), as a style sheet writes it.
 QString tint(QRgb colour, int alpha);
-QString family();
 
 // A plain text: heard words and points are never read as markup.
 QLabel* text(const QString& content, double size, int weight = QFont::Normal, QColor colour = {},
@@ -47,9 +45,5 @@ void lineUp(QWidget* holder, std::initializer_list<QWidget*> widgets, int stretc
 // The widgets side by side in a holder of their own.
 QWidget* row(std::initializer_list<QWidget*> widgets, int stretchAt = -1);
 QLabel* dot(const QString& key, QColor colour, const QString& tip = {});
-// A dialog's answers at the foot of its `column`: Cancel, which rejects, and
-// `confirm`, which accepts, each named by its key when it has one.
-void addAnswers(QDialog* dialog, QVBoxLayout* column, const QString& confirm, const QString& cancelKey,
-                const QString& confirmKey);
 
 }  // namespace zivo::memory::room

@@ -2,10 +2,12 @@
 
 #include "app/base/background_task.h"
 #include "app/memory/memory_state.h"
+#include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
+#include "app/ui/time_dialog.h"
 #include "app/ui/workspace_colours.h"
-#include "app/window/zivo_rounded_font.h"
 
 #include <qcoro/qcorosignal.h>
 #include <QCheckBox>
@@ -14,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,7 +60,8 @@ QCoro::Task<bool> ask(QWidget* over, const QString& title, const QString& messag
     column->setContentsMargins(24, 20, 24, 16);
     column->addWidget(text(title, 18, QFont::DemiBold, {}, dialog));
     column->addWidget(text(message, 13, QFont::Normal, {}, dialog));
-    addAnswers(dialog, column, confirm, QStringLiteral("memory-confirm-cancel"), QStringLiteral("memory-confirm-yes"));
+    ui::addSheetAnswers(dialog, column, confirm, QStringLiteral("memory-confirm-cancel"),
+                        QStringLiteral("memory-confirm-yes"));
     dialog->open();
     // Deleted only after its answer arrived: the answer is queued on the
     // dialog and would be lost with it.
@@ -76,17 +78,11 @@ Json changeOf(const char* key, Json value) {
 
 QCoro::Task<void> pickEveningTime(QWidget* over, MemoryController& controller, std::shared_ptr<bool> alive) {
     const auto [hour, minute] = eveningClock(controller.state().eveningTime);
-    auto* dialog = new QDialog(over->window());
-    dialog->setObjectName(QStringLiteral("memory-time-dialog"));
-    auto* column = new QVBoxLayout(dialog);
-    auto* edit = new QTimeEdit(QTime(hour, minute), dialog);
-    edit->setObjectName(QStringLiteral("memory-time-edit"));
-    edit->setDisplayFormat(QStringLiteral("HH:mm"));
-    column->addWidget(edit);
-    addAnswers(dialog, column, QStringLiteral("OK"), {}, QStringLiteral("memory-time-ok"));
+    QDialog* dialog = ui::timeDialog(over->window(), QTime(hour, minute),
+                                     {.name = QStringLiteral("memory-time"), .sheetAnswers = true});
     dialog->open();
     const int result = co_await qCoro(dialog, &QDialog::finished);
-    const QTime picked = edit->time();
+    const QTime picked = ui::pickedTime(dialog);
     dialog->deleteLater();
     if (!*alive || result != QDialog::Accepted) co_return;
     co_await controller.saveSettings(
@@ -178,7 +174,7 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
         accent.setColor(QPalette::PlaceholderText, rgb(ui::colour::kAccentPurple));
         accent.setColor(QPalette::ButtonText, rgb(ui::colour::kAccentPurple));
         cap->setPalette(accent);
-        cap->setFont(QFont(window::kZivoRoundedFamily, cap->font().pointSize()));
+        cap->setFont(QFont(ui::kZivoRoundedFamily, cap->font().pointSize()));
     }
     connect(cap, &QComboBox::activated, this, [this, cap](int index) {
         runInBackground(services_.controller.saveSettings(changeOf("ai_daily_cap", cap->itemData(index).toInt())),
@@ -193,8 +189,8 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
         runInBackground(services_.controller.saveSettings(changeOf("evening_summary", on)),
                         QStringLiteral("memory evening"));
     });
-    QToolButton* time =
-        ui::iconButton(family(), ui::glyph::kClock, QStringLiteral("Change the time"), rgb(ui::colour::kGrey));
+    QToolButton* time = ui::iconButton(ui::materialIconFamily(), ui::glyph::kClock, QStringLiteral("Change the time"),
+                                       rgb(ui::colour::kGrey));
     time->setObjectName(QStringLiteral("memory-evening-time"));
     connect(time, &QToolButton::clicked, this, [this] {
         runInBackground(pickEveningTime(this, services_.controller, roomAlive_), QStringLiteral("memory evening time"));

@@ -6,6 +6,7 @@
 #include "app/buddy_stage/views/mascot_emotion_gallery.h"
 #include "app/buddy_stage/views/mascot_gallery.h"
 #include "app/my_buddy/views/screen_parts.h"
+#include "app/ui/label.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -66,7 +67,7 @@ void AnimationsCard::showGallery(const BuddySettings& settings) {
                           }});
     gallery->setObjectName(QStringLiteral("state-gallery"));
     galleryBox_->layout()->addWidget(gallery);
-    galleryBox_->layout()->addWidget(textLabel(QStringLiteral("Feelings"), 15, QFont::Bold));
+    galleryBox_->layout()->addWidget(ui::label(QStringLiteral("Feelings"), {.pixelSize = 15, .weight = QFont::Bold}));
     auto* feelings = new buddy_stage::MascotEmotionGallery(
         services.mascot, {.character = character,
                           .outfit = outfit,

@@ -3,6 +3,7 @@
 #include "app/my_buddy/buddy_screen_wording.h"
 #include "app/my_buddy/views/screen_parts.h"
 #include "app/reminders/widgets/picker_dialog.h"
+#include "app/ui/label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,7 @@ BirthdayCard::BirthdayCard(BuddyCardLinks links) : links_(std::move(links)) {
     birthday_ = new RowButton(QStringLiteral("birthday"), links_.services.theme);
     connect(birthday_, &QPushButton::clicked, this, &BirthdayCard::pickBirthday);
     row->addWidget(birthday_, 1);
-    birthdayAdd_ = textLabel(QStringLiteral("+"), 20, QFont::Bold);
+    birthdayAdd_ = ui::label(QStringLiteral("+"), {.pixelSize = 20, .weight = QFont::Bold});
     birthdayAdd_->setAccessibleName(QStringLiteral("Add"));
     row->addWidget(birthdayAdd_);
     clearBirthday_ = new QToolButton;

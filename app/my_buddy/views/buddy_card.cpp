@@ -4,6 +4,7 @@
 #include "app/buddy_stage/views/wardrobe_preview.h"
 #include "app/my_buddy/buddy_screen_wording.h"
 #include "app/my_buddy/views/screen_parts.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 
 #include <QHBoxLayout>
@@ -46,11 +47,11 @@ BuddyCard::BuddyCard(BuddyCardLinks links, Actions actions) : links_(std::move(l
     connect(boy_, &QPushButton::clicked, this, [this] { actions_.switchCharacter(BuddyCharacter::boy); });
     connect(girl_, &QPushButton::clicked, this, [this] { actions_.switchCharacter(BuddyCharacter::girl); });
     right->addLayout(segments);
-    voiceNoteLabel_ = textLabel(QString(), 13, QFont::DemiBold);
+    voiceNoteLabel_ = ui::label(QString(), {.pixelSize = 13, .weight = QFont::DemiBold});
     voiceNoteLabel_->setObjectName(QStringLiteral("voice-note"));
     voiceNoteLabel_->hide();
     right->addWidget(voiceNoteLabel_);
-    right->addWidget(textLabel(QStringLiteral("Buddy's name"), 12, QFont::Bold));
+    right->addWidget(ui::label(QStringLiteral("Buddy's name"), {.pixelSize = 12, .weight = QFont::Bold}));
     name_ = new QLineEdit;
     name_->setObjectName(QStringLiteral("buddy-name"));
     name_->setAccessibleName(QStringLiteral("Buddy's name"));

@@ -2,6 +2,7 @@
 
 #include "app/my_buddy/views/screen_parts.h"
 #include "app/reminders/widgets/quiet_hours_tiles.h"
+#include "app/ui/label.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +24,7 @@ DeliveryCard::DeliveryCard(BuddyCardLinks links, std::function<void(bool on)> se
     column->addWidget(new reminders::QuietHoursTiles(services.settings, services.clockMode, services.theme));
     if (services.platform == ScreenPlatform::android || services.platform == ScreenPlatform::ios) {
         auto* row = new QHBoxLayout;
-        row->addWidget(textLabel(QStringLiteral("Vibration"), 15, QFont::DemiBold), 1);
+        row->addWidget(ui::label(QStringLiteral("Vibration"), {.pixelSize = 15, .weight = QFont::DemiBold}), 1);
         vibration_ = new QComboBox;
         vibration_->setObjectName(QStringLiteral("vibration"));
         vibration_->addItem(QStringLiteral("Gentle"), int(VibrationPatternKind::gentle));

@@ -1,6 +1,7 @@
 #include "app/my_buddy/views/preset_card.h"
 
 #include "app/my_buddy/views/screen_parts.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 
 #include <QGraphicsOpacityEffect>
@@ -33,11 +34,11 @@ PresetCard::PresetCard(const buddy_stage::MascotView::Services& services, Look l
     padlock_ = new QLabel(this);
     padlock_->setPixmap(glyphIcon(ui::glyph::kLock, palette().color(QPalette::WindowText), 30).pixmap(30, 30));
     padlock_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QLabel* title = textLabel(look_.title, 13, QFont::ExtraBold);
+    QLabel* title = ui::label(look_.title, {.pixelSize = 13, .weight = QFont::ExtraBold});
     title->setAlignment(Qt::AlignHCenter);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(title);
-    lockText_ = textLabel(QString(), 11, QFont::Normal);
+    lockText_ = ui::label(QString(), {.pixelSize = 11, .weight = QFont::Normal});
     lockText_->setProperty("muted", true);
     lockText_->setAlignment(Qt::AlignHCenter);
     lockText_->setAttribute(Qt::WA_TransparentForMouseEvents);

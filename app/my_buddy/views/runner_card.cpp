@@ -2,6 +2,7 @@
 
 #include "app/my_buddy/buddy_screen_wording.h"
 #include "app/my_buddy/views/screen_parts.h"
+#include "app/ui/label.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ RunnerCard::RunnerCard(BuddyCardLinks links) : links_(std::move(links)) {
     auto* home = new QHBoxLayout(homeRow_);
     home->setContentsMargins(0, 4, 0, 4);
     auto* homeText = new QVBoxLayout;
-    homeTitle_ = textLabel(QString(), 15, QFont::DemiBold);
+    homeTitle_ = ui::label(QString(), {.pixelSize = 15, .weight = QFont::DemiBold});
     homeText->addWidget(homeTitle_);
     homeText->addWidget(
         mutedLabel(QStringLiteral("Grab his hands and drop him anywhere to give him a new spot"), services.theme));
@@ -54,17 +55,17 @@ RunnerCard::RunnerCard(BuddyCardLinks links) : links_(std::move(links)) {
 
     runSpeed_ = stepSlider(QStringLiteral("run-speed"), slider::kRunSpeedSteps);
     runSpeed_->setAccessibleName(QStringLiteral("Run speed"));
-    runSpeedValue_ = textLabel(QString(), 13, QFont::Bold);
+    runSpeedValue_ = ui::label(QString(), {.pixelSize = 13, .weight = QFont::Bold});
     runSpeedValue_->setObjectName(QStringLiteral("run-speed-value"));
     connect(runSpeed_, &QSlider::valueChanged, this,
             [this](int step) { links_.write({.runSpeed = slider::runSpeedAt(step)}, QStringLiteral("run speed")); });
-    column->addWidget(
-        sliderRow(textLabel(QStringLiteral("Run speed"), 14, QFont::DemiBold), runSpeed_, runSpeedValue_));
+    column->addWidget(sliderRow(ui::label(QStringLiteral("Run speed"), {.pixelSize = 14, .weight = QFont::DemiBold}),
+                                runSpeed_, runSpeedValue_));
 
     mischief_ = stepSlider(QStringLiteral("mischief"), slider::kMischiefSteps);
-    mischiefTitle_ = textLabel(QString(), 14, QFont::DemiBold);
+    mischiefTitle_ = ui::label(QString(), {.pixelSize = 14, .weight = QFont::DemiBold});
     mischiefTitle_->setObjectName(QStringLiteral("mischief-title"));
-    mischiefValue_ = textLabel(QString(), 13, QFont::Bold);
+    mischiefValue_ = ui::label(QString(), {.pixelSize = 13, .weight = QFont::Bold});
     mischiefValue_->setObjectName(QStringLiteral("mischief-value"));
     connect(mischief_, &QSlider::valueChanged, this, [this](int step) {
         links_.write({.mischiefEverySeconds = slider::mischiefAt(step)}, QStringLiteral("mischief"));

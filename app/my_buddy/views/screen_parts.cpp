@@ -1,10 +1,11 @@
 #include "app/my_buddy/views/screen_parts.h"
 
+#include "app/ui/fonts.h"
+#include "app/ui/label.h"
 #include "app/ui/section_card.h"
-#include "app/window/zivo_rounded_font.h"
+#include "app/ui/sheet_widgets.h"
 
 #include <QCheckBox>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace zivo::my_buddy {
@@ -18,33 +19,11 @@ QString colour(const QColor& c) {
 }  // namespace
 
 QIcon glyphIcon(char16_t glyph, const QColor& colour, int size) {
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont font(window::materialIconFamily());
-    font.setPixelSize(size);
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QString(QChar(glyph)));
-    painter.end();
-    return QIcon(pixmap);
-}
-
-QLabel* textLabel(const QString& text, int pixelSize, int weight, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    f.setWeight(QFont::Weight(weight));
-    label->setFont(f);
-    return label;
+    return ui::glyphIcon(ui::materialIconFamily(), glyph, colour, size);
 }
 
 QLabel* mutedLabel(const QString& text, const desktop_theme::ZivoTheme& theme) {
-    QLabel* label = textLabel(text, 13, QFont::Normal);
+    QLabel* label = ui::label(text, {.pixelSize = 13});
     label->setProperty("muted", true);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, theme.scheme.onSurfaceVariant);
@@ -53,7 +32,9 @@ QLabel* mutedLabel(const QString& text, const desktop_theme::ZivoTheme& theme) {
 }
 
 RowButton::RowButton(const QString& name, const desktop_theme::ZivoTheme& theme, QWidget* parent)
-    : QPushButton(parent), title_(textLabel(QString(), 15, QFont::DemiBold)), subtitle_(mutedLabel(QString(), theme)) {
+    : QPushButton(parent),
+      title_(ui::label(QString(), {.pixelSize = 15, .weight = QFont::DemiBold})),
+      subtitle_(mutedLabel(QString(), theme)) {
     setObjectName(name);
     setProperty("row", true);
     setCursor(Qt::PointingHandCursor);

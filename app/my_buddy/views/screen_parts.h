@@ -17,7 +17,6 @@ class SectionCard;
 namespace zivo::my_buddy {
 
 QIcon glyphIcon(char16_t glyph, const QColor& colour, int size = 20);
-QLabel* textLabel(const QString& text, int pixelSize, int weight, QWidget* parent = nullptr);
 // A label in the muted colour of the theme.
 QLabel* mutedLabel(const QString& text, const desktop_theme::ZivoTheme& theme);
 

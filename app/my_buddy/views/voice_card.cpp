@@ -4,6 +4,7 @@
 #include "app/my_buddy/buddy_screen_wording.h"
 #include "app/my_buddy/views/screen_parts.h"
 #include "app/my_buddy/voice_picker_model.h"
+#include "app/ui/label.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -31,11 +32,12 @@ VoiceCard::VoiceCard(BuddyCardLinks links, const std::optional<QList<voice::TtsV
     column->addWidget(voiceRow_);
     volume_ = stepSlider(QStringLiteral("volume"), slider::kVolumeSteps);
     volume_->setAccessibleName(QStringLiteral("Volume"));
-    volumeValue_ = textLabel(QString(), 13, QFont::Bold);
+    volumeValue_ = ui::label(QString(), {.pixelSize = 13, .weight = QFont::Bold});
     volumeValue_->setObjectName(QStringLiteral("volume-value"));
     connect(volume_, &QSlider::valueChanged, this,
             [this](int step) { links_.write({.volume = slider::volumeAt(step)}, QStringLiteral("volume")); });
-    column->addWidget(sliderRow(textLabel(QStringLiteral("Volume"), 14, QFont::DemiBold), volume_, volumeValue_));
+    column->addWidget(sliderRow(ui::label(QStringLiteral("Volume"), {.pixelSize = 14, .weight = QFont::DemiBold}),
+                                volume_, volumeValue_));
     auto* preview = new QPushButton(QStringLiteral("▶ Preview voice"));
     preview->setObjectName(QStringLiteral("voice-preview"));
     preview->setAccessibleName(QStringLiteral("Preview voice"));

@@ -1,6 +1,8 @@
 #include "app/my_buddy/views/voice_picker.h"
 
 #include "app/my_buddy/views/screen_parts.h"
+#include "app/ui/label.h"
+#include "app/ui/room_glyphs.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,9 +13,7 @@
 
 namespace zivo::my_buddy {
 
-namespace {
-constexpr char16_t kCheckGlyph = 0xe5ca;
-}
+namespace {}
 
 VoicePicker* VoicePicker::open(QWidget* host, bool hosted, const QList<VoicePickerRow>& rows,
                                const desktop_theme::ZivoTheme& theme, Actions actions) {
@@ -21,7 +21,7 @@ VoicePicker* VoicePicker::open(QWidget* host, bool hosted, const QList<VoicePick
     picker->actions_ = std::move(actions);
     auto* column = new QVBoxLayout(picker->card_);
     column->setContentsMargins(16, 14, 16, 14);
-    if (hosted) column->addWidget(textLabel(QStringLiteral("Voice"), 20, QFont::ExtraBold));
+    if (hosted) column->addWidget(ui::label(QStringLiteral("Voice"), {.pixelSize = 20, .weight = QFont::ExtraBold}));
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("voice-list"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -41,7 +41,7 @@ VoicePicker* VoicePicker::open(QWidget* host, bool hosted, const QList<VoicePick
             continue;
         }
         if (row.kind == Kind::header) {
-            QLabel* header = textLabel(row.title, 13, QFont::Bold);
+            QLabel* header = ui::label(row.title, {.pixelSize = 13, .weight = QFont::Bold});
             header->setObjectName(row.name);
             header->setContentsMargins(10, 10, 10, 2);
             lines->addWidget(header);
@@ -69,7 +69,7 @@ VoicePicker* VoicePicker::open(QWidget* host, bool hosted, const QList<VoicePick
         }
         auto* check = new QLabel;
         check->setFixedSize(20, 20);
-        if (row.selected) check->setPixmap(glyphIcon(kCheckGlyph, accent).pixmap(20, 20));
+        if (row.selected) check->setPixmap(glyphIcon(ui::glyph::kCheck, accent).pixmap(20, 20));
         across->addWidget(check);
         lines->addWidget(line);
     }

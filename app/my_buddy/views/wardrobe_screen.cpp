@@ -7,6 +7,7 @@
 #include "app/my_buddy/views/screen_parts.h"
 #include "app/reminders/views/reminder_host.h"
 #include "app/reminders/widgets/gradient_button.h"
+#include "app/ui/label.h"
 #include "app/ui/message_area.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/section_card.h"
@@ -72,7 +73,7 @@ WardrobeScreen::WardrobeScreen(BuddyScreenServices services, QWidget* parent)
     back->setAccessibleName(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, &WardrobeScreen::closeRequested);
     bar->addWidget(back);
-    bar->addWidget(textLabel(QStringLiteral("Wardrobe"), 20, QFont::ExtraBold), 1);
+    bar->addWidget(ui::label(QStringLiteral("Wardrobe"), {.pixelSize = 20, .weight = QFont::ExtraBold}), 1);
     previewSlot_ = new QWidget(this);
     previewSlot_->setObjectName(QStringLiteral("wardrobe-preview-slot"));
     piecesLine_ = mutedLabel(QString(), services_.theme);

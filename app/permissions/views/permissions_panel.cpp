@@ -3,12 +3,12 @@
 #include "app/base/background_task.h"
 #include "app/permissions/permission_gate.h"
 #include "app/permissions/permission_rows.h"
+#include "app/ui/fonts.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/section_card.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/workspace_colours.h"
 #include "app/ui/zivo_theme.h"
-#include "app/window/zivo_rounded_font.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -113,7 +113,7 @@ void PermissionsPanel::rebuild() {
         ui::setCardFill(banner, fill.name(QColor::HexArgb), 14);
         auto* row = new QHBoxLayout(banner);
         row->setContentsMargins(12, 10, 12, 10);
-        row->addWidget(ui::glyphLabel(window::materialIconFamily(), glyph::kMoveFile, c.tertiary, 20, banner));
+        row->addWidget(ui::glyphLabel(ui::materialIconFamily(), glyph::kMoveFile, c.tertiary, 20, banner));
         auto* text = ui::sheetText(moveBannerText(gate_.moveError()), 12.5, QFont::DemiBold, {}, 1.0, banner);
         text->setObjectName(QStringLiteral("permissions-move-text"));
         row->addWidget(text, 1);
@@ -147,7 +147,7 @@ void PermissionsPanel::rebuild() {
     auto* bar = new QHBoxLayout;
     auto* back = ui::sheetButton(QStringLiteral("Back"), ui::ButtonKind::text, content_);
     back->setObjectName(QStringLiteral("permissions-skip"));
-    back->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph::kArrowBack, c.primary));
+    back->setIcon(ui::glyphIcon(ui::materialIconFamily(), glyph::kArrowBack, c.primary));
     QObject::connect(back, &QPushButton::clicked, this, [this] { skip_(); });
     bar->addWidget(back);
     if (!heading.allSet) {
@@ -160,7 +160,7 @@ void PermissionsPanel::rebuild() {
     bar->addStretch(1);
     auto* done = ui::sheetButton(QStringLiteral("Done"), ui::ButtonKind::filled, content_);
     done->setObjectName(QStringLiteral("permissions-continue"));
-    done->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph::kCheck, Qt::white));
+    done->setIcon(ui::glyphIcon(ui::materialIconFamily(), glyph::kCheck, Qt::white));
     QObject::connect(done, &QPushButton::clicked, this,
                      [this, allSet = heading.allSet] { allSet ? done_() : skip_(); });
     bar->addWidget(done);
@@ -183,7 +183,7 @@ QWidget* PermissionsPanel::rowWidget(int index) {
     auto* line = new QHBoxLayout(widget);
     line->setContentsMargins(0, 4, 0, 4);
     line->setSpacing(10);
-    line->addWidget(ui::glyphLabel(window::materialIconFamily(), glyphOf(permission), c.primary, 22, widget), 0,
+    line->addWidget(ui::glyphLabel(ui::materialIconFamily(), glyphOf(permission), c.primary, 22, widget), 0,
                     Qt::AlignTop);
 
     auto* words = new QVBoxLayout;
@@ -222,7 +222,7 @@ QWidget* PermissionsPanel::rowWidget(int index) {
         none->setObjectName(rowKey(row));
         cellRow->addWidget(none);
     } else if (row.action == RowAction::granted) {
-        auto* ok = ui::glyphLabel(window::materialIconFamily(), glyph::kCheckCircle,
+        auto* ok = ui::glyphLabel(ui::materialIconFamily(), glyph::kCheckCircle,
                                   QColor::fromRgba(ui::colour::kBrandEnd), 24, cell);
         ok->setObjectName(rowKey(row));
         ok->setAccessibleName(QStringLiteral("Allowed"));
@@ -235,9 +235,9 @@ QWidget* PermissionsPanel::rowWidget(int index) {
             QStringLiteral("QPushButton { min-height: 32px; max-height: 32px; padding: 0 12px; "
                            "border-radius: 16px; font-size: 12px; }"));
         if (row.action == RowAction::restart) {
-            button->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph::kRestart, Qt::white, 16));
+            button->setIcon(ui::glyphIcon(ui::materialIconFamily(), glyph::kRestart, Qt::white, 16));
         } else if (row.action == RowAction::repair) {
-            button->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph::kWrench, Qt::white, 16));
+            button->setIcon(ui::glyphIcon(ui::materialIconFamily(), glyph::kWrench, Qt::white, 16));
         }
         button->setEnabled(!gate_.busy());
         QObject::connect(button, &QPushButton::clicked, this, [this, action = row.action, permission] {

@@ -11,6 +11,7 @@
 #include "app/reminders/widgets/speech_bubble.h"
 #include "app/reminders/wording/draft_wording.h"
 #include "app/ui/content_width.h"
+#include "app/ui/label.h"
 #include "app/ui/message_area.h"
 #include "app/ui/wrap_layout.h"
 
@@ -39,18 +40,6 @@ constexpr std::array<const char*, 4> kExamples{"Call the care home at 3pm", "Pay
 constexpr std::array<const char*, 7> kDayLetters{"M", "T", "W", "T", "F", "S", "S"};
 constexpr std::array<const char*, 7> kDayNames{"Monday", "Tuesday",  "Wednesday", "Thursday",
                                                "Friday", "Saturday", "Sunday"};
-
-QLabel* textLabel(const QString& text, int pixelSize, int weight, QWidget* parent = nullptr) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    f.setWeight(QFont::Weight(weight));
-    label->setFont(f);
-    return label;
-}
 
 QPushButton* chip(const QString& name, const QString& text, bool checkable, QWidget* parent = nullptr) {
     auto* button = new QPushButton(parent);
@@ -133,7 +122,7 @@ AddReminderScreen::AddReminderScreen(Services services, std::optional<Reminder> 
     bodyLayout->setContentsMargins(16, 12, 16, 24);
     if (editing_) {
         auto* bar = new QHBoxLayout;
-        bar->addWidget(textLabel(QStringLiteral("Edit reminder"), 20, QFont::Bold), 1);
+        bar->addWidget(ui::label(QStringLiteral("Edit reminder"), {.pixelSize = 20, .weight = QFont::Bold}), 1);
         auto* remove = new QToolButton;
         remove->setObjectName(QStringLiteral("delete-reminder"));
         remove->setText(QStringLiteral("Delete"));
@@ -185,11 +174,11 @@ QWidget* AddReminderScreen::buildCompose() {
     mic_->setAnimationsDisabled(services_.animationsDisabled);
     connect(mic_, &MicButton::clicked, this, &AddReminderScreen::onMic);
     layout->addWidget(mic_, 0, Qt::AlignHCenter);
-    micHint_ = textLabel(QString(), 14, QFont::DemiBold);
+    micHint_ = ui::label(QString(), {.pixelSize = 14, .weight = QFont::DemiBold});
     micHint_->setAlignment(Qt::AlignCenter);
     layout->addWidget(micHint_);
 
-    layout->addWidget(textLabel(QStringLiteral("Your reminder"), 13, QFont::Bold));
+    layout->addWidget(ui::label(QStringLiteral("Your reminder"), {.pixelSize = 13, .weight = QFont::Bold}));
     auto* fieldRow = new QHBoxLayout;
     sentence_ = new QLineEdit;
     sentence_->setObjectName(QStringLiteral("reminder-text"));
@@ -236,7 +225,7 @@ QWidget* AddReminderScreen::buildConfirm() {
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(18, 16, 18, 16);
     cardLayout->setSpacing(10);
-    cardLayout->addWidget(textLabel(QStringLiteral("Task"), 13, QFont::Bold));
+    cardLayout->addWidget(ui::label(QStringLiteral("Task"), {.pixelSize = 13, .weight = QFont::Bold}));
     title_ = new QLineEdit;
     title_->setObjectName(QStringLiteral("draft-title"));
     title_->setAccessibleName(QStringLiteral("Task"));
@@ -266,7 +255,7 @@ QWidget* AddReminderScreen::buildConfirm() {
     pickers_ = new ui::WrapLayout(pickerBox);
     cardLayout->addWidget(pickerBox);
 
-    cardLayout->addWidget(textLabel(QStringLiteral("Repeat"), 14, QFont::Bold));
+    cardLayout->addWidget(ui::label(QStringLiteral("Repeat"), {.pixelSize = 14, .weight = QFont::Bold}));
     auto* repeatBox = new QWidget;
     repeats_ = new ui::WrapLayout(repeatBox);
     cardLayout->addWidget(repeatBox);
@@ -297,7 +286,7 @@ QWidget* AddReminderScreen::buildConfirm() {
     cardLayout->addWidget(alarm_);
     layout->addWidget(card);
 
-    summary_ = textLabel(QString(), 15, QFont::Bold);
+    summary_ = ui::label(QString(), {.pixelSize = 15, .weight = QFont::Bold});
     summary_->setObjectName(QStringLiteral("summary"));
     summary_->setAlignment(Qt::AlignCenter);
     layout->addWidget(summary_);
@@ -374,7 +363,8 @@ void AddReminderScreen::refreshParsed() {
                                                 {.state = MascotState::wink, .height = 84}),
                    0, Qt::AlignTop);
     auto* words = new QVBoxLayout;
-    words->addWidget(textLabel(QStringLiteral("Got it! Is this right?"), 16, QFont::ExtraBold));
+    words->addWidget(
+        ui::label(QStringLiteral("Got it! Is this right?"), {.pixelSize = 16, .weight = QFont::ExtraBold}));
     words->addWidget(new HighlightedInput(*parsed_, services_.theme));
     row->addLayout(words, 1);
     parsedLayout_->addLayout(row);
@@ -384,7 +374,7 @@ void AddReminderScreen::refreshParsed() {
     chipBox->setObjectName(QStringLiteral("assumption-chips"));
     auto* flow = new ui::WrapLayout(chipBox);
     for (const QString& text : chips) {
-        QLabel* label = textLabel(text, 13, QFont::DemiBold);
+        QLabel* label = ui::label(text, {.pixelSize = 13, .weight = QFont::DemiBold});
         label->setWordWrap(false);
         label->setProperty("assumption", true);
         flow->addWidget(label);

@@ -8,6 +8,7 @@
 #include "app/reminders/widgets/control_icon.h"
 #include "app/reminders/widgets/gradient_button.h"
 #include "app/reminders/wording/reminder_list_wording.h"
+#include "app/ui/label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,19 +70,6 @@ private:
 };
 
 namespace {
-
-QLabel* homeLabel(const QString& text, int pixelSize, int weight, const char* name = nullptr) {
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    f.setWeight(QFont::Weight(weight));
-    label->setFont(f);
-    if (name) label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 // A column of rows whose height follows its width (the labels wrap).
 class HeightForWidthBox : public QWidget {
@@ -199,7 +187,8 @@ void HomeScreen::build() {
     empty_ = buildEmptyState();
     empty_->setParent(column_);
     unsaved_.header = buildSection(QStringLiteral("unsaved"), QStringLiteral("Not saved yet"), false);
-    unsavedCause_ = homeLabel(QString(), 14, QFont::DemiBold, "unsaved-cause");
+    unsavedCause_ =
+        ui::label(QString(), {.pixelSize = 14, .weight = QFont::DemiBold, .name = QStringLiteral("unsaved-cause")});
     unsavedCause_->setContentsMargins(4, 0, 4, 0);  // in line with the section's heading
     unsavedCause_->setParent(column_);
     today_.header = buildSection(QStringLiteral("today"), QStringLiteral("Today"), false);
@@ -222,9 +211,11 @@ QWidget* HomeScreen::buildHeader() {
     row->setContentsMargins(4, 4, 4, 0);
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
-    greeting_ = homeLabel(QString(), hosted_ ? 22 : 26, QFont::ExtraBold, "greeting");
+    greeting_ = ui::label(
+        QString(), {.pixelSize = hosted_ ? 22 : 26, .weight = QFont::ExtraBold, .name = QStringLiteral("greeting")});
     greeting_->setAccessibleDescription(QStringLiteral("heading"));
-    status_ = homeLabel(QString(), hosted_ ? 14 : 16, QFont::DemiBold, "status");
+    status_ = ui::label(QString(),
+                        {.pixelSize = hosted_ ? 14 : 16, .weight = QFont::DemiBold, .name = QStringLiteral("status")});
     words->addWidget(greeting_);
     words->addWidget(status_);
     words->addStretch(1);
@@ -251,8 +242,10 @@ QWidget* HomeScreen::buildEmptyState() {
         row->addWidget(avatar, 0, Qt::AlignVCenter);
         auto* words = new QVBoxLayout;
         words->addStretch(1);
-        words->addWidget(homeLabel(QStringLiteral("Nothing to remind you about… yet!"), 17, QFont::ExtraBold));
-        QLabel* hint = homeLabel(QStringLiteral("Tell me something like ") + example, 14, QFont::Medium, "muted");
+        words->addWidget(ui::label(QStringLiteral("Nothing to remind you about… yet!"),
+                                   {.pixelSize = 17, .weight = QFont::ExtraBold}));
+        QLabel* hint = ui::label(QStringLiteral("Tell me something like ") + example,
+                                 {.pixelSize = 14, .weight = QFont::Medium, .name = QStringLiteral("muted")});
         words->addWidget(hint);
         words->addStretch(1);
         row->addLayout(words, 1);
@@ -263,9 +256,10 @@ QWidget* HomeScreen::buildEmptyState() {
     column->setSpacing(10);
     column->addWidget(avatar, 0, Qt::AlignHCenter);
     for (QLabel* text :
-         {homeLabel(QStringLiteral("Nothing to remind you about… yet!"), 20, QFont::ExtraBold),
-          homeLabel(QStringLiteral("Tap the mic and tell me something like"), 15, QFont::Medium, "muted"),
-          homeLabel(example, 15, QFont::Bold, "muted")}) {
+         {ui::label(QStringLiteral("Nothing to remind you about… yet!"), {.pixelSize = 20, .weight = QFont::ExtraBold}),
+          ui::label(QStringLiteral("Tap the mic and tell me something like"),
+                    {.pixelSize = 15, .weight = QFont::Medium, .name = QStringLiteral("muted")}),
+          ui::label(example, {.pixelSize = 15, .weight = QFont::Bold, .name = QStringLiteral("muted")})}) {
         text->setAlignment(Qt::AlignHCenter);
         column->addWidget(text);
     }
@@ -283,11 +277,11 @@ QWidget* HomeScreen::buildSection(const QString& key, const QString& title, bool
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(10);
-    QLabel* heading = homeLabel(title, hosted_ ? 18 : 20, QFont::ExtraBold);
+    QLabel* heading = ui::label(title, {.pixelSize = hosted_ ? 18 : 20, .weight = QFont::ExtraBold});
     heading->setWordWrap(false);
     heading->setAccessibleDescription(QStringLiteral("heading"));
     row->addWidget(heading);
-    QLabel* count = homeLabel(QString(), 13, QFont::ExtraBold);
+    QLabel* count = ui::label(QString(), {.pixelSize = 13, .weight = QFont::ExtraBold});
     count->setObjectName(QStringLiteral("count-") + key);
     count->setWordWrap(false);
     count->setProperty("count", true);

@@ -3,10 +3,11 @@
 #include "app/backend_link/backend_failure.h"
 #include "app/base/background_task.h"
 #include "app/skills/views/skill_editor.h"
+#include "app/ui/fonts.h"
+#include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/workspace_colours.h"
 #include "app/ui/zivo_theme.h"
-#include "app/window/zivo_rounded_font.h"
 
 #include <qcoro/qcorosignal.h>
 #include <QCheckBox>
@@ -25,10 +26,6 @@ namespace zivo::skills {
 namespace {
 
 constexpr QRgb kSheetErrorRed = 0xFFD32F2F;
-constexpr char16_t kRefreshGlyph = 0xe5d5;
-constexpr char16_t kAddGlyph = 0xe145;
-constexpr char16_t kEditGlyph = 0xe3c9;
-constexpr char16_t kDeleteGlyph = 0xe872;
 
 QColor grey() {
     return QColor::fromRgba(ui::colour::kGrey);
@@ -53,7 +50,7 @@ QCheckBox* skillSwitch(const QString& key, const QString& name, bool on, bool en
 QToolButton* glyphButton(const QString& key, char16_t glyph, const QString& tooltip, QColor colour, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(key);
-    button->setIcon(ui::glyphIcon(window::materialIconFamily(), glyph, colour, 18));
+    button->setIcon(ui::glyphIcon(ui::materialIconFamily(), glyph, colour, 18));
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
@@ -210,7 +207,7 @@ void SkillsSheet::rebuild() {
         column->addWidget(message);
         auto* retry = ui::sheetButton(QStringLiteral("Try again"), ui::ButtonKind::text, content_);
         retry->setObjectName(QStringLiteral("skills-retry"));
-        retry->setIcon(ui::glyphIcon(window::materialIconFamily(), kRefreshGlyph, primary));
+        retry->setIcon(ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kRefresh, primary));
         QObject::connect(retry, &QPushButton::clicked, this,
                          [this] { runInBackground(load(), QStringLiteral("skills")); });
         column->addWidget(retry, 0, Qt::AlignLeft);
@@ -254,7 +251,7 @@ void SkillsSheet::rebuild() {
         heading->addWidget(ui::sheetText(QStringLiteral("My skills"), 13, QFont::DemiBold, {}, 1.0, content_), 1);
         auto* add = ui::sheetButton(QStringLiteral("New skill"), ui::ButtonKind::tonal, content_);
         add->setObjectName(QStringLiteral("skill-new"));
-        add->setIcon(ui::glyphIcon(window::materialIconFamily(), kAddGlyph, primary));
+        add->setIcon(ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kAdd, primary));
         add->setEnabled(!busy_);
         QObject::connect(add, &QPushButton::clicked, this,
                          [this] { runInBackground(edit(std::nullopt), QStringLiteral("new skill")); });
@@ -314,13 +311,13 @@ QWidget* SkillsSheet::customRow(const CustomSkill& skill) {
     });
     line->addWidget(run);
     auto* editButton =
-        glyphButton(key + QStringLiteral("-edit"), kEditGlyph, QStringLiteral("Edit skill"), primary, row);
+        glyphButton(key + QStringLiteral("-edit"), ui::glyph::kEdit, QStringLiteral("Edit skill"), primary, row);
     editButton->setEnabled(!busy_);
     QObject::connect(editButton, &QToolButton::clicked, this,
                      [this, skill] { runInBackground(edit(skill), QStringLiteral("edit skill")); });
     line->addWidget(editButton);
     auto* deleteButton =
-        glyphButton(key + QStringLiteral("-delete"), kDeleteGlyph, QStringLiteral("Delete skill"), primary, row);
+        glyphButton(key + QStringLiteral("-delete"), ui::glyph::kDelete, QStringLiteral("Delete skill"), primary, row);
     deleteButton->setEnabled(!busy_);
     QObject::connect(deleteButton, &QToolButton::clicked, this,
                      [this, skill] { runInBackground(remove(skill), QStringLiteral("delete skill")); });

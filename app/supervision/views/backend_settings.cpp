@@ -1,13 +1,16 @@
 #include "app/supervision/views/backend_settings.h"
 
 #include "app/base/background_task.h"
-#include "app/window/zivo_rounded_font.h"
+#include "app/ui/fonts.h"
+#include "app/ui/label.h"
+#include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
 #include "platform/env_file/env_file.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,35 +23,6 @@ namespace {
 const QString kFailed = QStringLiteral("Something went wrong. Try again.");
 
 // Glyphs of the rounded icon font.
-constexpr char16_t kKeyGlyph = 0xe0da;
-constexpr char16_t kDownloadGlyph = 0xe2c4;
-constexpr char16_t kRemoveGlyph = 0xe15d;
-constexpr char16_t kDeleteGlyph = 0xe872;
-
-QIcon glyphIcon(char16_t glyph, const QColor& colour) {
-    constexpr int side = 18;
-    QPixmap pixmap(side * 2, side * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont font(window::materialIconFamily());
-    font.setPixelSize(side);
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, QString(QChar(glyph)));
-    painter.end();
-    return QIcon(pixmap);
-}
-
-QLabel* smallText(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
-    label->setWordWrap(true);
-    return label;
-}
 
 // The text itself stays in the property "plain" for tools that read the card.
 void setBodyText(QLabel* label, const QString& text) {
@@ -60,7 +34,7 @@ void setBodyText(QLabel* label, const QString& text) {
 
 // Body text of the card: size 10 with a line height of 1.4.
 QLabel* bodyText(const QString& text, QWidget* parent) {
-    auto* label = smallText(QString(), 10, QFont::Normal, parent);
+    auto* label = ui::label(QString(), {.pixelSize = 10, .weight = QFont::Normal}, parent);
     label->setTextFormat(Qt::RichText);
     setBodyText(label, text);
     return label;
@@ -83,14 +57,16 @@ BackendSettings::BackendSettings(std::shared_ptr<BackendManager> manager, std::f
                                QStringLiteral("Unlocks Zivo’s natural voices. Without it, Zivo uses the system voice."),
                                Action::removeElevenLabs);
 
-    save_ =
-        new QPushButton(glyphIcon(kKeyGlyph, palette().color(QPalette::ButtonText)), QStringLiteral("Save keys"), this);
+    save_ = new QPushButton(
+        ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kVpnKey, palette().color(QPalette::ButtonText)),
+        QStringLiteral("Save keys"), this);
     save_->setObjectName(QStringLiteral("saveKeys"));
     connect(save_, &QPushButton::clicked, this, [this] { perform(Action::save); });
     column->addWidget(save_, 0, Qt::AlignLeft);
 
     column->addSpacing(4);
-    column->addWidget(smallText(QStringLiteral("Background helper"), 12, QFont::DemiBold, this));
+    column->addWidget(
+        ui::label(QStringLiteral("Background helper"), {.pixelSize = 12, .weight = QFont::DemiBold}, this));
     status_ = bodyText(QString(), this);
     status_->setObjectName(QStringLiteral("status"));
     column->addWidget(status_);
@@ -131,7 +107,7 @@ BackendSettings::KeyField BackendSettings::makeKeyField(const QString& label, co
     auto* column = static_cast<QVBoxLayout*>(layout());
     KeyField field;
     field.helpText = helpText;
-    auto* title = smallText(label + QStringLiteral(" (optional)"), 11, QFont::Medium, this);
+    auto* title = ui::label(label + QStringLiteral(" (optional)"), {.pixelSize = 11, .weight = QFont::Medium}, this);
     column->addWidget(title);
     field.edit = new QLineEdit(this);
     field.edit->setObjectName(QString::fromLatin1(name) + QStringLiteral("Field"));
@@ -141,8 +117,9 @@ BackendSettings::KeyField BackendSettings::makeKeyField(const QString& label, co
     field.edit->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase |
                                     Qt::ImhHiddenText);
     field.edit->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));  // "•"
-    field.remove =
-        new QAction(glyphIcon(kDeleteGlyph, palette().color(QPalette::PlaceholderText)), QString(), field.edit);
+    field.remove = new QAction(
+        ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kDelete, palette().color(QPalette::PlaceholderText)),
+        QString(), field.edit);
     field.remove->setObjectName(QString::fromLatin1(name) + QStringLiteral("Remove"));
     field.remove->setToolTip(QStringLiteral("Remove this key"));
     connect(field.remove, &QAction::triggered, this, [this, removeAction] { perform(removeAction); });
@@ -185,7 +162,9 @@ void BackendSettings::refresh() {
     helper_->setVisible(shipped);
     helper_->setText(service ? QStringLiteral("Uninstall background helper")
                              : QStringLiteral("Install background helper"));
-    helper_->setIcon(glyphIcon(service ? kRemoveGlyph : kDownloadGlyph, palette().color(QPalette::Highlight)));
+    helper_->setIcon(ui::glyphIcon(ui::materialIconFamily(),
+                                   service ? ui::glyph::kRemoveCircleOutline : ui::glyph::kFileDownload,
+                                   palette().color(QPalette::Highlight)));
     helper_->setEnabled(!busy_);
     progress_->setVisible(busy_);
     messageLabel_->setVisible(!message_.isEmpty());

@@ -1,8 +1,8 @@
 #include "app/tools/sheets_probe/sheets_world.h"
 
 #include "app/tools/probe/probe_command.h"
+#include "app/ui/fonts.h"
 #include "app/ui/zivo_theme.h"
-#include "app/window/zivo_rounded_font.h"
 
 #include <QElapsedTimer>
 #include <QUrl>
@@ -17,7 +17,7 @@ std::unique_ptr<QApplication> startApplication(bool dark) {
     static char name[] = "sheets-probe";
     static char* argv[] = {name, nullptr};
     auto app = std::make_unique<QApplication>(argc, argv);
-    window::loadZivoRoundedFont();
+    ui::loadZivoRoundedFont();
     app->setPalette(ui::zivoPalette(dark));
     app->setStyleSheet(ui::zivoStyleSheet(dark));
     return app;

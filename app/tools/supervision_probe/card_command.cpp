@@ -1,8 +1,8 @@
 // The keys card, offscreen, used as a user would use it.
 #include "app/supervision/views/backend_settings.h"
 #include "app/tools/supervision_probe/probe_manager.h"
+#include "app/ui/fonts.h"
 #include "app/ui/zivo_theme.h"
-#include "app/window/zivo_rounded_font.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,7 +92,7 @@ int runCard(const ProbeArgs& args) {
     char name[] = "supervision-probe";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    window::loadZivoRoundedFont();
+    ui::loadZivoRoundedFont();
     app.setPalette(ui::zivoPalette(false));
     app.setStyleSheet(ui::zivoStyleSheet(false));
     const auto manager = probeManager(args);

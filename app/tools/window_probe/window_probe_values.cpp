@@ -1,6 +1,6 @@
 #include "app/tools/window_probe/window_probe_values.h"
 
-#include "app/window/zivo_rounded_font.h"
+#include "app/ui/fonts.h"
 
 #include <QApplication>
 #include <QImage>
@@ -96,7 +96,7 @@ void ensureWidgetsApp() {
     static char name[] = "window-probe";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
-    window::loadZivoRoundedFont();
+    ui::loadZivoRoundedFont();
 }
 
 std::optional<Json> savePng(const QImage& image, const QString& out) {

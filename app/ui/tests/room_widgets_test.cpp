@@ -1,8 +1,10 @@
 #include "app/ui/icon_button.h"
+#include "app/ui/sheet_widgets.h"
 #include "app/ui/switch_row.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -66,6 +68,20 @@ TEST(IconButton, ItsTipStandsAsItsTextWhereTheIconFontIsMissing) {
     EXPECT_FALSE(drawn->icon().isNull());
     EXPECT_EQ(drawn->toolTip(), QStringLiteral("Read it to me"));
     EXPECT_EQ(drawn->accessibleName(), QStringLiteral("Read it to me"));
+}
+
+TEST(GlyphIcon, ADisabledButtonGreysItsGlyphUnlessAskedToKeepItsColour) {
+    const QColor red(220, 20, 20);
+    struct Case {
+        WhenDisabled whenDisabled;
+        bool sameAsEnabled;
+    };
+    for (const Case c : {Case{WhenDisabled::greyed, false}, Case{WhenDisabled::same, true}}) {
+        const QIcon icon = glyphIcon(QStringLiteral("Sans"), u'W', red, 18, c.whenDisabled);
+        const QImage enabled = icon.pixmap(18, 18).toImage();
+        const QImage disabled = icon.pixmap(18, 18, QIcon::Disabled).toImage();
+        EXPECT_EQ(enabled == disabled, c.sameAsEnabled) << int(c.whenDisabled);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace zivo::window {
+namespace zivo::ui {
 
 inline const QString kZivoRoundedFamily = QStringLiteral("ZivoRounded");
 
@@ -21,4 +21,4 @@ bool loadZivoRoundedFont(const QStringList& files = defaultZivoRoundedFontFiles(
 // glyphs); empty family when it is missing.
 QString materialIconFamily();
 
-}  // namespace zivo::window
+}  // namespace zivo::ui

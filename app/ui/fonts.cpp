@@ -1,10 +1,10 @@
-#include "app/window/zivo_rounded_font.h"
+#include "app/ui/fonts.h"
 
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 
-namespace zivo::window {
+namespace zivo::ui {
 
 namespace {
 
@@ -44,4 +44,4 @@ QString materialIconFamily() {
     return family;
 }
 
-}  // namespace zivo::window
+}  // namespace zivo::ui
