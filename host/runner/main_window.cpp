@@ -359,6 +359,12 @@ void MainWindow::setShape(std::vector<ScreenPoint> points, double inset) {
 }
 
 void MainWindow::moveShape(double dx, double dy) {
+    // The buttons keep their place on screen with the outline, so what the
+    // strip was told still holds once the window has moved.
+    for (auto& r : buttonRects_) {
+        r.x += dx;
+        r.y += dy;
+    }
     if (!shapePoints_) {
         return;
     }
@@ -367,6 +373,25 @@ void MainWindow::moveShape(double dx, double dy) {
         p.y += dy;
     }
     rebuildShape();
+}
+
+void MainWindow::setButtonRects(std::vector<ScreenRect> rects) {
+    buttonRects_ = std::move(rects);
+    publishButtons();
+}
+
+void MainWindow::publishButtons() {
+    if (hostServices_ == nullptr) {
+        return;
+    }
+    std::vector<ScreenRect> onScreen;
+    if (isVisible()) {
+        const ScreenRect frame = frameRect();
+        for (const ScreenRect& r : buttonRects_) {
+            onScreen.push_back({frame.x + r.x, frame.y + r.y, r.width, r.height});
+        }
+    }
+    hostServices_->desktop().setMainWindowButtons(std::move(onScreen));
 }
 
 void MainWindow::rebuildShape() {
@@ -575,10 +600,21 @@ void MainWindow::changeEvent(QEvent* event) {
     }
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    publishButtons();
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    publishButtons();
+}
+
 void MainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     saveCentre();
     refreshMouseThrough();
+    publishButtons();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -83,6 +83,8 @@ public:
     double shapeInset() const { return shapeInset_; }
     void setShape(std::vector<ScreenPoint> points, double inset);
     void moveShape(double dx, double dy);
+    // Where the app draws the window's own buttons, in the window's points.
+    void setButtonRects(std::vector<ScreenRect> rects);
     void startDrag();
 
     void rebuildShape();
@@ -99,6 +101,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -111,6 +115,8 @@ private:
     void cancelCloseFallback();
     void announceShown(int attempt);
     void setIgnoresMouseEvents(bool ignore);
+    // Tells the strip where the buttons are on screen, none while hidden.
+    void publishButtons();
     void writeMouseArea();
     void scheduleMask();
     void applyMask();
@@ -134,6 +140,7 @@ private:
     bool hideAfterFullScreen_ = false;
     std::optional<std::vector<ScreenPoint>> shapePoints_;
     double shapeInset_ = 2;
+    std::vector<ScreenRect> buttonRects_;
     std::optional<hit_path::HitPath> hitPath_;
     bool ignoresMouse_ = false;
     QWidget* glass_ = nullptr;

@@ -23,6 +23,9 @@ void handle(MainWindow& window, const MethodCall& call, MethodResult& result) {
         const channels::window::Shape shape = channels::window::Shape::fromValue(call.arguments);
         window.setShape(window_geometry::points(shape.values), shape.inset);
         result.success();
+    } else if (method == QLatin1String(method::kSetButtonRects)) {
+        window.setButtonRects(screenRects(channels::window::ButtonRects::fromValue(call.arguments).rects));
+        result.success();
     } else if (method == QLatin1String(method::kStartDrag)) {
         window.startDrag();
         result.success();
