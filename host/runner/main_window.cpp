@@ -8,7 +8,6 @@
 #include "host/runner/rules/close_shortcut.h"
 #include "host/runner/rules/window_geometry.h"
 #include "host/runner/rules/window_shown_retry.h"
-#include "host/runner/window_method_handler.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -105,8 +104,7 @@ void MainWindow::startUp(HostServices& hostServices) {
 
     setFrameRect(initialFrame());
 
-    engine::MessengerEnd& messenger = engine_.hostMessenger();
-    windowChannel_ = setUpWindowChannel(*this, messenger);
+    windowService_ = std::make_unique<ZivoWindow>(engine_.hostMessenger(), *this);
 
     qApp->installEventFilter(this);
     watchPointer();
@@ -138,6 +136,17 @@ ScreenRect MainWindow::frameRect() const {
 void MainWindow::setFrameRect(const ScreenRect& frame) {
     setGeometry(static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
                 static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
+}
+
+WindowControls::CanvasShift MainWindow::fitCanvas(double width, double height) {
+    const ScreenRect current = frameRect();
+    const auto canvas = geo::canvasFrame(current, width, height, visibleFrameFor(current));
+    // The outline stays where it is on screen until the app sends the next one.
+    if (shapePoints_ && !shapePoints_->empty()) {
+        moveShape(current.x - canvas.frame.x, current.y - canvas.frame.y);
+    }
+    setFrameRect(canvas.frame);
+    return {canvas.dx, canvas.dy};
 }
 
 ScreenRect MainWindow::visibleFrameFor(const ScreenRect& rect) const {
@@ -178,17 +187,17 @@ void MainWindow::requestClose() {
         return;
     }
     armCloseFallback();
-    if (!windowChannel_) {
+    if (!windowService_) {
         hideNow();
         return;
     }
     QPointer<MainWindow> self(this);
-    windowChannel_->invokeMethod(QString::fromLatin1(channels::window::app_method::kCloseRequested), {},
-                                 [self](const engine::MethodResponse& answer) {
-                                     if (self && CloseFlow::answerHides(answer.kind())) {
-                                         self->hideNow();
-                                     }
-                                 });
+    windowService_->channel().invokeMethod(QString::fromLatin1(channels::window::app_method::kCloseRequested), {},
+                                           [self](const engine::MethodResponse& answer) {
+                                               if (self && CloseFlow::answerHides(answer.kind())) {
+                                                   self->hideNow();
+                                               }
+                                           });
 }
 
 void MainWindow::beginClosing() {
@@ -220,11 +229,11 @@ void MainWindow::hideNow() {
 }
 
 void MainWindow::announceShown(int attempt) {
-    if (!windowChannel_) {
+    if (!windowService_) {
         return;
     }
     QPointer<MainWindow> self(this);
-    windowChannel_->invokeMethod(
+    windowService_->channel().invokeMethod(
         QString::fromLatin1(channels::window::app_method::kWindowShown), {},
         [self, attempt](const engine::MethodResponse& answer) {
             if (!self || !window_shown_retry::shouldResend(answer.kind(), attempt)) {
@@ -238,7 +247,7 @@ void MainWindow::announceShown(int attempt) {
                     }
                     self->windowShownResends_.erase(resend);
                     if (window_shown_retry::resendStillWanted(self->isVisible(), self->closing(),
-                                                              self->windowChannel_ != nullptr)) {
+                                                              self->windowService_ != nullptr)) {
                         self->announceShown(attempt + 1);
                     }
                 });
@@ -356,6 +365,10 @@ void MainWindow::setShape(std::vector<ScreenPoint> points, double inset) {
     shapePoints_ = std::move(points);
     shapeInset_ = inset;
     rebuildShape();
+}
+
+void MainWindow::setShapeValues(const std::vector<double>& values, double inset) {
+    setShape(geo::points(values), inset);
 }
 
 void MainWindow::moveShape(double dx, double dy) {

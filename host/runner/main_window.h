@@ -12,6 +12,8 @@
 #include "host/runner/rules/step_aside.h"
 #include "host/runner/rules/window_level.h"
 #include "host/runner/screen_source.h"
+#include "host/services/window/window_controls.h"
+#include "host/services/window/zivo_window.h"
 #include "platform/timers/one_shot_timer.h"
 #include "platform/timers/repeating_timer.h"
 
@@ -42,9 +44,10 @@ struct MainWindowServices {
 };
 
 // The host's one main window: frameless and translucent, it holds the
-// engine's implicit view in which the app draws. Closing it only hides it;
-// the process keeps running.
-class MainWindow : public QWidget {
+// engine's implicit view in which the app draws, and the controls that
+// `zivo/window` (`ZivoWindow`) works on. Closing it only hides it; the
+// process keeps running.
+class MainWindow : public QWidget, public WindowControls {
     Q_OBJECT
 public:
     static inline const QString centreKey = QStringLiteral("ZivoWindowCentre");
@@ -58,20 +61,20 @@ public:
 
     void present();
     void requestClose();
-    void beginClosing();
-    void hideNow();
+    void beginClosing() override;
+    void hideNow() override;
 
-    ScreenRect frameRect() const;
+    ScreenRect frameRect() const override;
     void setFrameRect(const ScreenRect& frame);
-    // The visible frame of the screen the rectangle overlaps most.
-    ScreenRect visibleFrameFor(const ScreenRect& rect) const;
+    ScreenRect visibleFrameFor(const ScreenRect& rect) const override;
+    CanvasShift fitCanvas(double width, double height) override;
 
-    void setWantsFloating(bool wants);
-    bool wantsFloating() const { return wantsFloating_; }
+    void setWantsFloating(bool wants) override;
+    bool wantsFloating() const override { return wantsFloating_; }
     void applyLevelRule();
     WindowLevel level() const { return level_; }
 
-    bool closing() const { return closeFlow_.closing(); }
+    bool closing() const override { return closeFlow_.closing(); }
 
     // Making way for another application (the handler behind ZivoFront).
     void beginStepAside(const std::optional<QString>& target, const std::optional<QString>& permission);
@@ -82,10 +85,10 @@ public:
     const std::optional<std::vector<ScreenPoint>>& shapePoints() const { return shapePoints_; }
     double shapeInset() const { return shapeInset_; }
     void setShape(std::vector<ScreenPoint> points, double inset);
+    void setShapeValues(const std::vector<double>& values, double inset) override;
     void moveShape(double dx, double dy);
-    // Where the app draws the window's own buttons, in the window's points.
-    void setButtonRects(std::vector<ScreenRect> rects);
-    void startDrag();
+    void setButtonRects(std::vector<ScreenRect> rects) override;
+    void startDrag() override;
 
     void rebuildShape();
     void refreshMouseThrough();
@@ -95,7 +98,6 @@ public:
     bool dragAwaitingUp() const { return dragAwaitingUp_; }
 
     engine::Engine& engine() { return engine_; }
-    engine::MethodChannel* windowChannel() const { return windowChannel_.get(); }
     // System uptime in seconds.
     double uptime() const { return services_.uptime(); }
 
@@ -136,7 +138,7 @@ private:
     engine::AppEntry appEntry_;
 
     HostServices* hostServices_ = nullptr;
-    std::unique_ptr<engine::MethodChannel> windowChannel_;
+    std::unique_ptr<ZivoWindow> windowService_;
     bool hideAfterFullScreen_ = false;
     std::optional<std::vector<ScreenPoint>> shapePoints_;
     double shapeInset_ = 2;
