@@ -3,7 +3,6 @@
 #include "host/runner/host_services.h"
 
 #include "host/defaults/host_log.h"
-#include "host/front/zivo_front.h"
 #include "host/runner/rules/click_through.h"
 #include "host/runner/rules/close_shortcut.h"
 #include "host/runner/rules/window_geometry.h"
@@ -32,7 +31,6 @@ namespace {
 // How long after the left button comes up anywhere a drag still awaiting its
 // mouse-up is ended by hand: a window's own mouse-up ends it first.
 constexpr std::chrono::milliseconds dragEndCheck{100};
-constexpr std::chrono::seconds stepAsideInterval{1};
 
 double steadyUptime() {
     using namespace std::chrono;
@@ -52,9 +50,6 @@ MainWindow::MainWindow(MainWindowServices services, engine::AppEntry appEntry, Q
 }
 
 MainWindow::~MainWindow() {
-    if (started_) {
-        ZivoFront::setHandler({});
-    }
     cancelCloseFallback();
     qApp->removeEventFilter(this);
     // App objects live inside the implicit view and may hold channels: they
@@ -108,7 +103,7 @@ void MainWindow::startUp(HostServices& hostServices) {
 
     qApp->installEventFilter(this);
     watchPointer();
-    watchApps();
+    stepAside_.start(hostServices);
 
     // The app is told the window is shown only once it really is.
     show();
@@ -260,7 +255,7 @@ void MainWindow::setWantsFloating(bool wants) {
 }
 
 void MainWindow::applyLevelRule() {
-    const WindowLevel wanted = levelRule(wantsFloating_, stepAside_.active, services_.hostIsActive());
+    const WindowLevel wanted = levelRule(wantsFloating_, stepAside_.state().active, services_.hostIsActive());
     if (wanted == level_) {
         return;
     }
@@ -270,94 +265,6 @@ void MainWindow::applyLevelRule() {
     setWindowFlag(Qt::WindowStaysOnTopHint, wanted == WindowLevel::Floating);
     if (wasVisible) {
         show();
-    }
-}
-
-void MainWindow::watchApps() {
-    QPointer<MainWindow> self(this);
-    // The level rule depends on whether the host is the active application;
-    // coming back to it may also end a step-aside.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive) {
-            decide(stepAside_.frontmost(std::nullopt, true, services_.uptime()));
-        }
-        applyLevelRule();
-    });
-    panels::AppWatcher* apps = services_.system.apps;
-    connect(apps, &panels::AppWatcher::activeAppChanged, this, &MainWindow::frontmostChanged);
-    connect(apps, &panels::AppWatcher::appTerminated, this, &MainWindow::appTerminated);
-    ZivoFront::setHandler([self](const std::optional<QString>& target, const std::optional<QString>& permission) {
-        if (self) {
-            self->beginStepAside(target, permission);
-        }
-    });
-}
-
-void MainWindow::frontmostChanged() {
-    panels::AppWatcher* apps = services_.system.apps;
-    const auto pid = apps->frontmostPid();
-    if (!pid) {
-        return;
-    }
-    const bool isHost = *pid == services_.system.ownPid;
-    const auto identifier = isHost ? std::nullopt : apps->appIdentifier(*pid);
-    if (stepAside_.active && !isHost) {
-        // An application that ends while the windows are aside may be the target.
-        watchedApps_[*pid] = identifier;
-        apps->watchTermination(*pid);
-    }
-    decide(stepAside_.frontmost(identifier, isHost, services_.uptime()));
-}
-
-void MainWindow::appTerminated(std::int64_t pid) {
-    const auto it = watchedApps_.find(pid);
-    if (it == watchedApps_.end()) {
-        return;
-    }
-    const auto identifier = it->second;
-    watchedApps_.erase(it);
-    decide(stepAside_.terminated(identifier));
-}
-
-void MainWindow::beginStepAside(const std::optional<QString>& target, const std::optional<QString>& permission) {
-    const bool wasFloating = level_ == WindowLevel::Floating;
-    stepAside_.begin(target, permission, services_.uptime());
-    qCInfo(zivoWindowLog, "Zivo steps aside for %s (permission %s); window was %s",
-           target ? qUtf8Printable(*target) : "?", permission ? qUtf8Printable(*permission) : "-",
-           wasFloating ? "floating" : "normal");
-    applyLevelRule();
-    if (isVisible()) {
-        lower();
-    }
-    hostServices_->desktop().setSteppingAside(true);
-    QPointer<MainWindow> self(this);
-    stepAsideTimer_ = std::make_unique<platform::RepeatingTimer>(*services_.timers, stepAsideInterval, [self] {
-        if (self) {
-            self->pollStepAside();
-        }
-    });
-}
-
-void MainWindow::pollStepAside() {
-    decide(stepAside_.giveUp(services_.uptime()));
-    if (stepAside_.active && stepAside_.permission) {
-        decide(stepAside_.permissionAnswer(hostServices_->permissions().granted(*stepAside_.permission)));
-    }
-}
-
-void MainWindow::decide(ZivoStepAside::Decision decision) {
-    if (decision == ZivoStepAside::Decision::stay) {
-        return;
-    }
-    stepAsideTimer_.reset();
-    watchedApps_.clear();
-    applyLevelRule();
-    hostServices_->desktop().setSteppingAside(false);
-    qCInfo(zivoWindowLog, "Zivo floats again (%s); level %s",
-           decision == ZivoStepAside::Decision::permissionGranted ? "permission granted" : "back",
-           level_ == WindowLevel::Floating ? "floating" : "normal");
-    if (decision == ZivoStepAside::Decision::permissionGranted) {
-        present();
     }
 }
 

@@ -12,10 +12,10 @@
 #include "host/runner/rules/step_aside.h"
 #include "host/runner/rules/window_level.h"
 #include "host/runner/screen_source.h"
+#include "host/runner/window_step_aside.h"
 #include "host/services/window/window_controls.h"
 #include "host/services/window/zivo_window.h"
 #include "platform/timers/one_shot_timer.h"
-#include "platform/timers/repeating_timer.h"
 
 #include <QWidget>
 
@@ -77,9 +77,7 @@ public:
     bool closing() const override { return closeFlow_.closing(); }
 
     // Making way for another application (the handler behind ZivoFront).
-    void beginStepAside(const std::optional<QString>& target, const std::optional<QString>& permission);
-    void pollStepAside();
-    const ZivoStepAside& stepAside() const { return stepAside_; }
+    const ZivoStepAside& stepAside() const { return stepAside_.state(); }
 
     // The outline the app reports; none until the first setShape.
     const std::optional<std::vector<ScreenPoint>>& shapePoints() const { return shapePoints_; }
@@ -127,15 +125,12 @@ private:
     void endAwaitedDrag();
     void sendSyntheticMouseUp();
     void watchMouseEvent(QObject* watched, QEvent* event);
-    void watchApps();
-    void frontmostChanged();
-    void appTerminated(std::int64_t pid);
-    void decide(ZivoStepAside::Decision decision);
 
     // Declared first so that every channel below is gone before the messenger.
     engine::Engine engine_;
     MainWindowServices services_;
     engine::AppEntry appEntry_;
+    WindowStepAside stepAside_{*this, services_};
 
     HostServices* hostServices_ = nullptr;
     std::unique_ptr<ZivoWindow> windowService_;
@@ -167,10 +162,6 @@ private:
     std::map<int, std::unique_ptr<platform::OneShotTimer>> windowShownResends_;
     int nextWindowShownResend_ = 0;
     bool wantsFloating_ = false;
-    ZivoStepAside stepAside_;
-    std::unique_ptr<platform::RepeatingTimer> stepAsideTimer_;
-    // The programs of the processes whose end the step-aside waits for.
-    std::map<std::int64_t, std::optional<QString>> watchedApps_;
     WindowLevel level_ = WindowLevel::Normal;
     bool started_ = false;
 };
