@@ -3,7 +3,6 @@
 #include "host/runner/host_services.h"
 
 #include "host/defaults/host_log.h"
-#include "host/runner/rules/click_through.h"
 #include "host/runner/rules/close_shortcut.h"
 #include "host/runner/rules/window_geometry.h"
 #include "host/runner/rules/window_shown_retry.h"
@@ -14,7 +13,6 @@
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -82,16 +80,7 @@ void MainWindow::startUp(HostServices& hostServices) {
     layout->setSpacing(0);
     layout->addWidget(view);
 
-    // No compositor blur is at hand: a translucent pane stands for the backdrop.
-    glass_ = new QWidget(view);
-    glass_->setObjectName(QStringLiteral("glass"));
-    glass_->setAutoFillBackground(true);
-    QPalette palette = glass_->palette();
-    palette.setColor(QPalette::Window, QColor(246, 244, 250, 200));
-    glass_->setPalette(palette);
-    glass_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    glass_->hide();
-    glass_->lower();
+    shape_.attach(view);
 
     setWindowTitle(QStringLiteral("Zivo"));
     setMouseTracking(true);
@@ -137,7 +126,7 @@ WindowControls::CanvasShift MainWindow::fitCanvas(double width, double height) {
     const ScreenRect current = frameRect();
     const auto canvas = geo::canvasFrame(current, width, height, visibleFrameFor(current));
     // The outline stays where it is on screen until the app sends the next one.
-    if (shapePoints_ && !shapePoints_->empty()) {
+    if (shape_.points() && !shape_.points()->empty()) {
         moveShape(current.x - canvas.frame.x, current.y - canvas.frame.y);
     }
     setFrameRect(canvas.frame);
@@ -220,7 +209,7 @@ void MainWindow::hideNow() {
     saveCentre();
     hide();
     // Clickable when it is next shown, until the next evaluation.
-    setIgnoresMouseEvents(false);
+    shape_.setIgnoresMouseEvents(false);
 }
 
 void MainWindow::announceShown(int attempt) {
@@ -268,14 +257,8 @@ void MainWindow::applyLevelRule() {
     }
 }
 
-void MainWindow::setShape(std::vector<ScreenPoint> points, double inset) {
-    shapePoints_ = std::move(points);
-    shapeInset_ = inset;
-    rebuildShape();
-}
-
 void MainWindow::setShapeValues(const std::vector<double>& values, double inset) {
-    setShape(geo::points(values), inset);
+    shape_.set(geo::points(values), inset);
 }
 
 void MainWindow::moveShape(double dx, double dy) {
@@ -285,14 +268,7 @@ void MainWindow::moveShape(double dx, double dy) {
         r.x += dx;
         r.y += dy;
     }
-    if (!shapePoints_) {
-        return;
-    }
-    for (auto& p : *shapePoints_) {
-        p.x += dx;
-        p.y += dy;
-    }
-    rebuildShape();
+    shape_.move(dx, dy);
 }
 
 void MainWindow::setButtonRects(std::vector<ScreenRect> rects) {
@@ -312,107 +288,6 @@ void MainWindow::publishButtons() {
         }
     }
     hostServices_->desktop().setMainWindowButtons(std::move(onScreen));
-}
-
-void MainWindow::rebuildShape() {
-    hitPath_ = shapePoints_ ? hit_path::make(*shapePoints_) : std::nullopt;
-    scheduleMask();
-    refreshMouseThrough();
-}
-
-void MainWindow::setIgnoresMouseEvents(bool ignore) {
-    if (ignore == ignoresMouse_) {
-        return;
-    }
-    ignoresMouse_ = ignore;
-    writeMouseArea();
-}
-
-void MainWindow::writeMouseArea() {
-    if (ignoresMouse_ && !outlineArea_.empty()) {
-        services_.system.windows->setMouseArea(*this, outlineArea_);
-    } else {
-        services_.system.windows->setIgnoresMouseEvents(*this, ignoresMouse_);
-    }
-}
-
-void MainWindow::refreshMouseThrough() {
-    if (!isVisible()) {
-        return;
-    }
-    const ScreenPoint pointer = services_.system.pointer->position();
-    const ScreenRect frame = frameRect();
-    click_through::Situation situation;
-    situation.windowVisible = isVisible();
-    situation.ignoresMouse = ignoresMouse_;
-    situation.anyButtonPressed = services_.system.pointer->buttons() != Qt::NoButton;
-    situation.hasOutline = shapePoints_.has_value();
-    situation.path = &hitPath_;
-    situation.inset = shapeInset_;
-    situation.pointer = {pointer.x - frame.x, pointer.y - frame.y};
-    if (const auto wanted = click_through::wanted(situation)) {
-        setIgnoresMouseEvents(*wanted);
-    }
-}
-
-void MainWindow::scheduleMask() {
-    if (glass_ == nullptr) {
-        return;
-    }
-    const auto decision = maskThrottle_.schedule(services_.uptime(), glass_->size() != maskSize_);
-    switch (decision.kind) {
-        case MaskThrottle::Decision::Kind::ApplyNow:
-            applyMask();
-            break;
-        case MaskThrottle::Decision::Kind::Defer: {
-            QPointer<MainWindow> self(this);
-            maskTimer_ = services_.timers->start(
-                std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(decision.delay * 1e6))), [self] {
-                    if (self) {
-                        self->applyMask();
-                    }
-                });
-            break;
-        }
-        case MaskThrottle::Decision::Kind::Nothing:
-            break;
-    }
-}
-
-void MainWindow::applyMask() {
-    maskTimer_.reset();
-    maskThrottle_.applied(services_.uptime());
-    maskSize_ = glass_->size();
-    if (!hitPath_ || maskSize_.width() <= 0 || maskSize_.height() <= 0) {
-        glass_->clearMask();
-        glass_->hide();
-        if (!outlineArea_.empty()) {
-            outlineArea_.clear();
-            if (ignoresMouse_) {
-                writeMouseArea();
-            }
-        }
-        return;
-    }
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    QPolygonF polygon;
-    for (const ScreenPoint& p : hitPath_->polygon) {
-        polygon << QPointF(p.x, p.y);
-    }
-    path.addPolygon(polygon);
-    path.closeSubpath();
-    const QRegion outline(path.toFillPolygon().toPolygon(), Qt::WindingFill);
-    glass_->setMask(outline);
-    std::vector<QRect> area(outline.begin(), outline.end());
-    if (area != outlineArea_) {
-        outlineArea_ = std::move(area);
-        if (ignoresMouse_) {
-            writeMouseArea();
-        }
-    }
-    glass_->show();
-    glass_->lower();
 }
 
 void MainWindow::watchPointer() {
@@ -460,7 +335,7 @@ void MainWindow::startDrag() {
     if (!(services_.system.pointer->buttons() & Qt::LeftButton) || !lastMouseDown_) {
         return;
     }
-    setIgnoresMouseEvents(false);
+    shape_.setIgnoresMouseEvents(false);
     dragAwaitingUp_ = true;
     QWindow* window = windowHandle();
     if (window == nullptr || !window->startSystemMove()) {
@@ -539,10 +414,7 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (glass_ != nullptr) {
-        glass_->setGeometry(0, 0, width(), height());
-        rebuildShape();
-    }
+    shape_.resized(width(), height());
     saveCentre();
 }
 

@@ -5,13 +5,12 @@
 #include "host/defaults/host_defaults.h"
 #include "host/panels/desktop_system.h"
 #include "host/panels/painted_shape.h"
-#include "host/panels/rules/mask_throttle.h"
 #include "host/panels/rules/screen_rect.h"
 #include "host/runner/rules/close_flow.h"
-#include "host/runner/rules/hit_path.h"
 #include "host/runner/rules/step_aside.h"
 #include "host/runner/rules/window_level.h"
 #include "host/runner/screen_source.h"
+#include "host/runner/window_shape.h"
 #include "host/runner/window_step_aside.h"
 #include "host/services/window/window_controls.h"
 #include "host/services/window/zivo_window.h"
@@ -80,19 +79,17 @@ public:
     const ZivoStepAside& stepAside() const { return stepAside_.state(); }
 
     // The outline the app reports; none until the first setShape.
-    const std::optional<std::vector<ScreenPoint>>& shapePoints() const { return shapePoints_; }
-    double shapeInset() const { return shapeInset_; }
-    void setShape(std::vector<ScreenPoint> points, double inset);
+    const std::optional<std::vector<ScreenPoint>>& shapePoints() const { return shape_.points(); }
+    double shapeInset() const { return shape_.inset(); }
     void setShapeValues(const std::vector<double>& values, double inset) override;
     void moveShape(double dx, double dy);
     void setButtonRects(std::vector<ScreenRect> rects) override;
     void startDrag() override;
 
-    void rebuildShape();
-    void refreshMouseThrough();
-    bool ignoresMouseEvents() const { return ignoresMouse_; }
+    void refreshMouseThrough() { shape_.refreshMouseThrough(); }
+    bool ignoresMouseEvents() const { return shape_.ignoresMouseEvents(); }
     // The blurred backdrop, shown only inside the outline.
-    QWidget* glass() const { return glass_; }
+    QWidget* glass() const { return shape_.glass(); }
     bool dragAwaitingUp() const { return dragAwaitingUp_; }
 
     engine::Engine& engine() { return engine_; }
@@ -114,12 +111,8 @@ private:
     void armCloseFallback();
     void cancelCloseFallback();
     void announceShown(int attempt);
-    void setIgnoresMouseEvents(bool ignore);
     // Tells the strip where the buttons are on screen, none while hidden.
     void publishButtons();
-    void writeMouseArea();
-    void scheduleMask();
-    void applyMask();
     void watchPointer();
     void pointerReleased(Qt::MouseButton button);
     void endAwaitedDrag();
@@ -131,23 +124,13 @@ private:
     MainWindowServices services_;
     engine::AppEntry appEntry_;
     WindowStepAside stepAside_{*this, services_};
+    WindowShape shape_{*this, services_};
 
     HostServices* hostServices_ = nullptr;
     std::unique_ptr<ZivoWindow> windowService_;
     bool hideAfterFullScreen_ = false;
-    std::optional<std::vector<ScreenPoint>> shapePoints_;
-    double shapeInset_ = 2;
     std::vector<ScreenRect> buttonRects_;
-    std::optional<hit_path::HitPath> hitPath_;
-    bool ignoresMouse_ = false;
-    QWidget* glass_ = nullptr;
-    // The outline's pixels: where the window takes a press even while it
-    // lets the mouse through, so a press with no motion before it lands.
-    std::vector<QRect> outlineArea_;
     std::unique_ptr<panels::PaintedShape> paintedShape_;
-    MaskThrottle maskThrottle_;
-    QSize maskSize_;
-    std::unique_ptr<platform::OneShotTimer> maskTimer_;
     std::unique_ptr<platform::OneShotTimer> dragEndTimer_;
     // Where the last left press on this window was, in global coordinates.
     std::optional<QPoint> lastMouseDown_;
