@@ -86,6 +86,21 @@ EncodableMap rectMap(const QRectF& rect) {
         {key::kX, rect.left()}, {key::kY, rect.top()}, {key::kW, rect.width()}, {key::kH, rect.height()}};
 }
 
+std::vector<QRectF> rectsField(const EncodableMap& map, const char* key) {
+    std::vector<QRectF> rects;
+    for (const EncodableValue& item : listOrEmpty(field(map, key))) {
+        if (const auto rect = rectOf(&item)) rects.push_back(*rect);
+    }
+    return rects;
+}
+
+EncodableList rectList(const std::vector<QRectF>& rects) {
+    EncodableList list;
+    list.reserve(rects.size());
+    for (const QRectF& rect : rects) list.emplace_back(rectMap(rect));
+    return list;
+}
+
 EncodableValue integerValue(std::int64_t value) {
     if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
         return EncodableValue(static_cast<std::int32_t>(value));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // Reading and writing the values of channel messages, leniently: a value of
 // the wrong kind reads as none (or empty), never as a failure. Integers and
@@ -41,6 +42,10 @@ std::optional<QRectF> rectOf(const engine::EncodableMap& map);
 std::optional<QRectF> rectOf(const engine::EncodableValue* value);
 // Left, top, width and height, as reals.
 engine::EncodableMap rectMap(const QRectF& rect);
+// The complete rectangles of the list under `key`, in their order; anything
+// else in the list is skipped.
+std::vector<QRectF> rectsField(const engine::EncodableMap& map, const char* key);
+engine::EncodableList rectList(const std::vector<QRectF>& rects);
 
 // An integer as the standard codec carries it: 32 bits when it fits.
 engine::EncodableValue integerValue(std::int64_t value);

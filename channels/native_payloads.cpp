@@ -42,13 +42,6 @@ std::optional<QString> noneIfEmpty(QString text) {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(std::move(text));
 }
 
-EncodableList rectList(const std::vector<QRectF>& rects) {
-    EncodableList list;
-    list.reserve(rects.size());
-    for (const QRectF& rect : rects) list.emplace_back(v::rectMap(rect));
-    return list;
-}
-
 }  // namespace
 
 BuddyHitRect BuddyHitRect::fromValue(const EncodableValue& arguments) {
@@ -60,15 +53,11 @@ EncodableMap BuddyHitRect::toMap() const {
 }
 
 PopupHitRects PopupHitRects::fromValue(const EncodableValue& arguments) {
-    PopupHitRects read;
-    for (const EncodableValue& item : v::listOrEmpty(v::field(v::mapOrEmpty(arguments), key::kRects))) {
-        if (const auto rect = v::rectOf(&item)) read.rects.push_back(*rect);
-    }
-    return read;
+    return PopupHitRects{v::rectsField(v::mapOrEmpty(arguments), key::kRects)};
 }
 
 EncodableMap PopupHitRects::toMap() const {
-    return EncodableMap{{key::kRects, rectList(rects)}};
+    return EncodableMap{{key::kRects, v::rectList(rects)}};
 }
 
 ReminderPopup ReminderPopup::fromValue(const EncodableValue& arguments) {

@@ -10,6 +10,7 @@ inline constexpr const char* kName = "zivo/window";
 // Methods the host answers.
 namespace host_method {
 inline constexpr const char* kSetShape = "setShape";
+inline constexpr const char* kSetButtonRects = "setButtonRects";
 inline constexpr const char* kStartDrag = "startDrag";
 inline constexpr const char* kSetCanvasSize = "setCanvasSize";
 inline constexpr const char* kSetAlwaysOnTop = "setAlwaysOnTop";
@@ -28,6 +29,8 @@ namespace key {
 // setShape: the outline as x0, y0, x1, y1, ... and its tolerance band.
 inline constexpr const char* kPoints = "points";
 inline constexpr const char* kInset = "inset";
+// setButtonRects: the window's own buttons as rectangle maps (x, y, w, h).
+inline constexpr const char* kRects = "rects";
 // setCanvasSize, and the window's size in windowInfo.
 inline constexpr const char* kWidth = "width";
 inline constexpr const char* kHeight = "height";

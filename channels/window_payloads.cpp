@@ -1,5 +1,7 @@
 #include "channels/window_payloads.h"
 
+#include "channels/channel_values.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,13 +10,9 @@ namespace zivo::channels::window {
 using engine::EncodableMap;
 using engine::EncodableValue;
 
-namespace {
+using values::mapOrEmpty;
 
-const EncodableMap& mapOrEmpty(const EncodableValue& value) {
-    static const EncodableMap empty;
-    const EncodableMap* map = value.asMap();
-    return map != nullptr ? *map : empty;
-}
+namespace {
 
 std::vector<double> readOutline(const EncodableValue* points) {
     if (points == nullptr) {
@@ -57,6 +55,10 @@ Shape Shape::fromValue(const EncodableValue& arguments) {
     return shape;
 }
 
+ButtonRects ButtonRects::fromValue(const EncodableValue& arguments) {
+    return ButtonRects{values::rectsField(mapOrEmpty(arguments), key::kRects)};
+}
+
 std::optional<CanvasSize> CanvasSize::fromValue(const EncodableValue& arguments) {
     const EncodableMap& map = mapOrEmpty(arguments);
     const EncodableValue* w = map.find(QLatin1String(key::kWidth));
@@ -85,6 +87,10 @@ bool alwaysOnTopFromValue(const EncodableValue& argument) {
 
 EncodableMap Shape::toMap() const {
     return EncodableMap{{key::kPoints, values}, {key::kInset, inset}};
+}
+
+EncodableMap ButtonRects::toMap() const {
+    return EncodableMap{{key::kRects, values::rectList(rects)}};
 }
 
 EncodableMap CanvasSize::toMap() const {

@@ -3,6 +3,7 @@
 #include "channels/window_channel.h"
 #include "engine/encodable_value.h"
 
+#include <QRectF>
 #include <QString>
 
 #include <cstddef>
@@ -28,6 +29,16 @@ struct Shape {
     static Shape fromValue(const engine::EncodableValue& arguments);
     engine::EncodableMap toMap() const;
     bool operator==(const Shape&) const = default;
+};
+
+// setButtonRects: where the window's own buttons are, in canvas points; only
+// complete rectangles count, in their order.
+struct ButtonRects {
+    std::vector<QRectF> rects;
+
+    static ButtonRects fromValue(const engine::EncodableValue& arguments);
+    engine::EncodableMap toMap() const;
+    bool operator==(const ButtonRects&) const = default;
 };
 
 // setCanvasSize: nothing unless width and height are both finite numbers above zero.

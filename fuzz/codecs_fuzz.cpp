@@ -30,6 +30,7 @@ void readEveryPayload(const zivo::engine::EncodableValue& value) {
     (void)native::PopupActionMessage::fromValue(value).toMap();
     (void)native::OverlayActionMessage::fromValue(value).toMap();
     (void)window::Shape::fromValue(value).toMap();
+    (void)window::ButtonRects::fromValue(value).toMap();
     if (const auto size = window::CanvasSize::fromValue(value)) (void)size->toMap();
     (void)window::alwaysOnTopFromValue(value);
     if (const auto status = voice::Status::fromValue(value)) (void)status->toMap();

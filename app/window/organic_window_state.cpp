@@ -2,6 +2,7 @@
 
 #include "app/window/outline/inset_outline.h"
 #include "app/window/outline/workspace_lobes.h"
+#include "app/window/round_button_layout.h"
 
 #include <QDebug>
 
@@ -304,6 +305,16 @@ void OrganicWindowState::computeFrame() {
     frame_.zones.buttonsOpacity = interval(open, 0.55, 1);
     frame_.zones.workspaceRect = lobeZone(base[0]);
     frame_.zones.workspaceOpacity = interval(open, 0.55, 1);
+    sendButtonRects();
+}
+
+void OrganicWindowState::sendButtonRects() {
+    std::vector<QRectF> rects;
+    for (const RoundButtonPlace& place : roundButtonLayout(frame_.zones.buttonAnchor, scale_, false))
+        rects.push_back(place.rect);
+    if (rects == sentButtonRects_) return;
+    sentButtonRects_ = rects;
+    shell_.setButtonRects(std::move(rects));
 }
 
 }  // namespace zivo::window

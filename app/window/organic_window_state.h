@@ -95,6 +95,8 @@ private:
     void ensureTicking();
     void refresh();
     void computeFrame();
+    // Only when they moved: the outline changes every frame, they seldom.
+    void sendButtonRects();
     void applyNudge(QPointF offset);
     std::vector<Lobe> baseLobes() const;
 
@@ -120,6 +122,7 @@ private:
     std::optional<std::vector<Lobe>> lastLobes_;
     double lastWobble_ = 0, lastPhase_ = 0;
     std::optional<Lobe> lastCore_;
+    std::vector<QRectF> sentButtonRects_;
     OrganicFrame frame_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/window/window_bridge.h"
 
 #include "channels/window_channel.h"
+#include "channels/window_payloads.h"
 
 #include <QDebug>
 
@@ -141,6 +142,10 @@ void WindowBridge::flushShape() {
     if (disposed_) return;
     shapeTimer_.reset();
     sendPendingShape();
+}
+
+void WindowBridge::setButtonRects(std::vector<QRectF> rects) {
+    invoke(channel::host_method::kSetButtonRects, channel::ButtonRects{std::move(rects)}.toMap(), false);
 }
 
 void WindowBridge::setCanvasSize(QSizeF size, std::function<void(QPointF)> onOffset) {

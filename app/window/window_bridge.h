@@ -45,6 +45,7 @@ public:
     // Outlines of fewer than 3 points are ignored.
     void setShape(std::vector<double> points) override;
     void flushShape() override;
+    void setButtonRects(std::vector<QRectF> rects) override;
     void setCanvasSize(QSizeF size, std::function<void(QPointF)> onOffset) override;
     void windowInfo(std::function<void(std::optional<WindowInfo>)> onInfo) override;
     void setAlwaysOnTop(bool onTop);

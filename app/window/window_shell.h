@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
 #include <functional>
@@ -26,6 +27,9 @@ public:
     // The outline as x0, y0, x1, y1, ... in canvas points.
     virtual void setShape(std::vector<double> points) = 0;
     virtual void flushShape() = 0;
+    // Where the window's own buttons are, in canvas points: the host keeps
+    // its other windows' click areas off them.
+    virtual void setButtonRects(std::vector<QRectF> rects) = 0;
     // How far the host moved the window to fit the screen.
     virtual void setCanvasSize(QSizeF size, std::function<void(QPointF)> onOffset) = 0;
     virtual void windowInfo(std::function<void(std::optional<WindowInfo>)> onInfo) = 0;

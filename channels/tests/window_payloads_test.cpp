@@ -99,9 +99,20 @@ TEST(WindowPayloads, AlwaysOnTopReadsBoolsAndNonZeroNumbers) {
     EXPECT_FALSE(alwaysOnTopFromValue(EncodableValue()));
 }
 
-TEST(WindowPayloads, ShapeAndCanvasSizeReadBackWhatTheyWrote) {
+TEST(WindowPayloads, ShapeButtonsAndCanvasSizeReadBackWhatTheyWrote) {
     const Shape shape{{1, 2, 3.5, 4}, 6};
     EXPECT_EQ(Shape::fromValue(shape.toMap()), shape);
+    const ButtonRects buttons{{QRectF(900, 560, 32, 32), QRectF(-1.5, 2, 3, 4)}};
+    EXPECT_EQ(ButtonRects::fromValue(buttons.toMap()), buttons);
     const CanvasSize size{320, 240.5};
     EXPECT_EQ(CanvasSize::fromValue(size.toMap()), size);
+}
+
+TEST(WindowPayloads, ButtonRectsKeepOnlyCompleteRectanglesInTheirOrder) {
+    const EncodableMap map{
+        {"rects", EncodableList{EncodableMap{{"x", 1}, {"y", 2}, {"w", 3}, {"h", 4}}, "junk", EncodableMap{{"x", 1}},
+                                EncodableMap{{"x", 5.5}, {"y", 6}, {"w", 7}, {"h", 8}}}}};
+    EXPECT_EQ(ButtonRects::fromValue(map).rects, (std::vector<QRectF>{QRectF(1, 2, 3, 4), QRectF(5.5, 6, 7, 8)}));
+    EXPECT_TRUE(ButtonRects::fromValue(EncodableMap{{"rects", "none"}}).rects.empty());
+    EXPECT_TRUE(ButtonRects::fromValue(QStringLiteral("not a map")).rects.empty());
 }

@@ -124,11 +124,15 @@ void BuddyStripController::updateMousePassThrough() {
     // While he is carried or a press on the strip is held it takes the mouse
     // everywhere; otherwise only over him.
     std::vector<ScreenRect> clickArea;
-    if (!hidden && !isDragging_ && !pressHeld_ && hitRect && !geo::isEmpty(*hitRect)) {
-        clickArea.push_back(geo::grown(*hitRect, geo::stripHitGrowth));
+    if (!hidden && !isDragging_ && !pressHeld_) {
+        std::vector<ScreenRect> keptClear;
+        for (const ScreenRect& area : keptClear_) {
+            keptClear.push_back(geo::toLocal(area, panel_->frame()));
+        }
+        clickArea = geo::stripClickArea(hitRect, keptClear);
     }
     panel_->setClickArea(clickArea);
-    const bool ignore = geo::stripIgnoresMouse(hidden, isDragging_, pressHeld_, hitRect, localPointer());
+    const bool ignore = geo::stripIgnoresMouse(hidden, isDragging_, pressHeld_, clickArea, localPointer());
     if (panel_->setIgnoresMouseEvents(ignore)) {
         qCDebug(zivoBuddyLog, "strip ignoresMouseEvents=%s", flag(ignore));
     }
@@ -150,6 +154,14 @@ void BuddyStripController::setHome(std::optional<geo::Home> home) {
                                : QStringLiteral("along the bottom of the screen");
     qCInfo(zivoBuddyLog, "strip window %s: frame=%s", qUtf8Printable(where),
            qUtf8Printable(geo::rectText(panel_->frame())));
+}
+
+void BuddyStripController::keepClear(std::vector<ScreenRect> areas) {
+    if (areas == keptClear_) {
+        return;
+    }
+    keptClear_ = std::move(areas);
+    updateMousePassThrough();
 }
 
 void BuddyStripController::logMouseDown(bool passedThrough) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zivo::host::panels {
 
@@ -36,6 +37,9 @@ public:
     void updateMousePassThrough();
     void setDragging(bool dragging);
     void setHome(std::optional<panel_geometry::Home> home);
+    // Where other windows' own buttons are, in global coordinates: a click
+    // there is theirs even where the buddy stands over them.
+    void keepClear(std::vector<ScreenRect> areas);
     void screensChanged() { relayout(true); }
 
     // The display the strip uses when it has no home.
@@ -66,6 +70,7 @@ private:
     bool pressHeld_ = false;
     bool isDragging_ = false;
     std::optional<panel_geometry::Home> home_;
+    std::vector<ScreenRect> keptClear_;
     std::unique_ptr<platform::RepeatingTimer> layoutTimer_;
     std::unique_ptr<platform::OneShotTimer> releaseTimer_;
 };

@@ -3,12 +3,9 @@
 #include "host/runner/host_services.h"
 
 #include "host/defaults/host_log.h"
-#include "host/front/zivo_front.h"
-#include "host/runner/rules/click_through.h"
 #include "host/runner/rules/close_shortcut.h"
 #include "host/runner/rules/window_geometry.h"
 #include "host/runner/rules/window_shown_retry.h"
-#include "host/runner/window_method_handler.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,7 +13,6 @@
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -33,7 +29,6 @@ namespace {
 // How long after the left button comes up anywhere a drag still awaiting its
 // mouse-up is ended by hand: a window's own mouse-up ends it first.
 constexpr std::chrono::milliseconds dragEndCheck{100};
-constexpr std::chrono::seconds stepAsideInterval{1};
 
 double steadyUptime() {
     using namespace std::chrono;
@@ -53,9 +48,6 @@ MainWindow::MainWindow(MainWindowServices services, engine::AppEntry appEntry, Q
 }
 
 MainWindow::~MainWindow() {
-    if (started_) {
-        ZivoFront::setHandler({});
-    }
     cancelCloseFallback();
     qApp->removeEventFilter(this);
     // App objects live inside the implicit view and may hold channels: they
@@ -88,16 +80,7 @@ void MainWindow::startUp(HostServices& hostServices) {
     layout->setSpacing(0);
     layout->addWidget(view);
 
-    // No compositor blur is at hand: a translucent pane stands for the backdrop.
-    glass_ = new QWidget(view);
-    glass_->setObjectName(QStringLiteral("glass"));
-    glass_->setAutoFillBackground(true);
-    QPalette palette = glass_->palette();
-    palette.setColor(QPalette::Window, QColor(246, 244, 250, 200));
-    glass_->setPalette(palette);
-    glass_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    glass_->hide();
-    glass_->lower();
+    shape_.attach(view);
 
     setWindowTitle(QStringLiteral("Zivo"));
     setMouseTracking(true);
@@ -105,12 +88,11 @@ void MainWindow::startUp(HostServices& hostServices) {
 
     setFrameRect(initialFrame());
 
-    engine::MessengerEnd& messenger = engine_.hostMessenger();
-    windowChannel_ = setUpWindowChannel(*this, messenger);
+    windowService_ = std::make_unique<ZivoWindow>(engine_.hostMessenger(), *this);
 
     qApp->installEventFilter(this);
     watchPointer();
-    watchApps();
+    stepAside_.start(hostServices);
 
     // The app is told the window is shown only once it really is.
     show();
@@ -138,6 +120,17 @@ ScreenRect MainWindow::frameRect() const {
 void MainWindow::setFrameRect(const ScreenRect& frame) {
     setGeometry(static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.y)),
                 static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
+}
+
+WindowControls::CanvasShift MainWindow::fitCanvas(double width, double height) {
+    const ScreenRect current = frameRect();
+    const auto canvas = geo::canvasFrame(current, width, height, visibleFrameFor(current));
+    // The outline stays where it is on screen until the app sends the next one.
+    if (shape_.points() && !shape_.points()->empty()) {
+        moveShape(current.x - canvas.frame.x, current.y - canvas.frame.y);
+    }
+    setFrameRect(canvas.frame);
+    return {canvas.dx, canvas.dy};
 }
 
 ScreenRect MainWindow::visibleFrameFor(const ScreenRect& rect) const {
@@ -178,17 +171,17 @@ void MainWindow::requestClose() {
         return;
     }
     armCloseFallback();
-    if (!windowChannel_) {
+    if (!windowService_) {
         hideNow();
         return;
     }
     QPointer<MainWindow> self(this);
-    windowChannel_->invokeMethod(QString::fromLatin1(channels::window::app_method::kCloseRequested), {},
-                                 [self](const engine::MethodResponse& answer) {
-                                     if (self && CloseFlow::answerHides(answer.kind())) {
-                                         self->hideNow();
-                                     }
-                                 });
+    windowService_->channel().invokeMethod(QString::fromLatin1(channels::window::app_method::kCloseRequested), {},
+                                           [self](const engine::MethodResponse& answer) {
+                                               if (self && CloseFlow::answerHides(answer.kind())) {
+                                                   self->hideNow();
+                                               }
+                                           });
 }
 
 void MainWindow::beginClosing() {
@@ -216,15 +209,15 @@ void MainWindow::hideNow() {
     saveCentre();
     hide();
     // Clickable when it is next shown, until the next evaluation.
-    setIgnoresMouseEvents(false);
+    shape_.setIgnoresMouseEvents(false);
 }
 
 void MainWindow::announceShown(int attempt) {
-    if (!windowChannel_) {
+    if (!windowService_) {
         return;
     }
     QPointer<MainWindow> self(this);
-    windowChannel_->invokeMethod(
+    windowService_->channel().invokeMethod(
         QString::fromLatin1(channels::window::app_method::kWindowShown), {},
         [self, attempt](const engine::MethodResponse& answer) {
             if (!self || !window_shown_retry::shouldResend(answer.kind(), attempt)) {
@@ -238,7 +231,7 @@ void MainWindow::announceShown(int attempt) {
                     }
                     self->windowShownResends_.erase(resend);
                     if (window_shown_retry::resendStillWanted(self->isVisible(), self->closing(),
-                                                              self->windowChannel_ != nullptr)) {
+                                                              self->windowService_ != nullptr)) {
                         self->announceShown(attempt + 1);
                     }
                 });
@@ -251,7 +244,7 @@ void MainWindow::setWantsFloating(bool wants) {
 }
 
 void MainWindow::applyLevelRule() {
-    const WindowLevel wanted = levelRule(wantsFloating_, stepAside_.active, services_.hostIsActive());
+    const WindowLevel wanted = levelRule(wantsFloating_, stepAside_.state().active, services_.hostIsActive());
     if (wanted == level_) {
         return;
     }
@@ -264,210 +257,37 @@ void MainWindow::applyLevelRule() {
     }
 }
 
-void MainWindow::watchApps() {
-    QPointer<MainWindow> self(this);
-    // The level rule depends on whether the host is the active application;
-    // coming back to it may also end a step-aside.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive) {
-            decide(stepAside_.frontmost(std::nullopt, true, services_.uptime()));
-        }
-        applyLevelRule();
-    });
-    panels::AppWatcher* apps = services_.system.apps;
-    connect(apps, &panels::AppWatcher::activeAppChanged, this, &MainWindow::frontmostChanged);
-    connect(apps, &panels::AppWatcher::appTerminated, this, &MainWindow::appTerminated);
-    ZivoFront::setHandler([self](const std::optional<QString>& target, const std::optional<QString>& permission) {
-        if (self) {
-            self->beginStepAside(target, permission);
-        }
-    });
-}
-
-void MainWindow::frontmostChanged() {
-    panels::AppWatcher* apps = services_.system.apps;
-    const auto pid = apps->frontmostPid();
-    if (!pid) {
-        return;
-    }
-    const bool isHost = *pid == services_.system.ownPid;
-    const auto identifier = isHost ? std::nullopt : apps->appIdentifier(*pid);
-    if (stepAside_.active && !isHost) {
-        // An application that ends while the windows are aside may be the target.
-        watchedApps_[*pid] = identifier;
-        apps->watchTermination(*pid);
-    }
-    decide(stepAside_.frontmost(identifier, isHost, services_.uptime()));
-}
-
-void MainWindow::appTerminated(std::int64_t pid) {
-    const auto it = watchedApps_.find(pid);
-    if (it == watchedApps_.end()) {
-        return;
-    }
-    const auto identifier = it->second;
-    watchedApps_.erase(it);
-    decide(stepAside_.terminated(identifier));
-}
-
-void MainWindow::beginStepAside(const std::optional<QString>& target, const std::optional<QString>& permission) {
-    const bool wasFloating = level_ == WindowLevel::Floating;
-    stepAside_.begin(target, permission, services_.uptime());
-    qCInfo(zivoWindowLog, "Zivo steps aside for %s (permission %s); window was %s",
-           target ? qUtf8Printable(*target) : "?", permission ? qUtf8Printable(*permission) : "-",
-           wasFloating ? "floating" : "normal");
-    applyLevelRule();
-    if (isVisible()) {
-        lower();
-    }
-    hostServices_->desktop().setSteppingAside(true);
-    QPointer<MainWindow> self(this);
-    stepAsideTimer_ = std::make_unique<platform::RepeatingTimer>(*services_.timers, stepAsideInterval, [self] {
-        if (self) {
-            self->pollStepAside();
-        }
-    });
-}
-
-void MainWindow::pollStepAside() {
-    decide(stepAside_.giveUp(services_.uptime()));
-    if (stepAside_.active && stepAside_.permission) {
-        decide(stepAside_.permissionAnswer(hostServices_->permissions().granted(*stepAside_.permission)));
-    }
-}
-
-void MainWindow::decide(ZivoStepAside::Decision decision) {
-    if (decision == ZivoStepAside::Decision::stay) {
-        return;
-    }
-    stepAsideTimer_.reset();
-    watchedApps_.clear();
-    applyLevelRule();
-    hostServices_->desktop().setSteppingAside(false);
-    qCInfo(zivoWindowLog, "Zivo floats again (%s); level %s",
-           decision == ZivoStepAside::Decision::permissionGranted ? "permission granted" : "back",
-           level_ == WindowLevel::Floating ? "floating" : "normal");
-    if (decision == ZivoStepAside::Decision::permissionGranted) {
-        present();
-    }
-}
-
-void MainWindow::setShape(std::vector<ScreenPoint> points, double inset) {
-    shapePoints_ = std::move(points);
-    shapeInset_ = inset;
-    rebuildShape();
+void MainWindow::setShapeValues(const std::vector<double>& values, double inset) {
+    shape_.set(geo::points(values), inset);
 }
 
 void MainWindow::moveShape(double dx, double dy) {
-    if (!shapePoints_) {
+    // The buttons keep their place on screen with the outline, so what the
+    // strip was told still holds once the window has moved.
+    for (auto& r : buttonRects_) {
+        r.x += dx;
+        r.y += dy;
+    }
+    shape_.move(dx, dy);
+}
+
+void MainWindow::setButtonRects(std::vector<ScreenRect> rects) {
+    buttonRects_ = std::move(rects);
+    publishButtons();
+}
+
+void MainWindow::publishButtons() {
+    if (hostServices_ == nullptr) {
         return;
     }
-    for (auto& p : *shapePoints_) {
-        p.x += dx;
-        p.y += dy;
-    }
-    rebuildShape();
-}
-
-void MainWindow::rebuildShape() {
-    hitPath_ = shapePoints_ ? hit_path::make(*shapePoints_) : std::nullopt;
-    scheduleMask();
-    refreshMouseThrough();
-}
-
-void MainWindow::setIgnoresMouseEvents(bool ignore) {
-    if (ignore == ignoresMouse_) {
-        return;
-    }
-    ignoresMouse_ = ignore;
-    writeMouseArea();
-}
-
-void MainWindow::writeMouseArea() {
-    if (ignoresMouse_ && !outlineArea_.empty()) {
-        services_.system.windows->setMouseArea(*this, outlineArea_);
-    } else {
-        services_.system.windows->setIgnoresMouseEvents(*this, ignoresMouse_);
-    }
-}
-
-void MainWindow::refreshMouseThrough() {
-    if (!isVisible()) {
-        return;
-    }
-    const ScreenPoint pointer = services_.system.pointer->position();
-    const ScreenRect frame = frameRect();
-    click_through::Situation situation;
-    situation.windowVisible = isVisible();
-    situation.ignoresMouse = ignoresMouse_;
-    situation.anyButtonPressed = services_.system.pointer->buttons() != Qt::NoButton;
-    situation.hasOutline = shapePoints_.has_value();
-    situation.path = &hitPath_;
-    situation.inset = shapeInset_;
-    situation.pointer = {pointer.x - frame.x, pointer.y - frame.y};
-    if (const auto wanted = click_through::wanted(situation)) {
-        setIgnoresMouseEvents(*wanted);
-    }
-}
-
-void MainWindow::scheduleMask() {
-    if (glass_ == nullptr) {
-        return;
-    }
-    const auto decision = maskThrottle_.schedule(services_.uptime(), glass_->size() != maskSize_);
-    switch (decision.kind) {
-        case MaskThrottle::Decision::Kind::ApplyNow:
-            applyMask();
-            break;
-        case MaskThrottle::Decision::Kind::Defer: {
-            QPointer<MainWindow> self(this);
-            maskTimer_ = services_.timers->start(
-                std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(decision.delay * 1e6))), [self] {
-                    if (self) {
-                        self->applyMask();
-                    }
-                });
-            break;
-        }
-        case MaskThrottle::Decision::Kind::Nothing:
-            break;
-    }
-}
-
-void MainWindow::applyMask() {
-    maskTimer_.reset();
-    maskThrottle_.applied(services_.uptime());
-    maskSize_ = glass_->size();
-    if (!hitPath_ || maskSize_.width() <= 0 || maskSize_.height() <= 0) {
-        glass_->clearMask();
-        glass_->hide();
-        if (!outlineArea_.empty()) {
-            outlineArea_.clear();
-            if (ignoresMouse_) {
-                writeMouseArea();
-            }
-        }
-        return;
-    }
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    QPolygonF polygon;
-    for (const ScreenPoint& p : hitPath_->polygon) {
-        polygon << QPointF(p.x, p.y);
-    }
-    path.addPolygon(polygon);
-    path.closeSubpath();
-    const QRegion outline(path.toFillPolygon().toPolygon(), Qt::WindingFill);
-    glass_->setMask(outline);
-    std::vector<QRect> area(outline.begin(), outline.end());
-    if (area != outlineArea_) {
-        outlineArea_ = std::move(area);
-        if (ignoresMouse_) {
-            writeMouseArea();
+    std::vector<ScreenRect> onScreen;
+    if (isVisible()) {
+        const ScreenRect frame = frameRect();
+        for (const ScreenRect& r : buttonRects_) {
+            onScreen.push_back({frame.x + r.x, frame.y + r.y, r.width, r.height});
         }
     }
-    glass_->show();
-    glass_->lower();
+    hostServices_->desktop().setMainWindowButtons(std::move(onScreen));
 }
 
 void MainWindow::watchPointer() {
@@ -515,7 +335,7 @@ void MainWindow::startDrag() {
     if (!(services_.system.pointer->buttons() & Qt::LeftButton) || !lastMouseDown_) {
         return;
     }
-    setIgnoresMouseEvents(false);
+    shape_.setIgnoresMouseEvents(false);
     dragAwaitingUp_ = true;
     QWindow* window = windowHandle();
     if (window == nullptr || !window->startSystemMove()) {
@@ -575,18 +395,26 @@ void MainWindow::changeEvent(QEvent* event) {
     }
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    publishButtons();
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    publishButtons();
+}
+
 void MainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     saveCentre();
     refreshMouseThrough();
+    publishButtons();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (glass_ != nullptr) {
-        glass_->setGeometry(0, 0, width(), height());
-        rebuildShape();
-    }
+    shape_.resized(width(), height());
     saveCentre();
 }
 

@@ -5,15 +5,16 @@
 #include "host/defaults/host_defaults.h"
 #include "host/panels/desktop_system.h"
 #include "host/panels/painted_shape.h"
-#include "host/panels/rules/mask_throttle.h"
 #include "host/panels/rules/screen_rect.h"
 #include "host/runner/rules/close_flow.h"
-#include "host/runner/rules/hit_path.h"
 #include "host/runner/rules/step_aside.h"
 #include "host/runner/rules/window_level.h"
 #include "host/runner/screen_source.h"
+#include "host/runner/window_shape.h"
+#include "host/runner/window_step_aside.h"
+#include "host/services/window/window_controls.h"
+#include "host/services/window/zivo_window.h"
 #include "platform/timers/one_shot_timer.h"
-#include "platform/timers/repeating_timer.h"
 
 #include <QWidget>
 
@@ -42,9 +43,10 @@ struct MainWindowServices {
 };
 
 // The host's one main window: frameless and translucent, it holds the
-// engine's implicit view in which the app draws. Closing it only hides it;
-// the process keeps running.
-class MainWindow : public QWidget {
+// engine's implicit view in which the app draws, and the controls that
+// `zivo/window` (`ZivoWindow`) works on. Closing it only hides it; the
+// process keeps running.
+class MainWindow : public QWidget, public WindowControls {
     Q_OBJECT
 public:
     static inline const QString centreKey = QStringLiteral("ZivoWindowCentre");
@@ -58,47 +60,46 @@ public:
 
     void present();
     void requestClose();
-    void beginClosing();
-    void hideNow();
+    void beginClosing() override;
+    void hideNow() override;
 
-    ScreenRect frameRect() const;
+    ScreenRect frameRect() const override;
     void setFrameRect(const ScreenRect& frame);
-    // The visible frame of the screen the rectangle overlaps most.
-    ScreenRect visibleFrameFor(const ScreenRect& rect) const;
+    ScreenRect visibleFrameFor(const ScreenRect& rect) const override;
+    CanvasShift fitCanvas(double width, double height) override;
 
-    void setWantsFloating(bool wants);
-    bool wantsFloating() const { return wantsFloating_; }
+    void setWantsFloating(bool wants) override;
+    bool wantsFloating() const override { return wantsFloating_; }
     void applyLevelRule();
     WindowLevel level() const { return level_; }
 
-    bool closing() const { return closeFlow_.closing(); }
+    bool closing() const override { return closeFlow_.closing(); }
 
     // Making way for another application (the handler behind ZivoFront).
-    void beginStepAside(const std::optional<QString>& target, const std::optional<QString>& permission);
-    void pollStepAside();
-    const ZivoStepAside& stepAside() const { return stepAside_; }
+    const ZivoStepAside& stepAside() const { return stepAside_.state(); }
 
     // The outline the app reports; none until the first setShape.
-    const std::optional<std::vector<ScreenPoint>>& shapePoints() const { return shapePoints_; }
-    double shapeInset() const { return shapeInset_; }
-    void setShape(std::vector<ScreenPoint> points, double inset);
+    const std::optional<std::vector<ScreenPoint>>& shapePoints() const { return shape_.points(); }
+    double shapeInset() const { return shape_.inset(); }
+    void setShapeValues(const std::vector<double>& values, double inset) override;
     void moveShape(double dx, double dy);
-    void startDrag();
+    void setButtonRects(std::vector<ScreenRect> rects) override;
+    void startDrag() override;
 
-    void rebuildShape();
-    void refreshMouseThrough();
-    bool ignoresMouseEvents() const { return ignoresMouse_; }
+    void refreshMouseThrough() { shape_.refreshMouseThrough(); }
+    bool ignoresMouseEvents() const { return shape_.ignoresMouseEvents(); }
     // The blurred backdrop, shown only inside the outline.
-    QWidget* glass() const { return glass_; }
+    QWidget* glass() const { return shape_.glass(); }
     bool dragAwaitingUp() const { return dragAwaitingUp_; }
 
     engine::Engine& engine() { return engine_; }
-    engine::MethodChannel* windowChannel() const { return windowChannel_.get(); }
     // System uptime in seconds.
     double uptime() const { return services_.uptime(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -110,40 +111,26 @@ private:
     void armCloseFallback();
     void cancelCloseFallback();
     void announceShown(int attempt);
-    void setIgnoresMouseEvents(bool ignore);
-    void writeMouseArea();
-    void scheduleMask();
-    void applyMask();
+    // Tells the strip where the buttons are on screen, none while hidden.
+    void publishButtons();
     void watchPointer();
     void pointerReleased(Qt::MouseButton button);
     void endAwaitedDrag();
     void sendSyntheticMouseUp();
     void watchMouseEvent(QObject* watched, QEvent* event);
-    void watchApps();
-    void frontmostChanged();
-    void appTerminated(std::int64_t pid);
-    void decide(ZivoStepAside::Decision decision);
 
     // Declared first so that every channel below is gone before the messenger.
     engine::Engine engine_;
     MainWindowServices services_;
     engine::AppEntry appEntry_;
+    WindowStepAside stepAside_{*this, services_};
+    WindowShape shape_{*this, services_};
 
     HostServices* hostServices_ = nullptr;
-    std::unique_ptr<engine::MethodChannel> windowChannel_;
+    std::unique_ptr<ZivoWindow> windowService_;
     bool hideAfterFullScreen_ = false;
-    std::optional<std::vector<ScreenPoint>> shapePoints_;
-    double shapeInset_ = 2;
-    std::optional<hit_path::HitPath> hitPath_;
-    bool ignoresMouse_ = false;
-    QWidget* glass_ = nullptr;
-    // The outline's pixels: where the window takes a press even while it
-    // lets the mouse through, so a press with no motion before it lands.
-    std::vector<QRect> outlineArea_;
+    std::vector<ScreenRect> buttonRects_;
     std::unique_ptr<panels::PaintedShape> paintedShape_;
-    MaskThrottle maskThrottle_;
-    QSize maskSize_;
-    std::unique_ptr<platform::OneShotTimer> maskTimer_;
     std::unique_ptr<platform::OneShotTimer> dragEndTimer_;
     // Where the last left press on this window was, in global coordinates.
     std::optional<QPoint> lastMouseDown_;
@@ -158,10 +145,6 @@ private:
     std::map<int, std::unique_ptr<platform::OneShotTimer>> windowShownResends_;
     int nextWindowShownResend_ = 0;
     bool wantsFloating_ = false;
-    ZivoStepAside stepAside_;
-    std::unique_ptr<platform::RepeatingTimer> stepAsideTimer_;
-    // The programs of the processes whose end the step-aside waits for.
-    std::map<std::int64_t, std::optional<QString>> watchedApps_;
     WindowLevel level_ = WindowLevel::Normal;
     bool started_ = false;
 };

@@ -9,9 +9,10 @@
 #                                for up to SECONDS by the clock (a single run,
 #                                a screenshot with its check, can take
 #                                seconds in a sanitized run on a busy machine)
-#   start_xvfb                   a 1280x800 Xvfb, DISPLAY set to it; it keeps
-#                                its root window's colour when the last
-#                                client leaves (-noreset)
+#   start_xvfb [WIDTHxHEIGHT]    an Xvfb of that size (1280x800 unless
+#                                given), DISPLAY set to it; it keeps its
+#                                root window's colour when the last client
+#                                leaves (-noreset)
 #   start_session_bus            a session bus of the run's own, for a script
 #                                not already run on one (dbus-run-session
 #                                leaves its bus behind when stopped)
@@ -19,8 +20,10 @@
 #                                on the session bus
 #   start_accessibility_bus      the accessibility bus beside the session bus,
 #                                and Qt's bridge to it on for what starts after
-#   write_no_reminders           Zivo's document without reminders, the
-#                                intro seen
+#   write_no_reminders [SETTINGS]
+#                                Zivo's document without reminders, the
+#                                intro seen and the settings' further
+#                                members SETTINGS (JSON)
 #   write_one_reminder ID TITLE DUE [SETTINGS]
 #                                Zivo's document holding that one reminder,
 #                                due at DUE (local time), the intro seen and
@@ -71,7 +74,7 @@ wait_for() {
 }
 
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x800}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   pids+=($!)
   wait_for 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
   export DISPLAY=":$(cat "$work/display")"
@@ -119,6 +122,6 @@ JSON
 
 write_no_reminders() {
   cat >"$XDG_DATA_HOME/Zivo/zivo_data.json" <<JSON
-{"schemaVersion": 1, "savedAt": "$(date '+%Y-%m-%dT%H:%M:%S.000')", "reminders": [], "settings": {"hasSeenIntro": true}}
+{"schemaVersion": 1, "savedAt": "$(date '+%Y-%m-%dT%H:%M:%S.000')", "reminders": [], "settings": {"hasSeenIntro": true${1:+, $1}}}
 JSON
 }

@@ -14,6 +14,7 @@ class SilentShell final : public window::WindowShell {
 public:
     void setShape(std::vector<double>) override {}
     void flushShape() override {}
+    void setButtonRects(std::vector<QRectF>) override {}
     void setCanvasSize(QSizeF, std::function<void(QPointF)>) override {}
     void windowInfo(std::function<void(std::optional<window::WindowInfo>)>) override {}
     void startDrag() override {}

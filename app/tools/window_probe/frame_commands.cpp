@@ -18,6 +18,7 @@ public:
 
     void setShape(std::vector<double>) override {}
     void flushShape() override {}
+    void setButtonRects(std::vector<QRectF>) override {}
     void setCanvasSize(QSizeF, std::function<void(QPointF)> onOffset) override {
         if (canvasAnswer) onOffset(window::canvasOffsetFromAnswer(*canvasAnswer));
     }

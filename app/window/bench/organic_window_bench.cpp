@@ -26,6 +26,7 @@ class NoShell final : public WindowShell {
 public:
     void setShape(std::vector<double>) override {}
     void flushShape() override {}
+    void setButtonRects(std::vector<QRectF>) override {}
     void setCanvasSize(QSizeF, std::function<void(QPointF)>) override {}
     void windowInfo(std::function<void(std::optional<WindowInfo>)>) override {}
     void startDrag() override {}

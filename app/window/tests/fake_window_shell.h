@@ -20,6 +20,10 @@ public:
         shapes.push_back(std::move(points));
     }
     void flushShape() override { calls.push_back(QStringLiteral("flushShape")); }
+    void setButtonRects(std::vector<QRectF> rects) override {
+        calls.push_back(QStringLiteral("setButtonRects"));
+        buttonRects.push_back(std::move(rects));
+    }
     void setCanvasSize(QSizeF size, std::function<void(QPointF)> onOffset) override {
         calls.push_back(QStringLiteral("setCanvasSize"));
         canvasRequests.push_back(size);
@@ -41,6 +45,7 @@ public:
 
     std::vector<QString> calls;
     std::vector<std::vector<double>> shapes;
+    std::vector<std::vector<QRectF>> buttonRects;
     std::vector<QSizeF> canvasRequests;
     std::function<void(QPointF)> pendingOffset;
     std::function<void(std::optional<WindowInfo>)> pendingInfo;

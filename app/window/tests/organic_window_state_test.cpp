@@ -231,6 +231,24 @@ TEST_F(OrganicWindowStateTest, ContentGlidesBackAfterTheHostMovedTheWindow) {
     EXPECT_NEAR(state.frame().zones.workspaceRect.center().x(), 489.5, 1e-9);
 }
 
+// The host keeps its strip's click area off the round buttons: it hears of
+// them where they stand, again only when they move (not on every frame of
+// the unfolding outline).
+TEST_F(OrganicWindowStateTest, TheHostHearsWhereTheButtonsAreWhenTheyMove) {
+    mountAndStart(std::nullopt, std::nullopt);
+    settle();
+    ASSERT_EQ(shell.buttonRects.size(), 1u);
+    const std::vector<QRectF> expected{QRectF(883.5, 549.6, 32, 32), QRectF(921.5, 549.6, 32, 32),
+                                       QRectF(902.5, 581.6, 32, 32)};
+    EXPECT_EQ(shell.buttonRects.back(), expected);
+
+    std::exchange(shell.pendingOffset, {})(QPointF(30, 0));
+    EXPECT_EQ(shell.buttonRects.back()[2], QRectF(872.5, 581.6, 32, 32));
+    settle();
+    EXPECT_GT(shell.buttonRects.size(), 2u);
+    EXPECT_EQ(shell.buttonRects.back(), expected);
+}
+
 TEST_F(OrganicWindowStateTest, ClosingFoldsOnceAndHidesOnce) {
     mountAndStart();
     settle();

@@ -1,6 +1,7 @@
 #include "app/window/window_bridge.h"
 
 #include "channels/window_channel.h"
+#include "channels/window_payloads.h"
 #include "engine/binary_messenger.h"
 #include "engine/method_channel.h"
 #include "testing/qt/fake_timer_source.h"
@@ -230,6 +231,15 @@ TEST_F(WindowBridgeTest, SimpleCallsCarryTheirArguments) {
     EXPECT_TRUE(host.calls[1].args.isNull());
     EXPECT_EQ(host.calls[2].method, "closing");
     EXPECT_EQ(host.calls[3].method, "hideWindow");
+}
+
+TEST_F(WindowBridgeTest, ButtonRectsGoOutAtOnceAsThePayloadTheHostReads) {
+    const std::vector<QRectF> rects{QRectF(883.5, 549.6, 32, 32), QRectF(902.5, 581.6, 32, 32)};
+    bridge->setButtonRects(rects);
+    drainEvents();
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].method, "setButtonRects");
+    EXPECT_EQ(channels::window::ButtonRects::fromValue(host.calls[0].args).rects, rects);
 }
 
 TEST_F(WindowBridgeTest, HostEventsReachEveryListenerAfterTheAnswer) {

@@ -47,15 +47,51 @@ ScreenRect popupFrame(const ScreenRect& visible, Anchor anchor, double maxWidth,
 }
 
 ScreenRect toDisplayTopLeft(const ScreenRect& global, const ScreenRect& displayFrame) {
-    return {global.x - displayFrame.x, global.y - displayFrame.y, global.width, global.height};
+    return toLocal(global, displayFrame);
 }
 
 ScreenPoint toLocal(const ScreenPoint& global, const ScreenRect& panelFrame) {
     return {global.x - panelFrame.x, global.y - panelFrame.y};
 }
 
+ScreenRect toLocal(const ScreenRect& global, const ScreenRect& panelFrame) {
+    return {global.x - panelFrame.x, global.y - panelFrame.y, global.width, global.height};
+}
+
 ScreenRect grown(const ScreenRect& r, double by) {
     return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
+
+std::vector<ScreenRect> subtracted(const ScreenRect& r, const std::vector<ScreenRect>& holes) {
+    std::vector<ScreenRect> pieces;
+    if (!isEmpty(r)) {
+        pieces.push_back(r);
+    }
+    for (const ScreenRect& hole : holes) {
+        std::vector<ScreenRect> left;
+        for (const ScreenRect& p : pieces) {
+            const double x0 = std::max(p.x, hole.x);
+            const double x1 = std::min(p.maxX(), hole.maxX());
+            const double y0 = std::max(p.y, hole.y);
+            const double y1 = std::min(p.maxY(), hole.maxY());
+            if (isEmpty(hole) || x0 >= x1 || y0 >= y1) {
+                left.push_back(p);
+                continue;
+            }
+            // The bands above and below the hole span the piece; those beside it only the hole's height.
+            const ScreenRect bands[] = {{p.x, p.y, p.width, y0 - p.y},
+                                        {p.x, y1, p.width, p.maxY() - y1},
+                                        {p.x, y0, x0 - p.x, y1 - y0},
+                                        {x1, y0, p.maxX() - x1, y1 - y0}};
+            for (const ScreenRect& band : bands) {
+                if (!isEmpty(band)) {
+                    left.push_back(band);
+                }
+            }
+        }
+        pieces = std::move(left);
+    }
+    return pieces;
 }
 
 bool isEmpty(const ScreenRect& r) {
@@ -70,12 +106,21 @@ bool onHitRect(const std::optional<ScreenRect>& hitRect, const ScreenPoint& loca
     return hitRect && !isEmpty(*hitRect) && containsPoint(grown(*hitRect, growth), local);
 }
 
-bool stripIgnoresMouse(bool hidden, bool dragging, bool pressHeld, const std::optional<ScreenRect>& hitRect,
+std::vector<ScreenRect> stripClickArea(const std::optional<ScreenRect>& hitRect,
+                                       const std::vector<ScreenRect>& keptClear) {
+    if (!hitRect || isEmpty(*hitRect)) {
+        return {};
+    }
+    return subtracted(grown(*hitRect, stripHitGrowth), keptClear);
+}
+
+bool stripIgnoresMouse(bool hidden, bool dragging, bool pressHeld, const std::vector<ScreenRect>& clickArea,
                        const ScreenPoint& local) {
     if (hidden || dragging || pressHeld) {
         return hidden;
     }
-    return !onHitRect(hitRect, local);
+    return std::none_of(clickArea.begin(), clickArea.end(),
+                        [&](const ScreenRect& r) { return containsPoint(r, local); });
 }
 
 bool popupIgnoresMouse(bool onScreen, const std::vector<ScreenRect>& hitRects, const ScreenPoint& local) {

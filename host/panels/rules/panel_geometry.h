@@ -56,15 +56,25 @@ ScreenRect popupFrame(const ScreenRect& visible, Anchor anchor, double maxWidth 
 
 ScreenRect toDisplayTopLeft(const ScreenRect& global, const ScreenRect& displayFrame);
 ScreenPoint toLocal(const ScreenPoint& global, const ScreenRect& panelFrame);
+ScreenRect toLocal(const ScreenRect& global, const ScreenRect& panelFrame);
 
 ScreenRect grown(const ScreenRect& r, double by);
+// What is left of `r` once every hole is cut out of it, as rectangles that
+// do not overlap; none when the holes cover it.
+std::vector<ScreenRect> subtracted(const ScreenRect& r, const std::vector<ScreenRect>& holes);
 bool isEmpty(const ScreenRect& r);
 // Left and top edges belong to the rectangle, right and bottom ones do not.
 bool containsPoint(const ScreenRect& r, const ScreenPoint& p);
 
-// Whether the strip lets the mouse through. A carry or a press that began on
-// the strip keeps every event on a shown strip.
-bool stripIgnoresMouse(bool hidden, bool dragging, bool pressHeld, const std::optional<ScreenRect>& hitRect,
+// Where the strip takes the mouse while it lets the rest through: over the
+// buddy (the hit rectangle grown by `stripHitGrowth`) less what is kept clear
+// for other windows' own buttons, both in the strip's coordinates.
+std::vector<ScreenRect> stripClickArea(const std::optional<ScreenRect>& hitRect,
+                                       const std::vector<ScreenRect>& keptClear);
+// Whether the strip lets the mouse through: everywhere outside its click
+// area. A carry or a press that began on the strip keeps every event on a
+// shown strip.
+bool stripIgnoresMouse(bool hidden, bool dragging, bool pressHeld, const std::vector<ScreenRect>& clickArea,
                        const ScreenPoint& local);
 // Whether the pointer is over the buddy (the hit rectangle grown by `growth`).
 bool onHitRect(const std::optional<ScreenRect>& hitRect, const ScreenPoint& local, double growth = stripHitGrowth);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QRectF>
+
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace zivo::host {
 
@@ -24,5 +28,23 @@ struct ScreenPoint {
     double y = 0;
     bool operator==(const ScreenPoint&) const = default;
 };
+
+// A rectangle as the channels carry it.
+inline ScreenRect screenRect(const QRectF& rect) {
+    return ScreenRect{rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+inline std::optional<ScreenRect> screenRect(const std::optional<QRectF>& rect) {
+    return rect ? std::optional(screenRect(*rect)) : std::nullopt;
+}
+
+inline std::vector<ScreenRect> screenRects(const std::vector<QRectF>& rects) {
+    std::vector<ScreenRect> out;
+    out.reserve(rects.size());
+    for (const QRectF& rect : rects) {
+        out.push_back(screenRect(rect));
+    }
+    return out;
+}
 
 }  // namespace zivo::host

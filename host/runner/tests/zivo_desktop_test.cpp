@@ -162,6 +162,47 @@ TEST_F(ZivoDesktopTest, StripTakesClicksOnlyOverTheBuddyWhileNotCarried) {
     EXPECT_FALSE(strip().hitRect);
 }
 
+// The buddy (grown: 94,34 92x112 in the strip at y 920) stands over the
+// home window's close button (150,940 40x40 on screen): a click on the
+// button is the window's, one on the rest of him the strip's.
+TEST_F(ZivoDesktopTest, TheStripLeavesTheMainWindowsButtonsToIt) {
+    start();
+    value("attachDesktopViews");
+    value("setBuddyHitRect", EncodableMap{{"x", 100}, {"y", 40}, {"w", 80}, {"h", 100}});
+    window->setFrameRect({0, 400, 1100, 760});
+    settle();
+    app.callWindow("setButtonRects",
+                   EncodableMap{{"rects", EncodableList{EncodableMap{{"x", 150}, {"y", 540}, {"w", 40}, {"h", 40}}}}});
+    const std::vector<QRect> beside{QRect(94, 60, 92, 86), QRect(94, 34, 56, 26)};
+    EXPECT_EQ(windowSystem.mouseAreas[&strip().panel()], beside);
+    pointer.moveTo({160, 965});
+    EXPECT_TRUE(strip().panel().ignoresMouseEvents());
+    pointer.moveTo({120, 1000});
+    EXPECT_FALSE(strip().panel().ignoresMouseEvents());
+
+    // Hidden, the window has no buttons to keep clear; shown, it has them again.
+    window->hideNow();
+    settle();
+    EXPECT_EQ(windowSystem.mouseAreas[&strip().panel()], std::vector<QRect>{QRect(94, 34, 92, 112)});
+    window->present();
+    settle();
+    EXPECT_EQ(windowSystem.mouseAreas[&strip().panel()], beside);
+
+    // A smaller canvas moves the window, and the app's outline and buttons
+    // with it so that they stay where they are on screen.
+    app.callWindow("setShape", EncodableMap{{"points", std::vector<double>{100, 100, 300, 100, 200, 300}}});
+    app.callWindow("setCanvasSize", EncodableMap{{"width", 900}, {"height", 560}});
+    settle();
+    EXPECT_EQ(window->frameRect(), (ScreenRect{100, 500, 900, 560}));
+    EXPECT_EQ(windowSystem.mouseAreas[&strip().panel()], beside);
+
+    // The buttons move with the window.
+    window->setFrameRect({100, 600, 900, 560});
+    settle();
+    const std::vector<QRect> above{QRect(94, 34, 92, 86), QRect(94, 120, 56, 26)};
+    EXPECT_EQ(windowSystem.mouseAreas[&strip().panel()], above);
+}
+
 TEST_F(ZivoDesktopTest, StripHearsPressesAndReleasesOverOtherApps) {
     start();
     value("attachDesktopViews");

@@ -24,21 +24,6 @@ namespace method = channels::native::host_method;
 
 namespace {
 
-ScreenRect screenRect(const QRectF& rect) {
-    return ScreenRect{rect.x(), rect.y(), rect.width(), rect.height()};
-}
-
-std::optional<ScreenRect> screenRect(const std::optional<QRectF>& rect) {
-    return rect ? std::optional(screenRect(*rect)) : std::nullopt;
-}
-
-std::vector<ScreenRect> screenRects(const std::vector<QRectF>& rects) {
-    std::vector<ScreenRect> out;
-    out.reserve(rects.size());
-    for (const QRectF& rect : rects) out.push_back(screenRect(rect));
-    return out;
-}
-
 std::optional<geo::Home> panelHome(const std::optional<native::BuddyPanel>& panel) {
     return panel ? std::optional(geo::Home{panel->displayId, screenRect(panel->rect)}) : std::nullopt;
 }
@@ -205,6 +190,13 @@ void ZivoDesktop::setSteppingAside(bool stepping) {
     }
 }
 
+void ZivoDesktop::setMainWindowButtons(std::vector<ScreenRect> areas) {
+    mainWindowButtons_ = std::move(areas);
+    if (strip_) {
+        strip_->keepClear(mainWindowButtons_);
+    }
+}
+
 void ZivoDesktop::showMainWindow() {
     if (showMainWindowHandler) {
         showMainWindowHandler();
@@ -260,6 +252,7 @@ void ZivoDesktop::attachDesktopViews(const EncodableMap&, Result result) {
         }
         strip_->isVisible = buddyVisible();
         strip_->panel().setFloating(!steppingAside_);
+        strip_->keepClear(mainWindowButtons_);
         if (strip_->isVisible) {
             strip_->relayout(true);
         } else {

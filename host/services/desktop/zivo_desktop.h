@@ -67,6 +67,9 @@ public:
     // also one made meanwhile.
     bool steppingAside() const { return steppingAside_; }
     void setSteppingAside(bool stepping);
+    // Where the main window's own buttons are on screen, none while it is
+    // hidden: the strip leaves clicks there to them, also one made meanwhile.
+    void setMainWindowButtons(std::vector<ScreenRect> areas);
     const std::vector<channels::native::MenuReminder>& menuReminders() const { return menuReminders_; }
 
     // Sends an event to the app, or holds it until the app is ready. Always
@@ -134,6 +137,7 @@ private:
     std::unique_ptr<ZivoNotificationProxy> notificationProxy_;
     std::vector<channels::native::MenuReminder> menuReminders_;
     bool steppingAside_ = false;
+    std::vector<ScreenRect> mainWindowButtons_;
     bool regularPolicy_ = true;  // the main window has a taskbar entry
     // A line of `speak` is being said; a new one stops it first.
     std::shared_ptr<bool> speaking_ = std::make_shared<bool>(false);

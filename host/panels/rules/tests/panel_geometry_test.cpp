@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zivo::host;
 namespace geo = zivo::host::panel_geometry;
 
@@ -88,8 +90,65 @@ TEST(PanelGeometry, StripPassThroughUsesTheGrownHalfOpenHitRect) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(geo::stripIgnoresMouse(c.hidden, c.dragging, c.pressHeld, c.hitRect, c.pointer), c.ignores);
+        EXPECT_EQ(
+            geo::stripIgnoresMouse(c.hidden, c.dragging, c.pressHeld, geo::stripClickArea(c.hitRect, {}), c.pointer),
+            c.ignores);
     }
+}
+
+namespace {
+
+double areaOf(const std::vector<ScreenRect>& rects) {
+    double area = 0;
+    for (const ScreenRect& r : rects) {
+        area += r.width * r.height;
+    }
+    return area;
+}
+
+bool covers(const std::vector<ScreenRect>& rects, const ScreenPoint& p) {
+    return std::any_of(rects.begin(), rects.end(), [&](const ScreenRect& r) { return geo::containsPoint(r, p); });
+}
+
+}  // namespace
+
+// The buddy (grown by 6 to 94,14 92x92) under another window's round buttons:
+// the strip takes the mouse over the rest of him and never over a button.
+TEST(PanelGeometry, StripClickAreaLeavesOutWhatIsKeptClear) {
+    const ScreenRect hit{100, 20, 80, 80};
+    const ScreenRect close{160, 0, 40, 40};  // over his top-right corner
+    const ScreenRect mute{80, 50, 30, 20};   // over his left edge
+    const struct {
+        const char* name;
+        std::vector<ScreenRect> keptClear;
+        double area;
+        std::vector<ScreenPoint> taken, passed;
+    } cases[] = {
+        {"nothing kept clear", {}, 92 * 92, {{94, 14}, {185.9, 105.9}}, {{93, 50}, {186, 50}}},
+        {"a button beside him", {{300, 20, 40, 40}}, 92 * 92, {{140, 60}}, {{310, 30}}},
+        {"a button over his corner",
+         {close},
+         92 * 92 - 26 * 26,
+         {{159.9, 39.9}, {170, 40}, {140, 20}},
+         {{160, 39.9}, {185, 14}}},
+        {"two buttons", {close, mute}, 92 * 92 - 26 * 26 - 16 * 20, {{110, 60}, {100, 70}}, {{109.9, 50}, {94, 69.9}}},
+        {"an empty button", {{120, 40, 0, 30}}, 92 * 92, {{120, 50}}, {}},
+        {"a button over all of him", {{0, 0, 400, 160}}, 0, {}, {{140, 60}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto area = geo::stripClickArea(hit, c.keptClear);
+        EXPECT_NEAR(areaOf(area), c.area, 1e-9);
+        for (const ScreenPoint& p : c.taken) {
+            EXPECT_TRUE(covers(area, p)) << p.x << "," << p.y;
+            EXPECT_FALSE(geo::stripIgnoresMouse(false, false, false, area, p)) << p.x << "," << p.y;
+        }
+        for (const ScreenPoint& p : c.passed) {
+            EXPECT_FALSE(covers(area, p)) << p.x << "," << p.y;
+            EXPECT_TRUE(geo::stripIgnoresMouse(false, false, false, area, p)) << p.x << "," << p.y;
+        }
+    }
+    EXPECT_TRUE(geo::stripClickArea(std::nullopt, {close}).empty());
 }
 
 TEST(PanelGeometry, PopupPassThroughUsesRectsGrownByFour) {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "host/runner/rules/step_aside.h"
+#include "platform/timers/repeating_timer.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace zivo::host {
+
+class HostServices;
+class MainWindow;
+struct MainWindowServices;
+
+// The main window making way for another application, a part of the main
+// window: the handler behind `ZivoFront`. It lowers the window and lets the
+// strip down to the normal level until the app in front is this program
+// again, the app it waited for ends, the permission it waited for is granted
+// (the window then comes forward) or it gives up.
+class WindowStepAside : public QObject {
+    Q_OBJECT
+public:
+    WindowStepAside(MainWindow& window, const MainWindowServices& services);
+    ~WindowStepAside() override;
+    WindowStepAside(const WindowStepAside&) = delete;
+    WindowStepAside& operator=(const WindowStepAside&) = delete;
+
+    // Follows the apps and takes `ZivoFront`'s handler; it reads the desktop
+    // bridge and the permissions of `hostServices`, which must outlive it.
+    void start(HostServices& hostServices);
+    void begin(const std::optional<QString>& target, const std::optional<QString>& permission);
+    void poll();
+    const ZivoStepAside& state() const { return stepAside_; }
+
+private:
+    void frontmostChanged();
+    void appTerminated(std::int64_t pid);
+    void decide(ZivoStepAside::Decision decision);
+
+    MainWindow& window_;
+    const MainWindowServices& services_;
+    HostServices* hostServices_ = nullptr;
+    ZivoStepAside stepAside_;
+    std::unique_ptr<platform::RepeatingTimer> timer_;
+    // The programs of the processes whose end the step-aside waits for.
+    std::map<std::int64_t, std::optional<QString>> watchedApps_;
+};
+
+}  // namespace zivo::host
