@@ -15,6 +15,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 scale=2
 
 source "$here/../../testing/virtual_desktop/virtual_desktop.sh"
+source "$here/desktop_session.sh"
 failed() {
   echo "close under the buddy: $1" >&2
   echo "--- Zivo" >&2; grep -v 'zivo.engine.channel' "$work/zivo.log" | tail -n 60 >&2 || true
@@ -22,14 +23,8 @@ failed() {
 }
 
 start_xvfb 1280x720
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 20 managed || { echo "openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
-has_compositor() { [ "$(/usr/bin/python3 "$here/x_root.py" compositor)" = yes ]; }
-xcompmgr 2>"$work/xcompmgr.log" &
-pids+=($!)
-wait_for 20 has_compositor || { echo "xcompmgr did not take the compositing selection" >&2; exit 1; }
+start_openbox
+start_compositor
 start_accessibility_bus
 
 # The buddy stays where he stands: none of his own trips along the strip

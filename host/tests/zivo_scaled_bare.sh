@@ -16,7 +16,7 @@ failed() {
   exit 1
 }
 
-start_xvfb
+start_xvfb 1280x720
 start_notification_server
 
 write_one_reminder e2escaled1 "Scaled card $$" "$(date -d '+30 seconds' '+%Y-%m-%dT%H:%M:%S.000')"
