@@ -1,6 +1,7 @@
 #include "app/buddy_stage/mascot_runner_model.h"
 
 #include "app/buddy/model/buddy_moment.h"
+#include "app/buddy/pose/emotion_model.h"
 #include "app/buddy/pose/idle_beat.h"
 #include "app/buddy/pose/pose_library.h"
 #include "app/buddy_stage/buddy_place_name.h"
@@ -125,20 +126,28 @@ void MascotRunnerModel::frame(double dt) {
 
 std::chrono::milliseconds MascotRunnerModel::frameInterval() const {
     if (hidden()) return kRestingFrame;
-    const bool busy = lifted_ || activePointer_ || !notes_.empty() || heldState_ || actor_.blend() < 1 ||
-                      emotionNow() != MascotEmotion::none;
+    const MascotEmotion emotion = emotionNow();
+    // The moods he shows while left alone move him slowly; every other one
+    // moves him as fast as any act.
+    const bool restful =
+        emotion == MascotEmotion::none || emotion == MascotEmotion::sleepy || emotion == MascotEmotion::bored;
+    const bool busy = lifted_ || activePointer_ || !notes_.empty() || heldState_ || actor_.blend() < 1 || !restful;
     if (busy) return kMovingFrame;
     const MascotState shown = actor_.state();
     if (motion_.gait() == BuddyGait::walk && shown == MascotState::walk) return kWalkingFrame;
     if (motion_.gait() != BuddyGait::idle || shown != MascotState::idle || std::abs(motion_.lean()) > kLeanShown)
         return kMovingFrame;
-    // Looked at a little more often than the next frame comes, so no blink
-    // or turn that starts before it is missed.
+    // Looked at a little more often than the next frame comes, so no blink,
+    // turn or yawn that starts before it is missed. Asleep his eyes stay
+    // shut through a blink.
     const double clock = actor_.clock();
+    const double emotionClock = emotionTime();
     const double horizon = std::chrono::duration<double>(kRestingFrame + kStandingFrame).count();
     for (double ahead = 0; ahead <= horizon; ahead += 0.03) {
         const double strength = buddy::idleBeat(clock + ahead).strength;
-        if (buddy::blinkAt(clock + ahead) > 0 || (strength > 0 && strength < 1)) return kStandingFrame;
+        if (emotion != MascotEmotion::sleepy && buddy::blinkAt(clock + ahead) > 0) return kStandingFrame;
+        if (strength > 0 && strength < 1) return kStandingFrame;
+        if (emotion == MascotEmotion::bored && buddy::yawn(emotionClock + ahead) > 0) return kStandingFrame;
     }
     return kRestingFrame;
 }

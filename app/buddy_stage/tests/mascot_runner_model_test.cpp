@@ -1,5 +1,6 @@
 #include "app/buddy_stage/mascot_runner_model.h"
 
+#include "app/buddy/pose/emotion_model.h"
 #include "app/buddy/pose/idle_beat.h"
 #include "app/buddy/pose/pose_library.h"
 #include "app/buddy_stage/tests/scripted_random.h"
@@ -456,6 +457,36 @@ TEST(MascotRunnerModelTest, StandingHeIsDrawnInEveryBlinkAndTurn) {
     EXPECT_GT(blinks, 30);
     EXPECT_GT(turns, 10);
     EXPECT_GT(resting, int(drawn.size()) / 3) << "he rests between them";
+}
+
+// Asleep, or bored while left alone, he only sways, breathes, yawns and lets
+// his "z"s float up: a few frames a second show it, more often only through a
+// yawn or a turn of his head.
+TEST(MascotRunnerModelTest, AsleepOrBoredHeIsDrawnAFewTimesASecondAndInEveryYawn) {
+    for (const MascotEmotion mood : {MascotEmotion::sleepy, MascotEmotion::bored}) {
+        RunnerFixture f({.motion = {.mischiefSeconds = 600}, .baseEmotion = mood});
+        f.frames(45);
+        ASSERT_EQ(f.model.emotionNow(), mood);
+        std::vector<std::pair<double, std::chrono::milliseconds>> drawn;
+        const double from = f.model.actor().clock();
+        while (f.model.actor().clock() < from + 120) {
+            const auto interval = f.model.frameInterval();
+            ASSERT_GE(interval, MascotRunnerModel::kStandingFrame) << buddy::toString(mood).toStdString();
+            drawn.emplace_back(f.model.emotionTime(), interval);
+            f.model.frame(std::chrono::duration<double>(interval).count());
+        }
+        // At most a fifth of the display's frames.
+        EXPECT_LT(double(drawn.size()) / 120, 12) << buddy::toString(mood).toStdString();
+        if (mood != MascotEmotion::bored) continue;
+        int yawns = 0;
+        for (std::size_t i = 0; i + 1 < drawn.size(); ++i) {
+            if (buddy::yawn(drawn[i].first) > 0 || buddy::yawn(drawn[i + 1].first) > 0) {
+                EXPECT_EQ(drawn[i].second, MascotRunnerModel::kStandingFrame) << "in a yawn at " << drawn[i].first;
+                yawns += buddy::yawn(drawn[i].first) == 0;
+            }
+        }
+        EXPECT_GT(yawns, 20);
+    }
 }
 
 TEST(MascotRunnerModelTest, HeldPosesStopTheWanderingAndListenSkipsItsStartAfterAnotherPose) {
