@@ -139,14 +139,17 @@ std::chrono::milliseconds MascotRunnerModel::frameInterval() const {
         return kMovingFrame;
     // Looked at a little more often than the next frame comes, so no blink,
     // turn or yawn that starts before it is missed. Asleep his eyes stay
-    // shut through a blink.
+    // shut through a blink and his face through a smile, a wink or a cheeky
+    // look: only a turn of his head shows.
+    const bool asleep = emotion == MascotEmotion::sleepy;
     const double clock = actor_.clock();
     const double emotionClock = emotionTime();
     const double horizon = std::chrono::duration<double>(kRestingFrame + kStandingFrame).count();
     for (double ahead = 0; ahead <= horizon; ahead += 0.03) {
-        const double strength = buddy::idleBeat(clock + ahead).strength;
-        if (emotion != MascotEmotion::sleepy && buddy::blinkAt(clock + ahead) > 0) return kStandingFrame;
-        if (strength > 0 && strength < 1) return kStandingFrame;
+        const buddy::IdleBeatAt beat = buddy::idleBeat(clock + ahead);
+        const bool turn = beat.beat == buddy::IdleBeat::lookLeft || beat.beat == buddy::IdleBeat::lookRight;
+        if (!asleep && buddy::blinkAt(clock + ahead) > 0) return kStandingFrame;
+        if (beat.strength > 0 && beat.strength < 1 && (turn || !asleep)) return kStandingFrame;
         if (emotion == MascotEmotion::bored && buddy::yawn(emotionClock + ahead) > 0) return kStandingFrame;
     }
     return kRestingFrame;

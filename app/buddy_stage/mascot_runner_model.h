@@ -84,9 +84,10 @@ public:
     // anything else moves; every other one while he only walks; standing in
     // his idle pose, every 66 ms around a blink or a turn of his head or face
     // (a blink shuts his eyes for about 0.1 s, which a frame every 66 ms never
-    // misses) or a bored yawn, and every 200 ms between them, when only his
-    // breath, a sleepy or bored sway and the sleeping "z"s move him, each by
-    // a point or two a second; and every 200 ms while he is away.
+    // misses) or a bored yawn (asleep, only around a turn of his head), and
+    // every 200 ms between them, when only his breath, a sleepy or bored sway
+    // and the sleeping "z"s move him, each by a point or two a second; and
+    // every 200 ms while he is away.
     static constexpr std::chrono::milliseconds kMovingFrame{16};
     static constexpr std::chrono::milliseconds kWalkingFrame{33};
     static constexpr std::chrono::milliseconds kStandingFrame{66};

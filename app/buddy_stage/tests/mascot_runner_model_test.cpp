@@ -462,30 +462,53 @@ TEST(MascotRunnerModelTest, StandingHeIsDrawnInEveryBlinkAndTurn) {
 // Asleep, or bored while left alone, he only sways, breathes, yawns and lets
 // his "z"s float up: a few frames a second show it, more often only through a
 // yawn or a turn of his head.
-TEST(MascotRunnerModelTest, AsleepOrBoredHeIsDrawnAFewTimesASecondAndInEveryYawn) {
-    for (const MascotEmotion mood : {MascotEmotion::sleepy, MascotEmotion::bored}) {
+TEST(MascotRunnerModelTest, AsleepOrBoredHeIsDrawnAFewTimesASecondAndInEveryYawnAndTurn) {
+    // The yawns and the blinks the bored buddy shows take more frames.
+    const struct {
+        MascotEmotion mood;
+        double mostFramesASecond;
+    } cases[] = {{MascotEmotion::sleepy, 6}, {MascotEmotion::bored, 12}};
+    for (const auto& [mood, mostFramesASecond] : cases) {
+        const std::string name = buddy::toString(mood).toStdString();
         RunnerFixture f({.motion = {.mischiefSeconds = 600}, .baseEmotion = mood});
         f.frames(45);
         ASSERT_EQ(f.model.emotionNow(), mood);
-        std::vector<std::pair<double, std::chrono::milliseconds>> drawn;
+        struct Drawn {
+            double clock;
+            double emotionTime;
+            std::chrono::milliseconds interval;
+        };
+        std::vector<Drawn> drawn;
         const double from = f.model.actor().clock();
         while (f.model.actor().clock() < from + 120) {
             const auto interval = f.model.frameInterval();
-            ASSERT_GE(interval, MascotRunnerModel::kStandingFrame) << buddy::toString(mood).toStdString();
-            drawn.emplace_back(f.model.emotionTime(), interval);
+            ASSERT_GE(interval, MascotRunnerModel::kStandingFrame) << name;
+            drawn.push_back({f.model.actor().clock(), f.model.emotionTime(), interval});
             f.model.frame(std::chrono::duration<double>(interval).count());
         }
-        // At most a fifth of the display's frames.
-        EXPECT_LT(double(drawn.size()) / 120, 12) << buddy::toString(mood).toStdString();
-        if (mood != MascotEmotion::bored) continue;
-        int yawns = 0;
+        EXPECT_LT(double(drawn.size()) / 120, mostFramesASecond) << name;
+        int turns = 0, yawns = 0;
         for (std::size_t i = 0; i + 1 < drawn.size(); ++i) {
-            if (buddy::yawn(drawn[i].first) > 0 || buddy::yawn(drawn[i + 1].first) > 0) {
-                EXPECT_EQ(drawn[i].second, MascotRunnerModel::kStandingFrame) << "in a yawn at " << drawn[i].first;
-                yawns += buddy::yawn(drawn[i].first) == 0;
+            const auto turning = [](double clock) {
+                const buddy::IdleBeatAt beat = buddy::idleBeat(clock);
+                return (beat.beat == buddy::IdleBeat::lookLeft || beat.beat == buddy::IdleBeat::lookRight) &&
+                       beat.strength > 0 && beat.strength < 1;
+            };
+            if (turning(drawn[i].clock) || turning(drawn[i + 1].clock)) {
+                EXPECT_EQ(drawn[i].interval, MascotRunnerModel::kStandingFrame)
+                    << name << " turning at " << drawn[i].clock;
+                turns += !turning(drawn[i].clock);
+            }
+            if (mood != MascotEmotion::bored) continue;
+            if (buddy::yawn(drawn[i].emotionTime) > 0 || buddy::yawn(drawn[i + 1].emotionTime) > 0) {
+                EXPECT_EQ(drawn[i].interval, MascotRunnerModel::kStandingFrame) << "in a yawn at " << drawn[i].clock;
+                yawns += buddy::yawn(drawn[i].emotionTime) == 0;
             }
         }
-        EXPECT_GT(yawns, 20);
+        EXPECT_GT(turns, 5) << name;
+        if (mood == MascotEmotion::bored) {
+            EXPECT_GT(yawns, 20);
+        }
     }
 }
 
