@@ -131,12 +131,20 @@ std::chrono::milliseconds MascotRunnerModel::frameInterval() const {
     // moves him as fast as any act.
     const bool restful =
         emotion == MascotEmotion::none || emotion == MascotEmotion::sleepy || emotion == MascotEmotion::bored;
-    const bool busy = lifted_ || activePointer_ || !notes_.empty() || heldState_ || actor_.blend() < 1 || !restful;
+    const bool busy = lifted_ || activePointer_ || !notes_.empty() || heldState_ || !restful;
     if (busy) return kMovingFrame;
-    const MascotState shown = actor_.state();
-    if (motion_.gait() == BuddyGait::walk && shown == MascotState::walk) return kWalkingFrame;
-    if (motion_.gait() != BuddyGait::idle || shown != MascotState::idle || std::abs(motion_.lean()) > kLeanShown)
-        return kMovingFrame;
+    // Into, along and out of a walk, the cross-fade and the lean that comes
+    // and goes with his steps move no faster than the steps themselves.
+    const auto stepping = [this](MascotState state) {
+        const BuddyGait gait = motion_.gait();
+        return (gait == BuddyGait::walk && state == MascotState::walk) ||
+               (gait == BuddyGait::idle && state == MascotState::idle);
+    };
+    const bool fading = actor_.blend() < 1;
+    const std::optional<MascotState> from = actor_.previous();
+    const bool fadingFromAStep = from && (*from == MascotState::walk || *from == MascotState::idle);
+    if (!stepping(actor_.state()) || (fading && !fadingFromAStep)) return kMovingFrame;
+    if (motion_.gait() == BuddyGait::walk || fading || std::abs(motion_.lean()) > kLeanShown) return kWalkingFrame;
     // Looked at a little more often than the next frame comes, so no blink,
     // turn or yawn that starts before it is missed. Asleep his eyes stay
     // shut through a blink and his face through a smile, a wink or a cheeky

@@ -81,7 +81,8 @@ public:
     // The least lean drawn, in radians: below it he is drawn upright.
     static constexpr double kLeanShown = 0.0005;
     // The time between frames: every display frame while he runs, acts or
-    // anything else moves; every other one while he only walks; standing in
+    // anything else moves; every other one while he walks, sets off or comes
+    // to stand (the cross-fade and the lean of his steps); standing in
     // his idle pose, every 66 ms around a blink or a turn of his head or face
     // (a blink shuts his eyes for about 0.1 s, which a frame every 66 ms never
     // misses) or a bored yawn (asleep, only around a turn of his head), and

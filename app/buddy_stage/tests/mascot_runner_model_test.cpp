@@ -414,10 +414,15 @@ TEST(MascotRunnerModelTest, HeNeedsEveryFrameOnlyWhileSomethingBesidesHisBreathM
         // The decision at 5 s, the happy start over: 0.5 walks.
         f.frames(51);
         ASSERT_EQ(f.model.motion().gait(), BuddyGait::walk);
-        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "the cross-fade into the walk";
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kWalkingFrame) << "the cross-fade into the walk";
         f.frames(3);
         ASSERT_EQ(f.model.motion().gait(), BuddyGait::walk);
         EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kWalkingFrame) << "walking";
+        for (int i = 0; i < 200 && f.model.motion().gait() == BuddyGait::walk; ++i) f.frames(1);
+        ASSERT_EQ(f.model.motion().gait(), BuddyGait::idle);
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kWalkingFrame) << "coming to stand";
+        f.frames(20);
+        EXPECT_TRUE(stands(f));
     }
 }
 
