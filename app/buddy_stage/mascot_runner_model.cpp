@@ -18,6 +18,8 @@ using buddy::MascotState;
 namespace {
 
 constexpr double kBlend = 0.25;
+// A blink this far closed shows his eyes shut whichever way he is drawn.
+constexpr double kBlinkShut = 0.9;
 // A press that moves further than this is a pick-up, never a click.
 constexpr double kClickSlop = 4;
 // Clicks further apart than this start a new burst.
@@ -135,32 +137,38 @@ std::chrono::milliseconds MascotRunnerModel::frameInterval() const {
     if (busy) return kMovingFrame;
     // Into, along and out of a walk, the cross-fade and the lean that comes
     // and goes with his steps move no faster than the steps themselves.
-    const auto stepping = [this](MascotState state) {
-        const BuddyGait gait = motion_.gait();
-        return (gait == BuddyGait::walk && state == MascotState::walk) ||
-               (gait == BuddyGait::idle && state == MascotState::idle);
-    };
+    const BuddyGait gait = motion_.gait();
+    const MascotState shown = actor_.state();
+    const bool stepping = (gait == BuddyGait::walk && shown == MascotState::walk) ||
+                          (gait == BuddyGait::idle && shown == MascotState::idle);
     const bool fading = actor_.blend() < 1;
     const std::optional<MascotState> from = actor_.previous();
     const bool fadingFromAStep = from && (*from == MascotState::walk || *from == MascotState::idle);
-    if (!stepping(actor_.state()) || (fading && !fadingFromAStep)) return kMovingFrame;
-    if (motion_.gait() == BuddyGait::walk || fading || std::abs(motion_.lean()) > kLeanShown) return kWalkingFrame;
-    // Looked at a little more often than the next frame comes, so no blink,
-    // turn or yawn that starts before it is missed. Asleep his eyes stay
-    // shut through a blink and his face through a smile, a wink or a cheeky
-    // look: only a turn of his head shows.
+    if (!stepping || (fading && !fadingFromAStep)) return kMovingFrame;
+    if (gait == BuddyGait::walk || fading || std::abs(motion_.lean()) > kLeanShown) return kWalkingFrame;
+    // Standing, the next frame comes as a turn of his head or face or a yawn
+    // begins (every 66 ms while one goes on), or with his eyes shut in the
+    // middle of a blink. Asleep his eyes stay shut through a blink and his
+    // face through a smile, a wink or a cheeky look: only a turn of his head
+    // shows.
     const bool asleep = emotion == MascotEmotion::sleepy;
     const double clock = actor_.clock();
     const double emotionClock = emotionTime();
-    const double horizon = std::chrono::duration<double>(kRestingFrame + kStandingFrame).count();
-    for (double ahead = 0; ahead <= horizon; ahead += 0.03) {
+    const double resting = std::chrono::duration<double>(kRestingFrame).count();
+    double next = resting;
+    for (double ahead = 0; ahead < resting; ahead += 0.01) {
         const buddy::IdleBeatAt beat = buddy::idleBeat(clock + ahead);
         const bool turn = beat.beat == buddy::IdleBeat::lookLeft || beat.beat == buddy::IdleBeat::lookRight;
-        if (!asleep && buddy::blinkAt(clock + ahead) > 0) return kStandingFrame;
-        if (beat.strength > 0 && beat.strength < 1 && (turn || !asleep)) return kStandingFrame;
-        if (emotion == MascotEmotion::bored && buddy::yawn(emotionClock + ahead) > 0) return kStandingFrame;
+        const bool moving = beat.strength > 0 && beat.strength < 1 && (turn || !asleep);
+        const bool yawning = emotion == MascotEmotion::bored && buddy::yawn(emotionClock + ahead) > 0;
+        const bool eyesShut = !asleep && buddy::blinkAt(clock + ahead) > kBlinkShut;
+        if (moving || yawning || eyesShut) {
+            next = ahead;
+            break;
+        }
     }
-    return kRestingFrame;
+    const auto interval = std::chrono::milliseconds(std::lround(next * 1000));
+    return std::clamp<std::chrono::milliseconds>(interval, kStandingFrame, kRestingFrame);
 }
 
 void MascotRunnerModel::hold(MascotState state) {

@@ -82,13 +82,12 @@ public:
     static constexpr double kLeanShown = 0.0005;
     // The time between frames: every display frame while he runs, acts or
     // anything else moves; every other one while he walks, sets off or comes
-    // to stand (the cross-fade and the lean of his steps); standing in
-    // his idle pose, every 66 ms around a blink or a turn of his head or face
-    // (a blink shuts his eyes for about 0.1 s, which a frame every 66 ms never
-    // misses) or a bored yawn (asleep, only around a turn of his head), and
-    // every 200 ms between them, when only his breath, a sleepy or bored sway
-    // and the sleeping "z"s move him, each by a point or two a second; and
-    // every 200 ms while he is away.
+    // to stand (the cross-fade and the lean of his steps); standing in his
+    // idle pose, every 66 ms through a turn of his head or face or a bored
+    // yawn (asleep, only through a turn of his head), one frame with his eyes
+    // shut in each blink, and at most 200 ms apart otherwise, when only his
+    // breath, a sleepy or bored sway and the sleeping "z"s move him, each by
+    // a point or two a second; and every 200 ms while he is away.
     static constexpr std::chrono::milliseconds kMovingFrame{16};
     static constexpr std::chrono::milliseconds kWalkingFrame{33};
     static constexpr std::chrono::milliseconds kStandingFrame{66};

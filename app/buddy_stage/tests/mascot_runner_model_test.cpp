@@ -492,28 +492,35 @@ TEST(MascotRunnerModelTest, AsleepOrBoredHeIsDrawnAFewTimesASecondAndInEveryYawn
             f.model.frame(std::chrono::duration<double>(interval).count());
         }
         EXPECT_LT(double(drawn.size()) / 120, mostFramesASecond) << name;
+        const auto turning = [](double clock) {
+            const buddy::IdleBeatAt beat = buddy::idleBeat(clock);
+            return (beat.beat == buddy::IdleBeat::lookLeft || beat.beat == buddy::IdleBeat::lookRight) &&
+                   beat.strength > 0 && beat.strength < 1;
+        };
+        const auto yawning = [mood](double emotionTime) {
+            return mood == MascotEmotion::bored && buddy::yawn(emotionTime) > 0;
+        };
+        // Every turn and yawn is drawn from its start, every 66 ms.
+        const double late = std::chrono::duration<double>(MascotRunnerModel::kStandingFrame).count();
         int turns = 0, yawns = 0;
         for (std::size_t i = 0; i + 1 < drawn.size(); ++i) {
-            const auto turning = [](double clock) {
-                const buddy::IdleBeatAt beat = buddy::idleBeat(clock);
-                return (beat.beat == buddy::IdleBeat::lookLeft || beat.beat == buddy::IdleBeat::lookRight) &&
-                       beat.strength > 0 && beat.strength < 1;
-            };
-            if (turning(drawn[i].clock) || turning(drawn[i + 1].clock)) {
-                EXPECT_EQ(drawn[i].interval, MascotRunnerModel::kStandingFrame)
-                    << name << " turning at " << drawn[i].clock;
-                turns += !turning(drawn[i].clock);
+            if (turning(drawn[i].clock) || yawning(drawn[i].emotionTime)) {
+                EXPECT_EQ(drawn[i].interval, MascotRunnerModel::kStandingFrame) << name << " at " << drawn[i].clock;
             }
-            if (mood != MascotEmotion::bored) continue;
-            if (buddy::yawn(drawn[i].emotionTime) > 0 || buddy::yawn(drawn[i + 1].emotionTime) > 0) {
-                EXPECT_EQ(drawn[i].interval, MascotRunnerModel::kStandingFrame) << "in a yawn at " << drawn[i].clock;
-                yawns += buddy::yawn(drawn[i].emotionTime) == 0;
+            const double gap = drawn[i + 1].clock - drawn[i].clock;
+            for (double t = 0.005; t < gap + 0.001; t += 0.005) {
+                if (turning(drawn[i].clock + t) && !turning(drawn[i].clock + t - 0.005)) {
+                    EXPECT_LE(gap - t, late) << name << ": the turn at " << drawn[i].clock + t;
+                    ++turns;
+                }
+                if (yawning(drawn[i].emotionTime + t) && !yawning(drawn[i].emotionTime + t - 0.005)) {
+                    EXPECT_LE(gap - t, late) << name << ": the yawn at " << drawn[i].clock + t;
+                    ++yawns;
+                }
             }
         }
         EXPECT_GT(turns, 5) << name;
-        if (mood == MascotEmotion::bored) {
-            EXPECT_GT(yawns, 20);
-        }
+        EXPECT_EQ(yawns > 20, mood == MascotEmotion::bored) << name;
     }
 }
 
