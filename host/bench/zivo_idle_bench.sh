@@ -30,8 +30,9 @@
 #     --port N           the backend's port on 127.0.0.1 (its usual one), so
 #                        that runs side by side keep to backends of their own
 # Prints one line per state: percent of one core for Zivo, the X server and
-# the compositing manager, and how many trips along the strip he set off on
-# during the stretch.
+# the compositing manager, how many trips along the strip he set off on
+# during the stretch, and Zivo's and the X server's percent over the seconds
+# of it he stood (or slept) through, his trips left out.
 set -euo pipefail
 
 zivo="$1"
@@ -151,20 +152,38 @@ JSON
     import -display "$DISPLAY" -window root "$shots/$state-$compositor-$size.png"
   fi
   trips() { grep -c 'he sets off along the strip' "$work/zivo.log" || true; }
-  local z0 x0 c0=0 t0 z1 x1 c1=0 t1
+  travelling() { grep -E 'he sets off along the strip|he stands still' "$work/zivo.log" | tail -n 1 | grep -q 'sets off'; }
+  now_ms() { echo $(($(date +%s%N) / 1000000)); }
+  # Second by second, the seconds he stood through (no trip began, went on
+  # or ended in them) add up apart.
+  local z0 x0 c0=0 t0 z1 x1 c1=0 t1 until zs=0 xs=0 ms=0 zb xb tb mb stood
   t0="$(trips)"
   z0="$(cpu_ticks "$zivo_pid")"
   x0="$(cpu_ticks "$xvfb_pid")"
   [ -n "$compositor_pid" ] && c0="$(cpu_ticks "$compositor_pid")"
-  sleep "$stretch"
-  kill -0 "$zivo_pid" 2>/dev/null || { echo "$state: Zivo stopped" >&2; tail -n 30 "$work/zivo.log" >&2; exit 1; }
-  z1="$(cpu_ticks "$zivo_pid")"
-  x1="$(cpu_ticks "$xvfb_pid")"
+  until=$(($(now_ms) + 1000 * stretch))
+  zb="$z0" xb="$x0" tb="$t0" mb="$(now_ms)"
+  travelling && stood=no || stood=yes
+  while [ "$mb" -lt "$until" ]; do
+    sleep "$(awk -v ms=$((until - mb)) 'BEGIN { printf "%.3f", (ms < 1000 ? ms : 1000) / 1000 }')"
+    kill -0 "$zivo_pid" 2>/dev/null || { echo "$state: Zivo stopped" >&2; tail -n 30 "$work/zivo.log" >&2; exit 1; }
+    z1="$(cpu_ticks "$zivo_pid")"
+    x1="$(cpu_ticks "$xvfb_pid")"
+    t1="$(trips)"
+    local m1
+    m1="$(now_ms)"
+    if [ "$stood" = yes ] && [ "$t1" = "$tb" ] && ! travelling; then
+      zs=$((zs + z1 - zb)) xs=$((xs + x1 - xb)) ms=$((ms + m1 - mb))
+    fi
+    travelling && stood=no || stood=yes
+    zb="$z1" xb="$x1" tb="$t1" mb="$m1"
+  done
   [ -n "$compositor_pid" ] && c1="$(cpu_ticks "$compositor_pid")"
-  t1="$(trips)"
-  printf '%-10s %-9s %-9s %4s s  Zivo %6s %%  X %6s %%  compositor %6s %%  trips %s\n' "$state" "$compositor" \
-    "$size" "$stretch" "$(percent $((z1 - z0)) "$stretch")" "$(percent $((x1 - x0)) "$stretch")" \
-    "$([ -n "$compositor_pid" ] && percent $((c1 - c0)) "$stretch" || echo -)" "$((t1 - t0))"
+  local standing="-"
+  [ "$ms" -gt 0 ] && standing="Zivo $(percent "$zs" "$(awk -v ms="$ms" 'BEGIN { print ms / 1000 }')") %  X $(percent "$xs" "$(awk -v ms="$ms" 'BEGIN { print ms / 1000 }')") % over $((ms / 1000)) s"
+  printf '%-10s %-9s %-9s %4s s  Zivo %6s %%  X %6s %%  compositor %6s %%  trips %s  standing: %s\n' "$state" \
+    "$compositor" "$size" "$stretch" "$(percent $((z1 - z0)) "$stretch")" "$(percent $((x1 - x0)) "$stretch")" \
+    "$([ -n "$compositor_pid" ] && percent $((c1 - c0)) "$stretch" || echo -)" "$((t1 - t0))" "$standing"
 )
 
 echo "zivo_idle_bench: $seconds s per state ($trip_seconds s for trips) at $size, load $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
