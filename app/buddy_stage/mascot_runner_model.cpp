@@ -133,7 +133,12 @@ std::chrono::milliseconds MascotRunnerModel::frameInterval() const {
     // moves him as fast as any act.
     const bool restful =
         emotion == MascotEmotion::none || emotion == MascotEmotion::sleepy || emotion == MascotEmotion::bored;
-    const bool busy = lifted_ || activePointer_ || !notes_.empty() || heldState_ || !restful;
+    // A note stands still between its pop and its fade.
+    const bool notePops =
+        std::any_of(notes_.begin(), notes_.end(), [](const RunnerNote& n) { return n.age < kNotePop; });
+    const bool noteFades =
+        std::any_of(notes_.begin(), notes_.end(), [](const RunnerNote& n) { return n.age > kNoteFadeFrom; });
+    const bool busy = lifted_ || activePointer_ || notePops || heldState_ || !restful;
     if (busy) return kMovingFrame;
     // Into, along and out of a walk, the cross-fade and the lean that comes
     // and goes with his steps move no faster than the steps themselves.
@@ -145,7 +150,7 @@ std::chrono::milliseconds MascotRunnerModel::frameInterval() const {
     const std::optional<MascotState> from = actor_.previous();
     const bool fadingFromAStep = from && (*from == MascotState::walk || *from == MascotState::idle);
     if (!stepping || (fading && !fadingFromAStep)) return kMovingFrame;
-    if (gait == BuddyGait::walk || fading || std::abs(motion_.lean()) > kLeanShown) return kWalkingFrame;
+    if (gait == BuddyGait::walk || fading || noteFades || std::abs(motion_.lean()) > kLeanShown) return kWalkingFrame;
     // Standing, the next frame comes as a turn of his head or face or a yawn
     // begins (every 66 ms while one goes on), or with his eyes shut in the
     // middle of a blink. Asleep his eyes stay shut through a blink and his

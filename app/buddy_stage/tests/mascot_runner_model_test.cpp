@@ -388,8 +388,13 @@ TEST(MascotRunnerModelTest, HeNeedsEveryFrameOnlyWhileSomethingBesidesHisBreathM
         RunnerFixture f({.motion = {.mischiefSeconds = 600}});
         ASSERT_TRUE(standing(f));
         f.model.actor().onEvent(MascotEvent::stickyNoteSlapped);
-        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "a note";
-        f.frames(41);
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "a note pops in";
+        f.frames(2);
+        EXPECT_TRUE(stands(f)) << "the note stands still";
+        f.frames(31);
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kWalkingFrame) << "the note fades out";
+        f.frames(8);
+        EXPECT_TRUE(f.model.notes().empty());
         EXPECT_TRUE(stands(f)) << "the note gone";
         f.model.feel(MascotEmotion::love, 2);
         EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "a mood";
