@@ -1,6 +1,7 @@
 #include "app/buddy_stage/mascot_runner_model.h"
 
 #include "app/buddy/model/buddy_moment.h"
+#include "app/buddy/pose/emotion_model.h"
 #include "app/buddy/pose/idle_beat.h"
 #include "app/buddy/pose/pose_library.h"
 #include "app/buddy_stage/buddy_place_name.h"
@@ -17,6 +18,8 @@ using buddy::MascotState;
 namespace {
 
 constexpr double kBlend = 0.25;
+// A blink this far closed shows his eyes shut whichever way he is drawn.
+constexpr double kBlinkShut = 0.9;
 // A press that moves further than this is a pick-up, never a click.
 constexpr double kClickSlop = 4;
 // Clicks further apart than this start a new burst.
@@ -125,22 +128,52 @@ void MascotRunnerModel::frame(double dt) {
 
 std::chrono::milliseconds MascotRunnerModel::frameInterval() const {
     if (hidden()) return kRestingFrame;
-    const bool busy = lifted_ || activePointer_ || !notes_.empty() || heldState_ || actor_.blend() < 1 ||
-                      emotionNow() != MascotEmotion::none;
+    const MascotEmotion emotion = emotionNow();
+    // The moods he shows while left alone move him slowly; every other one
+    // moves him as fast as any act.
+    const bool restful =
+        emotion == MascotEmotion::none || emotion == MascotEmotion::sleepy || emotion == MascotEmotion::bored;
+    // A note stands still between its pop and its fade.
+    const bool notePops =
+        std::any_of(notes_.begin(), notes_.end(), [](const RunnerNote& n) { return n.age < kNotePop; });
+    const bool noteFades =
+        std::any_of(notes_.begin(), notes_.end(), [](const RunnerNote& n) { return n.age > kNoteFadeFrom; });
+    const bool busy = lifted_ || activePointer_ || notePops || heldState_ || !restful;
     if (busy) return kMovingFrame;
+    // Into, along and out of a walk, the cross-fade and the lean that comes
+    // and goes with his steps move no faster than the steps themselves.
+    const BuddyGait gait = motion_.gait();
     const MascotState shown = actor_.state();
-    if (motion_.gait() == BuddyGait::walk && shown == MascotState::walk) return kWalkingFrame;
-    if (motion_.gait() != BuddyGait::idle || shown != MascotState::idle || std::abs(motion_.lean()) > kLeanShown)
-        return kMovingFrame;
-    // Looked at a little more often than the next frame comes, so no blink
-    // or turn that starts before it is missed.
+    const bool stepping = (gait == BuddyGait::walk && shown == MascotState::walk) ||
+                          (gait == BuddyGait::idle && shown == MascotState::idle);
+    const bool fading = actor_.blend() < 1;
+    const std::optional<MascotState> from = actor_.previous();
+    const bool fadingFromAStep = from && (*from == MascotState::walk || *from == MascotState::idle);
+    if (!stepping || (fading && !fadingFromAStep)) return kMovingFrame;
+    if (gait == BuddyGait::walk || fading || noteFades || std::abs(motion_.lean()) > kLeanShown) return kWalkingFrame;
+    // Standing, the next frame comes as a turn of his head or face or a yawn
+    // begins (every 66 ms while one goes on), or with his eyes shut in the
+    // middle of a blink. Asleep his eyes stay shut through a blink and his
+    // face through a smile, a wink or a cheeky look: only a turn of his head
+    // shows.
+    const bool asleep = emotion == MascotEmotion::sleepy;
     const double clock = actor_.clock();
-    const double horizon = std::chrono::duration<double>(kRestingFrame + kStandingFrame).count();
-    for (double ahead = 0; ahead <= horizon; ahead += 0.03) {
-        const double strength = buddy::idleBeat(clock + ahead).strength;
-        if (buddy::blinkAt(clock + ahead) > 0 || (strength > 0 && strength < 1)) return kStandingFrame;
+    const double emotionClock = emotionTime();
+    const double resting = std::chrono::duration<double>(kRestingFrame).count();
+    double next = resting;
+    for (double ahead = 0; ahead < resting; ahead += 0.01) {
+        const buddy::IdleBeatAt beat = buddy::idleBeat(clock + ahead);
+        const bool turn = beat.beat == buddy::IdleBeat::lookLeft || beat.beat == buddy::IdleBeat::lookRight;
+        const bool moving = beat.strength > 0 && beat.strength < 1 && (turn || !asleep);
+        const bool yawning = emotion == MascotEmotion::bored && buddy::yawn(emotionClock + ahead) > 0;
+        const bool eyesShut = !asleep && buddy::blinkAt(clock + ahead) > kBlinkShut;
+        if (moving || yawning || eyesShut) {
+            next = ahead;
+            break;
+        }
     }
-    return kRestingFrame;
+    const auto interval = std::chrono::milliseconds(std::lround(next * 1000));
+    return std::clamp<std::chrono::milliseconds>(interval, kStandingFrame, kRestingFrame);
 }
 
 void MascotRunnerModel::hold(MascotState state) {

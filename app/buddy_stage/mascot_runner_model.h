@@ -73,19 +73,25 @@ public:
     static constexpr double kStripHeight = 144;
     static constexpr double kBoxWidth = 76.8;
     static constexpr double kBoxHeight = 96;
-    // Sticky notes live this long and at most this many stand at once.
+    // Sticky notes live this long and at most this many stand at once; each
+    // pops in over its first 0.15 s and fades out from 3.2 s.
     static constexpr double kNoteLife = 4;
+    static constexpr double kNotePop = 0.15;
+    static constexpr double kNoteFadeFrom = 3.2;
     static constexpr int kMaxNotes = 8;
     static constexpr std::array<const char*, 3> kNotePhrases{"Don't forget!", "Hi!", "You got this!"};
     static constexpr double kBoredAfter = 180;
     // The least lean drawn, in radians: below it he is drawn upright.
     static constexpr double kLeanShown = 0.0005;
-    // The time between frames: every display frame while he runs, acts or
-    // anything else moves; every other one while he only walks; standing in
-    // his idle pose, every 66 ms around a blink or a turn of his head or face
-    // (a blink shuts his eyes for about 0.1 s, which a frame every 66 ms never
-    // misses) and every 200 ms between them, when only his breath moves him,
-    // by less than a point; and every 200 ms while he is away.
+    // The time between frames: every display frame while he runs, acts, a
+    // note pops in or anything else moves; every other one while he walks,
+    // sets off or comes to stand (the cross-fade and the lean of his steps)
+    // or a note fades out; standing in his
+    // idle pose, every 66 ms through a turn of his head or face or a bored
+    // yawn (asleep, only through a turn of his head), one frame with his eyes
+    // shut in each blink, and at most 200 ms apart otherwise, when only his
+    // breath, a sleepy or bored sway and the sleeping "z"s move him, each by
+    // a point or two a second; and every 200 ms while he is away.
     static constexpr std::chrono::milliseconds kMovingFrame{16};
     static constexpr std::chrono::milliseconds kWalkingFrame{33};
     static constexpr std::chrono::milliseconds kStandingFrame{66};

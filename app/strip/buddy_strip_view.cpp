@@ -33,7 +33,6 @@ BuddyStripView::BuddyStripView(Services services, QWidget* parent)
     bedtimeTimer_ =
         std::make_unique<platform::RepeatingTimer>(services_.timers, kBedtimeEvery, [this] { checkBedtime(); });
     rebuild();
-    firstFrame_.request();
 }
 
 BuddyStripView::~BuddyStripView() {
@@ -143,6 +142,17 @@ void BuddyStripView::fill(QWidget* child) {
     child->setParent(this);
     child->setGeometry(rect());
     child->show();
+}
+
+void BuddyStripView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Made before its panel shows it, the view could not look at the clock
+    // until now.
+    firstFrame_.request();
+}
+
+void BuddyStripView::paintEvent(QPaintEvent*) {
+    firstFrame_.painted();
 }
 
 void BuddyStripView::resizeEvent(QResizeEvent* event) {

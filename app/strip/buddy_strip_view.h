@@ -33,8 +33,8 @@ namespace zivo::strip {
 // pose while the voice conversation involves him. What happens to him becomes host
 // calls through the bridge (his thinned hit rectangle, the carry on the
 // entrance overlay, "Back to the strip") and spoken lines; he looks sleepy at
-// bedtime, checked every minute. Follows the settings, the home's placement
-// and the presence.
+// bedtime, checked after the first frame each time the view is shown and
+// every minute. Follows the settings, the home's placement and the presence.
 class BuddyStripView : public QWidget {
     Q_OBJECT
 public:
@@ -83,6 +83,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuild();

@@ -1,5 +1,6 @@
 #include "app/buddy_stage/mascot_runner_model.h"
 
+#include "app/buddy/pose/emotion_model.h"
 #include "app/buddy/pose/idle_beat.h"
 #include "app/buddy/pose/pose_library.h"
 #include "app/buddy_stage/tests/scripted_random.h"
@@ -387,8 +388,13 @@ TEST(MascotRunnerModelTest, HeNeedsEveryFrameOnlyWhileSomethingBesidesHisBreathM
         RunnerFixture f({.motion = {.mischiefSeconds = 600}});
         ASSERT_TRUE(standing(f));
         f.model.actor().onEvent(MascotEvent::stickyNoteSlapped);
-        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "a note";
-        f.frames(41);
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "a note pops in";
+        f.frames(2);
+        EXPECT_TRUE(stands(f)) << "the note stands still";
+        f.frames(31);
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kWalkingFrame) << "the note fades out";
+        f.frames(8);
+        EXPECT_TRUE(f.model.notes().empty());
         EXPECT_TRUE(stands(f)) << "the note gone";
         f.model.feel(MascotEmotion::love, 2);
         EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "a mood";
@@ -413,10 +419,15 @@ TEST(MascotRunnerModelTest, HeNeedsEveryFrameOnlyWhileSomethingBesidesHisBreathM
         // The decision at 5 s, the happy start over: 0.5 walks.
         f.frames(51);
         ASSERT_EQ(f.model.motion().gait(), BuddyGait::walk);
-        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kMovingFrame) << "the cross-fade into the walk";
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kWalkingFrame) << "the cross-fade into the walk";
         f.frames(3);
         ASSERT_EQ(f.model.motion().gait(), BuddyGait::walk);
         EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kWalkingFrame) << "walking";
+        for (int i = 0; i < 200 && f.model.motion().gait() == BuddyGait::walk; ++i) f.frames(1);
+        ASSERT_EQ(f.model.motion().gait(), BuddyGait::idle);
+        EXPECT_EQ(f.model.frameInterval(), MascotRunnerModel::kWalkingFrame) << "coming to stand";
+        f.frames(20);
+        EXPECT_TRUE(stands(f));
     }
 }
 
@@ -456,6 +467,66 @@ TEST(MascotRunnerModelTest, StandingHeIsDrawnInEveryBlinkAndTurn) {
     EXPECT_GT(blinks, 30);
     EXPECT_GT(turns, 10);
     EXPECT_GT(resting, int(drawn.size()) / 3) << "he rests between them";
+}
+
+// Asleep, or bored while left alone, he only sways, breathes, yawns and lets
+// his "z"s float up: a few frames a second show it, more often only through a
+// yawn or a turn of his head.
+TEST(MascotRunnerModelTest, AsleepOrBoredHeIsDrawnAFewTimesASecondAndInEveryYawnAndTurn) {
+    // The yawns and the blinks the bored buddy shows take more frames.
+    const struct {
+        MascotEmotion mood;
+        double mostFramesASecond;
+    } cases[] = {{MascotEmotion::sleepy, 6}, {MascotEmotion::bored, 12}};
+    for (const auto& [mood, mostFramesASecond] : cases) {
+        const std::string name = buddy::toString(mood).toStdString();
+        RunnerFixture f({.motion = {.mischiefSeconds = 600}, .baseEmotion = mood});
+        f.frames(45);
+        ASSERT_EQ(f.model.emotionNow(), mood);
+        struct Drawn {
+            double clock;
+            double emotionTime;
+            std::chrono::milliseconds interval;
+        };
+        std::vector<Drawn> drawn;
+        const double from = f.model.actor().clock();
+        while (f.model.actor().clock() < from + 120) {
+            const auto interval = f.model.frameInterval();
+            ASSERT_GE(interval, MascotRunnerModel::kStandingFrame) << name;
+            drawn.push_back({f.model.actor().clock(), f.model.emotionTime(), interval});
+            f.model.frame(std::chrono::duration<double>(interval).count());
+        }
+        EXPECT_LT(double(drawn.size()) / 120, mostFramesASecond) << name;
+        const auto turning = [](double clock) {
+            const buddy::IdleBeatAt beat = buddy::idleBeat(clock);
+            return (beat.beat == buddy::IdleBeat::lookLeft || beat.beat == buddy::IdleBeat::lookRight) &&
+                   beat.strength > 0 && beat.strength < 1;
+        };
+        const auto yawning = [mood](double emotionTime) {
+            return mood == MascotEmotion::bored && buddy::yawn(emotionTime) > 0;
+        };
+        // Every turn and yawn is drawn from its start, every 66 ms.
+        const double late = std::chrono::duration<double>(MascotRunnerModel::kStandingFrame).count();
+        int turns = 0, yawns = 0;
+        for (std::size_t i = 0; i + 1 < drawn.size(); ++i) {
+            if (turning(drawn[i].clock) || yawning(drawn[i].emotionTime)) {
+                EXPECT_EQ(drawn[i].interval, MascotRunnerModel::kStandingFrame) << name << " at " << drawn[i].clock;
+            }
+            const double gap = drawn[i + 1].clock - drawn[i].clock;
+            for (double t = 0.005; t < gap + 0.001; t += 0.005) {
+                if (turning(drawn[i].clock + t) && !turning(drawn[i].clock + t - 0.005)) {
+                    EXPECT_LE(gap - t, late) << name << ": the turn at " << drawn[i].clock + t;
+                    ++turns;
+                }
+                if (yawning(drawn[i].emotionTime + t) && !yawning(drawn[i].emotionTime + t - 0.005)) {
+                    EXPECT_LE(gap - t, late) << name << ": the yawn at " << drawn[i].clock + t;
+                    ++yawns;
+                }
+            }
+        }
+        EXPECT_GT(turns, 5) << name;
+        EXPECT_EQ(yawns > 20, mood == MascotEmotion::bored) << name;
+    }
 }
 
 TEST(MascotRunnerModelTest, HeldPosesStopTheWanderingAndListenSkipsItsStartAfterAnotherPose) {

@@ -29,9 +29,7 @@ constexpr double kNoteTextScale = 1.008;
 constexpr double kNoteTextMinScale = 0.7;
 constexpr double kWordSlack = 0.5;
 constexpr double kNoteTextDrop = 2;
-// The note pops in over this long, and fades out over its last 0.8 s.
-constexpr double kNotePop = 0.15;
-constexpr double kNoteFadeFrom = 3.2;
+// A note fades out over its last 0.8 s.
 constexpr double kNoteFade = 0.8;
 // Hats, held things, moods and flying hair reach this far beyond his box.
 constexpr double kReach = 40 * kUnit;
@@ -137,8 +135,8 @@ QRectF MascotRunnerPainter::paintedArea(const MascotRunnerModel& model, const Ma
 }
 
 void MascotRunnerPainter::paintNote(QPainter& canvas, const RunnerNote& note) {
-    const double pop = std::clamp(note.age / kNotePop, 0.0, 1.0);
-    const double fade = std::clamp((note.age - kNoteFadeFrom) / kNoteFade, 0.0, 1.0);
+    const double pop = std::clamp(note.age / MascotRunnerModel::kNotePop, 0.0, 1.0);
+    const double fade = std::clamp((note.age - MascotRunnerModel::kNoteFadeFrom) / kNoteFade, 0.0, 1.0);
     const double opacity = 1 - fade;
     if (opacity <= 0) return;
     if (fade <= 0) {

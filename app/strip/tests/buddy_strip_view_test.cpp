@@ -30,7 +30,8 @@ protected:
             h.store().settings().update([&](const BuddySettings& s) { return s.copyWith(changes); }));
         h.pump();
     }
-    void make() {
+    // Shown at once, or left for show() as a panel shows it later.
+    void make(bool shown = true) {
         h.start();
         view = std::make_unique<BuddyStripView>(
             BuddyStripView::Services{.controller = h.controller(),
@@ -46,6 +47,9 @@ protected:
                                      .frameMs = [this] { return frameMs; },
                                      .landLine = landLine});
         view->resize(800, 144);
+        if (shown) show();
+    }
+    void show() {
         view->show();
         h.pump();
     }
@@ -108,7 +112,11 @@ TEST_F(BuddyStripViewTest, AHiddenRunnerShowsNothingAndLetsEveryClickThrough) {
 TEST_F(BuddyStripViewTest, SleepyAfterTheFirstFrameAtNightAndAwakeAtTheNextMinuteCheckInTheMorning) {
     settings({.hasSeenIntro = true});
     h.setNow(at("2026-06-01T05:59"));
-    make();
+    // Its panel shows the view a while after making it.
+    make(false);
+    h.pump();
+    EXPECT_FALSE(view->bedtime());
+    show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(view->bedtime());
     EXPECT_EQ(view->runner()->model().inputs().baseEmotion, buddy::MascotEmotion::sleepy);
