@@ -158,7 +158,7 @@ void CommandPanel::refresh() {
     const bool canSend = !s.busy && s.online;
     for (IconButton* button : quickOpen_) button->setEnabled(canSend);
     send_->setEnabled(canSend);
-    send_->setColour(themeColours(this).primary);
+    send_->setColour(ui::zivoThemeColours(this).primary);
 
     showLines();
     showLiveReply();

@@ -126,7 +126,7 @@ HomeWorkspace::HomeWorkspace(WorkspaceModel& model, QWidget* parent)
     snack_->setAlignment(Qt::AlignCenter);
     snack_->setStyleSheet(QStringLiteral("#snack-bar { color: white; background: %1; border-radius: 14px; "
                                          "padding: 10px 16px; }")
-                              .arg(themeColours(this).snackBar.name(QColor::HexArgb)));
+                              .arg(ui::zivoThemeColours(this).snackBar.name(QColor::HexArgb)));
     snack_->hide();
     snackTimer_->setSingleShot(true);
     QObject::connect(snackTimer_, &QTimer::timeout, snack_, &QWidget::hide);
@@ -242,7 +242,7 @@ void HomeWorkspace::layoutBody(bool force) {
     const WorkspaceState& w = model_.state();
     const QString room = shownRoom(w.room);
     const bool compact = width() < kCompactBelow;
-    const bool dark = darkTheme(this);
+    const bool dark = ui::darkTheme(this);
     // Without a checklist to show (a window without the gate) the rooms stay.
     const bool gated = w.gated && permissionGate_;
     if (!force && built_ && room == builtRoom_ && compact == builtCompact_ && gated == builtGated_ &&

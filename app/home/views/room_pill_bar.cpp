@@ -77,7 +77,7 @@ double Badge::widthFor(int count) {
 void Badge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const ui::ZivoThemeColours c = themeColours(this);
+    const ui::ZivoThemeColours c = ui::zivoThemeColours(this);
     QColor fill, text;
     if (count_ > 0) {
         fill = c.primary;
@@ -85,7 +85,7 @@ void Badge::paintEvent(QPaintEvent*) {
         text = Qt::white;
     } else {
         fill = c.onSurfaceVariant;
-        fill.setAlphaF(darkTheme(this) ? 0.2 : 0.14);
+        fill.setAlphaF(ui::darkTheme(this) ? 0.2 : 0.14);
         text = c.onSurfaceVariant;
     }
     painter.setPen(Qt::NoPen);
@@ -122,8 +122,8 @@ QSize Pill::sizeHint() const {
 void Pill::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = darkTheme(this);
-    const ui::ZivoThemeColours c = themeColours(this);
+    const bool dark = ui::darkTheme(this);
+    const ui::ZivoThemeColours c = ui::zivoThemeColours(this);
     QColor fill, border;
     if (selected_) {
         fill = c.primary;

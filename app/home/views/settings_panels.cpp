@@ -62,10 +62,10 @@ QLabel* helperChip(const QString& name, const QString& role, QWidget* parent) {
     auto* chip = textLabel(name, 11, QFont::Medium, {}, parent);
     chip->setToolTip(role);
     chip->setObjectName(QStringLiteral("helper-chip"));
-    chip->setStyleSheet(
-        QStringLiteral("#helper-chip { background: %1; border: 1px solid %2; border-radius: 12px; "
-                       "padding: 3px 10px; }")
-            .arg(themeColours(parent).glass.name(QColor::HexArgb), themeColours(parent).outline.name(QColor::HexArgb)));
+    chip->setStyleSheet(QStringLiteral("#helper-chip { background: %1; border: 1px solid %2; border-radius: 12px; "
+                                       "padding: 3px 10px; }")
+                            .arg(ui::zivoThemeColours(parent).glass.name(QColor::HexArgb),
+                                 ui::zivoThemeColours(parent).outline.name(QColor::HexArgb)));
     return chip;
 }
 

@@ -5,6 +5,7 @@
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/switch.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QHBoxLayout>
@@ -119,7 +120,7 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
     wakeHint_ = textLabel(QStringLiteral("“Hi Zivo”"), 11, QFont::Normal, QColor::fromRgba(ui::colour::kGrey), this);
     row->addWidget(wakeHint_);
     row->addSpacing(4);
-    handsFree_ = new Switch(this);
+    handsFree_ = new ui::Switch(this);
     handsFree_->setObjectName(QStringLiteral("hands-free"));
     handsFree_->setToolTip(QStringLiteral("Hands-free: say “Hi Zivo” any time"));
     handsFree_->setAccessibleName(QStringLiteral("Hands-free: say “Hi Zivo” any time"));
@@ -179,7 +180,7 @@ void WorkspaceHeader::refresh() {
     talkWide_->setToolTip(noMicrophone ? noMicrophoneText : QString());
     talkCompact_->setToolTip(noMicrophone ? noMicrophoneText : talkText);
     talkCompact_->setAccessibleName(talkText);
-    talkCompact_->setFill(themeColours(this).primary);
+    talkCompact_->setFill(ui::zivoThemeColours(this).primary);
 
     const bool controlling = s.voiceOn && s.mode == u"control";
     control_->setGlyph(controlling ? ui::glyph::kStopCircle : ui::glyph::kSettingsVoice);
@@ -187,10 +188,10 @@ void WorkspaceHeader::refresh() {
     control_->setToolTip(controlTip);
     control_->setAccessibleName(controlTip);
     if (controlling) {
-        control_->setFill(purpleAt(darkTheme(this) ? 0.3 : 0.16), purpleAt(0.5));
+        control_->setFill(purpleAt(ui::darkTheme(this) ? 0.3 : 0.16), purpleAt(0.5));
         control_->setColour(QColor::fromRgba(ui::colour::kAccentPurple));
     } else {
-        control_->setFill(themeColours(this).glass);
+        control_->setFill(ui::zivoThemeColours(this).glass);
         control_->setColour(QColor());
     }
     wakeHint_->setVisible(!compact);

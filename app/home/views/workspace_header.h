@@ -6,6 +6,10 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
+namespace zivo::ui {
+class Switch;
+}
+
 namespace zivo::home {
 
 class IconButton;
@@ -32,7 +36,7 @@ private:
     IconButton* talkCompact_;
     IconButton* control_;
     QLabel* wakeHint_;
-    class Switch* handsFree_;
+    ui::Switch* handsFree_;
 };
 
 }  // namespace zivo::home
