@@ -20,6 +20,7 @@
 #include "app/home/workspace_model.h"
 #include "app/permissions/views/permissions_panel.h"
 #include "app/skills/views/skills_sheet.h"
+#include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
 
 #include <QEvent>
@@ -320,7 +321,7 @@ QWidget* HomeWorkspace::devicesRoom() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* header = new QHBoxLayout;
-    auto* back = new IconButton(ui::glyph::kArrowBack, 18, QStringLiteral("Back to devices"), column);
+    auto* back = new ui::IconButton(ui::glyph::kArrowBack, 18, QStringLiteral("Back to devices"), column);
     back->setObjectName(QStringLiteral("add-device-back"));
     QObject::connect(back, &QToolButton::clicked, this, [this] { model_.closeAddDevice(); });
     header->addWidget(back);

@@ -2,6 +2,7 @@
 
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 
@@ -77,7 +78,7 @@ NoteList::NoteList(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(mode
     auto* header = new QHBoxLayout;
     auto* title = textLabel(QStringLiteral("Notes"), 14, QFont::DemiBold, {}, this);
     header->addWidget(title, 1);
-    newNote_ = new IconButton(ui::glyph::kAdd, 20, QStringLiteral("New note"), this);
+    newNote_ = new ui::IconButton(ui::glyph::kAdd, 20, QStringLiteral("New note"), this);
     newNote_->setObjectName(QStringLiteral("new-note"));
     newNote_->setFixedSize(28, 28);
     QObject::connect(newNote_, &QToolButton::clicked, this, [this] { model_.openNote(std::nullopt); });

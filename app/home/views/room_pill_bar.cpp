@@ -1,6 +1,7 @@
 #include "app/home/views/room_pill_bar.h"
 
 #include "app/home/views/workspace_widgets.h"
+#include "app/ui/fonts.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QEasingCurve>
@@ -149,7 +150,7 @@ void Pill::paintEvent(QPaintEvent*) {
     double x = style_.padding + 0.5;
     if (style_.icons) {
         painter.setPen(selected_ ? c.primary : c.onSurfaceVariant);
-        painter.setFont(iconFont(15));
+        painter.setFont(ui::iconFont(15));
         painter.drawText(QRectF(x, 0, 15, height()), Qt::AlignCenter, QString(QChar(pill_.icon)));
         x += 15;
     }

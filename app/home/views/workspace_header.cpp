@@ -4,6 +4,8 @@
 #include "app/base/background_task.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/fonts.h"
+#include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/switch.h"
 #include "app/ui/workspace_colours.h"
@@ -32,7 +34,7 @@ protected:
         painter.setBrush(brand);
         painter.drawEllipse(rect());
         painter.setPen(Qt::white);
-        painter.setFont(iconFont(15));
+        painter.setFont(ui::iconFont(15));
         painter.drawText(rect(), Qt::AlignCenter, QString(QChar(ui::glyph::kWave)));
     }
 };
@@ -81,7 +83,7 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
     row->addWidget(usageChip_, 4);
     row->addSpacing(2);
 
-    connection_ = new IconButton(ui::glyph::kCloudOff, 17, QString(), this);
+    connection_ = new ui::IconButton(ui::glyph::kCloudOff, 17, QString(), this);
     connection_->setObjectName(QStringLiteral("connection"));
     connection_->setFixedSize(30, 30);
     QObject::connect(connection_, &QToolButton::clicked, this,
@@ -97,14 +99,14 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
                        "padding: 0 12px; font-size: 12px; }"));
     QObject::connect(talkWide_, &QPushButton::clicked, this, [this] { model_.voice().toggleTalk(); });
     row->addWidget(talkWide_);
-    talkCompact_ = new IconButton(ui::glyph::kWave, 16, QString(), this);
+    talkCompact_ = new ui::IconButton(ui::glyph::kWave, 16, QString(), this);
     talkCompact_->setObjectName(QStringLiteral("talk-compact"));
     talkCompact_->setFixedSize(30, 30);
     talkCompact_->setColour(Qt::white);
     QObject::connect(talkCompact_, &QToolButton::clicked, this, [this] { model_.voice().toggleTalk(); });
     row->addWidget(talkCompact_);
     row->addSpacing(6);
-    control_ = new IconButton(ui::glyph::kSettingsVoice, 16, QString(), this);
+    control_ = new ui::IconButton(ui::glyph::kSettingsVoice, 16, QString(), this);
     control_->setObjectName(QStringLiteral("voice-control"));
     control_->setFixedSize(30, 30);
     QObject::connect(control_, &QToolButton::clicked, this, [this] {

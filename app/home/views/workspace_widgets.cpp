@@ -23,12 +23,6 @@ int px(double points) {
 
 }  // namespace
 
-QFont iconFont(double size) {
-    QFont font(ui::materialIconFamily());
-    font.setPixelSize(px(size));
-    return font;
-}
-
 QFont roundedFont(double size, int weight) {
     QFont font(ui::kZivoRoundedFamily);
     font.setPixelSize(px(size));
@@ -38,7 +32,7 @@ QFont roundedFont(double size, int weight) {
 
 QLabel* iconLabel(char16_t glyph, double size, QColor colour, QWidget* parent) {
     auto* label = new QLabel(QString(QChar(glyph)), parent);
-    label->setFont(iconFont(size));
+    label->setFont(ui::iconFont(size));
     label->setFixedSize(px(size), px(size));
     label->setAlignment(Qt::AlignCenter);
     setLabelColour(label, colour);
@@ -63,59 +57,6 @@ void setLabelColour(QLabel* label, QColor colour) {
 
 QIcon glyphIcon(char16_t glyph, double size, QColor colour) {
     return ui::glyphIcon(ui::materialIconFamily(), glyph, colour, px(size), ui::WhenDisabled::same);
-}
-
-IconButton::IconButton(char16_t glyph, double iconSize, const QString& tooltip, QWidget* parent)
-    : QToolButton(parent), glyph_(glyph), iconSize_(iconSize) {
-    setToolTip(tooltip);
-    setAccessibleName(tooltip);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    const int side = px(iconSize + 12);
-    setFixedSize(side, side);
-}
-
-void IconButton::setGlyph(char16_t glyph) {
-    if (glyph_ == glyph) return;
-    glyph_ = glyph;
-    update();
-}
-
-void IconButton::setColour(QColor colour) {
-    if (colour_ == colour) return;
-    colour_ = colour;
-    update();
-}
-
-void IconButton::setFill(QColor fill, QColor border) {
-    if (fill_ == fill && border_ == border) return;
-    fill_ = fill;
-    border_ = border;
-    update();
-}
-
-void IconButton::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (fill_.isValid()) {
-        painter.setBrush(fill_);
-        painter.setPen(border_.isValid() ? QPen(border_, 1) : Qt::NoPen);
-        painter.drawEllipse(r);
-    }
-    if (underMouse() && isEnabled()) {
-        QColor hover = palette().color(QPalette::WindowText);
-        hover.setAlphaF(0.08);
-        painter.setBrush(hover);
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(r);
-    }
-    QColor colour = colour_.isValid() ? colour_ : palette().color(QPalette::WindowText);
-    if (!isEnabled()) colour.setAlphaF(colour.alphaF() * 0.38);
-    painter.setPen(colour);
-    painter.setFont(iconFont(iconSize_));
-    painter.drawText(rect(), Qt::AlignCenter, QString(QChar(glyph_)));
-    ui::paintFocusRing(painter, *this, r, r.height() / 2);
 }
 
 SwitchRow::SwitchRow(const QString& key, char16_t glyph, const QString& title, const QString& subtitle,

@@ -13,8 +13,6 @@
 
 namespace zivo::home {
 
-// The icon font at a size in points.
-QFont iconFont(double size);
 // The rounded font at a size and weight.
 QFont roundedFont(double size, int weight = QFont::Normal);
 
@@ -25,23 +23,6 @@ QLabel* iconLabel(char16_t glyph, double size, QColor colour, QWidget* parent = 
 QLabel* textLabel(const QString& text, double size, int weight = QFont::Normal, QColor colour = {},
                   QWidget* parent = nullptr);
 void setLabelColour(QLabel* label, QColor colour);
-
-// A round icon button: the glyph, a tooltip that is also its accessible name.
-class IconButton final : public QToolButton {
-public:
-    IconButton(char16_t glyph, double iconSize, const QString& tooltip, QWidget* parent = nullptr);
-    void setGlyph(char16_t glyph);
-    void setColour(QColor colour);
-    void setFill(QColor fill, QColor border = {});
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    char16_t glyph_;
-    double iconSize_;
-    QColor colour_, fill_, border_;
-};
 
 // A row of a settings panel: an optional icon, a title over an optional
 // grey subtitle, and a switch at the end. The switch reports what the user
