@@ -7,11 +7,14 @@
 
 namespace zivo::ui {
 
-QPushButton* chip(const QString& text, bool chosen, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setCheckable(true);
+QPushButton* chip(const QString& text, const ChipStyle& style, QWidget* parent) {
+    auto* button = new QPushButton(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
+    if (!style.name.isEmpty()) button->setObjectName(style.name);
     button->setProperty("chip", true);
-    button->setChecked(chosen);
+    button->setAccessibleName(text);
+    button->setCheckable(style.checkable);
+    button->setChecked(style.chosen);
+    if (style.pointingHand) button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 

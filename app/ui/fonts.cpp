@@ -44,4 +44,10 @@ QString materialIconFamily() {
     return family;
 }
 
+QFont iconFont(double size) {
+    QFont font(materialIconFamily());
+    font.setPixelSize(std::max(1, qRound(size)));
+    return font;
+}
+
 }  // namespace zivo::ui

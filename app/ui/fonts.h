@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -20,5 +21,8 @@ bool loadZivoRoundedFont(const QStringList& files = defaultZivoRoundedFontFiles(
 // The icon font (Debian's fonts-material-design-icons-iconfont, its filled
 // glyphs); empty family when it is missing.
 QString materialIconFamily();
+
+// The icon font at a pixel size (rounded, at least one pixel).
+QFont iconFont(double size);
 
 }  // namespace zivo::ui

@@ -2,8 +2,8 @@
 
 #include <QColor>
 #include <QString>
+#include <QToolButton>
 
-class QToolButton;
 class QWidget;
 
 namespace zivo::ui {
@@ -13,5 +13,22 @@ namespace zivo::ui {
 // accessible name, and its text where the icon font is missing.
 QToolButton* iconButton(const QString& family, char16_t glyph, const QString& tip, QColor colour = {},
                         QWidget* parent = nullptr);
+
+// A painted round icon button at a size in pixels: the glyph, a tooltip that is also its accessible name.
+class IconButton final : public QToolButton {
+public:
+    IconButton(char16_t glyph, double iconSize, const QString& tooltip, QWidget* parent = nullptr);
+    void setGlyph(char16_t glyph);
+    void setColour(QColor colour);
+    void setFill(QColor fill, QColor border = {});
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    char16_t glyph_;
+    double iconSize_;
+    QColor colour_, fill_, border_;
+};
 
 }  // namespace zivo::ui

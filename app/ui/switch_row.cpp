@@ -63,4 +63,18 @@ QString switchRowStyle() {
         .arg(QColor::fromRgba(colour::kSoftGrey).name(), accent);
 }
 
+QCheckBox* pillSwitch(const QString& name, const QString& accessibleName, bool on, QWidget* parent) {
+    auto* box = new QCheckBox(parent);
+    box->setObjectName(name);
+    box->setAccessibleName(accessibleName);
+    box->setChecked(on);
+    box->setStyleSheet(
+        QStringLiteral("QCheckBox::indicator { width: 34px; height: 20px; border-radius: 10px; background: %1; }"
+                       "QCheckBox::indicator:checked { background: %2; }"
+                       "QCheckBox::indicator:disabled { background: %3; }")
+            .arg(QColor(127, 132, 155, 90).name(QColor::HexArgb), QColor::fromRgba(colour::kGreen).name(),
+                 QColor(127, 132, 155, on ? 160 : 50).name(QColor::HexArgb)));
+    return box;
+}
+
 }  // namespace zivo::ui

@@ -18,4 +18,8 @@ QCheckBox* switchRow(const QString& title, const QString& line, bool on, const Q
 // box, filled in the accent colour while on.
 QString switchRowStyle();
 
+// A switch drawn as a rounded track, green while on, named `name` and read
+// aloud as `accessibleName`. A disabled one keeps a hint of its state.
+QCheckBox* pillSwitch(const QString& name, const QString& accessibleName, bool on, QWidget* parent = nullptr);
+
 }  // namespace zivo::ui

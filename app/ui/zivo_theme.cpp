@@ -2,6 +2,8 @@
 
 #include "app/ui/workspace_colours.h"
 
+#include <QWidget>
+
 namespace zivo::ui {
 
 namespace {
@@ -29,6 +31,14 @@ ZivoThemeColours zivoThemeColours(bool dark) {
             argb(0xFF5E5A7A),           argb(0x297A62F0), argb(0xB3FFFFFF),
             argb(colour::kDialogLight), argb(0x246B56E6), argb(0xF24A3BB0),
             argb(0xFF7FF0D6),           argb(0xE6302A55), QColor(0x6B, 0x56, 0xE6, int(0.16 * 255))};
+}
+
+bool darkTheme(const QWidget* widget) {
+    return widget->palette().color(QPalette::WindowText).lightnessF() > 0.5;
+}
+
+ZivoThemeColours zivoThemeColours(const QWidget* widget) {
+    return zivoThemeColours(darkTheme(widget));
 }
 
 QPalette zivoPalette(bool dark) {

@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QString>
 
+class QWidget;
+
 namespace zivo::ui {
 
 // The colour roles of the app's theme for one brightness. The roles the
@@ -21,6 +23,11 @@ struct ZivoThemeColours {
 };
 
 ZivoThemeColours zivoThemeColours(bool dark);
+
+// True when the widget's palette shows the dark theme.
+bool darkTheme(const QWidget* widget);
+// The colours of the theme the widget's palette shows.
+ZivoThemeColours zivoThemeColours(const QWidget* widget);
 
 // The widgets' palette: transparent window and base (the organic window
 // draws the background), text in on-surface, highlights in primary.

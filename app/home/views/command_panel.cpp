@@ -4,6 +4,7 @@
 #include "app/home/views/conversation_line.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 
@@ -63,7 +64,7 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
     contextName_ = textLabel(QString(), 10, QFont::Medium, {}, contextChip_);
     contextName_->setMaximumWidth(120);
     chipRow->addWidget(contextName_);
-    auto* clearContext = new IconButton(ui::glyph::kClose, 12, QStringLiteral("Forget the app"), contextChip_);
+    auto* clearContext = new ui::IconButton(ui::glyph::kClose, 12, QStringLiteral("Forget the app"), contextChip_);
     chipRow->addWidget(clearContext);
     QObject::connect(clearContext, &QToolButton::clicked, this,
                      [this] { model_.homeModel().change([](assistant::HomeState& s) { s.contextApp.reset(); }); });
@@ -73,7 +74,7 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
                                                   {ui::glyph::kSettings, QStringLiteral("Settings")},
                                                   {ui::glyph::kPublic, QStringLiteral("Browser")}};
     for (const auto& [glyph, name] : quick) {
-        auto* button = new IconButton(glyph, 18, QStringLiteral("Open ") + name, this);
+        auto* button = new ui::IconButton(glyph, 18, QStringLiteral("Open ") + name, this);
         button->setObjectName(QStringLiteral("open-") + name.toLower());
         QObject::connect(button, &QToolButton::clicked, this,
                          [this, name] { model_.ask(QStringLiteral("Open ") + name); });
@@ -121,7 +122,7 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
     field_->setFont(roundedFont(13));
     field_->setStyleSheet(QStringLiteral("QLineEdit { padding: 10px 44px 10px 16px; }"));
     fieldLayout->addWidget(field_);
-    send_ = new IconButton(ui::glyph::kArrowUpward, 20, QStringLiteral("Send"), field_);
+    send_ = new ui::IconButton(ui::glyph::kArrowUpward, 20, QStringLiteral("Send"), field_);
     send_->setObjectName(QStringLiteral("send"));
     QObject::connect(send_, &QToolButton::clicked, this, [this] { send(); });
     QObject::connect(field_, &QLineEdit::returnPressed, this, [this] { send(); });
@@ -156,9 +157,9 @@ void CommandPanel::refresh() {
     }
     if (field_->text() != model_.state().commandText) field_->setText(model_.state().commandText);
     const bool canSend = !s.busy && s.online;
-    for (IconButton* button : quickOpen_) button->setEnabled(canSend);
+    for (ui::IconButton* button : quickOpen_) button->setEnabled(canSend);
     send_->setEnabled(canSend);
-    send_->setColour(themeColours(this).primary);
+    send_->setColour(ui::zivoThemeColours(this).primary);
 
     showLines();
     showLiveReply();

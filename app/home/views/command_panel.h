@@ -10,9 +10,11 @@ class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
 
-namespace zivo::home {
-
+namespace zivo::ui {
 class IconButton;
+}
+
+namespace zivo::home {
 
 // Where the user types requests and reads the conversation.
 class CommandPanel final : public WorkspacePanel {
@@ -31,13 +33,13 @@ private:
     QLabel* aiMark_;
     QWidget* contextChip_;
     QLabel* contextName_;
-    std::vector<IconButton*> quickOpen_;
+    std::vector<ui::IconButton*> quickOpen_;
     QScrollArea* scroll_;
     QVBoxLayout* lines_;
     QLabel* answer_;
     QLabel* liveLine_;
     QLineEdit* field_;
-    IconButton* send_;
+    ui::IconButton* send_;
     std::vector<assistant::ChatEntry> shown_;
     std::vector<QLabel*> lineLabels_;
 };

@@ -17,7 +17,7 @@ GlassPanel::GlassPanel(QWidget* child, QMargins padding, QWidget* parent) : QWid
 void GlassPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = darkTheme(this);
+    const bool dark = ui::darkTheme(this);
     painter.setBrush(QColor::fromRgba(dark ? 0x14FFFFFF : 0x8CFFFFFF));
     painter.setPen(QPen(QColor::fromRgba(dark ? 0x1FFFFFFF : 0xB3FFFFFF), 1));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 24, 24);

@@ -20,6 +20,7 @@
 #include "app/home/workspace_model.h"
 #include "app/permissions/views/permissions_panel.h"
 #include "app/skills/views/skills_sheet.h"
+#include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
 
 #include <QEvent>
@@ -126,7 +127,7 @@ HomeWorkspace::HomeWorkspace(WorkspaceModel& model, QWidget* parent)
     snack_->setAlignment(Qt::AlignCenter);
     snack_->setStyleSheet(QStringLiteral("#snack-bar { color: white; background: %1; border-radius: 14px; "
                                          "padding: 10px 16px; }")
-                              .arg(themeColours(this).snackBar.name(QColor::HexArgb)));
+                              .arg(ui::zivoThemeColours(this).snackBar.name(QColor::HexArgb)));
     snack_->hide();
     snackTimer_->setSingleShot(true);
     QObject::connect(snackTimer_, &QTimer::timeout, snack_, &QWidget::hide);
@@ -242,7 +243,7 @@ void HomeWorkspace::layoutBody(bool force) {
     const WorkspaceState& w = model_.state();
     const QString room = shownRoom(w.room);
     const bool compact = width() < kCompactBelow;
-    const bool dark = darkTheme(this);
+    const bool dark = ui::darkTheme(this);
     // Without a checklist to show (a window without the gate) the rooms stay.
     const bool gated = w.gated && permissionGate_;
     if (!force && built_ && room == builtRoom_ && compact == builtCompact_ && gated == builtGated_ &&
@@ -320,7 +321,7 @@ QWidget* HomeWorkspace::devicesRoom() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* header = new QHBoxLayout;
-    auto* back = new IconButton(ui::glyph::kArrowBack, 18, QStringLiteral("Back to devices"), column);
+    auto* back = new ui::IconButton(ui::glyph::kArrowBack, 18, QStringLiteral("Back to devices"), column);
     back->setObjectName(QStringLiteral("add-device-back"));
     QObject::connect(back, &QToolButton::clicked, this, [this] { model_.closeAddDevice(); });
     header->addWidget(back);

@@ -4,6 +4,7 @@
 #include "app/home/note_list_rules.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
 
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ NoteEditor::NoteEditor(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(
     unsaved_->setObjectName(QStringLiteral("note-unsaved"));
     header->addWidget(unsaved_, 0, Qt::AlignBaseline);
     header->addStretch(1);
-    delete_ = new IconButton(ui::glyph::kDeleteOutline, 20, QStringLiteral("Delete note"), headerBox);
+    delete_ = new ui::IconButton(ui::glyph::kDeleteOutline, 20, QStringLiteral("Delete note"), headerBox);
     delete_->setObjectName(QStringLiteral("delete-note"));
     QObject::connect(delete_, &QToolButton::clicked, this,
                      [this] { runInBackground(model_.deleteNote(), QStringLiteral("delete note")); });

@@ -7,9 +7,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace zivo::home {
-
+namespace zivo::ui {
 class IconButton;
+}
+
+namespace zivo::home {
 
 // The note editor: a new note or a stored one, with unsaved typing marked.
 class NoteEditor final : public WorkspacePanel {
@@ -20,7 +22,7 @@ public:
 private:
     QLabel* heading_;
     QLabel* unsaved_;
-    IconButton* delete_;
+    ui::IconButton* delete_;
     QLineEdit* title_;
     QPlainTextEdit* body_;
     QPushButton* save_;

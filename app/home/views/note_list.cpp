@@ -2,6 +2,7 @@
 
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 
@@ -43,7 +44,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = darkTheme(this);
+        const bool dark = ui::darkTheme(this);
         QColor fill =
             selected_ ? QColor(0x7A, 0x62, 0xF0, int(0.16 * 255)) : QColor::fromRgba(dark ? 0x0FFFFFFF : 0x8CFFFFFF);
         if (underMouse() && isEnabled() && !selected_) fill = fill.lighter(dark ? 160 : 102);
@@ -77,7 +78,7 @@ NoteList::NoteList(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(mode
     auto* header = new QHBoxLayout;
     auto* title = textLabel(QStringLiteral("Notes"), 14, QFont::DemiBold, {}, this);
     header->addWidget(title, 1);
-    newNote_ = new IconButton(ui::glyph::kAdd, 20, QStringLiteral("New note"), this);
+    newNote_ = new ui::IconButton(ui::glyph::kAdd, 20, QStringLiteral("New note"), this);
     newNote_->setObjectName(QStringLiteral("new-note"));
     newNote_->setFixedSize(28, 28);
     QObject::connect(newNote_, &QToolButton::clicked, this, [this] { model_.openNote(std::nullopt); });
@@ -125,7 +126,7 @@ void NoteList::refresh() {
     newNote_->setEnabled(!s.busy);
     // The assistant's search answer fills the field too.
     if (search_->text() != s.query) search_->setText(s.query);
-    Shown now{matchingNotes(noteItems(s.notes), s.query), model_.state().editingNoteId, s.busy, darkTheme(this)};
+    Shown now{matchingNotes(noteItems(s.notes), s.query), model_.state().editingNoteId, s.busy, ui::darkTheme(this)};
     if (shown_ && *shown_ == now) return;
     // A tile may be the one whose click led here: it goes after the click.
     while (QLayoutItem* item = tileColumn_->takeAt(0)) {

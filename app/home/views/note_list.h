@@ -12,9 +12,11 @@ class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 
-namespace zivo::home {
-
+namespace zivo::ui {
 class IconButton;
+}
+
+namespace zivo::home {
 
 // The notes, newest first, filtered by the search field.
 class NoteList final : public WorkspacePanel {
@@ -31,7 +33,7 @@ private:
         bool operator==(const Shown& other) const;
     };
 
-    IconButton* newNote_;
+    ui::IconButton* newNote_;
     QLineEdit* search_;
     QWidget* tiles_;
     QVBoxLayout* tileColumn_;

@@ -1,6 +1,7 @@
 #include "app/home/views/room_pill_bar.h"
 
 #include "app/home/views/workspace_widgets.h"
+#include "app/ui/fonts.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QEasingCurve>
@@ -77,7 +78,7 @@ double Badge::widthFor(int count) {
 void Badge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const ui::ZivoThemeColours c = themeColours(this);
+    const ui::ZivoThemeColours c = ui::zivoThemeColours(this);
     QColor fill, text;
     if (count_ > 0) {
         fill = c.primary;
@@ -85,7 +86,7 @@ void Badge::paintEvent(QPaintEvent*) {
         text = Qt::white;
     } else {
         fill = c.onSurfaceVariant;
-        fill.setAlphaF(darkTheme(this) ? 0.2 : 0.14);
+        fill.setAlphaF(ui::darkTheme(this) ? 0.2 : 0.14);
         text = c.onSurfaceVariant;
     }
     painter.setPen(Qt::NoPen);
@@ -122,8 +123,8 @@ QSize Pill::sizeHint() const {
 void Pill::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = darkTheme(this);
-    const ui::ZivoThemeColours c = themeColours(this);
+    const bool dark = ui::darkTheme(this);
+    const ui::ZivoThemeColours c = ui::zivoThemeColours(this);
     QColor fill, border;
     if (selected_) {
         fill = c.primary;
@@ -149,7 +150,7 @@ void Pill::paintEvent(QPaintEvent*) {
     double x = style_.padding + 0.5;
     if (style_.icons) {
         painter.setPen(selected_ ? c.primary : c.onSurfaceVariant);
-        painter.setFont(iconFont(15));
+        painter.setFont(ui::iconFont(15));
         painter.drawText(QRectF(x, 0, 15, height()), Qt::AlignCenter, QString(QChar(pill_.icon)));
         x += 15;
     }

@@ -6,6 +6,7 @@
 #include "app/home/views/live_transcript.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 #include "app/ui/zivo_character.h"
@@ -62,10 +63,10 @@ QLabel* helperChip(const QString& name, const QString& role, QWidget* parent) {
     auto* chip = textLabel(name, 11, QFont::Medium, {}, parent);
     chip->setToolTip(role);
     chip->setObjectName(QStringLiteral("helper-chip"));
-    chip->setStyleSheet(
-        QStringLiteral("#helper-chip { background: %1; border: 1px solid %2; border-radius: 12px; "
-                       "padding: 3px 10px; }")
-            .arg(themeColours(parent).glass.name(QColor::HexArgb), themeColours(parent).outline.name(QColor::HexArgb)));
+    chip->setStyleSheet(QStringLiteral("#helper-chip { background: %1; border: 1px solid %2; border-radius: 12px; "
+                                       "padding: 3px 10px; }")
+                            .arg(ui::zivoThemeColours(parent).glass.name(QColor::HexArgb),
+                                 ui::zivoThemeColours(parent).outline.name(QColor::HexArgb)));
     return chip;
 }
 
@@ -370,7 +371,7 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     macStatus_->setObjectName(QStringLiteral("mac-status"));
     statusTexts->addWidget(macStatus_);
     statusRow->addLayout(statusTexts, 1);
-    checkMac_ = new IconButton(ui::glyph::kRefresh, 17, QStringLiteral("Check computer status"), this);
+    checkMac_ = new ui::IconButton(ui::glyph::kRefresh, 17, QStringLiteral("Check computer status"), this);
     QObject::connect(checkMac_, &QToolButton::clicked, this,
                      [this] { runInBackground(model_.checkMacStatus(), QStringLiteral("computer status")); });
     statusRow->addWidget(checkMac_);
@@ -417,7 +418,7 @@ void DevicePanel::refresh() {
             texts->addWidget(textLabel(name, 12, QFont::Medium, {}, row));
             texts->addWidget(textLabel(detail, 10, QFont::Normal, grey(), row));
             layout->addLayout(texts, 1);
-            auto* button = new IconButton(ui::glyph::kLinkOff, 17, unlink, row);
+            auto* button = new ui::IconButton(ui::glyph::kLinkOff, 17, unlink, row);
             QObject::connect(button, &QToolButton::clicked, row, std::move(onUnlink));
             layout->addWidget(button);
             peers_->addWidget(row);
@@ -495,11 +496,11 @@ CompactDevices::CompactDevices(WorkspaceModel& model, QWidget* parent) : Workspa
     count_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(count_);
     row->addLayout(texts, 1);
-    add_ = new IconButton(ui::glyph::kAddCircle, 19, QStringLiteral("Add device"), this);
+    add_ = new ui::IconButton(ui::glyph::kAddCircle, 19, QStringLiteral("Add device"), this);
     add_->setColour(QColor::fromRgba(ui::colour::kGreen));
     QObject::connect(add_, &QToolButton::clicked, this, [this] { model_.addDevice(); });
     row->addWidget(add_);
-    auto* manage = new IconButton(ui::glyph::kTune, 19, QStringLiteral("Manage devices"), this);
+    auto* manage = new ui::IconButton(ui::glyph::kTune, 19, QStringLiteral("Manage devices"), this);
     QObject::connect(manage, &QToolButton::clicked, this, [this] { model_.openRoom(room::kDevices); });
     row->addWidget(manage);
     refresh();

@@ -12,11 +12,14 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
+namespace zivo::ui {
+class IconButton;
+}
+
 namespace zivo::home {
 
 class LiveTranscript;
 class SwitchRow;
-class IconButton;
 
 // Always on top and mute.
 class WindowPanel final : public WorkspacePanel {
@@ -80,7 +83,7 @@ private:
     QString peersShown_;
     QPushButton* stopWiFi_;
     QLabel* macStatus_;
-    IconButton* checkMac_;
+    ui::IconButton* checkMac_;
     QLabel* accessibility_;
     QPushButton* accessibilityButton_;
     QLabel* accessibilitySteps_;
@@ -96,7 +99,7 @@ public:
 
 private:
     QLabel* count_;
-    IconButton* add_;
+    ui::IconButton* add_;
 };
 
 }  // namespace zivo::home

@@ -4,7 +4,10 @@
 #include "app/base/background_task.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/fonts.h"
+#include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/switch.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QHBoxLayout>
@@ -31,7 +34,7 @@ protected:
         painter.setBrush(brand);
         painter.drawEllipse(rect());
         painter.setPen(Qt::white);
-        painter.setFont(iconFont(15));
+        painter.setFont(ui::iconFont(15));
         painter.drawText(rect(), Qt::AlignCenter, QString(QChar(ui::glyph::kWave)));
     }
 };
@@ -80,7 +83,7 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
     row->addWidget(usageChip_, 4);
     row->addSpacing(2);
 
-    connection_ = new IconButton(ui::glyph::kCloudOff, 17, QString(), this);
+    connection_ = new ui::IconButton(ui::glyph::kCloudOff, 17, QString(), this);
     connection_->setObjectName(QStringLiteral("connection"));
     connection_->setFixedSize(30, 30);
     QObject::connect(connection_, &QToolButton::clicked, this,
@@ -96,14 +99,14 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
                        "padding: 0 12px; font-size: 12px; }"));
     QObject::connect(talkWide_, &QPushButton::clicked, this, [this] { model_.voice().toggleTalk(); });
     row->addWidget(talkWide_);
-    talkCompact_ = new IconButton(ui::glyph::kWave, 16, QString(), this);
+    talkCompact_ = new ui::IconButton(ui::glyph::kWave, 16, QString(), this);
     talkCompact_->setObjectName(QStringLiteral("talk-compact"));
     talkCompact_->setFixedSize(30, 30);
     talkCompact_->setColour(Qt::white);
     QObject::connect(talkCompact_, &QToolButton::clicked, this, [this] { model_.voice().toggleTalk(); });
     row->addWidget(talkCompact_);
     row->addSpacing(6);
-    control_ = new IconButton(ui::glyph::kSettingsVoice, 16, QString(), this);
+    control_ = new ui::IconButton(ui::glyph::kSettingsVoice, 16, QString(), this);
     control_->setObjectName(QStringLiteral("voice-control"));
     control_->setFixedSize(30, 30);
     QObject::connect(control_, &QToolButton::clicked, this, [this] {
@@ -119,7 +122,7 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
     wakeHint_ = textLabel(QStringLiteral("“Hi Zivo”"), 11, QFont::Normal, QColor::fromRgba(ui::colour::kGrey), this);
     row->addWidget(wakeHint_);
     row->addSpacing(4);
-    handsFree_ = new Switch(this);
+    handsFree_ = new ui::Switch(this);
     handsFree_->setObjectName(QStringLiteral("hands-free"));
     handsFree_->setToolTip(QStringLiteral("Hands-free: say “Hi Zivo” any time"));
     handsFree_->setAccessibleName(QStringLiteral("Hands-free: say “Hi Zivo” any time"));
@@ -179,7 +182,7 @@ void WorkspaceHeader::refresh() {
     talkWide_->setToolTip(noMicrophone ? noMicrophoneText : QString());
     talkCompact_->setToolTip(noMicrophone ? noMicrophoneText : talkText);
     talkCompact_->setAccessibleName(talkText);
-    talkCompact_->setFill(themeColours(this).primary);
+    talkCompact_->setFill(ui::zivoThemeColours(this).primary);
 
     const bool controlling = s.voiceOn && s.mode == u"control";
     control_->setGlyph(controlling ? ui::glyph::kStopCircle : ui::glyph::kSettingsVoice);
@@ -187,10 +190,10 @@ void WorkspaceHeader::refresh() {
     control_->setToolTip(controlTip);
     control_->setAccessibleName(controlTip);
     if (controlling) {
-        control_->setFill(purpleAt(darkTheme(this) ? 0.3 : 0.16), purpleAt(0.5));
+        control_->setFill(purpleAt(ui::darkTheme(this) ? 0.3 : 0.16), purpleAt(0.5));
         control_->setColour(QColor::fromRgba(ui::colour::kAccentPurple));
     } else {
-        control_->setFill(themeColours(this).glass);
+        control_->setFill(ui::zivoThemeColours(this).glass);
         control_->setColour(QColor());
     }
     wakeHint_->setVisible(!compact);

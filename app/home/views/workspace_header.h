@@ -6,9 +6,12 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
-namespace zivo::home {
-
+namespace zivo::ui {
 class IconButton;
+class Switch;
+}  // namespace zivo::ui
+
+namespace zivo::home {
 
 // The header row: the brand, the usage chip, the connection button and the
 // voice controls. Which parts show follows the workspace's width.
@@ -24,15 +27,15 @@ private:
     QWidget* usageChip_;
     QLabel* usageText_;
     QString usageFull_;
-    IconButton* connection_;
+    ui::IconButton* connection_;
     // Voice controls.
     QPushButton* talkWide_;
     // The glyph drawn on the wide talk button, drawn again only when it changes.
     char16_t talkWideGlyph_ = 0;
-    IconButton* talkCompact_;
-    IconButton* control_;
+    ui::IconButton* talkCompact_;
+    ui::IconButton* control_;
     QLabel* wakeHint_;
-    class Switch* handsFree_;
+    ui::Switch* handsFree_;
 };
 
 }  // namespace zivo::home

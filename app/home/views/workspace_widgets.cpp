@@ -1,5 +1,6 @@
 #include "app/home/views/workspace_widgets.h"
 
+#include "app/ui/focus_ring.h"
 #include "app/ui/fonts.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
@@ -22,20 +23,6 @@ int px(double points) {
 
 }  // namespace
 
-bool darkTheme(const QWidget* widget) {
-    return widget->palette().color(QPalette::WindowText).lightnessF() > 0.5;
-}
-
-ui::ZivoThemeColours themeColours(const QWidget* widget) {
-    return ui::zivoThemeColours(darkTheme(widget));
-}
-
-QFont iconFont(double size) {
-    QFont font(ui::materialIconFamily());
-    font.setPixelSize(px(size));
-    return font;
-}
-
 QFont roundedFont(double size, int weight) {
     QFont font(ui::kZivoRoundedFamily);
     font.setPixelSize(px(size));
@@ -45,7 +32,7 @@ QFont roundedFont(double size, int weight) {
 
 QLabel* iconLabel(char16_t glyph, double size, QColor colour, QWidget* parent) {
     auto* label = new QLabel(QString(QChar(glyph)), parent);
-    label->setFont(iconFont(size));
+    label->setFont(ui::iconFont(size));
     label->setFixedSize(px(size), px(size));
     label->setAlignment(Qt::AlignCenter);
     setLabelColour(label, colour);
@@ -72,99 +59,9 @@ QIcon glyphIcon(char16_t glyph, double size, QColor colour) {
     return ui::glyphIcon(ui::materialIconFamily(), glyph, colour, px(size), ui::WhenDisabled::same);
 }
 
-namespace {
-
-// The ring a control the keyboard can reach shows while it has the focus,
-// on its edge, in the theme's main colour.
-void paintFocusRing(QPainter& painter, const QWidget& widget, const QRectF& shape, double radius) {
-    if (!widget.hasFocus()) return;
-    painter.setPen(QPen(themeColours(&widget).primary, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(shape.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-}
-
-}  // namespace
-
-IconButton::IconButton(char16_t glyph, double iconSize, const QString& tooltip, QWidget* parent)
-    : QToolButton(parent), glyph_(glyph), iconSize_(iconSize) {
-    setToolTip(tooltip);
-    setAccessibleName(tooltip);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    const int side = px(iconSize + 12);
-    setFixedSize(side, side);
-}
-
-void IconButton::setGlyph(char16_t glyph) {
-    if (glyph_ == glyph) return;
-    glyph_ = glyph;
-    update();
-}
-
-void IconButton::setColour(QColor colour) {
-    if (colour_ == colour) return;
-    colour_ = colour;
-    update();
-}
-
-void IconButton::setFill(QColor fill, QColor border) {
-    if (fill_ == fill && border_ == border) return;
-    fill_ = fill;
-    border_ = border;
-    update();
-}
-
-void IconButton::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (fill_.isValid()) {
-        painter.setBrush(fill_);
-        painter.setPen(border_.isValid() ? QPen(border_, 1) : Qt::NoPen);
-        painter.drawEllipse(r);
-    }
-    if (underMouse() && isEnabled()) {
-        QColor hover = palette().color(QPalette::WindowText);
-        hover.setAlphaF(0.08);
-        painter.setBrush(hover);
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(r);
-    }
-    QColor colour = colour_.isValid() ? colour_ : palette().color(QPalette::WindowText);
-    if (!isEnabled()) colour.setAlphaF(colour.alphaF() * 0.38);
-    painter.setPen(colour);
-    painter.setFont(iconFont(iconSize_));
-    painter.drawText(rect(), Qt::AlignCenter, QString(QChar(glyph_)));
-    paintFocusRing(painter, *this, r, r.height() / 2);
-}
-
-Switch::Switch(QWidget* parent) : QAbstractButton(parent) {
-    setCheckable(true);
-    setCursor(Qt::PointingHandCursor);
-    setFixedSize(sizeHint());
-}
-
-void Switch::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const ui::ZivoThemeColours c = themeColours(this);
-    const QRectF track = QRectF(rect()).adjusted(1, 2, -1, -2);
-    QColor fill = isChecked() ? QColor::fromRgba(ui::colour::kGreen) : c.switchTrackOff;
-    if (!isEnabled()) fill.setAlphaF(fill.alphaF() * 0.4);
-    painter.setPen(isChecked() ? Qt::NoPen : QPen(c.outline, 1));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    const double d = track.height() - 4;
-    const double x = isChecked() ? track.right() - 2 - d : track.left() + 2;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(isChecked() ? QColor(Qt::white) : c.onSurfaceVariant);
-    painter.drawEllipse(QRectF(x, track.top() + 2, d, d));
-    paintFocusRing(painter, *this, QRectF(rect()), height() / 2.0);
-}
-
 SwitchRow::SwitchRow(const QString& key, char16_t glyph, const QString& title, const QString& subtitle,
                      std::function<void(bool)> onChange, QWidget* parent)
-    : QWidget(parent), switch_(new Switch(this)) {
+    : QWidget(parent), switch_(new ui::Switch(this)) {
     if (!key.isEmpty()) setObjectName(key);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
@@ -215,7 +112,7 @@ Collapsible::Collapsible(char16_t glyph, const QString& title, QWidget* body, in
     header->setStyleSheet(QStringLiteral("QPushButton { min-height: 36px; padding: 0; border: none; "
                                          "background: transparent; text-align: left; }"
                                          "QPushButton:focus { border: 2px solid %1; border-radius: 12px; }")
-                              .arg(themeColours(this).primary.name()));
+                              .arg(ui::zivoThemeColours(this).primary.name()));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(10);
@@ -245,7 +142,7 @@ QPushButton* textButton(char16_t glyph, double iconSize, const QString& text, do
     button->setProperty("flat", true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(roundedFont(textSize, QFont::DemiBold));
-    button->setIcon(glyphIcon(glyph, iconSize, themeColours(parent ? parent : button).primary));
+    button->setIcon(glyphIcon(glyph, iconSize, ui::zivoThemeColours(parent ? parent : button).primary));
     button->setIconSize(QSize(px(iconSize), px(iconSize)));
     button->setStyleSheet(QStringLiteral("QPushButton { min-height: 32px; padding: 0 8px; text-align: left; }"));
     return button;
@@ -265,7 +162,7 @@ QPushButton* filledButton(char16_t glyph, double iconSize, const QString& text, 
 QPushButton* outlinedButton(char16_t glyph, double iconSize, const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(glyphIcon(glyph, iconSize, themeColours(parent ? parent : button).primary));
+    button->setIcon(glyphIcon(glyph, iconSize, ui::zivoThemeColours(parent ? parent : button).primary));
     button->setIconSize(QSize(px(iconSize), px(iconSize)));
     button->setFont(roundedFont(12, QFont::DemiBold));
     button->setStyleSheet(QStringLiteral("QPushButton { min-height: 34px; border-radius: 17px; padding: 0 14px; }"));

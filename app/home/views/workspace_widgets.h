@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/switch.h"
 #include "app/ui/zivo_theme.h"
 
 #include <QAbstractButton>
@@ -12,12 +13,6 @@
 
 namespace zivo::home {
 
-// True when the widget's theme is the dark one.
-bool darkTheme(const QWidget* widget);
-ui::ZivoThemeColours themeColours(const QWidget* widget);
-
-// The icon font at a size in points.
-QFont iconFont(double size);
 // The rounded font at a size and weight.
 QFont roundedFont(double size, int weight = QFont::Normal);
 
@@ -29,33 +24,6 @@ QLabel* textLabel(const QString& text, double size, int weight = QFont::Normal, 
                   QWidget* parent = nullptr);
 void setLabelColour(QLabel* label, QColor colour);
 
-// A round icon button: the glyph, a tooltip that is also its accessible name.
-class IconButton final : public QToolButton {
-public:
-    IconButton(char16_t glyph, double iconSize, const QString& tooltip, QWidget* parent = nullptr);
-    void setGlyph(char16_t glyph);
-    void setColour(QColor colour);
-    void setFill(QColor fill, QColor border = {});
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    char16_t glyph_;
-    double iconSize_;
-    QColor colour_, fill_, border_;
-};
-
-// A switch: a green track with a white thumb when on.
-class Switch final : public QAbstractButton {
-public:
-    explicit Switch(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {38, 22}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 // A row of a settings panel: an optional icon, a title over an optional
 // grey subtitle, and a switch at the end. The switch reports what the user
 // chose; the row shows what `setOn` says.
@@ -66,12 +34,12 @@ public:
     void setOn(bool on);
     void setSubtitle(const QString& subtitle);
     void setIcon(char16_t glyph);
-    Switch* control() const { return switch_; }
+    ui::Switch* control() const { return switch_; }
 
 private:
     QLabel* icon_ = nullptr;
     QLabel* subtitle_ = nullptr;
-    Switch* switch_;
+    ui::Switch* switch_;
 };
 
 // A section that opens and closes on its title row.

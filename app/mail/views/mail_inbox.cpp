@@ -36,15 +36,15 @@ MailInbox::MailInbox(Inputs inputs) : inputs_(std::move(inputs)) {
     column->addWidget(heading(QStringLiteral("Important (") + QString::number(important.size()) + u')', this));
     if (several) {
         auto* chips = new ui::WrapLayout(nullptr, 6);
-        QPushButton* all = ui::chip(QStringLiteral("All"), !filter, this);
-        all->setObjectName(QStringLiteral("mail-filter-all"));
+        QPushButton* all =
+            ui::chip(QStringLiteral("All"), {.name = QStringLiteral("mail-filter-all"), .chosen = !filter}, this);
         connect(all, &QPushButton::clicked, this, [this] { inputs_.choose(std::nullopt); });
         chips->addWidget(all);
         for (const Json& source : sources) {
             const QString id = json::memberText(source, "id");
             const QString label = accountLabel(accounts, id);
-            QPushButton* chip = ui::chip(QString(), filter == id, this);
-            chip->setObjectName(QStringLiteral("mail-filter-") + id);
+            QPushButton* chip =
+                ui::chip(QString(), {.name = QStringLiteral("mail-filter-") + id, .chosen = filter == id}, this);
             chip->setText(chip->fontMetrics().elidedText(label.simplified(), Qt::ElideRight, 150));
             chip->setAccessibleName(label);
             chip->setToolTip(accountTip(accounts, id));

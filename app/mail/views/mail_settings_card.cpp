@@ -41,8 +41,8 @@ MailSettingsCard::MailSettingsCard(MailController& controller, MailRoomCalls cal
         row->addWidget(label);
         for (const int* choice = begin; choice != end; ++choice) {
             const int value = *choice;
-            QPushButton* chip = ui::chip(QString::number(value) + unit, value == current, parent);
-            chip->setObjectName(prefix + QString::number(value));
+            QPushButton* chip = ui::chip(QString::number(value) + unit,
+                                         {.name = prefix + QString::number(value), .chosen = value == current}, parent);
             connect(chip, &QPushButton::clicked, this, [save, key, value] { save(change(key, value)); });
             row->addWidget(chip);
         }

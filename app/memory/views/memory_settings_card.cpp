@@ -6,6 +6,7 @@
 #include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
+#include "app/ui/switch_row.h"
 #include "app/ui/time_dialog.h"
 #include "app/ui/workspace_colours.h"
 
@@ -24,18 +25,6 @@ namespace zivo::memory {
 namespace {
 
 using namespace room;
-
-QCheckBox* toggle(const QString& key, const QString& name, bool on) {
-    auto* box = new QCheckBox;
-    box->setObjectName(key);
-    box->setAccessibleName(name);
-    box->setChecked(on);
-    box->setStyleSheet(
-        QStringLiteral("QCheckBox::indicator { width: 34px; height: 20px; border-radius: 10px; background: %1; }"
-                       "QCheckBox::indicator:checked { background: %2; }")
-            .arg(QColor(127, 132, 155, 90).name(QColor::HexArgb), rgb(ui::colour::kGreen).name()));
-    return box;
-}
 
 QWidget* switchRow(QCheckBox* box, const QString& title, const QString& line, QWidget* extra = nullptr) {
     auto* holder = new QWidget;
@@ -122,7 +111,7 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
     QVBoxLayout* layout = column();
 
     QCheckBox* memorySwitch =
-        toggle(QStringLiteral("memory-switch"), QStringLiteral("Remember what I hear"), s.enabled);
+        ui::pillSwitch(QStringLiteral("memory-switch"), QStringLiteral("Remember what I hear"), s.enabled);
     connect(memorySwitch, &QCheckBox::toggled, this, [this](bool on) {
         MemoryController& m = services_.controller;
         runInBackground(on ? m.turnOn() : m.turnOff(), QStringLiteral("memory switch"));
@@ -132,7 +121,7 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
         c.lastOnDevice() == false ? QStringLiteral("An online service helps turn speech into text. No sound is saved.")
                                   : QStringLiteral("Speech is turned into text on this computer. No sound is saved.")));
 
-    QCheckBox* ai = toggle(QStringLiteral("memory-ai"), QStringLiteral("Use AI to make the report"), s.useAi);
+    QCheckBox* ai = ui::pillSwitch(QStringLiteral("memory-ai"), QStringLiteral("Use AI to make the report"), s.useAi);
     connect(ai, &QCheckBox::toggled, this, [this](bool on) {
         runInBackground(services_.controller.saveSettings(changeOf("use_ai", on)), QStringLiteral("memory AI"));
     });
@@ -183,8 +172,8 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
     layout->addWidget(
         row({text(QStringLiteral("AI reports today: %1 of %2").arg(s.aiToday).arg(s.aiCap), 13), cap}, 0));
 
-    QCheckBox* evening =
-        toggle(QStringLiteral("memory-evening"), QStringLiteral("Evening summary from the buddy"), s.eveningSummary);
+    QCheckBox* evening = ui::pillSwitch(QStringLiteral("memory-evening"),
+                                        QStringLiteral("Evening summary from the buddy"), s.eveningSummary);
     connect(evening, &QCheckBox::toggled, this, [this](bool on) {
         runInBackground(services_.controller.saveSettings(changeOf("evening_summary", on)),
                         QStringLiteral("memory evening"));

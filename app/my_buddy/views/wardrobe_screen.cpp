@@ -7,6 +7,7 @@
 #include "app/my_buddy/views/screen_parts.h"
 #include "app/reminders/views/reminder_host.h"
 #include "app/reminders/widgets/gradient_button.h"
+#include "app/ui/chip.h"
 #include "app/ui/label.h"
 #include "app/ui/message_area.h"
 #include "app/ui/room_glyphs.h"
@@ -34,15 +35,6 @@ namespace {
 
 // The width the preview card takes for a height.
 constexpr double kPreviewAspect = 0.9;
-
-QPushButton* pieceChip(const QString& name, QWidget* parent) {
-    auto* chip = new QPushButton(parent);
-    chip->setObjectName(QStringLiteral("item-") + name);
-    chip->setProperty("chip", true);
-    chip->setCheckable(true);
-    chip->setCursor(Qt::PointingHandCursor);
-    return chip;
-}
 
 // Takes a widget out of the arrangement it is in without deleting it.
 void lift(QWidget* widget, QWidget* holder) {
@@ -153,7 +145,8 @@ void WardrobeScreen::buildList() {
         auto* flow = new ui::WrapLayout(box, 8);
         for (const auto piece : all) {
             const QString name = nameOf(piece);
-            QPushButton* chip = pieceChip(name, box);
+            QPushButton* chip =
+                ui::chip(QString(), {.name = QStringLiteral("item-") + name, .pointingHand = true}, box);
             connect(chip, &QPushButton::clicked, this, [this, piece, choose] {
                 choose(choice_, piece);
                 refresh();

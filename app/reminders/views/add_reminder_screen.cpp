@@ -10,6 +10,7 @@
 #include "app/reminders/widgets/picker_dialog.h"
 #include "app/reminders/widgets/speech_bubble.h"
 #include "app/reminders/wording/draft_wording.h"
+#include "app/ui/chip.h"
 #include "app/ui/content_width.h"
 #include "app/ui/label.h"
 #include "app/ui/message_area.h"
@@ -40,18 +41,6 @@ constexpr std::array<const char*, 4> kExamples{"Call the care home at 3pm", "Pay
 constexpr std::array<const char*, 7> kDayLetters{"M", "T", "W", "T", "F", "S", "S"};
 constexpr std::array<const char*, 7> kDayNames{"Monday", "Tuesday",  "Wednesday", "Thursday",
                                                "Friday", "Saturday", "Sunday"};
-
-QPushButton* chip(const QString& name, const QString& text, bool checkable, QWidget* parent = nullptr) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setProperty("chip", true);
-    // A chip's text is plain: no "&" shortcut.
-    button->setText(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
-    button->setAccessibleName(text);
-    button->setCheckable(checkable);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 QString colour(const QColor& c) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 2);
@@ -199,7 +188,8 @@ QWidget* AddReminderScreen::buildCompose() {
     auto* flow = new ui::WrapLayout(examples, 8, true);
     for (size_t i = 0; i < kExamples.size(); ++i) {
         const QString text = QString::fromLatin1(kExamples[i]);
-        auto* button = chip(QStringLiteral("example-%1").arg(i + 1), text, false);
+        auto* button =
+            ui::chip(text, {.name = QStringLiteral("example-%1").arg(i + 1), .checkable = false, .pointingHand = true});
         connect(button, &QPushButton::clicked, this, [this, text] {
             sentence_->setText(text);
             parse(text);
@@ -239,8 +229,8 @@ QWidget* AddReminderScreen::buildConfirm() {
 
     auto* kinds = new QHBoxLayout;
     kinds->setSpacing(0);
-    kindTime_ = chip(QStringLiteral("kind-time"), QStringLiteral("Time"), true);
-    kindDate_ = chip(QStringLiteral("kind-date"), QStringLiteral("Date"), true);
+    kindTime_ = ui::chip(QStringLiteral("Time"), {.name = QStringLiteral("kind-time"), .pointingHand = true});
+    kindDate_ = ui::chip(QStringLiteral("Date"), {.name = QStringLiteral("kind-date"), .pointingHand = true});
     for (auto [button, kind] : {std::pair{kindTime_, DraftKind::time}, std::pair{kindDate_, DraftKind::date}}) {
         connect(button, &QPushButton::clicked, this, [this, kind] {
             if (!draft_) return;
@@ -262,7 +252,8 @@ QWidget* AddReminderScreen::buildConfirm() {
     daysBox_ = new QWidget;
     days_ = new ui::WrapLayout(daysBox_, 6);
     for (int day = 1; day <= 7; ++day) {
-        auto* button = chip(QStringLiteral("day-%1").arg(day), QString::fromLatin1(kDayLetters[size_t(day - 1)]), true);
+        auto* button = ui::chip(QString::fromLatin1(kDayLetters[size_t(day - 1)]),
+                                {.name = QStringLiteral("day-%1").arg(day), .pointingHand = true});
         button->setAccessibleName(QString::fromLatin1(kDayNames[size_t(day - 1)]));
         connect(button, &QPushButton::clicked, this, [this, day] {
             if (!draft_) return;
@@ -421,13 +412,13 @@ void AddReminderScreen::refreshPickers() {
     pickers_->clear();
     if (draft_->kind == DraftKind::date) {
         const QString date = formatDate(draft_->date);
-        auto* button = chip(QStringLiteral("pick-date"), date, false);
+        auto* button = ui::chip(date, {.name = QStringLiteral("pick-date"), .checkable = false, .pointingHand = true});
         button->setAccessibleName(QStringLiteral("Date: ") + date + QStringLiteral(". Change"));
         connect(button, &QPushButton::clicked, this, &AddReminderScreen::pickDate);
         pickers_->addWidget(button);
     }
     const QString time = formatClock(draft_->time, clockMode());
-    auto* button = chip(QStringLiteral("pick-time"), time, false);
+    auto* button = ui::chip(time, {.name = QStringLiteral("pick-time"), .checkable = false, .pointingHand = true});
     button->setAccessibleName(QStringLiteral("Time: ") + time + QStringLiteral(". Change"));
     connect(button, &QPushButton::clicked, this, &AddReminderScreen::pickTime);
     pickers_->addWidget(button);
@@ -456,7 +447,8 @@ void AddReminderScreen::refreshRepeat() {
                    {"repeat-yearly", "Yearly", Repeat::yearly()}};
     }
     for (const Choice& choice : choices) {
-        auto* button = chip(QString::fromLatin1(choice.name), QString::fromLatin1(choice.label), true);
+        auto* button = ui::chip(QString::fromLatin1(choice.label),
+                                {.name = QString::fromLatin1(choice.name), .pointingHand = true});
         button->setChecked(choice.rule.kind() == draft_->repeat.kind());
         connect(button, &QPushButton::clicked, this, [this, rule = choice.rule] {
             if (!draft_) return;

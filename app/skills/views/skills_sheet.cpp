@@ -6,6 +6,7 @@
 #include "app/ui/fonts.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
+#include "app/ui/switch_row.h"
 #include "app/ui/workspace_colours.h"
 #include "app/ui/zivo_theme.h"
 
@@ -31,19 +32,9 @@ QColor grey() {
     return QColor::fromRgba(ui::colour::kGrey);
 }
 
-// A switch in the theme: a check box drawn as a track by the style sheet.
 QCheckBox* skillSwitch(const QString& key, const QString& name, bool on, bool enabled, QWidget* parent) {
-    auto* box = new QCheckBox(parent);
-    box->setObjectName(key);
-    box->setAccessibleName(name);
-    box->setChecked(on);
+    QCheckBox* box = ui::pillSwitch(key, name, on, parent);
     box->setEnabled(enabled);
-    box->setStyleSheet(
-        QStringLiteral("QCheckBox::indicator { width: 34px; height: 20px; border-radius: 10px; background: %1; }"
-                       "QCheckBox::indicator:checked { background: %2; }"
-                       "QCheckBox::indicator:disabled { background: %3; }")
-            .arg(QColor(127, 132, 155, 90).name(QColor::HexArgb), QColor::fromRgba(ui::colour::kGreen).name(),
-                 QColor(127, 132, 155, on ? 160 : 50).name(QColor::HexArgb)));
     return box;
 }
 

@@ -1,3 +1,4 @@
+#include "app/ui/chip.h"
 #include "app/ui/icon_button.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/switch_row.h"
@@ -7,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -57,6 +59,19 @@ TEST(SwitchRow, NoLineLeavesOnlyTheSwitchAndItsTitle) {
     auto* column = new QVBoxLayout(&room);
     switchRow(QStringLiteral("Launch"), {}, true, QStringLiteral("launch"), column, &room);
     EXPECT_EQ(room.findChildren<QLabel*>().size(), 1);
+}
+
+TEST(Chip, AnAmpersandIsShownAsItselfAndReadAloudOnce) {
+    std::unique_ptr<QPushButton> button(chip(QStringLiteral("Bins & recycling")));
+    EXPECT_EQ(button->text(), QStringLiteral("Bins && recycling"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Bins & recycling"));
+    EXPECT_TRUE(button->shortcut().isEmpty());
+}
+
+TEST(Chip, AOneShotChipNeverStaysChecked) {
+    std::unique_ptr<QPushButton> button(chip(QStringLiteral("Friday"), {.checkable = false}));
+    button->click();
+    EXPECT_FALSE(button->isChecked());
 }
 
 TEST(IconButton, ItsTipStandsAsItsTextWhereTheIconFontIsMissing) {
