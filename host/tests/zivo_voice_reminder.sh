@@ -41,12 +41,6 @@ pactl set-default-source mic
 microphone=$!
 pids+=($microphone)
 
-# The microphone as it is, without the echo canceller: its gain control,
-# adapting when speech starts after a quiet spell, often loses the wake
-# phrase's first sounds, which is not what this test is about.
-mkdir -p "$XDG_CONFIG_HOME/Zivo"
-echo '{"zivo.echoCancellation": false}' >"$XDG_CONFIG_HOME/Zivo/defaults.json"
-
 port="$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 export ZIVO_TEST_BACKEND_BASE="http://127.0.0.1:$port" ZIVO_NO_PROMPT=1 ZIVO_CHANNEL_TRACE=1
 export QT_MESSAGE_PATTERN='[%{time HH:mm:ss.zzz}] %{category}: %{message}'

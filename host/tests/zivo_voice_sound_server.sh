@@ -5,7 +5,9 @@
 # says the microphone is gone and tries it again with growing waits. The
 # server is started again once those waits have passed the few seconds after
 # which Qt Multimedia gives its own connection up; Zivo says the microphone
-# is back, records from it, and a spoken request after that is heard.
+# is back, records from it, and a spoken request after that is heard, through
+# the echo canceller Zivo loads: the wake phrase, and the command the
+# conversation shows.
 #   zivo_voice_sound_server.sh ZIVO FLITE
 set -euo pipefail
 
@@ -22,6 +24,7 @@ failed() {
 }
 
 start_xvfb
+start_accessibility_bus
 
 # The sound server: a silent output and the FIFO microphone, reached by its
 # socket alone (the server of the user running the test is never touched).
@@ -84,4 +87,9 @@ kill -USR1 "$microphone"
 heard() { [ "$(count "$delivered")" -ge 1 ]; }
 wait_for 60 heard || failed "the request said after the restart was not heard"
 kill -0 "$zivo_pid" 2>/dev/null || failed "Zivo stopped"
+wait_for 30 logged "zivo/voice wakeHUD app->host call" || failed "the wake phrase was not heard"
+# Without a backend the request is not carried out, but the conversation
+# shows what was heard after the wake phrase.
+asked() { /usr/bin/python3 "$here/conversation_lines.py" >"$work/conversation.txt" && grep -qx "You: volume up" "$work/conversation.txt"; }
+wait_for 60 asked || failed "the conversation does not show \"volume up\": $(cat "$work/conversation.txt")"
 echo "the request said after the sound server came back was heard"

@@ -105,7 +105,11 @@ std::optional<QString> PulseEchoCanceller::setWanted(bool on) {
     }
     // One left by a run that ended without unloading it would hold our names.
     for (const std::uint32_t index : ourCancellers(connection)) unload(connection, index);
-    const QByteArray arguments = QByteArray("source_name=") + kSourceName + " sink_name=" + kSinkName;
+    // Without analog gain control: at its defaults it turns the microphone's
+    // own volume down to a third on load, and the canceller's noise
+    // suppression then mangles speech that quiet after a silent spell.
+    const QByteArray arguments =
+        QByteArray("source_name=") + kSourceName + " sink_name=" + kSinkName + " aec_args=analog_gain_control=0";
     const std::variant<std::uint32_t, QString> loaded = load(connection, arguments);
     if (const QString* error = std::get_if<QString>(&loaded)) {
         failure_ = *error;
