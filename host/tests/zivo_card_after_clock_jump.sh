@@ -34,7 +34,7 @@ write_one_reminder e2ejump1 "$title" "$due"
 # most once a second.
 echo "+0" >"$work/faketime.rc"
 export ZIVO_CHANNEL_TRACE=1
-LD_PRELOAD="$faketime_lib" FAKETIME_TIMESTAMP_FILE="$work/faketime.rc" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+LD_PRELOAD="$(preload_into "$zivo" "$faketime_lib")" FAKETIME_TIMESTAMP_FILE="$work/faketime.rc" FAKETIME_DONT_FAKE_MONOTONIC=1 \
   FAKETIME_CACHE_DURATION=1 "$zivo" >"$work/zivo.log" 2>&1 &
 zivo_pid=$!
 pids+=($zivo_pid)

@@ -52,9 +52,7 @@ visible() { [ -n "$(xdotool search --onlyvisible --name '^Zivo$' 2>/dev/null | h
 started() { grep -q 'startup: permissions gated=' "$work/zivo.log"; }
 holds() { grep -qi "\"title\": \"$1\"" "$document"; }
 
-# A sanitized build's runtime must be the first library loaded: it goes
-# before the shim.
-preload="$(ldd "$zivo" | awk '/libasan/ { print $3 ":" }')$shim"
+preload="$(preload_into "$zivo" "$shim")"
 
 start_zivo() {
   : >"$work/zivo.log"

@@ -125,3 +125,10 @@ write_no_reminders() {
 {"schemaVersion": 1, "savedAt": "$(date '+%Y-%m-%dT%H:%M:%S.000')", "reminders": [], "settings": {"hasSeenIntro": true${1:+, $1}}}
 JSON
 }
+
+# What LD_PRELOAD holds to load the library $2 into the program $1: a
+# sanitized build's runtime has to be the first library loaded, so it goes
+# before.
+preload_into() {
+  echo "$(ldd "$1" | awk '/libasan/ { print $3 ":" }')$2"
+}

@@ -275,7 +275,11 @@ QWidget* ReminderStageView::buildChooser() {
         // The dialog's card takes the pop-up's clicks while it shows.
         connect(choices, &reminders::SnoozeChoices::customOpened, this, [this](reminders::CustomSnoozeDialog* dialog) {
             customSnooze_ = dialog;
-            connect(dialog, &QObject::destroyed, this, [this] { reportRects(); });
+            // Its widget is half gone when this arrives: forget it before looking.
+            connect(dialog, &QObject::destroyed, this, [this] {
+                customSnooze_ = nullptr;
+                reportRects();
+            });
             QTimer::singleShot(0, this, [this] { reportRects(); });
         });
     }

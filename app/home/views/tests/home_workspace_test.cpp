@@ -523,7 +523,7 @@ TEST_F(HomeWorkspaceTest, OnA1280x720ScreenAtScale2EveryRoomKeepsItsBarAndTheCom
     for (const RoomPill& pill : roomPills(RoomBadges{})) {
         w.model->openRoom(pill.id);
         zivo::testing::pumpFor(100ms);
-        const auto* bar = find<RoomPillBar>(QString());
+        const auto* bar = find(QStringLiteral("room-bar"));
         ASSERT_NE(bar, nullptr);
         EXPECT_TRUE(wholeIn(bar, view.get())) << pill.id.toStdString();
         if (pill.id != room::kHome) continue;
