@@ -409,8 +409,7 @@ private:
                                     .buddy = buddy_stage::ActiveBuddy::instance()},
                          .clockMode = [] { return reminders::clockModeFor(QLocale::system()); },
                          .animationsDisabled = false,
-                         .theme = desktop_theme::ZivoTheme::forBrightness(dark ? desktop_theme::Brightness::dark
-                                                                               : desktop_theme::Brightness::light)},
+                         .theme = ui::ZivoTheme::forDark(dark)},
              .reminders = services->store.reminders(),
              .lines = services->lines});
     }
@@ -441,8 +440,7 @@ private:
             .clockMode = [] { return reminders::clockModeFor(QLocale::system()); },
             .platform = my_buddy::ScreenPlatform::desktop,
             .voicePresent = [] { return buddy_stage::BuddyPresence::instance().voiceAvailable(); },
-            .theme = desktop_theme::ZivoTheme::forBrightness(dark ? desktop_theme::Brightness::dark
-                                                                  : desktop_theme::Brightness::light)};
+            .theme = ui::ZivoTheme::forDark(dark)};
         // The buddy's home exists only while he runs on the desktop.
         if (ReminderDelivery* delivery = runtime_.delivery(); delivery && services->desktop) {
             home_spot::HomeSpotController& home = delivery->controller().home();

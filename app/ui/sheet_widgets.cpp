@@ -6,10 +6,6 @@
 
 namespace zivo::ui {
 
-bool darkPalette(const QWidget* widget) {
-    return widget->palette().color(QPalette::WindowText).lightnessF() > 0.5;
-}
-
 void setSheetText(QLabel* label, const QString& text) {
     label->setProperty("plain", text);
     const double lineHeight = label->property("lineHeight").toDouble();

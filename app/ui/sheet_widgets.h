@@ -14,9 +14,6 @@ namespace zivo::ui {
 
 // The settings sheets' small parts, in the rounded font at pixel sizes.
 
-// True when the widget's palette is the dark theme's.
-bool darkPalette(const QWidget* widget);
-
 // A wrapped plain text; an invalid colour follows the palette. `lineHeight`
 // (a factor, 1 = the font's own) spaces wrapped lines; the text itself stays
 // in the property "plain" for tools that read the sheet.

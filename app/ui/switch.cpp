@@ -17,7 +17,7 @@ Switch::Switch(QWidget* parent) : QAbstractButton(parent) {
 void Switch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const ZivoThemeColours c = zivoThemeColours(this);
+    const GlassColours& c = zivoTheme(this).glass;
     const QRectF track = QRectF(rect()).adjusted(1, 2, -1, -2);
     QColor fill = isChecked() ? QColor::fromRgba(colour::kGreen) : c.switchTrackOff;
     if (!isEnabled()) fill.setAlphaF(fill.alphaF() * 0.4);

@@ -3,6 +3,9 @@
 #include "app/ui/workspace_colours.h"
 
 #include <QWidget>
+#include <QtGlobal>
+
+#include <utility>
 
 namespace zivo::ui {
 
@@ -12,41 +15,162 @@ QColor argb(QRgb value) {
     return QColor::fromRgba(value);
 }
 
+QColor withAlpha(QColor colour, double alpha) {
+    colour.setAlpha(qRound(alpha * 255));
+    return colour;
+}
+
 QString css(const QColor& c) {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 3);
 }
 
+ZivoTheme build(Brightness brightness, const ColourScheme& scheme, QColor pageBackground, QColor textFieldFill,
+                QColor navigationBar, const GlassColours& glass) {
+    ZivoTheme theme;
+    theme.brightness = brightness;
+    theme.scheme = scheme;
+    theme.pageBackground = pageBackground;
+    theme.glass = glass;
+    theme.headlineLarge = {900, -0.5};
+    theme.headlineMedium = {900, -0.4};
+    theme.headlineSmall = {800, 0};
+    theme.titleLarge = {800, 0};
+    theme.titleMedium = {700, 0};
+    theme.appBarBackground = pageBackground;
+    theme.filledButton = {QSizeF(48, 48), 800};
+    theme.outlinedButton = {QSizeF(48, 48), 700};
+    theme.textButton = {QSizeF(48, 44), 700};
+    theme.textFieldFill = textFieldFill;
+    theme.chipBorder = scheme.outlineVariant;
+    theme.navigationBarBackground = navigationBar;
+    theme.navigationIndicator = withAlpha(scheme.primary, 0.16);
+    theme.navigationRailBackground = pageBackground;
+    theme.switchThumbOn = QColor(Qt::white);
+    theme.switchTrackOn = argb(colour::kBrandEnd);
+    theme.segmentSelected = withAlpha(scheme.primary, 0.18);
+    return theme;
+}
+
+ZivoTheme buildLight() {
+    const ColourScheme scheme{
+        .primary = argb(0xFF6E55E8),
+        .onPrimary = QColor(Qt::white),
+        .secondary = argb(0xFF15866F),
+        .onSecondary = QColor(Qt::white),
+        .tertiary = argb(0xFF3F64CF),
+        .onTertiary = QColor(Qt::white),
+        .surface = QColor(Qt::white),
+        .onSurface = argb(0xFF1C1A24),
+        .onSurfaceVariant = argb(0xFF48454F),
+        .outline = argb(0xFF79757F),
+        .outlineVariant = argb(0xFFCAC4D0),
+        .error = argb(0xFFBA1A1A),
+        .onError = QColor(Qt::white),
+    };
+    const GlassColours glass{
+        .primary = argb(0xFF6B56E6),
+        .onPrimary = QColor(Qt::white),
+        .secondary = argb(colour::kGreen),
+        .tertiary = argb(colour::kBrandMid),
+        .surface = argb(0xFFFBFAFF),
+        .onSurface = argb(0xFF27243F),
+        .onSurfaceVariant = argb(0xFF5E5A7A),
+        .outline = argb(0x297A62F0),
+        .fill = argb(0xB3FFFFFF),
+        .dialog = argb(colour::kDialogLight),
+        .switchTrackOff = argb(0x246B56E6),
+        .snackBar = argb(0xF24A3BB0),
+        .snackAction = argb(0xFF7FF0D6),
+        .tooltip = argb(0xE6302A55),
+        .selectedChip = QColor(0x6B, 0x56, 0xE6, int(0.16 * 255)),
+    };
+    return build(Brightness::light, scheme, argb(0xFFF6F4FF), argb(0xFFEFEBFF), QColor(Qt::white), glass);
+}
+
+ZivoTheme buildDark() {
+    const ColourScheme scheme{
+        .primary = argb(0xFFA996FF),
+        .onPrimary = argb(0xFF231A5C),
+        .secondary = argb(0xFF4FD8BC),
+        .onSecondary = argb(0xFF00382D),
+        .tertiary = argb(0xFF8FA9FF),
+        .onTertiary = argb(0xFF0B2B70),
+        .surface = argb(0xFF1F1C3A),
+        .onSurface = argb(0xFFE6E1EF),
+        .onSurfaceVariant = argb(0xFFC9C4D6),
+        .outline = argb(0xFF938FA0),
+        .outlineVariant = argb(0xFF48455A),
+        .error = argb(0xFFFFB4AB),
+        .onError = argb(0xFF690005),
+    };
+    const GlassColours glass{
+        .primary = argb(0xFF9D8BFF),
+        .onPrimary = QColor(Qt::white),
+        .secondary = argb(colour::kGreen),
+        .tertiary = argb(colour::kBrandMid),
+        .surface = argb(0xFF1D1B31),
+        .onSurface = argb(0xFFF2F0FF),
+        .onSurfaceVariant = argb(0xFFB9B5D6),
+        .outline = argb(0x24FFFFFF),
+        .fill = argb(0x1AFFFFFF),
+        .dialog = argb(colour::kDialogDark),
+        .switchTrackOff = argb(0x29FFFFFF),
+        .snackBar = argb(0xF2332C63),
+        .snackAction = argb(0xFF7FF0D6),
+        .tooltip = argb(0xF2332C63),
+        .selectedChip = QColor(0x9D, 0x8B, 0xFF, int(0.38 * 255)),
+    };
+    return build(Brightness::dark, scheme, argb(0xFF15132B), withAlpha(QColor(Qt::white), 0.06), argb(0xFF1F1C3A),
+                 glass);
+}
+
 }  // namespace
 
-ZivoThemeColours zivoThemeColours(bool dark) {
-    if (dark) {
-        return {argb(0xFF9D8BFF),          Qt::white,        argb(0xFF26A58B),
-                argb(0xFF5F86F0),          argb(0xFF1D1B31), argb(0xFFF2F0FF),
-                argb(0xFFB9B5D6),          argb(0x24FFFFFF), argb(0x1AFFFFFF),
-                argb(colour::kDialogDark), argb(0x29FFFFFF), argb(0xF2332C63),
-                argb(0xFF7FF0D6),          argb(0xF2332C63), QColor(0x9D, 0x8B, 0xFF, int(0.38 * 255))};
-    }
-    return {argb(0xFF6B56E6),           Qt::white,        argb(0xFF26A58B),
-            argb(0xFF5F86F0),           argb(0xFFFBFAFF), argb(0xFF27243F),
-            argb(0xFF5E5A7A),           argb(0x297A62F0), argb(0xB3FFFFFF),
-            argb(colour::kDialogLight), argb(0x246B56E6), argb(0xF24A3BB0),
-            argb(0xFF7FF0D6),           argb(0xE6302A55), QColor(0x6B, 0x56, 0xE6, int(0.16 * 255))};
+const ZivoTheme& ZivoTheme::light() {
+    static const ZivoTheme theme = buildLight();
+    return theme;
 }
 
-bool darkTheme(const QWidget* widget) {
-    return widget->palette().color(QPalette::WindowText).lightnessF() > 0.5;
+const ZivoTheme& ZivoTheme::dark() {
+    static const ZivoTheme theme = buildDark();
+    return theme;
 }
 
-ZivoThemeColours zivoThemeColours(const QWidget* widget) {
-    return zivoThemeColours(darkTheme(widget));
+const ZivoTheme& ZivoTheme::forBrightness(Brightness brightness) {
+    return brightness == Brightness::dark ? dark() : light();
 }
 
-QPalette zivoPalette(bool dark) {
-    const ZivoThemeColours c = zivoThemeColours(dark);
+const ZivoTheme& ZivoTheme::forDark(bool isDark) {
+    return isDark ? dark() : light();
+}
+
+QPalette ZivoTheme::pagePalette() const {
+    QPalette out;
+    out.setColor(QPalette::Window, pageBackground);
+    out.setColor(QPalette::WindowText, scheme.onSurface);
+    out.setColor(QPalette::Base, scheme.surface);
+    out.setColor(QPalette::AlternateBase, textFieldFill);
+    out.setColor(QPalette::Text, scheme.onSurface);
+    out.setColor(QPalette::PlaceholderText, scheme.onSurfaceVariant);
+    out.setColor(QPalette::Button, scheme.primary);
+    out.setColor(QPalette::ButtonText, scheme.onPrimary);
+    out.setColor(QPalette::Highlight, scheme.primary);
+    out.setColor(QPalette::HighlightedText, scheme.onPrimary);
+    out.setColor(QPalette::Link, scheme.tertiary);
+    out.setColor(QPalette::ToolTipBase, scheme.surface);
+    out.setColor(QPalette::ToolTipText, scheme.onSurface);
+    out.setColor(QPalette::BrightText, scheme.error);
+    out.setColor(QPalette::Mid, scheme.outline);
+    out.setColor(QPalette::Midlight, scheme.outlineVariant);
+    return out;
+}
+
+QPalette ZivoTheme::glassPalette() const {
+    const GlassColours& c = glass;
     QPalette palette;
     for (const auto role : {QPalette::Window, QPalette::Base}) palette.setColor(role, Qt::transparent);
-    palette.setColor(QPalette::AlternateBase, c.glass);
-    palette.setColor(QPalette::Button, c.glass);
+    palette.setColor(QPalette::AlternateBase, c.fill);
+    palette.setColor(QPalette::Button, c.fill);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, c.onSurface);
     palette.setColor(QPalette::PlaceholderText, c.onSurfaceVariant);
@@ -59,8 +183,8 @@ QPalette zivoPalette(bool dark) {
     return palette;
 }
 
-QString zivoStyleSheet(bool dark) {
-    const ZivoThemeColours c = zivoThemeColours(dark);
+QString ZivoTheme::glassStyleSheet() const {
+    const GlassColours& c = glass;
     QString sheet = QStringLiteral(R"(
 * { font-family: "ZivoRounded"; color: @onSurface; }
 QWidget { background: transparent; }
@@ -83,16 +207,24 @@ QListView::item { border-radius: 18px; }
 )");
     const std::pair<const char*, QColor> roles[] = {
         {"@onSurface", c.onSurface},
-        {"@glass", c.glass},
+        {"@glass", c.fill},
         {"@outline", c.outline},
         {"@primary", c.primary},
         {"@selectedChip", c.selectedChip},
-        {"@green", QColor::fromRgba(colour::kGreen)},
+        {"@green", argb(colour::kGreen)},
         {"@dialog", c.dialog},
         {"@tooltip", c.tooltip},
     };
     for (const auto& [name, colour] : roles) sheet.replace(QLatin1String(name), css(colour));
     return sheet;
+}
+
+bool darkTheme(const QWidget* widget) {
+    return widget->palette().color(QPalette::WindowText).lightnessF() > 0.5;
+}
+
+const ZivoTheme& zivoTheme(const QWidget* widget) {
+    return ZivoTheme::forDark(darkTheme(widget));
 }
 
 }  // namespace zivo::ui

@@ -49,8 +49,8 @@ private:
         if (dark_ && *dark_ != settings.dark && isVisible()) fade_->begin();
         dark_ = settings.dark;
         view_->setAppearance(settings.dark, settings.reducedMotion);
-        setPalette(ui::zivoPalette(settings.dark));
-        setStyleSheet(ui::zivoStyleSheet(settings.dark));
+        setPalette(ui::ZivoTheme::forDark(settings.dark).glassPalette());
+        setStyleSheet(ui::ZivoTheme::forDark(settings.dark).glassStyleSheet());
     }
 
     platform::PortalAppearance appearance_;

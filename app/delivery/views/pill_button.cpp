@@ -21,13 +21,13 @@ QColor withAlpha(QColor colour, double alpha) {
 }
 }  // namespace
 
-PillButton::PillButton(const QString& label, const QString& icon, Look look, const desktop_theme::ZivoTheme& theme,
+PillButton::PillButton(const QString& label, const QString& icon, Look look, const ui::ZivoTheme& theme,
                        QWidget* parent)
     : QAbstractButton(parent), icon_(icon), look_(look) {
     setText(label);
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
-    const bool dark = theme.brightness == desktop_theme::Brightness::dark;
+    const bool dark = theme.brightness == ui::Brightness::dark;
     switch (look_) {
         case Look::pill:
             fill_ = dark ? QColor::fromRgba(0xFF2D2952) : QColor(Qt::white);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/desktop_theme/zivo_theme.h"
 #include "app/ui/tap_ripple.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QAbstractButton>
 
@@ -16,7 +16,7 @@ class PillButton : public QAbstractButton {
 public:
     enum class Look { pill, tonal, text };
 
-    PillButton(const QString& label, const QString& icon, Look look, const desktop_theme::ZivoTheme& theme,
+    PillButton(const QString& label, const QString& icon, Look look, const ui::ZivoTheme& theme,
                QWidget* parent = nullptr);
 
     QString iconName() const { return icon_; }

@@ -56,9 +56,8 @@ platform::AppearanceSettings lookOf(const platform::PlatformAppearance* appearan
     return appearance ? appearance->current() : platform::AppearanceSettings{};
 }
 
-desktop_theme::ZivoTheme themeFor(const platform::PlatformAppearance* appearance) {
-    return desktop_theme::ZivoTheme::forBrightness(lookOf(appearance).dark ? desktop_theme::Brightness::dark
-                                                                           : desktop_theme::Brightness::light);
+ui::ZivoTheme themeFor(const platform::PlatformAppearance* appearance) {
+    return ui::ZivoTheme::forDark(lookOf(appearance).dark);
 }
 
 }  // namespace
@@ -134,7 +133,7 @@ ReminderStageView::ReminderStageView(const Services& services, std::shared_ptr<D
 ReminderStageView::~ReminderStageView() = default;
 
 void ReminderStageView::appearanceChanged() {
-    desktop_theme::ZivoTheme theme = themeFor(services_.appearance);
+    ui::ZivoTheme theme = themeFor(services_.appearance);
     if (theme.brightness == theme_.brightness) return;
     theme_ = std::move(theme);
     // The bubble and the buttons take their colours when made: made anew.
@@ -236,8 +235,8 @@ void ReminderStageView::rebuildButtons() {
 }
 
 QWidget* ReminderStageView::buildChooser() {
-    const desktop_theme::ZivoTheme& theme = theme_;
-    const bool dark = theme.brightness == desktop_theme::Brightness::dark;
+    const ui::ZivoTheme& theme = theme_;
+    const bool dark = theme.brightness == ui::Brightness::dark;
     auto* panel = new QFrame;
     panel->setObjectName(key("snooze-chooser"));
     if (popupForm_) {
@@ -294,7 +293,7 @@ QWidget* ReminderStageView::buildChooser() {
 }
 
 QWidget* ReminderStageView::buildButtons() {
-    const desktop_theme::ZivoTheme& theme = theme_;
+    const ui::ZivoTheme& theme = theme_;
     const Delivery& d = *delivery_;
     const bool live = !final();
     auto* done = new reminders::GradientButton(
@@ -354,7 +353,7 @@ void ReminderStageView::resizeEvent(QResizeEvent* event) {
 void ReminderStageView::paintEvent(QPaintEvent*) {
     if (popupForm_) return;
     // The in-window card lies over the workspace as a tinted veil.
-    const bool dark = theme_.brightness == desktop_theme::Brightness::dark;
+    const bool dark = theme_.brightness == ui::Brightness::dark;
     QLinearGradient veil(0, 0, 0, height());
     veil.setColorAt(0, QColor::fromRgba(dark ? 0xF2211C46 : 0xF2F1EDFF));
     veil.setColorAt(1, QColor::fromRgba(dark ? 0xF2122A33 : 0xF2E3F8F3));

@@ -4,10 +4,10 @@
 #include "app/buddy_stage/active_buddy.h"
 #include "app/buddy_stage/views/mascot_stage.h"
 #include "app/delivery/reminder_delivery_controller.h"
-#include "app/desktop_theme/zivo_theme.h"
 #include "app/documents/zivo_store.h"
 #include "app/reminders/widgets/custom_snooze_dialog.h"
 #include "app/ui/live_region.h"
+#include "app/ui/zivo_theme.h"
 #include "engine/frame_ticker.h"
 #include "platform/appearance/appearance.h"
 
@@ -78,7 +78,7 @@ public:
         double card;
     };
     Fades fadeTargets() const;
-    const desktop_theme::ZivoTheme& theme() const { return theme_; }
+    const ui::ZivoTheme& theme() const { return theme_; }
 
     // The width-to-height ratio above which the in-window card lays out in a row.
     static constexpr double kWideRatio = 1.25;
@@ -105,7 +105,7 @@ private:
     bool entering() const { return delivery_->entrance && !delivery_->landed; }
 
     Services services_;
-    desktop_theme::ZivoTheme theme_;
+    ui::ZivoTheme theme_;
     std::shared_ptr<Delivery> delivery_;
     bool popupForm_;
     Callbacks callbacks_;

@@ -47,7 +47,7 @@ AddDeviceSheet::AddDeviceSheet(assistant::BackendRequest request, BluetoothHost&
                                platform::TimerSource& timers, QWidget* parent)
     : QWidget(parent), request_(std::move(request)), bluetooth_(bluetooth), clock_(clock), timers_(timers) {
     setObjectName(QStringLiteral("add-device-sheet"));
-    const ui::ZivoThemeColours c = ui::zivoThemeColours(ui::darkPalette(parent ? parent : this));
+    const ui::GlassColours& c = ui::zivoTheme(parent ? parent : this).glass;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 8, 24, 24);
     column->setSpacing(8);
@@ -164,7 +164,7 @@ void AddDeviceSheet::rebuild() {
 }
 
 QWidget* AddDeviceSheet::wifiContent() {
-    const ui::ZivoThemeColours c = ui::zivoThemeColours(ui::darkPalette(this));
+    const ui::GlassColours& c = ui::zivoTheme(this).glass;
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 8, 0, 0);
@@ -224,7 +224,7 @@ QWidget* AddDeviceSheet::wifiContent() {
 }
 
 QWidget* AddDeviceSheet::bluetoothContent() {
-    const ui::ZivoThemeColours c = ui::zivoThemeColours(ui::darkPalette(this));
+    const ui::GlassColours& c = ui::zivoTheme(this).glass;
     const BluetoothView view = bluetoothView(bluetoothState_);
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);

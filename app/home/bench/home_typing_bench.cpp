@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
     assistant::BuddyPresenceLink presence{buddy_stage::BuddyPresence::instance()};
     zivo::testing::InMemoryReminders reminders{std::make_shared<FixedClock>(SystemClock().now())};
     QWidget window;
-    window.setPalette(ui::zivoPalette(false));
-    window.setStyleSheet(ui::zivoStyleSheet(false));
+    window.setPalette(ui::ZivoTheme::forDark(false).glassPalette());
+    window.setStyleSheet(ui::ZivoTheme::forDark(false).glassStyleSheet());
     window.resize(900, 620);
     home::HomeSession session(home::HomeSession::Inputs{messenger.appEnd(),
                                                         reminders.services(),

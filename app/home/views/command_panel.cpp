@@ -159,7 +159,7 @@ void CommandPanel::refresh() {
     const bool canSend = !s.busy && s.online;
     for (ui::IconButton* button : quickOpen_) button->setEnabled(canSend);
     send_->setEnabled(canSend);
-    send_->setColour(ui::zivoThemeColours(this).primary);
+    send_->setColour(ui::zivoTheme(this).glass.primary);
 
     showLines();
     showLiveReply();

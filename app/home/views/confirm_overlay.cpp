@@ -22,7 +22,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const ui::ZivoThemeColours c = ui::zivoThemeColours(this);
+        const ui::GlassColours& c = ui::zivoTheme(this).glass;
         painter.setPen(QPen(c.outline, 1));
         painter.setBrush(c.dialog);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 24, 24);

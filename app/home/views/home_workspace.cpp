@@ -127,7 +127,7 @@ HomeWorkspace::HomeWorkspace(WorkspaceModel& model, QWidget* parent)
     snack_->setAlignment(Qt::AlignCenter);
     snack_->setStyleSheet(QStringLiteral("#snack-bar { color: white; background: %1; border-radius: 14px; "
                                          "padding: 10px 16px; }")
-                              .arg(ui::zivoThemeColours(this).snackBar.name(QColor::HexArgb)));
+                              .arg(ui::zivoTheme(this).glass.snackBar.name(QColor::HexArgb)));
     snack_->hide();
     snackTimer_->setSingleShot(true);
     QObject::connect(snackTimer_, &QTimer::timeout, snack_, &QWidget::hide);

@@ -78,7 +78,7 @@ double Badge::widthFor(int count) {
 void Badge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const ui::ZivoThemeColours c = ui::zivoThemeColours(this);
+    const ui::GlassColours& c = ui::zivoTheme(this).glass;
     QColor fill, text;
     if (count_ > 0) {
         fill = c.primary;
@@ -124,7 +124,7 @@ void Pill::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = ui::darkTheme(this);
-    const ui::ZivoThemeColours c = ui::zivoThemeColours(this);
+    const ui::GlassColours& c = ui::zivoTheme(this).glass;
     QColor fill, border;
     if (selected_) {
         fill = c.primary;

@@ -65,8 +65,8 @@ QLabel* helperChip(const QString& name, const QString& role, QWidget* parent) {
     chip->setObjectName(QStringLiteral("helper-chip"));
     chip->setStyleSheet(QStringLiteral("#helper-chip { background: %1; border: 1px solid %2; border-radius: 12px; "
                                        "padding: 3px 10px; }")
-                            .arg(ui::zivoThemeColours(parent).glass.name(QColor::HexArgb),
-                                 ui::zivoThemeColours(parent).outline.name(QColor::HexArgb)));
+                            .arg(ui::zivoTheme(parent).glass.fill.name(QColor::HexArgb),
+                                 ui::zivoTheme(parent).glass.outline.name(QColor::HexArgb)));
     return chip;
 }
 

@@ -182,7 +182,7 @@ void WorkspaceHeader::refresh() {
     talkWide_->setToolTip(noMicrophone ? noMicrophoneText : QString());
     talkCompact_->setToolTip(noMicrophone ? noMicrophoneText : talkText);
     talkCompact_->setAccessibleName(talkText);
-    talkCompact_->setFill(ui::zivoThemeColours(this).primary);
+    talkCompact_->setFill(ui::zivoTheme(this).glass.primary);
 
     const bool controlling = s.voiceOn && s.mode == u"control";
     control_->setGlyph(controlling ? ui::glyph::kStopCircle : ui::glyph::kSettingsVoice);
@@ -193,7 +193,7 @@ void WorkspaceHeader::refresh() {
         control_->setFill(purpleAt(ui::darkTheme(this) ? 0.3 : 0.16), purpleAt(0.5));
         control_->setColour(QColor::fromRgba(ui::colour::kAccentPurple));
     } else {
-        control_->setFill(ui::zivoThemeColours(this).glass);
+        control_->setFill(ui::zivoTheme(this).glass.fill);
         control_->setColour(QColor());
     }
     wakeHint_->setVisible(!compact);

@@ -112,7 +112,7 @@ Collapsible::Collapsible(char16_t glyph, const QString& title, QWidget* body, in
     header->setStyleSheet(QStringLiteral("QPushButton { min-height: 36px; padding: 0; border: none; "
                                          "background: transparent; text-align: left; }"
                                          "QPushButton:focus { border: 2px solid %1; border-radius: 12px; }")
-                              .arg(ui::zivoThemeColours(this).primary.name()));
+                              .arg(ui::zivoTheme(this).glass.primary.name()));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(10);
@@ -142,7 +142,7 @@ QPushButton* textButton(char16_t glyph, double iconSize, const QString& text, do
     button->setProperty("flat", true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(roundedFont(textSize, QFont::DemiBold));
-    button->setIcon(glyphIcon(glyph, iconSize, ui::zivoThemeColours(parent ? parent : button).primary));
+    button->setIcon(glyphIcon(glyph, iconSize, ui::zivoTheme(parent ? parent : button).glass.primary));
     button->setIconSize(QSize(px(iconSize), px(iconSize)));
     button->setStyleSheet(QStringLiteral("QPushButton { min-height: 32px; padding: 0 8px; text-align: left; }"));
     return button;
@@ -162,7 +162,7 @@ QPushButton* filledButton(char16_t glyph, double iconSize, const QString& text, 
 QPushButton* outlinedButton(char16_t glyph, double iconSize, const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(glyphIcon(glyph, iconSize, ui::zivoThemeColours(parent ? parent : button).primary));
+    button->setIcon(glyphIcon(glyph, iconSize, ui::zivoTheme(parent ? parent : button).glass.primary));
     button->setIconSize(QSize(px(iconSize), px(iconSize)));
     button->setFont(roundedFont(12, QFont::DemiBold));
     button->setStyleSheet(QStringLiteral("QPushButton { min-height: 34px; border-radius: 17px; padding: 0 14px; }"));

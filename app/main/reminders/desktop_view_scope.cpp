@@ -18,7 +18,7 @@ DesktopViewScope::DesktopViewScope(ZivoServices& services, delivery::ReminderDel
         scope->setAttribute(Qt::WA_TranslucentBackground);
     // Palette and locale pass down to every widget inside; a new palette
     // repaints them.
-    setPalette(desktop_theme::ZivoTheme::forBrightness(brightness_).palette());
+    setPalette(ui::ZivoTheme::forBrightness(brightness_).pagePalette());
     if (appearance_) {
         connect(appearance_, &platform::PlatformAppearance::changed, this, &DesktopViewScope::followAppearance);
         followAppearance();
@@ -30,11 +30,10 @@ DesktopViewScope::DesktopViewScope(ZivoServices& services, delivery::ReminderDel
 }
 
 void DesktopViewScope::followAppearance() {
-    const desktop_theme::Brightness brightness =
-        appearance_->current().dark ? desktop_theme::Brightness::dark : desktop_theme::Brightness::light;
+    const ui::Brightness brightness = appearance_->current().dark ? ui::Brightness::dark : ui::Brightness::light;
     if (brightness == brightness_) return;
     brightness_ = brightness;
-    setPalette(desktop_theme::ZivoTheme::forBrightness(brightness_).palette());
+    setPalette(ui::ZivoTheme::forBrightness(brightness_).pagePalette());
 }
 
 }  // namespace zivo::reminders

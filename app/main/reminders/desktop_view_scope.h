@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/delivery/reminder_delivery_controller.h"
-#include "app/desktop_theme/zivo_theme.h"
 #include "app/main/reminders/zivo_services.h"
+#include "app/ui/zivo_theme.h"
 #include "platform/appearance/appearance.h"
 
 #include <QWidget>
@@ -10,9 +10,9 @@
 namespace zivo::reminders {
 
 // What every desktop panel's view stands in, from the outside in: the
-// services, the delivery controller, the desktop theme for the platform's
-// brightness (followed as the desktop switches it), and the fixed locale
-// "en". Transparent: the panel shows only what the view paints.
+// services, the delivery controller, the theme's page palette for the
+// platform's brightness (followed as the desktop switches it), and the fixed
+// locale "en". Transparent: the panel shows only what the view paints.
 class DesktopViewScope : public QWidget {
     Q_OBJECT
 public:
@@ -22,13 +22,13 @@ public:
                      const platform::PlatformAppearance* appearance, QWidget* child, QWidget* parent = nullptr);
 
     QWidget* child() const { return child_; }
-    desktop_theme::Brightness brightness() const { return brightness_; }
+    ui::Brightness brightness() const { return brightness_; }
 
 private:
     void followAppearance();
 
     const platform::PlatformAppearance* appearance_;
-    desktop_theme::Brightness brightness_ = desktop_theme::Brightness::light;
+    ui::Brightness brightness_ = ui::Brightness::light;
     QWidget* child_;
 };
 

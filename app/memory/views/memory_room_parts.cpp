@@ -2,6 +2,7 @@
 
 #include "app/ui/fonts.h"
 #include "app/ui/workspace_colours.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +44,7 @@ QVBoxLayout* GlassCard::column() const {
 }
 
 void GlassCard::paintEvent(QPaintEvent*) {
-    const bool dark = ui::darkPalette(this);
+    const bool dark = ui::darkTheme(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(dark ? QColor(255, 255, 255, 30) : QColor(255, 255, 255, 230), 1));

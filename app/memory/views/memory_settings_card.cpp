@@ -9,6 +9,7 @@
 #include "app/ui/switch_row.h"
 #include "app/ui/time_dialog.h"
 #include "app/ui/workspace_colours.h"
+#include "app/ui/zivo_theme.h"
 
 #include <qcoro/qcorosignal.h>
 #include <QCheckBox>
@@ -149,8 +150,8 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
     cap->setObjectName(QStringLiteral("memory-cap"));
     cap->setStyleSheet(QStringLiteral("QComboBox { background: %1; border: 1px solid %2; "
                                       "border-radius: 10px; padding: 3px 10px; min-width: 90px; }")
-                           .arg(ui::darkPalette(parent) ? QStringLiteral("rgba(255,255,255,20)")
-                                                        : QStringLiteral("rgba(255,255,255,170)"),
+                           .arg(ui::darkTheme(parent) ? QStringLiteral("rgba(255,255,255,20)")
+                                                      : QStringLiteral("rgba(255,255,255,170)"),
                                 tint(ui::colour::kGrey, 110)));
     for (const int n : {20, 60, 150}) cap->addItem(QStringLiteral("%1 a day").arg(n), n);
     const int capIndex = cap->findData(int(s.aiCap));

@@ -3,10 +3,10 @@
 #include "app/base/clock.h"
 #include "app/base/listenable.h"
 #include "app/buddy_stage/views/mascot_view.h"
-#include "app/desktop_theme/zivo_theme.h"
 #include "app/documents/settings_store.h"
 #include "app/home_spot/home_spot_layout.h"
 #include "app/reminders/wording/reminder_wording.h"
+#include "app/ui/zivo_theme.h"
 #include "app/voice/speaker.h"
 #include "platform/timers/one_shot_timer.h"
 
@@ -39,7 +39,7 @@ struct BuddyScreenServices {
     // Whether the app may draw over other apps, and the system's page for it.
     std::function<QCoro::Task<bool>()> canDrawOverlays{};
     std::function<void()> openOverlaySettings{};
-    desktop_theme::ZivoTheme theme = desktop_theme::ZivoTheme::light();
+    ui::ZivoTheme theme = ui::ZivoTheme::light();
 };
 
 }  // namespace zivo::my_buddy

@@ -34,7 +34,7 @@ constexpr auto kVoiceNoteShows = std::chrono::seconds(4);
 MyBuddyScreen::MyBuddyScreen(BuddyScreenServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
     setObjectName(QStringLiteral("my-buddy-screen"));
-    setPalette(services_.theme.palette());
+    setPalette(services_.theme.pagePalette());
     setAutoFillBackground(true);
     setStyleSheet(screenStyleSheet(services_.theme));
 

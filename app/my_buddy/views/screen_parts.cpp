@@ -22,7 +22,7 @@ QIcon glyphIcon(char16_t glyph, const QColor& colour, int size) {
     return ui::glyphIcon(ui::materialIconFamily(), glyph, colour, size);
 }
 
-QLabel* mutedLabel(const QString& text, const desktop_theme::ZivoTheme& theme) {
+QLabel* mutedLabel(const QString& text, const ui::ZivoTheme& theme) {
     QLabel* label = ui::label(text, {.pixelSize = 13});
     label->setProperty("muted", true);
     QPalette p = label->palette();
@@ -31,7 +31,7 @@ QLabel* mutedLabel(const QString& text, const desktop_theme::ZivoTheme& theme) {
     return label;
 }
 
-RowButton::RowButton(const QString& name, const desktop_theme::ZivoTheme& theme, QWidget* parent)
+RowButton::RowButton(const QString& name, const ui::ZivoTheme& theme, QWidget* parent)
     : QPushButton(parent),
       title_(ui::label(QString(), {.pixelSize = 15, .weight = QFont::DemiBold})),
       subtitle_(mutedLabel(QString(), theme)) {
@@ -59,7 +59,7 @@ QSize RowButton::sizeHint() const {
     return layout()->sizeHint();
 }
 
-QWidget* switchRow(QCheckBox* toggle, const QString& subtitle, const desktop_theme::ZivoTheme& theme) {
+QWidget* switchRow(QCheckBox* toggle, const QString& subtitle, const ui::ZivoTheme& theme) {
     auto* row = new QWidget;
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(0, 0, 0, 0);
@@ -70,14 +70,14 @@ QWidget* switchRow(QCheckBox* toggle, const QString& subtitle, const desktop_the
 }
 
 ui::SectionCard* themedCard(const QString& title, char16_t icon, QWidget* trailing, QWidget* body,
-                            const desktop_theme::ZivoTheme& theme) {
+                            const ui::ZivoTheme& theme) {
     auto* card = new ui::SectionCard(title, glyphIcon(icon, theme.scheme.primary), trailing, {body});
     card->setStyleSheet(
         QStringLiteral("#section-card { background: %1; border-radius: 22px; }").arg(colour(theme.scheme.surface)));
     return card;
 }
 
-QString screenStyleSheet(const desktop_theme::ZivoTheme& theme) {
+QString screenStyleSheet(const ui::ZivoTheme& theme) {
     QColor selected = theme.scheme.primary;
     selected.setAlphaF(0.25f);
     QColor lookSelected = theme.scheme.primary;

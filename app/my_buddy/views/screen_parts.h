@@ -2,7 +2,7 @@
 
 // Small pieces both screens build from.
 
-#include "app/desktop_theme/zivo_theme.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -18,14 +18,14 @@ namespace zivo::my_buddy {
 
 QIcon glyphIcon(char16_t glyph, const QColor& colour, int size = 20);
 // A label in the muted colour of the theme.
-QLabel* mutedLabel(const QString& text, const desktop_theme::ZivoTheme& theme);
+QLabel* mutedLabel(const QString& text, const ui::ZivoTheme& theme);
 
 // A tappable row: a title with a subtitle below it and an optional trailing
 // text; its labels are its children, so they read as they show.
 class RowButton : public QPushButton {
     Q_OBJECT
 public:
-    RowButton(const QString& name, const desktop_theme::ZivoTheme& theme, QWidget* parent = nullptr);
+    RowButton(const QString& name, const ui::ZivoTheme& theme, QWidget* parent = nullptr);
 
     void setLines(const QString& title, const QString& subtitle);
     QLabel* title() const { return title_; }
@@ -39,13 +39,13 @@ private:
 };
 
 // A switch with its title and, when given, a muted subtitle under it.
-QWidget* switchRow(QCheckBox* toggle, const QString& subtitle, const desktop_theme::ZivoTheme& theme);
+QWidget* switchRow(QCheckBox* toggle, const QString& subtitle, const ui::ZivoTheme& theme);
 
 // A titled card on the theme's surface, whatever the window's palette.
 ui::SectionCard* themedCard(const QString& title, char16_t icon, QWidget* trailing, QWidget* body,
-                            const desktop_theme::ZivoTheme& theme);
+                            const ui::ZivoTheme& theme);
 
 // The style sheet of both screens.
-QString screenStyleSheet(const desktop_theme::ZivoTheme& theme);
+QString screenStyleSheet(const ui::ZivoTheme& theme);
 
 }  // namespace zivo::my_buddy

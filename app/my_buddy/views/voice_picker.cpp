@@ -16,7 +16,7 @@ namespace zivo::my_buddy {
 namespace {}
 
 VoicePicker* VoicePicker::open(QWidget* host, bool hosted, const QList<VoicePickerRow>& rows,
-                               const desktop_theme::ZivoTheme& theme, Actions actions) {
+                               const ui::ZivoTheme& theme, Actions actions) {
     auto* picker = new VoicePicker(host, hosted);
     picker->actions_ = std::move(actions);
     auto* column = new QVBoxLayout(picker->card_);

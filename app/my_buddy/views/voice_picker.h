@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/desktop_theme/zivo_theme.h"
 #include "app/my_buddy/voice_picker_model.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QFrame>
 
@@ -22,8 +22,8 @@ public:
         std::function<void(std::optional<QString>)> closed;
     };
 
-    static VoicePicker* open(QWidget* host, bool hosted, const QList<VoicePickerRow>& rows,
-                             const desktop_theme::ZivoTheme& theme, Actions actions);
+    static VoicePicker* open(QWidget* host, bool hosted, const QList<VoicePickerRow>& rows, const ui::ZivoTheme& theme,
+                             Actions actions);
 
     void answer(std::optional<QString> choice);
 

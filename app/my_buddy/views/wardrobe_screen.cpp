@@ -50,7 +50,7 @@ WardrobeScreen::WardrobeScreen(BuddyScreenServices services, QWidget* parent)
       choice_(WardrobeChoice::start(services_.settings.value(), services_.clock.now())),
       character_(buddy::characterFor(services_.settings.value())) {
     setObjectName(QStringLiteral("wardrobe-screen"));
-    setPalette(services_.theme.palette());
+    setPalette(services_.theme.pagePalette());
     setAutoFillBackground(true);
     setStyleSheet(screenStyleSheet(services_.theme));
 

@@ -41,8 +41,8 @@ char16_t glyphOf(ZivoPermission permission) {
     return glyph::kCheck;
 }
 
-ui::ZivoThemeColours coloursOf(const QWidget* widget) {
-    return ui::zivoThemeColours(ui::darkPalette(widget));
+ui::GlassColours coloursOf(const QWidget* widget) {
+    return ui::zivoTheme(widget).glass;
 }
 
 // An underlined text link in the primary colour.
@@ -90,7 +90,7 @@ void PermissionsPanel::rebuild() {
         content_->setParent(nullptr);
         content_->deleteLater();
     }
-    const ui::ZivoThemeColours c = coloursOf(this);
+    const ui::GlassColours c = coloursOf(this);
     const auto& snapshot = gate_.currentSnapshot();
     const PanelHeading heading = panelHeading(snapshot);
     content_ = new QWidget(this);
@@ -170,7 +170,7 @@ void PermissionsPanel::rebuild() {
 }
 
 QWidget* PermissionsPanel::rowWidget(int index) {
-    const ui::ZivoThemeColours c = coloursOf(this);
+    const ui::GlassColours c = coloursOf(this);
     const ZivoPermission permission = gate_.rows()[std::size_t(index)];
     const PermissionRow row =
         permissionRow(permission, *gate_.currentSnapshot(),

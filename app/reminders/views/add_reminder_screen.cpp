@@ -46,7 +46,7 @@ QString colour(const QColor& c) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 2);
 }
 
-QString styleSheetFor(const desktop_theme::ZivoTheme& theme) {
+QString styleSheetFor(const ui::ZivoTheme& theme) {
     QColor primarySoft = theme.scheme.primary;
     primarySoft.setAlphaF(0.10f);
     return QStringLiteral(
@@ -96,7 +96,7 @@ QWidget* column(QWidget* content, int width) {
 AddReminderScreen::AddReminderScreen(Services services, std::optional<Reminder> editing, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), editing_(std::move(editing)) {
     setObjectName(QStringLiteral("add-reminder-screen"));
-    setPalette(services_.theme.palette());
+    setPalette(services_.theme.pagePalette());
     setAutoFillBackground(true);
     setStyleSheet(styleSheetFor(services_.theme));
 

@@ -3,7 +3,6 @@
 #include "app/base/clock.h"
 #include "app/base/listenable.h"
 #include "app/buddy_stage/views/mascot_view.h"
-#include "app/desktop_theme/zivo_theme.h"
 #include "app/reminders/model/reminder.h"
 #include "app/reminders/parser/parsed_reminder.h"
 #include "app/reminders/services/zivo_scheduler.h"
@@ -11,6 +10,7 @@
 #include "app/reminders/wording/reminder_draft.h"
 #include "app/reminders/wording/reminder_wording.h"
 #include "app/settings/buddy_settings.h"
+#include "app/ui/zivo_theme.h"
 #include "app/voice/dictation.h"
 
 #include <QCoro/QCoroTask>
@@ -57,7 +57,7 @@ public:
         // The desktop's 24-hour preference, read whenever a time is written.
         std::function<ClockMode()> clockMode;
         bool animationsDisabled = false;
-        desktop_theme::ZivoTheme theme = desktop_theme::ZivoTheme::light();
+        ui::ZivoTheme theme = ui::ZivoTheme::light();
         const LocalZone& zone = LocalZone::system();
     };
 

@@ -36,10 +36,10 @@ QString css(const QColor& colour) {
 
 }  // namespace
 
-HighlightedInput::HighlightedInput(const ParsedReminder& parsed, const desktop_theme::ZivoTheme& theme, QWidget* parent)
+HighlightedInput::HighlightedInput(const ParsedReminder& parsed, const ui::ZivoTheme& theme, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("highlighted-input"));
-    const bool dark = theme.brightness == desktop_theme::Brightness::dark;
+    const bool dark = theme.brightness == ui::Brightness::dark;
     QString html;
     for (const HighlightSpan& span : highlightSpans(parsed)) {
         const QString text = span.text.toHtmlEscaped();

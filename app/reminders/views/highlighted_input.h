@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/desktop_theme/zivo_theme.h"
 #include "app/reminders/parser/parsed_reminder.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QTextDocument>
 #include <QWidget>
@@ -14,7 +14,7 @@ namespace zivo::reminders {
 class HighlightedInput : public QWidget {
     Q_OBJECT
 public:
-    HighlightedInput(const ParsedReminder& parsed, const desktop_theme::ZivoTheme& theme, QWidget* parent = nullptr);
+    HighlightedInput(const ParsedReminder& parsed, const ui::ZivoTheme& theme, QWidget* parent = nullptr);
 
     QString plainText() const { return document_.toPlainText(); }
 

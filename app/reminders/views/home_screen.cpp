@@ -86,7 +86,7 @@ public:
     EditorPage(const AddReminderScreen::Services& services, const Reminder& reminder) {
         setObjectName(QStringLiteral("editor-page"));
         setAutoFillBackground(true);
-        setPalette(services.theme.palette());
+        setPalette(services.theme.pagePalette());
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
@@ -121,7 +121,7 @@ HomeScreen::HomeScreen(Services services, QWidget* parent)
       actions_({services_.screens.scheduler, services_.reminders, services_.lines, services_.screens.clock}) {
     setObjectName(QStringLiteral("home-screen"));
     setAutoFillBackground(true);
-    setPalette(services_.screens.theme.palette());
+    setPalette(services_.screens.theme.pagePalette());
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("home-scroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -166,7 +166,7 @@ void HomeScreen::build() {
     built_ = true;
     hosted_ = ReminderHost::embeddedIn(this);
     style_ = std::make_unique<TileStyle>(TileStyle::make(services_.screens.theme, font(), hosted_));
-    const desktop_theme::ZivoTheme& theme = services_.screens.theme;
+    const ui::ZivoTheme& theme = services_.screens.theme;
     QColor badge = theme.scheme.primary;
     badge.setAlphaF(0.14f);
     // On the few rows that need it, not on the list: a style sheet above the
@@ -360,7 +360,7 @@ void HomeScreen::rebuild() {
         place(groups.today, today_, true);
         place(groups.upcoming, upcoming_, true);
         place(groups.done, done_, showDone_);
-        const desktop_theme::ZivoTheme& theme = services_.screens.theme;
+        const ui::ZivoTheme& theme = services_.screens.theme;
         const QString tip = showDone_ ? QStringLiteral("Hide done") : QStringLiteral("Show done");
         toggleDone_->setToolTip(tip);
         toggleDone_->setAccessibleName(tip);

@@ -92,7 +92,7 @@ void installAccessibility() {
 
 }  // namespace
 
-TileStyle TileStyle::make(const desktop_theme::ZivoTheme& theme, const QFont& base, bool hosted) {
+TileStyle TileStyle::make(const ui::ZivoTheme& theme, const QFont& base, bool hosted) {
     TileStyle style{theme, base, base, base};
     style.title.setPixelSize(hosted ? 15 : 16);
     style.title.setWeight(QFont::Bold);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/base/local_date_time.h"
-#include "app/desktop_theme/zivo_theme.h"
 #include "app/reminders/model/reminder.h"
 #include "app/reminders/views/screen_platform.h"
 #include "app/reminders/wording/reminder_list_wording.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QFont>
 #include <QPointer>
@@ -21,13 +21,13 @@ class ReminderActions;
 
 // The fonts and colours every tile of one list shares.
 struct TileStyle {
-    desktop_theme::ZivoTheme theme;
+    ui::ZivoTheme theme;
     QFont title;
     QFont subtitle;
     QFont badge;
 
     // One size smaller inside the main window's rooms.
-    static TileStyle make(const desktop_theme::ZivoTheme& theme, const QFont& base, bool hosted);
+    static TileStyle make(const ui::ZivoTheme& theme, const QFont& base, bool hosted);
     QColor ring(RingColour colour) const;
     QColor badgeColour(TileBadge badge) const;
 };

@@ -14,7 +14,7 @@ namespace zivo::reminders {
 RemindersRoom::RemindersRoom(HomeScreen::Services services, QWidget* parent)
     : QWidget(parent), nav_(services.screens.nav) {
     setObjectName(QStringLiteral("reminders-room"));
-    const desktop_theme::ZivoTheme theme = services.screens.theme;
+    const ui::ZivoTheme theme = services.screens.theme;
     // Styled by palette and on its own two controls: a style sheet on the
     // room would have every tile of the list polished through it.
     setAutoFillBackground(true);

@@ -44,7 +44,7 @@ private:
 
 }  // namespace
 
-CustomSnoozeDialog* CustomSnoozeDialog::open(QWidget* host, const desktop_theme::ZivoTheme& theme, Closed onClosed) {
+CustomSnoozeDialog* CustomSnoozeDialog::open(QWidget* host, const ui::ZivoTheme& theme, Closed onClosed) {
     auto* dialog = new CustomSnoozeDialog(host, theme, std::move(onClosed));
     dialog->setGeometry(host->rect());
     dialog->show();
@@ -53,7 +53,7 @@ CustomSnoozeDialog* CustomSnoozeDialog::open(QWidget* host, const desktop_theme:
     return dialog;
 }
 
-CustomSnoozeDialog::CustomSnoozeDialog(QWidget* host, const desktop_theme::ZivoTheme& theme, Closed onClosed)
+CustomSnoozeDialog::CustomSnoozeDialog(QWidget* host, const ui::ZivoTheme& theme, Closed onClosed)
     : QFrame(host), onClosed_(std::move(onClosed)), choice_(new QLabel), slider_(new QSlider(Qt::Horizontal)) {
     setObjectName(QStringLiteral("custom-snooze-dialog"));
     // The scrim over the host takes every click, like a modal dialog.

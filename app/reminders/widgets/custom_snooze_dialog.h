@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/base/clock.h"
-#include "app/desktop_theme/zivo_theme.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -24,7 +24,7 @@ class CustomSnoozeDialog : public QFrame {
 public:
     using Closed = std::function<void(std::optional<Microseconds>)>;
 
-    static CustomSnoozeDialog* open(QWidget* host, const desktop_theme::ZivoTheme& theme, Closed onClosed);
+    static CustomSnoozeDialog* open(QWidget* host, const ui::ZivoTheme& theme, Closed onClosed);
 
     int minutes() const;
     QSlider* slider() const { return slider_; }
@@ -37,7 +37,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    CustomSnoozeDialog(QWidget* host, const desktop_theme::ZivoTheme& theme, Closed onClosed);
+    CustomSnoozeDialog(QWidget* host, const ui::ZivoTheme& theme, Closed onClosed);
     void showChoice();
     void takeKeyboard();
     void giveKeyboardBack();

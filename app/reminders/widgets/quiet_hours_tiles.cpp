@@ -13,7 +13,7 @@
 namespace zivo::reminders {
 
 QuietHoursTiles::QuietHoursTiles(documents::SettingsStore& settings, std::function<ClockMode()> clockMode,
-                                 const desktop_theme::ZivoTheme& theme, QWidget* parent)
+                                 const ui::ZivoTheme& theme, QWidget* parent)
     : QWidget(parent), settings_(settings), clockMode_(std::move(clockMode)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/desktop_theme/zivo_theme.h"
 #include "app/documents/settings_store.h"
 #include "app/reminders/wording/reminder_wording.h"
 #include "app/settings/buddy_settings.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QWidget>
 
@@ -21,7 +21,7 @@ class QuietHoursTiles : public QWidget {
     Q_OBJECT
 public:
     QuietHoursTiles(documents::SettingsStore& settings, std::function<ClockMode()> clockMode,
-                    const desktop_theme::ZivoTheme& theme, QWidget* parent = nullptr);
+                    const ui::ZivoTheme& theme, QWidget* parent = nullptr);
     ~QuietHoursTiles() override;
 
 private:

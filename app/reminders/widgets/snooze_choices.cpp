@@ -54,7 +54,7 @@ QColor withAlpha(QColor colour, double alpha) {
 
 }  // namespace
 
-SnoozeChoices::SnoozeChoices(const desktop_theme::ZivoTheme& theme, Pick onPick, QWidget* parent)
+SnoozeChoices::SnoozeChoices(const ui::ZivoTheme& theme, Pick onPick, QWidget* parent)
     : QWidget(parent), onPick_(std::move(onPick)) {
     using std::chrono::seconds;
     auto* grid = new QGridLayout(this);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/base/clock.h"
-#include "app/desktop_theme/zivo_theme.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,7 +20,7 @@ class SnoozeChoices : public QWidget {
 public:
     using Pick = std::function<void(Microseconds)>;
 
-    SnoozeChoices(const desktop_theme::ZivoTheme& theme, Pick onPick, QWidget* parent = nullptr);
+    SnoozeChoices(const ui::ZivoTheme& theme, Pick onPick, QWidget* parent = nullptr);
     ~SnoozeChoices() override;
 
 signals:

@@ -13,8 +13,8 @@
 
 namespace zivo::reminders {
 
-SnoozeSheet* SnoozeSheet::open(QWidget* host, const QString& title, const desktop_theme::ZivoTheme& theme,
-                               bool embedded, Closed onClosed) {
+SnoozeSheet* SnoozeSheet::open(QWidget* host, const QString& title, const ui::ZivoTheme& theme, bool embedded,
+                               Closed onClosed) {
     auto* sheet = new SnoozeSheet(host, title, theme, embedded, std::move(onClosed));
     sheet->setGeometry(host->rect());
     sheet->show();
@@ -23,7 +23,7 @@ SnoozeSheet* SnoozeSheet::open(QWidget* host, const QString& title, const deskto
     return sheet;
 }
 
-SnoozeSheet::SnoozeSheet(QWidget* host, const QString& title, const desktop_theme::ZivoTheme& theme, bool embedded,
+SnoozeSheet::SnoozeSheet(QWidget* host, const QString& title, const ui::ZivoTheme& theme, bool embedded,
                          Closed onClosed)
     : QFrame(host), onClosed_(std::move(onClosed)), card_(new QFrame) {
     setObjectName(QStringLiteral("snooze-sheet"));

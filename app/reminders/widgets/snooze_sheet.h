@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/base/clock.h"
-#include "app/desktop_theme/zivo_theme.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QFrame>
 
@@ -21,7 +21,7 @@ class SnoozeSheet : public QFrame {
 public:
     using Closed = std::function<void(std::optional<Microseconds>)>;
 
-    static SnoozeSheet* open(QWidget* host, const QString& title, const desktop_theme::ZivoTheme& theme, bool embedded,
+    static SnoozeSheet* open(QWidget* host, const QString& title, const ui::ZivoTheme& theme, bool embedded,
                              Closed onClosed);
 
     QWidget* card() const { return card_; }
@@ -33,8 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    SnoozeSheet(QWidget* host, const QString& title, const desktop_theme::ZivoTheme& theme, bool embedded,
-                Closed onClosed);
+    SnoozeSheet(QWidget* host, const QString& title, const ui::ZivoTheme& theme, bool embedded, Closed onClosed);
 
     Closed onClosed_;
     QFrame* card_;

@@ -10,10 +10,10 @@ namespace {
 constexpr double kTail = 10;  // the tail's height, inside the bottom inset
 }
 
-SpeechBubble::SpeechBubble(const QString& text, int maxWidth, const desktop_theme::ZivoTheme& theme,
-                           std::optional<QFont> textFont, QWidget* parent)
+SpeechBubble::SpeechBubble(const QString& text, int maxWidth, const ui::ZivoTheme& theme, std::optional<QFont> textFont,
+                           QWidget* parent)
     : QWidget(parent), label_(new QLabel(this)), maxWidth_(maxWidth) {
-    const bool dark = theme.brightness == desktop_theme::Brightness::dark;
+    const bool dark = theme.brightness == ui::Brightness::dark;
     fill_ = dark ? QColor::fromRgba(0xFF2D2952) : QColor(Qt::white);
     outline_ = theme.scheme.primary;
     outline_.setAlphaF(0.25);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/desktop_theme/zivo_theme.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QFont>
 #include <QLabel>
@@ -16,7 +16,7 @@ class SpeechBubble : public QWidget {
     Q_OBJECT
 public:
     // `textFont`: none gives the theme's title-medium text at weight 800.
-    SpeechBubble(const QString& text, int maxWidth, const desktop_theme::ZivoTheme& theme,
+    SpeechBubble(const QString& text, int maxWidth, const ui::ZivoTheme& theme,
                  std::optional<QFont> textFont = std::nullopt, QWidget* parent = nullptr);
 
     QString text() const { return label_->text(); }

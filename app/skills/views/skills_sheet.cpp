@@ -180,7 +180,7 @@ void SkillsSheet::rebuild() {
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    const QColor primary = ui::zivoThemeColours(ui::darkPalette(this)).primary;
+    const QColor primary = ui::zivoTheme(this).glass.primary;
 
     auto* title = ui::sheetText(QStringLiteral("Skills"), 20, QFont::DemiBold, {}, 1.0, content_);
     QFont titleFont = title->font();
@@ -270,7 +270,7 @@ void SkillsSheet::rebuild() {
 }
 
 QWidget* SkillsSheet::customRow(const CustomSkill& skill) {
-    const QColor primary = ui::zivoThemeColours(ui::darkPalette(this)).primary;
+    const QColor primary = ui::zivoTheme(this).glass.primary;
     auto* row = new QWidget(content_);
     const QString key = QStringLiteral("skill-custom-") + skill.name;
     row->setObjectName(key);

@@ -17,7 +17,7 @@ namespace zivo::probe {
 namespace {
 
 using delivery::DeliveryPhase;
-using desktop_theme::Brightness;
+using ui::Brightness;
 
 constexpr int kLabelHeight = 26;
 constexpr auto kFrame = std::chrono::microseconds(16667);
@@ -81,13 +81,13 @@ std::vector<CardCase> cases(bool popupForm) {
 QImage renderCard(const CardCase& c, Brightness brightness, QSize size) {
     delivery::testing::DeliveryHarness harness;
     zivo::testing::ManualFrameTickerProvider tickers;
-    const desktop_theme::ZivoTheme theme = desktop_theme::ZivoTheme::forBrightness(brightness);
+    const ui::ZivoTheme theme = ui::ZivoTheme::forBrightness(brightness);
     const platform::ManualAppearance appearance({.dark = brightness == Brightness::dark});
     auto d = std::make_shared<delivery::Delivery>(stageCardDelivery(harness, c.options, c.line));
     delivery::ReminderStageView card({harness.controller(), harness.store(), tickers, harness.store().clock(),
                                       &appearance, c.options.popupForm ? &harness.buddy() : nullptr},
                                      d, c.options.popupForm);
-    card.setPalette(theme.palette());
+    card.setPalette(theme.pagePalette());
     card.resize(size);
     card.show();
     const auto play = [&](double seconds) {

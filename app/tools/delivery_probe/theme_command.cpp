@@ -1,10 +1,10 @@
-#include "app/desktop_theme/zivo_theme.h"
 #include "app/tools/probe/probe_command.h"
+#include "app/ui/zivo_theme.h"
 
 namespace zivo::probe {
 namespace {
 
-using desktop_theme::ZivoTheme;
+using ui::ZivoTheme;
 
 std::string hex(const QColor& colour) {
     return "0x" + QStringLiteral("%1").arg(colour.rgba(), 8, 16, QLatin1Char('0')).toUpper().toStdString();

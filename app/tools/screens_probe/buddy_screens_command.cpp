@@ -184,11 +184,10 @@ int runBuddyScreen(const QString& which, const ProbeArgs& args) {
         .voicePresent = [] { return true; },
         .canDrawOverlays = []() -> QCoro::Task<bool> { co_return false; },
         .openOverlaySettings = [&opened] { opened.push_back("overlay-settings"); },
-        .theme = desktop_theme::ZivoTheme::forBrightness(dark ? desktop_theme::Brightness::dark
-                                                              : desktop_theme::Brightness::light)};
+        .theme = ui::ZivoTheme::forDark(dark)};
 
     QWidget window;
-    window.setPalette(services.theme.palette());
+    window.setPalette(services.theme.pagePalette());
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     QPointer<MyBuddyScreen> buddyScreen;

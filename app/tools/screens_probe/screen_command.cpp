@@ -186,12 +186,11 @@ int runScreen(const ProbeArgs& args) {
                                          .mascot = {.tickers = tickers, .buddy = buddy},
                                          .clockMode = [mode] { return mode; },
                                          .animationsDisabled = false,
-                                         .theme = desktop_theme::ZivoTheme::forBrightness(
-                                             dark ? desktop_theme::Brightness::dark : desktop_theme::Brightness::light),
+                                         .theme = ui::ZivoTheme::forDark(dark),
                                          .zone = zone};
 
     QWidget window;
-    window.setPalette(services.theme.palette());
+    window.setPalette(services.theme.pagePalette());
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     const HomeScreen::Services listServices{

@@ -66,8 +66,8 @@ QSize windowSizeFrom(const ProbeArgs& args, QSize fallback) {
 
 QVBoxLayout* dressRoomWindow(QWidget& window, const QString& name, bool dark, int margin) {
     window.setObjectName(name);
-    qApp->setStyleSheet(ui::zivoStyleSheet(dark));
-    QPalette palette = ui::zivoPalette(dark);
+    qApp->setStyleSheet(ui::ZivoTheme::forDark(dark).glassStyleSheet());
+    QPalette palette = ui::ZivoTheme::forDark(dark).glassPalette();
     palette.setColor(QPalette::Window, dark ? QColor(0x1d, 0x1b, 0x31) : QColor(0xee, 0xeb, 0xfa));
     window.setPalette(palette);
     window.setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; }")

@@ -18,8 +18,8 @@ std::unique_ptr<QApplication> startApplication(bool dark) {
     static char* argv[] = {name, nullptr};
     auto app = std::make_unique<QApplication>(argc, argv);
     ui::loadZivoRoundedFont();
-    app->setPalette(ui::zivoPalette(dark));
-    app->setStyleSheet(ui::zivoStyleSheet(dark));
+    app->setPalette(ui::ZivoTheme::forDark(dark).glassPalette());
+    app->setStyleSheet(ui::ZivoTheme::forDark(dark).glassStyleSheet());
     return app;
 }
 

@@ -93,8 +93,8 @@ int runCard(const ProbeArgs& args) {
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     ui::loadZivoRoundedFont();
-    app.setPalette(ui::zivoPalette(false));
-    app.setStyleSheet(ui::zivoStyleSheet(false));
+    app.setPalette(ui::ZivoTheme::forDark(false).glassPalette());
+    app.setStyleSheet(ui::ZivoTheme::forDark(false).glassStyleSheet());
     const auto manager = probeManager(args);
     if (!manager) return 1;
     if (const auto error = runToEnd(manager->ensure())) return fail(*error);

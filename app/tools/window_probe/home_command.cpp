@@ -223,8 +223,8 @@ int runHome(const ProbeArgs& args) {
     auto* host = new QWidget;
     window::OrganicWindowView view(bridge, host);
     view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.setPalette(ui::zivoPalette(dark));
-    view.setStyleSheet(ui::zivoStyleSheet(dark));
+    view.setPalette(ui::ZivoTheme::forDark(dark).glassPalette());
+    view.setStyleSheet(ui::ZivoTheme::forDark(dark).glassStyleSheet());
     view.setAppearance(dark, true);
     view.resize(canvas->toSize());
 

@@ -1,6 +1,5 @@
 #include "app/ui/companion_painter.h"
 #include "app/ui/zivo_character.h"
-#include "app/ui/zivo_theme.h"
 
 #include <QImage>
 
@@ -62,19 +61,6 @@ TEST(CompanionPainterTest, StatesChangeEyesMouthAndLabel) {
     character.setState(true, true);
     EXPECT_EQ(character.accessibleName(), "Zivo is speaking");
     EXPECT_EQ(character.size(), QSize(260, 190));
-}
-
-TEST(ZivoThemeTest, NamedRolesPerBrightness) {
-    EXPECT_EQ(zivoThemeColours(false).primary.rgba(), 0xFF6B56E6);
-    EXPECT_EQ(zivoThemeColours(true).primary.rgba(), 0xFF9D8BFF);
-    EXPECT_EQ(zivoThemeColours(true).surface.rgba(), 0xFF1D1B31);
-    EXPECT_EQ(zivoThemeColours(false).glass.alpha(), 0xB3);
-    EXPECT_EQ(zivoThemeColours(true).glass.alpha(), 0x1A);
-    EXPECT_EQ(zivoPalette(false).color(QPalette::Window).alpha(), 0);
-    EXPECT_EQ(zivoPalette(true).color(QPalette::Text).rgba(), 0xFFF2F0FF);
-    const QString sheet = zivoStyleSheet(false);
-    EXPECT_TRUE(sheet.contains("ZivoRounded"));
-    EXPECT_FALSE(sheet.contains('@'));
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ protected:
         h.start();
         h.take();
     }
-    ReminderStageView::Services services(desktop_theme::Brightness brightness = desktop_theme::Brightness::light) {
-        appearance.set({.dark = brightness == desktop_theme::Brightness::dark});
+    ReminderStageView::Services services(ui::Brightness brightness = ui::Brightness::light) {
+        appearance.set({.dark = brightness == ui::Brightness::dark});
         return {h.controller(), h.store(), tickers, h.store().clock(), &appearance, &h.buddy()};
     }
     void fired(const char* id, int level = 0) {
@@ -192,7 +192,7 @@ TEST_F(StageViewTest, ThePopUpShowsTheCardOfItsReminderWithPlainTextAndReportsIt
 
 TEST_F(StageViewTest, AfterDoneTheButtonsAreDimmedAndTheChooserIsGone) {
     fired("r1");
-    ReminderStageView card(services(desktop_theme::Brightness::dark), h.controller().current(), false);
+    ReminderStageView card(services(ui::Brightness::dark), h.controller().current(), false);
     card.resize(400, 700);
     card.show();
     card.findChild<QAbstractButton*>(QStringLiteral("stage-snooze"))->click();
@@ -460,15 +460,15 @@ QRgb pillFill(ReminderStageView& card) {
 
 TEST_F(StageViewTest, AShownCardFollowsTheDesktopBetweenDarkAndLight) {
     fired("r1");
-    ReminderStageView card(services(desktop_theme::Brightness::dark), h.controller().current(), true);
+    ReminderStageView card(services(ui::Brightness::dark), h.controller().current(), true);
     card.resize(400, 420);
     card.show();
     settle();
-    EXPECT_EQ(card.theme().brightness, desktop_theme::Brightness::dark);
+    EXPECT_EQ(card.theme().brightness, ui::Brightness::dark);
     EXPECT_EQ(QColor(pillFill(card)).lightness(), QColor::fromRgb(0xFF2D2952).lightness());
     appearance.set({.dark = false});
     settle();
-    EXPECT_EQ(card.theme().brightness, desktop_theme::Brightness::light);
+    EXPECT_EQ(card.theme().brightness, ui::Brightness::light);
     EXPECT_EQ(pillFill(card), qRgb(255, 255, 255));
     EXPECT_NE(card.findChild<QWidget*>(QStringLiteral("popup-bubble")), nullptr);
 }

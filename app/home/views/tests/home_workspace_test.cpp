@@ -43,8 +43,8 @@ protected:
     HomeWorkspaceTest() {
         view = std::make_unique<HomeWorkspace>(*w.model);
         view->setAttribute(Qt::WA_DontShowOnScreen);
-        view->setPalette(ui::zivoPalette(false));
-        view->setStyleSheet(ui::zivoStyleSheet(false));
+        view->setPalette(ui::ZivoTheme::forDark(false).glassPalette());
+        view->setStyleSheet(ui::ZivoTheme::forDark(false).glassStyleSheet());
         view->resize(900, 620);
         view->show();
         w.run(w.model->load());

@@ -23,8 +23,8 @@ protected:
 class DesktopViewScopeTest : public testing::ServicesFixture {};
 
 TEST_F(DesktopViewScopeTest, ThePanelsThemeFollowsTheDesktopBetweenDarkAndLight) {
-    using desktop_theme::Brightness;
-    using desktop_theme::ZivoTheme;
+    using ui::Brightness;
+    using ui::ZivoTheme;
     platform::ManualAppearance appearance({.dark = true});
     testing::RecordingDelivery withController(log, &services(), clock);
     delivery::ReminderDeliveryController& controller = withController.controller();

@@ -18,8 +18,7 @@ protected:
     QuietHoursTilesTest() {
         window.resize(480, 400);
         tiles = new QuietHoursTiles(
-            reminders.store().settings(), [] { return ClockMode::twelveHour; }, desktop_theme::ZivoTheme::light(),
-            &window);
+            reminders.store().settings(), [] { return ClockMode::twelveHour; }, ui::ZivoTheme::light(), &window);
         tiles->resize(window.size());
         window.show();
         testing::drainEvents();

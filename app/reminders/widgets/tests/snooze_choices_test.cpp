@@ -36,7 +36,7 @@ protected:
     SnoozeChoicesTest() {
         window.resize(380, 520);
         choices = new SnoozeChoices(
-            desktop_theme::ZivoTheme::light(), [this](Microseconds d) { picks.push_back(d); }, &window);
+            ui::ZivoTheme::light(), [this](Microseconds d) { picks.push_back(d); }, &window);
         window.show();
     }
     CustomSnoozeDialog* dialog() { return window.findChild<CustomSnoozeDialog*>(); }
@@ -103,7 +103,7 @@ TEST_F(SnoozeChoicesTest, TheDialogAnswersToKeysFromItsSlider) {
 
 // A desktop panel: translucent, and keeping the keyboard away from itself.
 TEST(CustomSnoozeDialogTest, InATranslucentPanelItsCardIsOpaqueReadableAndTakesTheKeyboard) {
-    for (const auto& theme : {desktop_theme::ZivoTheme::light(), desktop_theme::ZivoTheme::dark()}) {
+    for (const auto& theme : {ui::ZivoTheme::light(), ui::ZivoTheme::dark()}) {
         QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
         panel.setAttribute(Qt::WA_TranslucentBackground);
         panel.resize(400, 420);
@@ -148,7 +148,7 @@ TEST(GradientButtonTest, WithoutAnActionItIsDisabled) {
 }
 
 TEST(SpeechBubbleTest, ShowsMarkupAsPlainText) {
-    SpeechBubble bubble(QStringLiteral("<b>call mum</b>"), 340, desktop_theme::ZivoTheme::dark());
+    SpeechBubble bubble(QStringLiteral("<b>call mum</b>"), 340, ui::ZivoTheme::dark());
     EXPECT_EQ(bubble.label()->textFormat(), Qt::PlainText);
     EXPECT_EQ(bubble.text(), QStringLiteral("<b>call mum</b>"));
     EXPECT_EQ(bubble.maximumWidth(), 340);

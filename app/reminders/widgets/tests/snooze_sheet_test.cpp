@@ -23,8 +23,8 @@ protected:
         window.show();
     }
     SnoozeSheet* open(bool embedded) {
-        return SnoozeSheet::open(&window, QStringLiteral("Water the plants"), desktop_theme::ZivoTheme::light(),
-                                 embedded, [this](std::optional<Microseconds> choice) { answers.push_back(choice); });
+        return SnoozeSheet::open(&window, QStringLiteral("Water the plants"), ui::ZivoTheme::light(), embedded,
+                                 [this](std::optional<Microseconds> choice) { answers.push_back(choice); });
     }
     QAbstractButton* button(const QString& text) {
         for (auto* candidate : window.findChildren<QAbstractButton*>())
@@ -72,7 +72,7 @@ TEST_F(SnoozeSheetTest, ALongTitleIsCutAfterTwoLines) {
     const QString title = QStringLiteral(
         "Water the plants on the balcony before the sun gets too hot and they wilt "
         "again, then sweep the steps and bring the cushions in");
-    SnoozeSheet::open(&window, title, desktop_theme::ZivoTheme::light(), true, [](std::optional<Microseconds>) {});
+    SnoozeSheet::open(&window, title, ui::ZivoTheme::light(), true, [](std::optional<Microseconds>) {});
     QApplication::processEvents();
     auto* heading = window.findChild<QLabel*>(QStringLiteral("snooze-sheet-title"));
     ASSERT_NE(heading, nullptr);

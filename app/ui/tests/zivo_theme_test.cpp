@@ -1,8 +1,8 @@
-#include "app/desktop_theme/zivo_theme.h"
+#include "app/ui/zivo_theme.h"
 
 #include <gtest/gtest.h>
 
-namespace zivo::desktop_theme {
+namespace zivo::ui {
 namespace {
 
 struct Expected {
@@ -61,7 +61,7 @@ TEST(ZivoTheme, ThePaletteCarriesThePageAndTheScheme) {
     for (const Brightness b : {Brightness::light, Brightness::dark}) {
         const ZivoTheme t = ZivoTheme::forBrightness(b);
         EXPECT_EQ(t.brightness, b);
-        const QPalette p = t.palette();
+        const QPalette p = t.pagePalette();
         EXPECT_EQ(p.color(QPalette::Window), t.pageBackground);
         EXPECT_EQ(p.color(QPalette::Base), t.scheme.surface);
         EXPECT_EQ(p.color(QPalette::Highlight), t.scheme.primary);
@@ -70,5 +70,18 @@ TEST(ZivoTheme, ThePaletteCarriesThePageAndTheScheme) {
     }
 }
 
+TEST(ZivoThemeTest, NamedRolesPerBrightness) {
+    EXPECT_EQ(ZivoTheme::light().glass.primary.rgba(), 0xFF6B56E6);
+    EXPECT_EQ(ZivoTheme::dark().glass.primary.rgba(), 0xFF9D8BFF);
+    EXPECT_EQ(ZivoTheme::dark().glass.surface.rgba(), 0xFF1D1B31);
+    EXPECT_EQ(ZivoTheme::light().glass.fill.alpha(), 0xB3);
+    EXPECT_EQ(ZivoTheme::dark().glass.fill.alpha(), 0x1A);
+    EXPECT_EQ(ZivoTheme::light().glassPalette().color(QPalette::Window).alpha(), 0);
+    EXPECT_EQ(ZivoTheme::dark().glassPalette().color(QPalette::Text).rgba(), 0xFFF2F0FF);
+    const QString sheet = ZivoTheme::light().glassStyleSheet();
+    EXPECT_TRUE(sheet.contains("ZivoRounded"));
+    EXPECT_FALSE(sheet.contains('@'));
+}
+
 }  // namespace
-}  // namespace zivo::desktop_theme
+}  // namespace zivo::ui
