@@ -389,7 +389,8 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     macStatus_->setObjectName(QStringLiteral("mac-status"));
     statusTexts->addWidget(macStatus_);
     statusRow->addLayout(statusTexts, 1);
-    checkMac_ = new ui::IconButton(ui::glyph::kRefresh, 17, QStringLiteral("Check computer status"), this);
+    checkMac_ =
+        new ui::IconButton(ui::glyph::kRefresh, QStringLiteral("Check computer status"), {.glyphSize = 17}, this);
     QObject::connect(checkMac_, &QToolButton::clicked, this,
                      [this] { runInBackground(model_.checkMacStatus(), QStringLiteral("computer status")); });
     statusRow->addWidget(checkMac_);
@@ -436,7 +437,7 @@ void DevicePanel::refresh() {
             texts->addWidget(textLabel(name, 12, QFont::Medium, {}, row));
             texts->addWidget(textLabel(detail, 10, QFont::Normal, grey(), row));
             layout->addLayout(texts, 1);
-            auto* button = new ui::IconButton(ui::glyph::kLinkOff, 17, unlink, row);
+            auto* button = new ui::IconButton(ui::glyph::kLinkOff, unlink, {.glyphSize = 17}, row);
             QObject::connect(button, &QToolButton::clicked, row, std::move(onUnlink));
             layout->addWidget(button);
             peers_->addWidget(row);
@@ -514,11 +515,11 @@ CompactDevices::CompactDevices(WorkspaceModel& model, QWidget* parent) : Workspa
     count_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(count_);
     row->addLayout(texts, 1);
-    add_ = new ui::IconButton(ui::glyph::kAddCircle, 19, QStringLiteral("Add device"), this);
+    add_ = new ui::IconButton(ui::glyph::kAddCircle, QStringLiteral("Add device"), {.glyphSize = 19}, this);
     add_->setColour(QColor::fromRgba(ui::colour::kGreen));
     QObject::connect(add_, &QToolButton::clicked, this, [this] { model_.addDevice(); });
     row->addWidget(add_);
-    auto* manage = new ui::IconButton(ui::glyph::kTune, 19, QStringLiteral("Manage devices"), this);
+    auto* manage = new ui::IconButton(ui::glyph::kTune, QStringLiteral("Manage devices"), {.glyphSize = 19}, this);
     QObject::connect(manage, &QToolButton::clicked, this, [this] { model_.openRoom(room::kDevices); });
     row->addWidget(manage);
     refresh();

@@ -175,8 +175,8 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
         runInBackground(services_.controller.saveSettings(changeOf("evening_summary", on)),
                         QStringLiteral("memory evening"));
     });
-    QToolButton* time = ui::iconButton(ui::materialIconFamily(), ui::glyph::kClock, QStringLiteral("Change the time"),
-                                       rgb(ui::colour::kGrey));
+    QToolButton* time = new ui::IconButton(ui::glyph::kClock, QStringLiteral("Change the time"),
+                                           {.flat = true, .colour = rgb(ui::colour::kGrey)});
     time->setObjectName(QStringLiteral("memory-evening-time"));
     connect(time, &QToolButton::clicked, this, [this] {
         runInBackground(pickEveningTime(this, services_.controller, roomAlive_), QStringLiteral("memory evening time"));

@@ -117,14 +117,28 @@ TEST(Chip, AOneShotChipNeverStaysChecked) {
 }
 
 TEST(IconButton, ItsTipStandsAsItsTextWhereTheIconFontIsMissing) {
-    std::unique_ptr<QToolButton> missing(iconButton(QString(), 0xe050, QStringLiteral("Read it to me")));
+    std::unique_ptr<QToolButton> missing(
+        new IconButton(0xe050, QStringLiteral("Read it to me"), {.flat = true, .family = QString()}));
     EXPECT_EQ(missing->text(), QStringLiteral("Read it to me"));
     EXPECT_TRUE(missing->icon().isNull());
-    std::unique_ptr<QToolButton> drawn(iconButton(QStringLiteral("Sans"), 0xe050, QStringLiteral("Read it to me")));
+    std::unique_ptr<QToolButton> drawn(
+        new IconButton(0xe050, QStringLiteral("Read it to me"), {.flat = true, .family = QStringLiteral("Sans")}));
     EXPECT_TRUE(drawn->text().isEmpty());
     EXPECT_FALSE(drawn->icon().isNull());
     EXPECT_EQ(drawn->toolTip(), QStringLiteral("Read it to me"));
     EXPECT_EQ(drawn->accessibleName(), QStringLiteral("Read it to me"));
+}
+
+TEST(IconButton, AFlatOneDrawsItsGlyphAgainInANewColourOrGlyph) {
+    const auto image = [](const QToolButton& button) { return button.icon().pixmap(18, 18).toImage(); };
+    IconButton button(u'W', QStringLiteral("Wave"),
+                      {.flat = true, .colour = Qt::red, .family = QStringLiteral("Sans")});
+    const QImage red = image(button);
+    button.setColour(Qt::blue);
+    const QImage blue = image(button);
+    EXPECT_NE(red, blue);
+    button.setGlyph(u'M');
+    EXPECT_NE(image(button), blue);
 }
 
 TEST(GlyphIcon, ADisabledButtonGreysItsGlyphUnlessAskedToKeepItsColour) {
