@@ -150,8 +150,10 @@ void SwitchRow::reportWishes(std::function<void(bool wanted)> onWish) {
 
 void SwitchRow::addBeforeSwitch(QWidget* widget) {
     switchLine_->insertWidget(switchLine_->indexOf(switch_), widget);
-    // Tab reaches them in the order they show.
+    // Tab, and tools that list the row's children, meet them in the order
+    // they show.
     setTabOrder(widget, switch_);
+    switch_->raise();
 }
 
 bool SwitchRow::eventFilter(QObject* watched, QEvent* event) {
