@@ -41,9 +41,11 @@ struct SwitchRowStyle {
     // The switch's object name, and the row's.
     QString name = {};
     QString rowName = {};
-    // A grey glyph of the icon font before the texts (`painted` only; 0: none).
+    // A grey glyph of the icon font before the texts (`painted` and `pill`;
+    // 0: none).
     char16_t glyph = 0;
     LabelStyle title = {};
+    // In the rooms' soft grey unless a colour is given.
     LabelStyle line = {.colour = QColor::fromRgba(colour::kSoftGrey)};
     QMargins margins = {};
     // Between the row's parts (-1: the style's); between the title and its line.
