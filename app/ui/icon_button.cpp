@@ -1,63 +1,64 @@
 #include "app/ui/icon_button.h"
 
 #include "app/ui/focus_ring.h"
-#include "app/ui/fonts.h"
 #include "app/ui/sheet_widgets.h"
 
 #include <QPainter>
 
 namespace zivo::ui {
 
-QToolButton* iconButton(const QString& family, char16_t glyph, const QString& tip, QColor colour, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    if (family.isEmpty()) {
-        button->setText(tip);
-        return button;
+IconButton::IconButton(char16_t glyph, const QString& tip, const IconButtonStyle& style, QWidget* parent)
+    : QToolButton(parent), glyph_(glyph), style_(style) {
+    setToolTip(tip);
+    setAccessibleName(tip);
+    if (style_.flat) {
+        setAutoRaise(true);
+        if (style_.family.isEmpty())
+            setText(tip);
+        else
+            drawIcon();
+        return;
     }
-    if (!colour.isValid()) colour = button->palette().color(QPalette::ButtonText);
-    button->setIcon(glyphIcon(family, glyph, colour, 18));
-    return button;
-}
-
-IconButton::IconButton(char16_t glyph, double iconSize, const QString& tooltip, QWidget* parent)
-    : QToolButton(parent), glyph_(glyph), iconSize_(iconSize) {
-    setToolTip(tooltip);
-    setAccessibleName(tooltip);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    const int side = std::max(1, qRound(iconSize + 12));
+    const int side = std::max(1, qRound(style_.glyphSize + 12));
     setFixedSize(side, side);
 }
 
 void IconButton::setGlyph(char16_t glyph) {
     if (glyph_ == glyph) return;
     glyph_ = glyph;
-    update();
+    drawIcon();
 }
 
 void IconButton::setColour(QColor colour) {
-    if (colour_ == colour) return;
-    colour_ = colour;
-    update();
+    if (style_.colour == colour) return;
+    style_.colour = colour;
+    drawIcon();
 }
 
 void IconButton::setFill(QColor fill, QColor border) {
-    if (fill_ == fill && border_ == border) return;
-    fill_ = fill;
-    border_ = border;
+    if (style_.fill == fill && style_.border == border) return;
+    style_.fill = fill;
+    style_.border = border;
     update();
 }
 
-void IconButton::paintEvent(QPaintEvent*) {
+void IconButton::drawIcon() {
+    if (!style_.flat) return update();
+    if (style_.family.isEmpty()) return;
+    const QColor colour = style_.colour.isValid() ? style_.colour : palette().color(QPalette::ButtonText);
+    setIcon(glyphIcon(style_.family, glyph_, colour, qRound(style_.glyphSize)));
+}
+
+void IconButton::paintEvent(QPaintEvent* event) {
+    if (style_.flat) return QToolButton::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (fill_.isValid()) {
-        painter.setBrush(fill_);
-        painter.setPen(border_.isValid() ? QPen(border_, 1) : Qt::NoPen);
+    if (style_.fill.isValid()) {
+        painter.setBrush(style_.fill);
+        painter.setPen(style_.border.isValid() ? QPen(style_.border, 1) : Qt::NoPen);
         painter.drawEllipse(r);
     }
     if (underMouse() && isEnabled()) {
@@ -67,10 +68,12 @@ void IconButton::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
         painter.drawEllipse(r);
     }
-    QColor colour = colour_.isValid() ? colour_ : palette().color(QPalette::WindowText);
+    QColor colour = style_.colour.isValid() ? style_.colour : palette().color(QPalette::WindowText);
     if (!isEnabled()) colour.setAlphaF(colour.alphaF() * 0.38);
     painter.setPen(colour);
-    painter.setFont(iconFont(iconSize_));
+    QFont font(style_.family);
+    font.setPixelSize(std::max(1, qRound(style_.glyphSize)));
+    painter.setFont(font);
     painter.drawText(rect(), Qt::AlignCenter, QString(QChar(glyph_)));
     paintFocusRing(painter, *this, r, r.height() / 2);
 }

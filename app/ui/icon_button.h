@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/fonts.h"
+
 #include <QColor>
 #include <QString>
 #include <QToolButton>
@@ -8,16 +10,29 @@ class QWidget;
 
 namespace zivo::ui {
 
-// A flat button that shows one glyph of the icon font `family`, in `colour`
-// (invalid: the button's text colour). Its tip is its tooltip and its
-// accessible name, and its text where the icon font is missing.
-QToolButton* iconButton(const QString& family, char16_t glyph, const QString& tip, QColor colour = {},
-                        QWidget* parent = nullptr);
+// How an icon button looks. Round: painted here, the glyph over an optional
+// round fill with a hover shade and the focus ring, the glyph's size and 12
+// pixels more on each side together, with a pointing hand. Flat: the
+// platform's tool button, raised under the pointer, the glyph drawn as its
+// icon; where the icon font is missing it shows its tip as text.
+struct IconButtonStyle {
+    bool flat = false;
+    // The glyph's size in pixels.
+    double glyphSize = 18;
+    // Invalid: the palette's text colour.
+    QColor colour = {};
+    // Round only: the fill and its rim (invalid: none).
+    QColor fill = {};
+    QColor border = {};
+    // The icon font the glyph is drawn in.
+    QString family = materialIconFamily();
+};
 
-// A painted round icon button at a size in pixels: the glyph, a tooltip that is also its accessible name.
+// A button that shows one glyph of the icon font; its tip is its tooltip and
+// its accessible name.
 class IconButton final : public QToolButton {
 public:
-    IconButton(char16_t glyph, double iconSize, const QString& tooltip, QWidget* parent = nullptr);
+    IconButton(char16_t glyph, const QString& tip, const IconButtonStyle& style = {}, QWidget* parent = nullptr);
     void setGlyph(char16_t glyph);
     void setColour(QColor colour);
     void setFill(QColor fill, QColor border = {});
@@ -26,9 +41,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A flat button's icon, drawn again after its glyph or colour changed.
+    void drawIcon();
+
     char16_t glyph_;
-    double iconSize_;
-    QColor colour_, fill_, border_;
+    IconButtonStyle style_;
 };
 
 }  // namespace zivo::ui

@@ -1,9 +1,12 @@
 #include "app/ui/switch_row.h"
 
-#include "app/ui/workspace_colours.h"
+#include "app/ui/fonts.h"
+#include "app/ui/sheet_widgets.h"
+#include "app/ui/switch.h"
 
 #include <QCheckBox>
 #include <QColor>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,50 +15,156 @@ namespace zivo::ui {
 
 namespace {
 
-// A switch's title: wraps in a narrow room, and a click on it flips the switch.
-class SwitchTitle final : public QLabel {
-public:
-    SwitchTitle(const QString& text, QCheckBox* box, QWidget* parent) : QLabel(parent), box_(box) {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setText(text);
-    }
+bool rounded(SwitchLook look) {
+    return look == SwitchLook::painted || look == SwitchLook::pill;
+}
 
-protected:
-    void mouseReleaseEvent(QMouseEvent*) override {
-        if (box_->isEnabled()) box_->click();
+// The title or the line in the look's way: the rounded font for the two
+// trailing switches, else the widget's own.
+QLabel* rowText(const QString& text, const LabelStyle& style, SwitchLook look, QWidget* parent) {
+    if (rounded(look)) {
+        QLabel* shown = sheetText(text, style.pixelSize, style.weight, style.colour, 1.0, parent);
+        if (!style.name.isEmpty()) shown->setObjectName(style.name);
+        return shown;
     }
+    if (look == SwitchLook::box) return label(text, style, parent);
+    // The muted line takes its colour from the palette, and from the room's
+    // style sheet where it names muted labels.
+    QLabel* shown = label(text, {.pixelSize = style.pixelSize, .weight = style.weight, .name = style.name}, parent);
+    shown->setProperty("muted", true);
+    if (style.colour.isValid()) {
+        QPalette palette = shown->palette();
+        palette.setColor(QPalette::WindowText, style.colour);
+        shown->setPalette(palette);
+    }
+    return shown;
+}
 
-private:
-    QCheckBox* box_;
-};
+QLabel* rowGlyph(char16_t glyph, QWidget* parent) {
+    constexpr int kSide = 18;
+    auto* shown = new QLabel(QString(QChar(glyph)), parent);
+    shown->setFont(iconFont(kSide));
+    shown->setFixedSize(kSide, kSide);
+    shown->setAlignment(Qt::AlignCenter);
+    shown->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(colour::kGrey).name(QColor::HexArgb)));
+    shown->setAccessibleName(QString());
+    return shown;
+}
 
 }  // namespace
 
-QCheckBox* switchRow(const QString& title, const QString& line, bool on, const QString& name, QVBoxLayout* column,
-                     QWidget* parent) {
-    auto* row = new QHBoxLayout;
-    auto* box = new QCheckBox(parent);
-    box->setObjectName(name);
-    box->setChecked(on);
-    box->setAccessibleName(title);
-    row->addWidget(box, 0, Qt::AlignTop);
-    row->addWidget(new SwitchTitle(title, box, parent), 1);
-    column->addLayout(row);
-    if (!line.isEmpty()) {
-        // The line is shown as it stands, never read as markup.
-        auto* below = new QLabel(parent);
-        below->setTextFormat(Qt::PlainText);
-        below->setWordWrap(true);
-        below->setText(line);
-        below->setStyleSheet(QStringLiteral("color: %1").arg(QColor::fromRgba(colour::kSoftGrey).name()));
-        below->setContentsMargins(24, 0, 0, 0);
-        column->addWidget(below);
+SwitchRow::SwitchRow(const QString& title, const QString& line, bool on, const SwitchRowStyle& style, QWidget* parent)
+    : QWidget(parent), style_(style) {
+    if (!style.rowName.isEmpty()) setObjectName(style.rowName);
+    if (style.look == SwitchLook::painted) {
+        switch_ = new Switch(this);
+        switch_->setAccessibleName(title);
+    } else if (style.look == SwitchLook::pill) {
+        switch_ = pillSwitch(style.name, title, on, this);
+    } else if (style.look == SwitchLook::titledBox) {
+        switch_ = new QCheckBox(title, this);
+        if (style.title.pixelSize > 0 || style.title.weight != QFont::Normal) {
+            QFont font = switch_->font();
+            if (style.title.pixelSize > 0) font.setPixelSize(style.title.pixelSize);
+            font.setWeight(QFont::Weight(style.title.weight));
+            switch_->setFont(font);
+        }
+    } else {
+        switch_ = new QCheckBox(this);
+        switch_->setAccessibleName(title);
     }
-    return box;
+    if (!style.name.isEmpty()) switch_->setObjectName(style.name);
+    switch_->setChecked(on);
+
+    if (style.look == SwitchLook::box || style.look == SwitchLook::titledBox) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(style.margins);
+        column->setSpacing(style.look == SwitchLook::box ? style.spacing : style.lineSpacing);
+        lineColumn_ = column;
+        if (style.look == SwitchLook::titledBox) {
+            switchLine_ = column;
+            column->addWidget(switch_);
+        } else {
+            // The title flips the box too.
+            switchLine_ = new QHBoxLayout;
+            switchLine_->addWidget(switch_, 0, Qt::AlignTop);
+            title_ = rowText(title, style.title, style.look, this);
+            title_->installEventFilter(this);
+            switchLine_->addWidget(title_, 1);
+            column->addLayout(switchLine_);
+        }
+    } else {
+        switchLine_ = new QHBoxLayout(this);
+        switchLine_->setContentsMargins(style.margins);
+        if (style.spacing >= 0) switchLine_->setSpacing(style.spacing);
+        if (style.glyph != 0) {
+            glyph_ = rowGlyph(style.glyph, this);
+            switchLine_->addWidget(glyph_, 0, Qt::AlignVCenter);
+        }
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(style.lineSpacing);
+        title_ = rowText(title, style.title, style.look, this);
+        if (style.look == SwitchLook::painted) title_->setWordWrap(false);
+        texts->addWidget(title_);
+        lineColumn_ = texts;
+        switchLine_->addLayout(texts, 1);
+        if (style.look == SwitchLook::painted)
+            switchLine_->addWidget(switch_, 0, Qt::AlignVCenter);
+        else
+            switchLine_->addWidget(switch_);
+    }
+    setLine(line);
 }
 
-QString switchRowStyle() {
+void SwitchRow::setOn(bool on) {
+    if (switch_->isChecked() != on) switch_->setChecked(on);
+}
+
+void SwitchRow::setLine(const QString& line) {
+    if (!line_) {
+        // A row without a line has no label for it until it gets one.
+        if (line.isEmpty()) return;
+        line_ = rowText(QString(), style_.line, style_.look, this);
+        if (style_.look == SwitchLook::box) line_->setContentsMargins(24, 0, 0, 0);
+        lineColumn_->addWidget(line_);
+    }
+    if (line_->text() != line) {
+        if (rounded(style_.look))
+            setSheetText(line_, line);
+        else
+            line_->setText(line);
+    }
+    line_->setVisible(!line.isEmpty());
+}
+
+void SwitchRow::setGlyph(char16_t glyph) {
+    if (glyph_) glyph_->setText(QString(QChar(glyph)));
+}
+
+void SwitchRow::reportWishes(std::function<void(bool wanted)> onWish) {
+    connect(switch_, &QAbstractButton::clicked, this, [this, onWish = std::move(onWish)](bool wanted) {
+        switch_->setChecked(!wanted);
+        if (onWish) onWish(wanted);
+    });
+}
+
+void SwitchRow::addBeforeSwitch(QWidget* widget) {
+    switchLine_->insertWidget(switchLine_->indexOf(switch_), widget);
+    // Tab, and tools that list the row's children, meet them in the order
+    // they show.
+    setTabOrder(widget, switch_);
+    switch_->raise();
+}
+
+bool SwitchRow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == title_ && event->type() == QEvent::MouseButtonRelease) {
+        if (switch_->isEnabled()) switch_->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString switchBoxStyleSheet() {
     const QString accent = QColor::fromRgba(colour::kAccentPurple).name();
     return QStringLiteral(
                "QCheckBox::indicator { width: 14px; height: 14px; border: 1px solid %1; border-radius: 4px; }"

@@ -250,8 +250,8 @@ QWidget* AddDeviceSheet::bluetoothContent() {
         words->addWidget(named(ui::sheetText(view.device->subtitle, 11, QFont::Normal, grey(), 1.0, row),
                                "bluetooth-device-subtitle"));
         line->addLayout(words, 1);
-        QToolButton* unlink = ui::iconButton(ui::materialIconFamily(), glyph::kLinkOff,
-                                             QStringLiteral("Disconnect Bluetooth"), c.primary, row);
+        QToolButton* unlink = new ui::IconButton(glyph::kLinkOff, QStringLiteral("Disconnect Bluetooth"),
+                                                 {.flat = true, .colour = c.primary}, row);
         unlink->setObjectName(QStringLiteral("bluetooth-disconnect"));
         QObject::connect(unlink, &QToolButton::clicked, this, [this] {
             runInBackground(command(BluetoothCommand::disconnect, bluetooth_.disconnect()), QString());

@@ -64,7 +64,8 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
     contextName_ = textLabel(QString(), 10, QFont::Medium, {}, contextChip_);
     contextName_->setMaximumWidth(120);
     chipRow->addWidget(contextName_);
-    auto* clearContext = new ui::IconButton(ui::glyph::kClose, 12, QStringLiteral("Forget the app"), contextChip_);
+    auto* clearContext =
+        new ui::IconButton(ui::glyph::kClose, QStringLiteral("Forget the app"), {.glyphSize = 12}, contextChip_);
     chipRow->addWidget(clearContext);
     QObject::connect(clearContext, &QToolButton::clicked, this,
                      [this] { model_.homeModel().change([](assistant::HomeState& s) { s.contextApp.reset(); }); });
@@ -74,7 +75,7 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
                                                   {ui::glyph::kSettings, QStringLiteral("Settings")},
                                                   {ui::glyph::kPublic, QStringLiteral("Browser")}};
     for (const auto& [glyph, name] : quick) {
-        auto* button = new ui::IconButton(glyph, 18, QStringLiteral("Open ") + name, this);
+        auto* button = new ui::IconButton(glyph, QStringLiteral("Open ") + name, {.glyphSize = 18}, this);
         button->setObjectName(QStringLiteral("open-") + name.toLower());
         QObject::connect(button, &QToolButton::clicked, this,
                          [this, name] { model_.ask(QStringLiteral("Open ") + name); });
@@ -122,7 +123,7 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
     field_->setFont(roundedFont(13));
     field_->setStyleSheet(QStringLiteral("QLineEdit { padding: 10px 44px 10px 16px; }"));
     fieldLayout->addWidget(field_);
-    send_ = new ui::IconButton(ui::glyph::kArrowUpward, 20, QStringLiteral("Send"), field_);
+    send_ = new ui::IconButton(ui::glyph::kArrowUpward, QStringLiteral("Send"), {.glyphSize = 20}, field_);
     send_->setObjectName(QStringLiteral("send"));
     QObject::connect(send_, &QToolButton::clicked, this, [this] { send(); });
     QObject::connect(field_, &QLineEdit::returnPressed, this, [this] { send(); });

@@ -321,7 +321,8 @@ QWidget* HomeWorkspace::devicesRoom() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* header = new QHBoxLayout;
-    auto* back = new ui::IconButton(ui::glyph::kArrowBack, 18, QStringLiteral("Back to devices"), column);
+    auto* back =
+        new ui::IconButton(ui::glyph::kArrowBack, QStringLiteral("Back to devices"), {.glyphSize = 18}, column);
     back->setObjectName(QStringLiteral("add-device-back"));
     QObject::connect(back, &QToolButton::clicked, this, [this] { model_.closeAddDevice(); });
     header->addWidget(back);

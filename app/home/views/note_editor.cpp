@@ -34,7 +34,8 @@ NoteEditor::NoteEditor(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(
     unsaved_->setObjectName(QStringLiteral("note-unsaved"));
     header->addWidget(unsaved_, 0, Qt::AlignBaseline);
     header->addStretch(1);
-    delete_ = new ui::IconButton(ui::glyph::kDeleteOutline, 20, QStringLiteral("Delete note"), headerBox);
+    delete_ =
+        new ui::IconButton(ui::glyph::kDeleteOutline, QStringLiteral("Delete note"), {.glyphSize = 20}, headerBox);
     delete_->setObjectName(QStringLiteral("delete-note"));
     QObject::connect(delete_, &QToolButton::clicked, this,
                      [this] { runInBackground(model_.deleteNote(), QStringLiteral("delete note")); });

@@ -78,7 +78,7 @@ NoteList::NoteList(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(mode
     auto* header = new QHBoxLayout;
     auto* title = textLabel(QStringLiteral("Notes"), 14, QFont::DemiBold, {}, this);
     header->addWidget(title, 1);
-    newNote_ = new ui::IconButton(ui::glyph::kAdd, 20, QStringLiteral("New note"), this);
+    newNote_ = new ui::IconButton(ui::glyph::kAdd, QStringLiteral("New note"), {.glyphSize = 20}, this);
     newNote_->setObjectName(QStringLiteral("new-note"));
     newNote_->setFixedSize(28, 28);
     QObject::connect(newNote_, &QToolButton::clicked, this, [this] { model_.openNote(std::nullopt); });

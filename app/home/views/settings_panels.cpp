@@ -8,6 +8,7 @@
 #include "app/home/workspace_model.h"
 #include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/switch_row.h"
 #include "app/ui/workspace_colours.h"
 #include "app/ui/zivo_character.h"
 
@@ -70,6 +71,24 @@ QLabel* helperChip(const QString& name, const QString& role, QWidget* parent) {
     return chip;
 }
 
+// A row of a settings panel: an optional glyph, a title over a grey line and
+// a painted switch that shows the state; a click only asks for the change.
+ui::SwitchRow* settingRow(const QString& key, char16_t glyph, const QString& title, const QString& line,
+                          std::function<void(bool)> onWish, QWidget* parent) {
+    auto* row = new ui::SwitchRow(title, line, false,
+                                  {.look = ui::SwitchLook::painted,
+                                   .rowName = key,
+                                   .glyph = glyph,
+                                   .title = {.pixelSize = 12, .weight = QFont::Medium},
+                                   .line = {.pixelSize = 10, .colour = grey()},
+                                   .margins = QMargins(0, 4, 0, 4),
+                                   .spacing = 10,
+                                   .lineSpacing = 1},
+                                  parent);
+    row->reportWishes(std::move(onWish));
+    return row;
+}
+
 QWidget* wrapRows(QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
@@ -84,10 +103,10 @@ WindowPanel::WindowPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     setObjectName(QStringLiteral("window-panel"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    onTop_ = new SwitchRow(
+    onTop_ = settingRow(
         QStringLiteral("always-on-top"), ui::glyph::kPushPin, QStringLiteral("Always on top"),
         QStringLiteral("Keep Zivo floating above other windows"), [this](bool on) { model_.setAlwaysOnTop(on); }, this);
-    mute_ = new SwitchRow(
+    mute_ = settingRow(
         QStringLiteral("mute"), ui::glyph::kVolumeUp, QStringLiteral("Mute Zivo’s voice"),
         QStringLiteral("Zivo keeps listening and acting; replies and reminders show as text"),
         [this](bool) { model_.toggleMute(); }, this);
@@ -99,7 +118,7 @@ WindowPanel::WindowPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
 void WindowPanel::refresh() {
     onTop_->setOn(model_.state().alwaysOnTop);
     mute_->setOn(model_.home().muted);
-    mute_->setIcon(model_.home().muted ? ui::glyph::kVolumeOff : ui::glyph::kVolumeUp);
+    mute_->setGlyph(model_.home().muted ? ui::glyph::kVolumeOff : ui::glyph::kVolumeUp);
 }
 
 VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget* parent)
@@ -146,7 +165,7 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
     helpers_->layout()->setSpacing(6);
     column->addWidget(helpers_);
 
-    ai_ = new SwitchRow(
+    ai_ = settingRow(
         QStringLiteral("ai-helpers"), 0, QStringLiteral("Smart helpers (OpenAI)"), QString(),
         [this](bool on) { runInBackground(model_.changeAI(on), QStringLiteral("AI helpers")); }, this);
     column->addWidget(ai_);
@@ -195,31 +214,31 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
 
     QWidget* preferences = wrapRows(this);
     auto* prefs = static_cast<QVBoxLayout*>(preferences->layout());
-    live_ = new SwitchRow(
+    live_ = settingRow(
         QStringLiteral("live-conversation"), 0, QStringLiteral("Live conversation"),
         QStringLiteral("After an answer, keep listening 8 seconds without “Hi Zivo”"),
         [this](bool on) { model_.voice().setLiveConversation(on); }, preferences);
-    bargeIn_ = new SwitchRow(
+    bargeIn_ = settingRow(
         QStringLiteral("barge-in"), 0, QStringLiteral("Interrupt Zivo by talking"),
         QStringLiteral("Uses echo cancelling so Zivo doesn’t hear itself"),
         [this](bool on) { model_.voice().setBargeIn(on); }, preferences);
-    speakReplies_ = new SwitchRow(
+    speakReplies_ = settingRow(
         QStringLiteral("speak-replies"), 0, QStringLiteral("Speak replies"), QString(),
         [this](bool on) { model_.setSpeakReplies(on); }, preferences);
-    privateSpeech_ = new SwitchRow(
+    privateSpeech_ = settingRow(
         QStringLiteral("private-speech"), 0, QStringLiteral("ElevenLabs for private notes"),
         QStringLiteral("Sends requested note text to ElevenLabs"),
         [this](bool on) { runInBackground(model_.changePrivateSpeech(on), QStringLiteral("private speech")); },
         preferences);
-    hud_ = new SwitchRow(
+    hud_ = settingRow(
         QStringLiteral("voice-hud"), 0, QStringLiteral("Top-screen voice wave"),
         QStringLiteral("Only in voice control, for its captions. Listening shows as a small wave by "
                        "the buddy’s ear."),
         [this](bool on) { runInBackground(model_.setVoiceHUD(on), QStringLiteral("voice wave")); }, preferences);
-    login_ = new SwitchRow(
+    login_ = settingRow(
         QStringLiteral("login-item"), 0, QStringLiteral("Start Zivo at login"), QString(),
         [this](bool on) { model_.changeLaunchAtLogin(on); }, preferences);
-    for (SwitchRow* row : {live_, bargeIn_, speakReplies_, privateSpeech_, hud_, login_}) prefs->addWidget(row);
+    for (ui::SwitchRow* row : {live_, bargeIn_, speakReplies_, privateSpeech_, hud_, login_}) prefs->addWidget(row);
     prefs->addSpacing(12);
     auto* shared = new QWidget(preferences);
     shared->setObjectName(QStringLiteral("shared-voice"));
@@ -307,8 +326,7 @@ void VoicePanel::refresh() {
     }
 
     ai_->setOn(flag(s.aiStatus, "ai_enabled"));
-    ai_->setSubtitle(
-        text(s.aiStatus, "status").value_or(QStringLiteral("Connect to the backend to check the helpers.")));
+    ai_->setLine(text(s.aiStatus, "status").value_or(QStringLiteral("Connect to the backend to check the helpers.")));
     ai_->control()->setEnabled(s.online);
     readAll_->setEnabled(!s.busy && s.online);
     macPermissions_->setText(w.accessibilityGranted ? QStringLiteral("Check computer permissions")
@@ -319,7 +337,7 @@ void VoicePanel::refresh() {
     privateSpeech_->setOn(s.allowPrivateSpeech);
     hud_->setOn(s.showVoiceHud);
     login_->setOn(flag(s.loginItem, "enabled"));
-    login_->setSubtitle(text(s.loginItem, "status").value_or(QStringLiteral("Keeps “Hi Zivo” ready from the tray.")));
+    login_->setLine(text(s.loginItem, "status").value_or(QStringLiteral("Keeps “Hi Zivo” ready from the tray.")));
     login_->control()->setEnabled(!(s.loginItem.is_object() && s.loginItem.value("supported", Json()) == Json(false)));
     preview_->setText(s.speaking ? QStringLiteral("Speaking…") : QStringLiteral("Preview voice"));
     preview_->setEnabled(!s.speaking);
@@ -371,7 +389,8 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     macStatus_->setObjectName(QStringLiteral("mac-status"));
     statusTexts->addWidget(macStatus_);
     statusRow->addLayout(statusTexts, 1);
-    checkMac_ = new ui::IconButton(ui::glyph::kRefresh, 17, QStringLiteral("Check computer status"), this);
+    checkMac_ =
+        new ui::IconButton(ui::glyph::kRefresh, QStringLiteral("Check computer status"), {.glyphSize = 17}, this);
     QObject::connect(checkMac_, &QToolButton::clicked, this,
                      [this] { runInBackground(model_.checkMacStatus(), QStringLiteral("computer status")); });
     statusRow->addWidget(checkMac_);
@@ -418,7 +437,7 @@ void DevicePanel::refresh() {
             texts->addWidget(textLabel(name, 12, QFont::Medium, {}, row));
             texts->addWidget(textLabel(detail, 10, QFont::Normal, grey(), row));
             layout->addLayout(texts, 1);
-            auto* button = new ui::IconButton(ui::glyph::kLinkOff, 17, unlink, row);
+            auto* button = new ui::IconButton(ui::glyph::kLinkOff, unlink, {.glyphSize = 17}, row);
             QObject::connect(button, &QToolButton::clicked, row, std::move(onUnlink));
             layout->addWidget(button);
             peers_->addWidget(row);
@@ -463,7 +482,7 @@ void DevicePanel::refresh() {
         if (s.devices.is_object()) {
             for (const auto& [name, on] : s.devices.items()) {
                 const QString label = QString::fromStdString(name);
-                auto* row = new SwitchRow(
+                auto* row = settingRow(
                     QString(), 0, label, QString(),
                     [this, label](bool wanted) {
                         runInBackground(model_.mutate(QStringLiteral("/devices/set"),
@@ -496,11 +515,11 @@ CompactDevices::CompactDevices(WorkspaceModel& model, QWidget* parent) : Workspa
     count_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(count_);
     row->addLayout(texts, 1);
-    add_ = new ui::IconButton(ui::glyph::kAddCircle, 19, QStringLiteral("Add device"), this);
+    add_ = new ui::IconButton(ui::glyph::kAddCircle, QStringLiteral("Add device"), {.glyphSize = 19}, this);
     add_->setColour(QColor::fromRgba(ui::colour::kGreen));
     QObject::connect(add_, &QToolButton::clicked, this, [this] { model_.addDevice(); });
     row->addWidget(add_);
-    auto* manage = new ui::IconButton(ui::glyph::kTune, 19, QStringLiteral("Manage devices"), this);
+    auto* manage = new ui::IconButton(ui::glyph::kTune, QStringLiteral("Manage devices"), {.glyphSize = 19}, this);
     QObject::connect(manage, &QToolButton::clicked, this, [this] { model_.openRoom(room::kDevices); });
     row->addWidget(manage);
     refresh();

@@ -14,12 +14,12 @@ class QVBoxLayout;
 
 namespace zivo::ui {
 class IconButton;
-}
+class SwitchRow;
+}  // namespace zivo::ui
 
 namespace zivo::home {
 
 class LiveTranscript;
-class SwitchRow;
 
 // Always on top and mute.
 class WindowPanel final : public WorkspacePanel {
@@ -28,8 +28,8 @@ public:
     void refresh() override;
 
 private:
-    SwitchRow* onTop_;
-    SwitchRow* mute_;
+    ui::SwitchRow* onTop_;
+    ui::SwitchRow* mute_;
 };
 
 // Makes the keys card; the card calls `onChanged` after each of its actions
@@ -55,15 +55,15 @@ private:
     QLabel* hub_;
     QWidget* helpers_;
     QString helpersShown_;
-    SwitchRow* ai_;
+    ui::SwitchRow* ai_;
     QPushButton* readAll_;
     QPushButton* macPermissions_;
-    SwitchRow* live_;
-    SwitchRow* bargeIn_;
-    SwitchRow* speakReplies_;
-    SwitchRow* privateSpeech_;
-    SwitchRow* hud_;
-    SwitchRow* login_;
+    ui::SwitchRow* live_;
+    ui::SwitchRow* bargeIn_;
+    ui::SwitchRow* speakReplies_;
+    ui::SwitchRow* privateSpeech_;
+    ui::SwitchRow* hud_;
+    ui::SwitchRow* login_;
     QPushButton* preview_;
     KeysCardFactory makeKeysCard_;
     QWidget* keys_;

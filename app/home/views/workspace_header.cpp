@@ -83,7 +83,7 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
     row->addWidget(usageChip_, 4);
     row->addSpacing(2);
 
-    connection_ = new ui::IconButton(ui::glyph::kCloudOff, 17, QString(), this);
+    connection_ = new ui::IconButton(ui::glyph::kCloudOff, QString(), {.glyphSize = 17}, this);
     connection_->setObjectName(QStringLiteral("connection"));
     connection_->setFixedSize(30, 30);
     QObject::connect(connection_, &QToolButton::clicked, this,
@@ -99,14 +99,14 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
                        "padding: 0 12px; font-size: 12px; }"));
     QObject::connect(talkWide_, &QPushButton::clicked, this, [this] { model_.voice().toggleTalk(); });
     row->addWidget(talkWide_);
-    talkCompact_ = new ui::IconButton(ui::glyph::kWave, 16, QString(), this);
+    talkCompact_ = new ui::IconButton(ui::glyph::kWave, QString(), {.glyphSize = 16}, this);
     talkCompact_->setObjectName(QStringLiteral("talk-compact"));
     talkCompact_->setFixedSize(30, 30);
     talkCompact_->setColour(Qt::white);
     QObject::connect(talkCompact_, &QToolButton::clicked, this, [this] { model_.voice().toggleTalk(); });
     row->addWidget(talkCompact_);
     row->addSpacing(6);
-    control_ = new ui::IconButton(ui::glyph::kSettingsVoice, 16, QString(), this);
+    control_ = new ui::IconButton(ui::glyph::kSettingsVoice, QString(), {.glyphSize = 16}, this);
     control_->setObjectName(QStringLiteral("voice-control"));
     control_->setFixedSize(30, 30);
     QObject::connect(control_, &QToolButton::clicked, this, [this] {

@@ -59,47 +59,6 @@ QIcon glyphIcon(char16_t glyph, double size, QColor colour) {
     return ui::glyphIcon(ui::materialIconFamily(), glyph, colour, px(size), ui::WhenDisabled::same);
 }
 
-SwitchRow::SwitchRow(const QString& key, char16_t glyph, const QString& title, const QString& subtitle,
-                     std::function<void(bool)> onChange, QWidget* parent)
-    : QWidget(parent), switch_(new ui::Switch(this)) {
-    if (!key.isEmpty()) setObjectName(key);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 4, 0, 4);
-    row->setSpacing(10);
-    if (glyph != 0) {
-        icon_ = iconLabel(glyph, 18, QColor::fromRgba(ui::colour::kGrey), this);
-        row->addWidget(icon_, 0, Qt::AlignVCenter);
-    }
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    texts->addWidget(textLabel(title, 12, QFont::Medium, {}, this));
-    subtitle_ = textLabel(subtitle, 10, QFont::Normal, QColor::fromRgba(ui::colour::kGrey), this);
-    subtitle_->setWordWrap(true);
-    subtitle_->setVisible(!subtitle.isEmpty());
-    texts->addWidget(subtitle_);
-    row->addLayout(texts, 1);
-    row->addWidget(switch_, 0, Qt::AlignVCenter);
-    switch_->setAccessibleName(title);
-    // The row shows the state's value; a click only reports the wish.
-    QObject::connect(switch_, &QAbstractButton::clicked, this, [this, onChange](bool wanted) {
-        switch_->setChecked(!wanted);
-        if (onChange) onChange(wanted);
-    });
-}
-
-void SwitchRow::setOn(bool on) {
-    if (switch_->isChecked() != on) switch_->setChecked(on);
-}
-
-void SwitchRow::setSubtitle(const QString& subtitle) {
-    if (subtitle_->text() != subtitle) subtitle_->setText(subtitle);
-    subtitle_->setVisible(!subtitle.isEmpty());
-}
-
-void SwitchRow::setIcon(char16_t glyph) {
-    if (icon_) icon_->setText(QString(QChar(glyph)));
-}
-
 Collapsible::Collapsible(char16_t glyph, const QString& title, QWidget* body, int gapBelowTitle, QWidget* parent)
     : QWidget(parent), body_(body), arrow_(iconLabel(0xe5cf, 18, QColor::fromRgba(ui::colour::kGrey))) {
     auto* column = new QVBoxLayout(this);

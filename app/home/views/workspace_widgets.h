@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/ui/switch.h"
 #include "app/ui/zivo_theme.h"
 
 #include <QAbstractButton>
@@ -23,24 +22,6 @@ QLabel* iconLabel(char16_t glyph, double size, QColor colour, QWidget* parent = 
 QLabel* textLabel(const QString& text, double size, int weight = QFont::Normal, QColor colour = {},
                   QWidget* parent = nullptr);
 void setLabelColour(QLabel* label, QColor colour);
-
-// A row of a settings panel: an optional icon, a title over an optional
-// grey subtitle, and a switch at the end. The switch reports what the user
-// chose; the row shows what `setOn` says.
-class SwitchRow final : public QWidget {
-public:
-    SwitchRow(const QString& key, char16_t glyph, const QString& title, const QString& subtitle,
-              std::function<void(bool)> onChange, QWidget* parent = nullptr);
-    void setOn(bool on);
-    void setSubtitle(const QString& subtitle);
-    void setIcon(char16_t glyph);
-    ui::Switch* control() const { return switch_; }
-
-private:
-    QLabel* icon_ = nullptr;
-    QLabel* subtitle_ = nullptr;
-    ui::Switch* switch_;
-};
 
 // A section that opens and closes on its title row.
 class Collapsible final : public QWidget {

@@ -9,7 +9,7 @@
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/switch_row.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,13 +31,14 @@ DesktopMailCard::DesktopMailCard(MailController& controller, permissions::Permis
         return;
     }
     const bool on = controller.desktopMailEnabled();
-    QCheckBox* desktopMail =
-        ui::switchRow(QStringLiteral("Desktop mail · works now"),
-                      QStringLiteral("Reads every account in your desktop mail program: Gmail, Outlook, "
-                                     "iCloud, Exchange…"),
-                      on, QStringLiteral("mail-apple"), column, this);
+    auto* desktopMailRow = new ui::SwitchRow(QStringLiteral("Desktop mail · works now"),
+                                             QStringLiteral("Reads every account in your desktop mail program: "
+                                                            "Gmail, Outlook, iCloud, Exchange…"),
+                                             on, {.name = QStringLiteral("mail-apple"), .spacing = 8}, this);
+    column->addWidget(desktopMailRow);
+    QAbstractButton* desktopMail = desktopMailRow->control();
     desktopMail->setEnabled(!busy);
-    connect(desktopMail, &QCheckBox::toggled, this, [&controller, run = calls.run](bool now) {
+    connect(desktopMail, &QAbstractButton::toggled, this, [&controller, run = calls.run](bool now) {
         run([&controller, now] { return controller.setDesktopMail(now); }, std::nullopt);
     });
     if (!on) return;
@@ -70,10 +71,12 @@ DesktopMailCard::DesktopMailCard(MailController& controller, permissions::Permis
         row->addWidget(button);
     }
     column->addLayout(row);
-    QCheckBox* launch = ui::switchRow(QStringLiteral("Start desktop mail in the background when needed"), {},
-                                      json::memberIsTrue(controller.settings(), "apple_launch"),
-                                      QStringLiteral("mail-apple-launch"), column, this);
-    connect(launch, &QCheckBox::toggled, this, [save = calls.save](bool now) { save(change("apple_launch", now)); });
+    auto* launch = new ui::SwitchRow(QStringLiteral("Start desktop mail in the background when needed"), {},
+                                     json::memberIsTrue(controller.settings(), "apple_launch"),
+                                     {.name = QStringLiteral("mail-apple-launch"), .spacing = 8}, this);
+    column->addWidget(launch);
+    connect(launch->control(), &QAbstractButton::toggled, this,
+            [save = calls.save](bool now) { save(change("apple_launch", now)); });
     if (const auto error = controller.desktopMailError())
         column->addWidget(plain(*error, this, kRoomOrange, QStringLiteral("mail-apple-error")));
 }

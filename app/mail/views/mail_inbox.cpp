@@ -6,7 +6,6 @@
 #include "app/mail/mail_rules.h"
 #include "app/mail/views/mail_room_parts.h"
 #include "app/ui/chip.h"
-#include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/wrap_layout.h"
@@ -127,14 +126,13 @@ QWidget* MailInbox::mailTile(const Json& mail, const Json& accounts, bool dots) 
     auto* actions = new ui::WrapLayout(nullptr, 6);
     text->addLayout(actions);
 
-    QToolButton* read =
-        ui::iconButton(ui::materialIconFamily(), glyph::kVolumeUp, QStringLiteral("Read it to me"), {}, tile);
+    QToolButton* read = new ui::IconButton(glyph::kVolumeUp, QStringLiteral("Read it to me"), {.flat = true}, tile);
     read->setObjectName(QStringLiteral("mail-read-") + key);
     connect(read, &QToolButton::clicked, this, [this, key] {
         if (inputs_.read) inputs_.read(key);
     });
     actions->addWidget(read);
-    QToolButton* open = ui::iconButton(ui::materialIconFamily(), glyph::kOpenInNew, QStringLiteral("Open"), {}, tile);
+    QToolButton* open = new ui::IconButton(glyph::kOpenInNew, QStringLiteral("Open"), {.flat = true}, tile);
     open->setObjectName(QStringLiteral("mail-open-") + key);
     connect(open, &QToolButton::clicked, this, [&controller, key] {
         // What the host could not open is no news here: the controller keeps

@@ -57,7 +57,7 @@ MailRoom::MailRoom(Inputs inputs, QWidget* parent)
     setObjectName(QStringLiteral("mail-room"));
     // A chosen chip and a switch that is on show the accent colour.
     setStyleSheet(
-        ui::chipStyle() + ui::switchRowStyle() +
+        ui::chipStyle() + ui::switchBoxStyleSheet() +
         QStringLiteral("QFrame[tile=\"true\"] { background: rgba(127, 127, 170, 0.13); border-radius: 10px; }"));
     askTime_ = [this](QTime current) { return ui::askTimeInDialog(this, QStringLiteral("Briefing time"), current); };
     const QPointer<MailRoom> self(this);

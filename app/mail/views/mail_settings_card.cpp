@@ -7,7 +7,7 @@
 #include "app/ui/switch_row.h"
 #include "app/ui/wrap_layout.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,13 +23,14 @@ MailSettingsCard::MailSettingsCard(MailController& controller, MailRoomCalls cal
     const Json state = controller.state();
     const Json settings = controller.settings();
     const Json& privacy = json::member(state, "privacy");
-    QCheckBox* ai = ui::switchRow(
+    auto* ai = new ui::SwitchRow(
         QStringLiteral("Use AI to sort mail"),
         privacy.is_string() ? json::toQString(privacy)
                             : QStringLiteral("Zivo sends the sender, subject and first lines of new mail to OpenAI "
                                              "to sort it."),
-        json::member(settings, "use_ai") != Json(false), QStringLiteral("mail-use-ai"), column, parent);
-    connect(ai, &QCheckBox::toggled, this, [save](bool now) { save(change("use_ai", now)); });
+        json::member(settings, "use_ai") != Json(false), {.name = QStringLiteral("mail-use-ai"), .spacing = 8}, parent);
+    column->addWidget(ai);
+    connect(ai->control(), &QAbstractButton::toggled, this, [save](bool now) { save(change("use_ai", now)); });
     column->addWidget(plain(aiSortedLine(state), parent, kRoomGrey, QStringLiteral("mail-ai-line")));
 
     const auto chipRow = [&](const QString& title, const int* begin, const int* end, int current, const char* key,
@@ -54,21 +55,21 @@ MailSettingsCard::MailSettingsCard(MailController& controller, MailRoomCalls cal
             wholeSetting(settings, "poll_minutes", 3), "poll_minutes", QStringLiteral(" min"),
             QStringLiteral("mail-poll-"));
 
-    QCheckBox* notify =
-        ui::switchRow(QStringLiteral("Buddy tells me about important mail"),
-                      QStringLiteral("Never during quiet hours. Mute keeps him silent."),
-                      json::member(settings, "notify") != Json(false), QStringLiteral("mail-notify"), column, parent);
-    connect(notify, &QCheckBox::toggled, this, [save](bool now) { save(change("notify", now)); });
+    auto* notify = new ui::SwitchRow(QStringLiteral("Buddy tells me about important mail"),
+                                     QStringLiteral("Never during quiet hours. Mute keeps him silent."),
+                                     json::member(settings, "notify") != Json(false),
+                                     {.name = QStringLiteral("mail-notify"), .spacing = 8}, parent);
+    column->addWidget(notify);
+    connect(notify->control(), &QAbstractButton::toggled, this, [save](bool now) { save(change("notify", now)); });
 
     const Json& timeValue = json::member(settings, "briefing_time");
     const QString time = timeValue.is_string() ? json::toQString(timeValue) : QStringLiteral("08:30");
     auto* briefingRow = new QHBoxLayout;
-    auto* briefingColumn = new QVBoxLayout;
-    QCheckBox* briefing = ui::switchRow(
+    auto* briefing = new ui::SwitchRow(
         QStringLiteral("Morning mail briefing"), QStringLiteral("Zivo sums up your mail at ") + time + u'.',
-        json::memberIsTrue(settings, "briefing"), QStringLiteral("mail-briefing"), briefingColumn, parent);
-    connect(briefing, &QCheckBox::toggled, this, [save](bool now) { save(change("briefing", now)); });
-    briefingRow->addLayout(briefingColumn, 1);
+        json::memberIsTrue(settings, "briefing"), {.name = QStringLiteral("mail-briefing"), .spacing = 8}, parent);
+    connect(briefing->control(), &QAbstractButton::toggled, this, [save](bool now) { save(change("briefing", now)); });
+    briefingRow->addWidget(briefing, 1);
     QPushButton* pick = textButton(QStringLiteral("Time"), QStringLiteral("mail-briefing-time"), parent);
     connect(pick, &QPushButton::clicked, this, [save, askTime = std::move(askTime), time] {
         const BriefingClock clock = briefingClockOf(json::fromQString(time));

@@ -2,7 +2,6 @@
 
 #include "app/base/background_task.h"
 #include "app/memory/memory_wording.h"
-#include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
@@ -40,8 +39,8 @@ QWidget* MemoryHeardCard::lines(const QString& query) {
         QLabel* clock = text(memoryClock(segment.start(c.zone())), 12, QFont::Normal, rgb(ui::colour::kGrey));
         clock->setFixedWidth(44);
         QLabel* words = text(segment.text(), 13);
-        QToolButton* remove = ui::iconButton(ui::materialIconFamily(), ui::glyph::kDeleteOutline,
-                                             QStringLiteral("Delete this line"), rgb(ui::colour::kGrey));
+        QToolButton* remove = new ui::IconButton(ui::glyph::kDeleteOutline, QStringLiteral("Delete this line"),
+                                                 {.flat = true, .colour = rgb(ui::colour::kGrey)});
         connect(remove, &QToolButton::clicked, this, [this, segment] {
             runInBackground(
                 [](MemoryController& m, MemorySegment s) -> QCoro::Task<void> {

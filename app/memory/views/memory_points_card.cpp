@@ -136,23 +136,23 @@ QWidget* MemoryPointsCard::pointRow(const MemoryItem& item, bool open) {
         struck.setStrikeOut(true);
         words->setFont(struck);
     }
-    QToolButton* done = item.done() ? ui::iconButton(ui::materialIconFamily(), ui::glyph::kCheckCircle,
-                                                     QStringLiteral("Not done"), rgb(ui::colour::kGreen))
-                                    : ui::iconButton(ui::materialIconFamily(), ui::glyph::kNotDone,
-                                                     QStringLiteral("Done"), rgb(ui::colour::kGrey));
+    QToolButton* done = item.done() ? new ui::IconButton(ui::glyph::kCheckCircle, QStringLiteral("Not done"),
+                                                         {.flat = true, .colour = rgb(ui::colour::kGreen)})
+                                    : new ui::IconButton(ui::glyph::kNotDone, QStringLiteral("Done"),
+                                                         {.flat = true, .colour = rgb(ui::colour::kGrey)});
     done->setObjectName(QStringLiteral("memory-item-%1-done").arg(id));
     connect(done, &QToolButton::clicked, this, [this, item] {
         runInBackground(
             services_.controller.setStatus(item, item.done() ? QStringLiteral("open") : QStringLiteral("done")),
             QStringLiteral("memory point"));
     });
-    QToolButton* reminder = ui::iconButton(ui::materialIconFamily(), ui::glyph::kAlarm,
-                                           QStringLiteral("Make a reminder"), rgb(ui::colour::kGrey));
+    QToolButton* reminder = new ui::IconButton(ui::glyph::kAlarm, QStringLiteral("Make a reminder"),
+                                               {.flat = true, .colour = rgb(ui::colour::kGrey)});
     reminder->setObjectName(QStringLiteral("memory-item-%1-remind").arg(id));
     connect(reminder, &QToolButton::clicked, this,
             [this, item] { runInBackground(remind(services_, item, roomAlive_), QStringLiteral("memory reminder")); });
-    QToolButton* remove =
-        ui::iconButton(ui::materialIconFamily(), ui::glyph::kClose, QStringLiteral("Remove"), rgb(ui::colour::kGrey));
+    QToolButton* remove = new ui::IconButton(ui::glyph::kClose, QStringLiteral("Remove"),
+                                             {.flat = true, .colour = rgb(ui::colour::kGrey)});
     remove->setObjectName(QStringLiteral("memory-item-%1-remove").arg(id));
     connect(remove, &QToolButton::clicked, this, [this, item] {
         runInBackground(services_.controller.setStatus(item, QStringLiteral("removed")),

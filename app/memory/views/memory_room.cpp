@@ -161,8 +161,8 @@ QWidget* MemoryRoom::statusCard() {
                 [this] { runInBackground(services_.controller.resume(), QStringLiteral("memory resume")); });
         action = resume;
     } else {
-        QToolButton* pause = ui::iconButton(ui::materialIconFamily(), ui::glyph::kPause, QStringLiteral("Pause Memory"),
-                                            rgb(ui::colour::kGrey));
+        QToolButton* pause = new ui::IconButton(ui::glyph::kPause, QStringLiteral("Pause Memory"),
+                                                {.flat = true, .colour = rgb(ui::colour::kGrey)});
         pause->setObjectName(QStringLiteral("memory-pause"));
         auto* menu = new QMenu(pause);
         menu->setObjectName(QStringLiteral("memory-pause-menu"));

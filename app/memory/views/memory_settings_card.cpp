@@ -12,7 +12,7 @@
 #include "app/ui/zivo_theme.h"
 
 #include <qcoro/qcorosignal.h>
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -27,18 +27,13 @@ namespace {
 
 using namespace room;
 
-QWidget* switchRow(QCheckBox* box, const QString& title, const QString& line, QWidget* extra = nullptr) {
-    auto* holder = new QWidget;
-    auto* layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* words = new QVBoxLayout;
-    words->setSpacing(2);
-    words->addWidget(text(title, 13, QFont::DemiBold));
-    words->addWidget(greyLine(line));
-    layout->addLayout(words, 1);
-    if (extra) layout->addWidget(extra);
-    layout->addWidget(box);
-    return holder;
+// A setting's row: its title over a grey line, and a green track at the end.
+ui::SwitchRow* switchRow(const QString& name, const QString& title, const QString& line, bool on) {
+    return new ui::SwitchRow(title, line, on,
+                             {.look = ui::SwitchLook::pill,
+                              .name = name,
+                              .title = {.pixelSize = 13, .weight = QFont::DemiBold},
+                              .line = {.pixelSize = 12, .colour = rgb(ui::colour::kGrey)}});
 }
 
 // A question inside the window: yes only for the confirm button.
@@ -111,22 +106,23 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
     const MemoryState s = c.state();
     QVBoxLayout* layout = column();
 
-    QCheckBox* memorySwitch =
-        ui::pillSwitch(QStringLiteral("memory-switch"), QStringLiteral("Remember what I hear"), s.enabled);
-    connect(memorySwitch, &QCheckBox::toggled, this, [this](bool on) {
+    ui::SwitchRow* memorySwitch = switchRow(
+        QStringLiteral("memory-switch"), QStringLiteral("Remember what I hear"),
+        c.lastOnDevice() == false ? QStringLiteral("An online service helps turn speech into text. No sound is saved.")
+                                  : QStringLiteral("Speech is turned into text on this computer. No sound is saved."),
+        s.enabled);
+    connect(memorySwitch->control(), &QAbstractButton::toggled, this, [this](bool on) {
         MemoryController& m = services_.controller;
         runInBackground(on ? m.turnOn() : m.turnOff(), QStringLiteral("memory switch"));
     });
-    layout->addWidget(switchRow(
-        memorySwitch, QStringLiteral("Remember what I hear"),
-        c.lastOnDevice() == false ? QStringLiteral("An online service helps turn speech into text. No sound is saved.")
-                                  : QStringLiteral("Speech is turned into text on this computer. No sound is saved.")));
+    layout->addWidget(memorySwitch);
 
-    QCheckBox* ai = ui::pillSwitch(QStringLiteral("memory-ai"), QStringLiteral("Use AI to make the report"), s.useAi);
-    connect(ai, &QCheckBox::toggled, this, [this](bool on) {
+    ui::SwitchRow* ai =
+        switchRow(QStringLiteral("memory-ai"), QStringLiteral("Use AI to make the report"), s.privacyLine, s.useAi);
+    connect(ai->control(), &QAbstractButton::toggled, this, [this](bool on) {
         runInBackground(services_.controller.saveSettings(changeOf("use_ai", on)), QStringLiteral("memory AI"));
     });
-    layout->addWidget(switchRow(ai, QStringLiteral("Use AI to make the report"), s.privacyLine));
+    layout->addWidget(ai);
 
     auto* keep = new QWidget;
     auto* keepLayout = new QHBoxLayout(keep);
@@ -173,20 +169,21 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
     layout->addWidget(
         row({text(QStringLiteral("AI reports today: %1 of %2").arg(s.aiToday).arg(s.aiCap), 13), cap}, 0));
 
-    QCheckBox* evening = ui::pillSwitch(QStringLiteral("memory-evening"),
-                                        QStringLiteral("Evening summary from the buddy"), s.eveningSummary);
-    connect(evening, &QCheckBox::toggled, this, [this](bool on) {
+    ui::SwitchRow* evening =
+        switchRow(QStringLiteral("memory-evening"), QStringLiteral("Evening summary from the buddy"),
+                  QStringLiteral("At ") + s.eveningTime + QStringLiteral(", outside quiet hours"), s.eveningSummary);
+    connect(evening->control(), &QAbstractButton::toggled, this, [this](bool on) {
         runInBackground(services_.controller.saveSettings(changeOf("evening_summary", on)),
                         QStringLiteral("memory evening"));
     });
-    QToolButton* time = ui::iconButton(ui::materialIconFamily(), ui::glyph::kClock, QStringLiteral("Change the time"),
-                                       rgb(ui::colour::kGrey));
+    QToolButton* time = new ui::IconButton(ui::glyph::kClock, QStringLiteral("Change the time"),
+                                           {.flat = true, .colour = rgb(ui::colour::kGrey)});
     time->setObjectName(QStringLiteral("memory-evening-time"));
     connect(time, &QToolButton::clicked, this, [this] {
         runInBackground(pickEveningTime(this, services_.controller, roomAlive_), QStringLiteral("memory evening time"));
     });
-    layout->addWidget(switchRow(evening, QStringLiteral("Evening summary from the buddy"),
-                                QStringLiteral("At ") + s.eveningTime + QStringLiteral(", outside quiet hours"), time));
+    evening->addBeforeSwitch(time);
+    layout->addWidget(evening);
 
     auto* deleteToday =
         button(QStringLiteral("memory-delete-today"), QStringLiteral("Delete today"), ui::ButtonKind::tonal);

@@ -2,7 +2,7 @@
 
 #include "app/my_buddy/buddy_screen_wording.h"
 #include "app/my_buddy/views/screen_parts.h"
-#include "app/reminders/widgets/picker_dialog.h"
+#include "app/reminders/widgets/pickers.h"
 #include "app/ui/label.h"
 
 #include <QHBoxLayout>
@@ -51,7 +51,7 @@ void BirthdayCard::pickBirthday() {
     const LocalDateTime today = links_.services.clock.now();
     const BirthdayPickerDays days = birthdayPickerDays(links_.services.settings.value().birthday(),
                                                        QDate(today.year(), today.month(), today.day()));
-    reminders::PickerDialog::pickDate(
+    reminders::pickDate(
         window(), days.initial, days.first, days.last,
         [self = QPointer<BirthdayCard>(this)](std::optional<QDate> picked) {
             if (!self || !picked) return;

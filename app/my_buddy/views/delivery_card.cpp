@@ -4,7 +4,7 @@
 #include "app/reminders/widgets/quiet_hours_tiles.h"
 #include "app/ui/label.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -16,10 +16,12 @@ DeliveryCard::DeliveryCard(BuddyCardLinks links, std::function<void(bool on)> se
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     if (services.platform == ScreenPlatform::android) {
-        popUp_ = toggle(QStringLiteral("popup-over-apps"), QStringLiteral("Pop up over other apps"));
-        connect(popUp_, &QCheckBox::toggled, this, std::move(setPopUp));
-        column->addWidget(
-            switchRow(popUp_, QStringLiteral("I jump onto your screen, wherever you are"), services.theme));
+        auto* popUpRow = new ui::SwitchRow(QStringLiteral("Pop up over other apps"),
+                                           QStringLiteral("I jump onto your screen, wherever you are"), false,
+                                           toggleStyle(QStringLiteral("popup-over-apps"), services.theme));
+        popUp_ = popUpRow->control();
+        connect(popUp_, &QAbstractButton::toggled, this, std::move(setPopUp));
+        column->addWidget(popUpRow);
     }
     column->addWidget(new reminders::QuietHoursTiles(services.settings, services.clockMode, services.theme));
     if (services.platform == ScreenPlatform::android || services.platform == ScreenPlatform::ios) {

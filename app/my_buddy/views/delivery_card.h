@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class QCheckBox;
+class QAbstractButton;
 class QComboBox;
 
 namespace zivo::my_buddy {
@@ -21,7 +21,7 @@ public:
 
 private:
     BuddyCardLinks links_;
-    QCheckBox* popUp_ = nullptr;
+    QAbstractButton* popUp_ = nullptr;
     QComboBox* vibration_ = nullptr;
 };
 

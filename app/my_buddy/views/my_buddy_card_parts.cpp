@@ -1,6 +1,5 @@
 #include "app/my_buddy/views/my_buddy_card_parts.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
@@ -16,16 +15,6 @@ QSlider* stepSlider(const QString& name, int steps) {
     slider->setPageStep(1);
     slider->setTickPosition(QSlider::NoTicks);
     return slider;
-}
-
-QCheckBox* toggle(const QString& name, const QString& title) {
-    auto* box = new QCheckBox(title);
-    box->setObjectName(name);
-    QFont f = box->font();
-    f.setPixelSize(15);
-    f.setWeight(QFont::DemiBold);
-    box->setFont(f);
-    return box;
 }
 
 QWidget* sliderRow(QLabel* title, QSlider* slider, QLabel* value) {

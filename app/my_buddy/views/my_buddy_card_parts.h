@@ -9,7 +9,6 @@
 
 #include <functional>
 
-class QCheckBox;
 class QLabel;
 class QSlider;
 class QWidget;
@@ -24,7 +23,6 @@ struct BuddyCardLinks {
 };
 
 QSlider* stepSlider(const QString& name, int steps);
-QCheckBox* toggle(const QString& name, const QString& title);
 // A title over a slider with its value label beside it.
 QWidget* sliderRow(QLabel* title, QSlider* slider, QLabel* value);
 // What a preview or a gallery of the buddy was built for.

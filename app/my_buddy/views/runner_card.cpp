@@ -4,7 +4,7 @@
 #include "app/my_buddy/views/screen_parts.h"
 #include "app/ui/label.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -18,13 +18,14 @@ RunnerCard::RunnerCard(BuddyCardLinks links) : links_(std::move(links)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     const bool desktop = services.platform == ScreenPlatform::desktop;
-    showRunner_ =
-        toggle(QStringLiteral("show-runner"), desktop ? QStringLiteral("Show buddy along the bottom of the screen")
-                                                      : QStringLiteral("Show the runner"));
-    connect(showRunner_, &QCheckBox::toggled, this,
+    auto* runnerRow = new ui::SwitchRow(
+        desktop ? QStringLiteral("Show buddy along the bottom of the screen") : QStringLiteral("Show the runner"),
+        QStringLiteral("Your buddy runs around and gets up to mischief"), false,
+        toggleStyle(QStringLiteral("show-runner"), services.theme));
+    showRunner_ = runnerRow->control();
+    connect(showRunner_, &QAbstractButton::toggled, this,
             [this](bool on) { links_.write({.showRunner = on}, QStringLiteral("runner")); });
-    column->addWidget(
-        switchRow(showRunner_, QStringLiteral("Your buddy runs around and gets up to mischief"), services.theme));
+    column->addWidget(runnerRow);
 
     homeRow_ = new QWidget;
     homeRow_->setObjectName(QStringLiteral("buddy-home"));
@@ -45,12 +46,14 @@ RunnerCard::RunnerCard(BuddyCardLinks links) : links_(std::move(links)) {
     home->addWidget(backToStrip_);
     column->addWidget(homeRow_);
 
-    reacts_ = toggle(QStringLiteral("reacts-to-voice"), QStringLiteral("Buddy reacts when you talk to Zivo"));
-    connect(reacts_, &QCheckBox::toggled, this,
+    auto* reactsRow =
+        new ui::SwitchRow(QStringLiteral("Buddy reacts when you talk to Zivo"),
+                          QStringLiteral("He listens when you say “Hi Zivo”, thinks, and speaks Zivo’s answers"), false,
+                          toggleStyle(QStringLiteral("reacts-to-voice"), services.theme));
+    reactsRow_ = reactsRow;
+    reacts_ = reactsRow->control();
+    connect(reacts_, &QAbstractButton::toggled, this,
             [this](bool on) { links_.write({.reactsToVoice = on}, QStringLiteral("reacts to voice")); });
-    reactsRow_ =
-        switchRow(reacts_, QStringLiteral("He listens when you say “Hi Zivo”, thinks, and speaks Zivo’s answers"),
-                  services.theme);
     column->addWidget(reactsRow_);
 
     runSpeed_ = stepSlider(QStringLiteral("run-speed"), slider::kRunSpeedSteps);

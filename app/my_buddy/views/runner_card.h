@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class QCheckBox;
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -22,12 +22,12 @@ public:
 
 private:
     BuddyCardLinks links_;
-    QCheckBox* showRunner_ = nullptr;
+    QAbstractButton* showRunner_ = nullptr;
     QWidget* homeRow_ = nullptr;
     QLabel* homeTitle_ = nullptr;
     QPushButton* backToStrip_ = nullptr;
     QWidget* reactsRow_ = nullptr;
-    QCheckBox* reacts_ = nullptr;
+    QAbstractButton* reacts_ = nullptr;
     QSlider* runSpeed_ = nullptr;
     QLabel* runSpeedValue_ = nullptr;
     QLabel* mischiefTitle_ = nullptr;

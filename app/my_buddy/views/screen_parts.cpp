@@ -5,7 +5,6 @@
 #include "app/ui/section_card.h"
 #include "app/ui/sheet_widgets.h"
 
-#include <QCheckBox>
 #include <QVBoxLayout>
 
 namespace zivo::my_buddy {
@@ -59,14 +58,11 @@ QSize RowButton::sizeHint() const {
     return layout()->sizeHint();
 }
 
-QWidget* switchRow(QCheckBox* toggle, const QString& subtitle, const ui::ZivoTheme& theme) {
-    auto* row = new QWidget;
-    auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    column->addWidget(toggle);
-    if (!subtitle.isEmpty()) column->addWidget(mutedLabel(subtitle, theme));
-    return row;
+ui::SwitchRowStyle toggleStyle(const QString& name, const ui::ZivoTheme& theme) {
+    return {.look = ui::SwitchLook::titledBox,
+            .name = name,
+            .title = {.pixelSize = 15, .weight = QFont::DemiBold},
+            .line = {.pixelSize = 13, .colour = theme.scheme.onSurfaceVariant}};
 }
 
 ui::SectionCard* themedCard(const QString& title, char16_t icon, QWidget* trailing, QWidget* body,

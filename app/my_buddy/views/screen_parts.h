@@ -3,12 +3,11 @@
 // Small pieces both screens build from.
 
 #include "app/ui/zivo_theme.h"
+#include "app/ui/switch_row.h"
 
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-
-class QCheckBox;
 
 namespace zivo::ui {
 class SectionCard;
@@ -38,8 +37,9 @@ private:
     QLabel* subtitle_;
 };
 
-// A switch with its title and, when given, a muted subtitle under it.
-QWidget* switchRow(QCheckBox* toggle, const QString& subtitle, const ui::ZivoTheme& theme);
+// The screens' switch rows: a check box carrying its title, named `name`,
+// and a muted line under it.
+ui::SwitchRowStyle toggleStyle(const QString& name, const ui::ZivoTheme& theme);
 
 // A titled card on the theme's surface, whatever the window's palette.
 ui::SectionCard* themedCard(const QString& title, char16_t icon, QWidget* trailing, QWidget* body,

@@ -6,7 +6,7 @@
 #include "app/my_buddy/voice_picker_model.h"
 #include "app/ui/label.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -19,14 +19,18 @@ VoiceCard::VoiceCard(BuddyCardLinks links, const std::optional<QList<voice::TtsV
     : links_(std::move(links)), voices_(voices) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    voiceOn_ = toggle(QStringLiteral("voice-on"), QStringLiteral("Read reminders out loud"));
-    connect(voiceOn_, &QCheckBox::toggled, this,
+    auto* voiceOnRow = new ui::SwitchRow(QStringLiteral("Read reminders out loud"), {}, false,
+                                         toggleStyle(QStringLiteral("voice-on"), links_.services.theme));
+    voiceOn_ = voiceOnRow->control();
+    connect(voiceOn_, &QAbstractButton::toggled, this,
             [this](bool on) { links_.write({.voiceOn = on}, QStringLiteral("voice")); });
-    column->addWidget(voiceOn_);
-    soundsOn_ = toggle(QStringLiteral("sounds-on"), QStringLiteral("Notification sounds"));
-    connect(soundsOn_, &QCheckBox::toggled, this,
+    column->addWidget(voiceOnRow);
+    auto* soundsOnRow = new ui::SwitchRow(QStringLiteral("Notification sounds"), {}, false,
+                                          toggleStyle(QStringLiteral("sounds-on"), links_.services.theme));
+    soundsOn_ = soundsOnRow->control();
+    connect(soundsOn_, &QAbstractButton::toggled, this,
             [this](bool on) { links_.write({.soundsOn = on}, QStringLiteral("sounds")); });
-    column->addWidget(soundsOn_);
+    column->addWidget(soundsOnRow);
     voiceRow_ = new RowButton(QStringLiteral("voice-picker"), links_.services.theme);
     connect(voiceRow_, &QPushButton::clicked, this, std::move(pickVoice));
     column->addWidget(voiceRow_);

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-class QCheckBox;
+class QAbstractButton;
 class QLabel;
 class QSlider;
 
@@ -29,8 +29,8 @@ public:
 private:
     BuddyCardLinks links_;
     const std::optional<QList<voice::TtsVoice>>& voices_;
-    QCheckBox* voiceOn_ = nullptr;
-    QCheckBox* soundsOn_ = nullptr;
+    QAbstractButton* voiceOn_ = nullptr;
+    QAbstractButton* soundsOn_ = nullptr;
     RowButton* voiceRow_ = nullptr;
     QSlider* volume_ = nullptr;
     QLabel* volumeValue_ = nullptr;

@@ -7,7 +7,7 @@
 #include "app/reminders/views/highlighted_input.h"
 #include "app/reminders/widgets/gradient_button.h"
 #include "app/reminders/widgets/mic_button.h"
-#include "app/reminders/widgets/picker_dialog.h"
+#include "app/reminders/widgets/pickers.h"
 #include "app/reminders/widgets/speech_bubble.h"
 #include "app/reminders/wording/draft_wording.h"
 #include "app/ui/chip.h"
@@ -468,12 +468,11 @@ void AddReminderScreen::refreshRepeat() {
 
 void AddReminderScreen::pickTime() {
     if (!draft_) return;
-    PickerDialog::pickTime(window(), draft_->time, clockMode(),
-                           [self = QPointer(this)](std::optional<ClockTime> picked) {
-                               if (!self || !picked || !self->draft_) return;
-                               self->draft_->time = *picked;
-                               self->refresh();
-                           });
+    reminders::pickTime(window(), draft_->time, clockMode(), [self = QPointer(this)](std::optional<ClockTime> picked) {
+        if (!self || !picked || !self->draft_) return;
+        self->draft_->time = *picked;
+        self->refresh();
+    });
 }
 
 void AddReminderScreen::pickDate() {
@@ -484,7 +483,7 @@ void AddReminderScreen::pickDate() {
     const QDate last(now.year() + 10, 1, 1);
     const LocalDateTime day = draft_->date;
     const QDate initial = day.days() < now.days() ? today : QDate(day.year(), day.month(), day.day());
-    PickerDialog::pickDate(window(), initial, first, last, [self = QPointer(this)](std::optional<QDate> picked) {
+    reminders::pickDate(window(), initial, first, last, [self = QPointer(this)](std::optional<QDate> picked) {
         if (!self || !picked || !self->draft_) return;
         self->draft_->date = LocalDateTime::fromFields(picked->year(), picked->month(), picked->day());
         self->refresh();

@@ -1,7 +1,7 @@
 #include "app/reminders/widgets/quiet_hours_tiles.h"
 
 #include "app/base/background_task.h"
-#include "app/reminders/widgets/picker_dialog.h"
+#include "app/reminders/widgets/pickers.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -64,7 +64,7 @@ void QuietHoursTiles::show(const BuddySettings& settings) {
 void QuietHoursTiles::pick(bool start) {
     const BuddySettings& current = settings_.value();
     const ClockMode mode = clockMode_ ? clockMode_() : ClockMode::twelveHour;
-    PickerDialog::pickTime(
+    pickTime(
         window(), start ? current.quietStart() : current.quietEnd(), mode,
         [self = QPointer(this), start](std::optional<ClockTime> picked) {
             if (!self || !picked) return;

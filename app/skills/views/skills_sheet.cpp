@@ -4,6 +4,7 @@
 #include "app/base/background_task.h"
 #include "app/skills/views/skill_editor.h"
 #include "app/ui/fonts.h"
+#include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/switch_row.h"
@@ -39,12 +40,8 @@ QCheckBox* skillSwitch(const QString& key, const QString& name, bool on, bool en
 }
 
 QToolButton* glyphButton(const QString& key, char16_t glyph, const QString& tooltip, QColor colour, QWidget* parent) {
-    auto* button = new QToolButton(parent);
+    auto* button = new ui::IconButton(glyph, tooltip, {.flat = true, .colour = colour}, parent);
     button->setObjectName(key);
-    button->setIcon(ui::glyphIcon(ui::materialIconFamily(), glyph, colour, 18));
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
-    button->setAutoRaise(true);
     return button;
 }
 

@@ -7,7 +7,6 @@
 #include "app/my_buddy/views/my_buddy_screen.h"
 #include "app/my_buddy/views/wardrobe_screen.h"
 #include "app/reminders/testing/in_memory_reminders.h"
-#include "app/reminders/widgets/picker_dialog.h"
 #include "app/tools/screens_probe/screen_registry.h"
 #include "app/tools/screens_probe/screen_session.h"
 #include "app/tools/screens_probe/screens_arguments.h"

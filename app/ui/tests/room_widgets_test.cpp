@@ -1,6 +1,7 @@
 #include "app/ui/chip.h"
 #include "app/ui/icon_button.h"
 #include "app/ui/sheet_widgets.h"
+#include "app/ui/switch.h"
 #include "app/ui/switch_row.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace zivo::ui {
 namespace {
@@ -36,8 +39,10 @@ void clickOn(QWidget* widget) {
 TEST(SwitchRow, AClickOnTheTitleFlipsTheSwitchOnlyWhileItIsEnabled) {
     QWidget room;
     auto* column = new QVBoxLayout(&room);
-    QCheckBox* box = switchRow(QStringLiteral("Use <b>AI</b>"), QStringLiteral("Sends <i>lines</i>"), false,
-                               QStringLiteral("ai"), column, &room);
+    auto* row = new SwitchRow(QStringLiteral("Use <b>AI</b>"), QStringLiteral("Sends <i>lines</i>"), false,
+                              {.name = QStringLiteral("ai")}, &room);
+    column->addWidget(row);
+    QAbstractButton* box = row->control();
     room.show();
     QApplication::processEvents();
     QLabel* title = labelShowing(room, QStringLiteral("Use <b>AI</b>"));
@@ -57,8 +62,45 @@ TEST(SwitchRow, AClickOnTheTitleFlipsTheSwitchOnlyWhileItIsEnabled) {
 TEST(SwitchRow, NoLineLeavesOnlyTheSwitchAndItsTitle) {
     QWidget room;
     auto* column = new QVBoxLayout(&room);
-    switchRow(QStringLiteral("Launch"), {}, true, QStringLiteral("launch"), column, &room);
+    column->addWidget(new SwitchRow(QStringLiteral("Launch"), {}, true, {.name = QStringLiteral("launch")}, &room));
     EXPECT_EQ(room.findChildren<QLabel*>().size(), 1);
+}
+
+TEST(SwitchRow, EveryLookShowsItsSwitchAndALineOnlyWhileItHasOne) {
+    struct Case {
+        SwitchLook look;
+        bool painted;
+    };
+    for (const Case c : {Case{SwitchLook::box, false}, Case{SwitchLook::titledBox, false},
+                         Case{SwitchLook::painted, true}, Case{SwitchLook::pill, false}}) {
+        QWidget room;
+        auto* column = new QVBoxLayout(&room);
+        auto* row = new SwitchRow(QStringLiteral("Launch"), {}, true,
+                                  {.look = c.look, .name = QStringLiteral("launch")}, &room);
+        column->addWidget(row);
+        room.show();
+        EXPECT_EQ(dynamic_cast<Switch*>(row->control()) != nullptr, c.painted) << int(c.look);
+        EXPECT_TRUE(row->control()->isChecked()) << int(c.look);
+        EXPECT_EQ(labelShowing(room, QStringLiteral("At login")), nullptr) << int(c.look);
+        row->setLine(QStringLiteral("At login"));
+        QLabel* line = labelShowing(room, QStringLiteral("At login"));
+        ASSERT_NE(line, nullptr) << int(c.look);
+        EXPECT_TRUE(line->isVisible()) << int(c.look);
+        row->setLine({});
+        EXPECT_FALSE(line->isVisible()) << int(c.look);
+    }
+}
+
+TEST(SwitchRow, ARowThatReportsWishesShowsOnlyWhatItIsTold) {
+    SwitchRow row(QStringLiteral("Mute"), {}, false, {.look = SwitchLook::painted});
+    std::vector<bool> wishes;
+    row.reportWishes([&wishes](bool wanted) { wishes.push_back(wanted); });
+    row.control()->click();
+    EXPECT_FALSE(row.control()->isChecked());
+    row.setOn(true);
+    row.control()->click();
+    EXPECT_TRUE(row.control()->isChecked());
+    EXPECT_EQ(wishes, std::vector<bool>({true, false}));
 }
 
 TEST(Chip, AnAmpersandIsShownAsItselfAndReadAloudOnce) {
@@ -75,14 +117,28 @@ TEST(Chip, AOneShotChipNeverStaysChecked) {
 }
 
 TEST(IconButton, ItsTipStandsAsItsTextWhereTheIconFontIsMissing) {
-    std::unique_ptr<QToolButton> missing(iconButton(QString(), 0xe050, QStringLiteral("Read it to me")));
+    std::unique_ptr<QToolButton> missing(
+        new IconButton(0xe050, QStringLiteral("Read it to me"), {.flat = true, .family = QString()}));
     EXPECT_EQ(missing->text(), QStringLiteral("Read it to me"));
     EXPECT_TRUE(missing->icon().isNull());
-    std::unique_ptr<QToolButton> drawn(iconButton(QStringLiteral("Sans"), 0xe050, QStringLiteral("Read it to me")));
+    std::unique_ptr<QToolButton> drawn(
+        new IconButton(0xe050, QStringLiteral("Read it to me"), {.flat = true, .family = QStringLiteral("Sans")}));
     EXPECT_TRUE(drawn->text().isEmpty());
     EXPECT_FALSE(drawn->icon().isNull());
     EXPECT_EQ(drawn->toolTip(), QStringLiteral("Read it to me"));
     EXPECT_EQ(drawn->accessibleName(), QStringLiteral("Read it to me"));
+}
+
+TEST(IconButton, AFlatOneDrawsItsGlyphAgainInANewColourOrGlyph) {
+    const auto image = [](const QToolButton& button) { return button.icon().pixmap(18, 18).toImage(); };
+    IconButton button(u'W', QStringLiteral("Wave"),
+                      {.flat = true, .colour = Qt::red, .family = QStringLiteral("Sans")});
+    const QImage red = image(button);
+    button.setColour(Qt::blue);
+    const QImage blue = image(button);
+    EXPECT_NE(red, blue);
+    button.setGlyph(u'M');
+    EXPECT_NE(image(button), blue);
 }
 
 TEST(GlyphIcon, ADisabledButtonGreysItsGlyphUnlessAskedToKeepItsColour) {

@@ -2,8 +2,8 @@
 #include "app/buddy_stage/active_buddy.h"
 #include "app/reminders/testing/in_memory_reminders.h"
 #include "app/reminders/views/highlighted_input.h"
-#include "app/reminders/widgets/picker_dialog.h"
 #include "app/ui/message_area.h"
+#include "app/ui/picker_overlay.h"
 #include "testing/app/wall_time.h"
 #include "testing/qt/qt_test_support.h"
 #include "testing/ticker/manual_frame_ticker.h"
@@ -22,6 +22,15 @@
 
 namespace zivo::reminders {
 namespace {
+
+// The field a time picker asks in, and a date picker's calendar.
+QTimeEdit* timeEditOf(ui::PickerOverlay* dialog) {
+    return qobject_cast<QTimeEdit*>(dialog->picker());
+}
+
+QCalendarWidget* calendarOf(ui::PickerOverlay* dialog) {
+    return qobject_cast<QCalendarWidget*>(dialog->picker());
+}
 
 // Friday 9 January 2026, four in the afternoon.
 constexpr const char* kNow = "2026-01-09T16:00:00.000";
@@ -230,17 +239,17 @@ TEST_F(AddReminderScreenTest, ACancelledPickerChangesNothingAndOkPicks) {
     type(QStringLiteral("Call the care home at 3pm"));
     const QString before = summary();
     named(QStringLiteral("pick-time"))->click();
-    auto* dialog = window.findChild<PickerDialog*>();
+    auto* dialog = window.findChild<ui::PickerOverlay*>();
     ASSERT_NE(dialog, nullptr);
-    dialog->timeEdit()->setTime(QTime(17, 30));
+    timeEditOf(dialog)->setTime(QTime(17, 30));
     dialog->answer(false);
     testing::drainEvents();
     EXPECT_EQ(summary(), before);
 
     named(QStringLiteral("pick-time"))->click();
-    dialog = named<PickerDialog>(QStringLiteral("picker-dialog"));
+    dialog = named<ui::PickerOverlay>(QStringLiteral("picker-dialog"));
     ASSERT_NE(dialog, nullptr);
-    dialog->timeEdit()->setTime(QTime(17, 30));
+    timeEditOf(dialog)->setTime(QTime(17, 30));
     dialog->answer(true);
     testing::drainEvents();
     EXPECT_EQ(summary(), QStringLiteral("I'll remind you today at 5:30 PM."));
@@ -251,11 +260,11 @@ TEST_F(AddReminderScreenTest, TheDatePickerOpensInsideItsRange) {
                                              wall("2026-01-01T09:00:00.000"));
     open(farOff);
     named(QStringLiteral("pick-date"))->click();
-    auto* dialog = named<PickerDialog>(QStringLiteral("picker-dialog"));
+    auto* dialog = named<ui::PickerOverlay>(QStringLiteral("picker-dialog"));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->calendar()->minimumDate(), QDate(2025, 1, 1));
-    EXPECT_EQ(dialog->calendar()->maximumDate(), QDate(2036, 1, 1));
-    EXPECT_EQ(dialog->calendar()->selectedDate(), QDate(2036, 1, 1));
+    EXPECT_EQ(calendarOf(dialog)->minimumDate(), QDate(2025, 1, 1));
+    EXPECT_EQ(calendarOf(dialog)->maximumDate(), QDate(2036, 1, 1));
+    EXPECT_EQ(calendarOf(dialog)->selectedDate(), QDate(2036, 1, 1));
     dialog->answer(false);
 }
 

@@ -1,6 +1,6 @@
 #include "app/reminders/widgets/quiet_hours_tiles.h"
 #include "app/reminders/testing/in_memory_reminders.h"
-#include "app/reminders/widgets/picker_dialog.h"
+#include "app/ui/picker_overlay.h"
 #include "testing/app/wall_time.h"
 #include "testing/qt/qt_test_support.h"
 
@@ -48,18 +48,18 @@ TEST_F(QuietHoursTilesTest, APickedTimeIsWrittenAndACancelledOneIsNot) {
     toggle()->click();
     testing::waitUntil([&] { return settings().quietHoursEnabled(); });
     from()->click();
-    auto* picker = window.findChild<PickerDialog*>();
+    auto* picker = window.findChild<ui::PickerOverlay*>();
     ASSERT_NE(picker, nullptr);
-    picker->timeEdit()->setTime(QTime(21, 30));
+    qobject_cast<QTimeEdit*>(picker->picker())->setTime(QTime(21, 30));
     picker->answer(false);
     testing::drainEvents();
     EXPECT_EQ(settings().quietStart(), ClockTime(22, 0));
 
     from()->click();
     testing::drainEvents();
-    for (auto* open : window.findChildren<PickerDialog*>())
+    for (auto* open : window.findChildren<ui::PickerOverlay*>())
         if (open->isVisible()) picker = open;
-    picker->timeEdit()->setTime(QTime(21, 30));
+    qobject_cast<QTimeEdit*>(picker->picker())->setTime(QTime(21, 30));
     picker->answer(true);
     testing::waitUntil([&] { return settings().quietStart() == ClockTime(21, 30); });
     EXPECT_EQ(settings().quietStart(), ClockTime(21, 30));
