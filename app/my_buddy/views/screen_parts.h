@@ -2,8 +2,8 @@
 
 // Small pieces both screens build from.
 
-#include "app/ui/zivo_theme.h"
 #include "app/ui/switch_row.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QIcon>
 #include <QLabel>
