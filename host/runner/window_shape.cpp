@@ -1,7 +1,7 @@
 #include "host/runner/window_shape.h"
 
 #include "host/runner/main_window.h"
-#include "host/runner/rules/click_through.h"
+#include "host/services/window/rules/click_through.h"
 
 #include <QPainterPath>
 #include <QPalette>

@@ -2,7 +2,7 @@
 
 #include "host/panels/rules/mask_throttle.h"
 #include "host/panels/rules/screen_rect.h"
-#include "host/runner/rules/hit_path.h"
+#include "host/services/window/rules/hit_path.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QRect>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/runner/rules/step_aside.h"
+#include "host/services/window/rules/step_aside.h"
 #include "platform/timers/repeating_timer.h"
 
 #include <QObject>
