@@ -92,7 +92,8 @@ void MainWindow::startUp(HostServices& hostServices) {
 
     qApp->installEventFilter(this);
     watchPointer();
-    stepAside_.start(hostServices);
+    stepAside_.start({[&hostServices](bool stepping) { hostServices.desktop().setSteppingAside(stepping); },
+                      [&hostServices](const QString& kind) { return hostServices.permissions().granted(kind); }});
 
     // The app is told the window is shown only once it really is.
     show();
