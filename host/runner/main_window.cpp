@@ -3,9 +3,9 @@
 #include "host/runner/host_services.h"
 
 #include "host/defaults/host_log.h"
-#include "host/runner/rules/close_shortcut.h"
-#include "host/runner/rules/window_geometry.h"
-#include "host/runner/rules/window_shown_retry.h"
+#include "host/services/window/rules/close_shortcut.h"
+#include "host/services/window/rules/window_geometry.h"
+#include "host/services/window/rules/window_shown_retry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -92,7 +92,8 @@ void MainWindow::startUp(HostServices& hostServices) {
 
     qApp->installEventFilter(this);
     watchPointer();
-    stepAside_.start(hostServices);
+    stepAside_.start({[&hostServices](bool stepping) { hostServices.desktop().setSteppingAside(stepping); },
+                      [&hostServices](const QString& kind) { return hostServices.permissions().granted(kind); }});
 
     // The app is told the window is shown only once it really is.
     show();

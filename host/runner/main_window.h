@@ -6,13 +6,14 @@
 #include "host/panels/desktop_system.h"
 #include "host/panels/painted_shape.h"
 #include "host/panels/rules/screen_rect.h"
-#include "host/runner/rules/close_flow.h"
-#include "host/runner/rules/step_aside.h"
-#include "host/runner/rules/window_level.h"
 #include "host/runner/screen_source.h"
-#include "host/runner/window_shape.h"
-#include "host/runner/window_step_aside.h"
+#include "host/services/window/rules/close_flow.h"
+#include "host/services/window/rules/step_aside.h"
+#include "host/services/window/rules/window_level.h"
 #include "host/services/window/window_controls.h"
+#include "host/services/window/window_parts.h"
+#include "host/services/window/window_shape.h"
+#include "host/services/window/window_step_aside.h"
 #include "host/services/window/zivo_window.h"
 #include "platform/timers/one_shot_timer.h"
 
@@ -28,25 +29,21 @@ namespace zivo::host {
 
 class HostServices;
 
-// What the main window reaches outside itself, so tests can swap each part.
-struct MainWindowServices {
+// What the main window reaches outside itself, so tests can swap each part:
+// what its parts reach, and the screens, the defaults file and whether the
+// host is active.
+struct MainWindowServices : WindowPartServices {
     ScreenSource* screens = nullptr;
     HostDefaults* defaults = nullptr;
-    platform::TimerSource* timers = nullptr;
     // Whether the host is the active application (the level rule reads it).
     std::function<bool()> hostIsActive;
-    // The window system, pointer and app watcher behind click-through, drag
-    // and step-aside.
-    panels::DesktopSystem system;
-    // System uptime in seconds.
-    std::function<double()> uptime;
 };
 
 // The host's one main window: frameless and translucent, it holds the
 // engine's implicit view in which the app draws, and the controls that
 // `zivo/window` (`ZivoWindow`) works on. Closing it only hides it; the
 // process keeps running.
-class MainWindow : public QWidget, public WindowControls {
+class MainWindow : public QWidget, public WindowControls, public PartsWindow {
     Q_OBJECT
 public:
     static inline const QString centreKey = QStringLiteral("ZivoWindowCentre");
@@ -58,11 +55,12 @@ public:
     // permissions of `hostServices`, which must outlive the window's use of them.
     void startUp(HostServices& hostServices);
 
-    void present();
+    void present() override;
     void requestClose();
     void beginClosing() override;
     void hideNow() override;
 
+    QWidget& widget() override { return *this; }
     ScreenRect frameRect() const override;
     void setFrameRect(const ScreenRect& frame);
     ScreenRect visibleFrameFor(const ScreenRect& rect) const override;
@@ -70,8 +68,8 @@ public:
 
     void setWantsFloating(bool wants) override;
     bool wantsFloating() const override { return wantsFloating_; }
-    void applyLevelRule();
-    WindowLevel level() const { return level_; }
+    void applyLevelRule() override;
+    WindowLevel level() const override { return level_; }
 
     bool closing() const override { return closeFlow_.closing(); }
 

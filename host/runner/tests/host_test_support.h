@@ -5,9 +5,9 @@
 #include "host/runner/host_services.h"
 #include "host/runner/main_window.h"
 #include "host/runner/screen_source.h"
-#include "host/services/desktop/context_menu.h"
 #include "host/services/desktop/login_item.h"
 #include "testing/host_bluetooth/fake_bluetooth_link.h"
+#include "testing/host_desktop/fake_context_menu.h"
 #include "testing/host_panels/fake_desktop.h"
 #include "testing/host_voice/fake_voice_parts.h"
 #include "testing/qt/fake_clock.h"
@@ -34,16 +34,6 @@ public:
     std::vector<ScreenRect> visibleFrames() const override { return frames; }
     std::optional<ScreenRect> mainVisibleFrame() const override { return main; }
     std::optional<ScreenRect> visibleFrameAt(const ScreenRect&) const override { return std::nullopt; }
-};
-
-class FakeContextMenu : public desktop::ContextMenu {
-public:
-    std::vector<QString> shown;
-    std::optional<int> pick;
-    void pop(const std::vector<QString>& titles, std::function<void(std::optional<int>)> done) override {
-        shown = titles;
-        done(titles.empty() ? std::nullopt : pick);
-    }
 };
 
 // A scriptable stand-in for the app: it installs its `zivo/window` handler at

@@ -1,21 +1,19 @@
 #pragma once
 
-#include "host/runner/rules/step_aside.h"
+#include "host/services/window/rules/step_aside.h"
+#include "host/services/window/window_parts.h"
 #include "platform/timers/repeating_timer.h"
 
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 
 namespace zivo::host {
-
-class HostServices;
-class MainWindow;
-struct MainWindowServices;
 
 // The main window making way for another application, a part of the main
 // window: the handler behind `ZivoFront`. It lowers the window and lets the
@@ -25,14 +23,22 @@ struct MainWindowServices;
 class WindowStepAside : public QObject {
     Q_OBJECT
 public:
-    WindowStepAside(MainWindow& window, const MainWindowServices& services);
+    // What it tells and asks the other host services.
+    struct Links {
+        // The strip stays at the normal level while the window is aside.
+        std::function<void(bool stepping)> setSteppingAside;
+        // The permission service's quick answer; none when it cannot tell.
+        std::function<std::optional<bool>(const QString& permission)> permissionGranted;
+    };
+
+    WindowStepAside(PartsWindow& window, const WindowPartServices& services);
     ~WindowStepAside() override;
     WindowStepAside(const WindowStepAside&) = delete;
     WindowStepAside& operator=(const WindowStepAside&) = delete;
 
-    // Follows the apps and takes `ZivoFront`'s handler; it reads the desktop
-    // bridge and the permissions of `hostServices`, which must outlive it.
-    void start(HostServices& hostServices);
+    // Follows the apps and takes `ZivoFront`'s handler; what `links` reach
+    // must outlive it.
+    void start(Links links);
     void begin(const std::optional<QString>& target, const std::optional<QString>& permission);
     void poll();
     const ZivoStepAside& state() const { return stepAside_; }
@@ -42,9 +48,10 @@ private:
     void appTerminated(std::int64_t pid);
     void decide(ZivoStepAside::Decision decision);
 
-    MainWindow& window_;
-    const MainWindowServices& services_;
-    HostServices* hostServices_ = nullptr;
+    PartsWindow& window_;
+    const WindowPartServices& services_;
+    Links links_;
+    bool started_ = false;
     ZivoStepAside stepAside_;
     std::unique_ptr<platform::RepeatingTimer> timer_;
     // The programs of the processes whose end the step-aside waits for.

@@ -1,6 +1,6 @@
-#include "host/runner/rules/hit_path.h"
+#include "host/services/window/rules/hit_path.h"
 #include "host/panels/rules/mask_throttle.h"
-#include "host/runner/rules/click_through.h"
+#include "host/services/window/rules/click_through.h"
 
 #include <gtest/gtest.h>
 

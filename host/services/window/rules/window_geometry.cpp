@@ -1,4 +1,4 @@
-#include "host/runner/rules/window_geometry.h"
+#include "host/services/window/rules/window_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "host/runner/rules/close_flow.h"
-#include "host/runner/rules/close_shortcut.h"
-#include "host/runner/rules/window_level.h"
-#include "host/runner/rules/window_shown_retry.h"
+#include "host/services/window/rules/close_flow.h"
+#include "host/services/window/rules/close_shortcut.h"
+#include "host/services/window/rules/window_level.h"
+#include "host/services/window/rules/window_shown_retry.h"
 
 #include <gtest/gtest.h>
 

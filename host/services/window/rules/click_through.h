@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/panels/rules/screen_rect.h"
-#include "host/runner/rules/hit_path.h"
+#include "host/services/window/rules/hit_path.h"
 
 #include <optional>
 #include <vector>

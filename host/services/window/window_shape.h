@@ -2,7 +2,8 @@
 
 #include "host/panels/rules/mask_throttle.h"
 #include "host/panels/rules/screen_rect.h"
-#include "host/runner/rules/hit_path.h"
+#include "host/services/window/rules/hit_path.h"
+#include "host/services/window/window_parts.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QRect>
@@ -15,9 +16,6 @@
 
 namespace zivo::host {
 
-class MainWindow;
-struct MainWindowServices;
-
 // The main window's shape, a part of the main window: the outline the app
 // reports and the hit path made of it, the backdrop masked to it (redrawn at
 // most 30 times a second while the outline animates) and click-through: the
@@ -25,7 +23,7 @@ struct MainWindowServices;
 // a press on the outline's pixels even then.
 class WindowShape {
 public:
-    WindowShape(MainWindow& window, const MainWindowServices& services);
+    WindowShape(PartsWindow& window, const WindowPartServices& services);
     WindowShape(const WindowShape&) = delete;
     WindowShape& operator=(const WindowShape&) = delete;
 
@@ -53,8 +51,8 @@ private:
     void scheduleMask();
     void applyMask();
 
-    MainWindow& window_;
-    const MainWindowServices& services_;
+    PartsWindow& window_;
+    const WindowPartServices& services_;
     std::optional<std::vector<ScreenPoint>> points_;
     double inset_ = 2;
     std::optional<hit_path::HitPath> hitPath_;

@@ -1,4 +1,4 @@
-#include "host/runner/rules/step_aside.h"
+#include "host/services/window/rules/step_aside.h"
 
 namespace zivo::host {
 

@@ -1,9 +1,7 @@
-#include "host/runner/window_step_aside.h"
+#include "host/services/window/window_step_aside.h"
 
 #include "host/defaults/host_log.h"
 #include "host/front/zivo_front.h"
-#include "host/runner/host_services.h"
-#include "host/runner/main_window.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -18,17 +16,18 @@ constexpr std::chrono::seconds stepAsideInterval{1};
 
 }  // namespace
 
-WindowStepAside::WindowStepAside(MainWindow& window, const MainWindowServices& services)
+WindowStepAside::WindowStepAside(PartsWindow& window, const WindowPartServices& services)
     : window_(window), services_(services) {}
 
 WindowStepAside::~WindowStepAside() {
-    if (hostServices_ != nullptr) {
+    if (started_) {
         ZivoFront::setHandler({});
     }
 }
 
-void WindowStepAside::start(HostServices& hostServices) {
-    hostServices_ = &hostServices;
+void WindowStepAside::start(Links links) {
+    links_ = std::move(links);
+    started_ = true;
     QPointer<WindowStepAside> self(this);
     // The level rule depends on whether the host is the active application;
     // coming back to it may also end a step-aside.
@@ -81,10 +80,10 @@ void WindowStepAside::begin(const std::optional<QString>& target, const std::opt
            target ? qUtf8Printable(*target) : "?", permission ? qUtf8Printable(*permission) : "-",
            wasFloating ? "floating" : "normal");
     window_.applyLevelRule();
-    if (window_.isVisible()) {
-        window_.lower();
+    if (window_.widget().isVisible()) {
+        window_.widget().lower();
     }
-    hostServices_->desktop().setSteppingAside(true);
+    links_.setSteppingAside(true);
     QPointer<WindowStepAside> self(this);
     timer_ = std::make_unique<platform::RepeatingTimer>(*services_.timers, stepAsideInterval, [self] {
         if (self) {
@@ -96,7 +95,7 @@ void WindowStepAside::begin(const std::optional<QString>& target, const std::opt
 void WindowStepAside::poll() {
     decide(stepAside_.giveUp(services_.uptime()));
     if (stepAside_.active && stepAside_.permission) {
-        decide(stepAside_.permissionAnswer(hostServices_->permissions().granted(*stepAside_.permission)));
+        decide(stepAside_.permissionAnswer(links_.permissionGranted(*stepAside_.permission)));
     }
 }
 
@@ -107,7 +106,7 @@ void WindowStepAside::decide(ZivoStepAside::Decision decision) {
     timer_.reset();
     watchedApps_.clear();
     window_.applyLevelRule();
-    hostServices_->desktop().setSteppingAside(false);
+    links_.setSteppingAside(false);
     qCInfo(zivoWindowLog, "Zivo floats again (%s); level %s",
            decision == ZivoStepAside::Decision::permissionGranted ? "permission granted" : "back",
            window_.level() == WindowLevel::Floating ? "floating" : "normal");

@@ -1,7 +1,6 @@
-#include "host/runner/window_shape.h"
+#include "host/services/window/window_shape.h"
 
-#include "host/runner/main_window.h"
-#include "host/runner/rules/click_through.h"
+#include "host/services/window/rules/click_through.h"
 
 #include <QPainterPath>
 #include <QPalette>
@@ -10,7 +9,7 @@
 
 namespace zivo::host {
 
-WindowShape::WindowShape(MainWindow& window, const MainWindowServices& services)
+WindowShape::WindowShape(PartsWindow& window, const WindowPartServices& services)
     : window_(window), services_(services) {}
 
 void WindowShape::attach(QWidget* view) {
@@ -66,20 +65,20 @@ void WindowShape::setIgnoresMouseEvents(bool ignore) {
 
 void WindowShape::writeMouseArea() {
     if (ignoresMouse_ && !outlineArea_.empty()) {
-        services_.system.windows->setMouseArea(window_, outlineArea_);
+        services_.system.windows->setMouseArea(window_.widget(), outlineArea_);
     } else {
-        services_.system.windows->setIgnoresMouseEvents(window_, ignoresMouse_);
+        services_.system.windows->setIgnoresMouseEvents(window_.widget(), ignoresMouse_);
     }
 }
 
 void WindowShape::refreshMouseThrough() {
-    if (!window_.isVisible()) {
+    if (!window_.widget().isVisible()) {
         return;
     }
     const ScreenPoint pointer = services_.system.pointer->position();
     const ScreenRect frame = window_.frameRect();
     click_through::Situation situation;
-    situation.windowVisible = window_.isVisible();
+    situation.windowVisible = window_.widget().isVisible();
     situation.ignoresMouse = ignoresMouse_;
     situation.anyButtonPressed = services_.system.pointer->buttons() != Qt::NoButton;
     situation.hasOutline = points_.has_value();

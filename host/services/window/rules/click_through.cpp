@@ -1,4 +1,4 @@
-#include "host/runner/rules/click_through.h"
+#include "host/services/window/rules/click_through.h"
 
 namespace zivo::host::click_through {
 

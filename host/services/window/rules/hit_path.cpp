@@ -1,4 +1,4 @@
-#include "host/runner/rules/hit_path.h"
+#include "host/services/window/rules/hit_path.h"
 
 #include <algorithm>
 #include <cmath>
