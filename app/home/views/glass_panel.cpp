@@ -1,7 +1,5 @@
 #include "app/home/views/glass_panel.h"
 
-#include "app/home/views/workspace_widgets.h"
-
 #include <QPainter>
 #include <QVBoxLayout>
 

@@ -1,28 +1,12 @@
 #pragma once
 
 #include "app/ui/switch.h"
-#include "app/ui/zivo_theme.h"
 
-#include <QAbstractButton>
-#include <QIcon>
 #include <QLabel>
-#include <QPushButton>
-#include <QToolButton>
 
 #include <functional>
 
 namespace zivo::home {
-
-// The rounded font at a size and weight.
-QFont roundedFont(double size, int weight = QFont::Normal);
-
-// A glyph of the icon font.
-QLabel* iconLabel(char16_t glyph, double size, QColor colour, QWidget* parent = nullptr);
-// One line or a wrapped text in the rounded font; an invalid colour follows
-// the theme's text colour.
-QLabel* textLabel(const QString& text, double size, int weight = QFont::Normal, QColor colour = {},
-                  QWidget* parent = nullptr);
-void setLabelColour(QLabel* label, QColor colour);
 
 // A row of a settings panel: an optional icon, a title over an optional
 // grey subtitle, and a switch at the end. The switch reports what the user
@@ -56,16 +40,5 @@ private:
     QLabel* arrow_;
     std::function<void(bool)> onOpenChanged_;
 };
-
-// A text button in the primary colour with an icon before its text.
-QPushButton* textButton(char16_t glyph, double iconSize, const QString& text, double textSize,
-                        QWidget* parent = nullptr);
-// A stadium button filled with the primary colour.
-QPushButton* filledButton(char16_t glyph, double iconSize, const QString& text, QWidget* parent = nullptr);
-// A stadium button with an outline.
-QPushButton* outlinedButton(char16_t glyph, double iconSize, const QString& text, QWidget* parent = nullptr);
-
-// A glyph of the icon font as an icon for buttons.
-QIcon glyphIcon(char16_t glyph, double size, QColor colour);
 
 }  // namespace zivo::home

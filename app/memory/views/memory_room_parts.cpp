@@ -1,5 +1,6 @@
 #include "app/memory/views/memory_room_parts.h"
 
+#include "app/ui/button.h"
 #include "app/ui/fonts.h"
 #include "app/ui/workspace_colours.h"
 
@@ -52,12 +53,7 @@ void GlassCard::paintEvent(QPaintEvent*) {
 }
 
 QPushButton* button(const QString& key, const QString& label, ui::ButtonKind kind, char16_t icon, QColor colour) {
-    QPushButton* b = ui::sheetButton(label, kind);
-    b->setObjectName(key);
-    if (icon)
-        b->setIcon(ui::glyphIcon(ui::materialIconFamily(), icon,
-                                 colour.isValid() ? colour : b->palette().buttonText().color()));
-    return b;
+    return ui::button(label, {.kind = kind, .name = key, .glyph = icon, .iconColour = colour, .textIsName = true});
 }
 
 QPushButton* chip(const QString& key, const QString& label, bool selected) {

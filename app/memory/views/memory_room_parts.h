@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/sheet_widgets.h"
+#include "app/ui/button.h"
 
 #include <QColor>
 #include <QFont>
