@@ -21,6 +21,11 @@ QLabel* label(const QString& text, const LabelStyle& style, QWidget* parent) {
     }
     setLabelColour(label, style.colour);
     if (!style.name.isEmpty()) label->setObjectName(style.name);
+    if (style.mostLines > 0) {
+        label->setMaximumHeight(label->fontMetrics().lineSpacing() * style.mostLines + 2);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     return label;
 }
 

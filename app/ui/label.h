@@ -22,6 +22,8 @@ struct LabelStyle {
     bool rounded = false;
     // False: one line, however long.
     bool wraps = true;
+    // Above 0: at most this many wrapped lines; what does not fit is cut.
+    int mostLines = 0;
 };
 
 // A plain text, wrapped unless the style says otherwise.

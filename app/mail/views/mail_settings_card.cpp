@@ -3,7 +3,9 @@
 #include "app/mail/mail_controller.h"
 #include "app/mail/mail_room_rules.h"
 #include "app/mail/mail_settings.h"
+#include "app/ui/button.h"
 #include "app/ui/chip.h"
+#include "app/ui/label.h"
 #include "app/ui/switch_row.h"
 #include "app/ui/wrap_layout.h"
 
@@ -30,12 +32,13 @@ MailSettingsCard::MailSettingsCard(MailController& controller, MailRoomCalls cal
                                              "to sort it."),
         json::member(settings, "use_ai") != Json(false), QStringLiteral("mail-use-ai"), column, parent);
     connect(ai, &QCheckBox::toggled, this, [save](bool now) { save(change("use_ai", now)); });
-    column->addWidget(plain(aiSortedLine(state), parent, kRoomGrey, QStringLiteral("mail-ai-line")));
+    column->addWidget(
+        ui::label(aiSortedLine(state), {.colour = kRoomGrey, .name = QStringLiteral("mail-ai-line")}, parent));
 
     const auto chipRow = [&](const QString& title, const int* begin, const int* end, int current, const char* key,
                              const QString& unit, const QString& prefix) {
         auto* row = new ui::WrapLayout(nullptr, 6);
-        QLabel* label = plain(title, parent);
+        QLabel* label = ui::label(title, {}, parent);
         label->setWordWrap(false);
         label->setMinimumHeight(label->sizeHint().height() + 14);
         row->addWidget(label);
@@ -69,7 +72,8 @@ MailSettingsCard::MailSettingsCard(MailController& controller, MailRoomCalls cal
         json::memberIsTrue(settings, "briefing"), QStringLiteral("mail-briefing"), briefingColumn, parent);
     connect(briefing, &QCheckBox::toggled, this, [save](bool now) { save(change("briefing", now)); });
     briefingRow->addLayout(briefingColumn, 1);
-    QPushButton* pick = textButton(QStringLiteral("Time"), QStringLiteral("mail-briefing-time"), parent);
+    QPushButton* pick = ui::button(QStringLiteral("Time"),
+                                   {.name = QStringLiteral("mail-briefing-time"), .pointingHand = false}, parent);
     connect(pick, &QPushButton::clicked, this, [save, askTime = std::move(askTime), time] {
         const BriefingClock clock = briefingClockOf(json::fromQString(time));
         QTime current(clock.hour, clock.minute);
