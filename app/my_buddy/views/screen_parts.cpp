@@ -1,9 +1,6 @@
 #include "app/my_buddy/views/screen_parts.h"
 
-#include "app/ui/fonts.h"
 #include "app/ui/label.h"
-#include "app/ui/section_card.h"
-#include "app/ui/sheet_widgets.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
@@ -17,10 +14,6 @@ QString colour(const QColor& c) {
 }
 
 }  // namespace
-
-QIcon glyphIcon(char16_t glyph, const QColor& colour, int size) {
-    return ui::glyphIcon(ui::materialIconFamily(), glyph, colour, size);
-}
 
 QLabel* mutedLabel(const QString& text, const desktop_theme::ZivoTheme& theme) {
     QLabel* label = ui::label(text, {.pixelSize = 13});
@@ -67,14 +60,6 @@ QWidget* switchRow(QCheckBox* toggle, const QString& subtitle, const desktop_the
     column->addWidget(toggle);
     if (!subtitle.isEmpty()) column->addWidget(mutedLabel(subtitle, theme));
     return row;
-}
-
-ui::SectionCard* themedCard(const QString& title, char16_t icon, QWidget* trailing, QWidget* body,
-                            const desktop_theme::ZivoTheme& theme) {
-    auto* card = new ui::SectionCard(title, glyphIcon(icon, theme.scheme.primary), trailing, {body});
-    card->setStyleSheet(
-        QStringLiteral("#section-card { background: %1; border-radius: 22px; }").arg(colour(theme.scheme.surface)));
-    return card;
 }
 
 QString screenStyleSheet(const desktop_theme::ZivoTheme& theme) {

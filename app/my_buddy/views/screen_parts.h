@@ -4,19 +4,13 @@
 
 #include "app/desktop_theme/zivo_theme.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
 class QCheckBox;
 
-namespace zivo::ui {
-class SectionCard;
-}
-
 namespace zivo::my_buddy {
 
-QIcon glyphIcon(char16_t glyph, const QColor& colour, int size = 20);
 // A label in the muted colour of the theme.
 QLabel* mutedLabel(const QString& text, const desktop_theme::ZivoTheme& theme);
 
@@ -40,10 +34,6 @@ private:
 
 // A switch with its title and, when given, a muted subtitle under it.
 QWidget* switchRow(QCheckBox* toggle, const QString& subtitle, const desktop_theme::ZivoTheme& theme);
-
-// A titled card on the theme's surface, whatever the window's palette.
-ui::SectionCard* themedCard(const QString& title, char16_t icon, QWidget* trailing, QWidget* body,
-                            const desktop_theme::ZivoTheme& theme);
 
 // The style sheet of both screens.
 QString screenStyleSheet(const desktop_theme::ZivoTheme& theme);
