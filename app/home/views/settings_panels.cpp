@@ -31,10 +31,17 @@ QLabel* greyNote(const QString& text, int size, QWidget* parent) {
     return ui::label(text, {.pixelSize = size, .colour = grey(), .rounded = true}, parent);
 }
 
-// The panels' text buttons sit flush left; the one outlined button is a stadium.
-const QString kTextButtonRules = QStringLiteral("QPushButton { min-height: 32px; padding: 0 8px; text-align: left; }");
-const QString kOutlinedButtonRules =
-    QStringLiteral("QPushButton { min-height: 34px; border-radius: 17px; padding: 0 14px; }");
+// The panels' text buttons: flush left, the glyph at `iconSize` in the
+// theme's primary colour, the text in the rounded font at `fontSize`.
+ui::ButtonStyle textButtonStyle(const QWidget* parent, char16_t glyph, int iconSize, int fontSize) {
+    return {.kind = ui::ButtonKind::text,
+            .glyph = glyph,
+            .iconSize = iconSize,
+            .iconColour = ui::zivoThemeColours(parent).primary,
+            .whenDisabled = ui::WhenDisabled::same,
+            .fontSize = fontSize,
+            .sheet = QStringLiteral("QPushButton { min-height: 32px; padding: 0 8px; text-align: left; }")};
+}
 
 bool flag(const Json& map, const char* key) {
     return map.is_object() && map.value(key, Json(false)) == Json(true);
@@ -196,29 +203,14 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
         11, this));
 
     readAll_ = ui::button(QStringLiteral("Read everything Zivo can do"),
-                          {.kind = ui::ButtonKind::text,
-                           .glyph = ui::glyph::kRecordVoiceOver,
-                           .iconSize = 17,
-                           .iconColour = ui::zivoThemeColours(this).primary,
-                           .whenDisabled = ui::WhenDisabled::same,
-                           .fontSize = 12,
-                           .sheet = kTextButtonRules},
-                          this);
+                          textButtonStyle(this, ui::glyph::kRecordVoiceOver, 17, 12), this);
     readAll_->setObjectName(QStringLiteral("read-everything"));
     QObject::connect(readAll_, &QPushButton::clicked, this, [this] {
         model_.change([](WorkspaceState& s) { s.room = room::kHome; });
         model_.ask(QStringLiteral("What can you do?"), true);
     });
     column->addWidget(readAll_, 0, Qt::AlignLeft);
-    macPermissions_ = ui::button(QString(),
-                                 {.kind = ui::ButtonKind::text,
-                                  .glyph = ui::glyph::kAccessibilityNew,
-                                  .iconSize = 17,
-                                  .iconColour = ui::zivoThemeColours(this).primary,
-                                  .whenDisabled = ui::WhenDisabled::same,
-                                  .fontSize = 12,
-                                  .sheet = kTextButtonRules},
-                                 this);
+    macPermissions_ = ui::button(QString(), textButtonStyle(this, ui::glyph::kAccessibilityNew, 17, 12), this);
     macPermissions_->setObjectName(QStringLiteral("mac-permissions"));
     QObject::connect(macPermissions_, &QPushButton::clicked, this, [this] { model_.askMacPermissions(); });
     column->addWidget(macPermissions_, 0, Qt::AlignLeft);
@@ -263,26 +255,11 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
     sharedTexts->addWidget(
         greyNote(QStringLiteral("Zivo and your buddy share one voice. Change it in My Buddy."), 10, shared));
     sharedRow->addLayout(sharedTexts, 1);
-    auto* myBuddy = ui::button(QStringLiteral("My Buddy"),
-                               {.kind = ui::ButtonKind::text,
-                                .glyph = ui::glyph::kFace,
-                                .iconSize = 16,
-                                .iconColour = ui::zivoThemeColours(shared).primary,
-                                .whenDisabled = ui::WhenDisabled::same,
-                                .fontSize = 12,
-                                .sheet = kTextButtonRules},
-                               shared);
+    auto* myBuddy = ui::button(QStringLiteral("My Buddy"), textButtonStyle(shared, ui::glyph::kFace, 16, 12), shared);
     QObject::connect(myBuddy, &QPushButton::clicked, this, [this] { model_.openRoom(room::kBuddy); });
     sharedRow->addWidget(myBuddy);
     prefs->addWidget(shared);
-    preview_ = ui::button(QStringLiteral("Preview voice"),
-                          {.kind = ui::ButtonKind::text,
-                           .glyph = ui::glyph::kVolumeUp,
-                           .iconSize = 16,
-                           .iconColour = ui::zivoThemeColours(preferences).primary,
-                           .whenDisabled = ui::WhenDisabled::same,
-                           .fontSize = 12,
-                           .sheet = kTextButtonRules},
+    preview_ = ui::button(QStringLiteral("Preview voice"), textButtonStyle(preferences, ui::glyph::kVolumeUp, 16, 12),
                           preferences);
     QObject::connect(preview_, &QPushButton::clicked, this, [this] { model_.voice().previewVoice(); });
     prefs->addWidget(preview_, 0, Qt::AlignLeft);
@@ -391,14 +368,15 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     header->addWidget(either, 1);
     column->addLayout(header);
     column->addSpacing(14);
-    add_ = ui::button(QStringLiteral("Add device"),
-                      {.glyph = ui::glyph::kAdd,
-                       .iconSize = 16,
-                       .iconColour = ui::zivoThemeColours(this).primary,
-                       .whenDisabled = ui::WhenDisabled::same,
-                       .fontSize = 12,
-                       .sheet = kOutlinedButtonRules},
-                      this);
+    add_ =
+        ui::button(QStringLiteral("Add device"),
+                   {.glyph = ui::glyph::kAdd,
+                    .iconSize = 16,
+                    .iconColour = ui::zivoThemeColours(this).primary,
+                    .whenDisabled = ui::WhenDisabled::same,
+                    .fontSize = 12,
+                    .sheet = QStringLiteral("QPushButton { min-height: 34px; border-radius: 17px; padding: 0 14px; }")},
+                   this);
     add_->setObjectName(QStringLiteral("add-device"));
     QObject::connect(add_, &QPushButton::clicked, this, [this] { model_.addDevice(); });
     column->addWidget(add_, 0, Qt::AlignLeft);
@@ -408,15 +386,8 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     column->addWidget(hint_);
     peers_ = new QVBoxLayout;
     column->addLayout(peers_);
-    stopWiFi_ = ui::button(QStringLiteral("Turn off Wi-Fi remote"),
-                           {.kind = ui::ButtonKind::text,
-                            .glyph = ui::glyph::kWifi,
-                            .iconSize = 14,
-                            .iconColour = ui::zivoThemeColours(this).primary,
-                            .whenDisabled = ui::WhenDisabled::same,
-                            .fontSize = 10,
-                            .sheet = kTextButtonRules},
-                           this);
+    stopWiFi_ =
+        ui::button(QStringLiteral("Turn off Wi-Fi remote"), textButtonStyle(this, ui::glyph::kWifi, 14, 10), this);
     QObject::connect(stopWiFi_, &QPushButton::clicked, this,
                      [this] { runInBackground(model_.stopWiFi(), QStringLiteral("stop Wi-Fi remote")); });
     column->addWidget(stopWiFi_, 0, Qt::AlignLeft);
@@ -447,15 +418,7 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     column->addSpacing(6);
     accessibility_ = greyNote(QString(), 10, this);
     column->addWidget(accessibility_);
-    accessibilityButton_ = ui::button(QString(),
-                                      {.kind = ui::ButtonKind::text,
-                                       .glyph = ui::glyph::kAccessibilityNew,
-                                       .iconSize = 16,
-                                       .iconColour = ui::zivoThemeColours(this).primary,
-                                       .whenDisabled = ui::WhenDisabled::same,
-                                       .fontSize = 11,
-                                       .sheet = kTextButtonRules},
-                                      this);
+    accessibilityButton_ = ui::button(QString(), textButtonStyle(this, ui::glyph::kAccessibilityNew, 16, 11), this);
     QObject::connect(accessibilityButton_, &QPushButton::clicked, this, [this] { model_.askMacPermissions(); });
     column->addWidget(accessibilityButton_, 0, Qt::AlignLeft);
     accessibilitySteps_ = greyNote(QStringLiteral("When the desktop asks, allow Zivo to control the keyboard and "
