@@ -1,5 +1,7 @@
 #include "app/home/views/glass_panel.h"
 
+#include "app/ui/zivo_theme.h"
+
 #include <QPainter>
 #include <QVBoxLayout>
 

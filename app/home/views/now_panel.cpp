@@ -8,6 +8,7 @@
 #include "app/ui/workspace_colours.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 

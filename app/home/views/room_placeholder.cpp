@@ -3,6 +3,7 @@
 #include "app/ui/label.h"
 #include "app/ui/workspace_colours.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace zivo::home {
