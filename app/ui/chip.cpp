@@ -15,6 +15,7 @@ QPushButton* chip(const QString& text, const ChipStyle& style, QWidget* parent) 
     button->setCheckable(style.checkable);
     button->setChecked(style.chosen);
     if (style.pointingHand) button->setCursor(Qt::PointingHandCursor);
+    if (!style.sheet.isEmpty()) button->setStyleSheet(style.sheet);
     return button;
 }
 

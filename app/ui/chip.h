@@ -13,6 +13,7 @@ struct ChipStyle {
     bool checkable = true;  // false: a chip that acts once, like a button
     bool chosen = false;    // checked from the start
     bool pointingHand = false;
+    QString sheet{};  // the chip's own style-sheet rules, where a room draws its chips apart
 };
 
 // A chip: a button the room's style sheet draws as a chip, checked while its

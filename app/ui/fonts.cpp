@@ -38,6 +38,13 @@ bool loadZivoRoundedFont(const QStringList& files) {
     return false;
 }
 
+QFont roundedFont(double size, int weight) {
+    QFont font(kZivoRoundedFamily);
+    font.setPixelSize(std::max(1, qRound(size)));
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
 QString materialIconFamily() {
     static const QString family = registerFile(
         QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));

@@ -18,6 +18,9 @@ QStringList defaultZivoRoundedFontFiles();
 // falls back to the default font. Needs a GUI application.
 bool loadZivoRoundedFont(const QStringList& files = defaultZivoRoundedFontFiles());
 
+// The rounded font at a pixel size (rounded, at least one pixel) and weight.
+QFont roundedFont(double size, int weight = QFont::Normal);
+
 // The icon font (Debian's fonts-material-design-icons-iconfont, its filled
 // glyphs); empty family when it is missing.
 QString materialIconFamily();

@@ -12,11 +12,15 @@ void setCardFill(QWidget* card, const QString& fill, int radius) {
                             .arg(card->objectName(), fill, QString::number(radius)));
 }
 
+namespace {
+constexpr int kCardRadius = 22;
+}  // namespace
+
 SectionCard::SectionCard(const QString& title, const QIcon& icon, QWidget* trailing, const QList<QWidget*>& children,
                          QWidget* parent)
     : QFrame(parent), title_(new QLabel) {
     setObjectName(QStringLiteral("section-card"));
-    setCardFill(this, QStringLiteral("palette(base)"), 22);
+    setCardFill(this, QStringLiteral("palette(base)"), kCardRadius);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(18, 14, 18, 16);
     column->setSpacing(10);
@@ -39,6 +43,10 @@ SectionCard::SectionCard(const QString& title, const QIcon& icon, QWidget* trail
     if (trailing) header->addWidget(trailing);
     column->addLayout(header);
     for (QWidget* child : children) column->addWidget(child);
+}
+
+void SectionCard::setFill(const QColor& fill) {
+    setCardFill(this, fill.name(QColor::HexArgb), kCardRadius);
 }
 
 }  // namespace zivo::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFrame>
 #include <QIcon>
 #include <QList>
@@ -23,6 +24,8 @@ public:
                 QWidget* parent = nullptr);
 
     QLabel* titleLabel() const { return title_; }
+    // Fills the card with `fill` instead of the palette's base colour.
+    void setFill(const QColor& fill);
 
 private:
     QLabel* title_;

@@ -1,8 +1,12 @@
 #include "app/ui/sheet_widgets.h"
 
+#include "app/ui/button.h"
+#include "app/ui/label.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPushButton>
 
 namespace zivo::ui {
 
@@ -22,14 +26,10 @@ void setSheetText(QLabel* label, const QString& text) {
 
 QLabel* sheetText(const QString& text, double pixelSize, int weight, QColor colour, double lineHeight,
                   QWidget* parent) {
-    auto* label = new QLabel(parent);
-    QFont font(QStringLiteral("ZivoRounded"));
-    font.setPixelSize(qMax(1, qRound(pixelSize)));
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    label->setWordWrap(true);
+    QLabel* label = ui::label(
+        QString(), {.pixelSize = qMax(1, qRound(pixelSize)), .weight = weight, .colour = colour, .rounded = true},
+        parent);
     label->setProperty("lineHeight", lineHeight);
-    if (colour.isValid()) label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb)));
     setSheetText(label, text);
     return label;
 }
@@ -57,24 +57,14 @@ QLabel* glyphLabel(const QString& family, char16_t glyph, QColor colour, int sid
     return label;
 }
 
-QPushButton* sheetButton(const QString& label, ButtonKind kind, QWidget* parent) {
-    auto* button = new QPushButton(label, parent);
-    button->setAccessibleName(label);
-    if (kind == ButtonKind::filled) button->setProperty("filled", true);
-    if (kind == ButtonKind::text) button->setProperty("flat", true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 void addSheetAnswers(QDialog* dialog, QVBoxLayout* column, const QString& confirm, const QString& cancelKey,
                      const QString& confirmKey) {
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    auto* cancel = sheetButton(QStringLiteral("Cancel"), ButtonKind::text, dialog);
-    cancel->setObjectName(cancelKey);
+    auto* cancel =
+        button(QStringLiteral("Cancel"), {.kind = ButtonKind::text, .name = cancelKey, .textIsName = true}, dialog);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* yes = sheetButton(confirm, ButtonKind::filled, dialog);
-    yes->setObjectName(confirmKey);
+    auto* yes = button(confirm, {.kind = ButtonKind::filled, .name = confirmKey, .textIsName = true}, dialog);
     QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
     actions->addWidget(cancel);
     actions->addWidget(yes);

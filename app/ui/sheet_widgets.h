@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
-#include <QPushButton>
 #include <QString>
 
 class QDialog;
@@ -27,11 +26,6 @@ enum class WhenDisabled { greyed, same };
 QIcon glyphIcon(const QString& family, char16_t glyph, QColor colour, int side = 18,
                 WhenDisabled whenDisabled = WhenDisabled::greyed);
 QLabel* glyphLabel(const QString& family, char16_t glyph, QColor colour, int side, QWidget* parent = nullptr);
-
-// Buttons in the theme's three kinds: filled, tonal (the glass fill) and
-// text (flat, in the primary colour).
-enum class ButtonKind { filled, tonal, text };
-QPushButton* sheetButton(const QString& label, ButtonKind kind, QWidget* parent = nullptr);
 
 // A dialog's answers at the foot of its `column`: Cancel, which rejects, and
 // `confirm`, which accepts, each named by its key when it has one.

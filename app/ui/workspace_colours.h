@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRgb>
+#include <QString>
 
 namespace zivo::ui {
 
@@ -19,5 +20,10 @@ inline constexpr QRgb kBrandEnd = 0xFF2CC2A3;
 inline constexpr QRgb kDialogDark = 0xF51E1C33;
 inline constexpr QRgb kDialogLight = 0xF7FBFAFF;
 }  // namespace colour
+
+// A workspace colour at `alpha` (0 to 255), as a style sheet writes it.
+inline QString tint(QRgb colour, int alpha) {
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(qRed(colour)).arg(qGreen(colour)).arg(qBlue(colour)).arg(alpha);
+}
 
 }  // namespace zivo::ui

@@ -5,6 +5,7 @@
 #include "app/devices/pairing_view.h"
 #include "app/devices/qr_code.h"
 #include "app/devices/views/qr_code_view.h"
+#include "app/ui/button.h"
 #include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
@@ -193,7 +194,8 @@ QWidget* AddDeviceSheet::wifiContent() {
         link->setMinimumWidth(1);
         link->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->addWidget(link);
-        auto* copy = ui::sheetButton(QStringLiteral("Copy pairing link"), ui::ButtonKind::text, content);
+        auto* copy = ui::button(QStringLiteral("Copy pairing link"), {.kind = ui::ButtonKind::text, .textIsName = true},
+                                content);
         copy->setObjectName(QStringLiteral("pair-copy"));
         copy->setIcon(ui::glyphIcon(ui::materialIconFamily(), glyph::kCopy, c.primary));
         QObject::connect(copy, &QPushButton::clicked, this,
@@ -207,7 +209,7 @@ QWidget* AddDeviceSheet::wifiContent() {
                                               QFont::Normal, {}, 1.0, content),
                                 "pair-expired"));
     }
-    auto* button = ui::sheetButton(view.button, ui::ButtonKind::filled, content);
+    auto* button = ui::button(view.button, {.kind = ui::ButtonKind::filled, .textIsName = true}, content);
     button->setObjectName(QStringLiteral("pair-button"));
     button->setIcon(ui::glyphIcon(ui::materialIconFamily(), glyph::kQr, Qt::white));
     button->setEnabled(view.buttonEnabled);
@@ -260,7 +262,7 @@ QWidget* AddDeviceSheet::bluetoothContent() {
         column->addWidget(row);
         return content;
     }
-    auto* scan = ui::sheetButton(view.scanButton, ui::ButtonKind::filled, content);
+    auto* scan = ui::button(view.scanButton, {.kind = ui::ButtonKind::filled, .textIsName = true}, content);
     scan->setObjectName(QStringLiteral("bluetooth-scan"));
     scan->setIcon(ui::glyphIcon(ui::materialIconFamily(), glyph::kBluetoothSearching, Qt::white));
     QObject::connect(scan, &QPushButton::clicked, this, [this, scanning = view.scanning] {
@@ -289,7 +291,7 @@ QWidget* AddDeviceSheet::bluetoothContent() {
         name->setProperty("plain", entry.name);
         name->setText(name->fontMetrics().elidedText(entry.name, Qt::ElideRight, 240));
         line->addWidget(name, 1);
-        auto* connect = ui::sheetButton(QStringLiteral("Connect"), ui::ButtonKind::text, list);
+        auto* connect = ui::button(QStringLiteral("Connect"), {.kind = ui::ButtonKind::text, .textIsName = true}, list);
         connect->setObjectName(QStringLiteral("bluetooth-connect-") + entry.id);
         QObject::connect(connect, &QPushButton::clicked, this, [this, id = entry.id] {
             runInBackground(command(BluetoothCommand::connect, bluetooth_.connect(id)), QString());

@@ -2,11 +2,13 @@
 
 #include "app/home/conversation_lines.h"
 #include "app/home/views/conversation_line.h"
-#include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -24,9 +26,9 @@ QColor fixed(QRgb colour) {
 
 QLabel* conversationLine(const QString& text, QRgb colour, QWidget* parent) {
     auto* label = new ConversationLine(text, parent);
-    label->setFont(roundedFont(12));
+    label->setFont(ui::roundedFont(12));
     label->setTextFormat(Qt::PlainText);
-    setLabelColour(label, fixed(colour));
+    ui::setLabelColour(label, fixed(colour));
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
@@ -44,11 +46,12 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
 
     auto* header = new QHBoxLayout;
     header->setSpacing(0);
-    header->addWidget(iconLabel(ui::glyph::kWave, 20, fixed(ui::colour::kGreen), this));
+    header->addWidget(ui::iconLabel(ui::glyph::kWave, 20, fixed(ui::colour::kGreen), this));
     header->addSpacing(8);
-    header->addWidget(textLabel(QStringLiteral("Ask Zivo"), 14, QFont::DemiBold, {}, this));
+    header->addWidget(ui::label(QStringLiteral("Ask Zivo"),
+                                {.pixelSize = 14, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, this));
     header->addSpacing(6);
-    aiMark_ = iconLabel(ui::glyph::kAutoAwesome, 14, fixed(ui::colour::kGrey), this);
+    aiMark_ = ui::iconLabel(ui::glyph::kAutoAwesome, 14, fixed(ui::colour::kGrey), this);
     aiMark_->setObjectName(QStringLiteral("ai-mark"));
     header->addWidget(aiMark_);
     header->addStretch(1);
@@ -61,7 +64,8 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
     auto* chipRow = new QHBoxLayout(contextChip_);
     chipRow->setContentsMargins(10, 2, 2, 2);
     chipRow->setSpacing(2);
-    contextName_ = textLabel(QString(), 10, QFont::Medium, {}, contextChip_);
+    contextName_ =
+        ui::label(QString(), {.pixelSize = 10, .weight = QFont::Medium, .rounded = true, .wraps = false}, contextChip_);
     contextName_->setMaximumWidth(120);
     chipRow->addWidget(contextName_);
     auto* clearContext =
@@ -104,7 +108,8 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
                      [this](int, int max) { scroll_->verticalScrollBar()->setValue(max); });
     column->addWidget(scroll_, 1);
 
-    answer_ = textLabel(QString(), 12, QFont::Normal, fixed(ui::colour::kGrey), this);
+    answer_ = ui::label(QString(),
+                        {.pixelSize = 12, .colour = fixed(ui::colour::kGrey), .rounded = true, .wraps = false}, this);
     answer_->setObjectName(QStringLiteral("answer"));
     answer_->setWordWrap(true);
     // Left, centred in the conversation's height.
@@ -120,7 +125,7 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
     field_->setObjectName(QStringLiteral("command-field"));
     field_->setPlaceholderText(QStringLiteral("Ask anything… open Firefox, save a note"));
     field_->setAccessibleName(QStringLiteral("Ask Zivo"));
-    field_->setFont(roundedFont(13));
+    field_->setFont(ui::roundedFont(13));
     field_->setStyleSheet(QStringLiteral("QLineEdit { padding: 10px 44px 10px 16px; }"));
     fieldLayout->addWidget(field_);
     send_ = new ui::IconButton(ui::glyph::kArrowUpward, QStringLiteral("Send"), {.glyphSize = 20}, field_);
@@ -145,7 +150,7 @@ void CommandPanel::send() {
 void CommandPanel::refresh() {
     const assistant::HomeState& s = model_.home();
     const bool aiActive = s.aiStatus.is_object() && s.aiStatus.value("ai_active", Json(false)) == Json(true);
-    setLabelColour(aiMark_, fixed(aiActive ? ui::colour::kAccentPurple : ui::colour::kGrey));
+    ui::setLabelColour(aiMark_, fixed(aiActive ? ui::colour::kAccentPurple : ui::colour::kGrey));
     const auto status = s.aiStatus.is_object() ? s.aiStatus.find("status") : s.aiStatus.end();
     aiMark_->setToolTip(s.aiStatus.is_object() && status != s.aiStatus.end() && status->is_string()
                             ? json::toQString(*status)

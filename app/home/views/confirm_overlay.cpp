@@ -1,6 +1,8 @@
 #include "app/home/views/confirm_overlay.h"
 
-#include "app/home/views/workspace_widgets.h"
+#include "app/ui/button.h"
+#include "app/ui/label.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QCoro/QCoroSignal>
 #include <QHBoxLayout>
@@ -38,7 +40,8 @@ ConfirmOverlay::ConfirmOverlay(const QString& title, const QString& cancel, cons
     auto* column = new QVBoxLayout(card_);
     column->setContentsMargins(24, 22, 18, 14);
     column->setSpacing(18);
-    auto* heading = textLabel(title, 16, QFont::DemiBold, {}, card_);
+    auto* heading =
+        ui::label(title, {.pixelSize = 16, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, card_);
     heading->setWordWrap(true);
     column->addWidget(heading);
     auto* buttons = new QHBoxLayout;
@@ -48,7 +51,7 @@ ConfirmOverlay::ConfirmOverlay(const QString& title, const QString& cancel, cons
     no->setProperty("flat", true);
     no->setFlat(true);
     no->setStyleSheet(QStringLiteral("QPushButton { min-height: 36px; padding: 0 14px; }"));
-    auto* yes = filledButton(0, 0, confirm, card_);
+    auto* yes = ui::button(confirm, {.kind = ui::ButtonKind::filled}, card_);
     yes->setObjectName(QStringLiteral("confirm-ok"));
     yes->setStyleSheet(QStringLiteral("QPushButton { min-height: 36px; border-radius: 18px; padding: 0 16px; }"));
     buttons->addWidget(no);

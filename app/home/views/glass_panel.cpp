@@ -1,6 +1,6 @@
 #include "app/home/views/glass_panel.h"
 
-#include "app/home/views/workspace_widgets.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

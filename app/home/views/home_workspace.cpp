@@ -16,15 +16,18 @@
 #include "app/home/views/room_placeholder.h"
 #include "app/home/views/settings_panels.h"
 #include "app/home/views/workspace_header.h"
-#include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
 #include "app/permissions/views/permissions_panel.h"
 #include "app/skills/views/skills_sheet.h"
 #include "app/ui/icon_button.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -121,7 +124,9 @@ HomeWorkspace::HomeWorkspace(WorkspaceModel& model, QWidget* parent)
     stripRow->addWidget(busy_);
     column->addWidget(strip);
 
-    snack_ = textLabel(QString(), 12, QFont::Medium, Qt::white, this);
+    snack_ = ui::label(QString(),
+                       {.pixelSize = 12, .weight = QFont::Medium, .colour = Qt::white, .rounded = true, .wraps = false},
+                       this);
     snack_->setObjectName(QStringLiteral("snack-bar"));
     snack_->setWordWrap(true);
     snack_->setAlignment(Qt::AlignCenter);
@@ -326,7 +331,9 @@ QWidget* HomeWorkspace::devicesRoom() {
     back->setObjectName(QStringLiteral("add-device-back"));
     QObject::connect(back, &QToolButton::clicked, this, [this] { model_.closeAddDevice(); });
     header->addWidget(back);
-    header->addWidget(textLabel(QStringLiteral("Add device"), 14, QFont::DemiBold, {}, column), 1);
+    header->addWidget(ui::label(QStringLiteral("Add device"),
+                                {.pixelSize = 14, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, column),
+                      1);
     layout->addLayout(header);
     auto* sheet = new devices::AddDeviceSheet(assistant::requestThrough(model_.backend()), model_.bluetooth(),
                                               model_.clock(), model_.timers());

@@ -1,10 +1,11 @@
 #include "app/home/views/live_transcript.h"
 
 #include "app/home/live_tail.h"
-#include "app/home/views/workspace_widgets.h"
+#include "app/ui/label.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QTimerEvent>
 
@@ -19,7 +20,7 @@ LiveTranscript::LiveTranscript(QColor colour, int maxChars, QString prefix, QWid
     setObjectName(QStringLiteral("live-transcript"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kDot + 6, 0, 0, 0);
-    line_ = textLabel(QString(), 11, QFont::Normal, colour_, this);
+    line_ = ui::label(QString(), {.pixelSize = 11, .colour = colour_, .rounded = true, .wraps = false}, this);
     line_->setWordWrap(true);
     line_->setMaximumHeight(line_->fontMetrics().lineSpacing() * 2);
     row->addWidget(line_, 1);

@@ -2,9 +2,11 @@
 
 #include "app/base/background_task.h"
 #include "app/home/note_list_rules.h"
-#include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/button.h"
+#include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 
 #include <QHBoxLayout>
@@ -28,9 +30,10 @@ NoteEditor::NoteEditor(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(
     auto* header = new QHBoxLayout(headerBox);
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(0);
-    heading_ = textLabel(QString(), 16, QFont::DemiBold, {}, headerBox);
+    heading_ =
+        ui::label(QString(), {.pixelSize = 16, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, headerBox);
     header->addWidget(heading_);
-    unsaved_ = textLabel(QStringLiteral(" · Unsaved"), 11, QFont::Normal, {}, headerBox);
+    unsaved_ = ui::label(QStringLiteral(" · Unsaved"), {.pixelSize = 11, .rounded = true, .wraps = false}, headerBox);
     unsaved_->setObjectName(QStringLiteral("note-unsaved"));
     header->addWidget(unsaved_, 0, Qt::AlignBaseline);
     header->addStretch(1);
@@ -47,7 +50,7 @@ NoteEditor::NoteEditor(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(
     title_->setObjectName(QStringLiteral("note-title"));
     title_->setPlaceholderText(QStringLiteral("Title"));
     title_->setAccessibleName(QStringLiteral("Title"));
-    title_->setFont(roundedFont(14, QFont::DemiBold));
+    title_->setFont(ui::roundedFont(14, QFont::DemiBold));
     column->addWidget(title_);
     column->addSpacing(10);
 
@@ -55,12 +58,18 @@ NoteEditor::NoteEditor(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(
     body_->setObjectName(QStringLiteral("note-body"));
     body_->setPlaceholderText(QStringLiteral("Write something worth keeping…"));
     body_->setAccessibleName(QStringLiteral("Note"));
-    body_->setFont(roundedFont(13));
+    body_->setFont(ui::roundedFont(13));
     body_->setTabChangesFocus(true);
     column->addWidget(body_, 1);
     column->addSpacing(10);
 
-    save_ = filledButton(ui::glyph::kCheck, 18, QStringLiteral("Save note"), this);
+    save_ = ui::button(QStringLiteral("Save note"),
+                       {.kind = ui::ButtonKind::filled,
+                        .glyph = ui::glyph::kCheck,
+                        .iconSize = 18,
+                        .iconColour = Qt::white,
+                        .whenDisabled = ui::WhenDisabled::same},
+                       this);
     save_->setObjectName(QStringLiteral("save-note"));
     column->addWidget(save_);
     QObject::connect(save_, &QPushButton::clicked, this, [this] {

@@ -1,10 +1,13 @@
 #include "app/home/views/note_list.h"
 
-#include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
 #include "app/ui/workspace_colours.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -27,9 +30,12 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(12, 8, 12, 8);
         column->setSpacing(2);
-        title_ = textLabel(note.title, 12.5, QFont::DemiBold, {}, this);
+        title_ =
+            ui::label(note.title, {.pixelSize = 13, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, this);
         column->addWidget(title_);
-        body_ = textLabel(noteSubtitle(note), 11, QFont::Normal, QColor::fromRgba(ui::colour::kGrey), this);
+        body_ = ui::label(
+            noteSubtitle(note),
+            {.pixelSize = 11, .colour = QColor::fromRgba(ui::colour::kGrey), .rounded = true, .wraps = false}, this);
         body_->setWordWrap(true);
         body_->setMaximumHeight(body_->fontMetrics().lineSpacing() * 2);
         column->addWidget(body_);
@@ -76,7 +82,8 @@ NoteList::NoteList(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(mode
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* header = new QHBoxLayout;
-    auto* title = textLabel(QStringLiteral("Notes"), 14, QFont::DemiBold, {}, this);
+    auto* title = ui::label(QStringLiteral("Notes"),
+                            {.pixelSize = 14, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, this);
     header->addWidget(title, 1);
     newNote_ = new ui::IconButton(ui::glyph::kAdd, QStringLiteral("New note"), {.glyphSize = 20}, this);
     newNote_->setObjectName(QStringLiteral("new-note"));
@@ -95,7 +102,8 @@ NoteList::NoteList(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(mode
     search_->setPlaceholderText(QStringLiteral("Search notes"));
     search_->setAccessibleName(QStringLiteral("Search notes"));
     search_->setStyleSheet(QStringLiteral("QLineEdit { padding: 8px 12px; border-radius: 18px; }"));
-    search_->addAction(glyphIcon(ui::glyph::kSearch, 20, QColor::fromRgba(ui::colour::kGrey)),
+    search_->addAction(ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kSearch, QColor::fromRgba(ui::colour::kGrey),
+                                     20, ui::WhenDisabled::same),
                        QLineEdit::LeadingPosition);
     search_->setText(model_.home().query);
     QObject::connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { model_.setQuery(text); });
@@ -112,8 +120,9 @@ NoteList::NoteList(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(mode
     tileColumn_->setSpacing(6);
     scroll->setWidget(tiles_);
     column->addWidget(scroll, 1);
-    empty_ = textLabel(QStringLiteral("Your next idea starts here."), 12, QFont::Normal,
-                       QColor::fromRgba(ui::colour::kGrey), this);
+    empty_ = ui::label(
+        QStringLiteral("Your next idea starts here."),
+        {.pixelSize = 12, .colour = QColor::fromRgba(ui::colour::kGrey), .rounded = true, .wraps = false}, this);
     empty_->setObjectName(QStringLiteral("notes-empty"));
     empty_->setWordWrap(true);
     empty_->setAlignment(Qt::AlignTop | Qt::AlignLeft);

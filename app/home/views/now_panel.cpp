@@ -2,12 +2,13 @@
 
 #include "app/home/now_lines.h"
 #include "app/home/views/live_transcript.h"
-#include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -43,12 +44,14 @@ NowPanel::NowPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(mode
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* header = new QHBoxLayout;
-    header->addWidget(iconLabel(ui::glyph::kBlurOn, 18, QColor::fromRgba(ui::colour::kAccentPurple), this));
+    header->addWidget(ui::iconLabel(ui::glyph::kBlurOn, 18, QColor::fromRgba(ui::colour::kAccentPurple), this));
     header->addSpacing(8);
-    header->addWidget(textLabel(QStringLiteral("Right now"), 14, QFont::DemiBold, {}, this), 1);
+    header->addWidget(ui::label(QStringLiteral("Right now"),
+                                {.pixelSize = 14, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, this),
+                      1);
     column->addLayout(header);
     column->addSpacing(8);
-    status_ = textLabel(QString(), 12, QFont::Normal, {}, this);
+    status_ = ui::label(QString(), {.pixelSize = 12, .rounded = true, .wraps = false}, this);
     status_->setObjectName(QStringLiteral("voice-status"));
     status_->setWordWrap(true);
     status_->setMaximumHeight(int(status_->fontMetrics().lineSpacing() * 2.6));
@@ -65,17 +68,21 @@ NowPanel::NowPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(mode
     memoryDot_ = new Dot(7, memoryRow_);
     memoryDot_->setObjectName(QStringLiteral("memory-now-dot"));
     memory->addWidget(memoryDot_, 0, Qt::AlignVCenter);
-    memoryText_ = textLabel(QString(), 11, QFont::Normal, {}, memoryRow_);
+    memoryText_ = ui::label(QString(), {.pixelSize = 11, .rounded = true, .wraps = false}, memoryRow_);
     memory->addWidget(memoryText_, 1);
     column->addWidget(memoryRow_);
-    followUp_ = textLabel(QStringLiteral("Still listening · no need to say “Hi Zivo”"), 11, QFont::Normal,
-                          QColor::fromRgba(ui::colour::kAccentPurple), this);
+    followUp_ = ui::label(
+        QStringLiteral("Still listening · no need to say “Hi Zivo”"),
+        {.pixelSize = 11, .colour = QColor::fromRgba(ui::colour::kAccentPurple), .rounded = true, .wraps = false},
+        this);
     followUp_->setObjectName(QStringLiteral("follow-up-cue"));
     followUp_->setWordWrap(true);
     followUp_->setContentsMargins(0, 6, 0, 0);
     column->addWidget(followUp_);
     column->addSpacing(6);
-    footer_ = textLabel(QString(), 11, QFont::Normal, QColor::fromRgba(ui::colour::kGrey), this);
+    footer_ = ui::label(
+        QString(), {.pixelSize = 11, .colour = QColor::fromRgba(ui::colour::kGrey), .rounded = true, .wraps = false},
+        this);
     footer_->setWordWrap(true);
     column->addWidget(footer_);
     column->addStretch(1);

@@ -1,8 +1,8 @@
 #include "app/home/views/room_pill_bar.h"
 
-#include "app/home/views/workspace_widgets.h"
 #include "app/ui/fonts.h"
 #include "app/ui/workspace_colours.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QEasingCurve>
 #include <QFontMetricsF>
@@ -26,7 +26,7 @@ constexpr int kGap = 4;
 constexpr int kScrollPadding = 10;
 
 QFont pillFont(double size, bool selected) {
-    return roundedFont(size, selected ? QFont::Bold : QFont::Medium);
+    return ui::roundedFont(size, selected ? QFont::Bold : QFont::Medium);
 }
 
 // Fades the scrolled row out at both edges.

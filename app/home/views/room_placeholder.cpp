@@ -1,8 +1,9 @@
 #include "app/home/views/room_placeholder.h"
 
-#include "app/home/views/workspace_widgets.h"
+#include "app/ui/label.h"
 #include "app/ui/workspace_colours.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace zivo::home {
@@ -16,11 +17,13 @@ RoomPlaceholder::RoomPlaceholder(const QString& key, char16_t glyph, const QStri
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(8);
     column->addStretch(1);
-    column->addWidget(iconLabel(glyph, 40, QColor::fromRgba(ui::colour::kAccentPurple), this), 0, Qt::AlignHCenter);
-    auto* heading = textLabel(title, 18, QFont::DemiBold, {}, this);
+    column->addWidget(ui::iconLabel(glyph, 40, QColor::fromRgba(ui::colour::kAccentPurple), this), 0, Qt::AlignHCenter);
+    auto* heading =
+        ui::label(title, {.pixelSize = 18, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, this);
     heading->setAlignment(Qt::AlignCenter);
     column->addWidget(heading);
-    auto* text = textLabel(line, 12, QFont::Normal, QColor::fromRgba(ui::colour::kGrey), this);
+    auto* text = ui::label(
+        line, {.pixelSize = 12, .colour = QColor::fromRgba(ui::colour::kGrey), .rounded = true, .wraps = false}, this);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     column->addWidget(text);

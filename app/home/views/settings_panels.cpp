@@ -6,11 +6,15 @@
 #include "app/home/views/live_transcript.h"
 #include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/button.h"
+#include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/switch_row.h"
 #include "app/ui/workspace_colours.h"
 #include "app/ui/zivo_character.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -24,10 +28,20 @@ QColor grey() {
     return QColor::fromRgba(ui::colour::kGrey);
 }
 
-QLabel* greyNote(const QString& text, double size, QWidget* parent) {
-    auto* label = textLabel(text, size, QFont::Normal, grey(), parent);
-    label->setWordWrap(true);
-    return label;
+QLabel* greyNote(const QString& text, int size, QWidget* parent) {
+    return ui::label(text, {.pixelSize = size, .colour = grey(), .rounded = true}, parent);
+}
+
+// The panels' text buttons: flush left, the glyph at `iconSize` in the
+// theme's primary colour, the text in the rounded font at `fontSize`.
+ui::ButtonStyle textButtonStyle(const QWidget* parent, char16_t glyph, int iconSize, int fontSize) {
+    return {.kind = ui::ButtonKind::text,
+            .glyph = glyph,
+            .iconSize = iconSize,
+            .iconColour = ui::zivoThemeColours(parent).primary,
+            .whenDisabled = ui::WhenDisabled::same,
+            .fontSize = fontSize,
+            .sheet = QStringLiteral("QPushButton { min-height: 32px; padding: 0 8px; text-align: left; }")};
 }
 
 bool flag(const Json& map, const char* key) {
@@ -61,7 +75,7 @@ protected:
 
 // A small chip with a tooltip.
 QLabel* helperChip(const QString& name, const QString& role, QWidget* parent) {
-    auto* chip = textLabel(name, 11, QFont::Medium, {}, parent);
+    auto* chip = ui::label(name, {.pixelSize = 11, .weight = QFont::Medium, .rounded = true, .wraps = false}, parent);
     chip->setToolTip(role);
     chip->setObjectName(QStringLiteral("helper-chip"));
     chip->setStyleSheet(QStringLiteral("#helper-chip { background: %1; border: 1px solid %2; border-radius: 12px; "
@@ -135,14 +149,17 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
     auto* companion = new ui::ZivoCharacter(hero);
     character_ = companion;
     heroColumn->addWidget(companion, 0, Qt::AlignHCenter);
-    headline_ = textLabel(QString(), 16, QFont::DemiBold, Qt::white, hero);
+    headline_ = ui::label(
+        QString(), {.pixelSize = 16, .weight = QFont::DemiBold, .colour = Qt::white, .rounded = true, .wraps = false},
+        hero);
     headline_->setAlignment(Qt::AlignCenter);
     QFont headlineFont = headline_->font();
     headlineFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
     headline_->setFont(headlineFont);
     heroColumn->addWidget(headline_);
     heroColumn->addSpacing(6);
-    subline_ = textLabel(QString(), 11, QFont::Normal, QColor::fromRgba(0xFFB9C7D9), hero);
+    subline_ = ui::label(
+        QString(), {.pixelSize = 11, .colour = QColor::fromRgba(0xFFB9C7D9), .rounded = true, .wraps = false}, hero);
     subline_->setAlignment(Qt::AlignCenter);
     subline_->setWordWrap(true);
     heroColumn->addWidget(subline_);
@@ -153,10 +170,12 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
     column->addWidget(transcript_);
 
     auto* hubRow = new QHBoxLayout;
-    hub_ = iconLabel(ui::glyph::kHub, 17, grey(), this);
+    hub_ = ui::iconLabel(ui::glyph::kHub, 17, grey(), this);
     hubRow->addWidget(hub_);
     hubRow->addSpacing(8);
-    hubRow->addWidget(textLabel(QStringLiteral("Five helpers"), 13, QFont::DemiBold, {}, this), 1);
+    hubRow->addWidget(ui::label(QStringLiteral("Five helpers"),
+                                {.pixelSize = 13, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, this),
+                      1);
     column->addLayout(hubRow);
     column->addSpacing(8);
     helpers_ = new QWidget(this);
@@ -174,7 +193,8 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
                                               "they need, are sent to OpenAI."),
                                10, this));
     column->addSpacing(20);
-    column->addWidget(textLabel(QStringLiteral("Voice commands"), 13, QFont::DemiBold, {}, this));
+    column->addWidget(ui::label(QStringLiteral("Voice commands"),
+                                {.pixelSize = 13, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, this));
     column->addSpacing(8);
     const QStringList examples = {
         QStringLiteral("“Open Downloads” · “Open Text Editor” → “Type hello” → “Save”"),
@@ -192,7 +212,8 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
                        "app or bypass the system’s permissions.")};
     column->addWidget(greyNote(examples.join(u'\n'), 11, this));
     column->addSpacing(10);
-    column->addWidget(textLabel(QStringLiteral("Voice control"), 12, QFont::DemiBold, {}, this));
+    column->addWidget(ui::label(QStringLiteral("Voice control"),
+                                {.pixelSize = 12, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, this));
     column->addSpacing(4);
     column->addWidget(greyNote(
         QStringLiteral("Tap Voice control or say “start voice control”. Then give commands one at a time, such as "
@@ -200,14 +221,15 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
                        "need to say “Hi Zivo”. Say “stop voice control” to finish."),
         11, this));
 
-    readAll_ = textButton(ui::glyph::kRecordVoiceOver, 17, QStringLiteral("Read everything Zivo can do"), 12, this);
+    readAll_ = ui::button(QStringLiteral("Read everything Zivo can do"),
+                          textButtonStyle(this, ui::glyph::kRecordVoiceOver, 17, 12), this);
     readAll_->setObjectName(QStringLiteral("read-everything"));
     QObject::connect(readAll_, &QPushButton::clicked, this, [this] {
         model_.change([](WorkspaceState& s) { s.room = room::kHome; });
         model_.ask(QStringLiteral("What can you do?"), true);
     });
     column->addWidget(readAll_, 0, Qt::AlignLeft);
-    macPermissions_ = textButton(ui::glyph::kAccessibilityNew, 17, QString(), 12, this);
+    macPermissions_ = ui::button(QString(), textButtonStyle(this, ui::glyph::kAccessibilityNew, 17, 12), this);
     macPermissions_->setObjectName(QStringLiteral("mac-permissions"));
     QObject::connect(macPermissions_, &QPushButton::clicked, this, [this] { model_.askMacPermissions(); });
     column->addWidget(macPermissions_, 0, Qt::AlignLeft);
@@ -244,17 +266,20 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
     shared->setObjectName(QStringLiteral("shared-voice"));
     auto* sharedRow = new QHBoxLayout(shared);
     sharedRow->setContentsMargins(0, 0, 0, 0);
-    sharedRow->addWidget(iconLabel(ui::glyph::kRecordVoiceOver, 18, grey(), shared));
+    sharedRow->addWidget(ui::iconLabel(ui::glyph::kRecordVoiceOver, 18, grey(), shared));
     auto* sharedTexts = new QVBoxLayout;
-    sharedTexts->addWidget(textLabel(QStringLiteral("Voice: your buddy’s voice"), 12, QFont::Medium, {}, shared));
+    sharedTexts->addWidget(ui::label(QStringLiteral("Voice: your buddy’s voice"),
+                                     {.pixelSize = 12, .weight = QFont::Medium, .rounded = true, .wraps = false},
+                                     shared));
     sharedTexts->addWidget(
         greyNote(QStringLiteral("Zivo and your buddy share one voice. Change it in My Buddy."), 10, shared));
     sharedRow->addLayout(sharedTexts, 1);
-    auto* myBuddy = textButton(ui::glyph::kFace, 16, QStringLiteral("My Buddy"), 12, shared);
+    auto* myBuddy = ui::button(QStringLiteral("My Buddy"), textButtonStyle(shared, ui::glyph::kFace, 16, 12), shared);
     QObject::connect(myBuddy, &QPushButton::clicked, this, [this] { model_.openRoom(room::kBuddy); });
     sharedRow->addWidget(myBuddy);
     prefs->addWidget(shared);
-    preview_ = textButton(ui::glyph::kVolumeUp, 16, QStringLiteral("Preview voice"), 12, preferences);
+    preview_ = ui::button(QStringLiteral("Preview voice"), textButtonStyle(preferences, ui::glyph::kVolumeUp, 16, 12),
+                          preferences);
     QObject::connect(preview_, &QPushButton::clicked, this, [this] { model_.voice().previewVoice(); });
     prefs->addWidget(preview_, 0, Qt::AlignLeft);
     prefs->addWidget(greyNote(QStringLiteral("ElevenLabs speaks in your buddy’s voice. If unavailable, Zivo uses a "
@@ -297,7 +322,7 @@ void VoicePanel::refresh() {
     subline_->setText(s.voiceOn ? s.voiceStatus
                                 : QStringLiteral("Turn thoughts into notes.\nLet’s make a little room."));
     transcript_->setText(s.transcript);
-    setLabelColour(hub_, flag(s.aiStatus, "ai_active") ? QColor::fromRgba(ui::colour::kAccentPurple) : grey());
+    ui::setLabelColour(hub_, flag(s.aiStatus, "ai_active") ? QColor::fromRgba(ui::colour::kAccentPurple) : grey());
 
     // The helpers the backend names, else the built-in five.
     std::vector<std::pair<QString, QString>> helpers;
@@ -349,18 +374,27 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* header = new QHBoxLayout;
-    header->addWidget(iconLabel(ui::glyph::kDevices, 18, {}, this));
+    header->addWidget(ui::iconLabel(ui::glyph::kDevices, 18, {}, this));
     header->addSpacing(8);
-    header->addWidget(textLabel(QStringLiteral("Devices"), 14, QFont::DemiBold, {}, this));
+    header->addWidget(ui::label(QStringLiteral("Devices"),
+                                {.pixelSize = 14, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, this));
     header->addSpacing(8);
-    auto* either =
-        textLabel(QStringLiteral("Connect and control in either direction."), 11, QFont::Normal, grey(), this);
+    auto* either = ui::label(QStringLiteral("Connect and control in either direction."),
+                             {.pixelSize = 11, .colour = grey(), .rounded = true, .wraps = false}, this);
     either->setWordWrap(true);
     either->setMinimumWidth(60);
     header->addWidget(either, 1);
     column->addLayout(header);
     column->addSpacing(14);
-    add_ = outlinedButton(ui::glyph::kAdd, 16, QStringLiteral("Add device"), this);
+    add_ =
+        ui::button(QStringLiteral("Add device"),
+                   {.glyph = ui::glyph::kAdd,
+                    .iconSize = 16,
+                    .iconColour = ui::zivoThemeColours(this).primary,
+                    .whenDisabled = ui::WhenDisabled::same,
+                    .fontSize = 12,
+                    .sheet = QStringLiteral("QPushButton { min-height: 34px; border-radius: 17px; padding: 0 14px; }")},
+                   this);
     add_->setObjectName(QStringLiteral("add-device"));
     QObject::connect(add_, &QPushButton::clicked, this, [this] { model_.addDevice(); });
     column->addWidget(add_, 0, Qt::AlignLeft);
@@ -370,21 +404,26 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     column->addWidget(hint_);
     peers_ = new QVBoxLayout;
     column->addLayout(peers_);
-    stopWiFi_ = textButton(ui::glyph::kWifi, 14, QStringLiteral("Turn off Wi-Fi remote"), 10, this);
+    stopWiFi_ =
+        ui::button(QStringLiteral("Turn off Wi-Fi remote"), textButtonStyle(this, ui::glyph::kWifi, 14, 10), this);
     QObject::connect(stopWiFi_, &QPushButton::clicked, this,
                      [this] { runInBackground(model_.stopWiFi(), QStringLiteral("stop Wi-Fi remote")); });
     column->addWidget(stopWiFi_, 0, Qt::AlignLeft);
     column->addSpacing(6);
-    column->addWidget(textLabel(QStringLiteral("Multiple Wi-Fi · One Bluetooth"), 10, QFont::Normal, grey(), this));
+    column->addWidget(ui::label(QStringLiteral("Multiple Wi-Fi · One Bluetooth"),
+                                {.pixelSize = 10, .colour = grey(), .rounded = true, .wraps = false}, this));
     column->addSpacing(20);
-    column->addWidget(textLabel(QStringLiteral("Computer controls"), 12, QFont::DemiBold, {}, this));
+    column->addWidget(ui::label(QStringLiteral("Computer controls"),
+                                {.pixelSize = 12, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, this));
     column->addSpacing(6);
     auto* statusRow = new QHBoxLayout;
-    statusRow->addWidget(iconLabel(ui::glyph::kLaptop, 16, grey(), this), 0, Qt::AlignTop);
+    statusRow->addWidget(ui::iconLabel(ui::glyph::kLaptop, 16, grey(), this), 0, Qt::AlignTop);
     statusRow->addSpacing(8);
     auto* statusTexts = new QVBoxLayout;
     statusTexts->setSpacing(2);
-    statusTexts->addWidget(textLabel(QStringLiteral("Computer status"), 11, QFont::DemiBold, {}, this));
+    statusTexts->addWidget(ui::label(QStringLiteral("Computer status"),
+                                     {.pixelSize = 11, .weight = QFont::DemiBold, .rounded = true, .wraps = false},
+                                     this));
     macStatus_ = greyNote(QString(), 10, this);
     macStatus_->setObjectName(QStringLiteral("mac-status"));
     statusTexts->addWidget(macStatus_);
@@ -398,7 +437,7 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     column->addSpacing(6);
     accessibility_ = greyNote(QString(), 10, this);
     column->addWidget(accessibility_);
-    accessibilityButton_ = textButton(ui::glyph::kAccessibilityNew, 16, QString(), 11, this);
+    accessibilityButton_ = ui::button(QString(), textButtonStyle(this, ui::glyph::kAccessibilityNew, 16, 11), this);
     QObject::connect(accessibilityButton_, &QPushButton::clicked, this, [this] { model_.askMacPermissions(); });
     column->addWidget(accessibilityButton_, 0, Qt::AlignLeft);
     accessibilitySteps_ = greyNote(QStringLiteral("When the desktop asks, allow Zivo to control the keyboard and "
@@ -431,11 +470,13 @@ void DevicePanel::refresh() {
             auto* row = new QWidget(this);
             auto* layout = new QHBoxLayout(row);
             layout->setContentsMargins(0, 2, 0, 2);
-            layout->addWidget(iconLabel(glyph, 17, colour, row));
+            layout->addWidget(ui::iconLabel(glyph, 17, colour, row));
             auto* texts = new QVBoxLayout;
             texts->setSpacing(0);
-            texts->addWidget(textLabel(name, 12, QFont::Medium, {}, row));
-            texts->addWidget(textLabel(detail, 10, QFont::Normal, grey(), row));
+            texts->addWidget(
+                ui::label(name, {.pixelSize = 12, .weight = QFont::Medium, .rounded = true, .wraps = false}, row));
+            texts->addWidget(
+                ui::label(detail, {.pixelSize = 10, .colour = grey(), .rounded = true, .wraps = false}, row));
             layout->addLayout(texts, 1);
             auto* button = new ui::IconButton(ui::glyph::kLinkOff, unlink, {.glyphSize = 17}, row);
             QObject::connect(button, &QToolButton::clicked, row, std::move(onUnlink));
@@ -503,14 +544,15 @@ CompactDevices::CompactDevices(WorkspaceModel& model, QWidget* parent) : Workspa
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(iconLabel(ui::glyph::kDevices, 20, QColor::fromRgba(ui::colour::kGreen), this));
+    row->addWidget(ui::iconLabel(ui::glyph::kDevices, 20, QColor::fromRgba(ui::colour::kGreen), this));
     row->addSpacing(8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto* title = textLabel(QStringLiteral("Devices"), 13, QFont::DemiBold, {}, this);
+    auto* title = ui::label(QStringLiteral("Devices"),
+                            {.pixelSize = 13, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, this);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(title);
-    count_ = textLabel(QString(), 11, QFont::Normal, grey(), this);
+    count_ = ui::label(QString(), {.pixelSize = 11, .colour = grey(), .rounded = true, .wraps = false}, this);
     count_->setObjectName(QStringLiteral("device-count"));
     count_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(count_);

@@ -2,13 +2,16 @@
 
 #include "app/assistant/usage_text.h"
 #include "app/base/background_task.h"
-#include "app/home/views/workspace_widgets.h"
 #include "app/home/workspace_model.h"
+#include "app/ui/button.h"
 #include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
 #include "app/ui/switch.h"
 #include "app/ui/workspace_colours.h"
+#include "app/ui/zivo_theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -55,13 +58,15 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
     row->setSpacing(0);
     row->addWidget(new BrandDisc(this));
     row->addSpacing(8);
-    auto* title = textLabel(QStringLiteral("Zivo"), 19, QFont::Bold, {}, this);
+    auto* title = ui::label(QStringLiteral("Zivo"),
+                            {.pixelSize = 19, .weight = QFont::Bold, .rounded = true, .wraps = false}, this);
     QFont titleFont = title->font();
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
     title->setFont(titleFont);
     row->addWidget(title);
-    tagline_ = textLabel(QStringLiteral("A little space. A lot of possibility."), 11, QFont::Normal,
-                         QColor::fromRgba(ui::colour::kGrey), this);
+    tagline_ = ui::label(
+        QStringLiteral("A little space. A lot of possibility."),
+        {.pixelSize = 11, .colour = QColor::fromRgba(ui::colour::kGrey), .rounded = true, .wraps = false}, this);
     tagline_->setContentsMargins(10, 3, 0, 0);
     tagline_->setMinimumWidth(0);
     tagline_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -75,8 +80,14 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
     auto* chip = new QHBoxLayout(usageChip_);
     chip->setContentsMargins(8, 4, 8, 4);
     chip->setSpacing(4);
-    chip->addWidget(iconLabel(ui::glyph::kDataUsage, 12, QColor::fromRgba(ui::colour::kAccentPurple), usageChip_));
-    usageText_ = textLabel(QString(), 11, QFont::Medium, QColor::fromRgba(ui::colour::kAccentPurple), usageChip_);
+    chip->addWidget(ui::iconLabel(ui::glyph::kDataUsage, 12, QColor::fromRgba(ui::colour::kAccentPurple), usageChip_));
+    usageText_ = ui::label(QString(),
+                           {.pixelSize = 11,
+                            .weight = QFont::Medium,
+                            .colour = QColor::fromRgba(ui::colour::kAccentPurple),
+                            .rounded = true,
+                            .wraps = false},
+                           usageChip_);
     usageText_->setMinimumWidth(20);
     usageText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     chip->addWidget(usageText_, 1);
@@ -92,7 +103,13 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
     row->addSpacing(4);
 
     // The voice controls.
-    talkWide_ = filledButton(ui::glyph::kWave, 16, QString(), this);
+    talkWide_ = ui::button(QString(),
+                           {.kind = ui::ButtonKind::filled,
+                            .glyph = ui::glyph::kWave,
+                            .iconSize = 16,
+                            .iconColour = Qt::white,
+                            .whenDisabled = ui::WhenDisabled::same},
+                           this);
     talkWide_->setObjectName(QStringLiteral("talk"));
     talkWide_->setStyleSheet(
         QStringLiteral("QPushButton { min-height: 30px; max-height: 30px; border-radius: 15px; "
@@ -119,7 +136,9 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
     });
     row->addWidget(control_);
     row->addSpacing(8);
-    wakeHint_ = textLabel(QStringLiteral("“Hi Zivo”"), 11, QFont::Normal, QColor::fromRgba(ui::colour::kGrey), this);
+    wakeHint_ = ui::label(
+        QStringLiteral("“Hi Zivo”"),
+        {.pixelSize = 11, .colour = QColor::fromRgba(ui::colour::kGrey), .rounded = true, .wraps = false}, this);
     row->addWidget(wakeHint_);
     row->addSpacing(4);
     handsFree_ = new ui::Switch(this);
@@ -175,7 +194,7 @@ void WorkspaceHeader::refresh() {
     talkWide_->setText(talkText);
     if (talkWideGlyph_ != talkGlyph) {
         talkWideGlyph_ = talkGlyph;
-        talkWide_->setIcon(glyphIcon(talkGlyph, 16, Qt::white));
+        talkWide_->setIcon(ui::glyphIcon(ui::materialIconFamily(), talkGlyph, Qt::white, 16, ui::WhenDisabled::same));
     }
     talkCompact_->setVisible(compact);
     talkCompact_->setGlyph(talkGlyph);

@@ -3,7 +3,9 @@
 #include "app/base/background_task.h"
 #include "app/mail/mail_controller.h"
 #include "app/mail/views/mail_room_parts.h"
+#include "app/ui/button.h"
 #include "app/ui/fonts.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
 
@@ -32,11 +34,12 @@ AccountRows::AccountRows(MailController& controller, std::function<void(QString)
         auto* text = new QVBoxLayout;
         text->setSpacing(0);
         text->addWidget(new OneLine(json::memberText(account, "email"), this));
-        text->addWidget(
-            plain(error ? json::memberText(account, "error") : kind.toUpper(), this, error ? kRoomOrange : kRoomGrey));
+        text->addWidget(ui::label(error ? json::memberText(account, "error") : kind.toUpper(),
+                                  {.colour = error ? kRoomOrange : kRoomGrey}, this));
         row->addLayout(text, 1);
         QPushButton* disconnect =
-            textButton(QStringLiteral("Disconnect"), QStringLiteral("mail-disconnect-") + id, this);
+            ui::button(QStringLiteral("Disconnect"),
+                       {.name = QStringLiteral("mail-disconnect-") + id, .pointingHand = false}, this);
         connect(disconnect, &QPushButton::clicked, this, [&controller, id, showOutcome] {
             runInBackground(
                 [](std::function<void(QString)> show, MailController& mail, QString accountId) -> QCoro::Task<void> {

@@ -4,7 +4,9 @@
 #include "app/mail/mail_controller.h"
 #include "app/mail/mail_room_rules.h"
 #include "app/permissions/permission_gate.h"
+#include "app/ui/button.h"
 #include "app/ui/fonts.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/switch_row.h"
@@ -25,9 +27,10 @@ DesktopMailCard::DesktopMailCard(MailController& controller, permissions::Permis
     column->setSpacing(8);
     // Desktop mail is offered only where a mail interpreter answers for it.
     if (!controller.desktopMailAnswers()) {
-        column->addWidget(plain(QStringLiteral("Desktop mail isn’t offered: no mail program on this computer answers "
-                                               "Zivo. Connect Gmail, Outlook or IMAP below."),
-                                this, kRoomGrey, QStringLiteral("mail-apple-none")));
+        column->addWidget(
+            ui::label(QStringLiteral("Desktop mail isn’t offered: no mail program on this computer answers "
+                                     "Zivo. Connect Gmail, Outlook or IMAP below."),
+                      {.colour = kRoomGrey, .name = QStringLiteral("mail-apple-none")}, this));
         return;
     }
     const bool on = controller.desktopMailEnabled();
@@ -51,11 +54,11 @@ DesktopMailCard::DesktopMailCard(MailController& controller, permissions::Permis
     if (!ui::materialIconFamily().isEmpty())
         row->addWidget(ui::glyphLabel(ui::materialIconFamily(), granted ? glyph::kCheckCircle : glyph::kLock,
                                       granted ? kRoomGreen : kRoomGrey, 16, this));
-    row->addWidget(plain(access.line, this, {}, QStringLiteral("mail-access")), 1);
+    row->addWidget(ui::label(access.line, {.name = QStringLiteral("mail-access")}, this), 1);
     if (access.button != MailAccessButton::none) {
         const bool settings = access.button == MailAccessButton::openSettings;
-        QPushButton* button = textButton(settings ? QStringLiteral("Open Settings") : QStringLiteral("Allow"),
-                                         QStringLiteral("mail-allow"), this);
+        QPushButton* button = ui::button(settings ? QStringLiteral("Open Settings") : QStringLiteral("Allow"),
+                                         {.name = QStringLiteral("mail-allow"), .pointingHand = false}, this);
         connect(button, &QPushButton::clicked, this, [&gate, settings, redraw = calls.redraw] {
             runInBackground(
                 [](std::function<void()> redrawRoom, permissions::PermissionGate& permissionGate,
@@ -78,7 +81,7 @@ DesktopMailCard::DesktopMailCard(MailController& controller, permissions::Permis
     connect(launch->control(), &QAbstractButton::toggled, this,
             [save = calls.save](bool now) { save(change("apple_launch", now)); });
     if (const auto error = controller.desktopMailError())
-        column->addWidget(plain(*error, this, kRoomOrange, QStringLiteral("mail-apple-error")));
+        column->addWidget(ui::label(*error, {.colour = kRoomOrange, .name = QStringLiteral("mail-apple-error")}, this));
 }
 
 }  // namespace zivo::mail

@@ -3,6 +3,8 @@
 #include "app/base/background_task.h"
 #include "app/mail/mail_controller.h"
 #include "app/mail/views/mail_room_parts.h"
+#include "app/ui/button.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/section_card.h"
 #include "app/ui/wrap_layout.h"
@@ -19,21 +21,25 @@ DraftCard::DraftCard(const Json& draft, MailController& controller, bool busy, s
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(6);
-    QLabel* to = plain(QStringLiteral("Reply to ") + json::memberText(draft, "to_name"), this);
+    QLabel* to = ui::label(QStringLiteral("Reply to ") + json::memberText(draft, "to_name"), {}, this);
     QFont bold = to->font();
     bold.setBold(true);
     to->setFont(bold);
     column->addWidget(to);
-    column->addWidget(plain(json::memberText(draft, "subject"), this, kRoomGrey));
-    column->addWidget(plain(json::memberText(draft, "body"), this, {}, QStringLiteral("mail-draft-body")));
+    column->addWidget(ui::label(json::memberText(draft, "subject"), {.colour = kRoomGrey}, this));
+    column->addWidget(ui::label(json::memberText(draft, "body"), {.name = QStringLiteral("mail-draft-body")}, this));
     const bool canSend = json::memberIsTrue(draft, "can_send");
-    column->addWidget(plain(canSend ? QStringLiteral("Nothing is sent until you click Send or say “send it”.")
+    column->addWidget(ui::label(canSend
+                                    ? QStringLiteral("Nothing is sent until you click Send or say “send it”.")
                                     : QStringLiteral("This account can’t send from Zivo. Open it in desktop mail and "
                                                      "send it there."),
-                            this, kRoomGrey));
+                                {.colour = kRoomGrey}, this));
     auto* buttons = new ui::WrapLayout(nullptr, 6);
     if (canSend) {
-        QPushButton* send = textButton(QStringLiteral("Send"), QStringLiteral("mail-send"), this, ui::glyph::kSend);
+        QPushButton* send = ui::button(
+            QStringLiteral("Send"),
+            {.name = QStringLiteral("mail-send"), .glyph = ui::glyph::kSend, .iconSize = 16, .pointingHand = false},
+            this);
         send->setEnabled(!busy_);
         connect(send, &QPushButton::clicked, this, [this] {
             if (busy_) return;
@@ -46,7 +52,8 @@ DraftCard::DraftCard(const Json& draft, MailController& controller, bool busy, s
         });
         buttons->addWidget(send);
     }
-    QPushButton* open = textButton(QStringLiteral("Open in desktop mail"), QStringLiteral("mail-draft-open"), this);
+    QPushButton* open = ui::button(QStringLiteral("Open in desktop mail"),
+                                   {.name = QStringLiteral("mail-draft-open"), .pointingHand = false}, this);
     open->setEnabled(!busy_);
     connect(open, &QPushButton::clicked, this, [this] {
         if (busy_) return;
@@ -58,7 +65,8 @@ DraftCard::DraftCard(const Json& draft, MailController& controller, bool busy, s
             QStringLiteral("draft in desktop mail"));
     });
     buttons->addWidget(open);
-    QPushButton* cancel = textButton(QStringLiteral("Cancel"), QStringLiteral("mail-draft-cancel"), this);
+    QPushButton* cancel = ui::button(QStringLiteral("Cancel"),
+                                     {.name = QStringLiteral("mail-draft-cancel"), .pointingHand = false}, this);
     connect(cancel, &QPushButton::clicked, this, [this] { controller_.cancelDraft(); });
     buttons->addWidget(cancel);
     column->addLayout(buttons);

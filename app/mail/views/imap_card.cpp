@@ -2,6 +2,8 @@
 
 #include "app/mail/mail_controller.h"
 #include "app/mail/mail_room_rules.h"
+#include "app/ui/button.h"
+#include "app/ui/label.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -23,13 +25,13 @@ ImapCard::ImapCard(MailController& controller, MailRoomCalls calls)
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(ui::label(
+        QStringLiteral(
+            "Make an app password in your mail account’s security settings. Your normal password won’t work."),
+        {}, content));
     column->addWidget(
-        plain(QStringLiteral(
-                  "Make an app password in your mail account’s security settings. Your normal password won’t work."),
-              content));
-    column->addWidget(
-        plain(QStringLiteral("Outlook.com no longer allows passwords: use desktop mail or Sign in with Microsoft."),
-              content, kRoomGrey));
+        ui::label(QStringLiteral("Outlook.com no longer allows passwords: use desktop mail or Sign in with Microsoft."),
+                  {.colour = kRoomGrey}, content));
     auto* serverRow = new QHBoxLayout;
     serverField_ = new QLineEdit(kFirstImapServer, content);
     serverField_->setObjectName(QStringLiteral("mail-imap-server"));
@@ -52,7 +54,8 @@ ImapCard::ImapCard(MailController& controller, MailRoomCalls calls)
     passwordField_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
                                         Qt::ImhNoAutoUppercase);
     column->addWidget(passwordField_);
-    connect_ = textButton(QStringLiteral("Connect"), QStringLiteral("mail-imap-connect"), content);
+    connect_ = ui::button(QStringLiteral("Connect"),
+                          {.name = QStringLiteral("mail-imap-connect"), .pointingHand = false}, content);
     connect(connect_, &QPushButton::clicked, this, [this] {
         if (busy_) return;
         const QString server = serverField_->text().trimmed();

@@ -5,8 +5,10 @@
 #include "app/mail/mail_room_rules.h"
 #include "app/mail/mail_rules.h"
 #include "app/mail/views/mail_room_parts.h"
+#include "app/ui/button.h"
 #include "app/ui/chip.h"
 #include "app/ui/icon_button.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/wrap_layout.h"
 
@@ -32,7 +34,8 @@ MailInbox::MailInbox(Inputs inputs) : inputs_(std::move(inputs)) {
     const Json important = shownMails(controller.important(), filter);
     const Json hidden = shownMails(controller.hidden(), filter);
 
-    column->addWidget(heading(QStringLiteral("Important (") + QString::number(important.size()) + u')', this));
+    column->addWidget(ui::label(QStringLiteral("Important (") + QString::number(important.size()) + u')',
+                                {.pixelSize = 15, .weight = QFont::Bold}, this));
     if (several) {
         auto* chips = new ui::WrapLayout(nullptr, 6);
         QPushButton* all =
@@ -63,8 +66,8 @@ MailInbox::MailInbox(Inputs inputs) : inputs_(std::move(inputs)) {
         column->addLayout(chips);
     }
     if (important.empty())
-        column->addWidget(
-            plain(QStringLiteral("Nothing important right now."), this, kRoomGrey, QStringLiteral("mail-nothing")));
+        column->addWidget(ui::label(QStringLiteral("Nothing important right now."),
+                                    {.colour = kRoomGrey, .name = QStringLiteral("mail-nothing")}, this));
     for (const Json& mail : important) column->addWidget(mailTile(mail, accounts, several));
 
     auto* list = new QWidget;
@@ -80,7 +83,8 @@ MailInbox::MailInbox(Inputs inputs) : inputs_(std::move(inputs)) {
         subject->setStyleSheet(QStringLiteral("color: %1").arg(kRoomGrey.name()));
         text->addWidget(subject);
         row->addLayout(text, 1);
-        QPushButton* keep = textButton(QStringLiteral("Important"), QStringLiteral("mail-important-") + key, list);
+        QPushButton* keep = ui::button(QStringLiteral("Important"),
+                                       {.name = QStringLiteral("mail-important-") + key, .pointingHand = false}, list);
         connect(keep, &QPushButton::clicked, this,
                 [&controller, key] { runInBackground(controller.teach(key, true), QStringLiteral("mail verdict")); });
         row->addWidget(keep);
@@ -115,7 +119,8 @@ QWidget* MailInbox::mailTile(const Json& mail, const Json& accounts, bool dots) 
     text->addWidget(new OneLine(json::memberText(mail, "from_name"), tile, unread));
     const Json& summary = json::member(mail, "summary");
     const bool hasSummary = summary.is_string() && !json::toQString(summary).trimmed().isEmpty();
-    text->addWidget(twoLines(hasSummary ? json::toQString(summary) : json::memberText(mail, "subject"), tile));
+    text->addWidget(
+        ui::label(hasSummary ? json::toQString(summary) : json::memberText(mail, "subject"), {.mostLines = 2}, tile));
     const QString reason = json::memberText(mail, "reason");
     if (!reason.isEmpty()) {
         auto* why = new OneLine(QStringLiteral("Why: ") + reason, tile);
@@ -149,7 +154,8 @@ QWidget* MailInbox::mailTile(const Json& mail, const Json& accounts, bool dots) 
     });
     actions->addWidget(open);
     QPushButton* notImportant =
-        textButton(QStringLiteral("Not important"), QStringLiteral("mail-not-important-") + key, tile);
+        ui::button(QStringLiteral("Not important"),
+                   {.name = QStringLiteral("mail-not-important-") + key, .pointingHand = false}, tile);
     connect(notImportant, &QPushButton::clicked, this,
             [&controller, key] { runInBackground(controller.teach(key, false), QStringLiteral("mail verdict")); });
     actions->addWidget(notImportant);

@@ -11,7 +11,9 @@
 #include "app/mail/views/mail_settings_card.h"
 #include "app/mail/views/outlook_card.h"
 #include "app/permissions/permission_gate.h"
+#include "app/ui/button.h"
 #include "app/ui/chip.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/switch_row.h"
 #include "app/ui/time_dialog.h"
@@ -99,7 +101,7 @@ MailRoom::MailRoom(Inputs inputs, QWidget* parent)
     };
     topSlot_ = slot();
     column->addSpacing(6);
-    column->addWidget(heading(QStringLiteral("Connect mail"), content));
+    column->addWidget(ui::label(QStringLiteral("Connect mail"), {.pixelSize = 15, .weight = QFont::Bold}, content));
     desktopMailSlot_ = slot();
     auto* gmail = new GoogleAccountsSection(controller_, calls_.showOutcome, content);
     gmail->setObjectName(QStringLiteral("mail-gmail"));
@@ -110,7 +112,7 @@ MailRoom::MailRoom(Inputs inputs, QWidget* parent)
     column->addWidget(imap_);
     accountsSlot_ = slot();
     column->addSpacing(6);
-    column->addWidget(heading(QStringLiteral("Settings"), content));
+    column->addWidget(ui::label(QStringLiteral("Settings"), {.pixelSize = 15, .weight = QFont::Bold}, content));
     settingsSlot_ = slot();
     column->addStretch(1);
 
@@ -178,13 +180,18 @@ void MailRoom::buildTop(QVBoxLayout* column) {
     const bool connected = controller_.connected();
 
     auto* title = new QHBoxLayout;
-    title->addWidget(heading(QStringLiteral("Mail"), parent, 20));
+    title->addWidget(ui::label(QStringLiteral("Mail"), {.pixelSize = 20, .weight = QFont::Bold}, parent));
     if (controller_.checking()) {
-        auto* spinner = plain(QStringLiteral("Checking…"), parent, kRoomGrey, QStringLiteral("mail-checking"));
+        auto* spinner = ui::label(QStringLiteral("Checking…"),
+                                  {.colour = kRoomGrey, .name = QStringLiteral("mail-checking")}, parent);
         title->addWidget(spinner);
     } else {
-        QPushButton* check =
-            textButton(QStringLiteral("Check now"), QStringLiteral("mail-check-now"), parent, ui::glyph::kRefresh);
+        QPushButton* check = ui::button(QStringLiteral("Check now"),
+                                        {.name = QStringLiteral("mail-check-now"),
+                                         .glyph = ui::glyph::kRefresh,
+                                         .iconSize = 16,
+                                         .pointingHand = false},
+                                        parent);
         connect(check, &QPushButton::clicked, this, [this] {
             if (controller_.connected()) runInBackground(controller_.check(true), QStringLiteral("mail check"));
         });
@@ -193,14 +200,16 @@ void MailRoom::buildTop(QVBoxLayout* column) {
     title->addStretch(1);
     column->addLayout(title);
 
-    column->addWidget(plain(connected ? QStringLiteral("Only important mail. Checked ") +
-                                            sinceText(controller_.lastFetch(), clock_.nowInstant()) + u'.'
-                                      : QStringLiteral("Connect your mail. Zivo tells you only about important "
-                                                       "mail, no promotions."),
-                            parent, kRoomGrey, QStringLiteral("mail-line")));
+    column->addWidget(ui::label(connected ? QStringLiteral("Only important mail. Checked ") +
+                                                sinceText(controller_.lastFetch(), clock_.nowInstant()) + u'.'
+                                          : QStringLiteral("Connect your mail. Zivo tells you only about important "
+                                                           "mail, no promotions."),
+                                {.colour = kRoomGrey, .name = QStringLiteral("mail-line")}, parent));
     if (const auto& problem = controller_.problem())
-        column->addWidget(plain(*problem, parent, kRoomOrange, QStringLiteral("mail-problem")));
-    if (outcome_) column->addWidget(plain(*outcome_, parent, kRoomPurple, QStringLiteral("mail-outcome")));
+        column->addWidget(ui::label(*problem, {.colour = kRoomOrange, .name = QStringLiteral("mail-problem")}, parent));
+    if (outcome_)
+        column->addWidget(
+            ui::label(*outcome_, {.colour = kRoomPurple, .name = QStringLiteral("mail-outcome")}, parent));
     if (const auto draft = controller_.draft())
         column->addWidget(new DraftCard(*draft, controller_, busy_, calls_.message));
     if (connected) {

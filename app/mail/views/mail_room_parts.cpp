@@ -1,23 +1,12 @@
 #include "app/mail/views/mail_room_parts.h"
 
-#include "app/ui/fonts.h"
 #include "app/ui/label.h"
-#include "app/ui/sheet_widgets.h"
 
 #include <QPainter>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zivo::mail {
-
-QLabel* plain(const QString& text, QWidget* parent, QColor colour, const QString& name) {
-    return ui::label(text, {.colour = colour, .name = name}, parent);
-}
-
-QLabel* heading(const QString& text, QWidget* parent, int pixelSize) {
-    return ui::label(text, {.pixelSize = pixelSize, .weight = QFont::Bold}, parent);
-}
 
 OneLine::OneLine(const QString& text, QWidget* parent, bool bold) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -38,14 +27,6 @@ void OneLine::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, shown);
 }
 
-QLabel* twoLines(const QString& text, QWidget* parent) {
-    QLabel* label = plain(text, parent);
-    label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
 Dot::Dot(QColor colour, int side, QWidget* parent) : QWidget(parent), colour_(colour) {
     setFixedSize(side, side);
 }
@@ -57,15 +38,6 @@ void Dot::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour_);
     painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-}
-
-QPushButton* textButton(const QString& text, const QString& name, QWidget* parent, char16_t icon) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    if (icon && !ui::materialIconFamily().isEmpty())
-        button->setIcon(
-            ui::glyphIcon(ui::materialIconFamily(), icon, button->palette().color(QPalette::ButtonText), 16));
-    return button;
 }
 
 QLabel* makeCollapsible(QWidget* block, const QString& title, const QString& subtitle, const QString& name,
@@ -87,7 +59,7 @@ QLabel* makeCollapsible(QWidget* block, const QString& title, const QString& sub
     bold.setBold(true);
     toggle->setFont(bold);
     column->addWidget(toggle);
-    QLabel* sub = plain(subtitle, block, kRoomGrey);
+    QLabel* sub = ui::label(subtitle, {.colour = kRoomGrey}, block);
     sub->setVisible(!subtitle.isEmpty());
     column->addWidget(sub);
     content->setParent(block);

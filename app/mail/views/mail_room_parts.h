@@ -11,8 +11,6 @@
 #include <functional>
 #include <optional>
 
-class QPushButton;
-
 namespace zivo::mail {
 
 // The small parts the mail room's cards share.
@@ -39,11 +37,6 @@ struct MailRoomCalls {
     std::function<void()> redraw;
 };
 
-// Every text from outside (senders, subjects, summaries, reasons, bodies,
-// addresses) is shown as it stands, never read as markup.
-QLabel* plain(const QString& text, QWidget* parent, QColor colour = {}, const QString& name = {});
-QLabel* heading(const QString& text, QWidget* parent, int pixelSize = 15);
-
 // One line of text cut with an ellipsis to the width it gets; `text()` keeps
 // the whole text.
 class OneLine final : public QLabel {
@@ -53,9 +46,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
 };
-
-// At most two wrapped lines; what does not fit is cut.
-QLabel* twoLines(const QString& text, QWidget* parent);
 
 // A filled circle, or the same space left empty.
 class Dot final : public QWidget {
@@ -68,8 +58,6 @@ protected:
 private:
     QColor colour_;
 };
-
-QPushButton* textButton(const QString& text, const QString& name, QWidget* parent, char16_t icon = 0);
 
 // Lays `block` out as a collapsed block: its title as a toggle named `name`,
 // its subtitle (hidden while empty), then `content` while open. Answers the

@@ -3,7 +3,9 @@
 #include "app/mail/mail_controller.h"
 #include "app/mail/mail_room_rules.h"
 #include "app/mail/mail_settings.h"
+#include "app/ui/button.h"
 #include "app/ui/chip.h"
+#include "app/ui/label.h"
 #include "app/ui/switch_row.h"
 #include "app/ui/wrap_layout.h"
 
@@ -31,12 +33,13 @@ MailSettingsCard::MailSettingsCard(MailController& controller, MailRoomCalls cal
         json::member(settings, "use_ai") != Json(false), {.name = QStringLiteral("mail-use-ai"), .spacing = 8}, parent);
     column->addWidget(ai);
     connect(ai->control(), &QAbstractButton::toggled, this, [save](bool now) { save(change("use_ai", now)); });
-    column->addWidget(plain(aiSortedLine(state), parent, kRoomGrey, QStringLiteral("mail-ai-line")));
+    column->addWidget(
+        ui::label(aiSortedLine(state), {.colour = kRoomGrey, .name = QStringLiteral("mail-ai-line")}, parent));
 
     const auto chipRow = [&](const QString& title, const int* begin, const int* end, int current, const char* key,
                              const QString& unit, const QString& prefix) {
         auto* row = new ui::WrapLayout(nullptr, 6);
-        QLabel* label = plain(title, parent);
+        QLabel* label = ui::label(title, {}, parent);
         label->setWordWrap(false);
         label->setMinimumHeight(label->sizeHint().height() + 14);
         row->addWidget(label);
@@ -70,7 +73,8 @@ MailSettingsCard::MailSettingsCard(MailController& controller, MailRoomCalls cal
         json::memberIsTrue(settings, "briefing"), {.name = QStringLiteral("mail-briefing"), .spacing = 8}, parent);
     connect(briefing->control(), &QAbstractButton::toggled, this, [save](bool now) { save(change("briefing", now)); });
     briefingRow->addWidget(briefing, 1);
-    QPushButton* pick = textButton(QStringLiteral("Time"), QStringLiteral("mail-briefing-time"), parent);
+    QPushButton* pick = ui::button(QStringLiteral("Time"),
+                                   {.name = QStringLiteral("mail-briefing-time"), .pointingHand = false}, parent);
     connect(pick, &QPushButton::clicked, this, [save, askTime = std::move(askTime), time] {
         const BriefingClock clock = briefingClockOf(json::fromQString(time));
         QTime current(clock.hour, clock.minute);

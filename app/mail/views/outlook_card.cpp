@@ -1,6 +1,8 @@
 #include "app/mail/views/outlook_card.h"
 
 #include "app/mail/mail_controller.h"
+#include "app/ui/button.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/wrap_layout.h"
 
@@ -33,21 +35,26 @@ OutlookCard::OutlookCard(MailController& controller, MailRoomCalls calls)
         QStringLiteral("Authentication → “Allow public client flows”: Yes. Copy the Application (client) ID here."),
     };
     for (int i = 0; i < steps.size(); ++i)
-        column->addWidget(plain(QString::number(i + 1) + QStringLiteral(". ") + steps[i], content));
+        column->addWidget(ui::label(QString::number(i + 1) + QStringLiteral(". ") + steps[i], {}, content));
     clientIdField_ = new QLineEdit(content);
     clientIdField_->setObjectName(QStringLiteral("mail-outlook-id"));
     clientIdField_->setPlaceholderText(QStringLiteral("Microsoft client ID"));
     clientIdField_->setText(json::memberText(controller_.settings(), "microsoft_client_id"));
     column->addWidget(clientIdField_);
     auto* buttons = new ui::WrapLayout(nullptr, 6);
-    save_ = textButton(QStringLiteral("Save"), QStringLiteral("mail-outlook-save"), content);
+    save_ = ui::button(QStringLiteral("Save"), {.name = QStringLiteral("mail-outlook-save"), .pointingHand = false},
+                       content);
     connect(save_, &QPushButton::clicked, this, [this] {
         if (busy_) return;
         const Json changes = change("microsoft_client_id", json::fromQString(clientIdField_->text().trimmed()));
         calls_.run([this, changes] { return controller_.saveSettings(changes); }, QStringLiteral("Saved."));
     });
-    signIn_ = textButton(QStringLiteral("Sign in with Microsoft"), QStringLiteral("mail-outlook-signin"), content,
-                         ui::glyph::kLogin);
+    signIn_ = ui::button(QStringLiteral("Sign in with Microsoft"),
+                         {.name = QStringLiteral("mail-outlook-signin"),
+                          .glyph = ui::glyph::kLogin,
+                          .iconSize = 16,
+                          .pointingHand = false},
+                         content);
     connect(signIn_, &QPushButton::clicked, this, [this] {
         if (busy_) return;
         calls_.run([this] { return controller_.connectOAuth(QStringLiteral("outlook"), std::nullopt); },
@@ -56,8 +63,8 @@ OutlookCard::OutlookCard(MailController& controller, MailRoomCalls calls)
     buttons->addWidget(save_);
     buttons->addWidget(signIn_);
     column->addLayout(buttons);
-    hint_ = plain(QStringLiteral("Save a client ID first. Zivo opens the sign-in page in your browser."), content,
-                  kRoomGrey);
+    hint_ = ui::label(QStringLiteral("Save a client ID first. Zivo opens the sign-in page in your browser."),
+                      {.colour = kRoomGrey}, content);
     column->addWidget(hint_);
     subtitle_ = makeCollapsible(this, QStringLiteral("Outlook / Microsoft 365 (direct)"), QString(),
                                 QStringLiteral("mail-outlook"), content, false);

@@ -3,7 +3,9 @@
 #include "app/base/background_task.h"
 #include "app/memory/memory_state.h"
 #include "app/memory/views/memory_room_parts.h"
+#include "app/ui/chip.h"
 #include "app/ui/fonts.h"
+#include "app/ui/line_up.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/workspace_colours.h"
@@ -62,17 +64,22 @@ MemoryDayBar::MemoryDayBar(MemoryController& controller, std::shared_ptr<bool> r
                            std::function<void(bool heard)> onShowHeard) {
     MemoryController& c = controller;
     const auto today = c.today();
-    auto* todayChip = chip(QStringLiteral("memory-day-today"), QStringLiteral("Today"), c.day() == today);
+    auto* todayChip = ui::chip(QStringLiteral("Today"), {.name = QStringLiteral("memory-day-today"),
+                                                         .chosen = c.day() == today,
+                                                         .pointingHand = true,
+                                                         .sheet = chipRules()});
     connect(todayChip, &QPushButton::clicked, this,
             [&m = controller] { runInBackground(m.loadDay(startOfDay(m.today())), QStringLiteral("memory day")); });
-    auto* yesterday =
-        chip(QStringLiteral("memory-day-yesterday"), QStringLiteral("Yesterday"), c.day() == today - days(1));
+    auto* yesterday = ui::chip(QStringLiteral("Yesterday"), {.name = QStringLiteral("memory-day-yesterday"),
+                                                             .chosen = c.day() == today - days(1),
+                                                             .pointingHand = true,
+                                                             .sheet = chipRules()});
     connect(yesterday, &QPushButton::clicked, this, [&m = controller] {
         runInBackground(m.loadDay(startOfDay(m.today() - days(1))), QStringLiteral("memory day"));
     });
-    auto* pick =
-        new QPushButton(ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kCalendar, rgb(ui::colour::kGrey), 16),
-                        dayPickLabel(c.day(), today));
+    auto* pick = new QPushButton(
+        ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kCalendar, QColor::fromRgba(ui::colour::kGrey), 16),
+        dayPickLabel(c.day(), today));
     pick->setObjectName(QStringLiteral("memory-day-pick"));
     connect(pick, &QPushButton::clicked, this, [this, &controller, roomAlive] {
         runInBackground(pickDay(this, controller, roomAlive), QStringLiteral("memory date"));
@@ -85,14 +92,15 @@ MemoryDayBar::MemoryDayBar(MemoryController& controller, std::shared_ptr<bool> r
     tabLayout->setSpacing(0);
     auto* group = new QButtonGroup(tabs);
     const auto segment = [&](const QString& key, const QString& label, bool heard) {
-        QPushButton* b = chip(key, label, showHeard == heard);
+        QPushButton* b =
+            ui::chip(label, {.name = key, .chosen = showHeard == heard, .pointingHand = true, .sheet = chipRules()});
         group->addButton(b);
         tabLayout->addWidget(b);
         connect(b, &QPushButton::clicked, this, [onShowHeard, heard] { onShowHeard(heard); });
     };
     segment(QStringLiteral("memory-tab-important"), QStringLiteral("Important"), false);
     segment(QStringLiteral("memory-tab-heard"), QStringLiteral("What I heard"), true);
-    lineUp(this, {todayChip, yesterday, pick, tabs});
+    ui::lineUp(this, {todayChip, yesterday, pick, tabs});
 }
 
 }  // namespace zivo::memory

@@ -3,6 +3,8 @@
 #include "app/base/background_task.h"
 #include "app/memory/memory_wording.h"
 #include "app/ui/icon_button.h"
+#include "app/ui/label.h"
+#include "app/ui/line_up.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/workspace_colours.h"
 
@@ -36,11 +38,12 @@ QWidget* MemoryHeardCard::lines(const QString& query) {
     for (const MemorySegment& segment : c.segments()) {
         if (!wanted.isEmpty() && !segment.text().toLower().contains(wanted)) continue;
         ++shown;
-        QLabel* clock = text(memoryClock(segment.start(c.zone())), 12, QFont::Normal, rgb(ui::colour::kGrey));
+        QLabel* clock = ui::label(memoryClock(segment.start(c.zone())),
+                                  {.pixelSize = 12, .colour = QColor::fromRgba(ui::colour::kGrey), .rounded = true});
         clock->setFixedWidth(44);
-        QLabel* words = text(segment.text(), 13);
+        QLabel* words = ui::label(segment.text(), {.pixelSize = 13, .rounded = true});
         QToolButton* remove = new ui::IconButton(ui::glyph::kDeleteOutline, QStringLiteral("Delete this line"),
-                                                 {.flat = true, .colour = rgb(ui::colour::kGrey)});
+                                                 {.flat = true, .colour = QColor::fromRgba(ui::colour::kGrey)});
         connect(remove, &QToolButton::clicked, this, [this, segment] {
             runInBackground(
                 [](MemoryController& m, MemorySegment s) -> QCoro::Task<void> {
@@ -48,7 +51,7 @@ QWidget* MemoryHeardCard::lines(const QString& query) {
                 }(controller_, segment),
                 QStringLiteral("memory line"));
         });
-        QWidget* line = row({clock, words, remove}, 1);
+        QWidget* line = ui::row({clock, words, remove}, 1);
         line->setObjectName(QStringLiteral("memory-segment-%1").arg(segment.id()));
         layout->addWidget(line);
     }
@@ -57,7 +60,10 @@ QWidget* MemoryHeardCard::lines(const QString& query) {
         if (c.segments().empty())
             empty = c.viewingToday() ? QStringLiteral("Nothing heard yet today.")
                                      : QStringLiteral("Nothing heard that day.");
-        layout->addWidget(greyLine(empty, QStringLiteral("memory-heard-empty")));
+        layout->addWidget(ui::label(empty, {.pixelSize = 12,
+                                            .colour = QColor::fromRgba(ui::colour::kGrey),
+                                            .name = QStringLiteral("memory-heard-empty"),
+                                            .rounded = true}));
     }
     return lines_;
 }

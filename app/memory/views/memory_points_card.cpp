@@ -2,9 +2,13 @@
 
 #include "app/base/background_task.h"
 #include "app/memory/memory_wording.h"
+#include "app/ui/button.h"
 #include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
+#include "app/ui/label.h"
+#include "app/ui/line_up.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QApplication>
@@ -36,9 +40,9 @@ char16_t kindGlyph(const QString& kind) {
 }
 
 QColor importanceColour(const QString& importance) {
-    if (importance == u"high") return rgb(kRed);
-    if (importance == u"medium") return rgb(ui::colour::kOrange);
-    return rgb(ui::colour::kGrey);
+    if (importance == u"high") return QColor::fromRgba(kRed);
+    if (importance == u"medium") return QColor::fromRgba(ui::colour::kOrange);
+    return QColor::fromRgba(ui::colour::kGrey);
 }
 
 QWidget* smallChip(char16_t icon, const QString& label, QColor colour) {
@@ -47,7 +51,7 @@ QWidget* smallChip(char16_t icon, const QString& label, QColor colour) {
     layout->setContentsMargins(0, 0, 6, 0);
     layout->setSpacing(3);
     if (icon) layout->addWidget(ui::glyphLabel(ui::materialIconFamily(), icon, colour, 13));
-    layout->addWidget(text(label, 11, QFont::Normal, colour));
+    layout->addWidget(ui::label(label, {.pixelSize = 11, .colour = colour, .rounded = true}));
     return holder;
 }
 
@@ -77,8 +81,11 @@ MemoryPointsCard::MemoryPointsCard(const MemoryRoomServices& services, std::shar
     const QString dayTitle = memoryDayTitle(c.day(), c.today());
     const QString title =
         c.viewingToday() ? QStringLiteral("Important today") : QStringLiteral("Important · ") + dayTitle;
-    auto* update = button(QStringLiteral("memory-update"), QStringLiteral("Update now"), ui::ButtonKind::text,
-                          c.reporting() ? 0 : ui::glyph::kRefresh, rgb(ui::colour::kAccentPurple));
+    auto* update = ui::button(QStringLiteral("Update now"), {.kind = ui::ButtonKind::text,
+                                                             .name = QStringLiteral("memory-update"),
+                                                             .glyph = c.reporting() ? char16_t(0) : ui::glyph::kRefresh,
+                                                             .iconColour = QColor::fromRgba(ui::colour::kAccentPurple),
+                                                             .textIsName = true});
     update->setEnabled(!c.reporting() && s.useAi);
     connect(update, &QPushButton::clicked, this,
             [this] { runInBackground(updateReport(services_, roomAlive_), QStringLiteral("memory report")); });
@@ -91,15 +98,22 @@ MemoryPointsCard::MemoryPointsCard(const MemoryRoomServices& services, std::shar
         ring->setTextVisible(false);
         spinner = ring;
     }
-    auto* copy = button(QStringLiteral("memory-copy"), QStringLiteral("Copy report"), ui::ButtonKind::text,
-                        ui::glyph::kCopy, rgb(ui::colour::kAccentPurple));
+    auto* copy = ui::button(QStringLiteral("Copy report"), {.kind = ui::ButtonKind::text,
+                                                            .name = QStringLiteral("memory-copy"),
+                                                            .glyph = ui::glyph::kCopy,
+                                                            .iconColour = QColor::fromRgba(ui::colour::kAccentPurple),
+                                                            .textIsName = true});
     connect(copy, &QPushButton::clicked, this, [this, dayTitle] {
         QApplication::clipboard()->setText(
             memoryReportText(services_.controller.items(), QStringLiteral("Important · ") + dayTitle));
         if (services_.onNotice) services_.onNotice(QStringLiteral("Report copied."));
     });
-    QWidget* header = spinner ? row({text(title, 15, QFont::Bold), spinner, update, copy}, 0)
-                              : row({text(title, 15, QFont::Bold), update, copy}, 0);
+    QWidget* header =
+        spinner
+            ? ui::row(
+                  {ui::label(title, {.pixelSize = 15, .weight = QFont::Bold, .rounded = true}), spinner, update, copy},
+                  0)
+            : ui::row({ui::label(title, {.pixelSize = 15, .weight = QFont::Bold, .rounded = true}), update, copy}, 0);
     layout->addWidget(header);
 
     const auto groups = groupMemoryItems(c.items());
@@ -110,13 +124,18 @@ MemoryPointsCard::MemoryPointsCard(const MemoryRoomServices& services, std::shar
         else
             empty = c.viewingToday() ? QStringLiteral("Nothing important yet. Zivo looks at new text every 10 minutes.")
                                      : QStringLiteral("Nothing important that day.");
-        layout->addWidget(greyLine(empty, QStringLiteral("memory-empty")));
+        layout->addWidget(ui::label(empty, {.pixelSize = 12,
+                                            .colour = QColor::fromRgba(ui::colour::kGrey),
+                                            .name = QStringLiteral("memory-empty"),
+                                            .rounded = true}));
         return;
     }
-    const QColor purple = rgb(ui::colour::kAccentPurple);
+    const QColor purple = QColor::fromRgba(ui::colour::kAccentPurple);
     for (const auto& [kind, items] : groups) {
-        layout->addWidget(row({ui::glyphLabel(ui::materialIconFamily(), kindGlyph(kind), purple, 16),
-                               text(memoryKindTitle(kind), 13, QFont::DemiBold, purple)}));
+        layout->addWidget(
+            ui::row({ui::glyphLabel(ui::materialIconFamily(), kindGlyph(kind), purple, 16),
+                     ui::label(memoryKindTitle(kind),
+                               {.pixelSize = 13, .weight = QFont::DemiBold, .colour = purple, .rounded = true})}));
         for (const MemoryItem& item : items) layout->addWidget(pointRow(item, openWords.contains(item.id())));
     }
 }
@@ -130,16 +149,18 @@ QWidget* MemoryPointsCard::pointRow(const MemoryItem& item, bool open) {
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(3);
     const QColor colour = importanceColour(item.importance());
-    QLabel* words = text(item.text(), 13, QFont::Normal, item.done() ? rgb(ui::colour::kGrey) : QColor());
+    QLabel* words = ui::label(
+        item.text(),
+        {.pixelSize = 13, .colour = item.done() ? QColor::fromRgba(ui::colour::kGrey) : QColor(), .rounded = true});
     if (item.done()) {
         QFont struck = words->font();
         struck.setStrikeOut(true);
         words->setFont(struck);
     }
     QToolButton* done = item.done() ? new ui::IconButton(ui::glyph::kCheckCircle, QStringLiteral("Not done"),
-                                                         {.flat = true, .colour = rgb(ui::colour::kGreen)})
+                                                         {.flat = true, .colour = QColor::fromRgba(ui::colour::kGreen)})
                                     : new ui::IconButton(ui::glyph::kNotDone, QStringLiteral("Done"),
-                                                         {.flat = true, .colour = rgb(ui::colour::kGrey)});
+                                                         {.flat = true, .colour = QColor::fromRgba(ui::colour::kGrey)});
     done->setObjectName(QStringLiteral("memory-item-%1-done").arg(id));
     connect(done, &QToolButton::clicked, this, [this, item] {
         runInBackground(
@@ -147,19 +168,19 @@ QWidget* MemoryPointsCard::pointRow(const MemoryItem& item, bool open) {
             QStringLiteral("memory point"));
     });
     QToolButton* reminder = new ui::IconButton(ui::glyph::kAlarm, QStringLiteral("Make a reminder"),
-                                               {.flat = true, .colour = rgb(ui::colour::kGrey)});
+                                               {.flat = true, .colour = QColor::fromRgba(ui::colour::kGrey)});
     reminder->setObjectName(QStringLiteral("memory-item-%1-remind").arg(id));
     connect(reminder, &QToolButton::clicked, this,
             [this, item] { runInBackground(remind(services_, item, roomAlive_), QStringLiteral("memory reminder")); });
     QToolButton* remove = new ui::IconButton(ui::glyph::kClose, QStringLiteral("Remove"),
-                                             {.flat = true, .colour = rgb(ui::colour::kGrey)});
+                                             {.flat = true, .colour = QColor::fromRgba(ui::colour::kGrey)});
     remove->setObjectName(QStringLiteral("memory-item-%1-remove").arg(id));
     connect(remove, &QToolButton::clicked, this, [this, item] {
         runInBackground(services_.controller.setStatus(item, QStringLiteral("removed")),
                         QStringLiteral("memory point"));
     });
-    column->addWidget(
-        row({dot({}, colour, item.importance() + QStringLiteral(" importance")), words, done, reminder, remove}, 1));
+    column->addWidget(ui::row(
+        {dot({}, colour, item.importance() + QStringLiteral(" importance")), words, done, reminder, remove}, 1));
 
     auto* chips = new QWidget;
     auto* chipLayout = new QHBoxLayout(chips);
@@ -167,31 +188,32 @@ QWidget* MemoryPointsCard::pointRow(const MemoryItem& item, bool open) {
     chipLayout->setSpacing(4);
     chipLayout->addWidget(smallChip(0, item.importance(), colour));
     chipLayout->addWidget(smallChip(ui::glyph::kClock, QStringLiteral("heard ") + memoryClock(item.heard(c.zone())),
-                                    rgb(ui::colour::kGrey)));
+                                    QColor::fromRgba(ui::colour::kGrey)));
     if (const auto who = item.who())
-        chipLayout->addWidget(smallChip(ui::glyph::kPerson, *who, rgb(ui::colour::kAccentPurple)));
+        chipLayout->addWidget(smallChip(ui::glyph::kPerson, *who, QColor::fromRgba(ui::colour::kAccentPurple)));
     if (item.dueText())
-        chipLayout->addWidget(
-            smallChip(ui::glyph::kCalendar, QStringLiteral("due ") + memoryDueLabel(item), rgb(ui::colour::kGreen)));
+        chipLayout->addWidget(smallChip(ui::glyph::kCalendar, QStringLiteral("due ") + memoryDueLabel(item),
+                                        QColor::fromRgba(ui::colour::kGreen)));
     chipLayout->addStretch(1);
     column->addWidget(chips);
 
-    auto* toggleWords = button(QStringLiteral("memory-item-%1-words").arg(id),
-                               open ? QStringLiteral("Hide what was said") : QStringLiteral("Show what was said"),
-                               ui::ButtonKind::text);
+    auto* toggleWords = ui::button(
+        open ? QStringLiteral("Hide what was said") : QStringLiteral("Show what was said"),
+        {.kind = ui::ButtonKind::text, .name = QStringLiteral("memory-item-%1-words").arg(id), .textIsName = true});
     connect(toggleWords, &QPushButton::clicked, this, [this, id] { onToggleWords_(id); });
-    column->addWidget(row({toggleWords}));
+    column->addWidget(ui::row({toggleWords}));
     if (open) {
         auto* box = new QFrame;
         box->setObjectName(QStringLiteral("memory-item-%1-said").arg(id));
         box->setStyleSheet(QStringLiteral("QFrame#memory-item-%1-said { background: %2; border-radius: 10px; }")
                                .arg(id)
-                               .arg(tint(ui::colour::kAccentPurple, 24)));
+                               .arg(ui::tint(ui::colour::kAccentPurple, 24)));
         auto* said = new QVBoxLayout(box);
         said->setContentsMargins(10, 6, 10, 6);
         bool any = false;
         if (!item.quote().isEmpty()) {
-            QLabel* quote = text(QStringLiteral("“") + item.quote() + QStringLiteral("”"), 12);
+            QLabel* quote =
+                ui::label(QStringLiteral("“") + item.quote() + QStringLiteral("”"), {.pixelSize = 12, .rounded = true});
             QFont italic = quote->font();
             italic.setItalic(true);
             quote->setFont(italic);
@@ -201,11 +223,15 @@ QWidget* MemoryPointsCard::pointRow(const MemoryItem& item, bool open) {
         const std::vector<qint64> sources = item.sources();
         for (const MemorySegment& segment : c.segments()) {
             if (std::find(sources.begin(), sources.end(), segment.id()) == sources.end()) continue;
-            said->addWidget(text(memoryClock(segment.start(c.zone())) + QStringLiteral("  ") + segment.text(), 12,
-                                 QFont::Normal, rgb(ui::colour::kGrey)));
+            said->addWidget(
+                ui::label(memoryClock(segment.start(c.zone())) + QStringLiteral("  ") + segment.text(),
+                          {.pixelSize = 12, .colour = QColor::fromRgba(ui::colour::kGrey), .rounded = true}));
             any = true;
         }
-        if (!any) said->addWidget(greyLine(QStringLiteral("The words were deleted.")));
+        if (!any)
+            said->addWidget(
+                ui::label(QStringLiteral("The words were deleted."),
+                          {.pixelSize = 12, .colour = QColor::fromRgba(ui::colour::kGrey), .rounded = true}));
         column->addWidget(box);
     }
     return holder;

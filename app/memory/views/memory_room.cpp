@@ -6,9 +6,13 @@
 #include "app/memory/views/memory_points_card.h"
 #include "app/memory/views/memory_room_parts.h"
 #include "app/memory/views/memory_settings_card.h"
+#include "app/ui/button.h"
 #include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
+#include "app/ui/label.h"
+#include "app/ui/line_up.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QHBoxLayout>
@@ -30,8 +34,9 @@ MemoryRoom::MemoryRoom(Services services, QWidget* parent) : QWidget(parent), se
     searchField_ = new QLineEdit(this);
     searchField_->setObjectName(QStringLiteral("memory-search"));
     searchField_->setPlaceholderText(QStringLiteral("Search what Zivo heard"));
-    searchField_->addAction(ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kSearch, rgb(ui::colour::kGrey)),
-                            QLineEdit::LeadingPosition);
+    searchField_->addAction(
+        ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kSearch, QColor::fromRgba(ui::colour::kGrey)),
+        QLineEdit::LeadingPosition);
     searchField_->hide();
     connect(searchField_, &QLineEdit::textChanged, this, [this](const QString& typed) {
         query_ = typed;
@@ -62,7 +67,11 @@ void MemoryRoom::rebuild() {
     column->setSpacing(12);
     if (!c.loaded()) {
         auto* loading = new GlassCard(this);
-        loading->column()->addWidget(greyLine(c.error().value_or(QStringLiteral("Opening Memory…")), "memory-loading"));
+        loading->column()->addWidget(ui::label(c.error().value_or(QStringLiteral("Opening Memory…")),
+                                               {.pixelSize = 12,
+                                                .colour = QColor::fromRgba(ui::colour::kGrey),
+                                                .name = QStringLiteral("memory-loading"),
+                                                .rounded = true}));
         column->addWidget(loading);
     } else if (!c.enabled()) {
         column->addWidget(explanationCard());
@@ -108,11 +117,12 @@ QWidget* MemoryRoom::explanationCard() {
     const MemoryState s = c.state();
     auto* frame = new GlassCard(this, QStringLiteral("memory-explain"));
     QVBoxLayout* layout = frame->column();
-    const QColor grey = rgb(ui::colour::kGrey);
-    layout->addWidget(
-        row({ui::glyphLabel(ui::materialIconFamily(), ui::glyph::kAutoStories, rgb(ui::colour::kAccentPurple), 22),
-             text(QStringLiteral("Remember what I hear"), 18, QFont::DemiBold)},
-            1));
+    const QColor grey = QColor::fromRgba(ui::colour::kGrey);
+    layout->addWidget(ui::row({ui::glyphLabel(ui::materialIconFamily(), ui::glyph::kAutoStories,
+                                              QColor::fromRgba(ui::colour::kAccentPurple), 22),
+                               ui::label(QStringLiteral("Remember what I hear"),
+                                         {.pixelSize = 18, .weight = QFont::DemiBold, .rounded = true})},
+                              1));
     const QString kept =
         QString::number(s.retentionDays) + (s.retentionDays == 1 ? QStringLiteral(" day") : QStringLiteral(" days"));
     const std::pair<char16_t, QString> lines[] = {
@@ -127,17 +137,27 @@ QWidget* MemoryRoom::explanationCard() {
          QStringLiteral("Tell people near you when Memory is on. A small orange dot shows it.")},
     };
     for (const auto& [icon, line] : lines)
-        layout->addWidget(row({ui::glyphLabel(ui::materialIconFamily(), icon, grey, 16), text(line, 13)}, 1));
-    layout->addWidget(greyLine(s.asked ? QStringLiteral("Memory is off. Nothing is saved.")
-                                       : QStringLiteral("Memory is off until you turn it on. Nothing is saved now."),
-                               QStringLiteral("memory-off-line")));
-    auto* turnOn = button(QStringLiteral("memory-turn-on"), QStringLiteral("Turn on Memory"), ui::ButtonKind::filled,
-                          ui::glyph::kRecord, Qt::white);
+        layout->addWidget(ui::row({ui::glyphLabel(ui::materialIconFamily(), icon, grey, 16),
+                                   ui::label(line, {.pixelSize = 13, .rounded = true})},
+                                  1));
+    layout->addWidget(ui::label(s.asked ? QStringLiteral("Memory is off. Nothing is saved.")
+                                        : QStringLiteral("Memory is off until you turn it on. Nothing is saved now."),
+                                {.pixelSize = 12,
+                                 .colour = QColor::fromRgba(ui::colour::kGrey),
+                                 .name = QStringLiteral("memory-off-line"),
+                                 .rounded = true}));
+    auto* turnOn = ui::button(QStringLiteral("Turn on Memory"), {.kind = ui::ButtonKind::filled,
+                                                                 .name = QStringLiteral("memory-turn-on"),
+                                                                 .glyph = ui::glyph::kRecord,
+                                                                 .iconColour = Qt::white,
+                                                                 .textIsName = true});
     connect(turnOn, &QPushButton::clicked, this,
             [this] { runInBackground(services_.controller.turnOn(), QStringLiteral("memory on")); });
-    QWidget* buttons = row({turnOn});
+    QWidget* buttons = ui::row({turnOn});
     if (!s.asked) {
-        auto* notNow = button(QStringLiteral("memory-not-now"), QStringLiteral("Not now"), ui::ButtonKind::text);
+        auto* notNow =
+            ui::button(QStringLiteral("Not now"),
+                       {.kind = ui::ButtonKind::text, .name = QStringLiteral("memory-not-now"), .textIsName = true});
         connect(notNow, &QPushButton::clicked, this,
                 [this] { runInBackground(services_.controller.notNow(), QStringLiteral("memory not now")); });
         static_cast<QHBoxLayout*>(buttons->layout())->insertWidget(1, notNow);
@@ -149,20 +169,23 @@ QWidget* MemoryRoom::explanationCard() {
 QWidget* MemoryRoom::statusCard() {
     MemoryController& c = services_.controller;
     auto* frame = new GlassCard(this);
-    QLabel* line = text(c.statusLine(), 13, QFont::DemiBold);
+    QLabel* line = ui::label(c.statusLine(), {.pixelSize = 13, .weight = QFont::DemiBold, .rounded = true});
     line->setObjectName(QStringLiteral("memory-status"));
     line->setWordWrap(true);
     line->setMaximumHeight(line->fontMetrics().lineSpacing() * 2 + 4);
     QWidget* action = nullptr;
     if (c.paused()) {
-        auto* resume = button(QStringLiteral("memory-resume"), QStringLiteral("Resume"), ui::ButtonKind::text,
-                              ui::glyph::kPlay, rgb(ui::colour::kAccentPurple));
+        auto* resume = ui::button(QStringLiteral("Resume"), {.kind = ui::ButtonKind::text,
+                                                             .name = QStringLiteral("memory-resume"),
+                                                             .glyph = ui::glyph::kPlay,
+                                                             .iconColour = QColor::fromRgba(ui::colour::kAccentPurple),
+                                                             .textIsName = true});
         connect(resume, &QPushButton::clicked, this,
                 [this] { runInBackground(services_.controller.resume(), QStringLiteral("memory resume")); });
         action = resume;
     } else {
         QToolButton* pause = new ui::IconButton(ui::glyph::kPause, QStringLiteral("Pause Memory"),
-                                                {.flat = true, .colour = rgb(ui::colour::kGrey)});
+                                                {.flat = true, .colour = QColor::fromRgba(ui::colour::kGrey)});
         pause->setObjectName(QStringLiteral("memory-pause"));
         auto* menu = new QMenu(pause);
         menu->setObjectName(QStringLiteral("memory-pause-menu"));
@@ -184,9 +207,10 @@ QWidget* MemoryRoom::statusCard() {
         action = pause;
     }
     frame->column()->addWidget(
-        row({dot(QStringLiteral("memory-dot"), c.capturing() ? rgb(ui::colour::kOrange) : rgb(ui::colour::kGrey)), line,
-             action},
-            1));
+        ui::row({dot(QStringLiteral("memory-dot"),
+                     c.capturing() ? QColor::fromRgba(ui::colour::kOrange) : QColor::fromRgba(ui::colour::kGrey)),
+                 line, action},
+                1));
     return frame;
 }
 

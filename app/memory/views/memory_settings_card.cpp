@@ -2,8 +2,12 @@
 
 #include "app/base/background_task.h"
 #include "app/memory/memory_state.h"
+#include "app/ui/button.h"
+#include "app/ui/chip.h"
 #include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
+#include "app/ui/label.h"
+#include "app/ui/line_up.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/switch_row.h"
@@ -33,7 +37,7 @@ ui::SwitchRow* switchRow(const QString& name, const QString& title, const QStrin
                              {.look = ui::SwitchLook::pill,
                               .name = name,
                               .title = {.pixelSize = 13, .weight = QFont::DemiBold},
-                              .line = {.pixelSize = 12, .colour = rgb(ui::colour::kGrey)}});
+                              .line = {.pixelSize = 12, .colour = QColor::fromRgba(ui::colour::kGrey)}});
 }
 
 // A question inside the window: yes only for the confirm button.
@@ -43,8 +47,8 @@ QCoro::Task<bool> ask(QWidget* over, const QString& title, const QString& messag
     dialog->setWindowTitle(title);
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 16);
-    column->addWidget(text(title, 18, QFont::DemiBold, {}, dialog));
-    column->addWidget(text(message, 13, QFont::Normal, {}, dialog));
+    column->addWidget(ui::label(title, {.pixelSize = 18, .weight = QFont::DemiBold, .rounded = true}, dialog));
+    column->addWidget(ui::label(message, {.pixelSize = 13, .rounded = true}, dialog));
     ui::addSheetAnswers(dialog, column, confirm, QStringLiteral("memory-confirm-cancel"),
                         QStringLiteral("memory-confirm-yes"));
     dialog->open();
@@ -127,12 +131,14 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
     auto* keep = new QWidget;
     auto* keepLayout = new QHBoxLayout(keep);
     keepLayout->setContentsMargins(0, 0, 0, 0);
-    keepLayout->addWidget(text(QStringLiteral("Keep the text for"), 13));
+    keepLayout->addWidget(ui::label(QStringLiteral("Keep the text for"), {.pixelSize = 13, .rounded = true}));
     keepLayout->addStretch(1);
     for (const int n : {1, 7, 30}) {
-        QPushButton* b =
-            chip(QStringLiteral("memory-keep-%1").arg(n),
-                 n == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(n), s.retentionDays == n);
+        QPushButton* b = ui::chip(n == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(n),
+                                  {.name = QStringLiteral("memory-keep-%1").arg(n),
+                                   .chosen = s.retentionDays == n,
+                                   .pointingHand = true,
+                                   .sheet = chipRules()});
         connect(b, &QPushButton::clicked, this, [this, n] {
             runInBackground(services_.controller.saveSettings(changeOf("retention_days", n)),
                             QStringLiteral("memory keep"));
@@ -148,17 +154,18 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
                                       "border-radius: 10px; padding: 3px 10px; min-width: 90px; }")
                            .arg(ui::darkTheme(parent) ? QStringLiteral("rgba(255,255,255,20)")
                                                       : QStringLiteral("rgba(255,255,255,170)"),
-                                tint(ui::colour::kGrey, 110)));
+                                ui::tint(ui::colour::kGrey, 110)));
     for (const int n : {20, 60, 150}) cap->addItem(QStringLiteral("%1 a day").arg(n), n);
     const int capIndex = cap->findData(int(s.aiCap));
     cap->setCurrentIndex(capIndex);
     if (capIndex < 0) {
-        cap->setStyleSheet(cap->styleSheet() +
-                           QStringLiteral("QComboBox { color: %1; }").arg(rgb(ui::colour::kAccentPurple).name()));
+        cap->setStyleSheet(
+            cap->styleSheet() +
+            QStringLiteral("QComboBox { color: %1; }").arg(QColor::fromRgba(ui::colour::kAccentPurple).name()));
         cap->setPlaceholderText(QString::number(s.aiCap));
         QPalette accent = cap->palette();
-        accent.setColor(QPalette::PlaceholderText, rgb(ui::colour::kAccentPurple));
-        accent.setColor(QPalette::ButtonText, rgb(ui::colour::kAccentPurple));
+        accent.setColor(QPalette::PlaceholderText, QColor::fromRgba(ui::colour::kAccentPurple));
+        accent.setColor(QPalette::ButtonText, QColor::fromRgba(ui::colour::kAccentPurple));
         cap->setPalette(accent);
         cap->setFont(QFont(ui::kZivoRoundedFamily, cap->font().pointSize()));
     }
@@ -166,8 +173,10 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
         runInBackground(services_.controller.saveSettings(changeOf("ai_daily_cap", cap->itemData(index).toInt())),
                         QStringLiteral("memory cap"));
     });
-    layout->addWidget(
-        row({text(QStringLiteral("AI reports today: %1 of %2").arg(s.aiToday).arg(s.aiCap), 13), cap}, 0));
+    layout->addWidget(ui::row({ui::label(QStringLiteral("AI reports today: %1 of %2").arg(s.aiToday).arg(s.aiCap),
+                                         {.pixelSize = 13, .rounded = true}),
+                               cap},
+                              0));
 
     ui::SwitchRow* evening =
         switchRow(QStringLiteral("memory-evening"), QStringLiteral("Evening summary from the buddy"),
@@ -177,7 +186,7 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
                         QStringLiteral("memory evening"));
     });
     QToolButton* time = new ui::IconButton(ui::glyph::kClock, QStringLiteral("Change the time"),
-                                           {.flat = true, .colour = rgb(ui::colour::kGrey)});
+                                           {.flat = true, .colour = QColor::fromRgba(ui::colour::kGrey)});
     time->setObjectName(QStringLiteral("memory-evening-time"));
     connect(time, &QToolButton::clicked, this, [this] {
         runInBackground(pickEveningTime(this, services_.controller, roomAlive_), QStringLiteral("memory evening time"));
@@ -186,17 +195,21 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
     layout->addWidget(evening);
 
     auto* deleteToday =
-        button(QStringLiteral("memory-delete-today"), QStringLiteral("Delete today"), ui::ButtonKind::tonal);
+        ui::button(QStringLiteral("Delete today"),
+                   {.kind = ui::ButtonKind::tonal, .name = QStringLiteral("memory-delete-today"), .textIsName = true});
     connect(deleteToday, &QPushButton::clicked, this, [this] {
         runInBackground(confirmDelete(this, services_, false, roomAlive_), QStringLiteral("memory delete"));
     });
-    auto* deleteAll = button(QStringLiteral("memory-delete-all"), QStringLiteral("Delete all"), ui::ButtonKind::tonal);
+    auto* deleteAll =
+        ui::button(QStringLiteral("Delete all"),
+                   {.kind = ui::ButtonKind::tonal, .name = QStringLiteral("memory-delete-all"), .textIsName = true});
     connect(deleteAll, &QPushButton::clicked, this, [this] {
         runInBackground(confirmDelete(this, services_, true, roomAlive_), QStringLiteral("memory delete"));
     });
-    layout->addWidget(row({deleteToday, deleteAll}));
+    layout->addWidget(ui::row({deleteToday, deleteAll}));
     if (const auto error = c.error()) {
-        QLabel* line = text(*error, 12, QFont::Normal, rgb(ui::colour::kOrange));
+        QLabel* line =
+            ui::label(*error, {.pixelSize = 12, .colour = QColor::fromRgba(ui::colour::kOrange), .rounded = true});
         line->setObjectName(QStringLiteral("memory-error"));
         layout->addWidget(line);
     }

@@ -4,8 +4,10 @@
 #include "app/buddy_stage/views/wardrobe_preview.h"
 #include "app/my_buddy/buddy_screen_wording.h"
 #include "app/my_buddy/views/screen_parts.h"
+#include "app/ui/fonts.h"
 #include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +63,8 @@ BuddyCard::BuddyCard(BuddyCardLinks links, Actions actions) : links_(std::move(l
     auto* wardrobe = new QPushButton(QStringLiteral("Wardrobe"));
     wardrobe->setObjectName(QStringLiteral("open-wardrobe"));
     wardrobe->setProperty("tonal", true);
-    wardrobe->setIcon(glyphIcon(ui::glyph::kCheckroom, services.theme.scheme.primary, 18));
+    wardrobe->setIcon(
+        ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kCheckroom, services.theme.scheme.primary, 18));
     connect(wardrobe, &QPushButton::clicked, this, [this] { actions_.openWardrobe(); });
     right->addWidget(wardrobe, 0, Qt::AlignLeft);
     right->addStretch(1);

@@ -14,8 +14,10 @@
 #include "app/my_buddy/voice_picker_model.h"
 #include "app/reminders/views/reminder_host.h"
 #include "app/ui/content_width.h"
+#include "app/ui/fonts.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/section_card.h"
+#include "app/ui/sheet_widgets.h"
 #include "app/voice/voice_suggestions.h"
 
 #include <QHBoxLayout>
@@ -53,7 +55,10 @@ MyBuddyScreen::MyBuddyScreen(BuddyScreenServices services, QWidget* parent)
     const auto card = [&](const QString& name, const QString& title, char16_t icon, QWidget* body,
                           QWidget* trailing = nullptr) {
         body->setObjectName(name);
-        cards_.append(themedCard(title, icon, trailing, body, services_.theme));
+        auto* themed = new ui::SectionCard(
+            title, ui::glyphIcon(ui::materialIconFamily(), icon, services_.theme.scheme.primary, 20), trailing, {body});
+        themed->setFill(services_.theme.scheme.surface);
+        cards_.append(themed);
     };
     card(QStringLiteral("card-buddy"), QStringLiteral("Your buddy"), ui::glyph::kFace, buddy_);
     card(QStringLiteral("card-runner"), QStringLiteral("Runner"), ui::glyph::kRun, runner_);

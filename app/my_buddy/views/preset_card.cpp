@@ -1,8 +1,10 @@
 #include "app/my_buddy/views/preset_card.h"
 
 #include "app/my_buddy/views/screen_parts.h"
+#include "app/ui/fonts.h"
 #include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -32,7 +34,9 @@ PresetCard::PresetCard(const buddy_stage::MascotView::Services& services, Look l
     stack->addWidget(view, 0, Qt::AlignHCenter);
     column->addWidget(buddy_, 0, Qt::AlignHCenter);
     padlock_ = new QLabel(this);
-    padlock_->setPixmap(glyphIcon(ui::glyph::kLock, palette().color(QPalette::WindowText), 30).pixmap(30, 30));
+    padlock_->setPixmap(
+        ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kLock, palette().color(QPalette::WindowText), 30)
+            .pixmap(30, 30));
     padlock_->setAttribute(Qt::WA_TransparentForMouseEvents);
     QLabel* title = ui::label(look_.title, {.pixelSize = 13, .weight = QFont::ExtraBold});
     title->setAlignment(Qt::AlignHCenter);

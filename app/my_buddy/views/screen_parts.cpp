@@ -1,9 +1,6 @@
 #include "app/my_buddy/views/screen_parts.h"
 
-#include "app/ui/fonts.h"
 #include "app/ui/label.h"
-#include "app/ui/section_card.h"
-#include "app/ui/sheet_widgets.h"
 
 #include <QVBoxLayout>
 
@@ -16,10 +13,6 @@ QString colour(const QColor& c) {
 }
 
 }  // namespace
-
-QIcon glyphIcon(char16_t glyph, const QColor& colour, int size) {
-    return ui::glyphIcon(ui::materialIconFamily(), glyph, colour, size);
-}
 
 QLabel* mutedLabel(const QString& text, const ui::ZivoTheme& theme) {
     QLabel* label = ui::label(text, {.pixelSize = 13});
@@ -63,14 +56,6 @@ ui::SwitchRowStyle toggleStyle(const QString& name, const ui::ZivoTheme& theme) 
             .name = name,
             .title = {.pixelSize = 15, .weight = QFont::DemiBold},
             .line = {.pixelSize = 13, .colour = theme.scheme.onSurfaceVariant}};
-}
-
-ui::SectionCard* themedCard(const QString& title, char16_t icon, QWidget* trailing, QWidget* body,
-                            const ui::ZivoTheme& theme) {
-    auto* card = new ui::SectionCard(title, glyphIcon(icon, theme.scheme.primary), trailing, {body});
-    card->setStyleSheet(
-        QStringLiteral("#section-card { background: %1; border-radius: 22px; }").arg(colour(theme.scheme.surface)));
-    return card;
 }
 
 QString screenStyleSheet(const ui::ZivoTheme& theme) {

@@ -5,17 +5,11 @@
 #include "app/ui/switch_row.h"
 #include "app/ui/zivo_theme.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
-namespace zivo::ui {
-class SectionCard;
-}
-
 namespace zivo::my_buddy {
 
-QIcon glyphIcon(char16_t glyph, const QColor& colour, int size = 20);
 // A label in the muted colour of the theme.
 QLabel* mutedLabel(const QString& text, const ui::ZivoTheme& theme);
 
@@ -40,10 +34,6 @@ private:
 // The screens' switch rows: a check box carrying its title, named `name`,
 // and a muted line under it.
 ui::SwitchRowStyle toggleStyle(const QString& name, const ui::ZivoTheme& theme);
-
-// A titled card on the theme's surface, whatever the window's palette.
-ui::SectionCard* themedCard(const QString& title, char16_t icon, QWidget* trailing, QWidget* body,
-                            const ui::ZivoTheme& theme);
 
 // The style sheet of both screens.
 QString screenStyleSheet(const ui::ZivoTheme& theme);

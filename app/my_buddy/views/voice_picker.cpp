@@ -1,8 +1,10 @@
 #include "app/my_buddy/views/voice_picker.h"
 
 #include "app/my_buddy/views/screen_parts.h"
+#include "app/ui/fonts.h"
 #include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
+#include "app/ui/sheet_widgets.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -69,7 +71,8 @@ VoicePicker* VoicePicker::open(QWidget* host, bool hosted, const QList<VoicePick
         }
         auto* check = new QLabel;
         check->setFixedSize(20, 20);
-        if (row.selected) check->setPixmap(glyphIcon(ui::glyph::kCheck, accent).pixmap(20, 20));
+        if (row.selected)
+            check->setPixmap(ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kCheck, accent, 20).pixmap(20, 20));
         across->addWidget(check);
         lines->addWidget(line);
     }

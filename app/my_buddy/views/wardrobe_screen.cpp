@@ -8,10 +8,12 @@
 #include "app/reminders/views/reminder_host.h"
 #include "app/reminders/widgets/gradient_button.h"
 #include "app/ui/chip.h"
+#include "app/ui/fonts.h"
 #include "app/ui/label.h"
 #include "app/ui/message_area.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/section_card.h"
+#include "app/ui/sheet_widgets.h"
 #include "app/ui/wrap_layout.h"
 
 #include <QHBoxLayout>
@@ -126,20 +128,23 @@ void WardrobeScreen::buildList() {
     }
     looksFlow->addStretch(1);
     auto* strip = new QScrollArea;
-    strip->setObjectName(QStringLiteral("looks"));
     strip->setFrameShape(QFrame::NoFrame);
     strip->setWidgetResizable(true);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setWidget(looks);
     strip->viewport()->setAutoFillBackground(false);
     strip->setFixedHeight(looks->sizeHint().height() + strip->horizontalScrollBar()->sizeHint().height());
-    column->addWidget(themedCard(QStringLiteral("Looks"), ui::glyph::kStyle, nullptr, strip, services_.theme));
-
     const auto section = [&](const QString& name, const QString& title, char16_t icon, QWidget* content) {
         // The section's name addresses its pieces ("hats/item-party").
         content->setObjectName(name);
-        column->addWidget(themedCard(title, icon, nullptr, content, services_.theme));
+        auto* card = new ui::SectionCard(
+            title, ui::glyphIcon(ui::materialIconFamily(), icon, services_.theme.scheme.primary, 20), nullptr,
+            {content});
+        card->setFill(services_.theme.scheme.surface);
+        column->addWidget(card);
     };
+    section(QStringLiteral("looks"), QStringLiteral("Looks"), ui::glyph::kStyle, strip);
+
     const auto chips = [this](auto all, auto nameOf, QMap<QString, QPushButton*>& into, auto choose) {
         auto* box = new QWidget;
         auto* flow = new ui::WrapLayout(box, 8);
@@ -190,7 +195,8 @@ void WardrobeScreen::refresh() {
         cards_[i]->setState(choice_.selects(looks[i]), lockForLook(looks[i], now, birthday));
 
     const buddy::Outfit& outfit = choice_.outfit();
-    const QIcon padlock = glyphIcon(ui::glyph::kLock, services_.theme.scheme.onSurfaceVariant, 16);
+    const QIcon padlock =
+        ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kLock, services_.theme.scheme.onSurfaceVariant, 16);
     const auto showChips = [&](const QMap<QString, QPushButton*>& chips, const QString& current, auto labelOf) {
         for (auto it = chips.begin(); it != chips.end(); ++it) {
             const auto lock = lockFor(it.key(), now, birthday);

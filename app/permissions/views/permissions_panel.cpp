@@ -3,6 +3,7 @@
 #include "app/base/background_task.h"
 #include "app/permissions/permission_gate.h"
 #include "app/permissions/permission_rows.h"
+#include "app/ui/button.h"
 #include "app/ui/fonts.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/section_card.h"
@@ -47,7 +48,7 @@ ui::GlassColours coloursOf(const QWidget* widget) {
 
 // An underlined text link in the primary colour.
 QPushButton* linkButton(const QString& key, const QString& text, QColor colour, QWidget* parent) {
-    auto* link = ui::sheetButton(text, ui::ButtonKind::text, parent);
+    auto* link = ui::button(text, {.kind = ui::ButtonKind::text, .textIsName = true}, parent);
     link->setObjectName(key);
     link->setStyleSheet(QStringLiteral("QPushButton { min-height: 0; padding: 0; text-decoration: underline; "
                                        "font-size: 12px; color: %1; text-align: left; }")
@@ -117,7 +118,8 @@ void PermissionsPanel::rebuild() {
         auto* text = ui::sheetText(moveBannerText(gate_.moveError()), 12.5, QFont::DemiBold, {}, 1.0, banner);
         text->setObjectName(QStringLiteral("permissions-move-text"));
         row->addWidget(text, 1);
-        auto* move = ui::sheetButton(QStringLiteral("Move to Applications"), ui::ButtonKind::filled, banner);
+        auto* move = ui::button(QStringLiteral("Move to Applications"),
+                                {.kind = ui::ButtonKind::filled, .textIsName = true}, banner);
         move->setObjectName(QStringLiteral("permissions-move"));
         move->setEnabled(!gate_.busy());
         QObject::connect(move, &QPushButton::clicked, this, [this] {
@@ -145,7 +147,7 @@ void PermissionsPanel::rebuild() {
     column->addWidget(scroll, 1);
 
     auto* bar = new QHBoxLayout;
-    auto* back = ui::sheetButton(QStringLiteral("Back"), ui::ButtonKind::text, content_);
+    auto* back = ui::button(QStringLiteral("Back"), {.kind = ui::ButtonKind::text, .textIsName = true}, content_);
     back->setObjectName(QStringLiteral("permissions-skip"));
     back->setIcon(ui::glyphIcon(ui::materialIconFamily(), glyph::kArrowBack, c.primary));
     QObject::connect(back, &QPushButton::clicked, this, [this] { skip_(); });
@@ -158,7 +160,7 @@ void PermissionsPanel::rebuild() {
         bar->addWidget(note);
     }
     bar->addStretch(1);
-    auto* done = ui::sheetButton(QStringLiteral("Done"), ui::ButtonKind::filled, content_);
+    auto* done = ui::button(QStringLiteral("Done"), {.kind = ui::ButtonKind::filled, .textIsName = true}, content_);
     done->setObjectName(QStringLiteral("permissions-continue"));
     done->setIcon(ui::glyphIcon(ui::materialIconFamily(), glyph::kCheck, Qt::white));
     QObject::connect(done, &QPushButton::clicked, this,
@@ -229,7 +231,8 @@ QWidget* PermissionsPanel::rowWidget(int index) {
         cellRow->addWidget(ok);
     } else {
         const bool filled = row.action == RowAction::restart || row.action == RowAction::repair;
-        auto* button = ui::sheetButton(row.button, filled ? ui::ButtonKind::filled : ui::ButtonKind::tonal, cell);
+        auto* button = ui::button(
+            row.button, {.kind = filled ? ui::ButtonKind::filled : ui::ButtonKind::tonal, .textIsName = true}, cell);
         button->setObjectName(rowKey(row));
         button->setStyleSheet(
             QStringLiteral("QPushButton { min-height: 32px; max-height: 32px; padding: 0 12px; "

@@ -3,6 +3,7 @@
 #include "app/backend_link/backend_failure.h"
 #include "app/base/background_task.h"
 #include "app/skills/skill_form.h"
+#include "app/ui/button.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/workspace_colours.h"
 
@@ -112,11 +113,11 @@ SkillEditor::SkillEditor(assistant::BackendRequest request, std::optional<Custom
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    cancel_ = ui::sheetButton(QStringLiteral("Cancel"), ui::ButtonKind::text, this);
+    cancel_ = ui::button(QStringLiteral("Cancel"), {.kind = ui::ButtonKind::text, .textIsName = true}, this);
     cancel_->setObjectName(QStringLiteral("skill-cancel"));
     QObject::connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     actions->addWidget(cancel_);
-    save_ = ui::sheetButton(QStringLiteral("Save"), ui::ButtonKind::filled, this);
+    save_ = ui::button(QStringLiteral("Save"), {.kind = ui::ButtonKind::filled, .textIsName = true}, this);
     save_->setObjectName(QStringLiteral("skill-save"));
     QObject::connect(save_, &QPushButton::clicked, this,
                      [this] { runInBackground(save(), QStringLiteral("save skill")); });

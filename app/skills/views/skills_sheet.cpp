@@ -3,6 +3,7 @@
 #include "app/backend_link/backend_failure.h"
 #include "app/base/background_task.h"
 #include "app/skills/views/skill_editor.h"
+#include "app/ui/button.h"
 #include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
 #include "app/ui/room_glyphs.h"
@@ -72,10 +73,10 @@ QCoro::Task<bool> confirmDelete(QWidget* over, const QString& name) {
         ui::sheetText(QStringLiteral("Zivo will forget this skill."), 13, QFont::Normal, {}, 1.0, dialog));
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    auto* cancel = ui::sheetButton(QStringLiteral("Cancel"), ui::ButtonKind::text, dialog);
+    auto* cancel = ui::button(QStringLiteral("Cancel"), {.kind = ui::ButtonKind::text, .textIsName = true}, dialog);
     cancel->setObjectName(QStringLiteral("skill-delete-cancel"));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto* remove = ui::sheetButton(QStringLiteral("Delete"), ui::ButtonKind::filled, dialog);
+    auto* remove = ui::button(QStringLiteral("Delete"), {.kind = ui::ButtonKind::filled, .textIsName = true}, dialog);
     remove->setObjectName(QStringLiteral("skill-delete-confirm"));
     QObject::connect(remove, &QPushButton::clicked, dialog, &QDialog::accept);
     actions->addWidget(cancel);
@@ -193,7 +194,8 @@ void SkillsSheet::rebuild() {
                                       1.0, content_);
         message->setObjectName(QStringLiteral("skills-load-failed"));
         column->addWidget(message);
-        auto* retry = ui::sheetButton(QStringLiteral("Try again"), ui::ButtonKind::text, content_);
+        auto* retry =
+            ui::button(QStringLiteral("Try again"), {.kind = ui::ButtonKind::text, .textIsName = true}, content_);
         retry->setObjectName(QStringLiteral("skills-retry"));
         retry->setIcon(ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kRefresh, primary));
         QObject::connect(retry, &QPushButton::clicked, this,
@@ -237,7 +239,8 @@ void SkillsSheet::rebuild() {
 
         auto* heading = new QHBoxLayout;
         heading->addWidget(ui::sheetText(QStringLiteral("My skills"), 13, QFont::DemiBold, {}, 1.0, content_), 1);
-        auto* add = ui::sheetButton(QStringLiteral("New skill"), ui::ButtonKind::tonal, content_);
+        auto* add =
+            ui::button(QStringLiteral("New skill"), {.kind = ui::ButtonKind::tonal, .textIsName = true}, content_);
         add->setObjectName(QStringLiteral("skill-new"));
         add->setIcon(ui::glyphIcon(ui::materialIconFamily(), ui::glyph::kAdd, primary));
         add->setEnabled(!busy_);
@@ -291,7 +294,7 @@ QWidget* SkillsSheet::customRow(const CustomSkill& skill) {
         runInBackground(this->toggle(id, on), QStringLiteral("skill switch"));
     });
     line->addWidget(toggle);
-    auto* run = ui::sheetButton(QStringLiteral("Run"), ui::ButtonKind::text, row);
+    auto* run = ui::button(QStringLiteral("Run"), {.kind = ui::ButtonKind::text, .textIsName = true}, row);
     run->setObjectName(key + QStringLiteral("-run"));
     run->setEnabled(skill.enabled && !busy_);
     QObject::connect(run, &QPushButton::clicked, this, [this, name = skill.name] {

@@ -1,5 +1,7 @@
 #include "app/ui/label.h"
 
+#include "app/ui/fonts.h"
+
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -40,6 +42,22 @@ TEST(Label, TakesItsColourAndName) {
     EXPECT_EQ(label->styleSheet(), QStringLiteral("color: #808080"));
     std::unique_ptr<QLabel> uncoloured(ui::label(QStringLiteral("Checking…")));
     EXPECT_TRUE(uncoloured->styleSheet().isEmpty());
+}
+
+TEST(Label, TheRoundedFontAndOneLineComeFromTheStyle) {
+    std::unique_ptr<QLabel> label(ui::label(
+        QStringLiteral("Right now"), {.pixelSize = 14, .weight = QFont::DemiBold, .rounded = true, .wraps = false}));
+    EXPECT_EQ(label->font().family(), kZivoRoundedFamily);
+    EXPECT_EQ(label->font().pixelSize(), 14);
+    EXPECT_EQ(label->font().weight(), QFont::DemiBold);
+    EXPECT_FALSE(label->wordWrap());
+}
+
+TEST(Label, ATranslucentColourKeepsItsAlpha) {
+    std::unique_ptr<QLabel> label(ui::label(QStringLiteral("Paused"), {.colour = QColor(0x80, 0x80, 0x80, 0x40)}));
+    EXPECT_EQ(label->styleSheet(), QStringLiteral("color: #40808080"));
+    setLabelColour(label.get(), {});
+    EXPECT_TRUE(label->styleSheet().isEmpty());
 }
 
 }  // namespace
