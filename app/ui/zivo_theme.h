@@ -54,7 +54,7 @@ struct TextStyleChange {
 };
 
 // A button's smallest size and its label's weight; every button is a stadium.
-struct ButtonStyle {
+struct ButtonSize {
     QSizeF minimumSize;
     int labelWeight = 400;
 };
@@ -76,9 +76,9 @@ struct ZivoTheme {
     // The app bar sits on the page background, untinted, title at the start.
     QColor appBarBackground;
     double cardRadius = 22;  // surface colour, no elevation, margin or border
-    ButtonStyle filledButton;
-    ButtonStyle outlinedButton;
-    ButtonStyle textButton;
+    ButtonSize filledButton;
+    ButtonSize outlinedButton;
+    ButtonSize textButton;
     // Filled text fields without a visible border.
     QColor textFieldFill;
     double textFieldRadius = 18;
