@@ -38,7 +38,7 @@ ui::ButtonStyle textButtonStyle(const QWidget* parent, char16_t glyph, int iconS
     return {.kind = ui::ButtonKind::text,
             .glyph = glyph,
             .iconSize = iconSize,
-            .iconColour = ui::zivoThemeColours(parent).primary,
+            .iconColour = ui::zivoTheme(parent).glass.primary,
             .whenDisabled = ui::WhenDisabled::same,
             .fontSize = fontSize,
             .sheet = QStringLiteral("QPushButton { min-height: 32px; padding: 0 8px; text-align: left; }")};
@@ -390,7 +390,7 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
         ui::button(QStringLiteral("Add device"),
                    {.glyph = ui::glyph::kAdd,
                     .iconSize = 16,
-                    .iconColour = ui::zivoThemeColours(this).primary,
+                    .iconColour = ui::zivoTheme(this).glass.primary,
                     .whenDisabled = ui::WhenDisabled::same,
                     .fontSize = 12,
                     .sheet = QStringLiteral("QPushButton { min-height: 34px; border-radius: 17px; padding: 0 14px; }")},
