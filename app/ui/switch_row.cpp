@@ -1,8 +1,9 @@
 #include "app/ui/switch_row.h"
 
-#include "app/ui/fonts.h"
+#include "app/ui/label.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/switch.h"
+#include "app/ui/workspace_colours.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -37,17 +38,6 @@ QLabel* rowText(const QString& text, const LabelStyle& style, SwitchLook look, Q
         palette.setColor(QPalette::WindowText, style.colour);
         shown->setPalette(palette);
     }
-    return shown;
-}
-
-QLabel* rowGlyph(char16_t glyph, QWidget* parent) {
-    constexpr int kSide = 18;
-    auto* shown = new QLabel(QString(QChar(glyph)), parent);
-    shown->setFont(iconFont(kSide));
-    shown->setFixedSize(kSide, kSide);
-    shown->setAlignment(Qt::AlignCenter);
-    shown->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(colour::kGrey).name(QColor::HexArgb)));
-    shown->setAccessibleName(QString());
     return shown;
 }
 
@@ -98,7 +88,7 @@ SwitchRow::SwitchRow(const QString& title, const QString& line, bool on, const S
         switchLine_->setContentsMargins(style.margins);
         if (style.spacing >= 0) switchLine_->setSpacing(style.spacing);
         if (style.glyph != 0) {
-            glyph_ = rowGlyph(style.glyph, this);
+            glyph_ = iconLabel(style.glyph, 18, QColor::fromRgba(colour::kGrey), this);
             switchLine_->addWidget(glyph_, 0, Qt::AlignVCenter);
         }
         auto* texts = new QVBoxLayout;

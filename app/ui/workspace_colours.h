@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRgb>
 #include <QString>
 
@@ -24,6 +25,11 @@ inline constexpr QRgb kDialogLight = 0xF7FBFAFF;
 // A workspace colour at `alpha` (0 to 255), as a style sheet writes it.
 inline QString tint(QRgb colour, int alpha) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(qRed(colour)).arg(qGreen(colour)).arg(qBlue(colour)).arg(alpha);
+}
+
+// A theme colour as the pages' style sheets write it.
+inline QString cssColour(const QColor& c) {
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 2);
 }
 
 }  // namespace zivo::ui

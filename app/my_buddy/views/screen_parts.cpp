@@ -1,18 +1,11 @@
 #include "app/my_buddy/views/screen_parts.h"
 
 #include "app/ui/label.h"
+#include "app/ui/workspace_colours.h"
 
 #include <QVBoxLayout>
 
 namespace zivo::my_buddy {
-
-namespace {
-
-QString colour(const QColor& c) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 2);
-}
-
-}  // namespace
 
 QLabel* mutedLabel(const QString& text, const ui::ZivoTheme& theme) {
     QLabel* label = ui::label(text, {.pixelSize = 13});
@@ -90,10 +83,11 @@ QString screenStyleSheet(const ui::ZivoTheme& theme) {
                " font-size: 15px; }"
                "QFrame[look=\"true\"] { border-radius: 16px; border: 2px solid transparent; }"
                "QFrame[look=\"true\"][selected=\"true\"] { background: %9; border-color: %7; }")
-        .arg(colour(theme.scheme.onSurface), colour(theme.scheme.onSurfaceVariant), colour(lookSelected),
-             colour(theme.chipBorder), colour(selected), colour(theme.segmentSelected), colour(theme.scheme.primary),
-             colour(theme.textFieldFill), colour(lookSelected))
-        .arg(colour(theme.pageBackground));
+        .arg(ui::cssColour(theme.scheme.onSurface), ui::cssColour(theme.scheme.onSurfaceVariant),
+             ui::cssColour(lookSelected), ui::cssColour(theme.chipBorder), ui::cssColour(selected),
+             ui::cssColour(theme.segmentSelected), ui::cssColour(theme.scheme.primary),
+             ui::cssColour(theme.textFieldFill), ui::cssColour(lookSelected))
+        .arg(ui::cssColour(theme.pageBackground));
 }
 
 }  // namespace zivo::my_buddy

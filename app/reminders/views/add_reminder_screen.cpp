@@ -14,6 +14,7 @@
 #include "app/ui/content_width.h"
 #include "app/ui/label.h"
 #include "app/ui/message_area.h"
+#include "app/ui/workspace_colours.h"
 #include "app/ui/wrap_layout.h"
 
 #include <QCheckBox>
@@ -42,10 +43,6 @@ constexpr std::array<const char*, 7> kDayLetters{"M", "T", "W", "T", "F", "S", "
 constexpr std::array<const char*, 7> kDayNames{"Monday", "Tuesday",  "Wednesday", "Thursday",
                                                "Friday", "Saturday", "Sunday"};
 
-QString colour(const QColor& c) {
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 2);
-}
-
 QString styleSheetFor(const ui::ZivoTheme& theme) {
     QColor primarySoft = theme.scheme.primary;
     primarySoft.setAlphaF(0.10f);
@@ -68,9 +65,10 @@ QString styleSheetFor(const ui::ZivoTheme& theme) {
                " background: %6; }"
                "QCheckBox::indicator:checked { background: %4; border-color: %4; }"
                "QLabel#summary[passed=\"true\"] { color: %9; }")
-        .arg(colour(theme.chipBorder), colour(theme.scheme.onSurface), colour(theme.segmentSelected),
-             colour(theme.scheme.primary), colour(primarySoft), colour(theme.scheme.surface),
-             colour(theme.textFieldFill), colour(theme.pageBackground), colour(theme.scheme.error));
+        .arg(ui::cssColour(theme.chipBorder), ui::cssColour(theme.scheme.onSurface),
+             ui::cssColour(theme.segmentSelected), ui::cssColour(theme.scheme.primary), ui::cssColour(primarySoft),
+             ui::cssColour(theme.scheme.surface), ui::cssColour(theme.textFieldFill),
+             ui::cssColour(theme.pageBackground), ui::cssColour(theme.scheme.error));
 }
 
 // Empties a layout and the layouts in it; their widgets go at once from
