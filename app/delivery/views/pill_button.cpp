@@ -1,7 +1,7 @@
 #include "app/delivery/views/pill_button.h"
 
 #include "app/buddy/paint/soft_fill.h"
-#include "app/reminders/widgets/control_icon.h"
+#include "app/ui/control_icon.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -100,7 +100,7 @@ void PillButton::paintEvent(QPaintEvent*) {
     const double content = iconWidth + metrics.horizontalAdvance(label);
     const double left = box.left() + std::max(0.0, (box.width() - content) / 2);
     if (!icon_.isEmpty())
-        reminders::paintControlIcon(painter, icon_, QRectF(left, box.center().y() - kIcon / 2, kIcon, kIcon), content_);
+        ui::paintControlIcon(painter, icon_, QRectF(left, box.center().y() - kIcon / 2, kIcon, kIcon), content_);
     painter.setFont(f);
     painter.setPen(content_);
     painter.drawText(QRectF(left + iconWidth, box.top(), box.width(), box.height()), Qt::AlignLeft | Qt::AlignVCenter,

@@ -1,6 +1,6 @@
 #include "app/reminders/views/check_button.h"
 
-#include "app/reminders/widgets/control_icon.h"
+#include "app/ui/control_icon.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -59,7 +59,7 @@ void CheckButton::paintEvent(QPaintEvent*) {
     if (progress_ > 0.01) {
         QColor white(Qt::white);
         white.setAlphaF(float(progress_));
-        paintControlIcon(p, QStringLiteral("check"), circle.adjusted(7, 7, -7, -7), white);
+        ui::paintControlIcon(p, QStringLiteral("check"), circle.adjusted(7, 7, -7, -7), white);
     }
     if (hasFocus()) {
         p.setBrush(Qt::NoBrush);

@@ -5,9 +5,9 @@
 #include "app/reminders/model/reminder_groups.h"
 #include "app/reminders/views/reminder_host.h"
 #include "app/reminders/views/screen_navigator.h"
-#include "app/reminders/widgets/control_icon.h"
 #include "app/reminders/widgets/gradient_button.h"
 #include "app/reminders/wording/reminder_list_wording.h"
+#include "app/ui/control_icon.h"
 #include "app/ui/label.h"
 
 #include <QHBoxLayout>
@@ -364,8 +364,8 @@ void HomeScreen::rebuild() {
         const QString tip = showDone_ ? QStringLiteral("Hide done") : QStringLiteral("Show done");
         toggleDone_->setToolTip(tip);
         toggleDone_->setAccessibleName(tip);
-        toggleDone_->setIcon(controlIcon(showDone_ ? QStringLiteral("collapse") : QStringLiteral("expand"),
-                                         theme.scheme.onSurfaceVariant));
+        toggleDone_->setIcon(ui::controlIcon(showDone_ ? QStringLiteral("collapse") : QStringLiteral("expand"),
+                                             theme.scheme.onSurfaceVariant));
     }
     // Tiles of reminders that are gone; deleted later, as one of them may be
     // the one whose button started this change.

@@ -4,9 +4,9 @@
 #include "app/reminders/views/check_button.h"
 #include "app/reminders/views/reminder_actions.h"
 #include "app/reminders/views/reminder_host.h"
-#include "app/reminders/widgets/control_icon.h"
 #include "app/reminders/widgets/custom_snooze_dialog.h"
 #include "app/reminders/widgets/snooze_sheet.h"
+#include "app/ui/control_icon.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -282,7 +282,7 @@ void ReminderTile::paintEvent(QPaintEvent*) {
         p.setPen(Qt::white);
         const QRect iconBox = fromStart ? QRect(still.left() + 18, still.center().y() - 10, 20, 20)
                                         : QRect(still.right() - 38, still.center().y() - 10, 20, 20);
-        paintControlIcon(p, icon, iconBox, Qt::white);
+        ui::paintControlIcon(p, icon, iconBox, Qt::white);
         const QRect label = fromStart ? QRect(iconBox.right() + 8, still.top(), 120, still.height())
                                       : QRect(iconBox.left() - 128, still.top(), 120, still.height());
         p.drawText(label, Qt::AlignVCenter | (fromStart ? Qt::AlignLeft : Qt::AlignRight), text);
@@ -320,8 +320,8 @@ void ReminderTile::paintEvent(QPaintEvent*) {
         p.drawText(box, Qt::AlignCenter, badgeText(look_.badges[i]));
     }
     if (context_.platform() == ScreenPlatform::touch) {
-        paintControlIcon(p, QStringLiteral("chevron"), QRectF(card.right() - 30, card.center().y() - 9, 18, 18),
-                         style.theme.scheme.outline);
+        ui::paintControlIcon(p, QStringLiteral("chevron"), QRectF(card.right() - 30, card.center().y() - 9, 18, 18),
+                             style.theme.scheme.outline);
     }
 }
 
@@ -353,7 +353,7 @@ void ReminderTile::ensureHoverButtons() {
     snoozeButton_->setObjectName(QStringLiteral("snooze"));
     snoozeButton_->setToolTip(QStringLiteral("Snooze"));
     snoozeButton_->setAccessibleName(QStringLiteral("Snooze"));
-    snoozeButton_->setIcon(controlIcon(QStringLiteral("snooze"), style.theme.scheme.onSurfaceVariant));
+    snoozeButton_->setIcon(ui::controlIcon(QStringLiteral("snooze"), style.theme.scheme.onSurfaceVariant));
     snoozeButton_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(snoozeButton_);
     menu->setObjectName(QStringLiteral("snooze-menu"));
@@ -365,7 +365,7 @@ void ReminderTile::ensureHoverButtons() {
     deleteButton_->setObjectName(QStringLiteral("delete"));
     deleteButton_->setToolTip(QStringLiteral("Delete"));
     deleteButton_->setAccessibleName(QStringLiteral("Delete"));
-    deleteButton_->setIcon(controlIcon(QStringLiteral("delete"), style.theme.scheme.onSurfaceVariant));
+    deleteButton_->setIcon(ui::controlIcon(QStringLiteral("delete"), style.theme.scheme.onSurfaceVariant));
     connect(deleteButton_, &QToolButton::clicked, this, &ReminderTile::remove);
     for (QToolButton* button : {snoozeButton_, deleteButton_}) {
         button->setFixedSize(kButton, kButton);

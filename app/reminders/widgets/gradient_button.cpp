@@ -1,6 +1,6 @@
 #include "app/reminders/widgets/gradient_button.h"
 
-#include "app/reminders/widgets/control_icon.h"
+#include "app/ui/control_icon.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -86,7 +86,7 @@ void GradientButton::paintEvent(QPaintEvent*) {
     const QString label = metrics.elidedText(options_.label, Qt::ElideRight, static_cast<int>(std::max(0.0, room)));
     const double content = m.icon + m.gap + metrics.horizontalAdvance(label);
     const double left = options_.fullWidth ? m.inset : std::max(m.inset, (box.width() - content) / 2);
-    paintControlIcon(painter, options_.icon, QRectF(left, (box.height() - m.icon) / 2, m.icon, m.icon), Qt::white);
+    ui::paintControlIcon(painter, options_.icon, QRectF(left, (box.height() - m.icon) / 2, m.icon, m.icon), Qt::white);
     painter.setFont(f);
     painter.setPen(Qt::white);
     painter.drawText(QRectF(left + m.icon + m.gap, 0, room, box.height()), Qt::AlignLeft | Qt::AlignVCenter, label);

@@ -1,6 +1,6 @@
 #include "app/reminders/widgets/mic_button.h"
 
-#include "app/reminders/widgets/control_icon.h"
+#include "app/ui/control_icon.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -93,8 +93,8 @@ void MicButton::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
     }
     const double icon = 0.46 * s;
-    paintControlIcon(painter, listening_ ? QStringLiteral("stop") : QStringLiteral("mic"),
-                     QRectF(centre.x() - icon / 2, centre.y() - icon / 2, icon, icon), Qt::white);
+    ui::paintControlIcon(painter, listening_ ? QStringLiteral("stop") : QStringLiteral("mic"),
+                         QRectF(centre.x() - icon / 2, centre.y() - icon / 2, icon, icon), Qt::white);
 }
 
 }  // namespace zivo::reminders

@@ -1,7 +1,7 @@
 #include "app/reminders/widgets/snooze_choices.h"
 
-#include "app/reminders/widgets/control_icon.h"
 #include "app/reminders/widgets/custom_snooze_dialog.h"
+#include "app/ui/control_icon.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -36,7 +36,7 @@ protected:
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 10, 10);
         painter.fillPath(shape, isDown() ? background_.darker(115) : background_);
-        paintControlIcon(painter, icon_, QRectF(14, (height() - 18) / 2.0, 18, 18), foreground_);
+        ui::paintControlIcon(painter, icon_, QRectF(14, (height() - 18) / 2.0, 18, 18), foreground_);
         painter.setPen(foreground_);
         painter.drawText(QRectF(38, 0, width() - 38, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     }

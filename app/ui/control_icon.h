@@ -6,7 +6,7 @@
 #include <QRectF>
 #include <QString>
 
-namespace zivo::reminders {
+namespace zivo::ui {
 
 // Draws the named icon ("check", "snooze", "tune", "mic", "stop", "delete",
 // "undo", "chevron", "expand", "collapse"; anything else is a check mark) in
@@ -16,4 +16,4 @@ void paintControlIcon(QPainter& painter, const QString& name, const QRectF& box,
 // The named icon as a button's 20-point icon, drawn for 2x screens.
 QIcon controlIcon(const QString& name, const QColor& colour);
 
-}  // namespace zivo::reminders
+}  // namespace zivo::ui

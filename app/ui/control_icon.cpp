@@ -1,10 +1,10 @@
-#include "app/reminders/widgets/control_icon.h"
+#include "app/ui/control_icon.h"
 
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
 
-namespace zivo::reminders {
+namespace zivo::ui {
 
 void paintControlIcon(QPainter& painter, const QString& name, const QRectF& box, const QColor& colour) {
     painter.save();
@@ -82,4 +82,4 @@ QIcon controlIcon(const QString& name, const QColor& colour) {
     return QIcon(picture);
 }
 
-}  // namespace zivo::reminders
+}  // namespace zivo::ui
