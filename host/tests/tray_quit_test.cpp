@@ -61,6 +61,11 @@ public:
         return true;
     }
 
+    Box screen() const {
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        return {0, 0, s->width_in_pixels, s->height_in_pixels};
+    }
+
     // A viewable window of the process whose size the filter accepts.
     std::optional<Box> findWindow(qint64 pid, const std::function<bool(const Box&)>& accept) {
         return search(root_, pid, accept);
@@ -241,15 +246,15 @@ TEST(ZivoTray, TheStatusItemAppearsAndQuitEndsZivoWithStatusZero) {
     zivo.process.setProcessEnvironment(env);
     zivo.process.start(QStringLiteral(ZIVO_PROGRAM), {});
     ASSERT_TRUE(zivo.process.waitForStarted(5000));
-    // The icon shows first where the tray host embeds it, past the panel's
-    // edge, and takes its place once the panel has grown to hold it: a click
-    // before that misses it.
+    // The icon shows first where the tray host embeds it, past the screen's
+    // edge, and takes its place once the panel has grown to hold it and moved
+    // back onto the screen: a click before that misses it.
     std::optional<Box> icon;
     ASSERT_TRUE(zivo::testing::waitUntil(
         [&] {
             icon = x.findWindow(zivo.process.processId(), small);
             const std::optional<Box> panel = trayPanel();
-            return icon && panel && icon->inside(*panel);
+            return icon && panel && icon->inside(*panel) && panel->inside(x.screen());
         },
         15s))
         << "no status item in the tray";
