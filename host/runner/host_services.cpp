@@ -38,7 +38,7 @@ MailParts HostServices::mailParts(HostDefaults* defaults, std::function<void()> 
     return mail;
 }
 
-HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
+HostServices::HostServices(MainWindow& window, HostServicesParts parts) : window_(window) {
     engine::Engine& engine = window.engine();
     // First, so that the desktop's notification proxy goes in front of the
     // delegate the plug-ins set.
@@ -107,6 +107,7 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) {
 }
 
 HostServices::~HostServices() {
+    window_.servicesLeft();
     QObject::disconnect(activation_);
 }
 

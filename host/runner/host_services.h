@@ -72,6 +72,7 @@ public:
 private:
     MailParts mailParts(HostDefaults* defaults, std::function<void()> showMainWindow);
 
+    MainWindow& window_;
     std::unique_ptr<desktop::ZivoDesktop> desktop_;
     platform::SystemClock systemClock_;
     std::unique_ptr<DesktopExecutor> desktopActions_;

@@ -92,8 +92,14 @@ void MainWindow::startUp(HostServices& hostServices) {
 
     qApp->installEventFilter(this);
     watchPointer();
-    stepAside_.start({[&hostServices](bool stepping) { hostServices.desktop().setSteppingAside(stepping); },
-                      [&hostServices](const QString& kind) { return hostServices.permissions().granted(kind); }});
+    stepAside_.start({[this](bool stepping) {
+                          if (hostServices_ != nullptr) {
+                              hostServices_->desktop().setSteppingAside(stepping);
+                          }
+                      },
+                      [this](const QString& kind) {
+                          return hostServices_ != nullptr && hostServices_->permissions().granted(kind);
+                      }});
 
     // The app is told the window is shown only once it really is.
     show();
@@ -275,6 +281,10 @@ void MainWindow::moveShape(double dx, double dy) {
 void MainWindow::setButtonRects(std::vector<ScreenRect> rects) {
     buttonRects_ = std::move(rects);
     publishButtons();
+}
+
+void MainWindow::servicesLeft() {
+    hostServices_ = nullptr;
 }
 
 void MainWindow::publishButtons() {

@@ -52,8 +52,11 @@ public:
     ~MainWindow() override;
 
     // Shows the window; step-aside reads the desktop bridge and the
-    // permissions of `hostServices`, which must outlive the window's use of them.
+    // permissions of `hostServices` until they leave.
     void startUp(HostServices& hostServices);
+    // The host services are going: calls the app left at quit, answered
+    // while the engine closes, no longer reach them.
+    void servicesLeft();
 
     void present() override;
     void requestClose();

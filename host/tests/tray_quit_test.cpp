@@ -32,6 +32,11 @@ Reply<T> own(T* reply) {
 
 struct Box {
     int x, y, width, height;
+
+    bool inside(const Box& outer) const {
+        return x >= outer.x && y >= outer.y && x + width <= outer.x + outer.width &&
+               y + height <= outer.y + outer.height;
+    }
 };
 
 class XServer {
@@ -47,7 +52,18 @@ public:
             return false;
         }
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        // A day ahead of the server's clock: see keyboardGrabbedElsewhere.
+        const std::optional<xcb_timestamp_t> now = serverTime();
+        if (!now) {
+            return false;
+        }
+        probeTime_ = *now + 24 * 60 * 60 * 1000;
         return true;
+    }
+
+    Box screen() const {
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        return {0, 0, s->width_in_pixels, s->height_in_pixels};
     }
 
     // A viewable window of the process whose size the filter accepts.
@@ -64,14 +80,14 @@ public:
     }
 
     // Whether another client holds the keyboard, as an open menu does: only
-    // then do typed keys reach it.
+    // then do typed keys reach it. The probe is stamped later than the
+    // server's clock, so the server answers it "invalid time" rather than
+    // handing the keyboard over, unless another client holds the keyboard:
+    // a probe that took the keyboard between the menu's mapping and the
+    // menu's own grab would make that grab fail.
     bool keyboardGrabbedElsewhere() {
         auto reply = own(xcb_grab_keyboard_reply(
-            c_, xcb_grab_keyboard(c_, 0, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr));
-        if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
-            xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
-            xcb_flush(c_);
-        }
+            c_, xcb_grab_keyboard(c_, 0, root_, probeTime_, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr));
         return reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
     }
 
@@ -83,6 +99,29 @@ public:
     }
 
 private:
+    // The stamp the server gives a property change on a window of the test's own.
+    std::optional<xcb_timestamp_t> serverTime() {
+        const xcb_window_t w = xcb_generate_id(c_);
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        xcb_change_property(c_, XCB_PROP_MODE_APPEND, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(c_);
+        std::optional<xcb_timestamp_t> time;
+        while (!time) {
+            auto event = own(xcb_wait_for_event(c_));
+            if (!event) {
+                break;
+            }
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                time = reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->time;
+            }
+        }
+        xcb_destroy_window(c_, w);
+        xcb_flush(c_);
+        return time;
+    }
+
     xcb_atom_t atom(const char* name) {
         auto reply = own(
             xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(strlen(name)), name), nullptr));
@@ -146,6 +185,7 @@ private:
 
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
+    xcb_timestamp_t probeTime_ = XCB_CURRENT_TIME;
 };
 
 // Ends a started process when the test leaves early.
@@ -197,17 +237,26 @@ TEST(ZivoTray, TheStatusItemAppearsAndQuitEndsZivoWithStatusZero) {
     ASSERT_TRUE(x.connect(display));
     // The tray host owns the tray selection before Zivo looks for it.
     const auto small = [](const Box& b) { return b.width <= 64 && b.height <= 64 && b.width > 1; };
-    ASSERT_TRUE(zivo::testing::waitUntil(
-        [&] { return x.findWindow(tray.process.processId(), [](const Box& b) { return b.height == 32; }).has_value(); },
-        10s));
+    const auto trayPanel = [&] {
+        return x.findWindow(tray.process.processId(), [](const Box& b) { return b.height == 32; });
+    };
+    ASSERT_TRUE(zivo::testing::waitUntil([&] { return trayPanel().has_value(); }, 10s));
 
     Started zivo;
     zivo.process.setProcessEnvironment(env);
     zivo.process.start(QStringLiteral(ZIVO_PROGRAM), {});
     ASSERT_TRUE(zivo.process.waitForStarted(5000));
+    // The icon shows first where the tray host embeds it, past the screen's
+    // edge, and takes its place once the panel has grown to hold it and moved
+    // back onto the screen: a click before that misses it.
     std::optional<Box> icon;
     ASSERT_TRUE(zivo::testing::waitUntil(
-        [&] { return (icon = x.findWindow(zivo.process.processId(), small)).has_value(); }, 15s))
+        [&] {
+            icon = x.findWindow(zivo.process.processId(), small);
+            const std::optional<Box> panel = trayPanel();
+            return icon && panel && icon->inside(*panel) && panel->inside(x.screen());
+        },
+        15s))
         << "no status item in the tray";
 
     // The home window coming up would close a menu opened before it, so the

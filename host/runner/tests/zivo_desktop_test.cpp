@@ -116,6 +116,19 @@ TEST_F(ZivoDesktopTest, TheStripLeavesTheMainWindowsButtonsToIt) {
     EXPECT_EQ(windowSystem.mouseAreas[&strip().panel()], above);
 }
 
+// At quit the host's services go before the window's engine closes, and the
+// engine still answers the calls the app sent last: buttons arriving then
+// stay with the window instead of reaching the strip that has gone.
+TEST_F(ZivoDesktopTest, ButtonsTheAppSendsAsZivoQuitsReachNoStripThatHasGone) {
+    start();
+    value("attachDesktopViews");
+    zivo::engine::MethodChannel(*app.messenger, QStringLiteral("zivo/window"))
+        .invokeMethod(QStringLiteral("setButtonRects"),
+                      EncodableMap{{"rects", EncodableList{EncodableMap{{"x", 1}, {"y", 2}, {"w", 3}, {"h", 4}}}}});
+    ASSERT_GT(window->engine().messenger().pendingDeliveries(), 0);
+    stop();
+}
+
 TEST_F(ZivoDesktopTest, TheAppAndTheTrayTurnTheSameLoginItem) {
     start();
     EXPECT_EQ(value("getLaunchAtLogin"), loginOff);
