@@ -7,7 +7,7 @@
 #include "host/runner/screen_source.h"
 #include "host/services/desktop/login_item.h"
 #include "testing/host_bluetooth/fake_bluetooth_link.h"
-#include "testing/host_desktop/fake_context_menu.h"
+#include "testing/host_desktop/desktop_world.h"
 #include "testing/host_panels/fake_desktop.h"
 #include "testing/host_voice/fake_voice_parts.h"
 #include "testing/qt/fake_clock.h"
@@ -107,17 +107,16 @@ public:
 
 // A main window on fake screens, fake timers, a fake desktop and a defaults
 // file of its own.
-class HostFixture {
+class HostFixture : public DesktopWorld {
 public:
     HostFixture() {
         // The host under test never stops to ask the user anything.
         qputenv("ZIVO_NO_PROMPT", "1");
         screens.frames = {{0, 0, 1920, 1080}};
         screens.main = screens.frames.front();
-        displays.list = {{7, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 520.0}};
     }
 
-    ~HostFixture() { app.window.reset(); }
+    ~HostFixture() override { app.window.reset(); }
 
     // Takes the running host apart as it goes at quit: the app's channels and
     // the host's services first, while the window's messenger is there.
@@ -136,7 +135,7 @@ public:
         services.hostIsActive = [this] { return hostActive; };
         services.uptime = [this] { return std::chrono::duration<double>(now).count(); };
         loginItem = std::make_unique<desktop::LoginItem>(autostartPath(), QStringLiteral("/opt/Zivo App/bin/Zivo"));
-        services.system = {&displays, &windowSystem, &pointer, &apps, &timers, ownPid, &compositing};
+        services.system = system();
         window = std::make_unique<MainWindow>(services, [this](engine::Engine& e) { app.start(e); });
         app.host = window.get();
 
@@ -166,35 +165,11 @@ public:
         return *window;
     }
 
-    // Lets every queued delivery run.
-    void settle() {
-        zivo::testing::waitUntil([this] { return window->engine().messenger().pendingDeliveries() == 0; });
-        QCoreApplication::processEvents();
-    }
-
-    // Fires due timers and lets their deliveries run, step by step.
-    void advance(int ms, int stepMs = 50) {
-        for (int t = 0; t < ms; t += stepMs) {
-            timers.advance(std::chrono::milliseconds(std::min(stepMs, ms - t)));
-            settle();
-        }
-    }
-
-    QString defaultsPath() const { return directory.filePath(QStringLiteral("Zivo/defaults.json")); }
-    QString autostartPath() const { return directory.filePath(QStringLiteral("autostart/zivo.desktop")); }
-
-    static constexpr std::int64_t ownPid = 4242;
-    QTemporaryDir directory;
     FakeScreens screens;
-    platform::FakeTimerSource::Duration now{0};
-    platform::FakeTimerSource timers{
-        {[this] { return now; }, [this](platform::FakeTimerSource::Duration t) { now = t; }}};
     // 2025-03-14T09:00:00Z when the fake uptime is zero.
     platform::FakeClock clock{[this] { return now; }, 1741942800000};
     FakeVoiceParts voiceParts;
     FakeBluetoothLinks bluetoothLinks;
-    // What `speak` on zivo/native says.
-    platform::FakeSystemVoice desktopVoice;
     // The voice's HUD view when a test brings one, else the recording one.
     VoiceHudView* hud = nullptr;
     // False: the host as this build ships it, with no listening loop or player.
@@ -202,13 +177,6 @@ public:
     std::shared_ptr<platform::FakePcmPlayer::State> chimed = std::make_shared<platform::FakePcmPlayer::State>();
     platform::FakePcmPlayer chimePlayer{chimed};
     std::vector<QString> voiceLog;
-    FakeDisplays displays;
-    FakePointer pointer;
-    FakeWindowSystem windowSystem;
-    FakeApps apps;
-    FakeCompositing compositing;
-    FakeContextMenu contextMenu;
-    platform::NotificationCentre notifications;
     QDateTime wallNow{QDate(2025, 3, 14), QTime(9, 0), QTimeZone::utc()};
     std::unique_ptr<desktop::LoginItem> loginItem;
     std::unique_ptr<HostDefaults> defaults;
@@ -217,6 +185,9 @@ public:
     // After the window: its channels go before the window's engine.
     std::unique_ptr<HostServices> hostServices;
     TestApp app;
+
+protected:
+    engine::Engine& engineUnderTest() override { return window->engine(); }
 };
 
 }  // namespace zivo::host::testing

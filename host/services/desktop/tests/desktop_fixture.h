@@ -5,19 +5,11 @@
 #include "host/defaults/host_defaults.h"
 #include "host/services/desktop/login_item.h"
 #include "host/services/desktop/zivo_desktop.h"
-#include "platform/notifications/notification_centre.h"
-#include "testing/host_desktop/fake_context_menu.h"
-#include "testing/host_panels/fake_desktop.h"
-#include "testing/qt/fake_timer_source.h"
+#include "testing/host_desktop/desktop_world.h"
 #include "testing/qt/qt_test_support.h"
-#include "testing/speech/fake_reply_audio.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QWidget>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -28,17 +20,16 @@ namespace zivo::host::testing {
 // and autostart folder of its own, a context menu and system voice that
 // record, and a plain widget for the main window. The app's end of
 // `zivo/native` calls it.
-class DesktopFixture {
+class DesktopFixture : public DesktopWorld {
 public:
-    DesktopFixture() { displays.list = {{7, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 520.0}}; }
-    ~DesktopFixture() { stop(); }
+    ~DesktopFixture() override { stop(); }
 
     void start() {
         zivo::testing::ensureQtApp();
         defaults = std::make_unique<HostDefaults>(defaultsPath());
         loginItem = std::make_unique<desktop::LoginItem>(autostartPath(), QStringLiteral("/opt/Zivo App/bin/Zivo"));
         desktop::DesktopServices services;
-        services.system = {&displays, &windowSystem, &pointer, &apps, &timers, ownPid, &compositing};
+        services.system = system();
         services.defaults = defaults.get();
         services.loginItem = loginItem.get();
         services.contextMenu = &contextMenu;
@@ -68,43 +59,15 @@ public:
         return answer.value_or(engine::MethodResponse::error(QStringLiteral("test-timeout")));
     }
 
-    // Lets every queued delivery run.
-    void settle() {
-        zivo::testing::waitUntil([this] { return engine->messenger().pendingDeliveries() == 0; });
-        QCoreApplication::processEvents();
-    }
-
-    // Fires due timers and lets their deliveries run, step by step.
-    void advance(int ms, int stepMs = 50) {
-        for (int t = 0; t < ms; t += stepMs) {
-            timers.advance(std::chrono::milliseconds(std::min(stepMs, ms - t)));
-            settle();
-        }
-    }
-
-    QString defaultsPath() const { return directory.filePath(QStringLiteral("Zivo/defaults.json")); }
-    QString autostartPath() const { return directory.filePath(QStringLiteral("autostart/zivo.desktop")); }
-
-    static constexpr std::int64_t ownPid = 4242;
-    QTemporaryDir directory;
-    platform::FakeTimerSource::Duration now{0};
-    platform::FakeTimerSource timers{
-        {[this] { return now; }, [this](platform::FakeTimerSource::Duration t) { now = t; }}};
-    // What `speak` says.
-    platform::FakeSystemVoice desktopVoice;
-    FakeDisplays displays;
-    FakePointer pointer;
-    FakeWindowSystem windowSystem;
-    FakeApps apps;
-    FakeCompositing compositing;
-    FakeContextMenu contextMenu;
-    platform::NotificationCentre notifications;
     std::unique_ptr<desktop::LoginItem> loginItem;
     std::unique_ptr<HostDefaults> defaults;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<QWidget> mainWindow;
     // After the engine: it goes before the engine's messenger.
     std::unique_ptr<desktop::ZivoDesktop> service;
+
+protected:
+    engine::Engine& engineUnderTest() override { return *engine; }
 };
 
 }  // namespace zivo::host::testing
