@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/engine.h"
-#include "host/panels/desktop_system.h"
 #include "platform/notifications/notification_centre.h"
 #include "testing/host_desktop/fake_context_menu.h"
 #include "testing/host_panels/fake_desktop.h"
