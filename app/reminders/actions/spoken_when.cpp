@@ -21,7 +21,8 @@ QString spokenClock(LocalDateTime time) {
     return QStringLiteral("%1%2 %3").arg(hour).arg(minutes).arg(time.hour() < 12 ? "AM" : "PM");
 }
 
-QString spokenWhen(LocalDateTime due, LocalDateTime now, const LocalZone& zone) {
+QString spokenWhen(LocalDateTime written, LocalDateTime now, const LocalZone& zone) {
+    const LocalDateTime due = zone.resolve(written);
     const auto days = (due.days() - now.days()).count();
     const QString clock = spokenClock(due);
     if (days == 0) {

@@ -10,13 +10,16 @@ ReminderGroups groupReminders(const QList<Reminder>& reminders, LocalDateTime no
     for (const Reminder& reminder : reminders) {
         if (reminder.isCompleted())
             groups.done.append(reminder);
-        else if (reminder.effectiveTime() < startOfTomorrow)
+        else if (zone.resolve(reminder.effectiveTime()) < startOfTomorrow)
             groups.today.append(reminder);
         else
             groups.upcoming.append(reminder);
     }
-    const auto byTimeThenTitle = [](const Reminder& a, const Reminder& b) {
-        if (a.effectiveTime() != b.effectiveTime()) return a.effectiveTime() < b.effectiveTime();
+    // By the times the tiles show: a time the clocks skip sorts where it comes.
+    const auto byTimeThenTitle = [&zone](const Reminder& a, const Reminder& b) {
+        const LocalDateTime at = zone.resolve(a.effectiveTime());
+        const LocalDateTime bt = zone.resolve(b.effectiveTime());
+        if (at != bt) return at < bt;
         return a.title() < b.title();
     };
     std::stable_sort(groups.today.begin(), groups.today.end(), byTimeThenTitle);

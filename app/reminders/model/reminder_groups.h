@@ -19,6 +19,8 @@ struct ReminderGroups {
 // Completed reminders go to `done` (latest completion first). Open ones go to
 // `today` when their effective time is before tomorrow's midnight (overdue
 // ones included), else to `upcoming`; both by effective time, then title.
+// The effective time is taken as the clock in `zone` shows it: one written in
+// the hour the clocks skip counts as the hour after.
 ReminderGroups groupReminders(const QList<Reminder>& reminders, LocalDateTime now,
                               const LocalZone& zone = LocalZone::system());
 

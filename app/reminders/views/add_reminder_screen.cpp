@@ -574,12 +574,13 @@ QCoro::Task<void> AddReminderScreen::saveReminder(QPointer<AddReminderScreen> sc
     // second one on another try.
     const LocalDateTime now = screen->services_.clock.now();
     const ClockMode mode = screen->clockMode();
+    const LocalZone& zone = screen->services_.zone;
     if (screen->editing_) {
-        messages.show(keptUnsaved ? failure : updatedMessage(stored->due(), now, mode));
+        messages.show(keptUnsaved ? failure : updatedMessage(stored->due(), now, mode, zone));
         Q_EMIT screen->closeRequested();
         co_return;
     }
-    messages.show(keptUnsaved ? failure : savedMessage(stored->due(), now, mode));
+    messages.show(keptUnsaved ? failure : savedMessage(stored->due(), now, mode, zone));
     screen->startOver();
     if (screen->services_.nav) screen->services_.nav->go(ZivoTab::home);
 }

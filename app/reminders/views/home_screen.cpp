@@ -152,6 +152,10 @@ ClockMode HomeScreen::clockMode() const {
     return services_.screens.clockMode ? services_.screens.clockMode() : ClockMode::twelveHour;
 }
 
+const LocalZone& HomeScreen::zone() const {
+    return services_.screens.zone;
+}
+
 void HomeScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (built_) return;

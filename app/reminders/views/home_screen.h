@@ -61,6 +61,7 @@ private:
     ScreenPlatform platform() const override { return services_.platform; }
     const TileStyle& style() const override { return *style_; }
     ClockMode clockMode() const override;
+    const LocalZone& zone() const override;
 
     void build();
     void rebuild();

@@ -137,13 +137,14 @@ ReminderTile::ReminderTile(TileContext& context, const Reminder& reminder, Local
     setMouseTracking(false);
     if (context_.platform() == ScreenPlatform::pointer) setAttribute(Qt::WA_Hover);
     connect(check_, &QAbstractButton::clicked, this, &ReminderTile::complete);
-    look_ = lookOf(reminder_, now, context_.clockMode());
+    look_ = lookOf(reminder_, now, context_.clockMode(), context_.zone());
     check_->setState(look_.completed, context_.style().ring(look_.ring));
 }
 
-ReminderTile::Look ReminderTile::lookOf(const Reminder& reminder, LocalDateTime now, ClockMode mode) {
-    return {reminder.title(), tileSubtitle(reminder, now, mode), tileBadges(reminder, now), tileRing(reminder, now),
-            reminder.isCompleted()};
+ReminderTile::Look ReminderTile::lookOf(const Reminder& reminder, LocalDateTime now, ClockMode mode,
+                                        const LocalZone& zone) {
+    return {reminder.title(), tileSubtitle(reminder, now, mode, zone), tileBadges(reminder, now),
+            tileRing(reminder, now), reminder.isCompleted()};
 }
 
 void ReminderTile::setReminder(const Reminder& reminder, LocalDateTime now) {
@@ -156,7 +157,7 @@ void ReminderTile::setReminder(const Reminder& reminder, LocalDateTime now) {
         if (longPress_) longPress_->stop();
     }
     reminder_ = reminder;
-    Look look = lookOf(reminder_, now, context_.clockMode());
+    Look look = lookOf(reminder_, now, context_.clockMode(), context_.zone());
     if (look == look_) return;
     const bool reflow = look.title != look_.title || look.subtitle != look_.subtitle || look.badges != look_.badges;
     look_ = std::move(look);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/base/local_date_time.h"
+#include "app/base/local_zone.h"
 #include "app/reminders/model/reminder.h"
 #include "app/reminders/views/screen_platform.h"
 #include "app/reminders/wording/reminder_list_wording.h"
@@ -41,6 +42,8 @@ public:
     virtual ScreenPlatform platform() const = 0;
     virtual const TileStyle& style() const = 0;
     virtual ClockMode clockMode() const = 0;
+    // The zone whose clock the tiles' times are told in.
+    virtual const LocalZone& zone() const = 0;
 };
 
 // One reminder in the list: its check, title, when and badges, painted by
@@ -115,7 +118,7 @@ private:
         int height = 0;
     };
 
-    static Look lookOf(const Reminder& reminder, LocalDateTime now, ClockMode mode);
+    static Look lookOf(const Reminder& reminder, LocalDateTime now, ClockMode mode, const LocalZone& zone);
     const Geometry& geometry(int width) const;
     QRect cardRect() const;
     int trailingWidth() const;

@@ -30,7 +30,7 @@ QString unsupportedRepeatPhrase(const ParsedReminder& parsed) {
 DraftSummary draftSummary(const ReminderDraft& draft, LocalDateTime now, ClockMode mode, const LocalZone& zone) {
     const auto due = draft.dueFor(now, zone);
     if (!due) return {QStringLiteral("That time has already passed. Pick a later one!"), true};
-    QString text = QStringLiteral("I'll remind you ") + lowerFirstDayWord(formatDue(*due, now, mode));
+    QString text = QStringLiteral("I'll remind you ") + lowerFirstDayWord(formatDue(*due, now, mode, zone));
     const Repeat rule = draft.effectiveRepeat();
     if (rule.kind() != RepeatKind::none) text += QStringLiteral(", ") + rule.label().toLower();
     return {text + QLatin1Char('.'), false};
@@ -41,12 +41,12 @@ bool canSaveDraft(const ReminderDraft& draft, const QString& taskText, bool savi
     return !saving && !taskText.trimmed().isEmpty() && draft.dueFor(now, zone).has_value();
 }
 
-QString savedMessage(LocalDateTime due, LocalDateTime now, ClockMode mode) {
-    return QStringLiteral("Saved! I'll remind you ") + formatDue(due, now, mode) + QLatin1Char('.');
+QString savedMessage(LocalDateTime due, LocalDateTime now, ClockMode mode, const LocalZone& zone) {
+    return QStringLiteral("Saved! I'll remind you ") + formatDue(due, now, mode, zone) + QLatin1Char('.');
 }
 
-QString updatedMessage(LocalDateTime due, LocalDateTime now, ClockMode mode) {
-    return QStringLiteral("Updated! ") + formatDue(due, now, mode) + QLatin1Char('.');
+QString updatedMessage(LocalDateTime due, LocalDateTime now, ClockMode mode, const LocalZone& zone) {
+    return QStringLiteral("Updated! ") + formatDue(due, now, mode, zone) + QLatin1Char('.');
 }
 
 QStringList assumptionChipTexts(const ParsedReminder& parsed) {

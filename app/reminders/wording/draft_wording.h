@@ -32,8 +32,9 @@ bool canSaveDraft(const ReminderDraft& draft, const QString& taskText, bool savi
                   const LocalZone& zone = LocalZone::system());
 
 // "Saved! I'll remind you Tomorrow at 9:00 AM." / "Updated! Tomorrow at 9:00 AM."
-QString savedMessage(LocalDateTime due, LocalDateTime now, ClockMode mode);
-QString updatedMessage(LocalDateTime due, LocalDateTime now, ClockMode mode);
+QString savedMessage(LocalDateTime due, LocalDateTime now, ClockMode mode, const LocalZone& zone = LocalZone::system());
+QString updatedMessage(LocalDateTime due, LocalDateTime now, ClockMode mode,
+                       const LocalZone& zone = LocalZone::system());
 
 // The parser's assumptions as chip texts, in the order it made them, then
 // the repeat rule's label when there is one.

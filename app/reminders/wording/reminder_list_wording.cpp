@@ -60,9 +60,9 @@ QString listStatusLine(const ReminderGroups& groups, LocalDateTime now) {
     return line;
 }
 
-QString tileSubtitle(const Reminder& reminder, LocalDateTime now, ClockMode mode) {
+QString tileSubtitle(const Reminder& reminder, LocalDateTime now, ClockMode mode, const LocalZone& zone) {
     QString text = reminder.completedAt() ? QStringLiteral("Done ") + formatDay(*reminder.completedAt(), now).toLower()
-                                          : formatDue(reminder.effectiveTime(), now, mode);
+                                          : formatDue(reminder.effectiveTime(), now, mode, zone);
     if (reminder.repeat().kind() != RepeatKind::none) text += QStringLiteral(" · ") + reminder.repeat().label();
     return text;
 }

@@ -32,9 +32,11 @@ QString listGreeting(const std::optional<QString>& userName);
 // while something is coming, else "Nothing planned. Lucky you!".
 QString listStatusLine(const ReminderGroups& groups, LocalDateTime now);
 
-// An open reminder's effective time in words ("Tomorrow at 9:00 AM"), a
-// completed one's "Done today"; a repeating one adds " · " and its rule.
-QString tileSubtitle(const Reminder& reminder, LocalDateTime now, ClockMode mode);
+// An open reminder's effective time in words ("Tomorrow at 9:00 AM", as the
+// clock in `zone` shows it then), a completed one's "Done today"; a repeating
+// one adds " · " and its rule.
+QString tileSubtitle(const Reminder& reminder, LocalDateTime now, ClockMode mode,
+                     const LocalZone& zone = LocalZone::system());
 
 // In the order they are shown.
 QList<TileBadge> tileBadges(const Reminder& reminder, LocalDateTime now);

@@ -63,8 +63,9 @@ QString formatDay(LocalDateTime time, LocalDateTime now) {
     return text;
 }
 
-QString formatDue(LocalDateTime due, LocalDateTime now, ClockMode mode) {
-    return formatDay(due, now) + QStringLiteral(" at ") + formatTime(due, mode);
+QString formatDue(LocalDateTime due, LocalDateTime now, ClockMode mode, const LocalZone& zone) {
+    const LocalDateTime shown = zone.resolve(due);
+    return formatDay(shown, now) + QStringLiteral(" at ") + formatTime(shown, mode);
 }
 
 QString formatDate(LocalDateTime date) {

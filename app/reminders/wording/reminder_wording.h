@@ -2,6 +2,7 @@
 
 #include "app/base/clock_time.h"
 #include "app/base/local_date_time.h"
+#include "app/base/local_zone.h"
 
 #include <QLocale>
 #include <QString>
@@ -25,8 +26,11 @@ QString formatClock(ClockTime time, ClockMode mode);
 // daylight-saving time never shifts it.
 QString formatDay(LocalDateTime time, LocalDateTime now);
 
-// "Tomorrow at 9:00 AM".
-QString formatDue(LocalDateTime due, LocalDateTime now, ClockMode mode);
+// "Tomorrow at 9:00 AM": the occurrence as the clock in `zone` shows it when it
+// comes. A time written inside the hour the clocks skip comes an hour later
+// that day (a daily 2:30 says 3:30 on the spring night), while the reminder
+// keeps the time as written.
+QString formatDue(LocalDateTime due, LocalDateTime now, ClockMode mode, const LocalZone& zone = LocalZone::system());
 
 // "Fri 9 Jan 2026": the year is always written.
 QString formatDate(LocalDateTime date);

@@ -42,6 +42,31 @@ TEST(SpokenWhen, DaysFollowTheCalendarAndMinutesTheClockAcrossSummerTime) {
     EXPECT_EQ(spokenWhen(wall("2026-03-29T02:10"), wall("2026-03-29T00:50"), LocalZone::utc()), "at 2:10 AM");
 }
 
+// A time the clocks skip is said as the time it comes, that night only; the
+// repeated hour is said as written.
+TEST(SpokenWhen, SaysTheTimeASkippedHourComes) {
+    struct Case {
+        const char* zone;
+        const char* now;
+        const char* due;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"America/New_York", "2026-03-07T20:00", "2026-03-08T02:30", "tomorrow at 3:30 AM"},
+        {"America/New_York", "2026-03-08T00:30", "2026-03-08T02:30", "at 3:30 AM"},
+        {"America/New_York", "2026-03-08T01:45", "2026-03-08T02:30", "in 45 minutes"},
+        {"America/New_York", "2026-03-08T20:00", "2026-03-09T02:30", "tomorrow at 2:30 AM"},
+        {"America/New_York", "2026-10-31T20:00", "2026-11-01T01:30", "tomorrow at 1:30 AM"},
+        {"Europe/London", "2026-03-28T20:00", "2026-03-29T01:30", "tomorrow at 2:30 AM"},
+        {"Europe/London", "2026-06-16T20:00", "2026-06-17T01:30", "tomorrow at 1:30 AM"},
+        {"Europe/London", "2026-10-24T20:00", "2026-10-25T01:30", "tomorrow at 1:30 AM"},
+    };
+    for (const Case& c : cases) {
+        const LocalZone zone{QTimeZone(c.zone)};
+        EXPECT_EQ(spokenWhen(wall(c.due), wall(c.now), zone), QString::fromUtf8(c.said)) << c.zone << ' ' << c.due;
+    }
+}
+
 TEST(SpokenClock, TwelveHourClock) {
     EXPECT_EQ(spokenClock(wall("2026-03-10T09:00")), "9 AM");
     EXPECT_EQ(spokenClock(wall("2026-03-10T17:30")), "5:30 PM");

@@ -42,6 +42,18 @@ TEST(ReminderGroups, SectionsAndOrder) {
     EXPECT_TRUE(groupReminders({}, now, LocalZone::utc()).isEmpty());
 }
 
+// A time the clocks skip sorts where it comes: on 8 March 2026 New York's
+// 02:30 comes at 03:30, after 03:15; the next day it is 02:30 again.
+TEST(ReminderGroups, ASkippedTimeSortsWhereItComes) {
+    const LocalZone newYork{QTimeZone("America/New_York")};
+    const QList<Reminder> spring{reminder("skipped 2:30", "2026-03-08T02:30"), reminder("3:15", "2026-03-08T03:15")};
+    EXPECT_EQ(titles(groupReminders(spring, wall("2026-03-08T01:00"), newYork).today),
+              (QStringList{u"3:15"_qs, u"skipped 2:30"_qs}));
+    const QList<Reminder> after{reminder("2:30", "2026-03-09T02:30"), reminder("3:15", "2026-03-09T03:15")};
+    EXPECT_EQ(titles(groupReminders(after, wall("2026-03-08T20:00"), newYork).upcoming),
+              (QStringList{u"2:30"_qs, u"3:15"_qs}));
+}
+
 TEST(ReminderGroups, TiesSortByUtf16CodeUnits) {
     // U+FF21 sorts after a surrogate pair in code-unit order, though its code
     // point is smaller.

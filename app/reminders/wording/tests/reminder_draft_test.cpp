@@ -281,5 +281,21 @@ TEST(SavedMessages, KeepTheCapitalOfTheDayWord) {
               QStringLiteral("Updated! Today at 21:15."));
 }
 
+// New York skips 02:00-03:00 on 8 March 2026: the draft, the saved message and
+// the updated one say when a daily 2:30 comes that night, then 2:30 again.
+TEST(SavedMessages, SayTheTimeASkippedHourComes) {
+    const LocalZone newYork{QTimeZone("America/New_York")};
+    const LocalDateTime now = wall("2026-03-07T20:00");
+    const ReminderDraft draft = ReminderDraft::fromParsed(
+        parseReminder(u"remind me every day at 2:30am to check"_qs, now, newYork), now, newYork);
+    EXPECT_EQ(draftSummary(draft, now, ClockMode::twelveHour, newYork).text,
+              QStringLiteral("I'll remind you tomorrow at 3:30 AM, every day."));
+    EXPECT_EQ(draft.dueFor(now, newYork), wall("2026-03-08T02:30"));
+    EXPECT_EQ(savedMessage(wall("2026-03-08T02:30"), now, ClockMode::twelveHour, newYork),
+              QStringLiteral("Saved! I'll remind you Tomorrow at 3:30 AM."));
+    EXPECT_EQ(updatedMessage(wall("2026-03-09T02:30"), wall("2026-03-08T20:00"), ClockMode::twentyFourHour, newYork),
+              QStringLiteral("Updated! Tomorrow at 02:30."));
+}
+
 }  // namespace
 }  // namespace zivo::reminders

@@ -103,6 +103,62 @@ INSTANTIATE_TEST_SUITE_P(
         TileCase{
             "year 9999", reminder("a", "9999-12-31T23:59"), "Fri 31 Dec 9999 at 11:59 PM", {}, RingColour::violet}));
 
+// A daily reminder around the nights the clocks change: a time the clocks
+// skip is shown as the time it comes, that day only, while the reminder keeps
+// the time as written; the repeated hour keeps its wording, either showing.
+struct ZonedTileCase {
+    const char* zone;
+    const char* now;
+    const char* due;  // with an offset: the second showing of a repeated hour
+    ClockMode mode;
+    const char* subtitle;
+};
+
+void PrintTo(const ZonedTileCase& c, std::ostream* os) {
+    *os << c.zone << ' ' << c.due << " seen at " << c.now;
+}
+
+class ZonedTileCases : public ::testing::TestWithParam<ZonedTileCase> {};
+
+TEST_P(ZonedTileCases, ShowTheTimeTheReminderComes) {
+    const ZonedTileCase& c = GetParam();
+    const LocalZone zone{QTimeZone(c.zone)};
+    const std::optional<LocalDateTime> due = LocalDateTime::parse(QString::fromUtf8(c.due), zone);
+    ASSERT_TRUE(due);
+    const Reminder daily{u"a"_qs, u"Check"_qs, {}, *due, Repeat::daily(), wall("2026-01-01T00:00")};
+    EXPECT_EQ(tileSubtitle(daily, wall(c.now), c.mode, zone), QString::fromUtf8(c.subtitle));
+    EXPECT_EQ(daily.due().toString(), due->toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(DaylightSaving, ZonedTileCases,
+                         ::testing::Values(
+                             // New York skips 02:00-03:00 on 8 March 2026 and shows 01:00-02:00
+                             // twice on 1 November.
+                             ZonedTileCase{"America/New_York", "2026-03-07T20:00", "2026-03-08T02:30",
+                                           ClockMode::twelveHour, "Tomorrow at 3:30 AM · Every day"},
+                             ZonedTileCase{"America/New_York", "2026-03-07T20:00", "2026-03-08T02:30",
+                                           ClockMode::twentyFourHour, "Tomorrow at 03:30 · Every day"},
+                             ZonedTileCase{"America/New_York", "2026-03-08T04:00", "2026-03-08T02:30",
+                                           ClockMode::twelveHour, "Today at 3:30 AM · Every day"},
+                             ZonedTileCase{"America/New_York", "2026-03-08T20:00", "2026-03-09T02:30",
+                                           ClockMode::twelveHour, "Tomorrow at 2:30 AM · Every day"},
+                             ZonedTileCase{"America/New_York", "2026-06-16T20:00", "2026-06-17T02:30",
+                                           ClockMode::twelveHour, "Tomorrow at 2:30 AM · Every day"},
+                             ZonedTileCase{"America/New_York", "2026-10-31T20:00", "2026-11-01T01:30",
+                                           ClockMode::twelveHour, "Tomorrow at 1:30 AM · Every day"},
+                             ZonedTileCase{"America/New_York", "2026-11-01T01:40", "2026-11-01T01:30:00.000-05:00",
+                                           ClockMode::twentyFourHour, "Today at 01:30 · Every day"},
+                             // London skips 01:00-02:00 on 29 March 2026 and shows it twice on
+                             // 25 October.
+                             ZonedTileCase{"Europe/London", "2026-03-28T20:00", "2026-03-29T01:30",
+                                           ClockMode::twelveHour, "Tomorrow at 2:30 AM · Every day"},
+                             ZonedTileCase{"Europe/London", "2026-03-29T20:00", "2026-03-30T01:30",
+                                           ClockMode::twelveHour, "Tomorrow at 1:30 AM · Every day"},
+                             ZonedTileCase{"Europe/London", "2026-10-24T20:00", "2026-10-25T01:30",
+                                           ClockMode::twelveHour, "Tomorrow at 1:30 AM · Every day"},
+                             ZonedTileCase{"Europe/London", "2026-10-25T01:40", "2026-10-25T01:30:00.000+00:00",
+                                           ClockMode::twelveHour, "Today at 1:30 AM · Every day"}));
+
 TEST(ReminderListWording, CompletedMessages) {
     const LocalDateTime now = wall(kListNow);
     const Reminder once = reminder("Water the plants", "2026-01-09T09:00");

@@ -199,6 +199,22 @@ TEST(AssistantProbe, ReminderActionsOnTheStoreInMemory) {
     EXPECT_EQ(run.json().value("reminders").toArray().size(), 2);
 }
 
+// London skips 01:00-02:00 on 29 March 2026: the answer says when a daily
+// 01:30 comes that night, and the reminder keeps 01:30.
+TEST(AssistantProbe, RemindersInTheSkippedHourAreToldWhenTheyCome) {
+    testing::ProbeRun run = probe({"reminder-action", "--now", "2026-03-28T20:00",
+                                   R"({"op": "add", "title": "Check", "due": "2026-03-29T01:30", "repeat": "daily"})"});
+    EXPECT_EQ(run.json().value("outcome").toObject().value("message"), "Reminder set tomorrow at 2:30 AM, every day.");
+    EXPECT_EQ(run.json().value("reminders").toArray()[0].toObject().value("due"), "2026-03-29T01:30:00.000");
+
+    const QString store =
+        R"([{"id": "a1", "title": "Check", "due": "2026-03-29T01:30:00.000", "repeat": {"kind": "daily"}}])";
+    run =
+        probe({"reminder-action", "--now", "2026-03-28T20:00", "--store", store, R"({"op": "list", "scope": "all"})"});
+    EXPECT_EQ(run.json().value("outcome").toObject().value("message"),
+              "You have 1 reminder: Check tomorrow at 2:30 AM.");
+}
+
 TEST(AssistantProbe, UsageTexts) {
     EXPECT_EQ(probe({"format-count", "1000"}).out, QStringLiteral("{\"text\": \"1,000\"}\n"));
     EXPECT_EQ(probe({"format-cost", "0.005"}).out, QStringLiteral("{\"text\": \"$0.0050\"}\n"));

@@ -132,6 +132,32 @@ TEST(ScreensProbeList, SectionsAndTilesOfADocument) {
     EXPECT_EQ(tiles[3].toObject().value("subtitle").toString(), QStringLiteral("Done today"));
 }
 
+// On the night New York skips 02:00-03:00 the tiles show a daily 2:30 at 3:30,
+// after a 3:15; the next night, and on the night 01:00-02:00 shows twice, the
+// times stay as written.
+TEST(ScreensProbeList, TilesShowWhenASkippedTimeComes) {
+    const QString newYork = QStringLiteral("America/New_York");
+    const auto subtitles = [&](const char* now, const char* reminders) {
+        const ProbeRun run = runScreensProbe({"list", "--now", now, reminders}, newYork);
+        EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+        QStringList out;
+        for (const QJsonValue& tile : run.json().value("tiles").toArray())
+            out.append(tile.toObject().value("id").toString() + u' ' + tile.toObject().value("subtitle").toString());
+        return out;
+    };
+    EXPECT_EQ(
+        subtitles("2026-03-07T20:00", R"([{"id":"a","title":"Check","due":"2026-03-08T02:30","repeat":{"kind":"daily"}},
+                                               {"id":"b","title":"Feed","due":"2026-03-08T03:15"}])"),
+        (QStringList{QStringLiteral("b Tomorrow at 3:15 AM"), QStringLiteral("a Tomorrow at 3:30 AM · Every day")}));
+    EXPECT_EQ(
+        subtitles("2026-03-08T20:00", R"([{"id":"a","title":"Check","due":"2026-03-09T02:30","repeat":{"kind":"daily"}},
+                                               {"id":"b","title":"Feed","due":"2026-03-09T03:15"}])"),
+        (QStringList{QStringLiteral("a Tomorrow at 2:30 AM · Every day"), QStringLiteral("b Tomorrow at 3:15 AM")}));
+    EXPECT_EQ(subtitles("2026-10-31T20:00",
+                        R"([{"id":"a","title":"Check","due":"2026-11-01T01:30","repeat":{"kind":"daily"}}])"),
+              (QStringList{QStringLiteral("a Tomorrow at 1:30 AM · Every day")}));
+}
+
 // A snooze without a due time (the due reads as now), a far year, no title.
 TEST(ScreensProbeList, OddRemindersReadWithTheirOwnWording) {
     const ProbeRun run = runScreensProbe({"list", "--now", "2026-01-09T16:00", "--name", "   ",
