@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -139,6 +140,20 @@ private:
     QtMessageHandler previous_;
     std::vector<QString> lines_;
     static inline LogCapture* current_ = nullptr;
+};
+
+// Sets an environment variable until the end of the scope, then puts back
+// what was there (or unsets it).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)) { qputenv(name, value); }
+    ~ScopedEnv() { old_.isNull() ? qunsetenv(name_) : qputenv(name_, old_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    QByteArray old_;
 };
 
 }  // namespace zivo::testing

@@ -1,9 +1,9 @@
 #include "host/defaults/host_defaults.h"
 #include "host/runner/tests/host_test_support.h"
+#include "testing/qt/qt_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <utility>
@@ -67,10 +67,7 @@ TEST_F(HostChannelsTest, EachMethodIsAnsweredByTheServiceOfItsChannel) {
 // with ZIVO_NO_PROMPT=1.
 TEST_F(HostChannelsTest, ControlPermissionsFollowTheOptIn) {
     QTemporaryDir config;
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    const auto restore =
-        qScopeGuard([&] { oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig); });
+    const zivo::testing::ScopedEnv configHome("XDG_CONFIG_HOME", config.path().toUtf8());
     start();
     EXPECT_EQ(value("zivo/permissions", "controlPermissions", EncodableMap{{"prompt", true}}),
               (EncodableMap{{"accessibility", false}, {"trusted", false}}));

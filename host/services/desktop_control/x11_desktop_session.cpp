@@ -52,7 +52,9 @@ std::optional<std::int64_t> clientPid(xcb_connection_t* c, xcb_window_t window) 
     if (!reply) return std::nullopt;
     for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
          xcb_res_client_id_value_next(&ids)) {
-        if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
+        // The id's client and mask, and its value's size in bytes.
+        [[maybe_unused]] const auto& [client, bytes] = *ids.data;
+        if ((client.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 &&
             xcb_res_client_id_value_value_length(ids.data) == 1) {
             return static_cast<std::int64_t>(*xcb_res_client_id_value_value(ids.data));
         }

@@ -8,7 +8,6 @@
 #include "testing/qt/fake_timer_source.h"
 #include "testing/qt/qt_test_support.h"
 
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -77,10 +76,7 @@ TEST_F(ZivoDesktopControlTest, FrontmostAppIsTheAppInFrontOrTheLastOther) {
 
 TEST_F(ZivoDesktopControlTest, ActionsReachTheExecutor) {
     QTemporaryDir config;
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    const auto restore =
-        qScopeGuard([&] { oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig); });
+    const zivo::testing::ScopedEnv configHome("XDG_CONFIG_HOME", config.path().toUtf8());
     start();
     EXPECT_EQ(value("performMacAction", EncodableMap{{"kind", "teleport"}}),
               (EncodableMap{{"success", false}, {"message", "That action isn’t supported yet."}}));
