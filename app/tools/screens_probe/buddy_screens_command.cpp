@@ -221,7 +221,7 @@ int runBuddyScreen(const QString& which, const ProbeArgs& args) {
         if (buddyScreen && buddyScreen->wardrobePage() && buddyScreen->wardrobePage()->saving()) return true;
         return wardrobe && wardrobe->saving();
     };
-    settle(busy);
+    if (!settle(busy)) return fail(QStringLiteral("the screen was still busy after 10 s"));
 
     const auto print = [&]() -> bool {
         Json out = Json::object();
@@ -309,7 +309,7 @@ int runBuddyScreen(const QString& which, const ProbeArgs& args) {
             return fail(QStringLiteral("the ") + which +
                         QStringLiteral(" screen offers click=, set=, key=Return and advance=, not ") + action);
         }
-        settle(busy);
+        if (!settle(busy)) return fail(QStringLiteral("the screen was still busy after 10 s"));
         if (!print()) return fail(QStringLiteral("could not write the picture"));
     }
     if (actions.isEmpty() && !print()) return fail(QStringLiteral("could not write the picture"));

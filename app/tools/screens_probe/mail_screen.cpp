@@ -156,7 +156,8 @@ int run(const ProbeArgs& args) {
     QVBoxLayout* layout = dressRoomWindow(window, QStringLiteral("mail-window"), dark, 8);
     MailRoom* room = nullptr;
     const auto busy = [&] {
-        return running > 0 || controller.checking() || messenger.pendingDeliveries() > 0 || (room && room->busy());
+        return running > 0 || controller.checking() || messenger.pendingDeliveries() > 0 || (room && room->busy()) ||
+               showPending(window);
     };
 
     bool loaded = false;
@@ -187,6 +188,9 @@ int run(const ProbeArgs& args) {
     settleRoom(busy);
 
     int printed = 0;
+    // An act= that failed would otherwise show only as a line the screen
+    // lacks, so it ends the run with its reason.
+    std::optional<QString> actFailure;
     const QStringList actions = args.values(QStringLiteral("--do"));
     const auto print = [&] {
         Json out = Json::object();
@@ -225,12 +229,13 @@ int run(const ProbeArgs& args) {
             const auto body = jsonArgument(rest, &error);
             if (!body || !body->is_object()) throw Rejected{QStringLiteral("act= takes a request map")};
             runInBackground(
-                [](MailController& c, Json asked) -> QCoro::Task<void> {
+                [](MailController& c, Json asked, std::optional<QString>& failed) -> QCoro::Task<void> {
                     try {
                         co_await c.act(std::move(asked));
-                    } catch (...) {
+                    } catch (const std::exception& thrown) {
+                        failed = QString::fromUtf8(thrown.what());
                     }
-                }(controller, *body),
+                }(controller, *body, actFailure),
                 QStringLiteral("mail act"));
         } else if (verb == u"advance") {
             bool ok = false;
@@ -241,6 +246,7 @@ int run(const ProbeArgs& args) {
             throw Rejected{QStringLiteral("the mail room offers click=, set=, act= and advance=, not ") + action};
         }
         settleRoom(busy);
+        if (actFailure) throw Rejected{QStringLiteral("act= failed: ") + *actFailure};
         print();
     }
     if (actions.isEmpty()) print();

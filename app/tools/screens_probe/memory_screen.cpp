@@ -31,7 +31,7 @@ using namespace zivo::memory;
 
 // A rebuilt room lets its old widgets go; they are deleted between steps,
 // as the event loop would between two frames.
-constexpr SettleTimes kRoomSettle{.leastMs = 80, .mostMs = 15000, .dropDeleted = true};
+constexpr SettleTimes kRoomSettle{.leastMs = 80, .mostMs = 60000, .dropDeleted = true};
 
 // The Memory paths over a fixture: the state and the shown day's answer,
 // changed as the backend would change them; `fail` names paths that answer
@@ -177,7 +177,8 @@ int run(const ProbeArgs& args) {
             done = true;
         }(controller, loaded),
         QStringLiteral("memory load"));
-    settle([&] { return !loaded || busy(); }, kRoomSettle);
+    if (!settle([&] { return !loaded || busy(); }, kRoomSettle))
+        throw Rejected{QStringLiteral("the room was still loading after a minute")};
 
     int printed = 0;
     const auto print = [&] {
@@ -232,7 +233,7 @@ int run(const ProbeArgs& args) {
         } else {
             throw Rejected{QStringLiteral("the memory room offers click=, set=, menu= and advance=, not ") + action};
         }
-        settle(busy, kRoomSettle);
+        if (!settle(busy, kRoomSettle)) throw Rejected{QStringLiteral("the room was still busy after a minute")};
         print();
     }
     if (actions.isEmpty()) print();

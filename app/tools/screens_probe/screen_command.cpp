@@ -153,7 +153,7 @@ int runScreen(const ProbeArgs& args) {
                 co_await r.seed(std::move(l));
                 d = true;
             }(reminders, list, done);
-            settle([&] { return !done; });
+            if (!settle([&] { return !done; })) return QStringLiteral("--fixture reminders: not stored after 10 s");
         }
         return std::nullopt;
     };
@@ -217,7 +217,7 @@ int runScreen(const ProbeArgs& args) {
     window.resize(width, height);
     window.show();
     const auto busy = [&] { return alive && alive->saving(); };
-    settle(busy);
+    if (!settle(busy)) return fail(QStringLiteral("the screen was still busy after 10 s"));
 
     const auto print = [&]() -> bool {
         Json out = Json::object();
@@ -314,7 +314,7 @@ int runScreen(const ProbeArgs& args) {
                                        "edit=, advance= and undo, not ") +
                         action);
         }
-        settle(busy);
+        if (!settle(busy)) return fail(QStringLiteral("the screen was still busy after 10 s"));
         if (!print()) return fail(QStringLiteral("could not write the picture"));
     }
     if (actions.isEmpty() && !print()) return fail(QStringLiteral("could not write the picture"));

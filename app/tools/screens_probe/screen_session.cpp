@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace zivo::screens_probe {
 
@@ -125,17 +126,29 @@ Json textsInReadingOrder(QWidget& root, const OwnTexts& own) {
 bool settle(const std::function<bool()>& busy, SettleTimes times) {
     QElapsedTimer clock;
     clock.start();
-    // Quiet for the least time after the last busy moment, not since the
-    // start: a room redrawn as a long request ends shows its new part through
-    // events it has only just queued.
-    qint64 quietSince = 0;
+    // Quiet for the least time from the first turn that found the screen
+    // idle, not from the last that found it busy: a room redrawn as a long
+    // request ends shows its new part through events it has only just
+    // queued, and on a loaded machine one turn can outlast the least time.
+    std::optional<qint64> quietSince;
     while (clock.elapsed() < times.mostMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (times.dropDeleted) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (busy())
+        if (busy()) {
+            quietSince.reset();
+            continue;
+        }
+        if (!quietSince) {
             quietSince = clock.elapsed();
-        else if (clock.elapsed() - quietSince >= times.leastMs)
-            return true;
+            continue;
+        }
+        if (clock.elapsed() - *quietSince < times.leastMs) continue;
+        // What the last turns queued runs before the screen is read; it may
+        // start new work.
+        QCoreApplication::sendPostedEvents();
+        if (times.dropDeleted) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!busy()) return true;
+        quietSince.reset();
     }
     return false;
 }

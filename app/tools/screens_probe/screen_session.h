@@ -61,15 +61,16 @@ Json textsInReadingOrder(QWidget& root, const OwnTexts& own = {});
 // pictures are compared in.
 void ensureApplication();
 
-// How long `settle` runs the event loop: until the screen has not been busy
-// for `leastMs`, at most `mostMs`; false when it was still busy then. `dropDeleted` also deletes the widgets a
+// How long `settle` runs the event loop: until the screen has been seen idle
+// for `leastMs` and what it queued meanwhile has run, at most `mostMs`; false
+// when it was still busy then. `dropDeleted` also deletes the widgets a
 // rebuilt screen let go, as a running event loop would between two frames.
 struct SettleTimes {
     int leastMs = 60;
     int mostMs = 10000;
     bool dropDeleted = false;
 };
-bool settle(const std::function<bool()>& busy, SettleTimes times = {});
+[[nodiscard]] bool settle(const std::function<bool()>& busy, SettleTimes times = {});
 
 // What a screen's controller asks of the backend: each request recorded
 // first, then answered by the real backend when there is one (counted in

@@ -146,8 +146,9 @@ TEST_F(ScreensProbeMailRoomBackend, CheckShowsNewMailAndADraftIsSentOnceOrDroppe
                        {"reply", {{"ok", true}, {"sent", true}}},
                        // A mail interpreter answers for desktop mail.
                        {"status", {{"running", true}, {"installed", true}}}};
-    runScreensProbe(
+    const ProbeRun switched = runScreensProbe(
         {"screen", "mail", "--base", base(), "--now", local, "--host", jsonArg(host), "--do", "click=mail-apple"});
+    ASSERT_EQ(switched.exitCode, 0) << switched.out.toStdString();
     ASSERT_TRUE(backend->get("/mail/state").json["settings"].value("apple_enabled", false));
 
     const ProbeRun checked = runScreensProbe(
@@ -171,14 +172,16 @@ TEST_F(ScreensProbeMailRoomBackend, CheckShowsNewMailAndADraftIsSentOnceOrDroppe
     const QString draft = "act=" + jsonArg({{"op", "draft"}, {"key", key}, {"text", "Signed."}});
     const ProbeRun sent = runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--host", jsonArg(host),
                                            "--do", draft, "--do", "click=mail-send"});
+    ASSERT_EQ(sent.exitCode, 0) << sent.out.toStdString();
     const std::vector<json> sentLines = linesOf(sent);
-    EXPECT_TRUE(hasText(sentLines[0], "Reply to Ben Lee"));
+    EXPECT_TRUE(hasText(sentLines[0], "Reply to Ben Lee")) << sentLines[0].dump();
     EXPECT_EQ(sentLines[1]["messages"], json::array({"Sent your reply to Ben Lee."}));
     EXPECT_EQ(sends(sentLines[1]), 1);
     EXPECT_EQ(object(sentLines[1], "mail-send"), nullptr);
 
     const ProbeRun dropped = runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--host",
                                               jsonArg(host), "--do", draft, "--do", "click=mail-draft-cancel"});
+    ASSERT_EQ(dropped.exitCode, 0) << dropped.out.toStdString();
     const json after = linesOf(dropped).back();
     EXPECT_EQ(object(after, "mail-draft"), nullptr);
     EXPECT_EQ(sends(after), 0);
@@ -187,6 +190,7 @@ TEST_F(ScreensProbeMailRoomBackend, CheckShowsNewMailAndADraftIsSentOnceOrDroppe
         runScreensProbe({"screen", "mail", "--base", base(), "--now", local, "--do", "set=mail-imap-server=127.0.0.1",
                          "--do", "set=mail-imap-port=abc", "--do", "set=mail-imap-email=me@example.org", "--do",
                          "set=mail-imap-password=pw", "--do", "click=mail-imap-connect"});
+    ASSERT_EQ(imap.exitCode, 0) << imap.out.toStdString();
     const json posted = linesOf(imap).back();
     bool seen = false;
     for (const json& r : posted["requests"]) {
