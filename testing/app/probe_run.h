@@ -40,8 +40,15 @@ inline ProbeRun runProbe(const QString& program, const QStringList& args, std::c
     process.start(program, args);
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(static_cast<int>(timeout.count()));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
+    // A run that hung past the limit or crashed has no exit code of its own:
+    // it reads as -1, never as the 0 of a run that passed.
+    const bool finished = process.waitForFinished(static_cast<int>(timeout.count()));
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    const bool exited = finished && process.exitStatus() == QProcess::NormalExit;
+    return {exited ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput())};
 }
 
 }  // namespace zivo::testing

@@ -1,12 +1,15 @@
+#include "testing/app/probe_run.h"
+
 #include <QDir>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <vector>
 
@@ -18,14 +21,9 @@ struct CardOutput {
 };
 
 CardOutput cardProbe(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(DELIVERY_PROBE_PATH), args);
-    process.closeWriteChannel();
-    process.waitForFinished(120000);
-    CardOutput run{process.exitCode(), {}};
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty()) run.lines.push_back(QJsonDocument::fromJson(line).object());
-    return run;
+    const zivo::testing::ProbeRun ran =
+        zivo::testing::runProbe(QStringLiteral(DELIVERY_PROBE_PATH), args, std::chrono::seconds(120));
+    return {ran.exitCode, ran.lines()};
 }
 
 TEST(DeliveryProbeCard, ACustomCardReadsReadAndLaterAndANudgedOneCountsItsNudges) {

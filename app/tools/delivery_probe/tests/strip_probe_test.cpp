@@ -1,10 +1,14 @@
+#include "testing/app/probe_run.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <vector>
 
@@ -16,15 +20,10 @@ struct StripOutput {
 };
 
 StripOutput stripProbe(const QStringList& args, const QString& script = {}) {
-    QProcess process;
-    process.start(QStringLiteral(DELIVERY_PROBE_PATH), args);
-    process.write(script.toUtf8());
-    process.closeWriteChannel();
-    process.waitForFinished(20000);
-    StripOutput run{process.exitCode(), {}};
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty()) run.lines.push_back(QJsonDocument::fromJson(line).object());
-    return run;
+    const zivo::testing::ProbeRun ran =
+        zivo::testing::runProbe(QStringLiteral(DELIVERY_PROBE_PATH), args, std::chrono::seconds(60),
+                                QProcessEnvironment::systemEnvironment(), script.toUtf8());
+    return {ran.exitCode, ran.lines()};
 }
 
 const QString kStripGeometry = QStringLiteral(

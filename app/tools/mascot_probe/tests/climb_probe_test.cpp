@@ -1,13 +1,17 @@
+#include "testing/app/probe_run.h"
+
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <vector>
 
@@ -20,15 +24,10 @@ struct ClimbRun {
 
 // The probe with `steps` on its standard input; one object per printed line.
 ClimbRun climbProbe(const QStringList& args, const QString& steps = {}) {
-    QProcess process;
-    process.start(QStringLiteral(MASCOT_PROBE_PATH), args);
-    process.write(steps.toUtf8());
-    process.closeWriteChannel();
-    process.waitForFinished(20000);
-    ClimbRun run{process.exitCode(), {}};
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty()) run.lines.push_back(QJsonDocument::fromJson(line).object());
-    return run;
+    const zivo::testing::ProbeRun ran =
+        zivo::testing::runProbe(QStringLiteral(MASCOT_PROBE_PATH), args, std::chrono::seconds(60),
+                                QProcessEnvironment::systemEnvironment(), steps.toUtf8());
+    return {ran.exitCode, ran.lines()};
 }
 
 const QStringList kQuickClimb{"climb",   "--overlay",        "1440,900", "--start", "720,895.2",

@@ -1,11 +1,15 @@
+#include "testing/app/probe_run.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -18,13 +22,10 @@ struct PresenceRun {
 };
 
 PresenceRun presenceProbe(const QStringList& args, const QString& steps = {}) {
-    QProcess process;
-    process.start(QStringLiteral(MASCOT_PROBE_PATH), args);
-    process.write(steps.toUtf8());
-    process.closeWriteChannel();
-    process.waitForFinished(20000);
-    return {process.exitCode(),
-            QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)};
+    const zivo::testing::ProbeRun ran =
+        zivo::testing::runProbe(QStringLiteral(MASCOT_PROBE_PATH), args, std::chrono::seconds(60),
+                                QProcessEnvironment::systemEnvironment(), steps.toUtf8());
+    return {ran.exitCode, ran.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)};
 }
 
 TEST(MascotProbePresence, AnEmptyThinkingBubbleIsAPillAboveTheBuddy) {

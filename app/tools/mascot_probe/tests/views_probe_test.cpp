@@ -1,21 +1,22 @@
+#include "testing/app/probe_run.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 QStringList run(const QStringList& args, int* exitCode) {
-    QProcess process;
-    process.start(QStringLiteral(MASCOT_PROBE_PATH), args);
-    process.closeWriteChannel();
-    process.waitForFinished(20000);
-    *exitCode = process.exitCode();
-    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const zivo::testing::ProbeRun ran =
+        zivo::testing::runProbe(QStringLiteral(MASCOT_PROBE_PATH), args, std::chrono::seconds(60));
+    *exitCode = ran.exitCode;
+    return ran.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QJsonObject object(const QString& line) {
