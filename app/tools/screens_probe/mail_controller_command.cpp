@@ -183,13 +183,16 @@ public:
     }
 
 private:
-    // Lets work the timers started (and their host calls) finish.
+    // Lets work the timers started (and their host calls) finish; a state
+    // printed while a check still runs would not be the one it ends in.
     void settle() {
         QElapsedTimer waited;
         waited.start();
         do {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        } while ((controller_->checking() || messenger_.pendingDeliveries() > 0) && waited.elapsed() < 30000);
+            if (waited.elapsed() >= 60000)
+                throw Rejected{QStringLiteral("a mail check was still running after a minute")};
+        } while (controller_->checking() || messenger_.pendingDeliveries() > 0);
     }
 
     FixedClock clock_;

@@ -252,15 +252,18 @@ TEST(RelaunchScript, StartsTheProgramOnlyAfterTheCallerExits) {
     file.close();
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
 
+    // The caller lives until the test ends it, so a slow machine cannot let
+    // it exit before the first look.
     QProcess caller;
-    caller.start(QStringLiteral("/bin/sleep"), {QStringLiteral("1")});
+    caller.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
     ASSERT_TRUE(caller.waitForStarted());
     ASSERT_TRUE(QProcess::startDetached(QStringLiteral("/bin/sh"),
                                         {QStringLiteral("-c"), relaunchScript(caller.processId()), program}));
     QThread::msleep(500);
     EXPECT_FALSE(QFile::exists(mark));
+    caller.terminate();
     ASSERT_TRUE(caller.waitForFinished(5000));
-    for (int i = 0; i < 50 && !QFile::exists(mark); ++i) QThread::msleep(100);
+    for (int i = 0; i < 300 && !QFile::exists(mark); ++i) QThread::msleep(100);
     EXPECT_TRUE(QFile::exists(mark));
 }
 

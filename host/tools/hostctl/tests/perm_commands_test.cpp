@@ -186,7 +186,7 @@ TEST_F(HostctlPermissions, RelaunchStartsTheProgramOnlyAfterTheCallerExits) {
     pid.close();
     ASSERT_TRUE(tool.waitForFinished(20000));
     EXPECT_EQ(QJsonDocument::fromJson(tool.readAllStandardOutput()).object(), (QJsonObject{{"answer", true}}));
-    for (int i = 0; i < 50 && !QFile::exists(mark); ++i) QThread::msleep(100);
+    for (int i = 0; i < 300 && !QFile::exists(mark); ++i) QThread::msleep(100);
     QFile written(mark);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll().trimmed(), QByteArray("after"));
