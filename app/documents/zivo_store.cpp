@@ -74,14 +74,14 @@ QCoro::Task<std::unique_ptr<ZivoStore>> ZivoStore::open(std::unique_ptr<StorageB
 QCoro::Task<void> ZivoStore::load() {
     try {
         const std::optional<QString> text = co_await backend_->read();
-        applyDocument(text);
+        applyDocument(text, true);
     } catch (const StorageError& error) {
         // Nothing is written over a document that could not be read: what it
         // holds is unknown, and a write would replace it.
         unreadable_ = error.failure();
         qWarning().noquote() << QStringLiteral("Zivo: the reminders document cannot be read: ") +
                                     error.failure().message;
-        applyDocument(std::nullopt);
+        applyDocument(std::nullopt, true);
         saveState_.set(SaveState{unreadable_, {}});
     }
     if (const std::optional<QString> held = co_await backend_->readHeld()) applyHeld(*held);
@@ -106,13 +106,15 @@ QCoro::Task<void> ZivoStore::reload() {
     // the unsaved changes from memory too.
     if (saveState_.value().failure) co_return;
     const std::optional<QString> text = co_await backend_->read();
-    applyDocument(text);
+    applyDocument(text, false);
 }
 
-void ZivoStore::applyDocument(const std::optional<QString>& text) {
+void ZivoStore::applyDocument(const std::optional<QString>& text, bool atStart) {
     QList<Reminder> reminders;
     BuddySettings settings;
     unknown_ = Unknown{};
+    // A newer document found at start is still kept before the first write.
+    const QString pendingVersion = !atStart && keepAsKind_.startsWith(u"version-") ? keepAsKind_ : QString();
     keepAsKind_.clear();
     recovered_ = 0;
 
@@ -131,7 +133,9 @@ void ZivoStore::applyDocument(const std::optional<QString>& text) {
             const bool newer = version != document.end() && version->is_number() && *version > kSchemaVersion;
             if (newer) {
                 unknown_.schemaVersion = version->get<int>();
-                if (keepAsKind_.isEmpty()) keepAsKind_ = QStringLiteral("version-%1").arg(unknown_.schemaVersion);
+                // Once a run: what this Zivo wrote back is that document with its changes.
+                if (keepAsKind_.isEmpty() && atStart)
+                    keepAsKind_ = QStringLiteral("version-%1").arg(unknown_.schemaVersion);
             }
             const LocalDateTime now = clock_->now();
             const auto list = document.find("reminders");
@@ -167,6 +171,7 @@ void ZivoStore::applyDocument(const std::optional<QString>& text) {
         }
         if (keepAsKind_ == u"damaged") recovered_ = reminders.size();
     }
+    if (keepAsKind_.isEmpty()) keepAsKind_ = pendingVersion;
 
     onDisk_ = DocumentState{reminders, settings};
     reminders_.publish(std::move(reminders));

@@ -95,7 +95,8 @@ private:
     };
 
     QCoro::Task<void> load();
-    void applyDocument(const std::optional<QString>& text);
+    // At start a newer document is kept aside before the first write.
+    void applyDocument(const std::optional<QString>& text, bool atStart);
     void applyHeld(const QString& text);
     Json reminderRecord(const reminders::Reminder& reminder) const;
     DocumentState memory() const;

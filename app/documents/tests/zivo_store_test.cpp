@@ -369,6 +369,7 @@ TEST_F(StoreTest, ANewerDocumentKeepsWhatThisBuildDoesNotKnow) {
     auto store = open(newer);
     EXPECT_EQ(ids(store->reminders().value()), QStringList{"a"});
     EXPECT_TRUE(backend->writes.empty());
+    runTask(store->reload());  // a return to the front before any change
 
     runTask(store->reminders().upsert(reminder("b", "2026-03-12T09:00")));
     // The original, before the first write replaces it.
@@ -395,6 +396,11 @@ TEST_F(StoreTest, ANewerDocumentKeepsWhatThisBuildDoesNotKnow) {
     EXPECT_EQ(again["reminders"][0]["title"], "Dentist!");
     EXPECT_EQ(again["reminders"][0]["location"], Json::parse(R"({"name": "Clinic"})"));
     EXPECT_EQ(backend->kept.size(), 1u);
+    // Coming back to the front reads the document this run wrote: no new copy.
+    runTask(store->reload());
+    runTask(store->reminders().upsert(reminder("c", "2026-03-13T09:00")));
+    EXPECT_EQ(backend->kept.size(), 1u);
+    EXPECT_EQ(Json::parse(backend->document->toStdString())["places"], Json::parse(R"(["home"])"));
 }
 
 TEST_F(StoreTest, ADocumentThatCannotBeOpenedIsNeverWrittenOver) {
