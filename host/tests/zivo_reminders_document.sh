@@ -53,6 +53,8 @@ preload="$(preload_into "$zivo" "$shim")"
 
 names() { /usr/bin/python3 "$here/home_window_names.py" "$@"; }
 shows() { names >"$work/names.txt" && grep -qxF "$1" "$work/names.txt"; }
+# Also what is scrolled out of sight.
+lists() { names --visible >"$work/names.txt" && grep -qxF "$1" "$work/names.txt"; }
 can_send() { /usr/bin/python3 "$here/conversation_lines.py" --can-send; }
 visible() { [ -n "$(xdotool search --onlyvisible --name '^Zivo$' 2>/dev/null | head -n 1)" ]; }
 started() { grep -q 'startup: permissions gated=' "$work/zivo.log"; }
@@ -159,6 +161,7 @@ JSON
     copy="$(ls "$folder"/zivo_data.json.version-2-* 2>/dev/null | head -n 1)"
     [ -n "$copy" ] || failed "the original was not kept"
     cmp -s "$copy" "$work/original" || failed "the copy kept is not the original"
+    shot typed
     echo "newer: the typed reminder stored, every unknown member kept, the original kept as $(basename "$copy")"
     ;;
 
@@ -169,6 +172,17 @@ JSON
     sleep 2
     cp "$document" "$work/before"
     touch "$ZIVO_TEST_FULL_DISK_SWITCH"
+    # The rename first, while its tile is in sight.
+    open_reminders
+    tile="$(wait_for 30 names --where-tile "Water plants")" || failed "no \"Water plants\" tile"
+    xdotool mousemove $tile click 1
+    wait_for 30 names --set Task "Water the plants" || failed "the editor's Task field could not be changed"
+    wait_for 30 names --press "Save changes" || failed "the editor's Save changes could not be pressed"
+    wait_for 30 names --act "Pay rent" "Mark done" || failed "\"Pay rent\" could not be marked done"
+    wait_for 30 names --act "Call mum" Delete || failed "\"Call mum\" could not be deleted"
+    home="$(names --where Home)" || failed "no Home room to open"
+    xdotool mousemove $home click 1
+    sleep 1
     xdotool type --delay 30 "remind me to buy bread in 10 minutes"
     xdotool key Return
     answered() {
@@ -177,18 +191,13 @@ JSON
     }
     wait_for 120 answered || failed "the answer does not say the disk is full"
     open_reminders
-    wait_for 30 names --act "Pay rent" "Mark done" || failed "\"Pay rent\" could not be marked done"
-    wait_for 30 names --act "Call mum" Delete || failed "\"Call mum\" could not be deleted"
-    tile="$(names --where-tile "Water plants")" || failed "no \"Water plants\" tile"
-    xdotool mousemove $tile click 1
-    wait_for 30 names --set Task "Water the plants" || failed "the editor's Task field could not be changed"
-    wait_for 30 names --press "Save changes" || failed "the editor's Save changes could not be pressed"
     for sentence in "Not saved yet" "Your disk is full." "\"Pay rent\" isn’t marked done yet." \
       "\"Call mum\" isn’t deleted yet." "The change to \"Water the plants\" isn’t saved yet."; do
-      wait_for 30 shows "$sentence" || failed "the Reminders room does not say \"$sentence\""
+      wait_for 30 lists "$sentence" || failed "the Reminders room does not say \"$sentence\""
     done
-    grep -q 'isn’t saved yet\.$' "$work/names.txt" || failed "the new reminder is not listed as not saved"
-    names | grep -q '· 4 changes not saved yet$' || failed "the summary does not count the changes"
+    grep -qi '^"buy bread" isn’t saved yet\.$' "$work/names.txt" || failed "the new reminder is not listed as not saved"
+    names >"$work/names.txt"
+    grep -q '· 4 changes not saved yet$' "$work/names.txt" || failed "the summary does not count the changes"
     cmp -s "$document" "$work/before" || failed "the document changed on a full disk"
     shot unsaved
 
