@@ -29,6 +29,9 @@ inline constexpr const char* kBuddyLog = "buddyLog";
 inline constexpr const char* kSetBuddyPanel = "setBuddyPanel";
 inline constexpr const char* kShowContextMenu = "showContextMenu";
 inline constexpr const char* kSetMenuReminders = "setMenuReminders";
+// {count, reason}: how many changes the reminders document has not taken
+// yet and why, so Quit can ask before they are left to the next start.
+inline constexpr const char* kSetUnsavedChanges = "setUnsavedChanges";
 inline constexpr const char* kSetDockIcon = "setDockIcon";
 inline constexpr const char* kGetDockIcon = "getDockIcon";
 // No arguments; answers the login item's state map.
@@ -112,6 +115,9 @@ inline constexpr const char* kReminders = "reminders";
 inline constexpr const char* kId = "id";
 inline constexpr const char* kTitle = "title";
 inline constexpr const char* kDue = "due";
+// setUnsavedChanges.
+inline constexpr const char* kCount = "count";
+inline constexpr const char* kReason = "reason";
 // setLaunchAtLogin's argument; with `supported` and `status` the answer of
 // getLaunchAtLogin and setLaunchAtLogin: whether the login item can be
 // changed here, and its state as a sentence for the user.

@@ -5,6 +5,7 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -126,6 +127,17 @@ EncodableMap MenuReminders::toMap() const {
     list.reserve(reminders.size());
     for (const MenuReminder& reminder : reminders) list.emplace_back(reminder.toMap());
     return EncodableMap{{key::kReminders, std::move(list)}};
+}
+
+UnsavedChanges UnsavedChanges::fromValue(const EncodableValue& arguments) {
+    const EncodableMap& map = v::mapOrEmpty(arguments);
+    const auto count = v::numberField(map, key::kCount);
+    return UnsavedChanges{count && std::isfinite(*count) && *count > 0 ? int(std::min(*count, 1e9)) : 0,
+                          v::optionalTextField(map, key::kReason).value_or(QString())};
+}
+
+EncodableMap UnsavedChanges::toMap() const {
+    return EncodableMap{{key::kCount, std::int32_t(count)}, {key::kReason, reason}};
 }
 
 ContextMenu ContextMenu::fromValue(const EncodableValue& arguments) {

@@ -83,6 +83,16 @@ struct MenuReminders {
     bool operator==(const MenuReminders&) const = default;
 };
 
+// setUnsavedChanges: a count below zero or not a number reads as none.
+struct UnsavedChanges {
+    int count = 0;
+    QString reason;
+
+    static UnsavedChanges fromValue(const engine::EncodableValue& arguments);
+    engine::EncodableMap toMap() const;
+    bool operator==(const UnsavedChanges&) const = default;
+};
+
 // showContextMenu's titles; an entry that is not text keeps its place with an
 // empty title, so the picked index still names the app's item.
 struct ContextMenu {

@@ -178,6 +178,11 @@ QCoro::Task<void> NativeBridge::setMenuReminders(std::vector<MenuReminder> remin
     co_await invoke(method::kSetMenuReminders, std::move(args));
 }
 
+QCoro::Task<void> NativeBridge::setUnsavedChanges(int count, QString reason) {
+    EncodableMap args = native::UnsavedChanges{count, std::move(reason)}.toMap();
+    co_await invoke(method::kSetUnsavedChanges, std::move(args));
+}
+
 QCoro::Task<void> NativeBridge::setBuddyVisible(bool visible) {
     EncodableMap args{{key::kVisible, visible}};
     co_await invoke(method::kSetBuddyVisible, std::move(args));

@@ -73,6 +73,8 @@ public:
     // Offers "Back to the strip"; the chosen index, none when dismissed.
     QCoro::Task<std::optional<std::int64_t>> showContextMenu();
     QCoro::Task<void> setMenuReminders(std::vector<MenuReminder> reminders);
+    // How many changes the reminders document lacks, and why in a sentence.
+    QCoro::Task<void> setUnsavedChanges(int count, QString reason);
     QCoro::Task<void> setBuddyVisible(bool visible);
     QCoro::Task<void> showMainWindow();
     // The pop-up's button, reported as if the host had sent it; then hides the pop-up.

@@ -14,6 +14,10 @@ Listenable<SaveState>& ReminderStore::saveState() {
     return owner_.saveState();
 }
 
+Listenable<QStringList>& ReminderStore::notices() {
+    return owner_.notices();
+}
+
 void ReminderStore::publish(QList<Reminder> reminders) {
     std::stable_sort(reminders.begin(), reminders.end(),
                      [](const Reminder& a, const Reminder& b) { return a.effectiveTime() < b.effectiveTime(); });
@@ -37,15 +41,9 @@ QCoro::Task<void> ReminderStore::upsertAll(const QList<Reminder>& reminders) {
     // The current list goes through the same merge: a document may hold one id
     // twice, and a copy left behind would outlive the change made to the other.
     for (const Reminder& reminder : value()) put(reminder);
-    // Only a real change can be missing from the disk: the start's reconcile
-    // stores every reminder again, most of them as they were.
-    QStringList changed;
-    for (const Reminder& reminder : reminders) {
-        if (byId(reminder.id()) != reminder) changed.append(reminder.id());
-        put(reminder);
-    }
+    for (const Reminder& reminder : reminders) put(reminder);
     publish(std::move(merged));
-    return owner_.save(std::move(changed));
+    return owner_.save();
 }
 
 std::optional<Reminder> ReminderStore::byId(const QString& id) const {
@@ -61,9 +59,7 @@ QCoro::Task<std::optional<Reminder>> ReminderStore::remove(QString id) {
     QList<Reminder> rest = value();
     rest.removeIf([&](const Reminder& r) { return r.id() == id; });
     publish(std::move(rest));
-    // Named, not a temporary inside co_await: GCC 12 mishandles it.
-    QStringList changed{id};
-    co_await owner_.save(std::move(changed));
+    co_await owner_.save();
     co_return found;
 }
 

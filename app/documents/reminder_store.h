@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,8 +23,10 @@ public:
 
     const QList<reminders::Reminder>& value() const { return listenable_.value(); }
     Listenable<QList<reminders::Reminder>>& listenable() { return listenable_; }
-    // Which reminders are unsaved drafts, and why (the owner's save state).
+    // What is not on disk yet, and why (the owner's save state).
     Listenable<SaveState>& saveState();
+    // What the start found about the document (the owner's notices).
+    Listenable<QStringList>& notices();
 
     QCoro::Task<void> upsert(const reminders::Reminder& reminder);
     // Replaces reminders with the same id in place and appends new ones; of

@@ -1,8 +1,11 @@
 #include "app/documents/zivo_store.h"
 
+#include "app/documents/document_salvage.h"
 #include "app/documents/file_storage_backend.h"
+#include "app/documents/held_changes.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace zivo::documents {
@@ -15,6 +18,30 @@ std::shared_ptr<AsyncLatch> openedLatch() {
     auto latch = std::make_shared<AsyncLatch>();
     latch->open();
     return latch;
+}
+
+// The members of `stored` that `known` lacks: what this build does not know.
+Json unknownMembers(const Json& stored, const Json& known) {
+    Json unknown = Json::object();
+    for (const auto& [key, value] : stored.items())
+        if (!known.contains(key)) unknown[key] = value;
+    return unknown;
+}
+
+Json withMembers(Json known, const Json& unknown) {
+    for (const auto& [key, value] : unknown.items())
+        if (!known.contains(key)) known[key] = value;
+    return known;
+}
+
+// "20261218-093000": copies kept aside sort by it.
+QString stamp(const LocalDateTime& at) {
+    return QString::asprintf("%04d%02d%02d-%02d%02d%02d", at.year(), at.month(), at.day(), at.hour(), at.minute(),
+                             at.second());
+}
+
+QString changesCount(int count) {
+    return count == 1 ? QStringLiteral("1 change") : QStringLiteral("%1 changes").arg(count);
 }
 
 }  // namespace
@@ -40,8 +67,34 @@ QCoro::Task<std::unique_ptr<ZivoStore>> ZivoStore::open(std::unique_ptr<StorageB
                                                         std::optional<LocalZone> zone,
                                                         std::chrono::milliseconds retryAfter) {
     auto store = std::make_unique<ZivoStore>(std::move(backend), std::move(clock), std::move(zone), retryAfter);
-    co_await store->reload();
+    co_await store->load();
     co_return store;
+}
+
+QCoro::Task<void> ZivoStore::load() {
+    try {
+        const std::optional<QString> text = co_await backend_->read();
+        applyDocument(text, true);
+    } catch (const StorageError& error) {
+        // Nothing is written over a document that could not be read: what it
+        // holds is unknown, and a write would replace it.
+        unreadable_ = error.failure();
+        qWarning().noquote() << QStringLiteral("Zivo: the reminders document cannot be read: ") +
+                                    error.failure().message;
+        applyDocument(std::nullopt, true);
+        saveState_.set(SaveState{unreadable_, {}});
+    }
+    if (const std::optional<QString> held = co_await backend_->readHeld()) applyHeld(*held);
+    // What came back is written at once, the damaged document kept aside
+    // first; a failure shows in saveState and is tried again.
+    if ((keepAsKind_ == u"damaged" || heldApplied_) && !unreadable_) {
+        try {
+            co_await save();
+        } catch (const StorageError&) {
+        }
+    } else if (heldApplied_) {
+        saveState_.set(SaveState{unreadable_, unsavedChanges(onDisk_, memory())});
+    }
 }
 
 QCoro::Task<void> ZivoStore::reload() {
@@ -53,39 +106,51 @@ QCoro::Task<void> ZivoStore::reload() {
     // the unsaved changes from memory too.
     if (saveState_.value().failure) co_return;
     const std::optional<QString> text = co_await backend_->read();
-    applyDocument(text);
+    applyDocument(text, false);
 }
 
-void ZivoStore::applyDocument(const std::optional<QString>& text) {
+void ZivoStore::applyDocument(const std::optional<QString>& text, bool atStart) {
     QList<Reminder> reminders;
     BuddySettings settings;
-    keepUnreadable_ = false;
+    unknown_ = Unknown{};
+    // A newer document found at start is still kept before the first write.
+    const QString pendingVersion = !atStart && keepAsKind_.startsWith(u"version-") ? keepAsKind_ : QString();
+    keepAsKind_.clear();
+    recovered_ = 0;
 
-    // An empty document is what a lost write leaves: it fails to parse and
-    // is kept aside like any corrupt one, never taken for "no reminders yet".
     if (text) {
-        Json document;
-        bool parsed = true;
-        try {
-            document = Json::parse(text->toStdString());
-        } catch (const Json::exception& error) {
-            qWarning().noquote() << QStringLiteral("ZivoStore: corrupt store, starting fresh: ") +
-                                        QString::fromUtf8(error.what());
-            parsed = false;
-            keepUnreadable_ = true;
+        const std::string bytes = text->toStdString();
+        Json document = Json::parse(bytes, nullptr, false);
+        // An empty document is what a lost write leaves: it is damaged like
+        // any other that does not parse, never taken for "no reminders yet".
+        if (document.is_discarded()) {
+            keepAsKind_ = QStringLiteral("damaged");
+            document = salvageDocument(bytes);
+            qWarning().noquote() << QStringLiteral("ZivoStore: damaged document, recovering what can be read");
         }
-
-        if (parsed && document.is_object()) {
+        if (document.is_object()) {
+            const auto version = document.find("schemaVersion");
+            const bool newer = version != document.end() && version->is_number() && *version > kSchemaVersion;
+            if (newer) {
+                unknown_.schemaVersion = version->get<int>();
+                // Once a run: what this Zivo wrote back is that document with its changes.
+                if (keepAsKind_.isEmpty() && atStart)
+                    keepAsKind_ = QStringLiteral("version-%1").arg(unknown_.schemaVersion);
+            }
             const LocalDateTime now = clock_->now();
             const auto list = document.find("reminders");
             if (list != document.end() && list->is_array()) {
                 for (const Json& element : *list) {
                     if (!element.is_object()) continue;
                     QString error;
-                    if (auto reminder = Reminder::fromJson(element, now, zone(), &error))
+                    if (auto reminder = Reminder::fromJson(element, now, zone(), &error)) {
+                        unknown_.reminders.insert(reminder->id(), unknownMembers(element, reminder->toJson()));
                         reminders.append(*reminder);
-                    else
+                    } else {
                         qWarning().noquote() << QStringLiteral("ZivoStore: skipping bad reminder: ") + error;
+                        // A newer Zivo's record is its own: written back as read.
+                        if (newer) unknown_.unreadReminders.push_back(element);
+                    }
                 }
             }
             const auto stored = document.find("settings");
@@ -93,85 +158,144 @@ void ZivoStore::applyDocument(const std::optional<QString>& text) {
                 QString error;
                 // Settings that do not decode are skipped like a bad reminder
                 // record: the defaults stand in and the reason is logged.
-                if (auto decoded = BuddySettings::fromJson(*stored, &error))
+                if (auto decoded = BuddySettings::fromJson(*stored, &error)) {
                     settings = *decoded;
-                else
+                    unknown_.settings = unknownMembers(*stored, settings.toJson());
+                } else {
                     qWarning().noquote() << QStringLiteral("ZivoStore: skipping bad settings: ") + error;
+                }
             }
+            Json known = Json::object();
+            for (const char* key : {"schemaVersion", "savedAt", "reminders", "settings"}) known[key] = nullptr;
+            unknown_.document = unknownMembers(document, known);
         }
+        if (keepAsKind_ == u"damaged") recovered_ = reminders.size();
     }
+    if (keepAsKind_.isEmpty()) keepAsKind_ = pendingVersion;
 
+    onDisk_ = DocumentState{reminders, settings};
     reminders_.publish(std::move(reminders));
     settings_.publish(settings);
 }
 
+void ZivoStore::applyHeld(const QString& text) {
+    const std::optional<HeldChanges> held = HeldChanges::fromText(text);
+    if (!held || held->isEmpty()) return;
+    const LocalDateTime now = clock_->now();
+    QList<Reminder> list = reminders_.value();
+    list.removeIf([&](const Reminder& r) { return held->deleted.contains(r.id()); });
+    for (const Json& record : held->reminders) {
+        std::optional<Reminder> reminder = Reminder::fromJson(record, now, zone());
+        if (!reminder) continue;
+        unknown_.reminders.insert(reminder->id(), unknownMembers(record, reminder->toJson()));
+        list.removeIf([&](const Reminder& r) { return r.id() == reminder->id(); });
+        list.append(*reminder);
+    }
+    BuddySettings settings = settings_.value();
+    if (!held->settings.empty()) {
+        if (auto merged = BuddySettings::fromJson(withMembers(held->settings, settings.toJson()))) settings = *merged;
+    }
+    heldApplied_ = true;
+    reminders_.publish(std::move(list));
+    settings_.publish(settings);
+    qInfo().noquote() << QStringLiteral("Zivo: applied %1 held at the last end").arg(changesCount(held->size()));
+    tell(QStringLiteral("Zivo brought back %1 it couldn’t save when it last ended.").arg(changesCount(held->size())));
+}
+
+Json ZivoStore::reminderRecord(const Reminder& reminder) const {
+    return withMembers(reminder.toJson(), unknown_.reminders.value(reminder.id(), Json::object()));
+}
+
+DocumentState ZivoStore::memory() const {
+    return DocumentState{reminders_.value(), settings_.value()};
+}
+
+void ZivoStore::tell(const QString& notice) {
+    QStringList notices = notices_.value();
+    notices.append(notice);
+    notices_.set(std::move(notices));
+}
+
 QString ZivoStore::exportJson() const {
     Json document = Json::object();
-    document["schemaVersion"] = 1;
+    document["schemaVersion"] = unknown_.schemaVersion;
     document["savedAt"] = json::fromQString(clock_->now().toString());
     Json reminders = Json::array();
-    for (const Reminder& reminder : reminders_.value()) reminders.push_back(reminder.toJson());
+    for (const Reminder& reminder : reminders_.value()) reminders.push_back(reminderRecord(reminder));
+    for (const Json& unread : unknown_.unreadReminders) reminders.push_back(unread);
     document["reminders"] = std::move(reminders);
-    document["settings"] = settings_.value().toJson();
-    return QString::fromStdString(document.dump(2));
+    document["settings"] = withMembers(settings_.value().toJson(), unknown_.settings);
+    return QString::fromStdString(withMembers(std::move(document), unknown_.document).dump(2));
 }
 
-QCoro::Task<void> ZivoStore::save(QStringList changedReminders) {
+QCoro::Task<void> ZivoStore::save() {
     // The text is taken now, so each write carries the state of its own change.
     QString text = exportJson();
-    const quint64 number = ++queuedWrites_;
-    for (const QString& id : std::as_const(changedReminders)) changedReminders_.insert(id, number);
     auto previous = std::exchange(lastWrite_, std::make_shared<AsyncLatch>());
-    return write(std::move(previous), lastWrite_, number, std::move(text));
+    return write(std::move(previous), lastWrite_, std::move(text), memory());
 }
 
-QCoro::Task<void> ZivoStore::write(std::shared_ptr<AsyncLatch> previous, std::shared_ptr<AsyncLatch> mine,
-                                   quint64 number, QString text) {
+QCoro::Task<void> ZivoStore::write(std::shared_ptr<AsyncLatch> previous, std::shared_ptr<AsyncLatch> mine, QString text,
+                                   DocumentState state) {
     // Waiting on the latch, not on the earlier write itself, lets a failed
     // write pass without stopping this one.
     co_await previous->wait();
     std::exception_ptr failure;
     try {
-        if (keepUnreadable_) {
-            co_await backend_->keepUnreadable();
-            keepUnreadable_ = false;
+        if (unreadable_) throw StorageError(*unreadable_);
+        if (!keepAsKind_.isEmpty()) {
+            const QString kind = keepAsKind_;
+            const QString kept = co_await backend_->keepAside(kind, stamp(clock_->now()));
+            keepAsKind_.clear();
+            qInfo().noquote() << QStringLiteral("Zivo: kept the reminders document as it was in ") + kept;
+            if (kind == u"damaged") {
+                tell(QStringLiteral("Your reminders file was damaged. Zivo kept it as %1 and brought back %2.")
+                         .arg(QFileInfo(kept).fileName(), recovered_ == 1
+                                                              ? QStringLiteral("1 reminder")
+                                                              : QStringLiteral("%1 reminders").arg(recovered_)));
+            }
         }
         co_await backend_->write(std::move(text));
     } catch (const StorageError& error) {
         failure = std::current_exception();
-        notWritten(number, error.failure());
+        notWritten(error.failure());
     } catch (const std::exception& error) {
         failure = std::current_exception();
-        notWritten(number, SaveFailure{0, QString(), QString::fromUtf8(error.what())});
+        notWritten(SaveFailure{0, QString(), QString::fromUtf8(error.what()), QString()});
     }
-    if (!failure) written(number);
+    if (!failure) written(std::move(state));
     mine->open();
     if (failure) std::rethrow_exception(failure);
 }
 
-void ZivoStore::written(quint64 number) {
-    // The document is written whole: this write carried every change up to it.
-    changedReminders_.removeIf([number](const auto& entry) { return entry.value() <= number; });
+void ZivoStore::written(DocumentState state) {
+    onDisk_ = std::move(state);
+    if (heldApplied_) {
+        // The changes held at the last end are in the document now.
+        heldApplied_ = false;
+        [](StorageBackend& backend) -> QCoro::Task<void> { co_await backend.removeHeld(); }(*backend_);
+    }
     if (!saveState_.value().failure) return;
     retryTimer_->stop();
     qInfo().noquote() << QStringLiteral("Zivo: reminders and settings are saved again");
     saveState_.set(SaveState{});
 }
 
-void ZivoStore::notWritten(quint64 number, SaveFailure failure) {
+void ZivoStore::notWritten(SaveFailure failure) {
     SaveState state = saveState_.value();
     // Logged once for each cause, not on every try while it lasts; the
     // message itself names a new temporary file each time.
     const bool sameCause =
         state.failure && state.failure->code == failure.code && state.failure->folder == failure.folder;
     if (!sameCause) {
-        qWarning().noquote() << QStringLiteral("Zivo: saving reminders and settings failed: ") + failure.message;
+        if (!failure.unreadable())
+            qWarning().noquote() << QStringLiteral("Zivo: saving reminders and settings failed: ") + failure.message;
         state.failure = std::move(failure);
     }
-    for (auto it = changedReminders_.cbegin(); it != changedReminders_.cend(); ++it)
-        if (it.value() <= number) state.unsavedReminders.insert(it.key());
+    state.changes = unsavedChanges(onDisk_, memory());
     if (state != saveState_.value()) saveState_.set(std::move(state));
-    if (!retryTimer_->isActive()) retryTimer_->start();
+    // A document that cannot be read stays so until the user mends it.
+    if (!unreadable_ && !retryTimer_->isActive()) retryTimer_->start();
 }
 
 void ZivoStore::retry() {
@@ -183,6 +307,31 @@ void ZivoStore::retry() {
         } catch (const std::exception&) {
         }
     }(*this);
+}
+
+QCoro::Task<void> ZivoStore::lastSave() {
+    const std::shared_ptr<AsyncLatch> pending = lastWrite_;
+    co_await pending->wait();
+    if (!saveState_.value().failure) co_return;
+    if (!unreadable_) {
+        try {
+            co_await save();
+            co_return;
+        } catch (const std::exception&) {
+        }
+    }
+    const HeldChanges held =
+        HeldChanges::between(onDisk_, memory(), [this](const Reminder& reminder) { return reminderRecord(reminder); });
+    if (held.isEmpty()) co_return;
+    try {
+        const QString where = co_await backend_->writeHeld(held.toText());
+        qWarning().noquote() << QStringLiteral(
+                                    "Zivo: %1 the reminders document could not take kept in %2 for the next start")
+                                    .arg(changesCount(held.size()), where);
+    } catch (const StorageError& error) {
+        qWarning().noquote() << QStringLiteral("Zivo: %1 could not be kept for the next start: %2")
+                                    .arg(changesCount(held.size()), error.failure().message);
+    }
 }
 
 }  // namespace zivo::documents

@@ -31,6 +31,7 @@ TEST(NativePayloads, EveryPayloadReadsBackWhatItWrote) {
     expectRoundTrip(ReminderPopup{"r2", "Walk", "", Anchor::right});
     expectRoundTrip(MenuReminders{{{"42", "Tea", at(1000)}, {"c", "Walk", std::nullopt}}});
     expectRoundTrip(ContextMenu{{"Back to the strip", ""}});
+    expectRoundTrip(UnsavedChanges{3, "Your disk is full."});
     expectRoundTrip(MenuActionMessage{"toggleBuddy", std::nullopt, false});
     expectRoundTrip(MenuActionMessage{"openReminder", QStringLiteral("r1"), std::nullopt});
     expectRoundTrip(OpenReminderMessage{"r1", "notification"});
@@ -51,6 +52,7 @@ TEST(NativePayloads, AnythingButAMapReadsAsTheDefaults) {
         EXPECT_EQ(BuddyPanel::fromValue(arguments), std::nullopt);
         EXPECT_EQ(MenuReminders::fromValue(arguments), MenuReminders{});
         EXPECT_EQ(ContextMenu::fromValue(arguments), ContextMenu{});
+        EXPECT_EQ(UnsavedChanges::fromValue(arguments), UnsavedChanges{});
         EXPECT_EQ(MenuActionMessage::fromValue(arguments), MenuActionMessage{});
         EXPECT_EQ(OpenReminderMessage::fromValue(arguments), OpenReminderMessage{});
         EXPECT_EQ(PopupActionMessage::fromValue(arguments), PopupActionMessage{});

@@ -14,6 +14,14 @@
   home_window_names.py --press NAME
                                 presses the button named NAME through its
                                 action, also where it is scrolled out of sight
+  home_window_names.py --act TITLE ACTION
+                                does ACTION ("Mark done", "Delete") on the
+                                reminder tile whose name starts with TITLE
+                                and ", " through its accessible actions
+  home_window_names.py --where-tile TITLE
+                                prints "X Y", the centre of that tile
+  home_window_names.py --set NAME TEXT
+                                replaces the text of the field named NAME
 
 Exits 1 when Zivo's home window is not (yet) on the accessibility bus, or
 when no such object is shown.
@@ -51,6 +59,24 @@ def main():
                 if "press" not in names:
                     return 1
                 return 0 if action.doAction(names.index("press")) else 1
+        return 1
+    if sys.argv[1:2] in (["--act"], ["--where-tile"]):
+        for node in nodes(home, pyatspi.ROLE_LIST_ITEM):
+            if (node.name or "").startswith(sys.argv[2] + ", ") and visible(node):
+                if sys.argv[1] == "--where-tile":
+                    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    print(box.x + box.width // 2, box.y + box.height // 2)
+                    return 0
+                action = node.queryAction()
+                names = [action.getName(i) for i in range(action.nActions)]
+                if sys.argv[3] not in names:
+                    return 1
+                return 0 if action.doAction(names.index(sys.argv[3])) else 1
+        return 1
+    if sys.argv[1:2] == ["--set"]:
+        for node in nodes(home, pyatspi.ROLE_TEXT):
+            if node.name == sys.argv[2] and visible(node):
+                return 0 if node.queryEditableText().setTextContents(sys.argv[3]) else 1
         return 1
     if sys.argv[1:] == ["--visible"]:
         for node in nodes(home):

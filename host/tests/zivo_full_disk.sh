@@ -79,14 +79,16 @@ grep -q 'Zivo: saving reminders and settings failed: .*No space left on device' 
   failed "the log does not name the full disk"
 holds "Call mum" || failed "the reminder stored before is gone from the document"
 holds "water the plants" && failed "the document holds the reminder the disk could not take"
-litter="$(find "$folder" -name 'zivo_data.json.*' ! -name '*.corrupt')"
+litter="$(find "$folder" -name 'zivo_data.json.*')"
 [ -z "$litter" ] || failed "a failed write left $litter"
 shows "Reminders · 1" || failed "the Reminders pill counts the unsaved reminder"
 
 pill="$(/usr/bin/python3 "$here/home_window_names.py" --where Reminders)" || failed "the Reminders pill is not shown"
 xdotool mousemove $pill click 1
 wait_for 30 shows "Not saved yet" || failed "the Reminders room does not show \"Not saved yet\""
-shows "$sentence" || failed "the Reminders room does not say why the reminder is not saved"
+shows "Your disk is full." || failed "the Reminders room does not say why the reminder is not saved"
+grep -qi 'water the plants" isn’t saved yet\.$' "$work/names.txt" ||
+  failed "the Reminders room does not say which reminder is not saved"
 shot full-disk
 echo "on a full disk: the answer and the room say why, the document is unchanged"
 

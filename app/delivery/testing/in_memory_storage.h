@@ -12,7 +12,10 @@ public:
         document = std::move(text);
         co_return;
     }
-    QCoro::Task<void> keepUnreadable() override { co_return; }
+    QCoro::Task<QString> keepAside(QString kind, QString) override { co_return kind; }
+    QCoro::Task<std::optional<QString>> readHeld() override { co_return std::nullopt; }
+    QCoro::Task<QString> writeHeld(QString) override { co_return QString(); }
+    QCoro::Task<void> removeHeld() override { co_return; }
 
     std::optional<QString> document;
 };

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zivo::testing {
@@ -17,7 +18,12 @@ using namespace zivo::documents;
 class FakeStorageBackend final : public StorageBackend {
 public:
     std::optional<QString> document;
-    std::optional<QString> keptUnreadable;
+    // Set: the document exists but cannot be read.
+    std::optional<SaveFailure> readFailure;
+    // Each copy kept aside: its name and the document it kept.
+    std::vector<std::pair<QString, std::optional<QString>>> kept;
+    std::optional<QString> held;
+    bool failHeldWrites = false;
     std::vector<QString> writes;  // every write's text, in the order they started
     bool holdWrites = false;
     int failNextWrites = 0;  // each fails as a full disk would
@@ -25,6 +31,7 @@ public:
     int mostRunningAtOnce = 0;
 
     QCoro::Task<std::optional<QString>> read() override {
+        if (readFailure) throw StorageError(*readFailure);
         std::optional<QString> copy = document;  // co_return would move from the member
         co_return copy;
     }
@@ -41,14 +48,34 @@ public:
         --running;
         if (failNextWrites > 0) {
             --failNextWrites;
-            throw StorageError(SaveFailure{ENOSPC, QStringLiteral("/data/Zivo"),
-                                           QStringLiteral("cannot write /data/Zivo/zivo_data.json.x: No space left")});
+            throw StorageError(fullDisk());
         }
         document = text;
     }
 
-    QCoro::Task<void> keepUnreadable() override {
-        keptUnreadable = document;
+    QCoro::Task<QString> keepAside(QString kind, QString stamp) override {
+        if (failNextWrites > 0) {
+            --failNextWrites;
+            throw StorageError(fullDisk());
+        }
+        QString name = QStringLiteral("zivo_data.json.") + kind + u'-' + stamp;
+        kept.emplace_back(name, document);
+        co_return name;
+    }
+
+    QCoro::Task<std::optional<QString>> readHeld() override {
+        std::optional<QString> copy = held;
+        co_return copy;
+    }
+
+    QCoro::Task<QString> writeHeld(QString text) override {
+        if (failHeldWrites) throw StorageError(fullDisk());
+        held = std::move(text);
+        co_return QStringLiteral("/run/user/1000/Zivo/unsaved.json");
+    }
+
+    QCoro::Task<void> removeHeld() override {
+        held.reset();
         co_return;
     }
 
@@ -62,6 +89,11 @@ public:
     }
 
 private:
+    static SaveFailure fullDisk() {
+        return SaveFailure{ENOSPC, QStringLiteral("/data/Zivo"),
+                           QStringLiteral("cannot write /data/Zivo/zivo_data.json.x: No space left"), QString()};
+    }
+
     std::vector<std::shared_ptr<AsyncLatch>> gates_;
 };
 

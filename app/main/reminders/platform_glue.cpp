@@ -17,20 +17,28 @@ PlatformGlue::PlatformGlue(ZivoServices& services, ReminderDelivery& delivery)
 PlatformGlue::~PlatformGlue() {
     if (remindersSubscription_ != 0) services_.store.reminders().listenable().removeListener(remindersSubscription_);
     if (settingsSubscription_ != 0) services_.store.settings().listenable().removeListener(settingsSubscription_);
+    if (saveSubscription_ != 0) services_.store.saveState().removeListener(saveSubscription_);
     if (menuSubscription_ != 0) services_.bridge.cancel(menuSubscription_);
 }
 
 void PlatformGlue::start() {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this, &PlatformGlue::didChangeAppLifecycleState);
+        // The session ending asks for the data before it ends the app.
+        connect(app, &QGuiApplication::commitDataRequest, this, &PlatformGlue::lastSave);
     }
+    // Quit, and SIGTERM, SIGINT or SIGHUP through the host, end the event loop.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &PlatformGlue::lastSave);
     remindersSubscription_ =
         services_.store.reminders().listenable().addListener([this](const auto&) { onReminders(); });
     settingsSubscription_ = services_.store.settings().listenable().addListener([this](const auto&) { onSettings(); });
+    saveSubscription_ = services_.store.saveState().addListener([this](const auto&) { onSaveState(); });
     menuSubscription_ =
         services_.bridge.listenMenuActions([this](const desktop::MenuActionEvent& event) { onMenu(event); });
     onSettings();
     onReminders();
+    onSaveState();
 }
 
 void PlatformGlue::didChangeAppLifecycleState(Qt::ApplicationState state) {
@@ -55,6 +63,20 @@ QCoro::Task<void> PlatformGlue::resume() {
 void PlatformGlue::onReminders() {
     fireAndForget(services_.bridge.setMenuReminders(menuRows(services_.store.reminders().value())),
                   QStringLiteral("menu reminders"));
+}
+
+void PlatformGlue::onSaveState() {
+    const documents::SaveState& state = services_.store.saveState().value();
+    const int count = state.failure ? int(state.changes.size()) : 0;
+    std::pair<int, QString> told{count, count > 0 ? state.failure->causeSentence() : QString()};
+    if (told == toldUnsaved_) return;
+    toldUnsaved_ = told;
+    fireAndForget(services_.bridge.setUnsavedChanges(told.first, told.second), QStringLiteral("unsaved changes"));
+}
+
+void PlatformGlue::lastSave() {
+    // The event loop is ending: the save runs to its end here.
+    QCoro::waitFor(services_.store.lastSave());
 }
 
 void PlatformGlue::onSettings() {

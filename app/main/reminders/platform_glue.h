@@ -7,12 +7,15 @@
 #include <QObject>
 
 #include <optional>
+#include <utility>
 
 namespace zivo::reminders {
 
-// Keeps the host's menu, the buddy's visibility and the speaker in step with
-// the store, answers the menu's reminder actions, and reconciles the
-// schedule whenever the app comes back to the front.
+// Keeps the host's menu (with how many changes the disk has not taken, which
+// its Quit asks about), the buddy's visibility and the speaker in step with
+// the store, answers the menu's reminder actions, reconciles the schedule
+// whenever the app comes back to the front, and makes the store's last save
+// when the app ends or the desktop session asks it to save its data.
 class PlatformGlue : public QObject {
     Q_OBJECT
 public:
@@ -33,12 +36,18 @@ public:
 private:
     void onReminders();
     void onSettings();
+    void onSaveState();
+    // Waits for the store's last save: the app is about to end.
+    void lastSave();
     void onMenu(const desktop::MenuActionEvent& event);
 
     ZivoServices& services_;
     ReminderDelivery& delivery_;
     int remindersSubscription_ = 0;
     int settingsSubscription_ = 0;
+    int saveSubscription_ = 0;
+    // What the host was last told of the unsaved changes.
+    std::pair<int, QString> toldUnsaved_{0, QString()};
     int menuSubscription_ = 0;
     std::optional<BuddySettings> lastSettings_;
     bool resuming_ = false;

@@ -43,7 +43,10 @@ QCoro::Task<Json> complete(ReminderServices services, Json action, LocalDateTime
     try {
         updated = co_await services.scheduler.markDone(std::get<Reminder>(found).id());
     } catch (const documents::StorageError& error) {
-        co_return outcome(false, error.failure().reminderSentence());
+        // Kept done in the app, and said so: the reminder itself is not lost.
+        const Reminder& reminder = std::get<Reminder>(found);
+        const documents::UnsavedChange change{documents::UnsavedChange::Kind::done, reminder.id(), reminder.title()};
+        co_return outcome(false, error.failure().causeSentence() + u' ' + change.sentence());
     }
     if (!updated || updated->isCompleted()) co_return outcome(true, QStringLiteral("Done."));
     co_return outcome(true,

@@ -136,6 +136,7 @@ HomeScreen::HomeScreen(Services services, QWidget* parent)
 
     storeListener_ = services_.reminders.listenable().addListener([this](const QList<Reminder>&) { rebuild(); });
     saveListener_ = services_.reminders.saveState().addListener([this](const documents::SaveState&) { rebuild(); });
+    noticesListener_ = services_.reminders.notices().addListener([this](const QStringList&) { rebuild(); });
     settingsListener_ = services_.screens.settings.addListener([this](const BuddySettings&) { refreshHeader(); });
     if (AppNav* nav = services_.screens.nav)
         navConnection_ = connect(nav, &AppNav::changed, this, &HomeScreen::takeEditRequest);
@@ -145,6 +146,7 @@ HomeScreen::~HomeScreen() {
     disconnect(navConnection_);
     services_.reminders.listenable().removeListener(storeListener_);
     services_.reminders.saveState().removeListener(saveListener_);
+    services_.reminders.notices().removeListener(noticesListener_);
     services_.screens.settings.removeListener(settingsListener_);
 }
 
@@ -322,6 +324,23 @@ void HomeScreen::refreshHeader() {
     greeting_->setText(listGreeting(services_.screens.settings.value().userName()));
 }
 
+QLabel* HomeScreen::sentence(QHash<QString, QLabel*>& unused, const QString& key, const QString& text, bool notice) {
+    QLabel* label = unused.take(key);
+    if (!label) {
+        label = ui::label(QString(), {.pixelSize = 14,
+                                      .weight = notice ? QFont::DemiBold : QFont::Medium,
+                                      .name = notice ? QStringLiteral("notice") : QStringLiteral("unsaved-change")});
+        label->setContentsMargins(4, 0, 4, 0);
+        label->setParent(column_);
+        if (notice)
+            label->setStyleSheet(
+                QStringLiteral("QLabel { color: %1; }").arg(services_.screens.theme.scheme.error.name()));
+    }
+    label->setText(text);
+    sentences_.insert(key, label);
+    return label;
+}
+
 void HomeScreen::rebuild() {
     if (!built_) return;
     const LocalDateTime now = services_.screens.clock.now();
@@ -332,9 +351,17 @@ void HomeScreen::rebuild() {
     for (const Reminder& reminder : services_.reminders.value())
         (saving.isUnsaved(reminder.id()) ? drafts : saved).append(reminder);
     const ReminderGroups groups = groupReminders(saved, now, services_.screens.zone);
-    status_->setText(listStatusLine(groups, now));
+    const bool unreadable = saving.failure && saving.failure->unreadable();
+    // The summary counts every reminder the user has, saved or not.
+    status_->setText(listStatusLine(
+        groupReminders(services_.reminders.value(), now, services_.screens.zone), now,
+        {saving.failure ? saving.changes.size() : 0, unreadable ? saving.failure->causeSentence() : QString()}));
 
     QList<QWidget*> rows{greeting_->parentWidget()};
+    QHash<QString, QLabel*> unusedSentences = std::exchange(sentences_, {});
+    const QStringList& notices = services_.reminders.notices().value();
+    for (qsizetype i = 0; i < notices.size(); ++i)
+        rows.append(sentence(unusedSentences, QStringLiteral("notice-%1").arg(i), notices[i], true));
     QHash<QString, ReminderTile*> kept;
     kept.reserve(tiles_.size());
     const auto place = [&](const QList<Reminder>& group, Section& section, bool tilesShown) {
@@ -352,14 +379,25 @@ void HomeScreen::rebuild() {
             if (tilesShown) rows.append(tile);
         }
     };
-    if (!drafts.isEmpty()) {
+    if (saving.failure && !saving.changes.isEmpty()) {
         place(drafts, unsaved_, false);
-        unsavedCause_->setText(saving.failure->reminderSentence());
-        rows.append(unsavedCause_);
-        for (const Reminder& draft : std::as_const(drafts)) rows.append(kept.value(draft.id()));
+        unsaved_.count->setText(QString::number(saving.changes.size()));
+        if (drafts.isEmpty()) rows.append(unsaved_.header);
+        // The status line names a file that cannot be read.
+        if (!unreadable) {
+            unsavedCause_->setText(saving.failure->causeSentence());
+            rows.append(unsavedCause_);
+        }
+        for (const documents::UnsavedChange& change : saving.changes) {
+            const QString key = QString::number(int(change.kind)) + u':' + change.reminderId;
+            rows.append(sentence(unusedSentences, key, change.sentence(), false));
+            if (ReminderTile* tile = kept.value(change.reminderId); tile && saving.isUnsaved(change.reminderId))
+                rows.append(tile);
+        }
     }
     if (groups.isEmpty()) {
-        if (drafts.isEmpty()) rows.append(empty_);
+        // Nothing is said to be planned while the file may hold more.
+        if (drafts.isEmpty() && !unreadable) rows.append(empty_);
     } else {
         place(groups.today, today_, true);
         place(groups.upcoming, upcoming_, true);
@@ -375,6 +413,7 @@ void HomeScreen::rebuild() {
     // the one whose button started this change.
     for (ReminderTile* gone : std::as_const(tiles_)) gone->retire();
     tiles_ = std::move(kept);
+    for (QLabel* gone : std::as_const(unusedSentences)) gone->deleteLater();
     column_->setRows(std::move(rows));
 }
 

@@ -22,10 +22,11 @@ namespace zivo::reminders {
 
 class ReminderColumn;
 
-// The user's reminders: a greeting with today's count, then Today, Upcoming
-// and Done, one tile per reminder. Reminders the disk has not taken yet stand
-// apart above them, under "Not saved yet" and the reason, and are not
-// counted, until a write saves them. It only observes the store: every change
+// The user's reminders: a greeting with today's count, what the start found
+// about the reminders file, then Today, Upcoming and Done, one tile per
+// reminder. Changes the disk has not taken yet stand apart above them, under
+// "Not saved yet" and the reason, each with a sentence saying what is not
+// saved (a deleted reminder by its sentence alone), until a write saves them. It only observes the store: every change
 // goes through the scheduler, and the list follows the store, updating the
 // tiles it has (found by "tile-" + id) in place rather than building them
 // anew, so focus and open menus survive a change elsewhere in the list.
@@ -70,6 +71,7 @@ private:
     QWidget* buildHeader();
     QWidget* buildEmptyState();
     QWidget* buildSection(const QString& key, const QString& title, bool done);
+    QLabel* sentence(QHash<QString, QLabel*>& unused, const QString& key, const QString& text, bool notice);
 
     Services services_;
     ReminderActions actions_;
@@ -79,6 +81,7 @@ private:
     bool showDone_ = true;
     int storeListener_ = 0;
     int saveListener_ = 0;
+    int noticesListener_ = 0;
     int settingsListener_ = 0;
     QMetaObject::Connection navConnection_;
 
@@ -93,6 +96,9 @@ private:
     };
     Section unsaved_, today_, upcoming_, done_;
     QLabel* unsavedCause_ = nullptr;
+    // One label per sentence shown: the start's notices, and each unsaved
+    // change by its kind and reminder.
+    QHash<QString, QLabel*> sentences_;
     QToolButton* toggleDone_ = nullptr;
     QHash<QString, ReminderTile*> tiles_;
 };

@@ -46,9 +46,19 @@ QString listGreeting(const std::optional<QString>& userName) {
     return name.isEmpty() ? QStringLiteral("Hi there!") : QStringLiteral("Hi ") + name + QLatin1Char('!');
 }
 
-QString listStatusLine(const ReminderGroups& groups, LocalDateTime now) {
+QString listStatusLine(const ReminderGroups& groups, LocalDateTime now, const ListSaveStatus& saving) {
+    const QString unsaved = saving.unsavedChanges == 1
+                                ? QStringLiteral("1 change not saved yet")
+                                : QStringLiteral("%1 changes not saved yet").arg(saving.unsavedChanges);
+    if (!saving.unreadable.isEmpty())
+        return saving.unsavedChanges > 0 ? saving.unreadable + QStringLiteral(" · ") + unsaved : saving.unreadable;
+    const QString tail = saving.unsavedChanges > 0 ? QStringLiteral(" · ") + unsaved : QString();
     const qsizetype count = groups.today.size();
     if (count == 0) {
+        if (!tail.isEmpty())
+            return (groups.upcoming.isEmpty() ? QStringLiteral("Nothing planned")
+                                              : QStringLiteral("Nothing left today")) +
+                   tail;
         return groups.upcoming.isEmpty() ? QStringLiteral("Nothing planned. Lucky you!")
                                          : QStringLiteral("Nothing left today. Nice!");
     }
@@ -57,7 +67,7 @@ QString listStatusLine(const ReminderGroups& groups, LocalDateTime now) {
     const auto overdue =
         std::count_if(groups.today.begin(), groups.today.end(), [now](const Reminder& r) { return r.isOverdue(now); });
     if (overdue > 0) line += QStringLiteral(", ") + QString::number(overdue) + QStringLiteral(" overdue");
-    return line;
+    return line + tail;
 }
 
 QString tileSubtitle(const Reminder& reminder, LocalDateTime now, ClockMode mode, const LocalZone& zone) {

@@ -28,9 +28,18 @@ QString badgeText(TileBadge badge);
 // "Hi Ann!" from the trimmed name; "Hi there!" without one or when it is blank.
 QString listGreeting(const std::optional<QString>& userName);
 
+// What the list's status tells about the disk: how many changes are not on
+// disk yet, and the sentence naming a reminders file that cannot be read.
+struct ListSaveStatus {
+    qsizetype unsavedChanges = 0;
+    QString unreadable;
+};
+
 // "3 things today, 2 overdue"; with nothing today "Nothing left today. Nice!"
-// while something is coming, else "Nothing planned. Lucky you!".
-QString listStatusLine(const ReminderGroups& groups, LocalDateTime now);
+// while something is coming, else "Nothing planned. Lucky you!". Changes not
+// on disk yet add " · 2 changes not saved yet" (and drop the cheer); a file
+// that cannot be read is said instead, since the list may lack what it holds.
+QString listStatusLine(const ReminderGroups& groups, LocalDateTime now, const ListSaveStatus& saving = {});
 
 // An open reminder's effective time in words ("Tomorrow at 9:00 AM", as the
 // clock in `zone` shows it then), a completed one's "Done today"; a repeating

@@ -81,6 +81,7 @@ const std::vector<ZivoDesktop::Row>& ZivoDesktop::table() {
         {method::kSetBuddyPanel, &ZivoDesktop::setBuddyPanel},
         {method::kShowContextMenu, &ZivoDesktop::showContextMenu},
         {method::kSetMenuReminders, &ZivoDesktop::setMenuReminders},
+        {method::kSetUnsavedChanges, &ZivoDesktop::setUnsavedChanges},
         {method::kSetDockIcon, &ZivoDesktop::setDockIcon},
         {method::kGetDockIcon, &ZivoDesktop::getDockIcon},
         {method::kGetLaunchAtLogin, &ZivoDesktop::getLaunchAtLogin},
@@ -440,6 +441,11 @@ void ZivoDesktop::showContextMenu(const EncodableMap& map, Result result) {
 
 void ZivoDesktop::setMenuReminders(const EncodableMap& map, Result result) {
     menuReminders_ = native::MenuReminders::fromValue(map).reminders;
+    result->success();
+}
+
+void ZivoDesktop::setUnsavedChanges(const EncodableMap& map, Result result) {
+    unsavedChanges_ = native::UnsavedChanges::fromValue(map);
     result->success();
 }
 

@@ -71,6 +71,8 @@ public:
     // hidden: the strip leaves clicks there to them, also one made meanwhile.
     void setMainWindowButtons(std::vector<ScreenRect> areas);
     const std::vector<channels::native::MenuReminder>& menuReminders() const { return menuReminders_; }
+    // What the app last said of the changes its reminders document lacks.
+    const channels::native::UnsavedChanges& unsavedChanges() const { return unsavedChanges_; }
 
     // Sends an event to the app, or holds it until the app is ready. Always
     // on a later turn of the event loop.
@@ -114,6 +116,7 @@ private:
     void setBuddyPanel(const engine::EncodableMap& args, Result result);
     void showContextMenu(const engine::EncodableMap& args, Result result);
     void setMenuReminders(const engine::EncodableMap& args, Result result);
+    void setUnsavedChanges(const engine::EncodableMap& args, Result result);
     void setDockIcon(const engine::EncodableMap& args, Result result);
     void getDockIcon(const engine::EncodableMap& args, Result result);
     void getLaunchAtLogin(const engine::EncodableMap& args, Result result);
@@ -136,6 +139,7 @@ private:
     std::unique_ptr<panels::EntranceOverlayController> entrance_;
     std::unique_ptr<ZivoNotificationProxy> notificationProxy_;
     std::vector<channels::native::MenuReminder> menuReminders_;
+    channels::native::UnsavedChanges unsavedChanges_;
     bool steppingAside_ = false;
     std::vector<ScreenRect> mainWindowButtons_;
     bool regularPolicy_ = true;  // the main window has a taskbar entry

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 
 namespace zivo::host {
 
@@ -32,6 +33,17 @@ ZivoMenuBar::ZivoMenuBar(ZivoVoice* voice, std::function<void()> presentWindow, 
             box.raise();
             box.activateWindow();
             box.exec();
+        };
+    }
+    if (!services_.confirm) {
+        services_.confirm = [](const QString& title, const QString& text) {
+            QMessageBox box(QMessageBox::Warning, title, text);
+            QPushButton* quit = box.addButton(QStringLiteral("Quit"), QMessageBox::DestructiveRole);
+            box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+            box.raise();
+            box.activateWindow();
+            box.exec();
+            return box.clickedButton() == quit;
         };
     }
     if (!services_.quit) {
@@ -159,9 +171,23 @@ void ZivoMenuBar::choose(const status_menu::Row& row) {
             toggleLogin();
             break;
         case Handler::quit:
-            services_.quit();
+            if (confirmQuit()) services_.quit();
             break;
     }
+}
+
+bool ZivoMenuBar::confirmQuit() {
+    const channels::native::UnsavedChanges& unsaved = desktop_.unsavedChanges();
+    if (unsaved.count <= 0) return true;
+    const QString changes = unsaved.count == 1
+                                ? QStringLiteral("1 change to your reminders isn’t saved yet.")
+                                : QStringLiteral("%1 changes to your reminders aren’t saved yet.").arg(unsaved.count);
+    QString text = changes;
+    if (!unsaved.reason.isEmpty()) text += u' ' + unsaved.reason;
+    text += QStringLiteral(
+        " If you quit now, Zivo keeps them until it starts again, but they are lost if you log out"
+        " or the computer restarts first.");
+    return services_.confirm(QStringLiteral("Quit Zivo"), text);
 }
 
 void ZivoMenuBar::toggleLogin() {

@@ -27,13 +27,17 @@ struct MenuBarServices {
     QTimeZone zone = QTimeZone::systemTimeZone();
     // A modal alert with a title and a sentence; a message box when not set.
     std::function<void(const QString& title, const QString& text)> alert;
+    // A modal question with a title and a sentence, answering whether to go
+    // ahead; a message box with Quit and Cancel (the default) when not set.
+    std::function<bool(const QString& title, const QString& text)> confirm;
     // Ends the host; the event loop's end with status 0 when not set.
     std::function<void()> quit;
 };
 
 // The host's status item for its whole life: an icon for the voice state,
 // and a menu built anew each time it opens, from the voice service, the
-// desktop bridge and the login item as they are at that moment.
+// desktop bridge and the login item as they are at that moment. Its Quit
+// first asks when the app has changes the disk has not taken.
 class ZivoMenuBar : public QObject {
     Q_OBJECT
 public:
@@ -56,6 +60,8 @@ private:
     std::optional<VoiceSnapshot> voiceSnapshot() const;
     void send(const QString& command);
     void toggleLogin();
+    // True when Quit may go ahead: nothing is unsaved, or the user said so.
+    bool confirmQuit();
 
     ZivoVoice* voice_;
     std::function<void()> presentWindow_;

@@ -113,7 +113,7 @@ TEST_F(ReminderActionTest, AddingRefusesWhatCannotBeAReminder) {
 TEST_F(ReminderActionTest, AReminderTheDiskCannotTakeIsKeptAndTheAnswerSaysWhy) {
     seed({open("Call mum", "2026-03-10T18:00")});
     const QString folder = QStringLiteral("/home/ann/.local/share/Zivo");
-    reminders.failWrites(documents::SaveFailure{ENOSPC, folder, QStringLiteral("cannot write …")});
+    reminders.failWrites(documents::SaveFailure{ENOSPC, folder, QStringLiteral("cannot write …"), {}});
     EXPECT_EQ(perform(R"({"op":"add","title":"Water the plants","due":"2026-03-10T17:08"})"),
               said(false, QStringLiteral("Your disk is full, so this reminder isn’t saved yet.")));
     ASSERT_EQ(reminders.list().size(), 2);
@@ -121,9 +121,10 @@ TEST_F(ReminderActionTest, AReminderTheDiskCannotTakeIsKeptAndTheAnswerSaysWhy) 
     EXPECT_EQ(draft.title(), QStringLiteral("Water the plants"));
     EXPECT_TRUE(reminders.store().saveState().value().isUnsaved(draft.id()));
 
-    reminders.failWrites(documents::SaveFailure{EACCES, folder, QStringLiteral("cannot write …")});
+    reminders.failWrites(documents::SaveFailure{EACCES, folder, QStringLiteral("cannot write …"), {}});
     EXPECT_EQ(perform(R"({"op":"done","title":"Call mum"})"),
-              said(false, QStringLiteral("Zivo can’t write to /home/ann/.local/share/Zivo.")));
+              said(false, QStringLiteral("Zivo can’t write to /home/ann/.local/share/Zivo. \"Call mum\" isn’t marked "
+                                         "done yet.")));
 }
 
 TEST_F(ReminderActionTest, ALongTitleKeepsItsFirst200Characters) {

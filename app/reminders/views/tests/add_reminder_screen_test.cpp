@@ -138,7 +138,7 @@ TEST_F(AddReminderScreenTest, ATypedSentenceIsSavedOnceAndTheScreenStartsOver) {
 TEST_F(AddReminderScreenTest, AReminderTheDiskDidNotTakeIsLeftToTheListOnceWithItsCause) {
     nav.go(ZivoTab::add);
     open();
-    reminders.failWrites(documents::SaveFailure{EROFS, QStringLiteral("/media/ro/Zivo"), QStringLiteral("cannot")});
+    reminders.failWrites(documents::SaveFailure{EROFS, QStringLiteral("/media/ro/Zivo"), QStringLiteral("cannot"), {}});
     type(QStringLiteral("Take my pills at 8am"));
     named(QStringLiteral("save-reminder"))->click();
     settle();

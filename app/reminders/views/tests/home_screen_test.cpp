@@ -145,26 +145,54 @@ TEST_F(HomeScreenTest, SectionsFollowTheStoreAndTilesAreUpdatedInPlace) {
     EXPECT_EQ(text("greeting"), u"Hi Ann!");
 }
 
-TEST_F(HomeScreenTest, AReminderTheDiskDidNotTakeStandsApartUncountedUntilItIsSaved) {
-    open({reminder("late", "Water the plants", "2026-01-09T09:00")});
-    reminders.failWrites(documents::SaveFailure{ENOSPC, u"/home/ann/.local/share/Zivo"_qs, u"cannot write"_qs});
+QStringList shownSentences(QWidget& window) {
+    QStringList shown;
+    for (QLabel* label : window.findChildren<QLabel*>(u"unsaved-change"_qs))
+        if (label->isVisible()) shown.append(label->text());
+    return shown;
+}
+
+TEST_F(HomeScreenTest, ChangesTheDiskDidNotTakeStandApartEachSaidUntilTheyAreSaved) {
+    open({reminder("late", "Water the plants", "2026-01-09T09:00"), reminder("rent", "Pay rent", "2026-01-09T10:00"),
+          reminder("mum", "Call mum", "2026-01-10T09:00")});
+    reminders.failWrites(documents::SaveFailure{ENOSPC, u"/home/ann/.local/share/Zivo"_qs, u"cannot write"_qs, {}});
     EXPECT_ANY_THROW(testing::runTask(reminders.scheduler().save(reminder("new", "Bins out", "2026-01-09T19:00"))));
+    EXPECT_ANY_THROW(testing::runTask(
+        reminders.store().reminders().upsert(stored("rent")->copyWith({.completedAt = wall(kHomeNow)}))));
+    EXPECT_ANY_THROW(testing::runTask(reminders.store().reminders().remove(u"mum"_qs)));
     settle();
     ASSERT_NE(tile("new"), nullptr);
-    EXPECT_EQ(text("unsaved-cause"), u"Your disk is full, so this reminder isn’t saved yet.");
-    EXPECT_EQ(text("count-unsaved"), u"1");
-    EXPECT_EQ(text("status"), u"1 thing today, 1 overdue");
+    EXPECT_EQ(text("unsaved-cause"), u"Your disk is full.");
+    EXPECT_EQ(text("count-unsaved"), u"3");
+    EXPECT_EQ(shownSentences(window),
+              (QStringList{u"\"Bins out\" isn’t saved yet."_qs, u"\"Pay rent\" isn’t marked done yet."_qs,
+                           u"\"Call mum\" isn’t deleted yet."_qs}));
+    // The summary counts every reminder and the changes not on disk.
+    EXPECT_EQ(text("status"), u"2 things today, 1 overdue · 3 changes not saved yet");
     EXPECT_EQ(text("count-today"), u"1");
     // Above the saved ones.
     EXPECT_LT(tile("new")->y(), tile("late")->y());
 
-    // The next change that reaches the disk saves it too.
+    // The next change that reaches the disk saves them too.
     reminders.failWrites(std::nullopt);
     testing::runTask(reminders.store().reminders().upsert(stored("late")->copyWith({.title = u"Water the roses"_qs})));
     settle();
     EXPECT_FALSE(window.findChild<QLabel*>(u"unsaved-cause"_qs)->isVisible());
+    EXPECT_TRUE(shownSentences(window).isEmpty());
     EXPECT_EQ(text("status"), u"2 things today, 1 overdue");
     EXPECT_LT(tile("late")->y(), tile("new")->y());
+}
+
+TEST_F(HomeScreenTest, AFileThatCannotBeReadIsNamedAndNothingIsSaidToBePlanned) {
+    open({});
+    reminders.failWrites(documents::SaveFailure{EISDIR, u"/d"_qs, u"cannot read"_qs, u"/d/zivo_data.json"_qs});
+    EXPECT_ANY_THROW(testing::runTask(reminders.scheduler().save(reminder("new", "Bins out", "2026-01-09T19:00"))));
+    settle();
+    EXPECT_EQ(text("status"),
+              u"Zivo can’t read your reminders file /d/zivo_data.json: it is a folder. · 1 change not saved yet");
+    EXPECT_FALSE(window.findChild<QWidget*>(u"empty-state"_qs)->isVisible());
+    EXPECT_FALSE(window.findChild<QLabel*>(u"unsaved-cause"_qs)->isVisible());
+    EXPECT_EQ(shownSentences(window), QStringList{u"\"Bins out\" isn’t saved yet."_qs});
 }
 
 TEST_F(HomeScreenTest, CompletingADailyReminderMovesItOnAndUndoPutsTodayBack) {

@@ -35,6 +35,20 @@ TEST(ReminderListWording, StatusLineCountsTodayAndItsOverdue) {
     EXPECT_EQ(statusOf({passed, later, yesterday, snoozedLate, tomorrow}), u"4 things today, 2 overdue");
 }
 
+TEST(ReminderListWording, StatusLineCountsChangesNotOnDiskAndNamesAFileThatCannotBeRead) {
+    const auto status = [](const QList<Reminder>& reminders, const ListSaveStatus& saving) {
+        return listStatusLine(groupReminders(reminders, wall(kListNow), LocalZone::utc()), wall(kListNow), saving);
+    };
+    const Reminder later = reminder("later", "2026-01-09T18:00");
+    const Reminder tomorrow = reminder("tomorrow", "2026-01-10T09:00");
+    EXPECT_EQ(status({later}, {1, {}}), u"1 thing today · 1 change not saved yet");
+    EXPECT_EQ(status({tomorrow}, {2, {}}), u"Nothing left today · 2 changes not saved yet");
+    EXPECT_EQ(status({}, {1, {}}), u"Nothing planned · 1 change not saved yet");
+    const QString unreadable = QStringLiteral("Zivo can’t read your reminders file /d/zivo_data.json: it is a folder.");
+    EXPECT_EQ(status({}, {0, unreadable}), unreadable);
+    EXPECT_EQ(status({later}, {1, unreadable}), unreadable + QStringLiteral(" · 1 change not saved yet"));
+}
+
 TEST(ReminderListWording, GreetingTrimsTheName) {
     EXPECT_EQ(listGreeting(u"  Ann "_qs), u"Hi Ann!");
     EXPECT_EQ(listGreeting(u"   "_qs), u"Hi there!");

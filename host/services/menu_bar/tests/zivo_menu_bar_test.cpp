@@ -55,6 +55,10 @@ protected:
         services.locale = QLocale(QLocale::English, QLocale::UnitedStates);
         services.zone = QTimeZone::utc();
         services.alert = [this](const QString& title, const QString& text) { alerts.push_back(title + ": " + text); };
+        services.confirm = [this](const QString& title, const QString& text) {
+            questions.push_back(title + ": " + text);
+            return answer;
+        };
         services.quit = [this] { ++quits; };
         menuBar = std::make_unique<ZivoMenuBar>(
             voiceService.get(), [this] { window.show(); }, *desktopBridge, std::move(services));
@@ -115,6 +119,8 @@ protected:
     QDateTime wallNow{QDate(2025, 3, 14), QTime(9, 0), QTimeZone::utc()};
     std::vector<QString> alerts;
     int quits = 0;
+    std::vector<QString> questions;
+    bool answer = false;
     QWidget window;
     engine::Engine engine;
     std::unique_ptr<HostDefaults> defaults;
@@ -199,6 +205,33 @@ TEST_F(MenuBarTest, QuitEndsTheHost) {
     start();
     find("Quit Zivo")->trigger();
     EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(MenuBarTest, QuitAsksFirstWhileChangesAreNotSaved) {
+    start();
+    ASSERT_TRUE(callNative(QStringLiteral("setUnsavedChanges"),
+                           EncodableMap{{"count", 3}, {"reason", QStringLiteral("Your disk is full.")}})
+                    .isSuccess());
+    find("Quit Zivo")->trigger();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0],
+              QStringLiteral("Quit Zivo: 3 changes to your reminders aren’t saved yet. Your disk is full. "
+                             "If you quit now, Zivo keeps them until it starts again, but they are lost "
+                             "if you log out or the computer restarts first."));
+    EXPECT_EQ(quits, 0);  // Cancel
+
+    answer = true;
+    find("Quit Zivo")->trigger();
+    EXPECT_EQ(quits, 1);
+
+    // Saved meanwhile: no question.
+    ASSERT_TRUE(
+        callNative(QStringLiteral("setUnsavedChanges"), EncodableMap{{"count", 0}, {"reason", QString()}}).isSuccess());
+    questions.clear();
+    find("Quit Zivo")->trigger();
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(quits, 2);
 }
 
 TEST_F(MenuBarTest, TheIconFollowsTheVoiceStateChanges) {
