@@ -146,7 +146,7 @@ TEST_F(FreedesktopPlugin, ThoseFallenDueTogetherAreShownInTheOrderOfTheirTimes) 
     ASSERT_TRUE(waitUntil([&] { return server.notifications().size() == 3; }, std::chrono::seconds(5)));
     QStringList shown;
     for (const auto& notification : server.notifications()) shown << notification.summary;
-    EXPECT_EQ(shown, (QStringList{"Alpha", "Bravo", "Charlie"}));
+    EXPECT_EQ(shown.join(u' ').toStdString(), "Alpha Bravo Charlie");
 }
 
 TEST_F(FreedesktopPlugin, WithoutAServerSchedulingSucceedsAndTheFailedDeliveryIsLogged) {
