@@ -5,6 +5,7 @@
 #include "app/supervision/backend_unit.h"
 #include "app/supervision/backend_version.h"
 #include "app/supervision/child_output.h"
+#include "app/supervision/folder_copy.h"
 #include "app/supervision/listening_socket_owner.h"
 #include "app/supervision/service_process.h"
 #include "platform/env_file/env_file.h"
@@ -38,6 +39,8 @@ constexpr int kBootstrapTries = 5;
 constexpr std::chrono::milliseconds kMoveAsideLimit = 30s;
 // Enough of the log's end to hold a child's last line.
 constexpr qint64 kOutputTail = 64 * 1024;
+// How often a full disk is looked at again for room for the backend.
+constexpr WaitClock::Duration kSpaceLook = 2s;
 
 QString readText(const QString& path) {
     QFile file(path);
@@ -87,7 +90,9 @@ std::shared_ptr<BackendManager> BackendManager::forThisUser(const BackendAddress
                 &listeningSocketOwnerOnThisMachine,
                 unsigned(::getuid()),
                 [](qint64 pid) { return processInUnitOnThisMachine(pid, QString::fromLatin1(kServiceUnit)); },
-                std::make_shared<platform::PidfdProcessEndWatch>()};
+                std::make_shared<platform::PidfdProcessEndWatch>(),
+                &copyFolder,
+                &freeSpaceIn};
     return std::make_shared<BackendManager>(std::move(parts));
 }
 
@@ -126,7 +131,8 @@ std::optional<DataProblem> BackendManager::dataProblem() const {
 }
 
 BackendReach BackendManager::reach() const {
-    return backendReach({currentMode_, underWay_, portTaken_, dataProblem().has_value(), lastError_});
+    return backendReach({currentMode_, underWay_, portTaken_, dataProblem().has_value(), lastError_,
+                         diskFull_ ? std::optional<QString>(diskFullSentence(*diskFull_)) : std::nullopt});
 }
 
 // ---- Start-up check -------------------------------------------------------
@@ -207,6 +213,7 @@ QCoro::Task<void> BackendManager::install(std::optional<QString> version) {
     if (!version) version = bundledVersion();
     if (!version || disposed_) co_return;
     say(QStringLiteral("Starting the background helper…"), std::nullopt, true);
+    diskFull_.reset();
     try {
         if (QFileInfo::exists(parts_.locations.removedMarker) && !QFile::remove(parts_.locations.removedMarker))
             throw std::runtime_error("cannot delete the removed marker");
@@ -309,6 +316,7 @@ QCoro::Task<void> BackendManager::startChild(QString version, ChildStart start) 
     // try again.
     restartPlanned_ = false;
     if (start == ChildStart::asked) restarts_ = ChildRestarts();
+    diskFull_.reset();
     int run = 0;
     try {
         const QString executable = copyRuntime(version);
@@ -317,7 +325,10 @@ QCoro::Task<void> BackendManager::startChild(QString version, ChildStart start) 
             {QStringLiteral("ZIVO_DATA_DIR"), parts_.locations.supportDir}};
         if (parts_.address.testPort)
             environment.emplace_back(QStringLiteral("ZIVO_PORT"), QString::number(*parts_.address.testPort));
-        child_ = parts_.children->start(executable, QFileInfo(executable).path(), environment, childLog());
+        const QString log = childLog();
+        // The backend rolls the log over at its cap.
+        if (!log.isEmpty()) environment.emplace_back(QStringLiteral("ZIVO_LOG_FILE"), log);
+        child_ = parts_.children->start(executable, QFileInfo(executable).path(), environment, log);
         run = ++childRun_;
         startingRun_ = run;
         child_->whenEnded([weak = weak_from_this(), run] {
@@ -330,6 +341,9 @@ QCoro::Task<void> BackendManager::startChild(QString version, ChildStart start) 
             say(runningLine(), BackendMode::child);
             co_return;
         }
+    } catch (const DiskFullError& full) {
+        qWarning().noquote() << "Background helper child failed:" << full.what();
+        diskFull_ = full.full();
     } catch (const std::exception& error) {
         qWarning().noquote() << "Background helper child failed:" << error.what();
         // Such as a data folder where the backend cannot be installed.
@@ -341,7 +355,13 @@ QCoro::Task<void> BackendManager::startChild(QString version, ChildStart start) 
         if (auto line = childOutputLine()) lastError_ = std::move(line);
     }
     if (lastInfo_) {
+        diskFull_.reset();
         say(runningLine(), BackendMode::external);
+        co_return;
+    }
+    if (diskFull_) {
+        say(diskFullSentence(*diskFull_), BackendMode::offline);
+        waitForSpace();
         co_return;
     }
     // A child that ended, and every try of the restarts, go on to the next
@@ -480,8 +500,10 @@ std::optional<QString> BackendManager::childOutputLine() const {
     QFile log(parts_.locations.logPath);
     if (!log.open(QIODevice::ReadOnly)) return std::nullopt;
     const qint64 size = log.size();
-    if (size <= childLogStart_) return std::nullopt;
-    log.seek(std::max(childLogStart_, size - kOutputTail));
+    // A log rolled over since the child started holds only its newer lines.
+    const qint64 start = size < childLogStart_ ? 0 : childLogStart_;
+    if (size <= start) return std::nullopt;
+    log.seek(std::max(start, size - kOutputTail));
     return lastOutputLine(log.readAll());
 }
 
@@ -537,20 +559,53 @@ QString BackendManager::copyRuntime(const QString& version) {
     const QString executable = parts_.locations.installedExecutable(version);
     if (QFileInfo::exists(executable)) return executable;
     // Copied into a staging folder first and renamed into place, so a copy
-    // cut short is never taken for a finished one.
+    // cut short is never taken for a finished one; a copy that failed is
+    // removed, so it keeps no space.
     const fs::path staging = pathOf(parts_.locations.stagingFolder(version));
     const fs::path bundled = pathOf(parts_.locations.bundledDir);
-    std::error_code error;
-    fs::remove_all(staging, error);
-    fs::create_directories(staging, error);
-    if (!error)
-        fs::copy(bundled, staging / "zivo-backend", fs::copy_options::recursive | fs::copy_options::copy_symlinks,
-                 error);
-    if (error) throw fs::filesystem_error("Could not copy the backend", bundled, error);
-    const fs::path installed = pathOf(parts_.locations.installedFolder(version));
-    fs::remove_all(installed);
-    fs::rename(staging, installed);
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    try {
+        fs::create_directories(staging);
+        const fs::path copy = staging / "zivo-backend";
+        parts_.copyFolder(bundled, copy);
+        const fs::path installed = pathOf(parts_.locations.installedFolder(version));
+        fs::remove_all(installed);
+        fs::rename(staging, installed);
+    } catch (const fs::filesystem_error& error) {
+        fs::remove_all(staging, ignored);
+        if (isDiskFull(error.code())) throw DiskFullError({filesSize(bundled), parts_.locations.supportDir});
+        throw fs::filesystem_error("Could not copy the backend", error.path1(), error.code());
+    }
     return executable;
+}
+
+void BackendManager::waitForSpace() {
+    runInBackground(startWhenThereIsSpace(++spaceWait_), QStringLiteral("background helper start on a full disk"));
+}
+
+QCoro::Task<void> BackendManager::startWhenThereIsSpace(int wait) {
+    const auto self = shared_from_this();
+    for (;;) {
+        co_await parts_.clock.sleep(kSpaceLook);
+        // A start since, or a later wait, decides.
+        if (disposed_ || wait != spaceWait_ || !diskFull_ || underWay_) co_return;
+        const std::optional<QString> version = bundledVersion();
+        if (!version) co_return;
+        const std::optional<std::uintmax_t> free = parts_.freeSpace(pathOf(diskFull_->folder));
+        if (free && *free < diskFull_->neededBytes) continue;
+        // The copy is tried quietly; the start follows once it is made.
+        try {
+            copyRuntime(*version);
+        } catch (const DiskFullError&) {
+            continue;
+        } catch (const std::exception&) {
+            // The start tries again and says why.
+        }
+        break;
+    }
+    qInfo().noquote() << "There is room for the background helper again; Zivo starts it.";
+    co_await ensure();
 }
 
 void BackendManager::removeOtherRuntimes(const QString& version) {

@@ -8,6 +8,7 @@
 #include "app/supervision/backend_reach.h"
 #include "app/supervision/child_restarts.h"
 #include "app/supervision/data_problem.h"
+#include "app/supervision/disk_full.h"
 #include "app/supervision/env_text.h"
 #include "app/supervision/wait_clock.h"
 #include "platform/launch_agent/child_process.h"
@@ -18,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,6 +54,10 @@ public:
         std::function<bool(qint64 pid)> runsAsService;
         // Hears the end of a backend found running; none: never watched.
         std::shared_ptr<platform::ProcessEndWatch> endWatch;
+        // Copies the shipped backend's folder as a new folder (copyFolder).
+        std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)> copyFolder;
+        // The bytes free for this user in a folder (freeSpaceIn).
+        std::function<std::optional<std::uintmax_t>(const std::filesystem::path& folder)> freeSpace;
     };
 
     explicit BackendManager(Parts parts);
@@ -77,6 +84,10 @@ public:
     // Why the last child could not start: the last line it wrote to the log,
     // or why it could not be started at all; none once a child answered.
     const std::optional<QString>& lastError() const { return lastError_; }
+    // The disk had no room for the backend's copy: how much it needs where.
+    // Until a start answers, the free space is looked at every few seconds
+    // and the start tried again once there is room.
+    const std::optional<DiskFull>& diskFull() const { return diskFull_; }
     // What the app's requests get now.
     BackendReach reach() const;
 
@@ -120,6 +131,8 @@ private:
     QCoro::Task<bool> bundledAnswers(QString version);
     QCoro::Task<bool> waitUntilPortFree(WaitClock::Duration limit);
     QString copyRuntime(const QString& version);
+    void waitForSpace();
+    QCoro::Task<void> startWhenThereIsSpace(int wait);
     void removeOtherRuntimes(const QString& version);
     void writeUnit(const QString& executable);
     void removeUnit();
@@ -158,6 +171,9 @@ private:
     std::optional<QString> portTaken_;
     bool underWay_ = true;
     std::optional<QString> lastError_;
+    std::optional<DiskFull> diskFull_;
+    // Counts the waits for space: only the latest one goes on.
+    int spaceWait_ = 0;
     // Where the current child's output starts in the log.
     qint64 childLogStart_ = 0;
     std::unique_ptr<platform::ProcessEndWatch::Watching> adoptedWatch_;

@@ -21,6 +21,10 @@ BackendReach backendReach(const ReachInputs& inputs) {
         return reach;
     }
     reach.absence = QStringLiteral("The background helper isn’t running, so nothing was done.");
+    if (inputs.diskFull) {
+        reach.absence += u' ' + *inputs.diskFull;
+        return reach;
+    }
     if (inputs.lastError) reach.absence += QStringLiteral(" It stopped with: “%1”.").arg(*inputs.lastError);
     reach.absence += QStringLiteral(" See “API keys & background helper” in the Voice room.");
     return reach;

@@ -19,6 +19,8 @@ struct ReachInputs {
     bool dataProblem = false;
     // The last line a backend that could not start wrote.
     std::optional<QString> lastError;
+    // The disk has no room for the backend: the sentence that says so.
+    std::optional<QString> diskFull;
 };
 
 // What the app's requests get.
@@ -30,7 +32,8 @@ struct BackendReach {
     // A request that finds nothing listening fails with this sentence: "Try
     // again in a moment" while a start is under way or a backend was thought
     // running (its end is about to be heard and acted on), else why it is
-    // not running and the way to the keys card.
+    // not running and the way to the keys card (or that the disk is full,
+    // which the helper waits out by itself).
     QString absence;
 };
 

@@ -50,6 +50,8 @@ std::optional<QString> backendUnitText(const QString& dataDir, const QString& ex
         QStringLiteral("Environment=") + quoted(specifierSafe(QStringLiteral("ZIVO_DATA_DIR=") + dataDir)),
     };
     if (port) lines.push_back(QStringLiteral("Environment=\"ZIVO_PORT=%1\"").arg(*port));
+    // The backend rolls over the file its output is appended to at a cap.
+    lines.push_back(QStringLiteral("Environment=") + quoted(specifierSafe(QStringLiteral("ZIVO_LOG_FILE=") + logPath)));
     lines += QStringList{
         QStringLiteral("Restart=always"),
         QStringLiteral("RestartSec=15"),

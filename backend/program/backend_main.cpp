@@ -14,6 +14,7 @@
 #include "backend/program/program_handler.h"
 #include "backend/program/version.h"
 #include "backend/shell/http_server.h"
+#include "backend/shell/output_log.h"
 #include "backend/store/data_check.h"
 #include "backend/store/data_folder.h"
 #include "backend/store/owner_only_mode.h"
@@ -31,10 +32,17 @@ std::optional<std::string> environment(const char* name) {
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+// The log file the app or the systemd unit gives the output, if any.
+shell::OutputLog& outputLog() {
+    static shell::OutputLog log(environment("ZIVO_LOG_FILE"));
+    return log;
+}
+
 // Log lines come from many request threads; keep each one whole.
 void logLine(const std::string& line) {
     static std::mutex lock;
     std::lock_guard guard(lock);
+    outputLog().makeRoomFor(line.size() + 1);
     std::cerr << line << std::endl;
 }
 
@@ -63,6 +71,8 @@ int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& m
         std::cout << fullVersion() << '\n';
         return 0;
     }
+    // A log left at its cap by a backend before this one is rolled over now.
+    outputLog().makeRoomFor(0);
     // A client that goes away mid-answer must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
     // A stop request is taken by one thread (below), which lets the answers

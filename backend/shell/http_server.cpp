@@ -38,6 +38,9 @@ constexpr const char* kBusy = "The backend is busy. Try again in a moment.";
 // connection, and the client could lose the answer.
 constexpr std::chrono::seconds kLingerTime{1};
 constexpr std::size_t kLingerBytes = 4 * kMaxBodyBytes;
+// A logged request line keeps this many bytes at most: a client sending long
+// paths must not fill the disk through the log.
+constexpr std::size_t kLoggedRequestLineBytes = 256;
 
 using Request = http::request<http::string_body>;
 
@@ -102,6 +105,15 @@ std::string escapedForLog(const std::string& text) {
     return out;
 }
 
+// The request line as the log keeps it: control characters escaped, and a
+// long one cut after whole characters, saying how long it was.
+std::string loggedRequestLine(const std::string& requestLine) {
+    if (requestLine.size() <= kLoggedRequestLineBytes) return escapedForLog(requestLine);
+    std::size_t end = kLoggedRequestLineBytes;
+    while (end > 0 && (static_cast<unsigned char>(requestLine[end]) & 0xC0) == 0x80) --end;
+    return escapedForLog(requestLine.substr(0, end)) + "\u2026 (" + std::to_string(requestLine.size()) + " bytes)";
+}
+
 std::string clientAddress(const sockaddr_in& address) {
     char text[INET_ADDRSTRLEN] = "-";
     ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
@@ -122,7 +134,8 @@ struct HttpServer::Connection {
 std::string accessLogLine(const std::string& client, const std::string& requestLine, int status,
                           const std::string& size) {
     const std::string when = localLogTime();
-    return client + " - - [" + when + "] \"" + escapedForLog(requestLine) + "\" " + std::to_string(status) + " " + size;
+    return client + " - - [" + when + "] \"" + loggedRequestLine(requestLine) + "\" " + std::to_string(status) + " " +
+           size;
 }
 
 HttpServer::HttpServer(const RequestResponder& handler, LogLine accessLog, LogLine traceLog, ServerLimits limits)
@@ -335,7 +348,7 @@ bool HttpServer::send(Connection& connection, Reply reply, bool keepAlive, const
         try {
             reply.producer(sink);
         } catch (const StreamCut& cut) {
-            if (traceLog_) traceLog_("stream " + escapedForLog(requestLine) + " cut: " + cut.what());
+            if (traceLog_) traceLog_("stream " + loggedRequestLine(requestLine) + " cut: " + cut.what());
             connection.cut = true;
             return false;
         }

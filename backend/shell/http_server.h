@@ -77,7 +77,8 @@ private:
 };
 
 // The access-log line: client address, time, request line, status and size
-// ("-" when unknown). Control characters of the request line are escaped.
+// ("-" when unknown). Control characters of the request line are escaped,
+// and a long request line is cut to its first 256 bytes.
 std::string accessLogLine(const std::string& client, const std::string& requestLine, int status,
                           const std::string& size);
 

@@ -126,6 +126,7 @@ QCoro::Task<void> FreedesktopNotificationsPlugin::zonedSchedule(ScheduleRequest 
 
 QCoro::Task<void> FreedesktopNotificationsPlugin::cancel(int id) {
     table_.erase(id);
+    std::erase_if(outbox_, [id](const ScheduleRequest& queued) { return queued.id == id; });
     closeShown(id);
     rearm();
     co_return;
@@ -158,14 +159,16 @@ void FreedesktopNotificationsPlugin::rearm() {
 
 void FreedesktopNotificationsPlugin::fireDue() {
     const QDateTime current = now();
-    std::vector<ScheduleRequest> due;
+    // Several fall due together after a suspend or a clock set forward: they
+    // are shown in the order of their times, not of their ids.
+    std::vector<Pending> due;
     for (auto it = table_.begin(); it != table_.end();) {
         Pending& pending = it->second;
         if (pending.nextFire > current) {
             ++it;
             continue;
         }
-        due.push_back(pending.request);
+        due.push_back(pending);
         // A repeating notification missed while the machine slept is shown
         // once, then goes on at its next matching time.
         if (auto next = nextMatchingTime(pending.request.at, pending.request.repeat, current)) {
@@ -175,7 +178,27 @@ void FreedesktopNotificationsPlugin::fireDue() {
             it = table_.erase(it);
         }
     }
-    for (auto& request : due) deliver(std::move(request));
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Pending& a, const Pending& b) { return a.nextFire < b.nextFire; });
+    for (auto& pending : due) outbox_.push_back(std::move(pending.request));
+    if (!outbox_.empty() && !delivering_) deliverQueued();
+}
+
+QCoro::Task<void> FreedesktopNotificationsPlugin::deliverQueued() {
+    const QPointer<FreedesktopNotificationsPlugin> self(this);
+    delivering_ = true;
+    while (!outbox_.empty()) {
+        ScheduleRequest request = std::move(outbox_.front());
+        outbox_.pop_front();
+        try {
+            co_await deliver(std::move(request));
+        } catch (const std::exception& error) {
+            // One that could not be shown keeps none of the others back.
+            if (self) logFailure(QStringLiteral("deliver"), QString::fromUtf8(error.what()));
+        }
+        if (!self) co_return;
+    }
+    delivering_ = false;
 }
 
 QStringList FreedesktopNotificationsPlugin::actionsFor(const QString& categoryId) const {

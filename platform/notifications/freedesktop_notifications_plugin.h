@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <deque>
 #include <map>
 
 namespace zivo::platform {
@@ -69,6 +70,9 @@ private:
     QDateTime now() const;
     void rearm();
     void fireDue();
+    // Shows the queued notifications one after another, each once the
+    // server took the one before, so they appear in the order they fell due.
+    QCoro::Task<void> deliverQueued();
     QCoro::Task<void> deliver(ScheduleRequest request);
     QStringList actionsFor(const QString& categoryId) const;
     void closeShown(int id);
@@ -80,6 +84,8 @@ private:
     ResponseHandler onResponse_;
     std::map<int, Pending> table_;
     std::map<uint, Shown> shown_;
+    std::deque<ScheduleRequest> outbox_;  // due, not yet shown
+    bool delivering_ = false;
     QTimer timer_;
     bool connected_ = false;
 };

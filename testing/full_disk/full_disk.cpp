@@ -1,11 +1,13 @@
 // Loaded with LD_PRELOAD into a program under test. While the file named by
 // ZIVO_TEST_FULL_DISK_SWITCH exists, write, fsync and fdatasync on a regular
 // file under the folder ZIVO_TEST_FULL_DISK_UNDER, and rename onto a path
-// there, fail with ENOSPC as on a full disk; everything else passes through.
+// there, fail with ENOSPC as on a full disk, and statvfs of a path there
+// tells of no free blocks; everything else passes through.
 // Without both variables it changes nothing.
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,6 +104,16 @@ int fdatasync(int fd) {
 int rename(const char* from, const char* to) {
     static const auto real = next<int (*)(const char*, const char*)>("rename");
     return fullFor(to) ? refuse() : real(from, to);
+}
+
+int statvfs(const char* path, struct statvfs* info) {
+    static const auto real = next<int (*)(const char*, struct statvfs*)>("statvfs");
+    const int result = real(path, info);
+    if (result == 0 && fullFor((std::string(path) + "/.").c_str())) {
+        info->f_bfree = 0;
+        info->f_bavail = 0;
+    }
+    return result;
 }
 
 }  // extern "C"

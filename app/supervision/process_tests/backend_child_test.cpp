@@ -1,4 +1,5 @@
 #include "app/supervision/backend_manager.h"
+#include "app/supervision/folder_copy.h"
 #include "app/supervision/listening_socket_owner.h"
 #include "platform/launch_agent/doubles/in_memory_launch_agent.h"
 #include "testing/assistant/scripted_backend.h"
@@ -55,7 +56,9 @@ protected:
                                   &listeningSocketOwnerOnThisMachine,
                                   unsigned(::getuid()),
                                   {},
-                                  std::make_shared<platform::PidfdProcessEndWatch>()});
+                                  std::make_shared<platform::PidfdProcessEndWatch>(),
+                                  &copyFolder,
+                                  &freeSpaceIn});
     }
 
     QTemporaryDir root;

@@ -113,7 +113,9 @@ TEST_F(BackendManagerTest, WithTheHelperRemovedAndNothingAnsweringAChildStarts) 
     const auto& child = *children->started.front();
     EXPECT_EQ(child.program, locations.installedExecutable(kShipped));
     EXPECT_EQ(child.folder, QFileInfo(locations.installedExecutable(kShipped)).path());
-    EXPECT_EQ(child.environment, (std::vector<std::pair<QString, QString>>{{"ZIVO_DATA_DIR", locations.supportDir}}));
+    EXPECT_EQ(child.environment, (std::vector<std::pair<QString, QString>>{{"ZIVO_DATA_DIR", locations.supportDir},
+                                                                           {"ZIVO_LOG_FILE", locations.logPath}}));
+    EXPECT_EQ(child.outputLog, locations.logPath);
     EXPECT_EQ(manager->currentMode(), BackendMode::child);
     EXPECT_EQ(manager->statusText(), QStringLiteral("Running while Zivo is open · version 1.2.0."));
     EXPECT_EQ(manager->childPid(), child.pid);
@@ -132,6 +134,51 @@ TEST_F(BackendManagerTest, AChildThatCannotStartEndsInTheSentence) {
     ASSERT_TRUE(manager->lastError());
     EXPECT_TRUE(manager->lastError()->startsWith(u"cannot start ")) << manager->lastError()->toStdString();
     EXPECT_FALSE(manager->reach().absence.contains(u"Try again in a moment"));
+}
+
+TEST_F(BackendManagerTest, AFullDiskSaysWhereHowMuchRoomItNeedsAndStartsOnceThereIsRoom) {
+    namespace fs = std::filesystem;
+    // The shipped backend holds 2.5 MB: 3 MB are asked for.
+    writeFile(locations.bundledDir + QStringLiteral("/lib/libbig.so"), QByteArray(2'500'000, 'x'));
+    bool full = true;
+    std::uintmax_t free = 1000;
+    int copies = 0;
+    copyFolder = [&](const fs::path& from, const fs::path& to) {
+        ++copies;
+        if (!full) return supervision::copyFolder(from, to);
+        // Half a copy, then no more room.
+        fs::create_directories(to);
+        writeFile(QString::fromStdString((to / "zivo-backend").string()), "#!/bin");
+        throw fs::filesystem_error("cannot write", to / "lib", std::error_code(ENOSPC, std::system_category()));
+    };
+    freeSpace = [&](const fs::path& folder) {
+        EXPECT_EQ(QString::fromStdString(folder.string()), locations.supportDir);
+        return std::optional<std::uintmax_t>(free);
+    };
+    auto manager = makeManager();
+    runTask(manager->ensure());
+
+    const QString sentence = QStringLiteral("Your disk is full: Zivo needs 3 MB in %1 to start its background helper.")
+                                 .arg(locations.supportDir);
+    EXPECT_EQ(manager->statusText(), sentence);
+    EXPECT_EQ(manager->currentMode(), BackendMode::offline);
+    EXPECT_EQ(manager->reach().absence,
+              QStringLiteral("The background helper isn’t running, so nothing was done. ") + sentence);
+    EXPECT_TRUE(children->started.empty());
+    EXPECT_EQ(QDir(locations.runtimeDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+
+    // No copy is tried while the disk has less room than the copy needs.
+    const int tried = copies;
+    testing::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(copies, tried);
+
+    free = 10'000'000;
+    full = false;
+    ASSERT_TRUE(testing::waitUntil([&] { return manager->reach().serving; }));
+    EXPECT_FALSE(manager->diskFull());
+    EXPECT_TRUE(QFileInfo::exists(locations.installedExecutable(kShipped)));
+    EXPECT_FALSE(QFileInfo::exists(locations.stagingFolder(kShipped)));
 }
 
 TEST_F(BackendManagerTest, AChildThatEndsByItselfIsStartedAgainTheSameWay) {

@@ -45,6 +45,9 @@ TEST(BackendReach, WhatRequestsGetFollowsWhatTheHelperKnows) {
         "The background helper isn’t running, so nothing was done. See “API keys & background helper” in the Voice "
         "room.");
     const QString port = QStringLiteral("Another Zivo backend is using port 8766. Quit it, then reopen Zivo.");
+    const QString full =
+        QStringLiteral("Your disk is full: Zivo needs 3 MB in /d/Zivo to start its background helper.");
+    const QString noRoom = QStringLiteral("The background helper isn’t running, so nothing was done. ") + full;
     struct Case {
         const char* name;
         ReachInputs inputs;
@@ -53,14 +56,16 @@ TEST(BackendReach, WhatRequestsGetFollowsWhatTheHelperKnows) {
         QString absence;
     };
     const Case cases[] = {
-        {"checking", {BackendMode::unknown, true, {}, false, {}}, false, {}, moment},
-        {"a child", {BackendMode::child, false, {}, false, {}}, true, {}, moment},
-        {"the service", {BackendMode::launchd, false, {}, false, {}}, true, {}, moment},
-        {"restarting", {BackendMode::offline, true, {}, false, QStringLiteral("x")}, false, {}, moment},
-        {"given up", {BackendMode::offline, false, {}, false, {}}, false, {}, stopped},
-        {"not started", {BackendMode::unknown, false, {}, false, {}}, false, {}, stopped},
-        {"the database", {BackendMode::child, false, {}, true, {}}, false, {}, moment},
-        {"port taken", {BackendMode::external, false, port, false, {}}, false, port, port},
+        {"checking", {BackendMode::unknown, true, {}, false, {}, {}}, false, {}, moment},
+        {"a child", {BackendMode::child, false, {}, false, {}, {}}, true, {}, moment},
+        {"the service", {BackendMode::launchd, false, {}, false, {}, {}}, true, {}, moment},
+        {"restarting", {BackendMode::offline, true, {}, false, QStringLiteral("x"), {}}, false, {}, moment},
+        {"given up", {BackendMode::offline, false, {}, false, {}, {}}, false, {}, stopped},
+        {"not started", {BackendMode::unknown, false, {}, false, {}, {}}, false, {}, stopped},
+        {"the database", {BackendMode::child, false, {}, true, {}, {}}, false, {}, moment},
+        {"port taken", {BackendMode::external, false, port, false, {}, {}}, false, port, port},
+        {"no room", {BackendMode::offline, false, {}, false, QStringLiteral("x"), full}, false, {}, noRoom},
+        {"no room, starting again", {BackendMode::offline, true, {}, false, {}, full}, false, {}, moment},
     };
     for (const Case& c : cases) {
         const BackendReach reach = backendReach(c.inputs);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/supervision/backend_manager.h"
+#include "app/supervision/folder_copy.h"
 #include "platform/launch_agent/doubles/fake_child_launcher.h"
 #include "platform/launch_agent/doubles/fake_process_end_watch.h"
 #include "platform/launch_agent/doubles/in_memory_launch_agent.h"
@@ -85,7 +86,9 @@ protected:
                                     [listener](int) { return listener; },
                                     1000,
                                     [](qint64 pid) { return pid == kServicePid; },
-                                    endWatch};
+                                    endWatch,
+                                    copyFolder,
+                                    freeSpace};
         auto made = std::make_shared<BackendManager>(std::move(parts));
         made->addListener([this, raw = made.get()] {
             changes.push_back(raw->statusText() + QStringLiteral(" [") + kBackendModeNames.name(raw->currentMode()) +
@@ -112,6 +115,9 @@ protected:
     std::shared_ptr<FakeBackendPort> port = std::make_shared<FakeBackendPort>();
     std::shared_ptr<platform::FakeProcessEndWatch> endWatch = std::make_shared<platform::FakeProcessEndWatch>();
     WaitClock clock{1000};
+    std::function<void(const std::filesystem::path&, const std::filesystem::path&)> copyFolder =
+        &supervision::copyFolder;
+    std::function<std::optional<std::uintmax_t>(const std::filesystem::path&)> freeSpace = &freeSpaceIn;
     QString serviceVersion = kShipped;
     bool childAnswers = true;
     QStringList changes;

@@ -86,6 +86,7 @@ TEST(BackendUnitText, EscapesAHomeWithASpacePercentAndDollar) {
             QStringLiteral("WorkingDirectory=") + h + QStringLiteral("/Zivo/runtime/1.2.0+dev/zivo-backend"),
             QStringLiteral("Environment=\"ZIVO_DATA_DIR=") + h + QStringLiteral("/Zivo\""),
             QStringLiteral("Environment=\"ZIVO_PORT=41234\""),
+            QStringLiteral("Environment=\"ZIVO_LOG_FILE=") + h + QStringLiteral("/\\\"state\\\"\\\\/backend.log\""),
             QStringLiteral("Restart=always"),
             QStringLiteral("RestartSec=15"),
             QStringLiteral("StandardOutput=append:") + h + QStringLiteral("/\"state\"\\/backend.log"),

@@ -1,5 +1,6 @@
 #include "app/tools/supervision_probe/probe_manager.h"
 
+#include "app/supervision/folder_copy.h"
 #include "app/supervision/listening_socket_owner.h"
 #include "app/supervision/service_process.h"
 #include "platform/launch_agent/doubles/in_memory_launch_agent.h"
@@ -70,7 +71,7 @@ std::shared_ptr<BackendManager> probeManager(const zivo::probe::ProbeArgs& args)
         std::make_shared<HttpBackendProbe>(at.base), WaitClock(), &listeningSocketOwnerOnThisMachine,
         unsigned(::getuid()),
         [](qint64 pid) { return processInUnitOnThisMachine(pid, QString::fromLatin1(kServiceUnit)); },
-        std::make_shared<platform::PidfdProcessEndWatch>()});
+        std::make_shared<platform::PidfdProcessEndWatch>(), &copyFolder, &freeSpaceIn});
     manager->addListener([raw = manager.get()] {
         printJson(Json{{"status", json::fromQString(raw->statusText())},
                        {"mode", json::fromQString(kBackendModeNames.name(raw->currentMode()))}});

@@ -173,6 +173,25 @@ TEST_F(HttpServerTest, RefusalsAreLoggedWithoutBodies) {
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
 }
 
+TEST(AccessLogLineTest, ALongRequestLineIsCutAfterWholeCharactersAndSaysItsLength) {
+    struct Case {
+        std::string target;
+        std::string kept;  // the end of what the line keeps of the target
+    };
+    const std::string start = "GET /" + std::string(245, 'a');  // 250 bytes
+    const std::vector<Case> cases{
+        {std::string(4096, 'b'), "bbbbbb\u2026 (4355 bytes)\""},
+        // "é" is two bytes; the one that straddles the cut is left out whole.
+        {"bbbbb\u00e9\u00e9" + std::string(4000, 'c'), "abbbbb\u2026 (4268 bytes)\""},
+    };
+    for (const Case& c : cases) {
+        const std::string line = accessLogLine("127.0.0.1", start + c.target + " HTTP/1.1", 404, "38");
+        EXPECT_LT(line.size(), 360u) << line;
+        EXPECT_NE(line.find(start), std::string::npos) << line;
+        EXPECT_NE(line.find(c.kept + " 404 38"), std::string::npos) << line;
+    }
+}
+
 TEST_F(HttpServerTest, AStreamNoticesWhenTheClientGoesAway) {
     const int sock = connectToServer();
     const std::string request = jsonPost("/endless", "{}");

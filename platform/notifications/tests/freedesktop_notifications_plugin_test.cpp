@@ -127,6 +127,28 @@ TEST_F(FreedesktopPlugin, LooksAtTheWallClockAfterEachStep) {
     EXPECT_TRUE(waitUntil([&] { return !server.notifications().empty(); }, std::chrono::seconds(2)));
 }
 
+TEST_F(FreedesktopPlugin, ThoseFallenDueTogetherAreShownInTheOrderOfTheirTimes) {
+    // The clock set forward past three reminders 10 s apart, whose ids sort
+    // otherwise than their times.
+    StubNotificationServer server;
+    ASSERT_TRUE(server.start());
+    QDateTime fakeNow = QDateTime::currentDateTime();
+    FreedesktopNotificationsPlugin::Options options;
+    options.maxStep = std::chrono::milliseconds(50);
+    options.now = [&] { return fakeNow; };
+    FreedesktopNotificationsPlugin plugin(QDBusConnection::sessionBus(), options);
+    runTask(plugin.initialize(reminderCategory(), collect()));
+
+    runTask(plugin.zonedSchedule(request(30, fakeNow.addSecs(60), QStringLiteral("Alpha"))));
+    runTask(plugin.zonedSchedule(request(10, fakeNow.addSecs(70), QStringLiteral("Bravo"))));
+    runTask(plugin.zonedSchedule(request(20, fakeNow.addSecs(80), QStringLiteral("Charlie"))));
+    fakeNow = fakeNow.addSecs(3600);
+    ASSERT_TRUE(waitUntil([&] { return server.notifications().size() == 3; }, std::chrono::seconds(5)));
+    QStringList shown;
+    for (const auto& notification : server.notifications()) shown << notification.summary;
+    EXPECT_EQ(shown.join(u' ').toStdString(), "Alpha Bravo Charlie");
+}
+
 TEST_F(FreedesktopPlugin, WithoutAServerSchedulingSucceedsAndTheFailedDeliveryIsLogged) {
     LogCapture log;
     FreedesktopNotificationsPlugin plugin(QDBusConnection::sessionBus());
