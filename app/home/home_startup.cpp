@@ -99,6 +99,9 @@ QCoro::Task<void> HomeStartup::ensureThenLoad() {
 void HomeStartup::supervisorChanged() {
     if (!mounted()) return;
     const bool online = ports_.home.state().online;
+    if (const auto problem = ports_.supervisor.dataProblem(); problem != ports_.home.state().dataProblem) {
+        ports_.home.change([&](assistant::HomeState& s) { s.dataProblem = problem; });
+    }
     if (!ports_.supervisor.serving()) {
         if (online) ports_.home.change([](assistant::HomeState& s) { s.online = false; });
     } else if (!online) {

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "backend/store/database.h"
@@ -317,21 +318,45 @@ TEST_F(DataProblemTest, AStalledReaderOfALargeStateIsCutAtAStop) {
 // Nothing is lost when the write-ahead log cannot be copied in at a stop,
 // but the file alone is no whole backup then: the log and the status say so.
 TEST_F(DataProblemTest, ACheckpointThatFailsAtAStopIsLoggedAndEndsWithItsStatus) {
-    BackendProcess backend(options());
-    ASSERT_EQ(backend.post("/notes/save", {{"title", "In the log"}}).status, 200);
-    // A reader that stays keeps the log from being emptied.
-    auto reader = store::Database::openPlain(file_.string(), SQLITE_OPEN_READONLY);
-    reader.execute("BEGIN; SELECT count(*) FROM notes;");
-    ::kill(backend.pid(), SIGTERM);
-    EXPECT_EQ(backend.waitForExit(), 3);
-    EXPECT_NE(backend.standardError().find("zivo-backend: could not copy the write-ahead log into " + file_.string() +
-                                           ": database checkpoint failed: database is locked"),
-              std::string::npos)
-        << backend.standardError();
-    reader.execute("COMMIT");
+    struct Case {
+        const char* name;
+        bool fullDisk;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"a reader that stays", false, "database is locked"},
+        {"a full disk", true, "disk I/O error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(data_);
+        const auto full = work_ / "disk-full";
+        BackendProcess::Options withDisk = options();
+        withDisk.environment = {{"LD_PRELOAD", ZIVO_FULL_DISK_MODULE},
+                                {"ZIVO_TEST_FULL_DISK_UNDER", data_.string()},
+                                {"ZIVO_TEST_FULL_DISK_SWITCH", full.string()}};
+        BackendProcess backend(withDisk);
+        ASSERT_EQ(backend.post("/notes/save", {{"title", "In the log"}}).status, 200);
+        std::optional<store::Database> reader;
+        if (c.fullDisk) {
+            std::ofstream(full) << "full\n";
+        } else {
+            reader.emplace(store::Database::openPlain(file_.string(), SQLITE_OPEN_READONLY));
+            reader->execute("BEGIN; SELECT count(*) FROM notes;");
+        }
+        ::kill(backend.pid(), SIGTERM);
+        EXPECT_EQ(backend.waitForExit(), 3);
+        EXPECT_NE(backend.standardError().find("zivo-backend: could not copy the write-ahead log into " +
+                                               file_.string() + ": database checkpoint failed: " + c.cause),
+                  std::string::npos)
+            << backend.standardError();
+        if (reader) reader->execute("COMMIT");
+        reader.reset();
+        std::filesystem::remove(full);
 
-    BackendProcess again(options());
-    EXPECT_EQ(again.get("/state").json["notes"].size(), 1u);
+        BackendProcess again(options());
+        EXPECT_EQ(again.get("/state").json["notes"].size(), 1u);
+    }
 }
 
 TEST_F(DataProblemTest, AStopRequestEndsTheProgramCleanly) {
