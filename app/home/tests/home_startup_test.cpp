@@ -202,6 +202,13 @@ TEST_F(HomeStartupTest, TheWindowIsOnlineOnlyWhileTheSupervisorSaysABackendServe
     EXPECT_FALSE(s.supervisor.listener);
 }
 
+TEST_F(HomeStartupTest, ADataProblemStandingAtTheStartIsSaidWithoutWaitingForAChange) {
+    s.supervisor.serves = false;
+    s.supervisor.problem = QStringLiteral("Data file damaged");
+    s.mountAndLoad();
+    EXPECT_EQ(s.w.home->state().dataProblem, QStringLiteral("Data file damaged"));
+}
+
 TEST_F(HomeStartupTest, ALoadAskedDuringATurnRunsOnceTheTurnHasEnded) {
     s.w.home->change([](assistant::HomeState& st) { st.busy = true; });
     s.w.run(s.w.model->load());
