@@ -29,6 +29,8 @@ struct HomeState {
     Json notes = Json::array();
     Json devices = Json::object();
     bool online = false;
+    // While the backend cannot use its data file: a few words for why.
+    std::optional<QString> dataProblem;
     QString query;
     std::optional<QString> contextApp;
     std::optional<QString> liveSpokenReply;

@@ -92,6 +92,7 @@ QCoro::Task<void> HomeStartup::ensureThenLoad() {
     }
     ports_.home.backendChecked();
     if (!mounted()) co_return;
+    followDataProblem();
     ports_.supervisor.setListener([this] { supervisorChanged(); });
     co_await ports_.workspace.load();
 }
@@ -99,10 +100,17 @@ QCoro::Task<void> HomeStartup::ensureThenLoad() {
 void HomeStartup::supervisorChanged() {
     if (!mounted()) return;
     const bool online = ports_.home.state().online;
+    followDataProblem();
     if (!ports_.supervisor.serving()) {
         if (online) ports_.home.change([](assistant::HomeState& s) { s.online = false; });
     } else if (!online) {
         runInBackground(ports_.workspace.load(), QStringLiteral("data load"));
+    }
+}
+
+void HomeStartup::followDataProblem() {
+    if (const auto problem = ports_.supervisor.dataProblem(); problem != ports_.home.state().dataProblem) {
+        ports_.home.change([&](assistant::HomeState& s) { s.dataProblem = problem; });
     }
 }
 

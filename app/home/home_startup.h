@@ -91,6 +91,8 @@ private:
     // The window is online only while a backend serves, and loads again
     // once one does.
     void supervisorChanged();
+    // The header says the backend's data problem while one stands.
+    void followDataProblem();
 
     Ports ports_;
     bool servicesLaunched_ = false;

@@ -24,6 +24,8 @@ public:
     virtual void dispose() = 0;
     // Whether a backend answers with the user's data now.
     virtual bool serving() const = 0;
+    // A few words for why the backend cannot use its data file, while it cannot.
+    virtual std::optional<QString> dataProblem() const { return std::nullopt; }
     // Hears every change of what the supervisor knows; empty: nobody.
     virtual void setListener(std::function<void()> listener) = 0;
 };

@@ -149,6 +149,10 @@ public:
     QCoro::Task<void> ensure() override { co_await manager_->ensure(); }
     void dispose() override { manager_->dispose(); }
     bool serving() const override { return manager_->reach().serving; }
+    std::optional<QString> dataProblem() const override {
+        const auto problem = manager_->dataProblem();
+        return problem ? std::optional(supervision::shortSentence(*problem)) : std::nullopt;
+    }
     void setListener(std::function<void()> listener) override { changed_ = std::move(listener); }
 
 private:

@@ -518,6 +518,9 @@ QCoro::Task<QString> BackendManager::moveAside() {
     if (answer.status == 200) {
         const QString movedTo = text("moved_to");
         qInfo().noquote() << "The backend's database was moved aside to" << movedTo;
+        // A damaged file's answer says what could still be read into the fresh one.
+        const QString said = text("message");
+        if (!said.isEmpty()) co_return said;
         co_return QStringLiteral("Moved the old file to %1. Zivo started fresh.").arg(movedTo);
     }
     if (answer.status == 0) co_return QStringLiteral("Zivo couldn’t reach the background helper. Try again.");

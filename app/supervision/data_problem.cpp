@@ -15,4 +15,19 @@ std::optional<DataProblem> dataProblemOf(const Json& versionAnswer) {
     return problem;
 }
 
+QString shortSentence(const DataProblem& problem) {
+    if (problem.cause == u"damaged") return QStringLiteral("Data file damaged");
+    if (problem.cause == u"newer") return QStringLiteral("Data file of a newer Zivo");
+    if (problem.cause == u"foreign") return QStringLiteral("Data file of another program");
+    if (problem.cause == u"read_only") return QStringLiteral("Data file can’t be written");
+    if (problem.cause == u"not_a_file") return QStringLiteral("Data file isn’t a file");
+    if (problem.cause == u"not_a_folder") return QStringLiteral("Data folder isn’t a folder");
+    return QStringLiteral("Data file can’t be used");
+}
+
+QString moveAsideLabel(const DataProblem& problem) {
+    return problem.cause == u"damaged" ? QStringLiteral("Move it aside and keep what can be read")
+                                       : QStringLiteral("Move it aside and start fresh");
+}
+
 }  // namespace zivo::supervision

@@ -22,4 +22,12 @@ struct DataProblem {
 // sentence for it.
 std::optional<DataProblem> dataProblemOf(const Json& versionAnswer);
 
+// A few words for the problem where a line has no room for its sentence
+// (the home window's header): "Data file damaged".
+QString shortSentence(const DataProblem& problem);
+
+// The keys card's button that moves the file aside: a damaged file's
+// readable rows come along.
+QString moveAsideLabel(const DataProblem& problem);
+
 }  // namespace zivo::supervision

@@ -28,8 +28,10 @@ QString updateEnvText(const QString& text, const EnvUpdates& updates) {
     for (const auto& [name, value] : updates) {
         const std::string key = name.toStdString();
         lines.removeIf([&key](const QString& line) { return namesKey(line, key); });
-        const QString trimmed = value.trimmed();
-        if (!trimmed.isEmpty()) lines.push_back(name + u'=' + trimmed);
+        const std::string trimmed = value.trimmed().toStdString();
+        if (trimmed.empty()) continue;
+        if (const auto written = platform::envLineValue(trimmed))
+            lines.push_back(name + u'=' + QString::fromStdString(*written));
     }
     return lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n';
 }
@@ -41,6 +43,7 @@ SavedKeys keysInEnv(const QString& text) {
 }
 
 bool isWritableKeyValue(const QString& value) {
+    if (!platform::envLineValue(value.toStdString())) return false;
     for (const QChar c : value) {
         const char16_t u = c.unicode();
         if (u < 0x20 || u == 0x7f || u == 0x2028 || u == 0x2029 || (u >= 0x80 && u < 0xa0)) return false;

@@ -20,19 +20,24 @@ struct SavedKeys {
 };
 
 // The key file's lines are read as the backend reads them
-// (`platform/env_file`): an optional "export ", blanks around the name and
-// "=", a byte-order mark at the start, quotes around the value.
+// (`platform/env_file`), as a shell would: an optional "export ", blanks
+// around the name and "=", a byte-order mark at the start, a value in quotes
+// ending at its closing quote, a "#" after a blank outside quotes starting a
+// comment, and the last line for a name winning.
 
 // The key file's text after `updates`: a byte-order mark and blank lines
 // dropped, every line that gives an updated name a value removed, and
-// name=value appended for each non-empty value. Other names' lines keep their
-// order. Empty when no line is left.
+// name=value appended for each non-empty value, the value quoted where it
+// would read differently bare (a "#" after a blank, a quote at its start);
+// one that cannot be written (isWritableKeyValue) is left out. Other names'
+// lines keep their order. Empty when no line is left.
 QString updateEnvText(const QString& text, const EnvUpdates& updates);
 
 SavedKeys keysInEnv(const QString& text);
 
 // A value the key file can hold on one line: the backend honours every
-// NAME=value line, so a line break inside a key would add lines of its own.
+// NAME=value line, so a line break inside a key would add lines of its own;
+// and one quoting can keep whole (not both kinds of quote where needed).
 bool isWritableKeyValue(const QString& value);
 
 }  // namespace zivo::supervision

@@ -26,6 +26,9 @@ using shell::HttpServer;
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
+// A stop waits this long at most for readers to leave the write-ahead log,
+// after the answers under way had theirs (ServerLimits::stopTime).
+constexpr std::chrono::seconds kCheckpointWait{1};
 
 std::optional<std::string> environment(const char* name) {
     const char* value = std::getenv(name);
@@ -153,18 +156,22 @@ int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& m
     std::thread([&server, &stopping, stopSignals] {
         int signal = 0;
         if (sigwait(&stopSignals, &signal) != 0) return;
+        logLine(std::string("zivo-backend: stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
         stopping = true;
         server.stop();
     }).detach();
 
     const bool served = server.serve();
     if (!stopping) return served ? 0 : 1;
+    int status = 0;
     if (!handler.dataProblem()) {
         try {
-            context->store().checkpoint();
+            context->store().checkpoint(kCheckpointWait);
         } catch (const store::DatabaseError& error) {
+            // Nothing is lost (the log holds it), but the file alone is no whole backup now.
             logLine("zivo-backend: could not copy the write-ahead log into " + databaseFile.string() + ": " +
                     error.what());
+            status = kCheckpointFailed;
         }
     }
     // The modules' detached threads (speech, sign-in) may still use what the
@@ -172,7 +179,7 @@ int runBackend(int argc, char** argv, const std::vector<shell::BackendModule>& m
     // without tearing them down.
     std::cout.flush();
     std::cerr.flush();
-    std::_Exit(0);
+    std::_Exit(status);
 }
 
 }  // namespace zivo::program

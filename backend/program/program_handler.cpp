@@ -1,16 +1,51 @@
 #include "backend/program/program_handler.h"
 
 #include <chrono>
+#include <map>
 #include <stdexcept>
 
 #include "backend/assistant/rules.h"
 #include "backend/program/program_routes.h"
 #include "backend/shell/failures.h"
+#include "backend/store/readable_copy.h"
 
 namespace zivo::program {
 
 using shell::Reply;
 using shell::RouteRequest;
+
+namespace {
+
+std::string withThousands(std::int64_t count) {
+    std::string digits = std::to_string(count);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+    return digits;
+}
+
+std::string countOf(std::int64_t count, const char* one, const char* many) {
+    return withThousands(count) + " " + (count == 1 ? one : many);
+}
+
+// The rows copied by table, for the log; counts only, never content.
+std::string keptLine(const std::map<std::string, std::int64_t>& kept) {
+    std::string line = "copied the rows that could still be read into the fresh file:";
+    for (const auto& [table, rows] : kept) line += " " + table + " " + std::to_string(rows) + ";";
+    if (kept.empty()) line += " none could be read";
+    return line;
+}
+
+}  // namespace
+
+std::string keptSentence(const std::filesystem::path& aside, const std::map<std::string, std::int64_t>& kept) {
+    std::int64_t notes = 0;
+    std::int64_t others = 0;
+    for (const auto& [table, rows] : kept) (table == "notes" ? notes : others) += rows;
+    const std::string moved = "Zivo moved the damaged file to " + aside.string();
+    if (notes + others == 0) return moved + ". Nothing in it could be read, so Zivo started fresh.";
+    std::string sentence = moved + " and kept what could still be read: " + countOf(notes, "note", "notes");
+    if (others > 0) sentence += " and " + countOf(others, "other saved item", "other saved items");
+    return sentence + ".";
+}
 
 ProgramHandler::ProgramHandler(shell::BackendContext& context, const std::vector<shell::BackendModule>& modules,
                                const std::vector<std::string>& intentOrder, int port, LogLine log)
@@ -31,6 +66,7 @@ ProgramHandler::ProgramHandler(shell::BackendContext& context, const std::vector
         return Reply::ofJson(std::move(answer));
     });
     problemRoutes_.addPost(kMoveAsidePath, [this](const RouteRequest&) { return moveAside(); });
+    lookAgain_ = [this] { takeUpMendedFile(); };
 }
 
 void ProgramHandler::startModules() {
@@ -79,6 +115,7 @@ std::optional<Reply> ProgramHandler::screen(const shell::RequestHead& head) cons
 }
 
 Reply ProgramHandler::answer(const shell::RequestHead& head, std::string_view body) const {
+    if (!started_.load(std::memory_order_acquire)) lookAgain_();
     const shell::Handler& handler = current();
     if (&handler == &problemHandler_) {
         const auto method = head.method == "POST" ? shell::RouteTable::Method::Post : shell::RouteTable::Method::Get;
@@ -87,6 +124,31 @@ Reply ProgramHandler::answer(const shell::RequestHead& head, std::string_view bo
         }
     }
     return handler.answer(head, body);
+}
+
+void ProgramHandler::takeUpMendedFile() {
+    const auto problem = dataProblem();
+    if (!problem || problem->cause != store::DataCause::readOnly || !store::writableNow(problem->file)) return;
+    std::lock_guard moving(moving_);
+    if (!dataProblem()) return;
+    std::optional<store::DataProblem> now;
+    try {
+        now = store::checkDataFolder(problem->file, context_.store().schema());
+    } catch (const std::exception& error) {
+        log_("zivo-backend: cannot look at the data file " + problem->file.string() + " again: " + error.what());
+        return;
+    }
+    if (now) {
+        if (now->message != problem->message) log_("zivo-backend: " + now->message);
+        enterDataProblem(*now);
+        return;
+    }
+    log_("zivo-backend: the data file " + problem->file.string() + " can be written now; starting");
+    try {
+        startModules();
+    } catch (const StartFailure& failure) {
+        log_("zivo-backend: cannot start on the data file " + problem->file.string() + ": " + failure.what);
+    }
 }
 
 Reply ProgramHandler::moveAside() {
@@ -104,18 +166,40 @@ Reply ProgramHandler::moveAside() {
     }
     log_("zivo-backend: moved the data file " + problem->file.string() + " aside to " + aside.string() +
          "; starting with a fresh one");
+    const auto stuck = [&](const std::string& what, const std::string& sentence) {
+        log_("zivo-backend: cannot start on a fresh data file " + problem->file.string() + ": " + what);
+        store::DataProblem left = *problem;
+        left.message = sentence;
+        left.canMoveAside = false;
+        enterDataProblem(left);
+        return shell::Refusal::notSaved(sentence);
+    };
+    std::optional<std::map<std::string, std::int64_t>> kept;
+    if (problem->cause == store::DataCause::damaged) {
+        try {
+            store::Database db = context_.connect();
+            store::Transaction copy(db);
+            kept = store::copyReadableRows(aside, db);
+            copy.commit();
+        } catch (const std::exception& error) {
+            throw stuck(error.what(), "Zivo moved its data file aside to " + aside.string() +
+                                          ", but can't copy what could still be read into a fresh one in " +
+                                          problem->file.parent_path().string() + ".");
+        }
+        log_("zivo-backend: " + keptLine(*kept));
+    }
     try {
         startModules();
     } catch (const StartFailure& failure) {
-        log_("zivo-backend: cannot start on a fresh data file " + problem->file.string() + ": " + failure.what);
-        store::DataProblem stuck = *problem;
-        stuck.message = "Zivo moved its data file aside to " + aside.string() + ", but can't start a fresh one in " +
-                        problem->file.parent_path().string() + ".";
-        stuck.canMoveAside = false;
-        enterDataProblem(stuck);
-        throw shell::Refusal::notSaved(stuck.message);
+        throw stuck(failure.what, "Zivo moved its data file aside to " + aside.string() +
+                                      ", but can't start a fresh one in " + problem->file.parent_path().string() + ".");
     }
-    return Reply::ofJson({{"moved_to", aside.string()}});
+    nlohmann::json answer{{"moved_to", aside.string()}};
+    if (kept) {
+        answer["kept"] = *kept;
+        answer["message"] = keptSentence(aside, *kept);
+    }
+    return Reply::ofJson(std::move(answer));
 }
 
 }  // namespace zivo::program

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,11 +24,16 @@ struct StartFailure {
     std::string what;
 };
 
+// The sentence for the user after a damaged file was moved aside to `aside`
+// and the rows `kept` (by table) were copied into a fresh one.
+std::string keptSentence(const std::filesystem::path& aside, const std::map<std::string, std::int64_t>& kept);
+
 // What the server answers with: every module's routes once the data file
 // could be opened; while it cannot (a data problem), /version with the
 // problem, POST /data/move-aside, and the problem's sentence with 503 on
 // every other path. Moving the file aside starts the modules on a fresh
-// file in this process, so the program goes on without a restart.
+// file in this process, so the program goes on without a restart; a damaged
+// file's readable rows are copied into the fresh file first.
 class ProgramHandler : public shell::RequestResponder {
 public:
     using LogLine = std::function<void(const std::string&)>;
@@ -49,6 +57,9 @@ public:
 private:
     const shell::Handler& current() const;
     shell::Reply moveAside();
+    // A read-only file or folder the user has made writable since: checked
+    // again, and the modules started when it is fine now.
+    void takeUpMendedFile();
 
     shell::BackendContext& context_;
     const std::vector<shell::BackendModule>& modules_;
@@ -63,8 +74,9 @@ private:
     shell::Handler problemHandler_;
     mutable std::mutex problemLock_;
     std::optional<store::DataProblem> problem_;
-    // One move at a time: a second request finds the problem already solved.
+    // One move or new look at a time: a second request finds the problem already solved.
     std::mutex moving_;
+    std::function<void()> lookAgain_;
 };
 
 }  // namespace zivo::program

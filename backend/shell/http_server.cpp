@@ -28,6 +28,8 @@ namespace http = boost::beast::http;
 namespace {
 
 constexpr std::chrono::seconds kWriteTimeout{60};
+// How long the connections cut at a stop get to let their threads go.
+constexpr std::chrono::milliseconds kAfterCut{500};
 // Far more than any client of ours sends; they bound what one request may
 // make the server hold.
 constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
@@ -201,8 +203,21 @@ bool HttpServer::serve() {
         const std::string client = clientAddress(address);
         if (!workers_->tryRun([this, fd, client] { serveConnection(fd, client); })) refuseBusy(fd, client);
     }
-    workers_->waitUntilIdle();
+    if (!workers_->waitUntilIdle(limits_.stopTime)) {
+        const std::size_t cut = cutConnections();
+        if (traceLog_) {
+            traceLog_("zivo-backend: stopping: " + std::to_string(cut) + " answer" + (cut == 1 ? "" : "s") +
+                      " not finished within " + std::to_string(limits_.stopTime.count()) + " ms cut");
+        }
+        workers_->waitUntilIdle(kAfterCut);
+    }
     return ok;
+}
+
+std::size_t HttpServer::cutConnections() {
+    std::lock_guard lock(connectionsMutex_);
+    for (int fd : connections_) ::shutdown(fd, SHUT_RDWR);
+    return connections_.size();
 }
 
 void HttpServer::stop() {

@@ -22,6 +22,10 @@ struct ServerLimits {
     std::chrono::milliseconds requestTime = std::chrono::seconds(10);
     // How long a kept-alive connection may wait for its next request.
     std::chrono::milliseconds idleTime = std::chrono::seconds(5);
+    // How long the answers under way may take to finish once a stop is
+    // asked: those still being written then (a client that reads nothing)
+    // are cut, so no client holds a stop.
+    std::chrono::milliseconds stopTime = std::chrono::seconds(3);
 };
 
 // The HTTP server of this backend: loopback only, no SO_REUSEPORT (a second
@@ -47,7 +51,10 @@ public:
     BindResult bind(const std::string& host, int port);
     // The port bound (the one the system chose for port 0); 0 before binding.
     int port() const;
-    // Serves until `stop`; false when the listening socket failed.
+    // Serves until `stop`, then lets the answers under way finish for the
+    // stop time and cuts those that have not; false when the listening
+    // socket failed. Returns soon after the cut even when an answer's work
+    // (not its writing) still runs: that thread is left to the process's end.
     bool serve();
     // Ends `serve` from another thread, also when `serve` has not started yet.
     void stop();
@@ -61,6 +68,8 @@ private:
     // Sends `reply`; false when the client is gone.
     bool send(Connection& connection, Reply reply, bool keepAlive, const std::string& requestLine);
     void refuseBusy(int fd, const std::string& client);
+    // Ends the writing and reading of every connection; answers how many there were.
+    std::size_t cutConnections();
     // A refusal the server makes itself, with the handler's headers for those.
     Reply refusal(int status, std::string_view sentence) const;
     void log(const std::string& client, const std::string& requestLine, int status, const std::string& size);

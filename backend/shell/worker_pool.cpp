@@ -75,6 +75,11 @@ void WorkerPool::waitUntilIdle() {
     idle_.wait(lock, [this] { return busy_ == 0; });
 }
 
+bool WorkerPool::waitUntilIdle(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, timeout, [this] { return busy_ == 0; });
+}
+
 void WorkerPool::work() {
     std::unique_lock lock(mutex_);
     for (;;) {

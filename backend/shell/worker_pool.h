@@ -28,6 +28,8 @@ public:
     bool tryRun(std::function<void()> task);
     // Blocks until no task is running.
     void waitUntilIdle();
+    // The same for at most `timeout`; false when tasks still run then.
+    bool waitUntilIdle(std::chrono::milliseconds timeout);
 
 private:
     void work();

@@ -1,8 +1,10 @@
 #include "backend/store/data_check.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -70,6 +72,31 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, const char* 
 
 constexpr const char* kCompanions[] = {"", "-wal", "-shm"};
 
+std::string userNameOf(uid_t uid) {
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) return found->pw_name;
+    return std::to_string(uid);
+}
+
+std::string userName() {
+    return userNameOf(::geteuid());
+}
+
+std::string modeText(mode_t mode) {
+    std::string text = S_ISREG(mode) ? "-" : "?";
+    const char letters[] = "rwx";
+    for (int bit = 8; bit >= 0; --bit) text += (mode & (1u << bit)) != 0 ? letters[(8 - bit) % 3] : '-';
+    return text;
+}
+
+FileAccess accessOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return {"?", "?", true};
+    return {userNameOf(info.st_uid), modeText(info.st_mode), info.st_uid == ::geteuid()};
+}
+
 }  // namespace
 
 const char* causeName(DataCause cause) {
@@ -82,6 +109,10 @@ const char* causeName(DataCause cause) {
             return "foreign";
         case DataCause::readOnly:
             return "read_only";
+        case DataCause::notAFile:
+            return "not_a_file";
+        case DataCause::notAFolder:
+            return "not_a_folder";
     }
     return "damaged";
 }
@@ -91,15 +122,26 @@ DataProblem dataProblem(DataCause cause, const std::filesystem::path& file, bool
     std::string message;
     switch (cause) {
         case DataCause::damaged:
-            message = "Zivo's data file " + path + " is damaged and can't be read.";
+            message = "Zivo's data file " + path +
+                      " is damaged, so nothing can be saved. Moving it aside keeps what can still be read.";
             break;
         case DataCause::newer:
             message =
                 "Zivo's data file " + path + " was saved by a newer version of Zivo, so this version can't use it.";
             break;
         case DataCause::foreign:
-            message = "The file " + path + " belongs to another program, not Zivo, so Zivo leaves it as it is.";
+            message = "The file " + path +
+                      " belongs to another program, not Zivo, so Zivo can't use it. Moving it aside keeps it as it is "
+                      "and starts a fresh one.";
             break;
+        case DataCause::notAFile:
+            message = "Zivo's data file " + path + " isn't a file, so nothing can be saved.";
+            break;
+        case DataCause::notAFolder:
+            return {cause, file,
+                    "Zivo can't use its data folder " + file.parent_path().string() +
+                        ": a file is in the way, so nothing can be saved.",
+                    false};
         case DataCause::readOnly:
             message = folderWritable ? "Zivo's data file " + path + " is read-only, so nothing can be saved."
                                      : "Zivo can't write to its data folder " + file.parent_path().string() +
@@ -109,12 +151,31 @@ DataProblem dataProblem(DataCause cause, const std::filesystem::path& file, bool
     return {cause, file, std::move(message), folderWritable};
 }
 
+DataProblem readOnlyFileProblem(const std::filesystem::path& file, const FileAccess& access,
+                                const std::string& userName) {
+    const std::string path = file.string();
+    std::string message = "Zivo's data file " + path + " is read-only (owner " + access.owner + ", mode " +
+                          access.mode + "), so nothing can be saved. ";
+    message += access.ours ? "Make it writable with “chmod u+w " + path + "”, and Zivo carries on."
+                           : "Make it yours with “sudo chown " + userName + " " + path + "”, and Zivo carries on.";
+    return {DataCause::readOnly, file, std::move(message), false};
+}
+
+bool writableNow(const std::filesystem::path& file) {
+    return ::access(file.parent_path().c_str(), W_OK) == 0 && (::access(file.c_str(), W_OK) == 0 || errno == ENOENT);
+}
+
 std::optional<DataProblem> checkDataFile(const std::filesystem::path& file, const SchemaRegistry& schema) {
     if (!writable(file.parent_path())) return dataProblem(DataCause::readOnly, file, false);
     std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    if (!error && status.type() != std::filesystem::file_type::regular) {
+        return dataProblem(DataCause::notAFile, file, true);
+    }
     const auto size = std::filesystem::file_size(file, error);
     if (error || size == 0) return std::nullopt;
-    if (!writable(file)) return dataProblem(DataCause::readOnly, file, true);
+    if (!writable(file)) return readOnlyFileProblem(file, accessOf(file), userName());
     try {
         // Read-only, so a file that turns out not to be Zivo's is left as it was.
         Database db = Database::openPlain(file.string(), SQLITE_OPEN_READONLY);
@@ -130,7 +191,7 @@ std::optional<DataProblem> checkDataFile(const std::filesystem::path& file, cons
     } catch (const DatabaseError& failure) {
         if (isDamage(failure.code())) return dataProblem(DataCause::damaged, file, true);
         if (failure.code() == SQLITE_READONLY || failure.code() == SQLITE_CANTOPEN || failure.code() == SQLITE_PERM) {
-            return dataProblem(DataCause::readOnly, file, true);
+            return readOnlyFileProblem(file, accessOf(file), userName());
         }
         throw;
     }
@@ -142,6 +203,9 @@ std::optional<DataProblem> checkDataFolder(const std::filesystem::path& file, co
         createDataFolder(file.parent_path());
     } catch (const std::filesystem::filesystem_error& error) {
         const std::error_code code = error.code();
+        if (code == std::errc::not_a_directory || code == std::errc::file_exists) {
+            return dataProblem(DataCause::notAFolder, file, false);
+        }
         if (code != std::errc::permission_denied && code != std::errc::operation_not_permitted &&
             code != std::errc::read_only_file_system) {
             throw;

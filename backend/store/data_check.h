@@ -10,10 +10,13 @@
 
 namespace zivo::store {
 
-// Why the data file cannot be used as it stands.
-enum class DataCause { damaged, newer, foreign, readOnly };
+// Why the data file cannot be used as it stands: besides the file's content,
+// a file or folder that cannot be written, something other than a file in
+// the data file's place (a folder, a FIFO), or a file in the data folder's.
+enum class DataCause { damaged, newer, foreign, readOnly, notAFile, notAFolder };
 
-// The cause as /version names it: "damaged", "newer", "foreign", "read_only".
+// The cause as /version names it: "damaged", "newer", "foreign", "read_only",
+// "not_a_file", "not_a_folder".
 const char* causeName(DataCause cause);
 
 struct DataProblem {
@@ -24,11 +27,25 @@ struct DataProblem {
 };
 
 // The problem `cause` with `file`. Renaming the file needs a folder that can
-// be written, and a read-only folder is named instead of the file.
+// be written, and a read-only folder is named instead of the file. A data
+// folder that is not one is never moved: it may be any file of the user's.
 DataProblem dataProblem(DataCause cause, const std::filesystem::path& file, bool folderWritable);
 
+// Who may write a file, as `stat` tells it.
+struct FileAccess {
+    std::string owner;  // the owner's user name, or its number
+    std::string mode;   // as `ls -l` shows it: "-r--------"
+    bool ours = false;  // owned by the user this program runs as
+};
+
+// A read-only data file in a folder that can be written: the sentence says
+// how to make it writable, and nothing is offered that would put an intact
+// file out of sight.
+DataProblem readOnlyFileProblem(const std::filesystem::path& file, const FileAccess& access,
+                                const std::string& userName);
+
 // Looks at the database file before anything is written to it: a folder or
-// file that cannot be written, a file SQLite cannot read or whose quick
+// file that cannot be written, something other than a file at its place, a file SQLite cannot read or whose quick
 // integrity check fails, a file of a newer schema version than
 // kSchemaVersion, or one that holds tables of another program and no
 // version of Zivo's (Zivo's tables are those `schema` makes). A missing or
@@ -38,9 +55,13 @@ std::optional<DataProblem> checkDataFile(const std::filesystem::path& file, cons
 
 // Creates the data folder that holds `file` (createDataFolder), then checks
 // the file (checkDataFile). A folder that cannot be made for want of access
-// is a read-only one. Throws std::filesystem::filesystem_error or
+// is a read-only one; one with a file in its way is not a folder. Throws std::filesystem::filesystem_error or
 // DatabaseError for a failure that is none of the problems.
 std::optional<DataProblem> checkDataFolder(const std::filesystem::path& file, const SchemaRegistry& schema);
+
+// Whether the data file and its folder can be written now: a read-only
+// problem the user has mended.
+bool writableNow(const std::filesystem::path& file);
 
 // The name the file `fileName` takes when moved aside for `cause` at the
 // local time `local`; `attempt` 2, 3, ... when that name is taken.

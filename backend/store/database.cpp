@@ -72,6 +72,11 @@ Statement& Statement::bindOne(int index, std::nullptr_t) {
     return *this;
 }
 
+Statement& Statement::bindColumn(int index, const Statement& row, int column) {
+    if (sqlite3_bind_value(stmt_, index, sqlite3_column_value(row.stmt_, column)) != SQLITE_OK) fail("bind");
+    return *this;
+}
+
 bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;

@@ -57,6 +57,9 @@ public:
     Statement& bindOne(int index, const std::optional<T>& value) {
         return value ? bindOne(index, *value) : bindOne(index, nullptr);
     }
+    // Binds the value of `row`'s current row in its column number `column`
+    // (from 0) as it is, of whatever type.
+    Statement& bindColumn(int index, const Statement& row, int column);
 
     // Advances to the next row; false when the statement is done.
     bool step();

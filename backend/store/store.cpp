@@ -152,8 +152,10 @@ void Store::write(const std::function<void(Database&)>& work) const {
     group_->run(work);
 }
 
-void Store::checkpoint() const {
-    Database db = ConnectionPool::take(pool_);
+void Store::checkpoint(std::chrono::milliseconds wait) const {
+    // A connection of its own, so the wait set here is no other's.
+    Database db = Database::open(file_);
+    sqlite3_busy_timeout(db.handle(), static_cast<int>(wait.count()));
     const int rc = sqlite3_wal_checkpoint_v2(db.handle(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         throw DatabaseError(std::string("database checkpoint failed: ") + sqlite3_errmsg(db.handle()), rc & 0xff);

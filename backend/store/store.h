@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -70,11 +71,13 @@ public:
     std::optional<WrittenRows> writtenBetween(std::uint64_t after, std::uint64_t through) const;
 
     // Copies the write-ahead log into the database file and empties it, so
-    // the file alone holds every commit (a copy of it is a whole backup).
-    // Throws DatabaseError when it cannot (a reader that stays too long).
-    void checkpoint() const;
+    // the file alone holds every commit (a copy of it is a whole backup),
+    // waiting at most `wait` for readers and writers under way. Throws
+    // DatabaseError when it cannot (a reader that stays too long, a full disk).
+    void checkpoint(std::chrono::milliseconds wait = std::chrono::seconds(5)) const;
 
     const std::filesystem::path& file() const { return file_; }
+    const SchemaRegistry& schema() const { return schema_; }
 
 private:
     std::filesystem::path file_;

@@ -3,11 +3,14 @@
 # session bus with a fresh user and a port of the test's own. The folder
 # holds Zivo's file with notes, as a clean stop of a backend Zivo had
 # installed leaves it. CASE is one of
-#   damaged     the file cut to half its size: a typed request is answered
-#               with the backend's sentence naming the file (never "Try again
-#               in a moment"), the backend log holds it, the keys card shows
-#               it, and its "Move it aside and start fresh" leaves the old
-#               file renamed beside it and a backend that stores a note
+#   damaged     4 kB of random bytes over a page of its notes (dd conv=notrunc):
+#               a typed request is answered with the backend's sentence naming
+#               the file (never "Try again in a moment"), the backend log
+#               holds it, the header says it in a few words, the keys card
+#               shows it, and its "Move it aside and keep what can be read"
+#               leaves the old file renamed beside it byte for byte and a
+#               backend that serves every note still readable and stores a
+#               new one
 #   read-only   the folder cannot be written (for root, Zivo runs without the
 #               capabilities that pass over file modes): the same sentence,
 #               naming the folder, and no button to move anything
@@ -67,8 +70,17 @@ wait "$first" || true
 run_zivo=("$zivo")
 case "$case_" in
   damaged)
-    truncate -s $(($(stat -c %s "$file") / 2)) "$file"
-    cut_size="$(stat -c %s "$file")"
+    # The middle page of the notes' rows, and how many notes it holds.
+    read -r page lost < <(/usr/bin/python3 - "$file" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+pages = db.execute("SELECT pageno, ncell FROM dbstat WHERE name = 'notes' AND pagetype = 'leaf' ORDER BY pageno").fetchall()
+print(*pages[len(pages) // 2])
+PY
+)
+    readable=$((40 - lost))
+    dd if=/dev/urandom of="$file" bs=4096 seek=$((page - 1)) count=1 conv=notrunc status=none
+    damaged_sum="$(sha256sum <"$file")"
     named="$file"
     ;;
   read-only)
@@ -108,6 +120,10 @@ grep -qxF "Zivo: $sentence" "$work/conversation.txt" || failed "the answer is no
 grep -q 'Try again in a moment' "$work/conversation.txt" && failed "the answer promises a moment"
 connected() { names | grep -x >/dev/null 'Connected · tap to refresh'; }
 connected && failed "the header says connected with a backend that cannot use its data"
+if [ "$case_" = damaged ]; then
+  header_says() { names | grep -x >/dev/null 'Data file damaged · see “API keys & background helper”'; }
+  wait_for 30 header_says || failed "the header does not say the file is damaged"
+fi
 
 # ---- The keys card ----------------------------------------------------------
 open_room Voice || failed "no Voice room to open"
@@ -115,7 +131,7 @@ wait_for 30 names --press "API keys & background helper" || failed "no keys sect
 card_says() { names --visible | grep -xF >/dev/null "$sentence"; }
 wait_for 30 card_says || failed "the keys card does not show the sentence"
 shot card
-move_offered() { names --visible | grep -x >/dev/null 'Move it aside and start fresh'; }
+move_offered() { names --visible | grep -x >/dev/null 'Move it aside and \(start fresh\|keep what can be read\)'; }
 
 if [ "$case_" = read-only ]; then
   move_offered && failed "the keys card offers to move a file in a folder that cannot be written"
@@ -123,15 +139,21 @@ if [ "$case_" = read-only ]; then
   exit 0
 fi
 
-move_offered || failed "the keys card offers no \"Move it aside and start fresh\""
-names --press "Move it aside and start fresh" || failed "the button could not be pressed"
+move_offered || failed "the keys card offers no \"Move it aside and keep what can be read\""
+names --press "Move it aside and keep what can be read" || failed "the button could not be pressed"
 moved() { [ -z "$(version_field message | tr -d '"')" ] && ls "$data"/zivo.sqlite3.damaged-* >/dev/null 2>&1; }
 wait_for 60 moved || failed "the file was not moved aside"
 aside="$(ls "$data"/zivo.sqlite3.damaged-* | head -n 1)"
-[ "$(stat -c %s "$aside")" = "$cut_size" ] || failed "the file moved aside is not the old one"
+[ "$(sha256sum <"$aside")" = "$damaged_sum" ] || failed "the file moved aside is not the old one"
 wait_for 60 connected || failed "the header is not connected after the move"
-said_moved() { names --visible | grep >/dev/null '^Moved the old file to '; }
-wait_for 30 said_moved || failed "the keys card does not say where the file went"
+said_kept() {
+  names --visible | grep -F >/dev/null \
+    "Zivo moved the damaged file to $aside and kept what could still be read: $readable notes"
+}
+wait_for 30 said_kept || failed "the keys card does not say the $readable notes still readable were kept"
+served="$(curl -fsS --max-time 2 "$ZIVO_TEST_BACKEND_BASE/state" |
+  /usr/bin/python3 -c 'import json, sys; print(len(json.load(sys.stdin)["notes"]))')"
+[ "$served" = "$readable" ] || failed "the backend serves $served notes, not the $readable still readable"
 shot moved
 
 open_room Home || failed "no Home room to open"
@@ -141,8 +163,8 @@ xdotool key Return
 stored() { curl -fsS --max-time 2 "$ZIVO_TEST_BACKEND_BASE/state" 2>/dev/null | grep >/dev/null 'oat milk'; }
 stored_again() { stored || { xdotool key Return; sleep 2; stored; }; }
 wait_for 60 stored_again || failed "a note typed after the move was not stored"
-[ "$(stat -c %s "$aside")" = "$cut_size" ] || failed "the file moved aside changed"
-echo "damaged: the sentence in the answer, the log and the card; moved aside to $aside, a fresh file takes notes"
+[ "$(sha256sum <"$aside")" = "$damaged_sum" ] || failed "the file moved aside changed"
+echo "damaged: the sentence in the answer, the log, the header and the card; moved aside to $aside, $readable of 40 notes kept, a fresh file takes notes"
 
 if [ -n "$shots" ]; then
   mkdir -p "$shots"

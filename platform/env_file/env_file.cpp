@@ -21,6 +21,25 @@ std::string_view trimmed(std::string_view text, std::string_view what = kBlanks)
     return text.substr(first, text.find_last_not_of(what) - first + 1);
 }
 
+// The value after "=", as a shell reads it: a quoted value ends at its
+// closing quote, whatever follows; outside quotes a "#" after a blank starts
+// a comment. A quote left open takes the rest of the line.
+std::string_view valueOf(std::string_view text) {
+    const auto start = text.find_first_not_of(kBlanks);
+    if (start == std::string_view::npos) return {};
+    if (kQuotes.find(text[start]) != std::string_view::npos) {
+        const std::string_view inside = text.substr(start + 1);
+        const auto close = inside.find(text[start]);
+        return close == std::string_view::npos ? trimmed(inside) : inside.substr(0, close);
+    }
+    for (std::size_t i = start; i < text.size(); ++i) {
+        if (text[i] == '#' && i > 0 && kBlanks.find(text[i - 1]) != std::string_view::npos) {
+            return trimmed(text.substr(0, i));
+        }
+    }
+    return trimmed(text);
+}
+
 }  // namespace
 
 std::optional<EnvAssignment> parseEnvLine(std::string_view line) {
@@ -32,7 +51,7 @@ std::optional<EnvAssignment> parseEnvLine(std::string_view line) {
         name = trimmed(name.substr(kExport.size()));
     }
     if (name.empty() || name.front() == '#') return std::nullopt;
-    return EnvAssignment{std::string(name), std::string(trimmed(trimmed(line.substr(equals + 1)), kQuotes))};
+    return EnvAssignment{std::string(name), std::string(valueOf(line.substr(equals + 1)))};
 }
 
 std::vector<std::string_view> envLines(std::string_view text) {
@@ -47,9 +66,26 @@ std::vector<std::string_view> envLines(std::string_view text) {
 }
 
 std::optional<std::string> envValue(std::string_view text, std::string_view name) {
+    std::optional<std::string> value;
     for (const std::string_view line : envLines(text)) {
         auto assignment = parseEnvLine(line);
-        if (assignment && assignment->name == name && !assignment->value.empty()) return std::move(assignment->value);
+        if (assignment && assignment->name == name) value = std::move(assignment->value);
+    }
+    if (value && value->empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> envLineValue(std::string_view value) {
+    const bool opensQuote = !value.empty() && kQuotes.find(value.front()) != std::string_view::npos;
+    bool comment = false;
+    for (std::size_t i = 1; i < value.size(); ++i) {
+        comment = comment || (value[i] == '#' && kBlanks.find(value[i - 1]) != std::string_view::npos);
+    }
+    const bool blankEnds = !value.empty() && (kBlanks.find(value.front()) != std::string_view::npos ||
+                                              kBlanks.find(value.back()) != std::string_view::npos);
+    if (!opensQuote && !comment && !blankEnds) return std::string(value);
+    for (const char quote : kQuotes) {
+        if (value.find(quote) == std::string_view::npos) return quote + std::string(value) + quote;
     }
     return std::nullopt;
 }

@@ -170,8 +170,9 @@ TEST_F(HomeStartupTest, ARequestTypedBeforeTheBackendIsCheckedWaitsForIt) {
     EXPECT_GE(s.sentTo(QStringLiteral("/assist/stream")) + s.sentTo(QStringLiteral("/assistant")), 1);
 }
 
-// The header's cloud says what is true: off while no backend serves, and
-// the data loaded again once one does.
+// The header's cloud says what is true: off while no backend serves, with
+// the few words of a data problem while one stands, and the data loaded
+// again once one does.
 TEST_F(HomeStartupTest, TheWindowIsOnlineOnlyWhileTheSupervisorSaysABackendServes) {
     tasksAnswer(Json{{"tasks", Json::array()}});
     s.mountAndLoad();
@@ -180,20 +181,32 @@ TEST_F(HomeStartupTest, TheWindowIsOnlineOnlyWhileTheSupervisorSaysABackendServe
 
     s.supervisor.change(false);
     EXPECT_FALSE(s.w.home->state().online);
+    EXPECT_EQ(s.w.home->state().dataProblem, std::nullopt);
+    s.supervisor.problem = QStringLiteral("Data file damaged");
     s.supervisor.change(false);
     zivo::testing::pumpFor(50ms);
     EXPECT_EQ(s.sentTo(QStringLiteral("/bootstrap")), 1);
+    EXPECT_EQ(s.w.home->state().dataProblem, QStringLiteral("Data file damaged"));
 
     backend.script("/bootstrap", ScriptedReply::json(200, bootstrapAnswer()));
+    s.supervisor.problem.reset();
     s.supervisor.change(true);
     EXPECT_TRUE(zivo::testing::waitUntil([&] { return s.w.home->state().online && !s.w.home->state().busy; }));
     EXPECT_EQ(s.sentTo(QStringLiteral("/bootstrap")), 2);
+    EXPECT_EQ(s.w.home->state().dataProblem, std::nullopt);
     s.supervisor.change(true);
     zivo::testing::pumpFor(50ms);
     EXPECT_EQ(s.sentTo(QStringLiteral("/bootstrap")), 2);
 
     s.startup.dispose();
     EXPECT_FALSE(s.supervisor.listener);
+}
+
+TEST_F(HomeStartupTest, ADataProblemStandingAtTheStartIsSaidWithoutWaitingForAChange) {
+    s.supervisor.serves = false;
+    s.supervisor.problem = QStringLiteral("Data file damaged");
+    s.mountAndLoad();
+    EXPECT_EQ(s.w.home->state().dataProblem, QStringLiteral("Data file damaged"));
 }
 
 TEST_F(HomeStartupTest, ALoadAskedDuringATurnRunsOnceTheTurnHasEnded) {

@@ -21,6 +21,7 @@ public:
     }
     void dispose() override { ++disposals; }
     bool serving() const override { return serves; }
+    std::optional<QString> dataProblem() const override { return problem; }
     void setListener(std::function<void()> then) override { listener = std::move(then); }
     // What the supervisor knows changed.
     void change(bool serving) {
@@ -28,6 +29,7 @@ public:
         if (listener) listener();
     }
     bool serves = true;
+    std::optional<QString> problem;
     std::function<void()> listener;
     // The backend still starting: the check ends once it is opened.
     AsyncLatch* starting = nullptr;

@@ -178,8 +178,9 @@ void WorkspaceHeader::refresh() {
 
     connection_->setGlyph(s.online ? ui::glyph::kCloudDone : ui::glyph::kCloudOff);
     connection_->setColour(QColor::fromRgba(s.online ? ui::colour::kGreen : 0xFFFF9800));
-    const QString tip =
-        s.online ? QStringLiteral("Connected · tap to refresh") : QStringLiteral("Not connected · tap to reconnect");
+    const QString tip = s.online        ? QStringLiteral("Connected · tap to refresh")
+                        : s.dataProblem ? *s.dataProblem + QStringLiteral(" · see “API keys & background helper”")
+                                        : QStringLiteral("Not connected · tap to reconnect");
     connection_->setToolTip(tip);
     connection_->setAccessibleName(tip);
     connection_->setEnabled(!s.busy);

@@ -26,6 +26,10 @@ TEST(UpdateEnvText, KeepsOtherLinesInOrder) {
          "OPENAI_API_KEY=note\n",
          {{"OPENAI_API_KEY", "sk-new"}},
          "# OPENAI_API_KEY=note\nOPENAI_API_KEY=sk-new\n"},
+        {"a value that would read as a comment or as quoted is quoted",
+         "",
+         {{"OPENAI_API_KEY", "sk # x"}, {"ELEVENLABS_API_KEY", "'e'"}},
+         "OPENAI_API_KEY='sk # x'\nELEVENLABS_API_KEY=\"'e'\"\n"},
         {"updates apply in order",
          "",
          {{"ELEVENLABS_API_KEY", "e"}, {"OPENAI_API_KEY", "o"}},
@@ -47,6 +51,8 @@ TEST(KeysInEnv, AKeyCountsOnlyWithSomethingBesidesQuotesInAnyFormTheBackendReads
         {"ELEVENLABS_API_KEY= \"e\" \n", false, true},
         {"OPENAI_API_KEY=\"\"\nELEVENLABS_API_KEY=''\n", false, false},
         {"OPENAI_API_KEY=\nOPENAI_API_KEY=later\n", true, false},
+        {"OPENAI_API_KEY=earlier\nOPENAI_API_KEY=\n", false, false},
+        {"OPENAI_API_KEY= # none yet\n", false, false},
         {"OPENAI_API_KEYS=x\n# OPENAI_API_KEY=commented\n", false, false},
         {" OPENAI_API_KEY=indented\n", true, false},
         {"\xEF\xBB\xBFOPENAI_API_KEY=after-the-mark\n", true, false},
@@ -62,6 +68,7 @@ TEST(KeysInEnv, AKeyCountsOnlyWithSomethingBesidesQuotesInAnyFormTheBackendReads
 
 TEST(IsWritableKeyValue, RefusesWhatWouldBreakTheLine) {
     EXPECT_TRUE(isWritableKeyValue(QStringLiteral("sk-proj_abc.DEF=+/\"'")));
+    EXPECT_FALSE(isWritableKeyValue(QStringLiteral("'sk\"")));
     for (const QString& bad : {QStringLiteral("a\nOPENAI_MODEL=x"), QStringLiteral("a\rb"), QStringLiteral("a\tb"),
                                QStringLiteral("a\u0000b"), QStringLiteral("a\u2028b"), QStringLiteral("a\u0085b")})
         EXPECT_FALSE(isWritableKeyValue(bad)) << bad.toStdString();

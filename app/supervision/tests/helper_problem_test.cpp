@@ -27,6 +27,28 @@ TEST(DataProblem, ReadsTheVersionAnswersProblemOnlyWithASentence) {
     EXPECT_FALSE(noMove->canMoveAside);
 }
 
+TEST(DataProblem, AFewWordsForTheHeaderAndTheButtonFollowTheCause) {
+    struct Case {
+        const char* cause;
+        const char* words;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"damaged", "Data file damaged", "Move it aside and keep what can be read"},
+        {"newer", "Data file of a newer Zivo", "Move it aside and start fresh"},
+        {"foreign", "Data file of another program", "Move it aside and start fresh"},
+        {"read_only", "Data file can’t be written", "Move it aside and start fresh"},
+        {"not_a_file", "Data file isn’t a file", "Move it aside and start fresh"},
+        {"not_a_folder", "Data folder isn’t a folder", "Move it aside and start fresh"},
+        {"of a later backend", "Data file can’t be used", "Move it aside and start fresh"},
+    };
+    for (const auto& c : cases) {
+        const DataProblem problem{QStringLiteral("sentence"), QString(), QString::fromUtf8(c.cause), true};
+        EXPECT_EQ(shortSentence(problem), QString::fromUtf8(c.words)) << c.cause;
+        EXPECT_EQ(moveAsideLabel(problem), QString::fromUtf8(c.button)) << c.cause;
+    }
+}
+
 TEST(ChildOutput, TheLastLineWrittenIsTrimmedCleanedAndShort) {
     EXPECT_EQ(lastOutputLine("start\nzivo-backend: cannot open\n\n  \n"), QStringLiteral("zivo-backend: cannot open"));
     EXPECT_EQ(lastOutputLine("no line feed at the end"), QStringLiteral("no line feed at the end"));

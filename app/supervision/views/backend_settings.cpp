@@ -156,6 +156,7 @@ void BackendSettings::refresh() {
     problem_->setVisible(!problem.isEmpty());
     setBodyText(problem_, problem);
     moveAside_->setVisible(data && data->canMoveAside);
+    if (data) moveAside_->setText(moveAsideLabel(*data));
     moveAside_->setEnabled(!busy_);
     const bool shipped = manager_->bundledVersion().has_value();
     const bool service = manager_->currentMode() == BackendMode::launchd;

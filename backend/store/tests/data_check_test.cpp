@@ -78,7 +78,7 @@ TEST_F(DataCheckTest, NewerForeignAndDamagedFilesAreNamedAndLeftAsTheyWere) {
         {"foreign beside Zivo's table",
          "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); CREATE TABLE photos (x)", DataCause::foreign,
          "belongs to another program"},
-        {"not a database", nullptr, DataCause::damaged, "is damaged and can't be read"},
+        {"not a database", nullptr, DataCause::damaged, "is damaged, so nothing can be saved"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,8 +121,11 @@ TEST_F(DataCheckTest, AReadOnlyFolderOrFileIsNamedAndOnlyAWritableFolderCanMoveI
     auto problem = check();
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->cause, DataCause::readOnly);
-    EXPECT_TRUE(problem->canMoveAside);
-    EXPECT_EQ(problem->message, "Zivo's data file " + file_.string() + " is read-only, so nothing can be saved.");
+    // Moving an intact file aside would only put the user's notes out of sight.
+    EXPECT_FALSE(problem->canMoveAside);
+    EXPECT_EQ(problem->message.rfind("Zivo's data file " + file_.string() + " is read-only (owner ", 0), 0u)
+        << problem->message;
+    EXPECT_NE(problem->message.find("mode -r--------"), std::string::npos) << problem->message;
 
     ASSERT_EQ(::chmod(folder_.c_str(), 0500), 0);
     problem = check();
@@ -131,6 +134,21 @@ TEST_F(DataCheckTest, AReadOnlyFolderOrFileIsNamedAndOnlyAWritableFolderCanMoveI
     EXPECT_FALSE(problem->canMoveAside);
     EXPECT_EQ(problem->message,
               "Zivo can't write to its data folder " + folder_.string() + ", so nothing can be saved.");
+}
+
+TEST(ReadOnlyFileProblem, SaysHowToMakeTheFileWritableByItsOwner) {
+    const std::filesystem::path file = "/home/ann/.local/share/Zivo/zivo.sqlite3";
+    const auto ours = readOnlyFileProblem(file, {"ann", "-r--------", true}, "ann");
+    EXPECT_EQ(ours.cause, DataCause::readOnly);
+    EXPECT_FALSE(ours.canMoveAside);
+    EXPECT_EQ(ours.message,
+              "Zivo's data file /home/ann/.local/share/Zivo/zivo.sqlite3 is read-only (owner ann, mode -r--------), so "
+              "nothing can be saved. Make it writable with “chmod u+w /home/ann/.local/share/Zivo/zivo.sqlite3”, and "
+              "Zivo carries on.");
+    EXPECT_EQ(readOnlyFileProblem(file, {"root", "-rw-r--r--", false}, "ann").message,
+              "Zivo's data file /home/ann/.local/share/Zivo/zivo.sqlite3 is read-only (owner root, mode -rw-r--r--), "
+              "so nothing can be saved. Make it yours with “sudo chown ann "
+              "/home/ann/.local/share/Zivo/zivo.sqlite3”, and Zivo carries on.");
 }
 
 TEST(AsideName, SaysWhyAndWhen) {

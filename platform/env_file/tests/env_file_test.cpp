@@ -32,11 +32,40 @@ TEST(EnvValue, ReadsTheFormsOtherToolsWrite) {
         {"OPENAI_API_KEY_OLD=other-name", std::nullopt},
         {"OPENAI_API_KEY", std::nullopt},
         {"OPENAI_API_KEY=\nOPENAI_API_KEY=\"\"\nOPENAI_API_KEY=second", "second"},
-        {"OPENAI_API_KEY=first\nOPENAI_API_KEY=second", "first"},
+        // As a shell reads it: a comment after a blank, a quoted value up to
+        // its closing quote, and the last line for the name wins.
+        {"OPENAI_API_KEY=sk-abc # my work key", "sk-abc"},
+        {"OPENAI_API_KEY=sk-abc\t# tab", "sk-abc"},
+        {"OPENAI_API_KEY=\"sk-abc\" # my work key", "sk-abc"},
+        {"OPENAI_API_KEY='sk-abc'# glued comment", "sk-abc"},
+        {"OPENAI_API_KEY=\"sk # not a comment\"", "sk # not a comment"},
+        {"OPENAI_API_KEY='sk\"x' trailing", "sk\"x"},
+        {"OPENAI_API_KEY=sk#abc", "sk#abc"},
+        {"OPENAI_API_KEY=#abc", "#abc"},
+        {"OPENAI_API_KEY= # only a comment", std::nullopt},
+        {"OPENAI_API_KEY=\"open quote", "open quote"},
+        {"OPENAI_API_KEY=sk-old\nOPENAI_API_KEY=sk-new", "sk-new"},
+        {"OPENAI_API_KEY=sk-old\nexport OPENAI_API_KEY = \"sk-new\"\r\n", "sk-new"},
+        {"OPENAI_API_KEY=sk-old\nOPENAI_API_KEY=", std::nullopt},
+        {"OPENAI_API_KEY=sk-old\n# OPENAI_API_KEY=commented", "sk-old"},
         {"ELEVENLABS_API_KEY=x", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(envValue(c.text, "OPENAI_API_KEY"), c.value) << c.text;
+}
+
+TEST(EnvLineValue, WritesWhatReadsBackTheSame) {
+    for (const char* value : {"sk-1", "sk # x", "'quoted'", "\"quoted\"", "a'b", "x#y", "it's # \"both\""}) {
+        const auto written = envLineValue(value);
+        if (std::string_view(value).find('\'') != std::string_view::npos &&
+            std::string_view(value).find('"') != std::string_view::npos) {
+            EXPECT_FALSE(written) << value;
+            continue;
+        }
+        ASSERT_TRUE(written) << value;
+        EXPECT_EQ(envValue("K=" + *written, "K"), value) << *written;
+    }
+    EXPECT_EQ(envLineValue("sk-plain"), "sk-plain");
 }
 
 TEST(ParseEnvLine, NamesOnlyLinesThatGiveAValue) {

@@ -286,6 +286,17 @@ TEST_F(HomeWorkspaceTest, BadgesAndTheUsageChipShowOnlyWhatHolds) {
     EXPECT_EQ(shown(QStringLiteral("ai-usage"))->accessibleName(), QStringLiteral("Today $0.02 · 3 AI requests"));
 }
 
+TEST_F(HomeWorkspaceTest, TheHeaderCloudSaysADataProblemInsteadOfOfferingToReconnect) {
+    const auto tip = [this] { return shown(QStringLiteral("connection"))->toolTip(); };
+    EXPECT_EQ(tip(), QStringLiteral("Connected · tap to refresh"));
+    w.home->change([](assistant::HomeState& s) { s.online = false; });
+    settle();
+    EXPECT_EQ(tip(), QStringLiteral("Not connected · tap to reconnect"));
+    w.home->change([](assistant::HomeState& s) { s.dataProblem = QStringLiteral("Data file damaged"); });
+    settle();
+    EXPECT_EQ(tip(), QStringLiteral("Data file damaged · see “API keys & background helper”"));
+}
+
 TEST_F(HomeWorkspaceTest, TheKeysCardLivesWhileItsSectionIsOpenAndItsChangesReloadTheStatus) {
     int made = 0;
     QPointer<QPushButton> card;

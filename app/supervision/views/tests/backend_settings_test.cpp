@@ -91,16 +91,38 @@ TEST_F(BackendSettingsTest, AnUnusableDatabaseIsNamedAndCanBeMovedAside) {
     EXPECT_EQ(text(card, "problem"), QStringLiteral("The database /d/zivo.sqlite3 is damaged."));
     EXPECT_FALSE(card.findChild<QLabel*>(QStringLiteral("problem"))->isHidden());
     ASSERT_FALSE(moveAside->isHidden());
-    EXPECT_EQ(moveAside->text(), QStringLiteral("Move it aside and start fresh"));
+    EXPECT_EQ(moveAside->text(), QStringLiteral("Move it aside and keep what can be read"));
 
-    port->posts[QStringLiteral("/data/move-aside")] = {200, Json{{"moved_to", "/d/zivo.sqlite3.damaged-1"}}};
+    // The backend's answer says what came across into the fresh file.
+    const QString kept = QStringLiteral(
+        "Zivo moved the damaged file to /d/zivo.sqlite3.damaged-1 and kept what could still be read: 9,965 notes.");
+    port->posts[QStringLiteral("/data/move-aside")] = {200, Json{{"moved_to", "/d/zivo.sqlite3.damaged-1"},
+                                                                 {"kept", {{"notes", 9965}}},
+                                                                 {"message", json::fromQString(kept)}}};
+    port->running->erase("data_problem");
+    moveAside->click();
+    ASSERT_TRUE(testing::waitUntil([&] { return changed == 1; }));
+    EXPECT_EQ(text(card, "message"), kept);
+    EXPECT_TRUE(moveAside->isHidden());
+    EXPECT_TRUE(card.findChild<QLabel*>(QStringLiteral("problem"))->isHidden());
+}
+
+TEST_F(BackendSettingsTest, AFileOfAnotherProgramIsMovedAsideForAFreshStart) {
+    port->runAs(kShipped, 9);
+    (*port->running)["data_problem"] = {{"message", "The file /d/zivo.sqlite3 belongs to another program."},
+                                        {"cause", "foreign"},
+                                        {"can_move_aside", true}};
+    auto manager = makeManager();
+    testing::runTask(manager->ensure());
+    BackendSettings card(manager, [this] { ++changed; });
+    auto* moveAside = card.findChild<QPushButton*>(QStringLiteral("moveAside"));
+    EXPECT_EQ(moveAside->text(), QStringLiteral("Move it aside and start fresh"));
+    port->posts[QStringLiteral("/data/move-aside")] = {200, Json{{"moved_to", "/d/zivo.sqlite3.foreign-1"}}};
     port->running->erase("data_problem");
     moveAside->click();
     ASSERT_TRUE(testing::waitUntil([&] { return changed == 1; }));
     EXPECT_EQ(text(card, "message"),
-              QStringLiteral("Moved the old file to /d/zivo.sqlite3.damaged-1. Zivo started fresh."));
-    EXPECT_TRUE(moveAside->isHidden());
-    EXPECT_TRUE(card.findChild<QLabel*>(QStringLiteral("problem"))->isHidden());
+              QStringLiteral("Moved the old file to /d/zivo.sqlite3.foreign-1. Zivo started fresh."));
 }
 
 TEST_F(BackendSettingsTest, ADatabaseThatCannotBeMovedOffersNoButton) {
