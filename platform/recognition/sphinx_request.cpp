@@ -1,5 +1,7 @@
 #include "platform/recognition/sphinx_request.h"
 
+#include "platform/recognition/spoken_numbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -80,18 +82,17 @@ double fitPerFrame(const SphinxHypothesis& hypothesis, int from) {
 }
 
 TranscriptPick pickTranscript(const SphinxHypothesis& grammar, const SphinxHypothesis& general, bool wakeMode,
-                              const std::optional<SphinxWord>& wake, const QStringList& wakeForms) {
+                              const std::optional<SphinxWord>& wake, const QStringList& wakeForms,
+                              const SameAction& sameAction) {
     // Without the wake phrase nothing said in wake mode is a command, and a
     // wake form at the start can only be a mis-hearing.
     if (wakeMode && !wake) return {withoutWake(general.text(), wakeForms), {}};
     const QString commands = grammar.text();
     if (!wake) {
-        // The grammar forces whatever it hears onto a command: its words count
-        // when the free-text model heard most of them too.
         const QString said = general.text();
-        if (!commands.isEmpty()) {
-            const float sure = agreement(commands, said);
-            if (sure >= 0.5f) return {commands, std::vector<float>(std::size_t(commands.count(' ') + 1), sure)};
+        if (!commands.isEmpty() && commandAgrees(commands, said, sameAction)) {
+            const float sure = std::max(agreement(commands, said), 0.5f);
+            return {commands, std::vector<float>(std::size_t(commands.count(' ') + 1), sure)};
         }
         return {said, {}};
     }
@@ -121,7 +122,7 @@ TranscriptPick pickTranscript(const SphinxHypothesis& grammar, const SphinxHypot
         if (!w.text.isEmpty() && w.startFrame >= from) rest << w.text;
     const QString said = withoutWake(rest.join(QLatin1Char(' ')), wakeForms);
     if (commandAfterWake && unexplainedFrames(grammar, general, from) <= kUnexplainedFrames &&
-        fitPerFrame(grammar, from) >= fitPerFrame(general, from)) {
+        fitPerFrame(grammar, from) >= fitPerFrame(general, from) && commandAgrees(command, said, sameAction)) {
         const float sure = std::max(agreement(command, said), 0.5f);
         return {commands, std::vector<float>(std::size_t(commands.count(' ') + 1), sure)};
     }
@@ -202,8 +203,12 @@ private:
             for (const SphinxWord& w : owner_.wake_.words())
                 if (!w.text.isEmpty() && !wake_) wake_ = w;
         }
-        return pickTranscript({owner_.grammar_.words()}, {owner_.general_.words()}, options_.wakeMode, wake_,
-                              owner_.wakeForms_);
+        TranscriptPick pick = pickTranscript({owner_.grammar_.words()}, {owner_.general_.words()}, options_.wakeMode,
+                                             wake_, owner_.wakeForms_, options_.sameAction);
+        // Free text reads numbers as dictation's transcripts do ("at six" ->
+        // "at 6"), so a time said hands-free is the time typed.
+        if (pick.confidences.empty()) pick.text = spokenNumbersToDigits(pick.text);
+        return pick;
     }
 
     std::shared_ptr<SphinxListening> keep_;  // the decoders live as long as a request

@@ -45,7 +45,9 @@ std::optional<ClockReading> parseSpokenTime(ParseBuffer& buffer, std::optional<D
     if (!mayHoldHourWord(cues)) {
         return std::nullopt;
     }
-    const auto hourOf = [](const PatternMatch& m, int group) { return clockHourWord(m.capturedView(group)).value_or(0); };
+    const auto hourOf = [](const PatternMatch& m, int group) {
+        return clockHourWord(m.capturedView(group)).value_or(0);
+    };
 
     if (auto reading = buffer.takeFirstAccepted(
             hourMinute, ParsedPartKind::time, [&](const PatternMatch& m) -> std::optional<ClockReading> {
