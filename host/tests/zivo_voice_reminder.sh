@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# A reminder said hands-free in one breath: the bundle (Zivo and its backend
-# on a loopback port of the test's own) on a virtual display, with a
-# PulseAudio of the test's own whose microphone is a FIFO fed in real time.
-# "hey zivo, remind me to drink water in ten minutes", said by flite without
-# a pause after the wake phrase, is stored as a reminder due about ten
-# minutes later, and no desktop action is asked of the host.
-#   zivo_voice_reminder.sh BUNDLED-ZIVO FLITE
+# A reminder said hands-free: the bundle (Zivo and its backend on a loopback
+# port of the test's own) on a virtual display, with a PulseAudio of the
+# test's own whose microphone is a FIFO fed in real time, and no desktop
+# action asked of the host.
+# - In one breath: "hey zivo, remind me to drink water in ten minutes", said
+#   by flite without a pause after the wake phrase, is stored as a reminder
+#   due about ten minutes later.
+# - With "paused": "hey zivo", a second's pause, then "remind me to call mum
+#   at six" is stored as "Call mum", due at 18:00.
+#   zivo_voice_reminder.sh BUNDLED-ZIVO FLITE [paused]
 set -euo pipefail
 
 zivo="$1"
 flite="$2"
+paused="${3:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 
 source "$here/../../testing/virtual_desktop/virtual_desktop.sh"
@@ -34,8 +38,15 @@ pids+=($!)
 wait_for 20 pactl info >/dev/null 2>&1 || failed "the sound server did not start"
 pactl set-default-source mic
 
-"$flite" -voice slt --setf duration_stretch=1.2 -t "hey zivo, remind me to drink water in ten minutes" \
-  -o "$work/request.wav"
+if [ -n "$paused" ]; then
+  "$flite" -voice rms --setf duration_stretch=1.2 -t "hey zivo" -o "$work/wake.wav"
+  "$flite" -voice rms --setf duration_stretch=1.2 -t "remind me to call mum at six" -o "$work/asked.wav"
+  sox -n -r 16000 -c 1 -b 16 "$work/pause.wav" trim 0 1.0
+  sox "$work/wake.wav" "$work/pause.wav" "$work/asked.wav" "$work/request.wav"
+else
+  "$flite" -voice slt --setf duration_stretch=1.2 -t "hey zivo, remind me to drink water in ten minutes" \
+    -o "$work/request.wav"
+fi
 # A quiet room between words, as a real microphone hears.
 /usr/bin/python3 "$here/fifo_microphone.py" "$work/mic" "$work/request.wav" --room 2>"$work/microphone.log" &
 microphone=$!
@@ -79,8 +90,20 @@ sys.exit(1)
 PY
 }
 wait_for 90 due_after >/dev/null || failed "the spoken reminder was not stored"
-after="$(due_after)"
-echo "the reminder is due $after s after it was said"
-[ "$after" -ge 540 ] && [ "$after" -le 660 ] || failed "the reminder is due $after s after it was said, not about ten minutes"
+if [ -n "$paused" ]; then
+  stored="$(/usr/bin/python3 - "$XDG_DATA_HOME/Zivo/zivo_data.json" <<'PY'
+import json, sys
+with open(sys.argv[1]) as f:
+    r = json.load(f)["reminders"][0]
+print(r["title"] + " @ " + r["due"][11:16])
+PY
+)"
+  echo "stored: $stored"
+  [ "$stored" = "Call mum @ 18:00" ] || failed "stored as $stored, not Call mum at 18:00"
+else
+  after="$(due_after)"
+  echo "the reminder is due $after s after it was said"
+  [ "$after" -ge 540 ] && [ "$after" -le 660 ] || failed "the reminder is due $after s after it was said, not about ten minutes"
+fi
 ! logged "performMacAction" || failed "a desktop action was asked of the host"
 kill -0 "$zivo_pid" 2>/dev/null || failed "Zivo stopped"

@@ -53,6 +53,10 @@ struct RequestOptions {
     // Only what follows the wake phrase is for the assistant: speech without
     // it is never forced onto a command.
     bool wakeMode = false;
+    // Whether a command and the free text of the same speech come to one
+    // action by the local command rules; a command the free text does not
+    // bear out comes out as the free text.
+    std::function<bool(const QString& command, const QString& said)> sameAction;
 };
 
 struct RequestResult {

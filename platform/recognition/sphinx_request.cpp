@@ -1,5 +1,7 @@
 #include "platform/recognition/sphinx_request.h"
 
+#include "platform/recognition/spoken_numbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,11 @@ namespace {
 constexpr std::size_t kLookEvery = 1600;
 // How sure the key-phrase search must be: a wake form is rare in speech.
 constexpr const char* kWakeThreshold = "/1e-20/";
+// A pause after the wake phrase, in 10 ms frames: the request is awaited once
+// the free-text model's voice detector has heard no speech since shortly
+// after the phrase (its own hangover is half a second) for this long.
+constexpr int kPauseAfterWakeFrames = 70;
+constexpr int kWakeHangoverFrames = 60;
 // How much speech after the wake phrase a command may leave unexplained, in
 // 10 ms frames. Commands said alone leave under 0.2 s (the edges of words the
 // two searches place differently); a sentence forced onto a command leaves
@@ -80,18 +87,17 @@ double fitPerFrame(const SphinxHypothesis& hypothesis, int from) {
 }
 
 TranscriptPick pickTranscript(const SphinxHypothesis& grammar, const SphinxHypothesis& general, bool wakeMode,
-                              const std::optional<SphinxWord>& wake, const QStringList& wakeForms) {
+                              const std::optional<SphinxWord>& wake, const QStringList& wakeForms,
+                              const SameAction& sameAction) {
     // Without the wake phrase nothing said in wake mode is a command, and a
     // wake form at the start can only be a mis-hearing.
     if (wakeMode && !wake) return {withoutWake(general.text(), wakeForms), {}};
     const QString commands = grammar.text();
     if (!wake) {
-        // The grammar forces whatever it hears onto a command: its words count
-        // when the free-text model heard most of them too.
         const QString said = general.text();
-        if (!commands.isEmpty()) {
-            const float sure = agreement(commands, said);
-            if (sure >= 0.5f) return {commands, std::vector<float>(std::size_t(commands.count(' ') + 1), sure)};
+        if (!commands.isEmpty() && commandAgrees(commands, said, sameAction)) {
+            const float sure = std::max(agreement(commands, said), 0.5f);
+            return {commands, std::vector<float>(std::size_t(commands.count(' ') + 1), sure)};
         }
         return {said, {}};
     }
@@ -121,7 +127,7 @@ TranscriptPick pickTranscript(const SphinxHypothesis& grammar, const SphinxHypot
         if (!w.text.isEmpty() && w.startFrame >= from) rest << w.text;
     const QString said = withoutWake(rest.join(QLatin1Char(' ')), wakeForms);
     if (commandAfterWake && unexplainedFrames(grammar, general, from) <= kUnexplainedFrames &&
-        fitPerFrame(grammar, from) >= fitPerFrame(general, from)) {
+        fitPerFrame(grammar, from) >= fitPerFrame(general, from) && commandAgrees(command, said, sameAction)) {
         const float sure = std::max(agreement(command, said), 0.5f);
         return {commands, std::vector<float>(std::size_t(commands.count(' ') + 1), sure)};
     }
@@ -156,9 +162,13 @@ public:
         const std::vector<std::int16_t> pcm = converter_->convert(samples_.data(), samples_.size());
         if (pcm.empty()) return;
         for (SphinxDecoder* d : decoders()) d->feed(pcm.data(), pcm.size());
+        fed_ += pcm.size();
+        if (owner_.general_.inSpeech()) lastSpeechFrame_ = frames();
         sinceLook_ += pcm.size();
         if (sinceLook_ < kLookEvery) return;
         sinceLook_ = 0;
+        noteWake();
+        freshAfterAPause();
         if (!options_.partialResults) return;
         const TranscriptPick pick = current();
         if (!pick.text.isEmpty() && pick.text != partial_) {
@@ -196,14 +206,42 @@ private:
         if (options_.wakeMode) return {&owner_.grammar_, &owner_.wake_, &owner_.general_};
         return {&owner_.grammar_, &owner_.general_};
     }
-    TranscriptPick current() {
+    int frames() const { return int(fed_ / 160); }  // 10 ms frames fed
+    void noteWake() {
         // The key-phrase search reports a wake phrase once; it stays heard.
         if (options_.wakeMode && !wake_) {
             for (const SphinxWord& w : owner_.wake_.words())
                 if (!w.text.isEmpty() && !wake_) wake_ = w;
         }
-        return pickTranscript({owner_.grammar_.words()}, {owner_.general_.words()}, options_.wakeMode, wake_,
-                              owner_.wakeForms_);
+    }
+    // When the user pauses after the wake phrase, the free-text model starts
+    // afresh in the quiet: the words it would make up for the pause ("huh")
+    // would stand before the request and lead it astray, and the request is
+    // heard best as the start of a sentence.
+    void freshAfterAPause() {
+        if (!wake_ || restartedAt_ || frames() - wake_->endFrame < kPauseAfterWakeFrames) return;
+        if (lastSpeechFrame_ > wake_->endFrame + kWakeHangoverFrames) return;  // the request came without a pause
+        owner_.general_.endUtterance();
+        owner_.general_.startUtterance();
+        restartedAt_ = frames();
+    }
+    // The free-text model's words, their frames counted from the request's start.
+    SphinxHypothesis freeText() const {
+        SphinxHypothesis out{owner_.general_.words()};
+        for (SphinxWord& w : out.words) {
+            w.startFrame += restartedAt_;
+            w.endFrame += restartedAt_;
+        }
+        return out;
+    }
+    TranscriptPick current() {
+        noteWake();
+        TranscriptPick pick = pickTranscript({owner_.grammar_.words()}, freeText(), options_.wakeMode, wake_,
+                                             owner_.wakeForms_, options_.sameAction);
+        // Free text reads numbers as dictation's transcripts do ("at six" ->
+        // "at 6"), so a time said hands-free is the time typed.
+        if (pick.confidences.empty()) pick.text = spokenNumbersToDigits(pick.text);
+        return pick;
     }
 
     std::shared_ptr<SphinxListening> keep_;  // the decoders live as long as a request
@@ -217,6 +255,9 @@ private:
     std::size_t sinceLook_ = 0;
     QString partial_;
     std::optional<SphinxWord> wake_;
+    std::size_t fed_ = 0;      // samples fed
+    int lastSpeechFrame_ = 0;  // the last the free-text model's voice detector took for speech
+    int restartedAt_ = 0;      // where the free-text model started afresh after a pause, if it did
     bool ended_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/reminders/parser/parser_pattern.h"
 
+#include <QList>
 #include <QString>
 
 #include <algorithm>
@@ -63,6 +64,60 @@ std::optional<double> relativeNumberWord(QStringView words) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<int> clockHourWord(QStringView word) {
+    static constexpr std::array<QStringView, 12> kHours{u"one",   u"two",   u"three", u"four", u"five",   u"six",
+                                                        u"seven", u"eight", u"nine",  u"ten",  u"eleven", u"twelve"};
+    for (std::size_t i = 0; i < kHours.size(); ++i) {
+        if (word == kHours[i]) {
+            return int(i) + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> clockMinuteWords(QStringView words) {
+    static constexpr std::array<std::pair<QStringView, int>, 24> kWords{{
+        {u"oh", 0},        {u"one", 1},       {u"two", 2},       {u"three", 3},    {u"four", 4},     {u"five", 5},
+        {u"six", 6},       {u"seven", 7},     {u"eight", 8},     {u"nine", 9},     {u"ten", 10},     {u"eleven", 11},
+        {u"twelve", 12},   {u"thirteen", 13}, {u"fourteen", 14}, {u"fifteen", 15}, {u"sixteen", 16}, {u"seventeen", 17},
+        {u"eighteen", 18}, {u"nineteen", 19}, {u"twenty", 20},   {u"thirty", 30},  {u"forty", 40},   {u"fifty", 50},
+    }};
+    const auto valueOf = [](QStringView word) -> std::optional<int> {
+        for (const auto& [name, value] : kWords) {
+            if (word == name) {
+                return value;
+            }
+        }
+        return std::nullopt;
+    };
+    // A tens word may be followed by a unit, "oh" only by one; a lone
+    // word is any but "oh".
+    QList<QStringView> parts;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= words.size(); ++i) {
+        const bool separator = i == words.size() || isParserSpace(words[i]) || words[i] == u'-';
+        if (!separator && start < 0) {
+            start = i;
+        } else if (separator && start >= 0) {
+            parts.append(words.sliced(start, i - start));
+            start = -1;
+        }
+    }
+    if (parts.size() == 1) {
+        const std::optional<int> value = valueOf(parts[0]);
+        return value && *value > 0 ? value : std::nullopt;
+    }
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    const std::optional<int> lead = valueOf(parts[0]);
+    const std::optional<int> unit = valueOf(parts[1]);
+    if (!lead || !unit || *unit < 1 || *unit > 9 || (*lead != 0 && (*lead < 20 || *lead % 10 != 0))) {
+        return std::nullopt;
+    }
+    return *lead + *unit;
 }
 
 std::optional<int> weekdayOf(QStringView dayWord) {

@@ -15,6 +15,13 @@ namespace zivo::reminders {
 // runs of white space count as one blank.
 std::optional<double> relativeNumberWord(QStringView words);
 
+// The hour of an hour word, "one" to "twelve".
+std::optional<int> clockHourWord(QStringView word);
+
+// The minutes of a clock time said in words after its hour: "oh five" 5,
+// "fifteen" 15, "forty five" or "forty-five" 45; nothing outside 1 to 59.
+std::optional<int> clockMinuteWords(QStringView words);
+
 // Monday = 1 ... Sunday = 7, from the first three letters of a day word.
 std::optional<int> weekdayOf(QStringView dayWord);
 

@@ -7,6 +7,7 @@
 #include "app/reminders/parser/parser_pattern.h"
 #include "app/reminders/parser/relative_recogniser.h"
 #include "app/reminders/parser/repeat_recogniser.h"
+#include "app/reminders/parser/spoken_time_recogniser.h"
 #include "app/reminders/parser/time_recogniser.h"
 #include "app/reminders/parser/title_builder.h"
 
@@ -221,6 +222,9 @@ ParsedReminder ReminderParser::parse(const QString& text, LocalDateTime now, con
     r.repeat = parseRepeat(buffer);
     r.dayPart = r.repeat.dayPart ? r.repeat.dayPart : parseDayPart(buffer, beforeRepeat);
     r.time = parseTime(buffer, r.dayPart);
+    if (!r.time) {
+        r.time = parseSpokenTime(buffer, r.dayPart);
+    }
     r.date = parseDate(buffer);
     if (!r.date && r.dayPart == DayPart::tonight) {
         r.date = tonightDate(r.time, now, zone);

@@ -2,6 +2,7 @@
 
 #include "channels/voice_channel.h"
 #include "channels/voice_payloads.h"
+#include "host/services/voice/command_action.h"
 #include "host/services/voice/rules/endpointing.h"
 #include "host/services/voice/rules/input_level.h"
 #include "host/services/voice/rules/utterance.h"
@@ -260,6 +261,7 @@ void ListeningLoop::startRequest(const QString& echo) {
     options.requiresOnDevice = recognizer_->supportsOnDevice();
     // Words over a reply are for the buddy without the wake phrase.
     options.wakeMode = !state_.conversation && !state_.bargeArmed;
+    options.sameAction = sameDesktopAction;
     voice_.setRecognitionOnDevice(options.requiresOnDevice);
     if (!loggedRecognition_) {
         loggedRecognition_ = true;

@@ -24,30 +24,71 @@ SphinxWord fitting(const char* text, int start, int end, int acoustic) {
 
 const QStringList kWake = {QStringLiteral("hey zivo"), QStringLiteral("zivo")};
 
-TEST(PickTranscript, TheGrammarCountsAfterTheWakePhraseOrWhenTheFreeTextAgrees) {
-    const SphinxHypothesis general{{word("open", 0, 30), word("male", 31, 60)}};
+TEST(PickTranscript, TheGrammarCountsWhenTheFreeTextBearsItOut) {
+    const SphinxHypothesis openMale{{word("open", 0, 30), word("male", 31, 60)}};
     const SphinxHypothesis openMail{{word("open", 0, 30), word("mail", 31, 60)}};
     const SphinxHypothesis volumeUp{{word("volume", 0, 30), word("up", 31, 60)}};
     const SphinxHypothesis wakeVolumeUp{
         {word("hey", 0, 10), word("zivo", 11, 29), word("volume", 30, 45), word("up", 46, 60)}};
+    const SphinxHypothesis wakeVolume{{word("hey", 0, 10), word("zivo", 11, 29), word("volume", 30, 60)}};
+    const SphinxHypothesis wakeTurnItUp{
+        {word("hey", 0, 10), word("zivo", 11, 29), word("turn", 30, 40), word("it", 41, 45), word("up", 46, 60)}};
+    const SameAction turnItUp = [](const QString& command, const QString& said) {
+        return command == u"volume up" && said == u"turn it up";
+    };
     const struct {
         const char* name;
         SphinxHypothesis grammar;
+        SphinxHypothesis general;
         bool wakeMode;
         std::optional<SphinxWord> wake;
+        SameAction sameAction;
         QString text;
         bool confident;
     } cases[] = {
-        {"the free text heard half the command", openMail, false, {}, "open mail", true},
-        {"a command the free text did not hear", volumeUp, false, {}, "open male", false},
-        {"no command", {{word("", 0, 60)}}, false, {}, "open male", false},
-        {"wake mode without the wake phrase", openMail, true, {}, "open male", false},
-        {"a command after the wake phrase", wakeVolumeUp, true, word("hey zivo", 0, 29), "hey zivo volume up", true},
-        {"the wake phrase, then free text", volumeUp, true, word("hey zivo", 0, 29), "hey zivo male", false},
+        {"the free text heard the command", openMail, openMail, false, {}, {}, "open mail", true},
+        {"the free text heard half the command", openMail, openMale, false, {}, {}, "open male", false},
+        {"a command the free text did not hear", volumeUp, openMale, false, {}, {}, "open male", false},
+        {"no command", {{word("", 0, 60)}}, openMale, false, {}, {}, "open male", false},
+        {"wake mode without the wake phrase", openMail, openMail, true, {}, {}, "open mail", false},
+        {"a command after the wake phrase",
+         wakeVolumeUp,
+         wakeVolumeUp,
+         true,
+         word("hey zivo", 0, 29),
+         {},
+         "hey zivo volume up",
+         true},
+        {"the wake phrase, then free text",
+         volumeUp,
+         openMale,
+         true,
+         word("hey zivo", 0, 29),
+         {},
+         "hey zivo male",
+         false},
+        {"a change the free text heard in part",
+         wakeVolumeUp,
+         wakeVolume,
+         true,
+         word("hey zivo", 0, 29),
+         {},
+         "hey zivo volume",
+         false},
+        {"the local rules read both as one action", wakeVolumeUp, wakeTurnItUp, true, word("hey zivo", 0, 29), turnItUp,
+         "hey zivo volume up", true},
+        {"the local rules read them apart",
+         wakeVolumeUp,
+         wakeTurnItUp,
+         true,
+         word("hey zivo", 0, 29),
+         {},
+         "hey zivo turn it up",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TranscriptPick pick = pickTranscript(c.grammar, general, c.wakeMode, c.wake, kWake);
+        const TranscriptPick pick = pickTranscript(c.grammar, c.general, c.wakeMode, c.wake, kWake, c.sameAction);
         EXPECT_EQ(pick.text, c.text);
         EXPECT_EQ(pick.confidences.size(), c.confident ? std::size_t(pick.text.count(' ') + 1) : 0u);
     }
@@ -85,12 +126,6 @@ TEST(PickTranscript, AfterTheWakePhraseACommandThatLeavesSpeechUnexplainedGivesT
            fitting("depth", 161, 200, -4000)}},
          "hey zivo remind me to call mum",
          false},
-        // A pause no longer than a breath, where the free text heard words.
-        {"a command with its edges placed differently",
-         {{word("hey", 0, 10), word("zivo", 11, 29), word("", 30, 55), word("volume", 56, 130), word("up", 131, 160),
-           word("", 161, 200)}},
-         "hey zivo volume up",
-         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +137,18 @@ TEST(PickTranscript, AfterTheWakePhraseACommandThatLeavesSpeechUnexplainedGivesT
 
 // The free-text model's words for the wake phrase's last sounds are not the
 // request: the grammar's placement of the phrase cuts them.
+// A pause no longer than a breath, where the free text placed the command's
+// words differently, is no speech left unexplained.
+TEST(PickTranscript, ACommandWithItsEdgesPlacedDifferentlyStaysACommand) {
+    const SphinxHypothesis grammar{{word("hey", 0, 10), word("zivo", 11, 29), word("", 30, 55), word("volume", 56, 130),
+                                    word("up", 131, 160), word("", 161, 200)}};
+    const SphinxHypothesis general{
+        {word("hey", 0, 10), word("zivo", 11, 28), word("volume", 30, 120), word("up", 121, 165), word("", 166, 200)}};
+    const TranscriptPick pick = pickTranscript(grammar, general, true, word("hey zivo", 0, 29), kWake);
+    EXPECT_EQ(pick.text, QStringLiteral("hey zivo volume up"));
+    EXPECT_EQ(pick.confidences.size(), 4u);
+}
+
 TEST(PickTranscript, TheFreeTextStartsWhereTheGrammarHeardTheWakePhraseEnd) {
     const SphinxHypothesis general{
         {word("hey", 0, 10), word("old", 20, 40), word("remind", 41, 70), word("me", 71, 130), word("", 131, 150)}};

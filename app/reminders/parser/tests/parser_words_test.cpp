@@ -31,5 +31,32 @@ TEST(ParserWords, DayWordSearchStartsNoLaterThanAnyLeadOfTheFirstDayWord) {
     }
 }
 
+TEST(ParserWords, ClockMinutesAreOneToFiftyNineInWords) {
+    const struct {
+        const char* words;
+        std::optional<int> minutes;
+    } cases[] = {
+        {"oh five", 5},
+        {"fifteen", 15},
+        {"thirty", 30},
+        {"forty five", 45},
+        {"forty-five", 45},
+        {"fifty  nine", 59},
+        {"ten", 10},
+        {"oh", std::nullopt},
+        {"oh ten", std::nullopt},
+        {"fifteen five", std::nullopt},
+        {"sixty", std::nullopt},
+        {"twenty oh", std::nullopt},
+        {"thirty one two", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(clockMinuteWords(QString::fromUtf8(c.words)), c.minutes) << c.words;
+    }
+    EXPECT_EQ(clockHourWord(u"twelve"), 12);
+    EXPECT_EQ(clockHourWord(u"thirteen"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace zivo::reminders

@@ -426,7 +426,7 @@ TEST(ReminderParser, AYearlyLeapDayAgreesWithItsNextOccurrence) {
 TEST(ReminderParser, AnyTextGivesAWellFormedProposal) {
     const QString alphabet = QStringLiteral(
         "at in on every 1 2 12 : / - . , ; pm am tonight monday march 5th "
-        "’😀\u00A0–—&@ 0 9 half past to day week month year the of");
+        "’😀\u00A0–—&@ 0 9 half past to day week month year the of six twelve oh forty-five o'clock quarter");
     QStringList pieces = alphabet.split(u' ');
     pieces.append(QString(QChar(0xD800)));  // a lone surrogate
     std::mt19937 random(20260617);

@@ -24,53 +24,15 @@ const QSet<QString>& appVerbs() {
 }
 
 const QSet<QString>& completeCommands() {
-    static const QSet<QString> set{"stop",
-                                   "cancel",
-                                   "yes",
-                                   "no",
-                                   "yeah",
-                                   "yep",
-                                   "nope",
-                                   "okay",
-                                   "ok",
-                                   "thanks",
-                                   "thank you",
-                                   "mute",
-                                   "unmute",
-                                   "volume up",
-                                   "volume down",
-                                   "louder",
-                                   "quieter",
-                                   "new tab",
-                                   "close tab",
-                                   "close the tab",
-                                   "next tab",
-                                   "previous tab",
-                                   "go back",
-                                   "go forward",
-                                   "scroll down",
-                                   "scroll up",
-                                   "page down",
-                                   "page up",
-                                   "reload",
-                                   "refresh",
-                                   "undo",
-                                   "redo",
-                                   "copy",
-                                   "paste",
-                                   "select all",
-                                   "save",
-                                   "press enter",
-                                   "brightness up",
-                                   "brightness down",
-                                   "what time is it",
-                                   "what's the time",
-                                   "stop voice control",
-                                   "goodbye",
-                                   "that's all",
-                                   "never mind",
-                                   "what's my battery",
-                                   "battery"};
+    static const QSet<QString> set{
+        "stop", "cancel", "yes", "no", "yeah", "yep", "nope", "okay", "ok", "thanks", "thank you", "mute", "unmute",
+        "volume up", "volume down", "louder", "quieter", "new tab", "close tab", "close the tab", "next tab",
+        "previous tab", "go back", "go forward", "scroll down", "scroll up", "page down", "page up", "reload",
+        "refresh", "undo", "redo", "copy", "paste", "select all", "save", "press enter", "brightness up",
+        "brightness down", "what time is it", "what's the time", "stop voice control", "goodbye", "that's all",
+        "never mind", "what's my battery", "battery",
+        // the desktop's mail app, installed under whatever name
+        "open mail"};
     return set;
 }
 
@@ -156,10 +118,16 @@ bool isCompleteCommand(const QString& text) {
     return false;
 }
 
+bool awaitsRequest(const QString& text) {
+    if (wakeAlone().match(text).hasMatch()) return true;
+    const QRegularExpressionMatch match = wakePrefix().match(text);
+    return match.hasMatch() && words(text.mid(match.capturedEnd())).size() == 1 && !isCompleteCommand(text);
+}
+
 double requiredSilence(const QString& text) {
     const QStringList heard = words(text);
     if (heard.isEmpty()) return 0.65;
-    if (wakeAlone().match(text).hasMatch()) return 1.3;
+    if (awaitsRequest(text)) return 1.8;
     if (isCompleteCommand(text)) return 0.5;
     if (heard.size() == 1 && !commandVerbs().contains(heard.first())) return 0.65;
     return linkWords().contains(heard.last()) ? 1.3 : 0.65;
@@ -195,7 +163,9 @@ QString removingEcho(const QString& echo, const QString& text) {
 
 bool endsUtterance(const QString& transcript, double quiet, double silence) {
     if (transcript.isEmpty()) return false;
-    return (quiet >= 0.3 && silence >= requiredSilence(transcript)) || quiet >= 1.6;
+    // A pause after the wake phrase may last as long as the silence it needs.
+    const double longestQuiet = awaitsRequest(transcript) ? 2.4 : 1.6;
+    return (quiet >= 0.3 && silence >= requiredSilence(transcript)) || quiet >= longestQuiet;
 }
 
 }  // namespace zivo::host::voice::ZivoEndpointing

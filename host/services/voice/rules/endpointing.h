@@ -21,8 +21,15 @@ const QRegularExpression& wakePrefix();
 // after any wake phrase in front.
 bool isCompleteCommand(const QString& text);
 
+// Whether the transcript is the wake phrase with the request still to come:
+// the phrase alone, or with one word after it that is no command (the
+// free-text model makes up a word such as "huh" for the breath in the pause
+// people leave after the wake phrase).
+bool awaitsRequest(const QString& text);
+
 // Seconds of silence that end an utterance with this transcript: 0.5 for a
-// complete command, 1.3 after the wake phrase alone or a word that expects
+// complete command, 1.8 while the request is awaited after the wake phrase
+// (a pause of up to 1.5 s before it is common), 1.3 after a word that expects
 // more, 0.65 otherwise.
 double requiredSilence(const QString& text);
 
@@ -35,7 +42,8 @@ QString removingEcho(const QString& echo, const QString& text);
 
 // The end-of-utterance rule, checked ten times a second while words are heard:
 // quiet is the time since the transcript last changed, silence the time since
-// the level last counted as speech.
+// the level last counted as speech. Quiet alone ends it after 1.6 s, or 2.4 s
+// while the request is awaited after the wake phrase.
 bool endsUtterance(const QString& transcript, double quiet, double silence);
 
 }  // namespace zivo::host::voice::ZivoEndpointing

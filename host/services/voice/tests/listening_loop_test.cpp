@@ -62,7 +62,7 @@ TEST_F(ListeningLoopTest, EachTranscriptIsDeliveredAfterTheSilenceItNeeds) {
         const char* text;
         double needed;
     } cases[] = {
-        {"hey zivo", 1.3},              // the user is about to say the request
+        {"hey zivo", 1.8},              // the user is about to say the request, maybe after a pause
         {"hey zivo open mail", 0.5},    // a complete command
         {"what is the weather", 0.65},  // an ordinary sentence
         {"remind me to", 1.3},          // ends in a word that expects more

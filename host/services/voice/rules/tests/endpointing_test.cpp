@@ -42,11 +42,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, EndpointingExamples,
     ::testing::Values(
         EndpointExample{"", false, 0.65, false}, EndpointExample{"  ...", false, 0.65, false},
-        // the wake phrase alone: the request is coming
-        EndpointExample{"Hi Zivo", false, 1.3, true}, EndpointExample{"hey zivo!", false, 1.3, true},
-        EndpointExample{"Zivii.", false, 1.3, true}, EndpointExample{"hello seevo", false, 1.3, true},
-        EndpointExample{"hey google", false, 1.3, true}, EndpointExample{"Hi Google?", false, 1.3, true},
-        EndpointExample{"HEY ZIVVO", false, 1.3, true},
+        // the wake phrase alone, or with a word made up for a breath: the
+        // request is coming after a pause
+        EndpointExample{"Hi Zivo", false, 1.8, true}, EndpointExample{"hey zivo!", false, 1.8, true},
+        EndpointExample{"Zivii.", false, 1.8, true}, EndpointExample{"hello seevo", false, 1.8, true},
+        EndpointExample{"hey google", false, 1.8, true}, EndpointExample{"Hi Google?", false, 1.8, true},
+        EndpointExample{"HEY ZIVVO", false, 1.8, true}, EndpointExample{"hey zivo huh", false, 1.8, true},
+        EndpointExample{"zivo him", false, 1.8, true}, EndpointExample{"hey zivo mute", true, 0.5, true},
+        EndpointExample{"hey zivo call mum", false, 0.65, true},
         // the prefix is stripped before the command is judged
         EndpointExample{"Hey Zivo, open Safari", true, 0.5, true},
         EndpointExample{"Hey Zivo, open mail", true, 0.5, true},
@@ -121,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(Table, EndOfUtterance,
                          ::testing::Values(EndRule{"open Safari", 0.3, 0.5, true},
                                            EndRule{"open Safari", 0.29, 0.5, false},
                                            EndRule{"open Safari", 0.3, 0.49, false},
-                                           EndRule{"Hi Zivo", 1.0, 1.29, false}, EndRule{"Hi Zivo", 1.3, 1.3, true},
+                                           EndRule{"Hi Zivo", 1.0, 1.79, false}, EndRule{"Hi Zivo", 1.3, 1.8, true},
+                                           // a pause of 1.5 s after the wake phrase, quiet in words
+                                           EndRule{"hey zivo huh", 2.0, 0, false},
+                                           EndRule{"hey zivo huh", 2.4, 0, true},
                                            // steady noise above the speech threshold
                                            EndRule{"remind me to", 1.6, 0, true},
                                            EndRule{"remind me to", 1.59, 0, false}, EndRule{"", 5, 5, false}));
