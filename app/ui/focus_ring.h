@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRectF>
 
 class QPainter;
@@ -8,7 +9,10 @@ class QWidget;
 namespace zivo::ui {
 
 // The ring a painted control the keyboard can reach shows while it has the
-// focus, on the edge of `shape`, in the theme's main colour.
+// focus, on the edge of `shape`, in the theme's main colour (that of the
+// theme its palette shows, or `colour`: a control on a page of its own
+// theme whatever its palette says).
 void paintFocusRing(QPainter& painter, const QWidget& widget, const QRectF& shape, double radius);
+void paintFocusRing(QPainter& painter, const QWidget& widget, const QRectF& shape, double radius, const QColor& colour);
 
 }  // namespace zivo::ui

@@ -1,7 +1,7 @@
 #include "app/ui/picker_overlay.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,18 +11,12 @@
 namespace zivo::ui {
 
 PickerOverlay::PickerOverlay(QWidget* host, const QString& title, const QString& name, QWidget* picker,
-                             std::function<void(bool ok)> onClosed)
-    : QFrame(host), picker_(picker), onClosed_(std::move(onClosed)) {
+                             std::function<void(bool ok)> onClosed, const PickerAnswers& answers)
+    : ModalOverlay(host), picker_(picker), onClosed_(std::move(onClosed)) {
     const auto named = [&name](const char* part) {
         return name.isEmpty() ? QString() : name + QLatin1Char('-') + QLatin1String(part);
     };
     setObjectName(named("dialog"));
-    // The scrim over the host takes every click, like a modal dialog.
-    setAutoFillBackground(true);
-    QPalette scrim = palette();
-    scrim.setColor(QPalette::Window, QColor(0, 0, 0, 90));
-    setPalette(scrim);
-    host->installEventFilter(this);
 
     auto* card = new QFrame;
     card->setObjectName(named("card"));
@@ -34,10 +28,12 @@ PickerOverlay::PickerOverlay(QWidget* host, const QString& title, const QString&
     f.setPixelSize(16);
     f.setWeight(QFont::Bold);
     heading->setFont(f);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    auto* ok = new QPushButton(QStringLiteral("OK"));
+    auto* cancel = new QPushButton(answers.cancel);
+    auto* ok = new QPushButton(answers.ok);
     cancel->setObjectName(named("cancel"));
     ok->setObjectName(named("ok"));
+    // Enter presses the answer that has the focus, and OK from the picker.
+    for (QPushButton* button : {cancel, ok}) button->setAutoDefault(true);
     connect(cancel, &QPushButton::clicked, this, [this] { answer(false); });
     connect(ok, &QPushButton::clicked, this, [this] { answer(true); });
     auto* actions = new QHBoxLayout;
@@ -47,15 +43,18 @@ PickerOverlay::PickerOverlay(QWidget* host, const QString& title, const QString&
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(20, 16, 20, 12);
     column->addWidget(heading);
-    column->addWidget(picker);
+    if (picker) column->addWidget(picker);
     column->addLayout(actions);
     auto* outer = new QVBoxLayout(this);
     outer->addStretch();
     outer->addWidget(card, 0, Qt::AlignHCenter);
     outer->addStretch();
-    setGeometry(host->rect());
     show();
     raise();
+    if (picker && picker->focusPolicy() != Qt::NoFocus)
+        picker->setFocus(Qt::OtherFocusReason);
+    else
+        cancel->setFocus(Qt::OtherFocusReason);
 }
 
 void PickerOverlay::answer(bool ok) {
@@ -66,9 +65,16 @@ void PickerOverlay::answer(bool ok) {
     closed(ok);
 }
 
-bool PickerOverlay::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parent() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-    return QFrame::eventFilter(watched, event);
+void PickerOverlay::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            return answer(false);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return answer(true);
+        default:
+            ModalOverlay::keyPressEvent(event);
+    }
 }
 
 }  // namespace zivo::ui

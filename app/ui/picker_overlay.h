@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFrame>
+#include "app/ui/modal_overlay.h"
+
 #include <QString>
 
 #include <functional>
@@ -8,22 +9,30 @@
 namespace zivo::ui {
 
 // A picker inside a window: a card with a title, the picker and Cancel and
-// OK, over a scrim across the whole of `host` that takes every click, as a
-// modal dialog would. It answers once through `onClosed` (true for OK) and
-// then deletes itself; nothing waits in a loop of its own. It and its parts
+// OK, over a scrim across the whole of `host` that keeps the clicks and the
+// keyboard, as a modal dialog would (`ModalOverlay`); Escape cancels, Enter
+// presses the answer with the focus or else OK. It
+// answers once through `onClosed` (true for OK) and then deletes itself;
+// nothing waits in a loop of its own. It and its parts
 // are named "<name>-dialog", "<name>-card", "<name>-cancel" and "<name>-ok"
-// (none when `name` is empty).
-class PickerOverlay final : public QFrame {
+// (none when `name` is empty). Without a picker it is a question with two
+// answers; the keyboard starts on the picker, or else on Cancel.
+struct PickerAnswers {
+    QString cancel = QStringLiteral("Cancel");
+    QString ok = QStringLiteral("OK");
+};
+
+class PickerOverlay final : public ModalOverlay {
     Q_OBJECT
 public:
     PickerOverlay(QWidget* host, const QString& title, const QString& name, QWidget* picker,
-                  std::function<void(bool ok)> onClosed);
+                  std::function<void(bool ok)> onClosed, const PickerAnswers& answers = {});
 
     QWidget* picker() const { return picker_; }
     void answer(bool ok);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* picker_;

@@ -196,8 +196,8 @@ QCheckBox[chip="true"] { background: @glass; border: 1px solid @outline; border-
 QCheckBox[chip="true"]:checked { background: @selectedChip; }
 QCheckBox[chip="true"]::indicator { width: 0; height: 0; }
 QLineEdit, QTextEdit, QPlainTextEdit { background: @glass; border: 1px solid @outline; border-radius: 20px; padding: 14px 16px; }
-QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border: 1px solid @primary; }
-QPushButton:focus, QCheckBox[chip="true"]:focus { border: 2px solid @primary; }
+QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border: 2px solid @primary; }
+QPushButton:focus, QCheckBox[chip="true"]:focus, QToolButton:focus { border: 2px solid @primary; }
 QPushButton[flat="true"]:focus { border: 2px solid @primary; border-radius: 12px; }
 QProgressBar { background: transparent; border: none; }
 QProgressBar::chunk { background: @green; }

@@ -6,6 +6,7 @@
 #include "app/window/round_button_layout.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
@@ -49,6 +50,30 @@ void drawIcon(QPainter& painter, const QRectF& box, char16_t glyph, double size)
     painter.drawText(box, Qt::AlignCenter, QString(QChar(glyph)));
 }
 
+// The keyboard focus on a round control of the window: a white ring on a
+// band of the blob's own colour, which reads on the light and the dark blob.
+void paintFocusCircle(QPainter& painter, QPointF centre, double radius, const OrganicPalette& palette) {
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor::fromRgba(palette.gradientStart), 4));
+    painter.drawEllipse(centre, radius, radius);
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawEllipse(centre, radius, radius);
+    painter.restore();
+}
+
+// Space and Enter press a control of the window that has the focus.
+bool pressesKey(const QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return !event->isAutoRepeat();
+        default:
+            return false;
+    }
+}
+
 // Starts a window drag on a left press; a drag is the host's, not ours.
 bool pressStartsDrag(QMouseEvent* event) {
     return event->button() == Qt::LeftButton;
@@ -63,6 +88,7 @@ public:
     OrbView(const OrganicFrame& frame, WindowBridge& bridge, QWidget* parent)
         : QWidget(parent), frame_(frame), bridge_(bridge) {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         badge_.setDuration(200);
         QObject::connect(&badge_, &QVariantAnimation::valueChanged, this, [this] { update(); });
     }
@@ -109,6 +135,22 @@ protected:
             painter.drawEllipse(centre, m / 2, m / 2);
             drawIcon(painter, QRectF(centre.x() - m / 2, centre.y() - m / 2, m, m), ui::glyph::kVolumeOff, 0.6 * m);
         }
+        if (hasFocus()) {
+            painter.setOpacity(opacity_);
+            paintFocusCircle(painter, c, 1.36 * a, *frame_.palette);
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!pressesKey(event)) return QWidget::keyPressEvent(event);
+        if (onTalk_) onTalk_();
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (pressStartsDrag(event)) pressAt_ = event->position();
@@ -145,6 +187,7 @@ class RoundButton final : public QWidget {
 public:
     RoundButton(const OrganicFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame) {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
         setAttribute(Qt::WA_Hover);
         for (QVariantAnimation* animation : {&fill_, &press_}) {
             animation->setEasingCurve(QEasingCurve::OutCubic);
@@ -167,7 +210,9 @@ public:
             highlighted_ = place.highlighted;
             animateFill();
         }
+        // Faded out, it is no stop for the mouse or the keyboard.
         setAttribute(Qt::WA_TransparentForMouseEvents, opacity < 0.5);
+        setFocusPolicy(opacity < 0.5 ? Qt::NoFocus : Qt::TabFocus);
         setGeometry(place.rect.toAlignedRect());
     }
 
@@ -192,13 +237,19 @@ protected:
         painter.setPen(QPen(QColor::fromRgba(palette.rim), 0.8));
         painter.drawEllipse(c, r, r);
         drawIcon(painter, QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), glyph_, 0.52 * side * scale);
+        if (hasFocus()) paintFocusCircle(painter, c, r - 2, palette);
     }
     bool event(QEvent* e) override {
         if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave) {
             hovered_ = e->type() == QEvent::HoverEnter;
             animateFill();
         }
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) animateFill();
         return QWidget::event(e);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!pressesKey(event)) return QWidget::keyPressEvent(event);
+        if (onTap_) onTap_();
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
@@ -211,7 +262,7 @@ protected:
     }
 
 private:
-    bool lit() const { return highlighted_ || hovered_; }
+    bool lit() const { return highlighted_ || hovered_ || hasFocus(); }
     void animateFill() {
         const double from =
             fill_.state() == QAbstractAnimation::Running ? fill_.currentValue().toDouble() : (lit() ? 0.0 : 1.0);

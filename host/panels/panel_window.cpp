@@ -1,6 +1,7 @@
 #include "host/panels/panel_window.h"
 
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 
@@ -51,6 +52,24 @@ void PanelWindow::orderFront() {
 
 void PanelWindow::orderOut() {
     hide();
+    // A panel that shows again appears without taking the keyboard.
+    if (QWindow* handle = windowHandle()) handle->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+}
+
+void PanelWindow::takeKeyboard() {
+    QWindow* handle = windowHandle();
+    if (!handle || !isVisible()) {
+        return;
+    }
+    // On the native window only: changing the widget's flags would make a
+    // new one.
+    handle->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    activateWindow();
+}
+
+bool PanelWindow::takesKeyboard() const {
+    const QWindow* handle = windowHandle();
+    return handle && !handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
 void PanelWindow::setFloating(bool floating) {

@@ -13,9 +13,9 @@
 namespace zivo::host::panels {
 
 // A borderless desktop panel that floats above other windows on every
-// desktop, never takes the keyboard focus and starts letting the mouse
-// through. Its content is one more view of the engine. Without a compositing
-// manager it shows only what it paints.
+// desktop, never takes the keyboard focus by itself (a click can lend it the
+// keyboard until it goes) and starts letting the mouse through. Its content is one more view of the engine. Without a
+// compositing manager it shows only what it paints.
 class PanelWindow : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +29,12 @@ public:
     void setFrame(const ScreenRect& frame);
     bool onScreen() const { return isVisible(); }
     void orderFront();
+    // Gone from the screen, and refusing the keyboard again.
     void orderOut();
+    // Takes the keyboard focus now (the user clicked it), which it refuses
+    // by itself, until it is ordered out.
+    void takeKeyboard();
+    bool takesKeyboard() const;
     // Above other windows (the default), or at the normal level.
     void setFloating(bool floating);
     bool floating() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }

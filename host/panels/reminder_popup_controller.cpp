@@ -80,6 +80,13 @@ bool ReminderPopupController::eventFilter(QObject* watched, QEvent* event) {
     }
     switch (event->type()) {
         case QEvent::MouseButtonPress:
+            // A click on the card gives it the keyboard; it never takes it by
+            // itself, so it does not take it from what the user types into.
+            if (watched == panel_->windowHandle()) {
+                panel_->takeKeyboard();
+            }
+            updateMousePassThrough();
+            break;
         case QEvent::MouseMove:
         case QEvent::Wheel:
             updateMousePassThrough();

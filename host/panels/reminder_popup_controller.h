@@ -14,7 +14,7 @@
 namespace zivo::host::panels {
 
 // The reminder card near a lower corner of a display; it takes the mouse
-// only over the rectangles the app reports.
+// only over the rectangles the app reports, and the keyboard once clicked.
 class ReminderPopupController : public QObject {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "app/buddy/paint/soft_fill.h"
 #include "app/ui/control_icon.h"
+#include "app/ui/focus_ring.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,7 +24,7 @@ QColor withAlpha(QColor colour, double alpha) {
 
 PillButton::PillButton(const QString& label, const QString& icon, Look look, const ui::ZivoTheme& theme,
                        QWidget* parent)
-    : QAbstractButton(parent), icon_(icon), look_(look) {
+    : QAbstractButton(parent), icon_(icon), look_(look), ring_(theme.scheme.primary) {
     setText(label);
     setAccessibleName(label);
     setCursor(Qt::PointingHandCursor);
@@ -105,6 +106,8 @@ void PillButton::paintEvent(QPaintEvent*) {
     painter.setPen(content_);
     painter.drawText(QRectF(left + iconWidth, box.top(), box.width(), box.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      label);
+    // On the stadium's edge, over its border.
+    ui::paintFocusRing(painter, *this, box, box.height() / 2, ring_);
 }
 
 }  // namespace zivo::delivery

@@ -10,7 +10,8 @@ namespace zivo::delivery {
 // The card's second and third buttons: a stadium with a label and an
 // optional icon. In the pop-up a bordered pill on the card's surface colour;
 // in the window a tonal button (the snooze) or a bare text button. Without
-// an action it does nothing.
+// an action it does nothing. With the focus it shows a ring in the theme's
+// main colour.
 class PillButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -43,6 +44,7 @@ private:
     QColor fill_;
     QColor border_;
     QColor content_;
+    QColor ring_;
     double scale_ = 1;
     ui::TapRipple ripple_{*this};
 };

@@ -15,9 +15,12 @@
 #include "app/reminders/widgets/snooze_choices.h"
 #include "app/reminders/widgets/speech_bubble.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDebug>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -222,6 +225,10 @@ void ReminderStageView::rebuildButtons() {
     const bool chooser = choosingSnooze_ && !final();
     const int buttonsKey = (chooser ? 1 : 0) + (final() ? 2 : 0);
     if (buttonsContent_ && buttonsKey == buttonsKey_) return;
+    const bool wasChooser = buttonsContent_ && buttonsContent_->objectName() == key("snooze-chooser");
+    // The keyboard stays with the card as its buttons change.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool hadFocus = focused && buttonsContent_ && buttonsContent_->isAncestorOf(focused);
     buttonsKey_ = buttonsKey;
     // The old buttons may be the ones whose click led here.
     if (buttonsContent_) {
@@ -232,6 +239,16 @@ void ReminderStageView::rebuildButtons() {
     buttonsContent_ = chooser ? buildChooser() : buildButtons();
     buttonsContent_->setParent(buttons_);
     buttonsContent_->show();
+    if (!hadFocus) return;
+    // Into the chips; back from them onto the button that opened them.
+    auto* snooze = buttonsContent_->findChild<QWidget*>(key("snooze"));
+    QWidget* next = wasChooser && snooze && snooze->isEnabled() ? snooze : nullptr;
+    for (QWidget* w = buttonsContent_->nextInFocusChain(); !next && w && w != buttonsContent_;
+         w = w->nextInFocusChain()) {
+        if (buttonsContent_->isAncestorOf(w) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            next = w;
+    }
+    if (next) next->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* ReminderStageView::buildChooser() {
@@ -284,10 +301,7 @@ QWidget* ReminderStageView::buildChooser() {
     }
     column->addWidget(choices);
     auto* back = new PillButton(QStringLiteral("Back"), QString(), PillButton::Look::text, theme);
-    connect(back, &QAbstractButton::clicked, this, [this] {
-        choosingSnooze_ = false;
-        refresh();
-    });
+    connect(back, &QAbstractButton::clicked, this, &ReminderStageView::closeChooser);
     column->addWidget(back, 0, Qt::AlignHCenter);
     return panel;
 }
@@ -335,6 +349,34 @@ void ReminderStageView::later() {
     }
     choosingSnooze_ = true;
     refresh();
+}
+
+void ReminderStageView::closeChooser() {
+    choosingSnooze_ = false;
+    refresh();
+}
+
+void ReminderStageView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // The buttons take Space themselves; Enter presses them too.
+            if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+                button && isAncestorOf(button) && button->isEnabled()) {
+                button->animateClick();
+                return;
+            }
+            break;
+        case Qt::Key_Escape:
+            if (choosingSnooze_) {
+                closeChooser();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ReminderStageView::finished() {

@@ -37,7 +37,9 @@ class TitlePill;
 // compact card that reports the rectangles that must take clicks and where
 // the buddy's scene is; the in-window form has a title pill and adapts to a
 // wide window. Its parts carry their keys as object names; they fade in and
-// out on the view's frame tickers.
+// out on the view's frame tickers. By keyboard, once its window has the
+// focus: Tab goes through the buttons or the snooze chips, Enter or Space
+// presses the one with the focus, Escape closes the snooze chips.
 class ReminderStageView : public QWidget {
     Q_OBJECT
 public:
@@ -86,6 +88,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void appearanceChanged();
@@ -96,6 +99,7 @@ private:
     void fadeButtons();
     void relayout();
     void later();
+    void closeChooser();
     void finished();
     void reportRects();
     std::optional<QRectF> rectOf(const QString& key) const;

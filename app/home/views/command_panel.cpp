@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 
 namespace zivo::home {
@@ -132,6 +133,9 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
     send_->setObjectName(QStringLiteral("send"));
     QObject::connect(send_, &QToolButton::clicked, this, [this] { send(); });
     QObject::connect(field_, &QLineEdit::returnPressed, this, [this] { send(); });
+    // Escape starts the request afresh.
+    auto* clear = new QShortcut(QKeySequence(Qt::Key_Escape), field_, nullptr, nullptr, Qt::WidgetShortcut);
+    QObject::connect(clear, &QShortcut::activated, field_, &QLineEdit::clear);
     auto* inside = new QHBoxLayout(field_);
     inside->setContentsMargins(0, 0, 6, 0);
     inside->addStretch(1);

@@ -34,8 +34,10 @@ protected:
 }  // namespace
 
 ConfirmOverlay::ConfirmOverlay(const QString& title, const QString& cancel, const QString& confirm, QWidget* parent)
-    : QWidget(parent), card_(new Card(this)) {
+    : ui::ModalOverlay(parent), card_(new Card(this)) {
     setObjectName(QStringLiteral("confirm"));
+    // Its barrier is its own, painted below.
+    setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(card_);
     column->setContentsMargins(24, 22, 18, 14);
@@ -72,7 +74,11 @@ QCoro::Task<bool> ConfirmOverlay::ask(QWidget* host, QString title, QString canc
     overlay->raise();
     overlay->setFocus();
     const bool confirmed = co_await qCoro(overlay.data(), &ConfirmOverlay::answered);
-    if (overlay) overlay->deleteLater();
+    if (overlay) {
+        // Hidden now, so the keyboard goes back to where it was.
+        overlay->hide();
+        overlay->deleteLater();
+    }
     co_return confirmed;
 }
 
@@ -93,7 +99,7 @@ void ConfirmOverlay::keyPressEvent(QKeyEvent* event) {
         emit answered(false);
         return;
     }
-    QWidget::keyPressEvent(event);
+    ui::ModalOverlay::keyPressEvent(event);
 }
 
 }  // namespace zivo::home

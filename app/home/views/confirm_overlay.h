@@ -1,14 +1,16 @@
 #pragma once
 
+#include "app/ui/modal_overlay.h"
+
 #include <QCoro/QCoroTask>
-#include <QWidget>
 
 namespace zivo::home {
 
 // A confirmation over the workspace: a dim barrier and a card with the
 // title, a text button that answers false and a filled one that answers
-// true. A tap on the barrier or Escape answers false.
-class ConfirmOverlay final : public QWidget {
+// true. A tap on the barrier or Escape answers false. It keeps the keyboard
+// while it shows (`ui::ModalOverlay`).
+class ConfirmOverlay final : public ui::ModalOverlay {
     Q_OBJECT
 
 public:

@@ -42,6 +42,8 @@ constexpr int kCompactBelow = 520;
 
 QScrollArea* verticalScroll(QWidget* content) {
     auto* scroll = new QScrollArea;
+    // No Tab stop of its own: it would show nothing; the controls inside are.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

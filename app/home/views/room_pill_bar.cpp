@@ -168,6 +168,8 @@ void Pill::paintEvent(QPaintEvent*) {
 RoomPillBar::RoomPillBar(std::function<void(const QString&)> onSelect, QWidget* parent)
     : QWidget(parent), onSelect_(std::move(onSelect)), scroll_(new HorizontalScroll(this)) {
     setObjectName(QStringLiteral("room-bar"));
+    // The pills are the Tab stops, not the strip that scrolls them.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

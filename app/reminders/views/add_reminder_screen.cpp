@@ -12,13 +12,16 @@
 #include "app/reminders/wording/draft_wording.h"
 #include "app/ui/chip.h"
 #include "app/ui/content_width.h"
+#include "app/ui/focus_in_view.h"
 #include "app/ui/label.h"
 #include "app/ui/message_area.h"
+#include "app/ui/picker_overlay.h"
 #include "app/ui/workspace_colours.h"
 #include "app/ui/wrap_layout.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +60,7 @@ QString styleSheetFor(const ui::ZivoTheme& theme) {
                "QFrame#draft-card { background: %6; border-radius: 22px; }"
                "QLineEdit { background: %7; border: none; border-radius: 14px; padding: 12px 14px; color: %2;"
                " font-size: 15px; }"
+               "QLineEdit:focus { border: 2px solid %4; padding: 10px 12px; }"
                "QPushButton#start-over, QToolButton { background: transparent; border: none; color: %4;"
                " font-weight: 700; font-size: 14px; padding: 6px; }"
                "#add-reminder-screen, #add-reminder-body { background: %8; }"
@@ -125,6 +129,7 @@ AddReminderScreen::AddReminderScreen(Services services, std::optional<Reminder> 
     bodyLayout->addWidget(confirm_);
     bodyLayout->addStretch(1);
     scroll->setWidget(body);
+    ui::keepFocusInView(scroll);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
@@ -315,6 +320,29 @@ void AddReminderScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Shown by the app (a window merely restored keeps its focus).
     if (!event->spontaneous()) focusField();
+}
+
+void AddReminderScreen::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || editing_ || !services_.nav) return QWidget::keyPressEvent(event);
+    leave();
+}
+
+bool AddReminderScreen::typedSomething() const {
+    return draft_.has_value() || !sentence_->text().trimmed().isEmpty();
+}
+
+void AddReminderScreen::leave() {
+    const auto back = [self = QPointer(this)] {
+        if (!self) return;
+        self->startOver();
+        self->services_.nav->go(ZivoTab::home);
+    };
+    if (!typedSomething()) return back();
+    new ui::PickerOverlay(window(), QStringLiteral("Discard unsaved changes?"), QStringLiteral("discard"), nullptr,
+                          [back](bool discard) {
+                              if (discard) back();
+                          },
+                          {.cancel = QStringLiteral("Keep writing"), .ok = QStringLiteral("Discard")});
 }
 
 void AddReminderScreen::focusField() {

@@ -43,6 +43,8 @@ class SpeechBubble;
 // Turns a sentence into a saved reminder: the compose step (say it or type
 // it) and the confirm step (what was understood, as an editable draft). Given
 // a reminder it opens straight in the confirm step as that reminder's editor.
+// Escape on a new reminder goes back to the list, asking first when
+// something was typed or understood.
 class AddReminderScreen : public QWidget {
     Q_OBJECT
 public:
@@ -79,10 +81,14 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The step's own field takes the keyboard: the sentence, or the title.
     void focusField();
+    // Back to the list, asking first when something was typed or said.
+    void leave();
+    bool typedSomething() const;
     QWidget* buildCompose();
     QWidget* buildConfirm();
     void refresh();

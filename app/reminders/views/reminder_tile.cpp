@@ -349,7 +349,8 @@ void ReminderTile::ensureHoverButtons() {
     const TileStyle& style = context_.style();
     const QString look = QStringLiteral(
         "QToolButton { border: none; border-radius: 18px; background: transparent; }"
-        "QToolButton:hover { background: %1; } QToolButton::menu-indicator { image: none; width: 0; }");
+        "QToolButton:hover { background: %1; } QToolButton::menu-indicator { image: none; width: 0; }"
+        "QToolButton:focus { border: 2px solid %2; }");
     snoozeButton_ = new QToolButton(this);
     snoozeButton_->setObjectName(QStringLiteral("snooze"));
     snoozeButton_->setToolTip(QStringLiteral("Snooze"));
@@ -372,7 +373,8 @@ void ReminderTile::ensureHoverButtons() {
         button->setFixedSize(kButton, kButton);
         button->setIconSize(QSize(20, 20));
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(look.arg(faded(style.theme.scheme.primary, 0.12).name(QColor::HexArgb)));
+        button->setStyleSheet(look.arg(faded(style.theme.scheme.primary, 0.12).name(QColor::HexArgb),
+                                       style.theme.scheme.primary.name(QColor::HexArgb)));
         button->hide();
     }
     placeChildren();

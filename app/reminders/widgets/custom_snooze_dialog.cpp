@@ -1,8 +1,8 @@
 #include "app/reminders/widgets/custom_snooze_dialog.h"
 
 #include "app/reminders/plan/buddy_lines.h"
+#include "app/ui/focus_ring.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -42,11 +42,25 @@ private:
     QColor border_;
 };
 
+// The platform's slider marks its focus with a faint outline at most: this
+// one rings itself in the theme's colour as the other painted controls do.
+class RingedSlider : public QSlider {
+public:
+    RingedSlider() : QSlider(Qt::Horizontal) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QSlider::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ui::paintFocusRing(painter, *this, QRectF(rect()), height() / 2.0);
+    }
+};
+
 }  // namespace
 
 CustomSnoozeDialog* CustomSnoozeDialog::open(QWidget* host, const ui::ZivoTheme& theme, Closed onClosed) {
     auto* dialog = new CustomSnoozeDialog(host, theme, std::move(onClosed));
-    dialog->setGeometry(host->rect());
     dialog->show();
     dialog->raise();
     dialog->takeKeyboard();
@@ -54,14 +68,8 @@ CustomSnoozeDialog* CustomSnoozeDialog::open(QWidget* host, const ui::ZivoTheme&
 }
 
 CustomSnoozeDialog::CustomSnoozeDialog(QWidget* host, const ui::ZivoTheme& theme, Closed onClosed)
-    : QFrame(host), onClosed_(std::move(onClosed)), choice_(new QLabel), slider_(new QSlider(Qt::Horizontal)) {
+    : ui::ModalOverlay(host), onClosed_(std::move(onClosed)), choice_(new QLabel), slider_(new RingedSlider) {
     setObjectName(QStringLiteral("custom-snooze-dialog"));
-    // The scrim over the host takes every click, like a modal dialog.
-    setAutoFillBackground(true);
-    QPalette scrim = palette();
-    scrim.setColor(QPalette::Window, QColor(0, 0, 0, 90));
-    setPalette(scrim);
-    host->installEventFilter(this);
 
     QColor border = theme.scheme.primary;
     border.setAlphaF(0.25);
@@ -169,13 +177,8 @@ void CustomSnoozeDialog::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Escape:
             return answer(false);
         default:
-            QFrame::keyPressEvent(event);
+            ui::ModalOverlay::keyPressEvent(event);
     }
-}
-
-bool CustomSnoozeDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parent() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-    return QFrame::eventFilter(watched, event);
 }
 
 }  // namespace zivo::reminders

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/base/clock.h"
+#include "app/ui/modal_overlay.h"
 #include "app/ui/zivo_theme.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QSlider>
@@ -16,10 +16,12 @@ namespace zivo::reminders {
 // "Snooze for how long?": 5 to 240 minutes in steps of 5, from 45. It opens
 // as an overlay over the whole of `host` (so inside a desktop panel, never as
 // a window of its own), its card opaque in the theme's colours, whatever the
-// window under it lets show. It takes the keyboard while it shows (the
-// slider first; Enter snoozes, Escape cancels), answers once through
+// window under it lets show. It takes the keyboard while it shows and keeps
+// it (`ModalOverlay`: Tab cycles through the slider, Cancel and Snooze; the
+// slider first; Enter snoozes, or presses the button that has the focus;
+// Escape cancels), answers once through
 // `onClosed` (none when cancelled) and then deletes itself.
-class CustomSnoozeDialog : public QFrame {
+class CustomSnoozeDialog : public ui::ModalOverlay {
     Q_OBJECT
 public:
     using Closed = std::function<void(std::optional<Microseconds>)>;
@@ -33,7 +35,6 @@ public:
     void answer(bool snooze);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

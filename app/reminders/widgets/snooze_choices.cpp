@@ -2,6 +2,7 @@
 
 #include "app/reminders/widgets/custom_snooze_dialog.h"
 #include "app/ui/control_icon.h"
+#include "app/ui/focus_ring.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -17,8 +18,11 @@ namespace {
 
 class Chip : public QAbstractButton {
 public:
-    Chip(const QString& label, QString icon, QColor background, QColor foreground)
-        : icon_(std::move(icon)), background_(std::move(background)), foreground_(std::move(foreground)) {
+    Chip(const QString& label, QString icon, QColor background, QColor foreground, QColor ring)
+        : icon_(std::move(icon)),
+          background_(std::move(background)),
+          foreground_(std::move(foreground)),
+          ring_(std::move(ring)) {
         setText(label);
         setAccessibleName(label);
         setCursor(Qt::PointingHandCursor);
@@ -39,12 +43,14 @@ protected:
         ui::paintControlIcon(painter, icon_, QRectF(14, (height() - 18) / 2.0, 18, 18), foreground_);
         painter.setPen(foreground_);
         painter.drawText(QRectF(38, 0, width() - 38, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        ui::paintFocusRing(painter, *this, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, ring_);
     }
 
 private:
     QString icon_;
     QColor background_;
     QColor foreground_;
+    QColor ring_;
 };
 
 QColor withAlpha(QColor colour, double alpha) {
@@ -67,16 +73,16 @@ SnoozeChoices::SnoozeChoices(const ui::ZivoTheme& theme, Pick onPick, QWidget* p
     } fixed[] = {{"5 min", 300}, {"10 min", 600}, {"30 min", 1800}};
     int index = 0;
     for (const auto& choice : fixed) {
-        auto* chip =
-            new Chip(QString::fromUtf8(choice.label), QStringLiteral("snooze"), chipBackground, theme.scheme.onSurface);
+        auto* chip = new Chip(QString::fromUtf8(choice.label), QStringLiteral("snooze"), chipBackground,
+                              theme.scheme.onSurface, theme.scheme.primary);
         chip->setObjectName(QStringLiteral("snooze-%1").arg(choice.seconds / 60));
         connect(chip, &QAbstractButton::clicked, this, [this, s = choice.seconds] { onPick_(seconds(s)); });
         grid->addWidget(chip, index / 2, index % 2, Qt::AlignCenter);
         ++index;
     }
     const QColor tertiary = theme.scheme.tertiary.isValid() ? theme.scheme.tertiary : theme.scheme.secondary;
-    auto* custom =
-        new Chip(QStringLiteral("Custom…"), QStringLiteral("tune"), withAlpha(tertiary, 0.12), theme.scheme.onSurface);
+    auto* custom = new Chip(QStringLiteral("Custom…"), QStringLiteral("tune"), withAlpha(tertiary, 0.12),
+                            theme.scheme.onSurface, theme.scheme.primary);
     custom->setObjectName(QStringLiteral("snooze-custom"));
     connect(custom, &QAbstractButton::clicked, this, [this, theme] {
         if (custom_ && custom_->isVisible()) return;

@@ -2,7 +2,6 @@
 
 #include "app/reminders/widgets/snooze_choices.h"
 
-#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,7 +15,6 @@ namespace zivo::reminders {
 SnoozeSheet* SnoozeSheet::open(QWidget* host, const QString& title, const ui::ZivoTheme& theme, bool embedded,
                                Closed onClosed) {
     auto* sheet = new SnoozeSheet(host, title, theme, embedded, std::move(onClosed));
-    sheet->setGeometry(host->rect());
     sheet->show();
     sheet->raise();
     sheet->setFocus();
@@ -25,15 +23,9 @@ SnoozeSheet* SnoozeSheet::open(QWidget* host, const QString& title, const ui::Zi
 
 SnoozeSheet::SnoozeSheet(QWidget* host, const QString& title, const ui::ZivoTheme& theme, bool embedded,
                          Closed onClosed)
-    : QFrame(host), onClosed_(std::move(onClosed)), card_(new QFrame) {
+    : ui::ModalOverlay(host), onClosed_(std::move(onClosed)), card_(new QFrame) {
     setObjectName(QStringLiteral("snooze-sheet"));
     setFocusPolicy(Qt::StrongFocus);
-    // The scrim over the host takes every click, like a modal dialog.
-    setAutoFillBackground(true);
-    QPalette scrim = palette();
-    scrim.setColor(QPalette::Window, QColor(0, 0, 0, 90));
-    setPalette(scrim);
-    host->installEventFilter(this);
 
     card_->setObjectName(QStringLiteral("snooze-sheet-card"));
     card_->setAttribute(Qt::WA_StyledBackground);
@@ -126,12 +118,7 @@ void SnoozeSheet::keyPressEvent(QKeyEvent* event) {
         answer(std::nullopt);
         return;
     }
-    QFrame::keyPressEvent(event);
-}
-
-bool SnoozeSheet::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parent() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-    return QFrame::eventFilter(watched, event);
+    ui::ModalOverlay::keyPressEvent(event);
 }
 
 }  // namespace zivo::reminders

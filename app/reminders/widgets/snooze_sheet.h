@@ -1,9 +1,8 @@
 #pragma once
 
 #include "app/base/clock.h"
+#include "app/ui/modal_overlay.h"
 #include "app/ui/zivo_theme.h"
-
-#include <QFrame>
 
 #include <functional>
 #include <optional>
@@ -15,8 +14,9 @@ namespace zivo::reminders {
 // the main window's rooms, a sheet along the bottom elsewhere. It answers
 // once through its callback, then deletes itself: the duration picked, the
 // zero duration for "Delete reminder" (a request to delete, never a
-// snooze), or none when dismissed (a click beside it, Escape).
-class SnoozeSheet : public QFrame {
+// snooze), or none when dismissed (a click beside it, Escape). It keeps the
+// keyboard while it shows (`ModalOverlay`).
+class SnoozeSheet : public ui::ModalOverlay {
     Q_OBJECT
 public:
     using Closed = std::function<void(std::optional<Microseconds>)>;
@@ -28,7 +28,6 @@ public:
     void answer(std::optional<Microseconds> choice);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

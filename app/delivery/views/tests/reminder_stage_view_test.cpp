@@ -31,6 +31,7 @@ using namespace std::chrono_literals;
 using reminders::ReminderAction;
 using reminders::ReminderEvent;
 using testing::DeliveryHarness;
+using zivo::testing::waitUntil;
 
 std::vector<Json> hostCalls(const std::vector<Json>& lines, const char* method) {
     std::vector<Json> out;
@@ -336,6 +337,77 @@ TEST_F(StageViewTest, ThePopUpsCustomSnoozeTakesClicksWhileItShowsAndSnoozesForI
     EXPECT_EQ(h.controller().current()->phase, DeliveryPhase::snoozed);
     EXPECT_EQ(h.controller().current()->snoozedFor, std::optional<Microseconds>(55min));
     EXPECT_EQ(std::find(sent.back().begin(), sent.back().end(), dialogCard), sent.back().end());
+}
+
+void key(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+    QKeyEvent down(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &up);
+}
+
+QString focusName(const QWidget& window) {
+    return window.focusWidget() ? window.focusWidget()->objectName() : QString();
+}
+
+// The card by keyboard alone: Tab through its buttons and the snooze chips,
+// each drawn differently with the focus, Enter pressing, Escape closing the
+// chips; the keyboard stays on the card as its buttons change.
+TEST_F(StageViewTest, TheCardWorksByKeyboardWithTheFocusShown) {
+    const std::pair<ui::Brightness, const char*> cases[] = {{ui::Brightness::light, "r1"},
+                                                            {ui::Brightness::dark, "r2"}};
+    for (const auto& [brightness, id] : cases) {
+        SCOPED_TRACE(id);
+        fired(id);
+        QWidget window;
+        window.resize(400, 420);
+        auto* card = new ReminderStageView(services(brightness), h.controller().current(), true, {}, &window);
+        card->resize(window.size());
+        window.show();
+        settle();
+        fades();
+        const auto looks = [&](const char* name) {
+            auto* w = card->findChild<QWidget*>(QString::fromUtf8(name));
+            return w ? w->grab().toImage() : QImage();
+        };
+        const QImage unfocused = looks("popup-snooze");
+        card->findChild<QWidget*>(QStringLiteral("popup-done"))->setFocus(Qt::TabFocusReason);
+        key(window, Qt::Key_Tab);
+        EXPECT_EQ(focusName(window), "popup-snooze");
+        EXPECT_NE(looks("popup-snooze"), unfocused) << "the focus shows on Snooze";
+        key(window, Qt::Key_Tab);
+        EXPECT_EQ(focusName(window), "popup-dismiss");
+        key(window, Qt::Key_Backtab, Qt::ShiftModifier);
+
+        key(window, Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return card->choosingSnooze(); }));
+        EXPECT_EQ(focusName(window), "snooze-5") << "the keyboard goes into the chips";
+        for (const char* chip : {"snooze-10", "snooze-30", "snooze-custom"}) {
+            auto* w = card->findChild<QWidget*>(QString::fromUtf8(chip));
+            const QImage before = w->grab().toImage();
+            key(window, Qt::Key_Tab);
+            EXPECT_EQ(focusName(window), chip);
+            EXPECT_NE(w->grab().toImage(), before) << chip << " shows the focus";
+        }
+        key(window, Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(card->choosingSnooze());
+        EXPECT_EQ(focusName(window), "popup-snooze") << "back on the button that opened them";
+
+        key(window, Qt::Key_Enter);
+        EXPECT_TRUE(waitUntil([&] { return card->choosingSnooze(); }));
+        key(window, Qt::Key_Tab);
+        key(window, Qt::Key_Return);  // "10 min"
+        EXPECT_TRUE(waitUntil([&] {
+            settle();
+            return h.controller().current() && h.controller().current()->phase == DeliveryPhase::snoozed;
+        }));
+        EXPECT_EQ(h.controller().current()->snoozedFor, std::optional<Microseconds>(10min));
+        h.controller().finish();
+        settle();
+        h.take();
+    }
 }
 
 QRectF inCard(const QWidget* widget, const QWidget* card) {

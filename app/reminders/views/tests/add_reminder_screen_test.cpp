@@ -9,9 +9,13 @@
 #include "testing/ticker/manual_frame_ticker.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
@@ -225,6 +229,73 @@ TEST_F(AddReminderScreenTest, TheKeyboardLandsInTheFieldAndEnterInTheTitleSaves)
     settle();
     ASSERT_EQ(reminders.list().size(), 1);
     EXPECT_EQ(reminders.list().first().title(), QStringLiteral("Call mum"));
+}
+
+// In a window too short for the compose step the field that has the
+// keyboard is scrolled into sight, below the buddy and the bubble.
+TEST_F(AddReminderScreenTest, TheFocusedFieldIsScrolledIntoView) {
+    window.resize(640, 300);
+    nav.go(ZivoTab::add);
+    open();
+    window.activateWindow();
+    ASSERT_TRUE(testing::waitUntil([this] { return window.isActiveWindow(); }));
+    QLineEdit* field = named<QLineEdit>(QStringLiteral("reminder-text"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("add-reminder-scroll"));
+    ASSERT_NE(scroll, nullptr);
+    const auto inView = [&] {
+        const QRect shown(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
+        return scroll->viewport()->rect().contains(shown);
+    };
+    EXPECT_TRUE(testing::waitUntil(inView));
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << "the field starts below the fold";
+}
+
+void pressKey(QWidget* target, Qt::Key key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &down);
+}
+
+// Escape goes back to the list, asking first only when something was typed
+// or understood; "Keep writing" stays with the words.
+TEST_F(AddReminderScreenTest, EscapeLeavesTheAddScreenAskingOnlyWhenSomethingWasTyped) {
+    const struct {
+        const char* typed;
+        bool understood;
+        bool asks;
+    } cases[] = {{"", false, false}, {"   ", false, false}, {"Call mum", false, true}, {"Call mum at 6pm", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        nav.go(ZivoTab::add);
+        if (!screen) open();
+        QLineEdit* field = named<QLineEdit>(QStringLiteral("reminder-text"));
+        field->setText(QString::fromUtf8(c.typed));
+        if (c.understood) type(QString::fromUtf8(c.typed));
+        pressKey(window.focusWidget(), Qt::Key_Escape);
+        testing::drainEvents();
+        auto* question = named<ui::PickerOverlay>(QStringLiteral("discard-dialog"));
+        EXPECT_EQ(question != nullptr, c.asks);
+        if (!c.asks) {
+            EXPECT_EQ(nav.tab(), ZivoTab::home);
+            continue;
+        }
+        EXPECT_EQ(nav.tab(), ZivoTab::add);
+        EXPECT_EQ(named(QStringLiteral("discard-cancel"))->text(), QStringLiteral("Keep writing"));
+        pressKey(window.focusWidget(), Qt::Key_Escape);  // the question's own: it stays
+        testing::drainEvents();
+        EXPECT_EQ(nav.tab(), ZivoTab::add);
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(screen->draft().has_value(), c.understood);
+
+        pressKey(window.focusWidget(), Qt::Key_Escape);
+        testing::drainEvents();
+        named(QStringLiteral("discard-ok"))->click();
+        testing::drainEvents();
+        EXPECT_EQ(nav.tab(), ZivoTab::home);
+        EXPECT_TRUE(field->text().isEmpty());
+        EXPECT_FALSE(screen->draft().has_value());
+    }
 }
 
 TEST_F(AddReminderScreenTest, TheEditorOpensWithItsTitleToType) {

@@ -101,6 +101,52 @@ TEST_F(SnoozeChoicesTest, TheDialogAnswersToKeysFromItsSlider) {
     }
 }
 
+void tap(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent down(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &up);
+}
+
+// Tab keeps to the dialog: Space after any number of Tabs from the slider
+// snoozes for the time the dialog shows, on its Snooze button, or not at
+// all; never on a chip behind it.
+TEST_F(SnoozeChoicesTest, SpaceAfterTabsSnoozesForTheTimeShownOrNotAtAll) {
+    const struct {
+        Qt::Key start;
+        int tabs;
+        bool backwards;
+        std::vector<Microseconds> picks;
+        bool open;
+    } cases[] = {
+        {Qt::Key_End, 0, false, {}, true},        {Qt::Key_End, 1, false, {}, false},
+        {Qt::Key_End, 2, false, {240min}, false}, {Qt::Key_End, 3, false, {}, true},
+        {Qt::Key_End, 4, false, {}, false},       {Qt::Key_Home, 5, false, {5min}, false},
+        {Qt::Key_Right, 7, false, {}, false},     {Qt::Key_Right, 1, true, {50min}, false},
+        {Qt::Key_Left, 2, true, {}, false},       {Qt::Key_Left, 3, true, {}, true},
+    };
+    for (const auto& c : cases) {
+        picks.clear();
+        button(window, QStringLiteral("Custom…"))->click();
+        CustomSnoozeDialog* open = window.findChildren<CustomSnoozeDialog*>().back();
+        ASSERT_EQ(window.focusWidget(), open->slider());
+        tap(open->slider(), c.start);
+        for (int i = 0; i < c.tabs; ++i)
+            tap(window.focusWidget(), c.backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                c.backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_TRUE(open->isAncestorOf(window.focusWidget())) << c.tabs << " tabs";
+        const std::vector<Microseconds> shown{std::chrono::minutes(open->minutes())};
+        tap(window.focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(picks, c.picks) << c.tabs << " tabs";
+        if (!c.picks.empty()) {
+            EXPECT_EQ(picks, shown);
+        }
+        EXPECT_EQ(open->isVisible(), c.open) << c.tabs << " tabs";
+        if (c.open) open->answer(false);
+        drainEvents();
+    }
+}
+
 // A desktop panel: translucent, and keeping the keyboard away from itself.
 TEST(CustomSnoozeDialogTest, InATranslucentPanelItsCardIsOpaqueReadableAndTakesTheKeyboard) {
     for (const auto& theme : {ui::ZivoTheme::light(), ui::ZivoTheme::dark()}) {
