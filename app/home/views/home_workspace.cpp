@@ -80,10 +80,13 @@ HomeWorkspace::HomeWorkspace(WorkspaceModel& model, QWidget* parent)
              {room::kVoice, [this](RoomLook) { return voiceRoom(); }}},
       snackTimer_(new QTimer(this)) {
     setObjectName(QStringLiteral("workspace"));
-    // Thin scroll bars that show only their handle.
+    // Thin scroll bars that show only their handle, sideways too: a row
+    // that runs on past the edge shows that it scrolls.
     setStyleSheet(QStringLiteral(
         "QScrollBar:vertical { width: 6px; background: transparent; margin: 4px 0; }"
         "QScrollBar::handle:vertical { background: rgba(127, 132, 155, 0.45); border-radius: 3px; min-height: 24px; }"
+        "QScrollBar:horizontal { height: 6px; background: transparent; margin: 0 4px; }"
+        "QScrollBar::handle:horizontal { background: rgba(127, 132, 155, 0.45); border-radius: 3px; min-width: 24px; }"
         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"
         "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
     auto* column = new QVBoxLayout(this);
