@@ -39,6 +39,9 @@ namespace zivo::home {
 namespace {
 
 constexpr int kCompactBelow = 520;
+// A workspace lower than this (a small screen's) leaves the home room to the
+// conversation: the devices have their own room.
+constexpr int kLowBelow = 300;
 
 QScrollArea* verticalScroll(QWidget* content) {
     auto* scroll = new QScrollArea;
@@ -167,7 +170,8 @@ void HomeWorkspace::showMessage(const QString& text) {
 
 void HomeWorkspace::keepFocusInSight() {
     QWidget* focus = focusWidget();
-    if (!focus || !bodyHost_->isAncestorOf(focus)) return;
+    // A room being replaced keeps its focus until it is gone: not shown.
+    if (!focus || !focus->isVisible() || !bodyHost_->isAncestorOf(focus)) return;
     // The whole of it (a text field alone would show only its cursor).
     const QRect place(focus->mapTo(bodyHost_, QPoint()), focus->size());
     bodyScroll_->ensureVisible(place.center().x(), place.center().y(), 0, place.height() / 2 + 8);
@@ -251,16 +255,18 @@ void HomeWorkspace::layoutBody(bool force) {
     const WorkspaceState& w = model_.state();
     const QString room = shownRoom(w.room);
     const bool compact = width() < kCompactBelow;
+    const bool low = height() < kLowBelow;
     const bool dark = ui::darkTheme(this);
     // Without a checklist to show (a window without the gate) the rooms stay.
     const bool gated = w.gated && permissionGate_;
-    if (!force && built_ && room == builtRoom_ && compact == builtCompact_ && gated == builtGated_ &&
-        w.addingDevice == builtAdding_ && dark == builtDark_) {
+    if (!force && built_ && room == builtRoom_ && compact == builtCompact_ && low == builtLow_ &&
+        gated == builtGated_ && w.addingDevice == builtAdding_ && dark == builtDark_) {
         return;
     }
     built_ = true;
     builtRoom_ = room;
     builtCompact_ = compact;
+    builtLow_ = low;
     builtAdding_ = w.addingDevice;
     builtDark_ = dark;
 
@@ -288,6 +294,9 @@ void HomeWorkspace::layoutBody(bool force) {
     body_ = body;
     bodyHost_->layout()->addWidget(body);
     body->show();
+    // Each room opens at its top, its heading in sight, wherever the last
+    // one was scrolled to.
+    bodyScroll_->verticalScrollBar()->setValue(0);
     // Typing goes to the command field from the moment the home room shows,
     // where it can be seen once the room is laid out.
     if (command_) command_->field()->setFocus(Qt::OtherFocusReason);
@@ -367,6 +376,7 @@ QWidget* HomeWorkspace::homeRoom(bool compact) {
         layout->setSpacing(10);
         devices->setFixedHeight(62);
         layout->addWidget(devices);
+        devices->setVisible(!builtLow_);
         layout->addWidget(new GlassPanel(command), 1);
         return home;
     }
