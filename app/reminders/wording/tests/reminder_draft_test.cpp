@@ -282,7 +282,7 @@ TEST(SavedMessages, TheDayWordInSentenceCase) {
     EXPECT_EQ(savedMessage(wall("2026-01-09T21:15:00.000"), now, ClockMode::twelveHour),
               QStringLiteral("Saved! I'll remind you today at 9:15 PM."));
     EXPECT_EQ(savedMessage(wall("2026-01-19T08:00:00.000"), now, ClockMode::twelveHour),
-              QStringLiteral("Saved! I'll remind you XX."));
+              QStringLiteral("Saved! I'll remind you Mon 19 Jan at 8:00 AM."));
     EXPECT_EQ(updatedMessage(wall("2026-01-09T21:15:00.000"), now, ClockMode::twentyFourHour),
               QStringLiteral("Updated! Today at 21:15."));
 }
