@@ -165,6 +165,26 @@ QPalette ZivoTheme::pagePalette() const {
     return out;
 }
 
+QPalette ZivoTheme::cardPalette() const {
+    QPalette out = pagePalette();
+    out.setColor(QPalette::Window, scheme.surface);
+    // The text fields' tint laid over the surface: opaque, as a window
+    // without a compositing manager shows anything less as black.
+    const QColor tint = textFieldFill;
+    const double a = tint.alphaF();
+    const auto mix = [a](int over, int under) { return qRound(over * a + under * (1 - a)); };
+    const QColor fill(mix(tint.red(), scheme.surface.red()), mix(tint.green(), scheme.surface.green()),
+                      mix(tint.blue(), scheme.surface.blue()));
+    out.setColor(QPalette::Button, fill);
+    out.setColor(QPalette::ButtonText, scheme.onSurface);
+    out.setColor(QPalette::Light, fill.lighter(120));
+    out.setColor(QPalette::Midlight, fill.lighter(110));
+    out.setColor(QPalette::Mid, scheme.outline);
+    out.setColor(QPalette::Dark, fill.darker(150));
+    out.setColor(QPalette::Shadow, fill.darker(200));
+    return out;
+}
+
 QPalette ZivoTheme::glassPalette() const {
     const GlassColours& c = glass;
     QPalette palette;

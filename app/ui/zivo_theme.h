@@ -108,6 +108,10 @@ struct ZivoTheme {
 
     // The pages' palette: window = page background, base = surface.
     QPalette pagePalette() const;
+    // A card drawn on its own over a page or a panel: window = surface, text
+    // in on-surface, and its plain buttons an opaque tonal fill with
+    // on-surface text, so they read in the dark theme as in the light one.
+    QPalette cardPalette() const;
     // The main window's palette: transparent window and base (the organic
     // window draws the background), text in on-surface, highlights in primary.
     QPalette glassPalette() const;

@@ -69,7 +69,8 @@ QSizeF OrganicWindowState::workspaceSizeFor(const std::optional<WindowInfo>& inf
     const auto fit = [](double preferred, double comfortable, double visible) {
         return std::min(std::max(std::min(preferred, visible - 48), comfortable), std::max(visible - 48, 1.0));
     };
-    return {fit(kDefaultWidth, 560, info->visibleWidth), fit(kDefaultHeight, 420, info->visibleHeight)};
+    return {fit(kDefaultWidth, 560, info->visibleWidth),
+            fit(kDefaultHeight, kComfortableWorkspaceHeight, info->visibleHeight)};
 }
 
 void OrganicWindowState::start() {

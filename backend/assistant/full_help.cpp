@@ -1,18 +1,26 @@
 #include "backend/assistant/full_help.h"
 
 #include "backend/mac_actions/installed_apps.h"
-#include "backend/mac_actions/user_folders.h"
+
+#include <cctype>
 
 namespace zivo::assistant {
+
+std::string folderChoices(const std::vector<mac_actions::ExistingUserFolder>& folders) {
+    std::string choices;
+    for (const auto& f : folders) {
+        std::string lower = f.name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        choices += lower == f.said ? f.name + ", " : f.name + " (" + f.said + "), ";
+    }
+    return choices.empty() ? "Home" : choices.substr(0, choices.size() - 2) + " or Home";
+}
 
 std::string fullHelp() {
     const auto apps = mac_actions::installedAppNames();
     std::string names;
     for (const auto& a : apps) names += (names.empty() ? "" : ", ") + a;
-    // The folders this home has, then the home folder itself.
-    std::string folders;
-    for (const auto& f : mac_actions::existingUserFolderNames()) folders += f + ", ";
-    folders = folders.empty() ? "Home" : folders.substr(0, folders.size() - 2) + " or Home";
+    const std::string folders = folderChoices(mac_actions::existingUserFolders());
     return "Here is everything I can do. Notes: make a note, find notes about a topic, list my notes, or read my "
            "latest note. Apps: open, switch to, minimize or quit any of your " +
            std::to_string(apps.size()) + " apps. Your apps are: " + names + ". Folders: open " + folders +

@@ -10,7 +10,7 @@
 //   exactApp(name)                 the same, never fuzzy
 //   installedApps()                lower-case name -> installed app name
 //   acceptedHost(url)              web-address check
-//   existingUserFolderNames()      the XDG user folders this home has
+//   existingUserFolders()          the XDG user folders this home has
 // and the word tables in tables.h (APPS, APP_DISPLAY, APP_ALIASES, BROWSERS,
 // BROWSER_NAMES, KEY_NAMES, COUNTS, TYPE_VERBS, FIELDS, SITES, APP_FOLDERS).
 //

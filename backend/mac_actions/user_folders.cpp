@@ -1,5 +1,6 @@
 #include "backend/mac_actions/user_folders.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -28,6 +29,14 @@ std::string readUserDirs(const fs::path& file) {
     return text.str();
 }
 
+// A folder's path without "." and ".." and without a closing slash, so that
+// "$HOME/" is the home folder itself, as the desktop reads it.
+fs::path normalFolder(const fs::path& path) {
+    fs::path normal = path.lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+    return normal;
+}
+
 }  // namespace
 
 fs::path userFolderPath(const UserFolder& folder, std::string_view userDirs, const fs::path& home) {
@@ -47,12 +56,12 @@ fs::path userFolderPath(const UserFolder& folder, std::string_view userDirs, con
             found = value;
         }
     }
-    return found.lexically_normal();
+    return normalFolder(found);
 }
 
-std::vector<std::string> existingUserFolderNames() {
-    const fs::path home = environment("HOME");
-    std::vector<std::string> names;
+std::vector<ExistingUserFolder> existingUserFolders() {
+    const fs::path home = normalFolder(environment("HOME"));
+    std::vector<ExistingUserFolder> names;
     if (home.empty()) return names;
     const std::string configHome = environment("XDG_CONFIG_HOME");
     const std::string userDirs =
@@ -61,7 +70,10 @@ std::vector<std::string> existingUserFolderNames() {
         const fs::path path = userFolderPath(folder, userDirs, home);
         std::error_code error;
         // A folder set to the home folder itself is one the user turned off.
-        if (path != home.lexically_normal() && fs::is_directory(path, error)) names.emplace_back(folder.name);
+        if (path == home || !fs::is_directory(path, error)) continue;
+        std::string said(folder.name);
+        for (char& c : said) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        names.push_back({std::move(said), path.filename().string()});
     }
     return names;
 }

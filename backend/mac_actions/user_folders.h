@@ -31,12 +31,21 @@ inline constexpr std::array<UserFolder, 8> USER_FOLDERS{{
 
 // Where `folder` is for a home folder and the text of its user-dirs.dirs:
 // the file's `XDG_<key>_DIR="$HOME/..."` or `="/..."` line when it has one,
-// else the folder's usual place in the home folder.
+// else the folder's usual place in the home folder; without a closing slash.
 std::filesystem::path userFolderPath(const UserFolder& folder, std::string_view userDirs,
                                      const std::filesystem::path& home);
 
-// The names of the user folders that are there, in the order above, for
-// $HOME and ${XDG_CONFIG_HOME:-~/.config}/user-dirs.dirs as they are now.
-std::vector<std::string> existingUserFolderNames();
+// A user folder this home has: the word a user says for it ("videos") and
+// the name the desktop gives it ("Filme").
+struct ExistingUserFolder {
+    std::string said;
+    std::string name;
+    bool operator==(const ExistingUserFolder&) const = default;
+};
+
+// The user folders that are there, in the order above, for $HOME and
+// ${XDG_CONFIG_HOME:-~/.config}/user-dirs.dirs as they are now. A folder the
+// file sets to the home folder itself is one the desktop has none of.
+std::vector<ExistingUserFolder> existingUserFolders();
 
 }  // namespace zivo::mac_actions

@@ -21,6 +21,9 @@ namespace zivo::home {
 
 namespace {
 
+// The conversation's least height: two lines.
+constexpr int kConversationMinimum = 36;
+
 QColor fixed(QRgb colour) {
     return QColor::fromRgba(colour);
 }
@@ -39,8 +42,6 @@ QLabel* conversationLine(const QString& text, QRgb colour, QWidget* parent) {
 
 CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(model, parent) {
     setObjectName(QStringLiteral("command-panel"));
-    // The header, two lines of conversation and the field.
-    setMinimumHeight(150);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -107,6 +108,9 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
     // The newest line stays in sight as lines arrive.
     QObject::connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, scroll_,
                      [this](int, int max) { scroll_->verticalScrollBar()->setValue(max); });
+    // At least the header, two lines of conversation and the field: a small
+    // screen's room shows them whole.
+    scroll_->setMinimumHeight(kConversationMinimum);
     column->addWidget(scroll_, 1);
 
     answer_ = ui::label(QString(),
@@ -115,6 +119,7 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
     answer_->setWordWrap(true);
     // Left, centred in the conversation's height.
     answer_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    answer_->setMinimumHeight(kConversationMinimum);
     column->addWidget(answer_, 1);
     column->addSpacing(6);
 

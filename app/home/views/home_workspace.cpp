@@ -39,6 +39,9 @@ namespace zivo::home {
 namespace {
 
 constexpr int kCompactBelow = 520;
+// A workspace lower than this (a small screen's) leaves the home room to the
+// conversation: the devices have their own room.
+constexpr int kLowBelow = 300;
 
 QScrollArea* verticalScroll(QWidget* content) {
     auto* scroll = new QScrollArea;
@@ -82,10 +85,13 @@ HomeWorkspace::HomeWorkspace(WorkspaceModel& model, QWidget* parent)
              {room::kVoice, [this](RoomLook) { return voiceRoom(); }}},
       snackTimer_(new QTimer(this)) {
     setObjectName(QStringLiteral("workspace"));
-    // Thin scroll bars that show only their handle.
+    // Thin scroll bars that show only their handle, sideways too: a row
+    // that runs on past the edge shows that it scrolls.
     setStyleSheet(QStringLiteral(
         "QScrollBar:vertical { width: 6px; background: transparent; margin: 4px 0; }"
         "QScrollBar::handle:vertical { background: rgba(127, 132, 155, 0.45); border-radius: 3px; min-height: 24px; }"
+        "QScrollBar:horizontal { height: 6px; background: transparent; margin: 0 4px; }"
+        "QScrollBar::handle:horizontal { background: rgba(127, 132, 155, 0.45); border-radius: 3px; min-width: 24px; }"
         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"
         "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
     auto* column = new QVBoxLayout(this);
@@ -166,7 +172,8 @@ void HomeWorkspace::showMessage(const QString& text) {
 
 void HomeWorkspace::keepFocusInSight() {
     QWidget* focus = focusWidget();
-    if (!focus || !bodyHost_->isAncestorOf(focus)) return;
+    // A room being replaced keeps its focus until it is gone: not shown.
+    if (!focus || !focus->isVisible() || !bodyHost_->isAncestorOf(focus)) return;
     // The whole of it (a text field alone would show only its cursor).
     const QRect place(focus->mapTo(bodyHost_, QPoint()), focus->size());
     bodyScroll_->ensureVisible(place.center().x(), place.center().y(), 0, place.height() / 2 + 8);
@@ -250,16 +257,18 @@ void HomeWorkspace::layoutBody(bool force) {
     const WorkspaceState& w = model_.state();
     const QString room = shownRoom(w.room);
     const bool compact = width() < kCompactBelow;
+    const bool low = height() < kLowBelow;
     const bool dark = ui::darkTheme(this);
     // Without a checklist to show (a window without the gate) the rooms stay.
     const bool gated = w.gated && permissionGate_;
-    if (!force && built_ && room == builtRoom_ && compact == builtCompact_ && gated == builtGated_ &&
-        w.addingDevice == builtAdding_ && dark == builtDark_) {
+    if (!force && built_ && room == builtRoom_ && compact == builtCompact_ && low == builtLow_ &&
+        gated == builtGated_ && w.addingDevice == builtAdding_ && dark == builtDark_) {
         return;
     }
     built_ = true;
     builtRoom_ = room;
     builtCompact_ = compact;
+    builtLow_ = low;
     builtAdding_ = w.addingDevice;
     builtDark_ = dark;
 
@@ -287,6 +296,9 @@ void HomeWorkspace::layoutBody(bool force) {
     body_ = body;
     bodyHost_->layout()->addWidget(body);
     body->show();
+    // Each room opens at its top, its heading in sight, wherever the last
+    // one was scrolled to.
+    bodyScroll_->verticalScrollBar()->setValue(0);
     // Typing goes to the command field from the moment the home room shows,
     // where it can be seen once the room is laid out.
     if (command_) command_->field()->setFocus(Qt::OtherFocusReason);
@@ -366,6 +378,7 @@ QWidget* HomeWorkspace::homeRoom(bool compact) {
         layout->setSpacing(10);
         devices->setFixedHeight(62);
         layout->addWidget(devices);
+        devices->setVisible(!builtLow_);
         layout->addWidget(new GlassPanel(command), 1);
         return home;
     }

@@ -105,7 +105,7 @@ private:
     QLabel* snack_;
     QTimer* snackTimer_;
     QString builtRoom_;
-    bool builtCompact_ = false, builtGated_ = false, builtAdding_ = false, builtDark_ = false;
+    bool builtCompact_ = false, builtLow_ = false, builtGated_ = false, builtAdding_ = false, builtDark_ = false;
     bool built_ = false;
     const platform::PlatformAppearance* appearance_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "app/ui/room_glyphs.h"
 #include "app/ui/switch_row.h"
 #include "app/ui/workspace_colours.h"
+#include "app/ui/wrap_layout.h"
 #include "app/ui/zivo_character.h"
 #include "app/ui/zivo_theme.h"
 
@@ -179,9 +180,9 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
     column->addLayout(hubRow);
     column->addSpacing(8);
     helpers_ = new QWidget(this);
-    new QHBoxLayout(helpers_);
+    // The chips wrap rather than hold the room wider than a small screen.
+    new ui::WrapLayout(helpers_, 6);
     helpers_->layout()->setContentsMargins(0, 0, 0, 0);
-    helpers_->layout()->setSpacing(6);
     column->addWidget(helpers_);
 
     ai_ = settingRow(
@@ -342,12 +343,8 @@ void VoicePanel::refresh() {
     for (const auto& [name, role] : helpers) key += name + u'\t' + role + u'\n';
     if (key != helpersShown_) {
         helpersShown_ = key;
-        while (QLayoutItem* item = helpers_->layout()->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        static_cast<ui::WrapLayout*>(helpers_->layout())->clear();
         for (const auto& [name, role] : helpers) helpers_->layout()->addWidget(helperChip(name, role, helpers_));
-        static_cast<QHBoxLayout*>(helpers_->layout())->addStretch(1);
     }
 
     ai_->setOn(flag(s.aiStatus, "ai_enabled"));

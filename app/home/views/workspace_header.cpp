@@ -2,6 +2,7 @@
 
 #include "app/assistant/usage_text.h"
 #include "app/base/background_task.h"
+#include "app/home/hands_free_switch.h"
 #include "app/home/workspace_model.h"
 #include "app/ui/button.h"
 #include "app/ui/fonts.h"
@@ -143,8 +144,6 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
     row->addSpacing(4);
     handsFree_ = new ui::Switch(this);
     handsFree_->setObjectName(QStringLiteral("hands-free"));
-    handsFree_->setToolTip(QStringLiteral("Hands-free: say “Hi Zivo” any time"));
-    handsFree_->setAccessibleName(QStringLiteral("Hands-free: say “Hi Zivo” any time"));
     QObject::connect(handsFree_, &QAbstractButton::clicked, this, [this](bool wanted) {
         handsFree_->setChecked(!wanted);
         model_.voice().toggleVoice(wanted, true);
@@ -217,11 +216,12 @@ void WorkspaceHeader::refresh() {
         control_->setColour(QColor());
     }
     wakeHint_->setVisible(!compact);
-    wakeHint_->setText(noMicrophone ? QStringLiteral("No microphone") : QStringLiteral("“Hi Zivo”"));
-    const QString handsFreeText =
-        noMicrophone ? noMicrophoneText : QStringLiteral("Hands-free: say “Hi Zivo” any time");
+    // The switch is named for what it does; a missing microphone is said
+    // beside that, never as its name.
+    const QString handsFreeText = handsFreeSwitchText(noMicrophone);
     handsFree_->setToolTip(handsFreeText);
-    handsFree_->setAccessibleName(handsFreeText);
+    handsFree_->setAccessibleName(QStringLiteral("Hands-free"));
+    handsFree_->setAccessibleDescription(handsFreeText);
     handsFree_->setChecked(s.voiceOn && s.mode == u"wake");
 }
 

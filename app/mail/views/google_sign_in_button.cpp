@@ -72,6 +72,10 @@ QSize GoogleSignInButton::sizeHint() const {
     return {kPadding * 2 + kMark + kGap + metrics.horizontalAdvance(text()), kHeight};
 }
 
+QSize GoogleSignInButton::minimumSizeHint() const {
+    return sizeHint();
+}
+
 void GoogleSignInButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -24,6 +24,8 @@ public:
     bool acts() const { return action_ && !waiting_; }
 
     QSize sizeHint() const override;
+    // Never narrower than its whole caption: a sign-in button must read whole.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

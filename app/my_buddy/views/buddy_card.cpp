@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zivo::my_buddy {
 
 using buddy::MascotState;
@@ -24,6 +26,7 @@ BuddyCard::BuddyCard(BuddyCardLinks links, Actions actions) : links_(std::move(l
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* across = new QHBoxLayout;
+    across_ = across;
     across->setSpacing(14);
     previewSlot_ = new QWidget;
     previewSlot_->setObjectName(QStringLiteral("buddy-preview-slot"));
@@ -32,6 +35,7 @@ BuddyCard::BuddyCard(BuddyCardLinks links, Actions actions) : links_(std::move(l
     across->addWidget(previewSlot_, 0, Qt::AlignTop);
 
     auto* right = new QVBoxLayout;
+    controls_ = right;
     right->setSpacing(8);
     auto* segments = new QHBoxLayout;
     segments->setSpacing(0);
@@ -74,6 +78,20 @@ BuddyCard::BuddyCard(BuddyCardLinks links, Actions actions) : links_(std::move(l
     wearing_->setObjectName(QStringLiteral("wearing"));
     column->addWidget(wearing_);
     name_->setText(services.settings.value().name());
+}
+
+QSize BuddyCard::minimumSizeHint() const {
+    const QSize laid = QWidget::minimumSizeHint();
+    const int stacked = std::max(previewSlot_->minimumSizeHint().width(), controls_->minimumSize().width());
+    return {std::min(laid.width(), stacked), laid.height()};
+}
+
+void BuddyCard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int sideBySide =
+        previewSlot_->minimumSizeHint().width() + across_->spacing() + controls_->minimumSize().width();
+    const auto direction = width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (across_->direction() != direction) across_->setDirection(direction);
 }
 
 void BuddyCard::showSettings(const BuddySettings& settings) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,11 +30,20 @@ public:
 
     void showSettings(const BuddySettings& settings);
 
+    // As narrow as the preview above the controls, which is how the card
+    // lays them out where they do not fit side by side.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void saveName();
 
     BuddyCardLinks links_;
     Actions actions_;
+    QBoxLayout* across_ = nullptr;
+    QBoxLayout* controls_ = nullptr;
     QWidget* previewSlot_ = nullptr;
     QWidget* preview_ = nullptr;
     QString previewShown_;  // the character, outfit and size the preview was built for

@@ -23,6 +23,8 @@ RowButton::RowButton(const QString& name, const ui::ZivoTheme& theme, QWidget* p
     setObjectName(name);
     setProperty("row", true);
     setCursor(Qt::PointingHandCursor);
+    // A push button keeps its whole text's width; this row wraps its lines.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(2);
@@ -44,8 +46,14 @@ QSize RowButton::sizeHint() const {
     return layout()->sizeHint();
 }
 
+QSize RowButton::minimumSizeHint() const {
+    return layout()->minimumSize();
+}
+
 ui::SwitchRowStyle toggleStyle(const QString& name, const ui::ZivoTheme& theme) {
-    return {.look = ui::SwitchLook::titledBox,
+    // The title a label beside the box, which wraps where a check box's own
+    // text would hold the card wider than a small screen.
+    return {.look = ui::SwitchLook::box,
             .name = name,
             .title = {.pixelSize = 15, .weight = QFont::DemiBold},
             .line = {.pixelSize = 13, .colour = theme.scheme.onSurfaceVariant}};

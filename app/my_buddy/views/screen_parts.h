@@ -25,6 +25,8 @@ public:
     QLabel* subtitle() const { return subtitle_; }
 
     QSize sizeHint() const override;
+    // As narrow as its lines wrapped, not as a push button's whole text.
+    QSize minimumSizeHint() const override;
 
 private:
     QLabel* title_;

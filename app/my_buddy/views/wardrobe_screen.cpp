@@ -272,7 +272,8 @@ void WardrobeScreen::arrange(bool force) {
         size = std::min({double(h - 40 - 36), (pane - 16) / kPreviewAspect});
     } else {
         layout = Layout::hostedNarrow;
-        size = std::clamp(0.3 * h, 96.0, 180.0);
+        // A small screen's short room keeps most of its height for the list.
+        size = std::clamp(0.3 * h, h < 320 ? 64.0 : 96.0, 180.0);
     }
     size = std::floor(std::max(size, 60.0));
     if (!force && arranged_ && layout == layout_ && size == previewSize_) return;

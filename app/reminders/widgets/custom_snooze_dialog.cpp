@@ -75,10 +75,7 @@ CustomSnoozeDialog::CustomSnoozeDialog(QWidget* host, const ui::ZivoTheme& theme
     border.setAlphaF(0.25);
     card_ = new Card(theme.scheme.surface, border);
     card_->setObjectName(QStringLiteral("custom-snooze-card"));
-    QPalette colours = card_->palette();
-    colours.setColor(QPalette::Window, theme.scheme.surface);
-    colours.setColor(QPalette::WindowText, theme.scheme.onSurface);
-    card_->setPalette(colours);
+    card_->setPalette(theme.cardPalette());
     auto* title = new QLabel(QStringLiteral("Snooze for how long?"));
     QFont titleFont = title->font();
     titleFont.setPixelSize(18);

@@ -42,7 +42,8 @@ bool canSaveDraft(const ReminderDraft& draft, const QString& taskText, bool savi
 }
 
 QString savedMessage(LocalDateTime due, LocalDateTime now, ClockMode mode, const LocalZone& zone) {
-    return QStringLiteral("Saved! I'll remind you ") + formatDue(due, now, mode, zone) + QLatin1Char('.');
+    return QStringLiteral("Saved! I'll remind you ") + lowerFirstDayWord(formatDue(due, now, mode, zone)) +
+           QLatin1Char('.');
 }
 
 QString updatedMessage(LocalDateTime due, LocalDateTime now, ClockMode mode, const LocalZone& zone) {

@@ -31,7 +31,7 @@ DraftSummary draftSummary(const ReminderDraft& draft, LocalDateTime now, ClockMo
 bool canSaveDraft(const ReminderDraft& draft, const QString& taskText, bool saving, LocalDateTime now,
                   const LocalZone& zone = LocalZone::system());
 
-// "Saved! I'll remind you Tomorrow at 9:00 AM." / "Updated! Tomorrow at 9:00 AM."
+// "Saved! I'll remind you tomorrow at 9:00 AM." / "Updated! Tomorrow at 9:00 AM."
 QString savedMessage(LocalDateTime due, LocalDateTime now, ClockMode mode, const LocalZone& zone = LocalZone::system());
 QString updatedMessage(LocalDateTime due, LocalDateTime now, ClockMode mode,
                        const LocalZone& zone = LocalZone::system());

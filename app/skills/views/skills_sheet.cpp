@@ -9,7 +9,6 @@
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/switch_row.h"
-#include "app/ui/workspace_colours.h"
 #include "app/ui/zivo_theme.h"
 
 #include <qcoro/qcorosignal.h>
@@ -30,8 +29,10 @@ namespace {
 
 constexpr QRgb kSheetErrorRed = 0xFFD32F2F;
 
-QColor grey() {
-    return QColor::fromRgba(ui::colour::kGrey);
+// The secondary lines in the theme's own colour for them, which keeps the
+// contrast text needs on the light and the dark glass alike.
+QColor grey(const QWidget* sheet) {
+    return ui::zivoTheme(sheet).glass.onSurfaceVariant;
 }
 
 QCheckBox* skillSwitch(const QString& key, const QString& name, bool on, bool enabled, QWidget* parent) {
@@ -186,7 +187,7 @@ void SkillsSheet::rebuild() {
     title->setFont(titleFont);
     column->addWidget(title);
     column->addWidget(
-        ui::sheetText(QStringLiteral("Manage what Zivo can do."), 12, QFont::Normal, grey(), 1.0, content_));
+        ui::sheetText(QStringLiteral("Manage what Zivo can do."), 12, QFont::Normal, grey(this), 1.0, content_));
     column->addSpacing(8);
 
     if (loadFailed_) {
@@ -221,7 +222,7 @@ void SkillsSheet::rebuild() {
             auto* name = ui::sheetText(builtinTitle(skill), 13, QFont::Medium, {}, 1.0, row);
             name->setObjectName(key + QStringLiteral("-title"));
             words->addWidget(name);
-            auto* subtitle = ui::sheetText(builtinSubtitle(skill), 10, QFont::Normal, grey(), 1.0, row);
+            auto* subtitle = ui::sheetText(builtinSubtitle(skill), 10, QFont::Normal, grey(this), 1.0, row);
             subtitle->setObjectName(key + QStringLiteral("-subtitle"));
             words->addWidget(subtitle);
             line->addLayout(words, 1);
@@ -252,7 +253,7 @@ void SkillsSheet::rebuild() {
         if (skills_->custom.empty()) {
             auto* none =
                 ui::sheetText(QStringLiteral("No skills yet. A skill runs many steps when you say one phrase."), 11,
-                              QFont::Normal, grey(), 1.0, content_);
+                              QFont::Normal, grey(this), 1.0, content_);
             none->setObjectName(QStringLiteral("skills-none"));
             column->addWidget(none);
         }
@@ -263,7 +264,7 @@ void SkillsSheet::rebuild() {
             column->addWidget(error);
         }
         column->addWidget(ui::sheetText(QStringLiteral("Say “Run work mode” or one of its phrases to start a skill."),
-                                        10, QFont::Normal, grey(), 1.0, content_));
+                                        10, QFont::Normal, grey(this), 1.0, content_));
     }
     column->addStretch(1);
     column_->addWidget(content_);
@@ -283,7 +284,7 @@ QWidget* SkillsSheet::customRow(const CustomSkill& skill) {
     name->setWordWrap(false);
     name->setObjectName(key + QStringLiteral("-name"));
     words->addWidget(name);
-    auto* subtitle = ui::sheetText(customSubtitle(skill), 10, QFont::Normal, grey(), 1.0, row);
+    auto* subtitle = ui::sheetText(customSubtitle(skill), 10, QFont::Normal, grey(this), 1.0, row);
     subtitle->setObjectName(key + QStringLiteral("-subtitle"));
     subtitle->setMaximumHeight(subtitle->fontMetrics().lineSpacing() * 2 + 2);
     words->addWidget(subtitle);

@@ -61,9 +61,9 @@ public:
     std::map<QString, bool> prefs;
 };
 
-std::optional<Json> jsonOption(const ProbeArgs& args, const char* name) {
+std::optional<Json> jsonOption(const ProbeArgs& args, const char* name, Json absent = Json::object()) {
     const auto text = args.option(QString::fromLatin1(name));
-    if (!text) return Json::object();
+    if (!text) return absent;
     Json value = Json::parse(text->toStdString(), nullptr, false);
     if (value.is_discarded()) return std::nullopt;
     return value;
@@ -188,10 +188,17 @@ int runHome(const ProbeArgs& args) {
     const auto canvas = canvasText ? parseSize(*canvasText) : std::optional(QSizeF(1100, 760));
     const auto state = jsonOption(args, "--state");
     const auto hostScript = jsonOption(args, "--host");
+    const auto reminderList = jsonOption(args, "--reminders", Json::array());
+    const auto scaleText = args.option(QStringLiteral("--scale"));
+    bool scaleRead = true;
+    const double scale = scaleText ? scaleText->toDouble(&scaleRead) : 1.0;
     if (!base || !out || !args.positional.isEmpty())
         return fail(QStringLiteral(
-            "usage: window-probe home --base URL --out FILE.png [--room ID] [--canvas W,H] [--dark] "
-            "[--gated] [--state STATE-JSON] [--host HOST-JSON] [--type TEXT]... [--keys] [--keys-do ACTION]..."));
+            "usage: window-probe home --base URL --out FILE.png [--room ID] [--canvas W,H] [--scale S] [--dark] "
+            "[--gated] [--state STATE-JSON] [--host HOST-JSON] [--reminders LIST-JSON] [--type TEXT]... [--keys] "
+            "[--keys-do ACTION]..."));
+    if (!scaleRead || !(scale >= 1 && scale <= 4)) return fail(QStringLiteral("--scale must be within 1..4"));
+    if (!reminderList || !reminderList->is_array()) return fail(QStringLiteral("--reminders must be a JSON list"));
     const QUrl baseUrl(*base);
     if (!baseUrl.isValid() || baseUrl.scheme() != u"http" ||
         (baseUrl.host() != u"127.0.0.1" && baseUrl.host() != u"localhost") || baseUrl.port() <= 0 ||
@@ -230,7 +237,24 @@ int runHome(const ProbeArgs& args) {
 
     ProbeWorld world;
     assistant::BuddyPresenceLink presence{buddy_stage::BuddyPresence::instance()};
-    zivo::testing::InMemoryReminders reminders{std::make_shared<FixedClock>(SystemClock().now())};
+    const LocalDateTime now = SystemClock().now();
+    zivo::testing::InMemoryReminders reminders{std::make_shared<FixedClock>(now)};
+    QList<reminders::Reminder> seeded;
+    for (const Json& item : *reminderList) {
+        QString why;
+        auto reminder = reminders::Reminder::fromJson(item, now, LocalZone::system(), &why);
+        if (!reminder) return fail(QStringLiteral("--reminders: ") + why);
+        seeded.append(*reminder);
+    }
+    if (!seeded.isEmpty()) {
+        bool seededAll = false;
+        auto seeding = [](zivo::testing::InMemoryReminders& r, QList<reminders::Reminder> l,
+                          bool& done) -> QCoro::Task<void> {
+            co_await r.seed(std::move(l));
+            done = true;
+        }(reminders, seeded, seededAll);
+        while (!seededAll) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     home::HomeSession session(
         home::HomeSession::Inputs{
             messenger.appEnd(), reminders.services(), world, presence, world, &bridge, baseUrl, {}, {}},
@@ -308,7 +332,10 @@ int runHome(const ProbeArgs& args) {
     revealing.start();
     while (revealing.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
-    QImage image(canvas->toSize(), QImage::Format_ARGB32_Premultiplied);
+    // At a scale above 1 the picture is what a screen of that scale shows:
+    // every point drawn as that many pixels on a side.
+    QImage image((QSizeF(*canvas) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     auto answer = savePng(image, *out);
@@ -329,7 +356,8 @@ int runHome(const ProbeArgs& args) {
 }
 
 const bool homeRegistered = registerProbeCommand(
-    "home", &runHome, {"--base", "--out", "--room", "--canvas", "--state", "--host", "--type", "--keys-do"},
+    "home", &runHome,
+    {"--base", "--out", "--room", "--canvas", "--scale", "--state", "--host", "--reminders", "--type", "--keys-do"},
     {"--dark", "--gated", "--keys"});
 
 }  // namespace

@@ -7,8 +7,12 @@ namespace zivo::window {
 
 std::array<Lobe, 3> workspaceLobes(QSizeF size) {
     const double w = size.width(), h = size.height();
-    return {Lobe{{0.445 * w, 0.5 * h}, 0.36 * w, 0.37 * h, 4}, Lobe{{0.83 * w, 0.24 * h}, 0.075 * w, 0.1 * h, 2},
-            Lobe{{0.835 * w, 0.76 * h}, 0.058 * w, 0.078 * h, 2}};
+    // Below the comfortable 420 points only a small screen limits the
+    // workspace: the body then grows to nearly its whole height and squares
+    // off, so that the rooms keep space for their rows (fully at 320).
+    const double squeezed = std::clamp((kComfortableWorkspaceHeight - h) / 100, 0.0, 1.0);
+    return {Lobe{{0.445 * w, 0.5 * h}, 0.36 * w, (0.37 + 0.12 * squeezed) * h, 4 + 4 * squeezed},
+            Lobe{{0.83 * w, 0.24 * h}, 0.075 * w, 0.1 * h, 2}, Lobe{{0.835 * w, 0.76 * h}, 0.058 * w, 0.078 * h, 2}};
 }
 
 std::vector<Lobe> translateLobes(const std::vector<Lobe>& lobes, QPointF offset) {

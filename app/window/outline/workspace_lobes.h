@@ -10,8 +10,13 @@
 
 namespace zivo::window {
 
+// The workspace's smallest comfortable height; a smaller one is a small
+// screen's.
+inline constexpr double kComfortableWorkspaceHeight = 420;
+
 // The window's three lobes for a workspace: the body that holds the rooms,
-// the voice orb's lobe at the upper right and the buttons' lobe below it.
+// the voice orb's lobe at the upper right and the buttons' lobe below it. On
+// a workspace below the comfortable height the body takes more of it.
 std::array<Lobe, 3> workspaceLobes(QSizeF size);
 
 std::vector<Lobe> translateLobes(const std::vector<Lobe>& lobes, QPointF offset);

@@ -46,6 +46,20 @@ TEST(Help, ListsTheInstalledAppsSortedIgnoringCase) {
         << help;
 }
 
+TEST(Help, OffersTheFoldersByTheDesktopsNamesWithTheWordToSay) {
+    using F = mac_actions::ExistingUserFolder;
+    const struct {
+        std::vector<F> folders;
+        const char* choices;
+    } cases[] = {
+        {{}, "Home"},
+        {{{"desktop", "Desktop"}}, "Desktop or Home"},
+        {{{"desktop", "Schreibtisch"}, {"downloads", "downloads"}, {"videos", "Filme"}},
+         "Schreibtisch (desktop), downloads, Filme (videos) or Home"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(folderChoices(c.folders), c.choices);
+}
+
 class HelpRequest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(HelpRequest, AnswersTheFullHelp) {

@@ -26,6 +26,7 @@ TEST(UserFolders, WhereEachIsWithAndWithoutTheUsersOwnFile) {
         "XDG_VIDEOS_DIR=\"$HOME/Films\"\n"
         "XDG_DOWNLOAD_DIR=\"/data/incoming\"\n"
         "XDG_PUBLICSHARE_DIR=\"$HOME\"\n"
+        "XDG_TEMPLATES_DIR=\"$HOME/\"\n"
         "XDG_MUSIC_DIR=\"relative/ignored\"\n"
         "XDG_DESKTOPX_DIR=\"$HOME/NotTheDesktop\"\n";
     const struct {
@@ -39,7 +40,7 @@ TEST(UserFolders, WhereEachIsWithAndWithoutTheUsersOwnFile) {
         {"music", "/home/ann/Music", "/home/ann/Music"},
         {"pictures", "/home/ann/Pictures", "/home/ann/Pictures"},
         {"movies", "/home/ann/Videos", "/home/ann/Films"},
-        {"templates", "/home/ann/Templates", "/home/ann/Templates"},
+        {"templates", "/home/ann/Templates", "/home/ann"},
         {"public", "/home/ann/Public", "/home/ann"},
     };
     for (const auto& c : cases) {
@@ -79,18 +80,25 @@ protected:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(UserFoldersHome, HelpNamesOnlyTheFoldersThere) {
-    EXPECT_TRUE(existingUserFolderNames().empty());
-    for (const char* name : {"Desktop", "Downloads", "Videos", "Applications", "Movies"}) make(name);
-    EXPECT_EQ(existingUserFolderNames(), (std::vector<std::string>{"Desktop", "Downloads", "Videos"}));
+TEST_F(UserFoldersHome, HelpNamesOnlyTheFoldersThereByTheDesktopsNames) {
+    using Found = std::vector<ExistingUserFolder>;
+    EXPECT_TRUE(existingUserFolders().empty());
+    for (const char* name : {"Desktop", "Downloads", "Videos", "Templates", "Applications", "Movies"}) make(name);
+    EXPECT_EQ(
+        existingUserFolders(),
+        (Found{{"desktop", "Desktop"}, {"downloads", "Downloads"}, {"videos", "Videos"}, {"templates", "Templates"}}));
 
-    // The user's own names for them.
-    make("Films");
+    // The desktop's own names for them, and two it marks as absent by setting
+    // them to the home folder, with and without the slash.
+    make("Filme");
+    make("Schreibtisch");
     fs::create_directories(root_ / "config");
-    std::ofstream(root_ / "config" / "user-dirs.dirs") << "XDG_VIDEOS_DIR=\"$HOME/Films\"\n"
-                                                          "XDG_DESKTOP_DIR=\"$HOME\"\n";
+    std::ofstream(root_ / "config" / "user-dirs.dirs") << "XDG_VIDEOS_DIR=\"$HOME/Filme\"\n"
+                                                          "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch/\"\n"
+                                                          "XDG_TEMPLATES_DIR=\"$HOME/\"\n"
+                                                          "XDG_DOWNLOAD_DIR=\"$HOME\"\n";
     fs::remove(root_ / "home" / "Videos");
-    EXPECT_EQ(existingUserFolderNames(), (std::vector<std::string>{"Downloads", "Videos"}));
+    EXPECT_EQ(existingUserFolders(), (Found{{"desktop", "Schreibtisch"}, {"videos", "Filme"}}));
 }
 
 TEST(UserFolders, SpokenByTheirNamesAndTheOlderWords) {

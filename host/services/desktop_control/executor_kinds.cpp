@@ -56,15 +56,18 @@ void ExecutorKinds::runWorkflow(const engine::EncodableMap& action, Answer answe
 
 void ExecutorKinds::openFolder(const engine::EncodableMap& action, Answer answer) {
     const QString value = optionalTextField(action, "folder").value_or(QString());
-    const std::optional<QString> path = folderPath(value, s_.home, s_.dataHome, userDirsText(s_.configHome));
-    if (!path) return answer(refuse(sentence::kFolderUnsupported));
+    const std::optional<FolderPlace> place = folderPlace(value, s_.home, s_.dataHome, userDirsText(s_.configHome));
+    if (!place) return answer(refuse(sentence::kFolderUnsupported));
+    if (!place->path) return answer(ZivoMacActions::answer(false, noSuchFolder(place->name)));
+    const QString path = *place->path;
     const auto handler = s_.session.defaultApp(QStringLiteral("inode/directory"));
-    if (!handler) return answer(refuse(sentence::kFolderNotOpened));
+    if (!handler) return answer(ZivoMacActions::answer(false, noFileManager(path, s_.home)));
     if (s_.stepAside) s_.stepAside(execProgramName(handler->exec));
-    s_.session.open({handler, *path, QString()}, [answer = std::move(answer)](std::optional<RunningApp> shown) {
-        answer(shown ? ZivoMacActions::answer(true, QString::fromUtf8(sentence::kFolderOpened))
-                     : refuse(sentence::kFolderNotOpened));
-    });
+    s_.session.open({handler, path, QString()},
+                    [answer = std::move(answer), path, home = s_.home](std::optional<RunningApp> shown) {
+                        answer(shown ? ZivoMacActions::answer(true, QString::fromUtf8(sentence::kFolderOpened))
+                                     : ZivoMacActions::answer(false, folderNotOpened(path, home)));
+                    });
 }
 
 void ExecutorKinds::openPage(const QString& kind, const engine::EncodableMap& action, Answer answer) {

@@ -122,7 +122,7 @@ void ZivoMenuBar::menuNeedsUpdate() {
         }
         QAction* action = menu_->addAction(row.indented ? indent + row.title : row.title);
         action->setEnabled(row.enabled);
-        action->setCheckable(row.checked);
+        action->setCheckable(row.checkable);
         action->setChecked(row.checked);
         if (!row.shortcutKey.isEmpty()) {
             action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + row.shortcutKey.toUpper()));

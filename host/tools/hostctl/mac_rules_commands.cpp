@@ -90,7 +90,13 @@ int folder(const ProbeArgs& args) {
     const QString dataHome =
         qEnvironmentVariable("XDG_DATA_HOME", QDir(*home).filePath(QStringLiteral(".local/share")));
     const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME", QDir(*home).filePath(QStringLiteral(".config")));
-    printJson({{"path", textOrNull(folderPath(*value, *home, dataHome, userDirsText(configHome)))}});
+    const auto place = folderPlace(*value, *home, dataHome, userDirsText(configHome));
+    if (!place) {
+        printJson({{"path", nullptr}});
+        return 0;
+    }
+    // A folder the desktop has none of keeps its name and no path.
+    printJson({{"name", fromQString(place->name)}, {"path", textOrNull(place->path)}});
     return 0;
 }
 

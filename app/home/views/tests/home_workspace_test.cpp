@@ -297,6 +297,32 @@ TEST_F(HomeWorkspaceTest, TheHeaderCloudSaysADataProblemInsteadOfOfferingToRecon
     EXPECT_EQ(tip(), QStringLiteral("Data file damaged · see “API keys & background helper”"));
 }
 
+// The header's switch is named for what it does and shows the host's state;
+// a computer without a microphone is said beside that, nowhere as its name.
+TEST_F(HomeWorkspaceTest, TheHandsFreeSwitchSaysWhatItDoesWithOrWithoutAMicrophone) {
+    view->resize(1000, 620);
+    for (const bool missing : {false, true}) {
+        w.model->change([missing](WorkspaceState& s) { s.microphoneMissing = missing; });
+        w.home->change([](assistant::HomeState& s) {
+            s.voiceOn = true;
+            s.mode = QStringLiteral("wake");
+        });
+        settle();
+        auto* handsFree = shown<QAbstractButton>(QStringLiteral("hands-free"));
+        ASSERT_NE(handsFree, nullptr);
+        EXPECT_EQ(handsFree->accessibleName(), QStringLiteral("Hands-free"));
+        EXPECT_TRUE(handsFree->isChecked());
+        EXPECT_TRUE(handsFree->toolTip().startsWith(QStringLiteral("Hands-free: say “Hi Zivo” any time")));
+        EXPECT_EQ(handsFree->accessibleDescription(), handsFree->toolTip());
+        EXPECT_EQ(handsFree->toolTip().contains(QStringLiteral("No microphone was found")), missing);
+        for (const QLabel* label : find(QStringLiteral("workspace-header"))->findChildren<QLabel*>())
+            EXPECT_FALSE(label->text().startsWith(QStringLiteral("No microphone"))) << missing;
+    }
+    w.home->change([](assistant::HomeState& s) { s.voiceOn = false; });
+    settle();
+    EXPECT_FALSE(shown<QAbstractButton>(QStringLiteral("hands-free"))->isChecked());
+}
+
 TEST_F(HomeWorkspaceTest, TheKeysCardLivesWhileItsSectionIsOpenAndItsChangesReloadTheStatus) {
     int made = 0;
     QPointer<QPushButton> card;

@@ -134,7 +134,7 @@ TEST_F(AddReminderScreenTest, ATypedSentenceIsSavedOnceAndTheScreenStartsOver) {
     EXPECT_EQ(reminders.list().first().title(), QStringLiteral("Take my pills"));
     EXPECT_EQ(reminders.list().first().due(), wall("2026-01-10T08:00:00.000"));
     EXPECT_EQ(reminders.list().first().repeat(), Repeat::daily());
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Saved! I'll remind you Tomorrow at 8:00 AM.")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Saved! I'll remind you tomorrow at 8:00 AM.")});
     EXPECT_FALSE(screen->draft());
     EXPECT_EQ(nav.tab(), ZivoTab::home);
 }

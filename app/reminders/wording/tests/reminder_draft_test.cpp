@@ -273,10 +273,16 @@ TEST(AssumptionChips, TimeChipsNeedATime) {
               QStringList({QStringLiteral("That date is in the past"), QStringLiteral("That's passed, so next year")}));
 }
 
-TEST(SavedMessages, KeepTheCapitalOfTheDayWord) {
+// The day word is lowered inside a sentence and keeps its capital where it
+// starts one; a date's names keep theirs.
+TEST(SavedMessages, TheDayWordInSentenceCase) {
     const LocalDateTime now = wall(kNow);
     EXPECT_EQ(savedMessage(wall("2026-01-10T09:00:00.000"), now, ClockMode::twelveHour),
-              QStringLiteral("Saved! I'll remind you Tomorrow at 9:00 AM."));
+              QStringLiteral("Saved! I'll remind you tomorrow at 9:00 AM."));
+    EXPECT_EQ(savedMessage(wall("2026-01-09T21:15:00.000"), now, ClockMode::twelveHour),
+              QStringLiteral("Saved! I'll remind you today at 9:15 PM."));
+    EXPECT_EQ(savedMessage(wall("2026-01-19T08:00:00.000"), now, ClockMode::twelveHour),
+              QStringLiteral("Saved! I'll remind you Mon 19 Jan at 8:00 AM."));
     EXPECT_EQ(updatedMessage(wall("2026-01-09T21:15:00.000"), now, ClockMode::twentyFourHour),
               QStringLiteral("Updated! Today at 21:15."));
 }
@@ -292,7 +298,7 @@ TEST(SavedMessages, SayTheTimeASkippedHourComes) {
               QStringLiteral("I'll remind you tomorrow at 3:30 AM, every day."));
     EXPECT_EQ(draft.dueFor(now, newYork), wall("2026-03-08T02:30"));
     EXPECT_EQ(savedMessage(wall("2026-03-08T02:30"), now, ClockMode::twelveHour, newYork),
-              QStringLiteral("Saved! I'll remind you Tomorrow at 3:30 AM."));
+              QStringLiteral("Saved! I'll remind you tomorrow at 3:30 AM."));
     EXPECT_EQ(updatedMessage(wall("2026-03-09T02:30"), wall("2026-03-08T20:00"), ClockMode::twentyFourHour, newYork),
               QStringLiteral("Updated! Tomorrow at 02:30."));
 }

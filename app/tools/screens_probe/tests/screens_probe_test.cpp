@@ -80,7 +80,7 @@ TEST(ScreensProbeScreen, TypingAndSavingStoresOneReminder) {
     ASSERT_EQ(store.size(), 1);
     EXPECT_EQ(store[0].toObject().value("due").toString(), QStringLiteral("2026-01-10T08:00:00.000"));
     EXPECT_EQ(last.value("messages").toArray(),
-              QJsonArray({QStringLiteral("Saved! I'll remind you Tomorrow at 8:00 AM.")}));
+              QJsonArray({QStringLiteral("Saved! I'll remind you tomorrow at 8:00 AM.")}));
 }
 
 TEST(ScreensProbeScreen, RefusesWhatItCannotRead) {

@@ -23,6 +23,30 @@ TEST(WorkspaceLobesTest, BodyOrbAndButtonsForTheFullWorkspace) {
     }
 }
 
+// A small screen's workspace (1280 x 720 at a scale of 2 gives 592 x 312
+// points): the body takes nearly its whole height and squares off, so its
+// zone holds the header, the room bar and a room with several rows; at the
+// comfortable height and above the body keeps its shape.
+TEST(WorkspaceLobesTest, OnASmallScreenTheBodyTakesTheHeight) {
+    const struct {
+        QSizeF size;
+        double ry, n, zoneHeight;
+    } cases[] = {
+        {{592, 312}, 0.49 * 312, 8, 2 * (0.49 * 312 * std::pow(2, -1.0 / 8) - 22)},
+        {{592, 370}, (0.37 + 0.06) * 370, 6, 2 * (0.43 * 370 * std::pow(2, -1.0 / 6) - 22)},
+        {{592, 420}, 0.37 * 420, 4, 2 * (0.37 * 420 * std::pow(2, -0.25) - 22)},
+        {{1100, 760}, 281.2, 4, 428.92},
+    };
+    for (const auto& c : cases) {
+        const Lobe body = workspaceLobes(c.size)[0];
+        EXPECT_NEAR(body.ry, c.ry, 1e-9) << c.size.height();
+        EXPECT_NEAR(body.n, c.n, 1e-9) << c.size.height();
+        EXPECT_NEAR(lobeZone(body).height(), c.zoneHeight, 0.01) << c.size.height();
+        EXPECT_LE(body.centre.y() + body.ry, c.size.height()) << c.size.height();
+    }
+    EXPECT_GT(lobeZone(workspaceLobes({592, 312})[0]).height(), 230);
+}
+
 TEST(WorkspaceLobesTest, TranslationMovesCentresOnly) {
     const std::vector<Lobe> lobes{{{1, 2}, 3, 4, 4}, {{5, 6}, 7, 8, 2}};
     const auto moved = translateLobes(lobes, {10, -20});

@@ -10,6 +10,27 @@ QString shownFolder(const QString& path, const QString& home) {
     return path;
 }
 
+namespace {
+
+QString folderInSentence(const QString& path, const QString& home) {
+    const QString shown = shownFolder(path, home);
+    return shown == u"~" ? QStringLiteral("your home folder") : shown;
+}
+
+}  // namespace
+
+QString noSuchFolder(const QString& name) {
+    return QStringLiteral("You don’t have a ") + name + QStringLiteral(" folder.");
+}
+
+QString noFileManager(const QString& path, const QString& home) {
+    return QStringLiteral("No file manager is set up to open ") + folderInSentence(path, home) + u'.';
+}
+
+QString folderNotOpened(const QString& path, const QString& home) {
+    return QStringLiteral("The system couldn’t open ") + folderInSentence(path, home) + u'.';
+}
+
 QString noWorkflow(const QString& shownWorkflowsFolder) {
     return QStringLiteral("Put a program with that name in your Zivo workflows folder (") + shownWorkflowsFolder +
            QStringLiteral(") first.");

@@ -11,7 +11,6 @@ inline constexpr const char* kWorkflowCancelled = "Cancelled. The workflow was n
 inline constexpr const char* kWorkflowNotStarted = "Couldn’t start the workflow.";
 inline constexpr const char* kFolderUnsupported = "That folder is not supported.";
 inline constexpr const char* kFolderOpened = "Opened the folder in the file manager.";
-inline constexpr const char* kFolderNotOpened = "The system couldn’t open that folder.";
 inline constexpr const char* kNotWebAddress = "Please use a normal http or https website address.";
 inline constexpr const char* kNoBrowser = "I couldn’t find a web browser on this computer.";
 inline constexpr const char* kConfirmCancel = "Cancel";
@@ -23,6 +22,12 @@ inline constexpr const char* kConfirmText =
 
 // A folder as the user reads it: under `home` it starts with "~".
 QString shownFolder(const QString& path, const QString& home);
+// "You don’t have a Templates folder."
+QString noSuchFolder(const QString& name);
+// "No file manager is set up to open ~/Vorlagen." (or "your home folder")
+QString noFileManager(const QString& path, const QString& home);
+// "The system couldn’t open ~/Vorlagen." (or "your home folder")
+QString folderNotOpened(const QString& path, const QString& home);
 // "Put a program with that name in your Zivo workflows folder (FOLDER) first."
 QString noWorkflow(const QString& shownWorkflowsFolder);
 // "Run workflow “name”?"

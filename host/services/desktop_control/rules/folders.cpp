@@ -33,8 +33,8 @@ std::optional<QString> fromUserDirs(const QString& userDirs, const char* key, co
 
 }  // namespace
 
-std::optional<QString> folderPath(const QString& value, const QString& home, const QString& dataHome,
-                                  const QString& userDirs) {
+std::optional<FolderPlace> folderPlace(const QString& value, const QString& home, const QString& dataHome,
+                                       const QString& userDirs) {
     static constexpr std::array<UserFolder, 8> kUserFolders = {{
         {"desktop", "DESKTOP", "Desktop"},
         {"documents", "DOCUMENTS", "Documents"},
@@ -46,12 +46,17 @@ std::optional<QString> folderPath(const QString& value, const QString& home, con
         {"templates", "TEMPLATES", "Templates"},
         {"public", "PUBLICSHARE", "Public"},
     }};
-    if (value == QLatin1String("home")) return QDir::cleanPath(home);
-    if (value == QLatin1String("applications")) return QDir::cleanPath(dataHome + QStringLiteral("/applications"));
+    const QString homeFolder = QDir::cleanPath(home);
+    if (value == QLatin1String("home")) return FolderPlace{QStringLiteral("Home"), homeFolder};
+    if (value == QLatin1String("applications"))
+        return FolderPlace{QStringLiteral("Applications"), QDir::cleanPath(dataHome + QStringLiteral("/applications"))};
     for (const auto& folder : kUserFolders) {
         if (value != QLatin1String(folder.value)) continue;
-        return QDir::cleanPath(
+        const QString path = QDir::cleanPath(
             fromUserDirs(userDirs, folder.key, home).value_or(home + u'/' + QLatin1String(folder.usual)));
+        const QString name = QLatin1String(folder.usual);
+        if (path == homeFolder) return FolderPlace{name, std::nullopt};
+        return FolderPlace{name, path};
     }
     return std::nullopt;
 }

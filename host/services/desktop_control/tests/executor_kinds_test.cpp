@@ -177,29 +177,32 @@ TEST_F(ExecutorKindsTest, AWorkflowThatCannotStartSaysSo) {
 
 TEST_F(ExecutorKindsTest, FoldersOpenInTheDesktopsFolderHandler) {
     const QString opened = QStringLiteral("Opened the folder in the file manager.");
-    const QString unsupported = QStringLiteral("That folder is not supported.");
     struct Case {
         EncodableMap action;
-        const char* path;  // null: refused without opening
+        const char* path;     // null: refused without opening
+        const char* refusal;  // with no path
     };
+    const char* unsupported = "That folder is not supported.";
     const Case cases[] = {
-        {{{"kind", "open_folder"}, {"folder", "home"}}, "/home/ann"},
-        {{{"kind", "open_folder"}, {"folder", "music"}}, "/home/ann/Music"},
-        // Where the user's own user-dirs.dirs puts it.
-        {{{"kind", "open_folder"}, {"folder", "movies"}}, "/home/ann/Films"},
-        {{{"kind", "open_folder"}, {"folder", "Desktop"}}, nullptr},
-        {{{"kind", "open_folder"}, {"folder", "../etc"}}, nullptr},
-        {{{"kind", "open_folder"}}, nullptr},
+        {{{"kind", "open_folder"}, {"folder", "home"}}, "/home/ann", nullptr},
+        {{{"kind", "open_folder"}, {"folder", "music"}}, "/home/ann/Music", nullptr},
+        // Where the user's own user-dirs.dirs puts it, by the desktop's name.
+        {{{"kind", "open_folder"}, {"folder", "movies"}}, "/home/ann/Filme", nullptr},
+        // Set to the home folder: the desktop has none.
+        {{{"kind", "open_folder"}, {"folder", "templates"}}, nullptr, "You don’t have a Templates folder."},
+        {{{"kind", "open_folder"}, {"folder", "Desktop"}}, nullptr, unsupported},
+        {{{"kind", "open_folder"}, {"folder", "../etc"}}, nullptr, unsupported},
+        {{{"kind", "open_folder"}}, nullptr, unsupported},
     };
     QFile userDirs(dir_.path() + QStringLiteral("/user-dirs.dirs"));
     ASSERT_TRUE(userDirs.open(QIODevice::WriteOnly));
-    userDirs.write("XDG_VIDEOS_DIR=\"$HOME/Films\"\n");
+    userDirs.write("XDG_VIDEOS_DIR=\"$HOME/Filme\"\nXDG_TEMPLATES_DIR=\"$HOME/\"\n");
     userDirs.close();
     for (const Case& c : cases) {
         session_.requests.clear();
         const EncodableMap got = perform(c.action);
         if (!c.path) {
-            EXPECT_EQ(got, answer(false, unsupported));
+            EXPECT_EQ(got, answer(false, QString::fromUtf8(c.refusal)));
             EXPECT_TRUE(session_.requests.empty());
             continue;
         }
@@ -209,15 +212,18 @@ TEST_F(ExecutorKindsTest, FoldersOpenInTheDesktopsFolderHandler) {
         EXPECT_EQ(session_.requests[0].open.entry->id, QStringLiteral("org.example.Files.desktop"));
         EXPECT_EQ(stepAsides_.back(), QStringLiteral("files"));
     }
+    // A failure names the folder it was about.
     session_.openFails = true;
+    EXPECT_EQ(perform({{"kind", "open_folder"}, {"folder", "movies"}}),
+              answer(false, QStringLiteral("The system couldn’t open ~/Filme.")));
     EXPECT_EQ(perform({{"kind", "open_folder"}, {"folder", "home"}}),
-              answer(false, QStringLiteral("The system couldn’t open that folder.")));
+              answer(false, QStringLiteral("The system couldn’t open your home folder.")));
     // Without an app for folders nothing is asked to open one.
     session_.openFails = false;
     session_.requests.clear();
     session_.installed = {kSurf};
-    EXPECT_EQ(perform({{"kind", "open_folder"}, {"folder", "home"}}),
-              answer(false, QStringLiteral("The system couldn’t open that folder.")));
+    EXPECT_EQ(perform({{"kind", "open_folder"}, {"folder", "movies"}}),
+              answer(false, QStringLiteral("No file manager is set up to open ~/Filme.")));
     EXPECT_TRUE(session_.requests.empty());
 }
 

@@ -20,24 +20,16 @@ const QDateTime& effectiveDue(const MenuReminder& reminder) {
     return reminder.due ? *reminder.due : distantFuture();
 }
 
-// Whether a time format shows seconds: an `s` outside quoted text ('' is a
-// quote mark itself, so it leaves the quoting as it was).
-bool showsSeconds(const QString& format) {
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == u'\'') {
-            quoted = !quoted;
-        } else if (!quoted && c == u's') {
-            return true;
-        }
-    }
-    return false;
+// The clock the app's screens use: 12-hour for the C locale and wherever the
+// locale's short time has an AM/PM marker, else 24-hour.
+bool twelveHourClock(const QLocale& locale) {
+    if (locale.language() == QLocale::C) return true;
+    return locale.timeFormat(QLocale::ShortFormat).contains(u'a', Qt::CaseInsensitive);
 }
 
-// The locale's short time, which in some locales (C among them) has seconds.
+// A time as the app writes it: "9:05 PM" or "21:05".
 QString shortTime(const QTime& time, const QLocale& locale) {
-    const QString format = locale.timeFormat(QLocale::ShortFormat);
-    return locale.toString(time, showsSeconds(format) ? QStringLiteral("HH:mm") : format);
+    return QLocale::c().toString(time, twelveHourClock(locale) ? QStringLiteral("h:mm AP") : QStringLiteral("HH:mm"));
 }
 
 }  // namespace

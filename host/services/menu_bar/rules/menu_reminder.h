@@ -33,8 +33,9 @@ QString shortened(const QString& title);
 
 // "<when>  <title>": the short time alone for today, "Yesterday" or
 // "Tomorrow" with it, else the short date with it; the bare title without a
-// due time. Days are counted in the given zone. The short time is the
-// locale's, or HH:mm where the locale's has seconds.
+// due time. Days are counted in the given zone. The time follows the app's
+// clock: "9:30 AM" for the C locale and where the locale's short time has an
+// AM/PM marker, else "09:30".
 QString menuTitle(const MenuReminder& reminder, const QDateTime& now, const QLocale& locale, const QTimeZone& zone);
 
 }  // namespace menu_reminders

@@ -25,6 +25,13 @@ Row item(QString title, Handler handler, QString command = {}) {
     return row;
 }
 
+Row toggle(QString title, Handler handler, bool on, QString command = {}) {
+    Row row = item(std::move(title), handler, std::move(command));
+    row.checkable = true;
+    row.checked = on;
+    return row;
+}
+
 Row label(QString title) {
     Row row;
     row.title = std::move(title);
@@ -42,15 +49,11 @@ void addVoice(std::vector<Row>& rows, const std::optional<VoiceSnapshot>& voice)
         talking
             ? item(QStringLiteral("Stop Conversation"), Handler::send, QString::fromLatin1(voice_command::kStopVoice))
             : item(QStringLiteral("Talk to Zivo"), Handler::send, QString::fromLatin1(voice_command::kTalk)));
-    Row wake = item(QStringLiteral("Hands-free “Hi Zivo”"), Handler::send,
-                    QString::fromLatin1(voice_command::kToggleHandsFree));
-    wake.checked = handsFree;
-    rows.push_back(wake);
-    Row controlRow =
-        item(QStringLiteral("Voice Control"), Handler::send,
-             control ? QString::fromLatin1(voice_command::kStopVoice) : QString::fromLatin1(voice_command::kControl));
-    controlRow.checked = control;
-    rows.push_back(controlRow);
+    rows.push_back(toggle(QStringLiteral("Hands-free “Hi Zivo”"), Handler::send, handsFree,
+                          QString::fromLatin1(voice_command::kToggleHandsFree)));
+    rows.push_back(toggle(
+        QStringLiteral("Voice Control"), Handler::send, control,
+        control ? QString::fromLatin1(voice_command::kStopVoice) : QString::fromLatin1(voice_command::kControl)));
     rows.push_back(item(QStringLiteral("Voice Settings…"), Handler::openSettings));
 }
 
@@ -105,8 +108,7 @@ std::vector<Row> rows(const Inputs& inputs) {
     rows.push_back(separator());
     addReminders(rows, inputs);
     rows.push_back(separator());
-    Row login = item(QStringLiteral("Start at Login"), Handler::toggleLogin);
-    login.checked = inputs.login.enabled;
+    Row login = toggle(QStringLiteral("Start at Login"), Handler::toggleLogin, inputs.login.enabled);
     login.enabled = inputs.login.supported;
     login.toolTip = inputs.login.status.isEmpty() ? std::nullopt : std::optional(inputs.login.status);
     rows.push_back(login);

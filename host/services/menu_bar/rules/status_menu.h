@@ -32,7 +32,8 @@ struct Row {
     bool separator = false;
     QString title;
     Handler handler = Handler::none;
-    QString command;  // the text the handler sends, when it sends one
+    QString command;         // the text the handler sends, when it sends one
+    bool checkable = false;  // a switch: shows its on/off state, on or off
     bool checked = false;
     bool enabled = true;
     bool indented = false;

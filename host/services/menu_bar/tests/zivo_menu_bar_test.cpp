@@ -138,7 +138,11 @@ TEST_F(MenuBarTest, TheMenuIsRebuiltFromTheStateAtEachOpening) {
     voiceState().enterMode(QStringLiteral("talk"));
     voiceState().setEnabled(true);
     EXPECT_NE(find("Stop Conversation"), nullptr);
-    EXPECT_FALSE(find("Hands-free “Hi Zivo”")->isChecked());
+    // The switches show their state off as well as on.
+    for (const char* title : {"Hands-free “Hi Zivo”", "Voice Control", "Start at Login"}) {
+        EXPECT_TRUE(find(title)->isCheckable()) << title;
+        EXPECT_FALSE(find(title)->isChecked()) << title;
+    }
 
     callNative(
         QStringLiteral("setMenuReminders"),

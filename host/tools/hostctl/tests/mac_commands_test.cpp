@@ -44,7 +44,7 @@ TEST(HostctlDesktopControl, PureCommandsPrintTheirDecisions) {
         {{"web-address", "HTTPS://www.example.com/x"}, R"({"valid":true,"reply":"Opened example.com."})"},
         {{"web-address", "https://user@example.com"}, R"({"valid":false,"reply":null})"},
         {{"web-address", "example.com"}, R"({"valid":false,"reply":null})"},
-        {{"folder", "music", "--home", "/home/ann"}, R"({"path":"/home/ann/Music"})"},
+        {{"folder", "music", "--home", "/home/ann"}, R"({"name":"Music","path":"/home/ann/Music"})"},
         {{"folder", "Desktop", "--home", "/home/ann"}, R"({"path":null})"},
         {{"shortcut", "command shift t"},
          R"({"keyCode":17,"modifiers":1179648,"x11":{"keysym":"t","modifiers":["control","shift"]}})"},

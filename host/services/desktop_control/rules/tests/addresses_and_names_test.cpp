@@ -87,31 +87,38 @@ TEST(WebAddress, OpenedReplyNamesTheHostWithoutOneLowerCaseWww) {
 TEST(Folders, TheDesktopsUserFoldersByTheirWords) {
     const QString home = QStringLiteral("/home/ann");
     const QString data = QStringLiteral("/home/ann/.local/share");
-    // The user's own file moves some folders and leaves the rest where they are.
+    // The user's own file renames some folders, marks two as absent (set to
+    // the home folder, with or without its slash) and leaves the rest where
+    // they are.
     const QString custom = QStringLiteral(
         "# written by xdg-user-dirs-update\n"
-        "XDG_VIDEOS_DIR=\"$HOME/Films\"\n"
+        "XDG_VIDEOS_DIR=\"$HOME/Filme\"\n"
         "XDG_DOWNLOAD_DIR=\"/data/incoming\"\n"
         "XDG_PUBLICSHARE_DIR=\"$HOME/Shared/\"\n"
+        "XDG_TEMPLATES_DIR=\"$HOME/\"\n"
+        "XDG_PICTURES_DIR=\"$HOME\"\n"
         "XDG_MUSIC_DIR=\"relative/ignored\"\n"
         "XDG_DESKTOP_DIR=$HOME/unquoted\n");
+    using Place = std::optional<FolderPlace>;
+    const auto at = [](const char* name, const char* path) { return Place(FolderPlace{name, QString(path)}); };
+    const auto absent = [](const char* name) { return Place(FolderPlace{name, std::nullopt}); };
     struct Case {
         const char* value;
-        std::optional<QString> usual;
-        std::optional<QString> withFile;
+        Place usual;
+        Place withFile;
     };
     const Case cases[] = {
-        {"home", QStringLiteral("/home/ann"), QStringLiteral("/home/ann")},
-        {"desktop", QStringLiteral("/home/ann/Desktop"), QStringLiteral("/home/ann/Desktop")},
-        {"documents", QStringLiteral("/home/ann/Documents"), QStringLiteral("/home/ann/Documents")},
-        {"downloads", QStringLiteral("/home/ann/Downloads"), QStringLiteral("/data/incoming")},
-        {"music", QStringLiteral("/home/ann/Music"), QStringLiteral("/home/ann/Music")},
-        {"pictures", QStringLiteral("/home/ann/Pictures"), QStringLiteral("/home/ann/Pictures")},
-        {"movies", QStringLiteral("/home/ann/Videos"), QStringLiteral("/home/ann/Films")},
-        {"templates", QStringLiteral("/home/ann/Templates"), QStringLiteral("/home/ann/Templates")},
-        {"public", QStringLiteral("/home/ann/Public"), QStringLiteral("/home/ann/Shared")},
-        {"applications", QStringLiteral("/home/ann/.local/share/applications"),
-         QStringLiteral("/home/ann/.local/share/applications")},
+        {"home", at("Home", "/home/ann"), at("Home", "/home/ann")},
+        {"desktop", at("Desktop", "/home/ann/Desktop"), at("Desktop", "/home/ann/Desktop")},
+        {"documents", at("Documents", "/home/ann/Documents"), at("Documents", "/home/ann/Documents")},
+        {"downloads", at("Downloads", "/home/ann/Downloads"), at("Downloads", "/data/incoming")},
+        {"music", at("Music", "/home/ann/Music"), at("Music", "/home/ann/Music")},
+        {"pictures", at("Pictures", "/home/ann/Pictures"), absent("Pictures")},
+        {"movies", at("Videos", "/home/ann/Videos"), at("Videos", "/home/ann/Filme")},
+        {"templates", at("Templates", "/home/ann/Templates"), absent("Templates")},
+        {"public", at("Public", "/home/ann/Public"), at("Public", "/home/ann/Shared")},
+        {"applications", at("Applications", "/home/ann/.local/share/applications"),
+         at("Applications", "/home/ann/.local/share/applications")},
         {"videos", std::nullopt, std::nullopt},
         {"Desktop", std::nullopt, std::nullopt},
         {"../etc", std::nullopt, std::nullopt},
@@ -119,8 +126,8 @@ TEST(Folders, TheDesktopsUserFoldersByTheirWords) {
     };
     for (const Case& c : cases) {
         const QString value = QString::fromLatin1(c.value);
-        EXPECT_EQ(folderPath(value, home, data), c.usual) << c.value;
-        EXPECT_EQ(folderPath(value, home, data, custom), c.withFile) << c.value;
+        EXPECT_EQ(folderPlace(value, home, data), c.usual) << c.value;
+        EXPECT_EQ(folderPlace(value, home, data, custom), c.withFile) << c.value;
     }
 }
 

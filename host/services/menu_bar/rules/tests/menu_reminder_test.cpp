@@ -88,7 +88,9 @@ TEST(MenuReminder, MenuTitleUnderAFixedLocaleAndZone) {
               QStringLiteral("23:45  ") + QString(39, QLatin1Char('x')) + "…");
 }
 
-TEST(MenuReminder, TheShortTimeNeverShowsSeconds) {
+// The menu writes times as the app's screens do, seconds never shown: the C
+// locale, as a session without a language reads, on the 12-hour clock.
+TEST(MenuReminder, TheTimesFollowTheAppsClock) {
     // Seconds on the due time, so a format with seconds would show them.
     const QDateTime tomorrow(now.date().addDays(1), QTime(18, 0, 5), london);
     const QDateTime nextWeek(now.date().addDays(7), QTime(9, 30, 5), london);
@@ -97,8 +99,7 @@ TEST(MenuReminder, TheShortTimeNeverShowsSeconds) {
         const char* tomorrow;
         const char* nextWeek;
     } cases[] = {
-        // The C locale's short time is HH:mm:ss.
-        {QLocale::c(), "Tomorrow, 18:00  Tea", "17 Jul 2025, 09:30  Tea"},
+        {QLocale::c(), "Tomorrow, 6:00 PM  Tea", "17 Jul 2025, 9:30 AM  Tea"},
         {QLocale(QLocale::English, QLocale::UnitedStates), "Tomorrow, 6:00 PM  Tea", "7/17/25, 9:30 AM  Tea"},
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "Tomorrow, 18:00  Tea", "17/07/2025, 09:30  Tea"},
         {QLocale(QLocale::German, QLocale::Germany), "Tomorrow, 18:00  Tea", "17.07.25, 09:30  Tea"},

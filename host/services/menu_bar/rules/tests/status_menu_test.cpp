@@ -31,13 +31,14 @@ VoiceSnapshot voiceIn(const char* mode, bool enabled = true) {
     return v;
 }
 
-// A row as "title|command|flags" with ✓ checked, ~ disabled, > indented.
+// A row as "title|command|flags" with ✓ on, ○ off (a switch), ~ disabled,
+// > indented.
 QString describe(const Row& row) {
     if (row.separator) {
         return QStringLiteral("---");
     }
     QString flags;
-    flags += row.checked ? QStringLiteral("✓") : QString();
+    if (row.checked || row.checkable) flags += row.checked ? QStringLiteral("✓") : QStringLiteral("○");
     flags += row.enabled ? QString() : QStringLiteral("~");
     flags += row.indented ? QStringLiteral(">") : QString();
     return row.title + QLatin1Char('|') + row.command + QLatin1Char('|') + flags;
@@ -61,19 +62,19 @@ TEST(StatusMenu, VoiceRowsForEachState) {
     } cases[] = {
         {"control",
          voiceIn("control"),
-         {"Talk to Zivo|talk|", "Hands-free “Hi Zivo”|toggleHandsFree|", "Voice Control|stopVoice|✓"}},
+         {"Talk to Zivo|talk|", "Hands-free “Hi Zivo”|toggleHandsFree|○", "Voice Control|stopVoice|✓"}},
         {"talk",
          voiceIn("talk"),
-         {"Stop Conversation|stopVoice|", "Hands-free “Hi Zivo”|toggleHandsFree|", "Voice Control|control|"}},
+         {"Stop Conversation|stopVoice|", "Hands-free “Hi Zivo”|toggleHandsFree|○", "Voice Control|control|○"}},
         {"wake",
          voiceIn("wake"),
-         {"Talk to Zivo|talk|", "Hands-free “Hi Zivo”|toggleHandsFree|✓", "Voice Control|control|"}},
+         {"Talk to Zivo|talk|", "Hands-free “Hi Zivo”|toggleHandsFree|✓", "Voice Control|control|○"}},
         {"switched off in control mode",
          voiceIn("control", false),
-         {"Talk to Zivo|talk|", "Hands-free “Hi Zivo”|toggleHandsFree|", "Voice Control|control|"}},
+         {"Talk to Zivo|talk|", "Hands-free “Hi Zivo”|toggleHandsFree|○", "Voice Control|control|○"}},
         {"no voice service",
          std::nullopt,
-         {"Talk to Zivo|talk|", "Hands-free “Hi Zivo”|toggleHandsFree|", "Voice Control|control|"}},
+         {"Talk to Zivo|talk|", "Hands-free “Hi Zivo”|toggleHandsFree|○", "Voice Control|control|○"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,8 +92,8 @@ TEST(StatusMenu, TheWholeMenuWithNothingPlanned) {
                        "Open Zivo||",
                        "---",
                        "Talk to Zivo|talk|",
-                       "Hands-free “Hi Zivo”|toggleHandsFree|",
-                       "Voice Control|control|",
+                       "Hands-free “Hi Zivo”|toggleHandsFree|○",
+                       "Voice Control|control|○",
                        "Voice Settings…||",
                        "---",
                        "Memory…|openMemory|",
@@ -103,7 +104,7 @@ TEST(StatusMenu, TheWholeMenuWithNothingPlanned) {
                        "Hide Buddy|toggleBuddy|",
                        "My Buddy…|myBuddy|",
                        "---",
-                       "Start at Login||",
+                       "Start at Login||○",
                        "---",
                        "Quit Zivo||",
                    }));
