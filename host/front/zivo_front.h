@@ -16,8 +16,9 @@ class ZivoFront {
 public:
     using Handler = std::function<void(const std::optional<QString>& target, const std::optional<QString>& permission)>;
 
-    // The handler runs on the receiver's thread, never once the receiver is
-    // gone; without a handler a yield does nothing.
+    // The handler runs on the receiver's thread; a yield queued there from
+    // another thread is dropped if the receiver goes first. Without a handler
+    // a yield does nothing. The link is not used once its receiver is gone.
     ZivoFront(QObject& receiver, Handler handler);
 
     // Callable from any thread: on the receiver's thread the handler runs

@@ -23,7 +23,6 @@ struct DesktopOption {
     QString refused;
 };
 
-DesktopOption desktopOption(const probe::ProbeArgs& args, const platform::Clock& clock,
-                            platform::Scheduler& scheduler);
+DesktopOption desktopOption(const probe::ProbeArgs& args, const platform::Clock& clock, platform::Scheduler& scheduler);
 
 }  // namespace zivo::hostctl
