@@ -2,6 +2,7 @@
 
 #include "app/ui/soft_shape.h"
 #include "app/ui/stroke_over.h"
+#include "app/ui/workspace_colours.h"
 #include "app/window/outline/inset_outline.h"
 #include "app/window/stretched_fill.h"
 
@@ -346,9 +347,9 @@ void paintRing(QPainter& painter, QPointF c, double a, const OrganicFrame& frame
 void paintBallOn(QPainter& painter, QPointF c, double a) {
     const QRectF ballBox(c.x() - a, c.y() - a, 2 * a, 2 * a);
     QLinearGradient ball(ballBox.topLeft(), ballBox.bottomRight());
-    ball.setColorAt(0, QColor::fromRgba(0xFF8A72F8));
-    ball.setColorAt(0.5, QColor::fromRgba(0xFF5F86F0));
-    ball.setColorAt(1, QColor::fromRgba(0xFF2CC2A3));
+    ball.setColorAt(0, QColor::fromRgba(ui::colour::kBrandStart));
+    ball.setColorAt(0.5, QColor::fromRgba(ui::colour::kBrandMid));
+    ball.setColorAt(1, QColor::fromRgba(ui::colour::kBrandEnd));
     painter.fillPath(circle(c, a), ball);
     QRadialGradient highlight = alignedRadial(ballBox, -0.35, -0.45, 0.85);
     highlight.setColorAt(0, QColor::fromRgba(0x73FFFFFF));

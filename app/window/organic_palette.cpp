@@ -1,13 +1,16 @@
 #include "app/window/organic_palette.h"
 
+#include "app/ui/workspace_colours.h"
+
 #include <algorithm>
 
 namespace zivo::window {
 
 const OrganicPalette& OrganicPalette::light() {
-    static const OrganicPalette palette{false,      0xFF8A72F8, 0xFF5F86F0, 0xFF2CC2A3, 0.66,
-                                        0xBFFFFFFF, 0x3DFFFFFF, 0x3A2A1D63, 0x478A72F8, 0x59FFFFFF,
-                                        0xD1FBFAFF, 0x38FFFFFF, 0x5CFFFFFF};
+    using ui::colour::kBrandEnd, ui::colour::kBrandMid, ui::colour::kBrandStart;
+    static const OrganicPalette palette{false,      kBrandStart, kBrandMid,  kBrandEnd,  0.66,
+                                        0xBFFFFFFF, 0x3DFFFFFF,  0x3A2A1D63, 0x478A72F8, 0x59FFFFFF,
+                                        0xD1FBFAFF, 0x38FFFFFF,  0x5CFFFFFF};
     return palette;
 }
 

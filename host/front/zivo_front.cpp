@@ -2,46 +2,26 @@
 
 #include "host/front/app_directory.h"
 
-#include <QCoreApplication>
 #include <QThread>
 
 namespace zivo::host {
 
-namespace {
+ZivoFront::ZivoFront(QObject& receiver, Handler handler) : receiver_(&receiver), handler_(std::move(handler)) {}
 
-void callHandler(const ZivoFront::Handler& handler, const std::optional<QString>& target,
-                 const std::optional<QString>& permission) {
-    if (handler) {
-        handler(target, permission);
-    }
-}
-
-}  // namespace
-
-ZivoFront::Handler& ZivoFront::handler() {
-    // Read and written on the main thread only.
-    static Handler installed;
-    return installed;
-}
-
-void ZivoFront::setHandler(Handler newHandler) {
-    handler() = std::move(newHandler);
-}
-
-void ZivoFront::yieldTo(const std::optional<QString>& target, const std::optional<QString>& permission) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr) {
+void ZivoFront::yieldTo(const std::optional<QString>& target, const std::optional<QString>& permission) const {
+    if (!handler_) {
         return;
     }
-    if (QThread::currentThread() == app->thread()) {
-        callHandler(handler(), target, permission);
+    if (QThread::currentThread() == receiver_->thread()) {
+        handler_(target, permission);
         return;
     }
+    // Queued on the receiver, so it is dropped if the receiver goes first.
     QMetaObject::invokeMethod(
-        app, [target, permission] { callHandler(handler(), target, permission); }, Qt::QueuedConnection);
+        receiver_, [handler = handler_, target, permission] { handler(target, permission); }, Qt::QueuedConnection);
 }
 
-void ZivoFront::yieldApp(const QString& appPath) {
+void ZivoFront::yieldApp(const QString& appPath) const {
     yieldTo(app_directory::identifierAt(appPath), std::nullopt);
 }
 

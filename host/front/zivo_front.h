@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -7,24 +8,29 @@
 
 namespace zivo::host {
 
-// The one entry every host service calls right before it brings another
-// application forward or opens a URL in one, so the floating windows step
-// aside and do not cover it. Callable from any thread.
+// The link every host service that brings another application forward or
+// opens a URL in one is given, to call right before it, so the floating
+// windows step aside and do not cover it. The main window makes it; a service
+// takes it at construction, so what depends on the window shows there.
 class ZivoFront {
 public:
     using Handler = std::function<void(const std::optional<QString>& target, const std::optional<QString>& permission)>;
 
-    // Set once by the main window; until then a yield does nothing.
-    static void setHandler(Handler handler);
+    // The handler runs on the receiver's thread; a yield queued there from
+    // another thread is dropped if the receiver goes first. Without a handler
+    // a yield does nothing. The link is not used once its receiver is gone.
+    ZivoFront(QObject& receiver, Handler handler);
 
-    // On the main thread the handler runs before this returns; from another
-    // thread it runs on the main thread's next turn.
-    static void yieldTo(const std::optional<QString>& target, const std::optional<QString>& permission);
+    // Callable from any thread: on the receiver's thread the handler runs
+    // before this returns; from another it runs on the receiver's thread's
+    // next turn.
+    void yieldTo(const std::optional<QString>& target, const std::optional<QString>& permission) const;
     // The application at the path (a desktop entry or a program).
-    static void yieldApp(const QString& appPath);
+    void yieldApp(const QString& appPath) const;
 
 private:
-    static Handler& handler();
+    QObject* receiver_;
+    Handler handler_;
 };
 
 }  // namespace zivo::host

@@ -1,6 +1,5 @@
 #include "host/runner/host_services.h"
 
-#include "host/front/zivo_front.h"
 #include "host/runner/main_window.h"
 #include "host/services/bluetooth/qt_ble_central.h"
 #include "host/services/bluetooth/zivo_bluetooth.h"
@@ -25,8 +24,9 @@ MailParts HostServices::mailParts(HostDefaults* defaults, std::function<void()> 
     }
     if (desktopActions_) {
         mailOpener_ = std::make_unique<desktop_control::DefaultAppOpener>(
-            desktopActions_->session(),
-            [](const std::optional<QString>& program) { ZivoFront::yieldTo(program, std::nullopt); });
+            desktopActions_->session(), [&front = window_.front()](const std::optional<QString>& program) {
+                front.yieldTo(program, std::nullopt);
+            });
         mail.openLink = [opener = mailOpener_.get()](const QString& url, std::function<void(bool)> done) {
             opener->openLink(url, std::move(done));
         };
@@ -72,12 +72,13 @@ HostServices::HostServices(MainWindow& window, HostServicesParts parts) : window
     voice.apps = parts.desktop.system.apps;
     voice.ownPid = parts.desktop.system.ownPid;
     if (parts.desktop.system.timers) {
-        desktopActions_ =
-            std::make_unique<DesktopExecutor>(*voice.clock, *parts.desktop.system.timers, parts.desktop.system.ownPid);
+        desktopActions_ = std::make_unique<DesktopExecutor>(*voice.clock, *parts.desktop.system.timers,
+                                                            parts.desktop.system.ownPid, window.front());
     }
     desktopControl_ = std::make_unique<ZivoDesktopControl>(
         messenger, DesktopControlParts{desktopActions_.get(), parts.desktop.system.apps, parts.desktop.system.ownPid});
-    permissions_ = std::make_unique<ZivoPermissions>(messenger, desktopPermissionParts(parts.desktop.system.ownPid));
+    permissions_ = std::make_unique<ZivoPermissions>(
+        messenger, desktopPermissionParts(parts.desktop.system.ownPid, window.front()));
     BluetoothLinkFactory bluetooth = std::move(parts.bluetooth);
     if (!bluetooth && parts.desktop.system.timers) {
         bluetooth = [timers = parts.desktop.system.timers](std::function<void()> changed) {

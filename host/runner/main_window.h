@@ -76,8 +76,10 @@ public:
 
     bool closing() const override { return closeFlow_.closing(); }
 
-    // Making way for another application (the handler behind ZivoFront).
+    // Making way for another application; the host services yield through
+    // `front`.
     const ZivoStepAside& stepAside() const { return stepAside_.state(); }
+    const ZivoFront& front() const { return stepAside_.front(); }
 
     // The outline the app reports; none until the first setShape.
     const std::optional<std::vector<ScreenPoint>>& shapePoints() const { return shape_.points(); }

@@ -83,9 +83,7 @@ struct EntryGroup {
     }
 };
 
-}  // namespace
-
-std::optional<DesktopEntryFields> readDesktopEntry(std::string_view fileText) {
+EntryGroup readEntryGroup(std::string_view fileText) {
     if (fileText.starts_with(kByteOrderMark)) fileText.remove_prefix(kByteOrderMark.size());
     bool inEntry = false;
     EntryGroup group;
@@ -106,8 +104,19 @@ std::optional<DesktopEntryFields> readDesktopEntry(std::string_view fileText) {
         if (!inEntry || eq == std::string_view::npos) continue;
         group.read(trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1)));
     }
+    return group;
+}
+
+}  // namespace
+
+std::optional<DesktopEntryFields> readDesktopEntry(std::string_view fileText) {
+    EntryGroup group = readEntryGroup(fileText);
     if (group.hidden || group.type != "Application" || group.fields.name.empty()) return std::nullopt;
     return std::move(group.fields);
+}
+
+DesktopEntryFields readDesktopEntryFields(std::string_view fileText) {
+    return readEntryGroup(fileText).fields;
 }
 
 std::string unescapeDesktopEntryValue(std::string_view value) {

@@ -34,6 +34,11 @@ struct DesktopEntryFields {
 // both ends.
 std::optional<DesktopEntryFields> readDesktopEntry(std::string_view fileText);
 
+// The same values whatever the entry is (of any type, hidden or nameless;
+// all empty without a [Desktop Entry] group): for what an entry runs, where
+// whether it is an app to show does not matter.
+DesktopEntryFields readDesktopEntryFields(std::string_view fileText);
+
 // A string value with the escapes the format allows undone: `\s`, `\n`, `\t`,
 // `\r` and `\\`. Any other backslash stays as it stands, for the quoting rules
 // of an Exec= line to read next.

@@ -40,21 +40,68 @@ bool isEven(double n) {
     return std::fmod(n, 2) == 0;
 }
 
-// A Catmull-Rom spline through (keys[i], values[i]), held flat outside them.
+// A Catmull-Rom spline through the first `n` (keys[i], values[i]), held flat
+// outside them.
 template <size_t N>
-double curve(const std::array<double, N>& keys, const std::array<double, N>& values, double x) {
+double curve(const std::array<double, N>& keys, const std::array<double, N>& values, size_t n, double x) {
     if (x <= keys[0]) return values[0];
-    if (x >= keys[N - 1]) return values[N - 1];
+    if (x >= keys[n - 1]) return values[n - 1];
     size_t i = 0;
     while (!(keys[i] < x && x <= keys[i + 1])) ++i;
     const double u = (x - keys[i]) / (keys[i + 1] - keys[i]);
     const double p0 = values[i == 0 ? 0 : i - 1];
     const double p1 = values[i];
     const double p2 = values[i + 1];
-    const double p3 = values[std::min(i + 2, N - 1)];
+    const double p3 = values[std::min(i + 2, n - 1)];
     return 0.5 *
            (2 * p1 + (p2 - p0) * u + (2 * p0 - 5 * p1 + 4 * p2 - p3) * u * u + (3 * p1 - p0 - 3 * p2 + p3) * u * u * u);
 }
+
+// Where a key of a swing's curve takes its value from.
+enum class From {
+    given,    // the key's value as it stands
+    lift,     // the leg's angle at the lift
+    plant,    // the leg's angle at the next plant
+    between,  // the lift's angle moved `toward` of the way to the plant's, plus the value
+};
+
+struct SwingKey {
+    double at;  // in the swing, 0 at the lift, 1 at the plant
+    double value = 0;
+    From from = From::given;
+    double toward = 0;
+};
+
+// A swing's curve: its keys in order, up to five.
+struct SwingCurve {
+    static constexpr size_t kMost = 5;
+    std::array<SwingKey, kMost> keys;
+    size_t count;
+
+    double at(double a, double lift, double plant) const {
+        std::array<double, kMost> times{};
+        std::array<double, kMost> values{};
+        for (size_t i = 0; i < count; ++i) {
+            const SwingKey& key = keys[i];
+            times[i] = key.at;
+            switch (key.from) {
+                case From::given:
+                    values[i] = key.value;
+                    break;
+                case From::lift:
+                    values[i] = lift;
+                    break;
+                case From::plant:
+                    values[i] = plant;
+                    break;
+                case From::between:
+                    values[i] = lift + key.toward * (plant - lift) + key.value;
+                    break;
+            }
+        }
+        return curve(times, values, count, a);
+    }
+};
 
 // A periodic lookup, linear between entries.
 template <size_t N>
@@ -129,6 +176,66 @@ void RigMotion::clearGround(RigPose& pose, const RigView& view, int side, double
     }
 }
 
+// --- the side-view legs ---
+
+struct RigMotion::LegGait {
+    void (RigMotion::*stance)(const RigView& view, int side, double x, Foot& foot) const;
+    // Where in the cycle the foot lifts, and the last stance before it.
+    double lift;
+    double lastStance;
+    // Over the swing: the thigh's angle, the knee's bend (thigh less shin)
+    // and the foot's angle.
+    SwingCurve thigh;
+    SwingCurve knee;
+    SwingCurve foot;
+    // How high the foot clears the ground at the swing's middle.
+    double clearance;
+};
+
+const RigMotion::LegGait RigMotion::kWalkLeg{
+    &RigMotion::walkStance,
+    0.62,
+    0.619999,
+    {{{{0, 0, From::lift}, {0.5, 0.06, From::between, 0.62}, {1, 0, From::plant}}}, 3},
+    {{{{0, 0, From::lift}, {0.25, 1.12}, {0.5, 0.85}, {0.8, 0.3}, {1, 0, From::plant}}}, 5},
+    {{{{0, -0.55}, {0.3, -0.12}, {0.6, 0.08}, {1, 0.32}}}, 4},
+    1.2,
+};
+
+const RigMotion::LegGait RigMotion::kRunLeg{
+    &RigMotion::runStance,
+    0.3,
+    0.299999,
+    {{{{0, 0, From::lift}, {0.3, 0.55, From::between, 0}, {0.68, 1.15}, {1, 0, From::plant}}}, 4},
+    {{{{0, 0, From::lift}, {0.32, 2.15}, {0.65, 1.55}, {1, 0, From::plant}}}, 4},
+    {{{{0, -0.75}, {0.35, -0.55}, {0.8, -0.05}, {1, -0.12}}}, 4},
+    1.5,
+};
+
+void RigMotion::leg(RigPose& pose, const RigView& view, int side, double x, const LegGait& gait) {
+    if (x < gait.lift) {
+        (this->*gait.stance)(view, side, x, feet_[0]);
+        legToward(pose, view, side, feet_[0].ankle, {1, 0});
+        pose.footAngle[side] = feet_[0].angle;
+        return;
+    }
+    const double a = ramp(x, gait.lift, 1);
+    (this->*gait.stance)(view, side, gait.lastStance, feet_[0]);
+    legToward(pose, view, side, feet_[0].ankle, {1, 0});
+    const double b = pose.thighAngle[side];
+    const double c = pose.shinAngle[side];
+    (this->*gait.stance)(view, side, 0, feet_[1]);
+    legToward(pose, view, side, feet_[1].ankle, {1, 0});
+    const double d = pose.thighAngle[side];
+    const double e = pose.shinAngle[side];
+
+    pose.thighAngle[side] = gait.thigh.at(a, b, d);
+    const double knee = gait.knee.at(a, b - c, d - e);
+    pose.shinAngle[side] = pose.thighAngle[side] - knee;
+    pose.footAngle[side] = gait.foot.at(a, 0, 0);
+    clearGround(pose, view, side, gait.clearance * std::sin(kPi * a));
+}
+
 // --- walking ---
 
 void RigMotion::walkStance(const RigView& view, int side, double x, Foot& foot) const {
@@ -178,30 +285,6 @@ const RigMotion::HipTable& RigMotion::walkHipTable(const RigView& view) {
     return out;
 }
 
-void RigMotion::walkLeg(RigPose& pose, const RigView& view, int side, double x) {
-    if (x < 0.62) {
-        walkStance(view, side, x, feet_[0]);
-        legToward(pose, view, side, feet_[0].ankle, {1, 0});
-        pose.footAngle[side] = feet_[0].angle;
-        return;
-    }
-    const double a = ramp(x, 0.62, 1);
-    walkStance(view, side, 0.619999, feet_[0]);
-    legToward(pose, view, side, feet_[0].ankle, {1, 0});
-    const double b = pose.thighAngle[side];
-    const double c = pose.shinAngle[side];
-    walkStance(view, side, 0, feet_[1]);
-    legToward(pose, view, side, feet_[1].ankle, {1, 0});
-    const double d = pose.thighAngle[side];
-    const double e = pose.shinAngle[side];
-
-    pose.thighAngle[side] = curve<3>({0, 0.5, 1}, {b, b + 0.62 * (d - b) + 0.06, d}, a);
-    const double knee = curve<5>({0, 0.25, 0.5, 0.8, 1}, {b - c, 1.12, 0.85, 0.3, d - e}, a);
-    pose.shinAngle[side] = pose.thighAngle[side] - knee;
-    pose.footAngle[side] = curve<4>({0, 0.3, 0.6, 1}, {-0.55, -0.12, 0.08, 0.32}, a);
-    clearGround(pose, view, side, 1.2 * std::sin(kPi * a));
-}
-
 void RigMotion::walk(RigPose& pose, double phase) {
     const auto& view = side();
     pose.reset(RigViewKind::side);
@@ -212,7 +295,7 @@ void RigMotion::walk(RigPose& pose, double phase) {
     pose.hipShift = {QPointF(swing, 0), QPointF(-swing, 0)};
     pose.shoulderShift = {QPointF(-1.4 * swing, 0), QPointF(1.4 * swing, 0)};
     pose.torsoAngle = 0.045 + 0.01 * std::cos(4 * kPi * f);
-    for (int j = 0; j < 2; ++j) walkLeg(pose, view, j, frac(j * 0.5 + f));
+    for (int j = 0; j < 2; ++j) leg(pose, view, j, frac(j * 0.5 + f), kWalkLeg);
     for (int j = 0; j < 2; ++j) {
         const double d = -0.36 * std::cos(2 * kPi * (j * 0.5 + f - 0.04));
         pose.upperArmAngle[j] = d - 0.02;
@@ -238,30 +321,6 @@ double RigMotion::runHipY(const RigView& view, int leg, double x) {
     return feet_[0].ankle.y() - std::sqrt(pos(length * length - e * e));
 }
 
-void RigMotion::runLeg(RigPose& pose, const RigView& view, int side, double x) {
-    if (x < 0.3) {
-        runStance(view, side, x, feet_[0]);
-        legToward(pose, view, side, feet_[0].ankle, {1, 0});
-        pose.footAngle[side] = feet_[0].angle;
-        return;
-    }
-    const double a = ramp(x, 0.3, 1);
-    runStance(view, side, 0.299999, feet_[0]);
-    legToward(pose, view, side, feet_[0].ankle, {1, 0});
-    const double b = pose.thighAngle[side];
-    const double c = pose.shinAngle[side];
-    runStance(view, side, 0, feet_[1]);
-    legToward(pose, view, side, feet_[1].ankle, {1, 0});
-    const double d = pose.thighAngle[side];
-    const double e = pose.shinAngle[side];
-
-    pose.thighAngle[side] = curve<4>({0, 0.3, 0.68, 1}, {b, b + 0.55, 1.15, d}, a);
-    const double knee = curve<4>({0, 0.32, 0.65, 1}, {b - c, 2.15, 1.55, d - e}, a);
-    pose.shinAngle[side] = pose.thighAngle[side] - knee;
-    pose.footAngle[side] = curve<4>({0, 0.35, 0.8, 1}, {-0.75, -0.55, -0.05, -0.12}, a);
-    clearGround(pose, view, side, 1.5 * std::sin(kPi * a));
-}
-
 void RigMotion::run(RigPose& pose, double phase) {
     const auto& view = side();
     pose.reset(RigViewKind::side);
@@ -280,7 +339,7 @@ void RigMotion::run(RigPose& pose, double phase) {
     pose.torsoAngle = 0.16;
     pose.hipShift = {QPointF(1.4 * swing, 0), QPointF(-1.4 * swing, 0)};
     pose.shoulderShift = {QPointF(-2 * swing, 0), QPointF(2 * swing, 0)};
-    for (int j = 0; j < 2; ++j) runLeg(pose, view, j, frac(j * 0.5 + f));
+    for (int j = 0; j < 2; ++j) leg(pose, view, j, frac(j * 0.5 + f), kRunLeg);
     for (int j = 0; j < 2; ++j) {
         const double c = std::cos(2 * kPi * (j * 0.5 + f - 0.03));
         pose.upperArmAngle[j] = -0.15 - 0.65 * c;

@@ -66,10 +66,16 @@ private:
 
     void walkStance(const RigView& view, int side, double x, Foot& foot) const;
     const HipTable& walkHipTable(const RigView& view);
-    void walkLeg(RigPose& pose, const RigView& view, int side, double x);
     void runStance(const RigView& view, int side, double x, Foot& foot) const;
     double runHipY(const RigView& view, int leg, double x);
-    void runLeg(RigPose& pose, const RigView& view, int side, double x);
+
+    // A side-view gait's leg as data: its stance and its swing's curves.
+    struct LegGait;
+    static const LegGait kWalkLeg;
+    static const LegGait kRunLeg;
+    // One leg of a side-view gait at `x` of its cycle: planted while the
+    // gait's stance lasts, then swung to where the next stance begins.
+    void leg(RigPose& pose, const RigView& view, int side, double x, const LegGait& gait);
 
     std::shared_ptr<const RigData> rig_;
     std::array<Foot, 2> feet_{};

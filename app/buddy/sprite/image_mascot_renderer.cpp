@@ -7,6 +7,7 @@
 #include "app/buddy/paint/emotion_fx.h"
 #include "app/buddy/paint/hat_painter.h"
 #include "app/buddy/paint/paint_mouth_shape.h"
+#include "app/buddy/paint/palette.h"
 #include "app/buddy/paint/sparkle.h"
 #include "app/buddy/paint/sticky_note.h"
 #include "app/buddy/pose/emotion_model.h"
@@ -276,9 +277,9 @@ void ImageMascotRenderer::drawFigureOn(QPainter& canvas, const MascotFrame& fram
     if (pose.sparkle > 0.01) {
         canvas.save();
         canvas.translate(f.faceX + 30, -26);
-        paint::paintSparkle(canvas, ink_, QColor::fromRgba(0xFFFFC83D), pose.sparkle * 1.3);
+        paint::paintSparkle(canvas, ink_, paint::color(paint::palette::gold), pose.sparkle * 1.3);
         canvas.translate(8, 15);
-        paint::paintSparkle(canvas, ink_, QColor::fromRgba(0xFF2CC2A3), pose.sparkle * 0.8);
+        paint::paintSparkle(canvas, ink_, paint::color(paint::palette::teal), pose.sparkle * 0.8);
         canvas.restore();
     }
     canvas.restore();  // head space

@@ -1,6 +1,7 @@
 #include "app/buddy_stage/views/intro_run_painter.h"
 
 #include "app/buddy/sprite/renderer_for_character.h"
+#include "app/ui/workspace_colours.h"
 
 #include <QBrush>
 #include <QLinearGradient>
@@ -30,9 +31,9 @@ const QBrush& fillFor(double length) {
     static QBrush brush;
     if (length != madeFor) {
         QLinearGradient gradient(kInset, 0, kInset + length, 0);
-        gradient.setColorAt(0, QColor::fromRgba(0xFF8A72F8));
-        gradient.setColorAt(0.5, QColor::fromRgba(0xFF5F86F0));
-        gradient.setColorAt(1, QColor::fromRgba(0xFF2CC2A3));
+        gradient.setColorAt(0, QColor::fromRgba(ui::colour::kBrandStart));
+        gradient.setColorAt(0.5, QColor::fromRgba(ui::colour::kBrandMid));
+        gradient.setColorAt(1, QColor::fromRgba(ui::colour::kBrandEnd));
         brush = QBrush(gradient);
         madeFor = length;
     }

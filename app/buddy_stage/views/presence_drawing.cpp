@@ -3,6 +3,7 @@
 #include "app/buddy/paint/plain_text.h"
 #include "app/buddy/paint/soft_fill.h"
 #include "app/buddy_stage/views/opacity_layer.h"
+#include "app/ui/workspace_colours.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -56,7 +57,7 @@ constexpr double kDotsFromText = 4;
 constexpr double kDotsFromCentre = 13;
 
 constexpr QRgb kWaveFrom = 0xFFF26BB5;
-constexpr QRgb kWaveTo = 0xFF5F86F0;
+constexpr QRgb kWaveTo = ui::colour::kBrandMid;
 constexpr double kWaveLayerMargin = 4;
 
 // The bubble's texts, laid out once each. Emptied rather than trimmed: a

@@ -1,6 +1,7 @@
 #include "app/buddy_stage/views/wardrobe_preview.h"
 
 #include "app/buddy_stage/mascot_view_rules.h"
+#include "app/ui/workspace_colours.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -18,7 +19,7 @@ constexpr double kBuddyHeight = 0.86;
 constexpr double kBottomPad = 0.04;
 constexpr double kDarkOpacity = 0.22;
 constexpr double kLightOpacity = 0.14;
-constexpr QRgb kGradient[] = {0xFF8A72F8, 0xFF5F86F0, 0xFF2CC2A3};
+constexpr QRgb kGradient[] = {ui::colour::kBrandStart, ui::colour::kBrandMid, ui::colour::kBrandEnd};
 constexpr double kGradientOpacity[] = {1, 0.8, 1};
 
 }  // namespace

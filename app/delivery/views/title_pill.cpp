@@ -1,5 +1,7 @@
 #include "app/delivery/views/title_pill.h"
 
+#include "app/ui/workspace_colours.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLinearGradient>
@@ -57,9 +59,9 @@ void TitlePill::paintEvent(QPaintEvent*) {
     QPainterPath pill;
     pill.addRoundedRect(box, radius, radius);
     QLinearGradient gradient(box.topLeft(), box.bottomRight());
-    gradient.setColorAt(0, QColor::fromRgba(0xFF8A72F8));
-    gradient.setColorAt(0.5, QColor::fromRgba(0xFF5F86F0));
-    gradient.setColorAt(1, QColor::fromRgba(0xFF2CC2A3));
+    gradient.setColorAt(0, QColor::fromRgba(ui::colour::kBrandStart));
+    gradient.setColorAt(0.5, QColor::fromRgba(ui::colour::kBrandMid));
+    gradient.setColorAt(1, QColor::fromRgba(ui::colour::kBrandEnd));
     painter.fillPath(pill, gradient);
     painter.setPen(Qt::white);
     painter.setFont(font());

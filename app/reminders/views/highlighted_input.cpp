@@ -1,6 +1,7 @@
 #include "app/reminders/views/highlighted_input.h"
 
 #include "app/reminders/wording/draft_wording.h"
+#include "app/ui/workspace_colours.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -12,11 +13,11 @@ namespace {
 QColor kindColour(ParsedPartKind kind) {
     switch (kind) {
         case ParsedPartKind::relative:
-            return QColor::fromRgb(0x8A72F8);
+            return QColor::fromRgb(ui::colour::kBrandStart);
         case ParsedPartKind::repeat:
-            return QColor::fromRgb(0x2CC2A3);
+            return QColor::fromRgb(ui::colour::kBrandEnd);
         case ParsedPartKind::time:
-            return QColor::fromRgb(0x5F86F0);
+            return QColor::fromRgb(ui::colour::kBrandMid);
         case ParsedPartKind::date:
             return QColor::fromRgb(0xE59A12);
         case ParsedPartKind::filler:

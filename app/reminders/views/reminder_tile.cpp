@@ -7,6 +7,7 @@
 #include "app/reminders/widgets/custom_snooze_dialog.h"
 #include "app/reminders/widgets/snooze_sheet.h"
 #include "app/ui/control_icon.h"
+#include "app/ui/workspace_colours.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -29,8 +30,8 @@ namespace {
 using std::chrono::minutes;
 
 constexpr QRgb kCoral = 0xFFFF7A6B;
-constexpr QRgb kViolet = 0xFF8A72F8;
-constexpr QRgb kTeal = 0xFF2CC2A3;
+constexpr QRgb kViolet = ui::colour::kBrandStart;
+constexpr QRgb kTeal = ui::colour::kBrandEnd;
 
 // The card inside the tile; the margins hold its shadow.
 constexpr QMargins kCardMargins(8, 3, 8, 9);

@@ -1,6 +1,7 @@
 #include "app/reminders/widgets/gradient_button.h"
 
 #include "app/ui/control_icon.h"
+#include "app/ui/workspace_colours.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -67,9 +68,9 @@ void GradientButton::paintEvent(QPaintEvent*) {
     shadow.addRoundedRect(box.translated(0, m.shadowY), box.height() / 2, box.height() / 2);
     painter.fillPath(shadow, QColor::fromRgba(0x338A72F8));
     QLinearGradient gradient(box.topLeft(), box.bottomRight());
-    gradient.setColorAt(0, QColor::fromRgba(0xFF8A72F8));
-    gradient.setColorAt(0.5, QColor::fromRgba(0xFF5F86F0));
-    gradient.setColorAt(1, QColor::fromRgba(0xFF2CC2A3));
+    gradient.setColorAt(0, QColor::fromRgba(ui::colour::kBrandStart));
+    gradient.setColorAt(0.5, QColor::fromRgba(ui::colour::kBrandMid));
+    gradient.setColorAt(1, QColor::fromRgba(ui::colour::kBrandEnd));
     QPainterPath stadium;
     stadium.addRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.fillPath(stadium, gradient);

@@ -1,6 +1,7 @@
 #include "app/reminders/widgets/mic_button.h"
 
 #include "app/ui/control_icon.h"
+#include "app/ui/workspace_colours.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -52,7 +53,7 @@ void MicButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = QRectF(rect()).center();
     const double s = size_;
-    const QColor teal = QColor::fromRgb(0x2CC2A3);
+    const QColor teal = QColor::fromRgb(ui::colour::kBrandEnd);
     painter.setPen(Qt::NoPen);
     if (listening_) {
         const double t = pulseValue();
@@ -65,7 +66,7 @@ void MicButton::paintEvent(QPaintEvent*) {
     const QRectF circle(centre.x() - s / 2, centre.y() - s / 2, s, s);
     // A soft violet shadow under the circle.
     for (int i = 3; i >= 1; --i) {
-        QColor shadow = QColor::fromRgb(0x8A72F8);
+        QColor shadow = QColor::fromRgb(ui::colour::kBrandStart);
         shadow.setAlphaF(0.5f / 4 / float(i));
         painter.setBrush(shadow);
         painter.drawEllipse(circle.translated(0, 3).adjusted(-2.0 * i, -2.0 * i, 2.0 * i, 2.0 * i));
@@ -74,10 +75,10 @@ void MicButton::paintEvent(QPaintEvent*) {
                                       : QLinearGradient(circle.topLeft(), circle.bottomRight());
     if (listening_) {
         fill.setColorAt(0, teal);
-        fill.setColorAt(1, QColor::fromRgb(0x5F86F0));
+        fill.setColorAt(1, QColor::fromRgb(ui::colour::kBrandMid));
     } else {
-        fill.setColorAt(0, QColor::fromRgb(0x8A72F8));
-        fill.setColorAt(0.5, QColor::fromRgb(0x5F86F0));
+        fill.setColorAt(0, QColor::fromRgb(ui::colour::kBrandStart));
+        fill.setColorAt(0.5, QColor::fromRgb(ui::colour::kBrandMid));
         fill.setColorAt(1, teal);
     }
     painter.setBrush(fill);

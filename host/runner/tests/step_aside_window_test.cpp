@@ -1,7 +1,5 @@
 #include "host/runner/tests/host_test_support.h"
 
-#include "host/front/zivo_front.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -46,7 +44,7 @@ protected:
 }  // namespace
 
 TEST_F(StepAsideTest, YieldLowersBothWindowsUntilTheUserComesBackFromTheTarget) {
-    ZivoFront::yieldTo(QStringLiteral("firefox-esr"), std::nullopt);
+    window->front().yieldTo(QStringLiteral("firefox-esr"), std::nullopt);
     EXPECT_EQ(window->level(), WindowLevel::Normal);
     EXPECT_TRUE(hostServices->desktop().steppingAside());
     EXPECT_FALSE(strip().panel().floating());
@@ -65,7 +63,7 @@ TEST_F(StepAsideTest, YieldLowersBothWindowsUntilTheUserComesBackFromTheTarget) 
 }
 
 TEST_F(StepAsideTest, WithoutTheTargetItGivesUpAtTheFirstPollPastEightSeconds) {
-    ZivoFront::yieldTo(QStringLiteral("firefox-esr"), QStringLiteral("accessibility"));
+    window->front().yieldTo(QStringLiteral("firefox-esr"), QStringLiteral("accessibility"));
     apps.activate(editorPid);
     advance(8000, 1000);
     EXPECT_TRUE(window->stepAside().active);
@@ -75,7 +73,7 @@ TEST_F(StepAsideTest, WithoutTheTargetItGivesUpAtTheFirstPollPastEightSeconds) {
 }
 
 TEST_F(StepAsideTest, TheTargetQuittingEndsItAtOnce) {
-    ZivoFront::yieldTo(QStringLiteral("firefox-esr"), std::nullopt);
+    window->front().yieldTo(QStringLiteral("firefox-esr"), std::nullopt);
     apps.activate(editorPid);
     apps.activate(browserPid);
     apps.terminate(editorPid);
@@ -87,7 +85,7 @@ TEST_F(StepAsideTest, TheTargetQuittingEndsItAtOnce) {
 TEST_F(StepAsideTest, BackIsFloatingOnlyWhenTheHostIsActive) {
     hostActive = false;
     window->applyLevelRule();
-    ZivoFront::yieldTo(std::nullopt, std::nullopt);
+    window->front().yieldTo(std::nullopt, std::nullopt);
     EXPECT_EQ(lines().front(), "Zivo steps aside for ? (permission -); window was normal");
     advance(9000, 1000);
     EXPECT_FALSE(window->stepAside().active);
@@ -97,7 +95,7 @@ TEST_F(StepAsideTest, BackIsFloatingOnlyWhenTheHostIsActive) {
 }
 
 TEST_F(StepAsideTest, AYieldFromAnotherThreadTakesEffectOnTheMainThread) {
-    std::thread worker([] { ZivoFront::yieldTo(QStringLiteral("gedit"), std::nullopt); });
+    std::thread worker([&front = window->front()] { front.yieldTo(QStringLiteral("gedit"), std::nullopt); });
     worker.join();
     EXPECT_FALSE(window->stepAside().active);
     ASSERT_TRUE(zivo::testing::waitUntil([&] { return window->stepAside().active; }));
@@ -107,7 +105,7 @@ TEST_F(StepAsideTest, AYieldFromAnotherThreadTakesEffectOnTheMainThread) {
 TEST_F(StepAsideTest, AStripMadeWhileSteppedAsideStartsAtTheNormalLevel) {
     stop();
     start();
-    ZivoFront::yieldTo(std::nullopt, std::nullopt);
+    window->front().yieldTo(std::nullopt, std::nullopt);
     app.call(QStringLiteral("zivo/native"), QStringLiteral("attachDesktopViews"));
     EXPECT_FALSE(strip().panel().floating());
 }

@@ -1,12 +1,12 @@
 #include "host/services/desktop_control/app_actions.h"
 
 #include "channels/channel_values.h"
+#include "host/front/exec_line.h"
 #include "host/services/desktop_control/app_lookup.h"
 #include "host/services/desktop_control/frontmost_wait.h"
 #include "host/services/desktop_control/rules/app_action_sentences.h"
 #include "host/services/desktop_control/rules/browsers.h"
 #include "host/services/desktop_control/rules/built_in_apps.h"
-#include "host/services/desktop_control/rules/exec_line.h"
 #include "host/services/desktop_control/rules/shortcuts.h"
 #include "host/services/desktop_control/rules/type_chunks.h"
 

@@ -1,7 +1,7 @@
 #include "host/services/desktop_control/default_app_opener.h"
 
+#include "host/front/exec_line.h"
 #include "host/services/desktop_control/app_lookup.h"
-#include "host/services/desktop_control/rules/exec_line.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #include "host/services/desktop_control/default_apps.h"
 
-#include "host/services/desktop_control/rules/exec_line.h"
+#include "host/front/exec_line.h"
 
 #include <QFileInfo>
 
@@ -21,15 +21,6 @@ bool listsType(const DesktopEntry& entry, const QString& type) {
     return false;
 }
 
-// The program an Exec= line runs as written there, past `env` and its
-// variable settings.
-QString execProgram(const QString& exec) {
-    for (const QString& word : execArguments(exec, QString()).value_or(QStringList())) {
-        if (word != QLatin1String("env") && !word.contains(u'=')) return word;
-    }
-    return {};
-}
-
 // The entry whose program is the one Debian's browser alternative runs, else
 // the alternative itself, named by the program it runs.
 std::optional<DesktopEntry> debianBrowser(const std::vector<DesktopEntry>& installed,
@@ -38,8 +29,9 @@ std::optional<DesktopEntry> debianBrowser(const std::vector<DesktopEntry>& insta
     const QString target = sources.realProgram(QString::fromLatin1(kDebianBrowser));
     if (target.isEmpty()) return std::nullopt;
     for (const DesktopEntry& entry : installed) {
-        const QString program = execProgram(entry.exec);
-        if (!program.isEmpty() && sources.realProgram(program) == target) return entry;
+        // The program as the Exec= line writes it, for the links to follow.
+        const auto command = execCommand(entry.exec);
+        if (command && !command->front().isEmpty() && sources.realProgram(command->front()) == target) return entry;
     }
     DesktopEntry alternative;
     alternative.id = QString::fromLatin1(kDebianBrowser);

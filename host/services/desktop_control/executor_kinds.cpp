@@ -1,8 +1,8 @@
 #include "host/services/desktop_control/executor_kinds.h"
 
 #include "channels/channel_values.h"
+#include "host/front/exec_line.h"
 #include "host/services/desktop_control/rules/browsers.h"
-#include "host/services/desktop_control/rules/exec_line.h"
 #include "host/services/desktop_control/rules/executor_sentences.h"
 #include "host/services/desktop_control/rules/folders.h"
 #include "host/services/desktop_control/rules/graphemes.h"

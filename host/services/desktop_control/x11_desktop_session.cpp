@@ -1,7 +1,7 @@
 #include "host/services/desktop_control/x11_desktop_session.h"
 
+#include "host/front/exec_line.h"
 #include "host/panels/xcb_properties.h"
-#include "host/services/desktop_control/rules/exec_line.h"
 #include "host/services/desktop_control/rules/launch_outcome.h"
 #include "host/services/desktop_control/rules/window_match.h"
 

@@ -1,7 +1,6 @@
 #include "host/services/window/window_step_aside.h"
 
 #include "host/defaults/host_log.h"
-#include "host/front/zivo_front.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -19,16 +18,9 @@ constexpr std::chrono::seconds stepAsideInterval{1};
 WindowStepAside::WindowStepAside(PartsWindow& window, const WindowPartServices& services)
     : window_(window), services_(services) {}
 
-WindowStepAside::~WindowStepAside() {
-    if (started_) {
-        ZivoFront::setHandler({});
-    }
-}
-
 void WindowStepAside::start(Links links) {
     links_ = std::move(links);
     started_ = true;
-    QPointer<WindowStepAside> self(this);
     // The level rule depends on whether the host is the active application;
     // coming back to it may also end a step-aside.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -40,11 +32,6 @@ void WindowStepAside::start(Links links) {
     panels::AppWatcher* apps = services_.system.apps;
     connect(apps, &panels::AppWatcher::activeAppChanged, this, &WindowStepAside::frontmostChanged);
     connect(apps, &panels::AppWatcher::appTerminated, this, &WindowStepAside::appTerminated);
-    ZivoFront::setHandler([self](const std::optional<QString>& target, const std::optional<QString>& permission) {
-        if (self) {
-            self->begin(target, permission);
-        }
-    });
 }
 
 void WindowStepAside::frontmostChanged() {

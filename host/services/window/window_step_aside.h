@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/front/zivo_front.h"
 #include "host/services/window/rules/step_aside.h"
 #include "host/services/window/window_parts.h"
 #include "platform/timers/repeating_timer.h"
@@ -16,10 +17,10 @@
 namespace zivo::host {
 
 // The main window making way for another application, a part of the main
-// window: the handler behind `ZivoFront`. It lowers the window and lets the
-// strip down to the normal level until the app in front is this program
-// again, the app it waited for ends, the permission it waited for is granted
-// (the window then comes forward) or it gives up.
+// window: what the `ZivoFront` it makes for the host services reaches. It
+// lowers the window and lets the strip down to the normal level until the app
+// in front is this program again, the app it waited for ends, the permission
+// it waited for is granted (the window then comes forward) or it gives up.
 class WindowStepAside : public QObject {
     Q_OBJECT
 public:
@@ -32,12 +33,14 @@ public:
     };
 
     WindowStepAside(PartsWindow& window, const WindowPartServices& services);
-    ~WindowStepAside() override;
     WindowStepAside(const WindowStepAside&) = delete;
     WindowStepAside& operator=(const WindowStepAside&) = delete;
 
-    // Follows the apps and takes `ZivoFront`'s handler; what `links` reach
-    // must outlive it.
+    // The link the host services yield through; a yield does nothing until
+    // `start`.
+    const ZivoFront& front() const { return front_; }
+    // Follows the apps and answers the yields; what `links` reach must
+    // outlive it.
     void start(Links links);
     void begin(const std::optional<QString>& target, const std::optional<QString>& permission);
     void poll();
@@ -56,6 +59,11 @@ private:
     std::unique_ptr<platform::RepeatingTimer> timer_;
     // The programs of the processes whose end the step-aside waits for.
     std::map<std::int64_t, std::optional<QString>> watchedApps_;
+    ZivoFront front_{*this, [this](const std::optional<QString>& target, const std::optional<QString>& permission) {
+                         if (started_) {
+                             begin(target, permission);
+                         }
+                     }};
 };
 
 }  // namespace zivo::host

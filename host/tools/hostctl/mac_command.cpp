@@ -11,11 +11,11 @@
 #include "host/services/desktop_control/executor_kinds.h"
 #include "host/services/desktop_control/rules/workflows.h"
 #include "host/services/desktop_control/service/zivo_desktop_control.h"
-#include "host/services/desktop_control/x11_desktop_session.h"
 #include "host/services/desktop_control/x11_input_injector.h"
 #include "host/services/desktop_control/xdg_entries.h"
 #include "host/services/desktop_control/zivo_mac_actions.h"
 #include "host/tools/hostctl/channel_call.h"
+#include "host/tools/hostctl/desktop_option.h"
 #include "host/tools/hostctl/fake_desktop.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
 #include "host/tools/hostctl/mac_status_carrier.h"
@@ -106,21 +106,10 @@ int mac(const ProbeArgs& args) {
     platform::QtTimerSource timers;
     platform::Scheduler scheduler(timers);
 
-    const QString desktop = args.option(QStringLiteral("--desktop")).value_or(QStringLiteral("x11"));
-    std::unique_ptr<DesktopSession> session;
-    FakeDesktopSession* fake = nullptr;
-    if (desktop.startsWith(QLatin1String("fake:"))) {
-        const auto described = jsonOf(desktop.mid(5));
-        auto made = described ? fakeDesktop(*described, clock) : nullptr;
-        if (!made) return fail(QStringLiteral("--desktop fake: takes {\"entries\": [...], \"running\": [...]}"));
-        fake = made.get();
-        session = std::move(made);
-    } else if (desktop == QLatin1String("x11")) {
-        session = std::make_unique<X11DesktopSession>(
-            X11DesktopSession::Options{xdgDataFolders(), {}, QStringLiteral("/proc")}, clock, scheduler);
-    } else {
-        return fail(QStringLiteral("--desktop takes x11 or fake:JSON"));
-    }
+    const DesktopOption desktop = desktopOption(args, clock, scheduler);
+    if (!desktop.session) return fail(desktop.refused);
+    DesktopSession* session = desktop.session.get();
+    FakeDesktopSession* fake = desktop.fake;
 
     const auto trust = args.option(QStringLiteral("--trust"));
     if (trust && *trust != QLatin1String("on") && *trust != QLatin1String("off")) {

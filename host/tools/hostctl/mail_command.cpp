@@ -6,10 +6,9 @@
 #include "engine/binary_messenger.h"
 #include "host/defaults/host_defaults.h"
 #include "host/services/desktop_control/default_app_opener.h"
-#include "host/services/desktop_control/x11_desktop_session.h"
-#include "host/services/desktop_control/xdg_entries.h"
 #include "host/services/mail/zivo_mail.h"
 #include "host/tools/hostctl/channel_call.h"
+#include "host/tools/hostctl/desktop_option.h"
 #include "host/tools/hostctl/fake_desktop.h"
 #include "host/tools/hostctl/hostctl_inputs.h"
 #include "platform/timers/clock.h"
@@ -126,22 +125,10 @@ int mail(const ProbeArgs& args) {
     platform::SystemClock clock;
     platform::QtTimerSource timers;
     platform::Scheduler scheduler(timers);
-    const QString desktopText = args.option(QStringLiteral("--desktop")).value_or(QStringLiteral("x11"));
-    std::unique_ptr<DesktopSession> session;
-    FakeDesktopSession* fake = nullptr;
-    if (desktopText.startsWith(QLatin1String("fake:"))) {
-        const auto described = jsonOf(desktopText.mid(5));
-        auto made = described ? fakeDesktop(*described, clock) : nullptr;
-        if (!made) return fail(QStringLiteral("--desktop fake: takes {\"entries\": [...], \"running\": [...]}"));
-        fake = made.get();
-        session = std::move(made);
-    } else if (desktopText == QLatin1String("x11")) {
-        session =
-            std::make_unique<X11DesktopSession>(X11DesktopSession::Options{xdgDataFolders(), {}}, clock, scheduler);
-    } else {
-        return fail(QStringLiteral("--desktop takes x11 or fake:JSON"));
-    }
-    DefaultAppOpener opener(*session, {});
+    const DesktopOption desktop = desktopOption(args, clock, scheduler);
+    if (!desktop.session) return fail(desktop.refused);
+    FakeDesktopSession* fake = desktop.fake;
+    DefaultAppOpener opener(*desktop.session, {});
     // A fake desktop's requests print as they are made, among the bridge's
     // other lines.
     const auto printRequests = [fake] {

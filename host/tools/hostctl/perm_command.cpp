@@ -69,7 +69,9 @@ int perm(const ProbeArgs& args) {
     // Widgets: without --confirm the opt-in question is the host's own box.
     QApplication application(argc, argvText);
 
-    host::PermissionParts parts = host::desktopPermissionParts(QCoreApplication::applicationPid());
+    // This tool has no windows to step aside.
+    const host::ZivoFront noWindows(application, {});
+    host::PermissionParts parts = host::desktopPermissionParts(QCoreApplication::applicationPid(), noWindows);
     if (const auto home = args.option(QStringLiteral("--home"))) parts.home = *home;
     // The program relaunch and the move act on, instead of this tool.
     if (const auto program = args.option(QStringLiteral("--program"))) parts.executablePath = *program;

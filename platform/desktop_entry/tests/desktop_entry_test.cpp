@@ -50,6 +50,18 @@ TEST(DesktopEntry, AnAppToShowAndWhatIsReadOfIt) {
     }
 }
 
+TEST(DesktopEntry, WhatAnyEntryRunsIsReadWhetherOrNotItIsAnAppToShow) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[Desktop Entry]\nName=Tool\nExec=tool --x\n", "tool --x"},
+        {"[Desktop Entry]\nType=Application\nName=Helper\nNoDisplay=true\nExec=helper\n", "helper"},
+        {"[Desktop Entry]\nType=Link\nExec=link\n", "link"},
+        {"[Desktop Entry]\nExec=first\n[Desktop Action new]\nExec=action\n", "first"},
+        {"[Other]\nExec=elsewhere\n", ""},
+        {"", ""},
+    };
+    for (const auto& [text, exec] : cases) EXPECT_EQ(readDesktopEntryFields(text).exec, exec) << text;
+}
+
 TEST(DesktopEntry, EscapesOfAStringValue) {
     const std::pair<const char*, const char*> cases[] = {
         {"a\\sb\\nc\\td\\re", "a b\nc\td\re"},

@@ -1,7 +1,6 @@
 #include "host/services/desktop_control/service/desktop_executor.h"
 
 #include "host/defaults/host_defaults.h"
-#include "host/front/zivo_front.h"
 #include "host/services/desktop_control/atspi_focus_reader.h"
 #include "host/services/desktop_control/rules/workflows.h"
 #include "host/services/desktop_control/x11_desktop_session.h"
@@ -46,12 +45,13 @@ bool keyboardControlAllowed() {
 
 }  // namespace
 
-DesktopExecutor::DesktopExecutor(const platform::Clock& clock, platform::TimerSource& timers, std::int64_t ownPid)
+DesktopExecutor::DesktopExecutor(const platform::Clock& clock, platform::TimerSource& timers, std::int64_t ownPid,
+                                 const ZivoFront& front)
     : scheduler_(timers) {
     session_ = std::make_unique<X11DesktopSession>(X11DesktopSession::Options{xdgDataFolders(), {}}, clock, scheduler_);
     injector_ = std::make_unique<X11InputInjector>(scheduler_, clock);
     focus_ = std::make_unique<AtspiFocusReader>();
-    const auto stepAside = [](const std::optional<QString>& program) { ZivoFront::yieldTo(program, std::nullopt); };
+    const auto stepAside = [&front](const std::optional<QString>& program) { front.yieldTo(program, std::nullopt); };
     appActions_ = std::make_unique<AppActions>(
         AppActions::Seams{*session_, *injector_, *focus_, scheduler_, clock, &keyboardControlAllowed, stepAside, ownPid,
                           QFileInfo(QCoreApplication::applicationFilePath()).fileName()});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/front/zivo_front.h"
 #include "host/services/desktop_control/app_actions.h"
 #include "host/services/desktop_control/confirmer.h"
 #include "host/services/desktop_control/executor_kinds.h"
@@ -27,10 +28,12 @@ public:
 // user's workflows, folders and web pages, the status reports and controls
 // carried out here. Typing and key
 // presses in other apps follow the opt-in in the host's defaults; the host's
-// windows step aside before another app comes forward.
+// windows step aside through `front` before another app comes forward.
 class DesktopExecutor final : public DesktopActions {
 public:
-    DesktopExecutor(const platform::Clock& clock, platform::TimerSource& timers, std::int64_t ownPid);
+    // `front` must outlive it.
+    DesktopExecutor(const platform::Clock& clock, platform::TimerSource& timers, std::int64_t ownPid,
+                    const ZivoFront& front);
     ~DesktopExecutor() override;
 
     void perform(const engine::EncodableMap& action, std::function<void(engine::EncodableMap)> answer) override;

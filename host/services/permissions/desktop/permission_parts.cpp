@@ -1,7 +1,6 @@
 #include "host/services/permissions/desktop/permission_parts.h"
 
 #include "host/defaults/host_defaults.h"
-#include "host/front/zivo_front.h"
 #include "host/services/desktop_control/service/desktop_executor.h"
 #include "host/services/desktop_control/x11_input_injector.h"
 #include "platform/pulse/pulse_connection.h"
@@ -54,13 +53,13 @@ bool defaultSourceMuted() {
     return process.exitCode() == 0 && QString::fromUtf8(process.readAllStandardOutput()).trimmed() == u"Mute: yes";
 }
 
-bool openDesktopSettings(const QString& kind) {
+bool openDesktopSettings(const ZivoFront& front, const QString& kind) {
     const QString panel = kind == QLatin1String("microphone")      ? QStringLiteral("sound")
                           : kind == QLatin1String("notifications") ? QStringLiteral("notifications")
                                                                    : QString();
     const QString settings = QStandardPaths::findExecutable(QStringLiteral("gnome-control-center"));
     if (panel.isEmpty() || settings.isEmpty()) return false;
-    ZivoFront::yieldTo(QStringLiteral("gnome-control-center"), kind);
+    front.yieldTo(QStringLiteral("gnome-control-center"), kind);
     return QProcess::startDetached(settings, {panel});
 }
 
@@ -73,7 +72,7 @@ desktop_control::Confirmation keyboardControlQuestion() {
             QStringLiteral("Cancel"), QStringLiteral("Allow")};
 }
 
-PermissionParts desktopPermissionParts(std::int64_t ownPid) {
+PermissionParts desktopPermissionParts(std::int64_t ownPid, const ZivoFront& front) {
     PermissionParts parts;
     // Asked of the server itself each time: Qt Multimedia's list stays empty
     // for good once the server was away more than a few seconds.
@@ -93,7 +92,7 @@ PermissionParts desktopPermissionParts(std::int64_t ownPid) {
         MessageBoxConfirmer box;
         return box.confirm(keyboardControlQuestion());
     };
-    parts.openSettings = &openDesktopSettings;
+    parts.openSettings = [&front](const QString& kind) { return openDesktopSettings(front, kind); };
     parts.startDetached = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
     };

@@ -25,7 +25,7 @@ using engine::MethodResponse;
 class ZivoDesktopControlTest : public ::testing::Test {
 protected:
     void start() {
-        executor = std::make_unique<DesktopExecutor>(clock, timers, ownPid);
+        executor = std::make_unique<DesktopExecutor>(clock, timers, ownPid, front);
         control = std::make_unique<ZivoDesktopControl>(messenger.hostEnd(),
                                                        DesktopControlParts{executor.get(), &apps, ownPid});
     }
@@ -48,6 +48,9 @@ protected:
         {[this] { return now; }, [this](platform::FakeTimerSource::Duration t) { now = t; }}};
     platform::FakeClock clock{[this] { return now; }, 1741942800000};
     testing::FakeApps apps;
+    // No windows here to step aside.
+    QObject frontReceiver;
+    const ZivoFront front{frontReceiver, {}};
     engine::BinaryMessenger messenger;
     engine::MethodChannel app{messenger.appEnd(), QString::fromLatin1(channels::desktop_control::kName)};
     std::unique_ptr<DesktopExecutor> executor;

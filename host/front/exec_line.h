@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace zivo::host::desktop_control {
+namespace zivo::host {
 
 // The program and arguments a desktop entry's Exec= line starts, with
 // `target` (a path or an address; empty: none) in place of its file and URL
@@ -22,4 +22,4 @@ std::optional<QStringList> execCommand(const QString& exec);
 // something steps aside for it. None when the line runs nothing.
 std::optional<QString> execProgramName(const QString& exec);
 
-}  // namespace zivo::host::desktop_control
+}  // namespace zivo::host

@@ -1,10 +1,10 @@
-#include "host/services/desktop_control/rules/exec_line.h"
+#include "host/front/exec_line.h"
 
 #include "platform/desktop_entry/desktop_entry.h"
 
 #include <QFileInfo>
 
-namespace zivo::host::desktop_control {
+namespace zivo::host {
 namespace {
 
 // Field codes in an unquoted argument: the target for the file and URL codes,
@@ -87,4 +87,4 @@ std::optional<QString> execProgramName(const QString& exec) {
     return QFileInfo(command->front()).fileName();
 }
 
-}  // namespace zivo::host::desktop_control
+}  // namespace zivo::host
