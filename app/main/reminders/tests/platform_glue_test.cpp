@@ -3,8 +3,11 @@
 #include "app/base/background_task.h"
 #include "app/main/reminders/tests/runtime_fixture.h"
 #include "channels/native_channel.h"
+#include "channels/native_payloads.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace zivo::reminders {
 namespace {
@@ -58,6 +61,28 @@ TEST_F(PlatformGlueTest, StartSendsTheMenuAndTheBuddyOnceThenFollowsTheList) {
     // An empty menu is sent too.
     EXPECT_TRUE(menuIds().empty());
     EXPECT_EQ(hostCalls(channels::native::host_method::kSetBuddyVisible).size(), 1u);
+}
+
+TEST_F(PlatformGlueTest, TheHostHearsHowManyChangesAreNotSavedAndWhy) {
+    startGlue();
+    EXPECT_TRUE(hostCalls(channels::native::host_method::kSetUnsavedChanges).empty());
+    storage->failWrites =
+        documents::SaveFailure{ENOSPC, QStringLiteral("/data/Zivo"), QStringLiteral("cannot write"), {}};
+    EXPECT_ANY_THROW(
+        runTask(store->reminders().upsert(testing::reminder(QStringLiteral("a"), testing::at("2026-03-10T10:00")))));
+    EXPECT_ANY_THROW(
+        runTask(store->reminders().upsert(testing::reminder(QStringLiteral("b"), testing::at("2026-03-10T11:00")))));
+    drainEvents();
+    auto told = hostCalls(channels::native::host_method::kSetUnsavedChanges);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(channels::native::UnsavedChanges::fromValue(told.back().args),
+              (channels::native::UnsavedChanges{2, QStringLiteral("Your disk is full.")}));
+
+    storage->failWrites.reset();
+    runTask(store->save());
+    drainEvents();
+    told = hostCalls(channels::native::host_method::kSetUnsavedChanges);
+    EXPECT_EQ(channels::native::UnsavedChanges::fromValue(told.back().args), channels::native::UnsavedChanges{});
 }
 
 TEST_F(PlatformGlueTest, WithoutDesktopViewsTheHostIsNeverToldTheBuddysVisibility) {

@@ -43,6 +43,8 @@ public:
     std::optional<QString> document;
     int reads = 0;
     bool holdWrites = false;
+    // Every write fails with this while it is set.
+    std::optional<documents::SaveFailure> failWrites;
 
     QCoro::Task<std::optional<QString>> read() override {
         ++reads;
@@ -55,6 +57,7 @@ public:
             held_.push_back(gate);
             co_await gate->wait();
         }
+        if (failWrites) throw documents::StorageError(*failWrites);
         document = text;
     }
     QCoro::Task<QString> keepAside(QString kind, QString) override { co_return kind; }
