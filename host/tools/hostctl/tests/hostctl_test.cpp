@@ -34,7 +34,7 @@ TEST(Hostctl, PureCommandsPrintTheirDecisions) {
         const char* expected;
     };
     const Case cases[] = {
-        {{"endpoint", "--transcript", "Hi Zivo", "--transcript-at", "1", "--speech-at", "1", "--at", "2.5"},
+        {{"endpoint", "--transcript", "Hi Zivo", "--transcript-at", "1", "--speech-at", "1", "--at", "2.9"},
          R"({"deliver":true})"},
         {{"echo", "--reference", "lovely day", "lovely day what time is it"},
          R"({"isEcho":false,"removed":"what time is it"})"},
