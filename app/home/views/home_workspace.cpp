@@ -285,6 +285,9 @@ void HomeWorkspace::layoutBody(bool force) {
     QWidget* body = gated ? new permissions::PermissionsPanel(*permissionGate_, closePermissions_, closePermissions_)
                           : buildRoom(room, compact);
     body_ = body;
+    // A scroll area that holds a room's parts is no Tab stop of its own: it
+    // would show nothing; the parts inside are.
+    for (QScrollArea* area : body->findChildren<QScrollArea*>()) area->setFocusPolicy(Qt::NoFocus);
     bodyHost_->layout()->addWidget(body);
     body->show();
     // Typing goes to the command field from the moment the home room shows,
