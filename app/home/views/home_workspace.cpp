@@ -287,6 +287,7 @@ void HomeWorkspace::layoutBody(bool force) {
     body_ = body;
     // A scroll area that holds a room's parts is no Tab stop of its own: it
     // would show nothing; the parts inside are.
+    if (auto* area = qobject_cast<QScrollArea*>(body)) area->setFocusPolicy(Qt::NoFocus);
     for (QScrollArea* area : body->findChildren<QScrollArea*>()) area->setFocusPolicy(Qt::NoFocus);
     bodyHost_->layout()->addWidget(body);
     body->show();
