@@ -294,6 +294,10 @@ void HomeWorkspace::layoutBody(bool force) {
     QWidget* body = gated ? new permissions::PermissionsPanel(*permissionGate_, closePermissions_, closePermissions_)
                           : buildRoom(room, compact);
     body_ = body;
+    // A scroll area that holds a room's parts is no Tab stop of its own: it
+    // would show nothing; the parts inside are.
+    if (auto* area = qobject_cast<QScrollArea*>(body)) area->setFocusPolicy(Qt::NoFocus);
+    for (QScrollArea* area : body->findChildren<QScrollArea*>()) area->setFocusPolicy(Qt::NoFocus);
     bodyHost_->layout()->addWidget(body);
     body->show();
     // Each room opens at its top, its heading in sight, wherever the last

@@ -101,6 +101,8 @@ void MemoryRoom::rebuild() {
     }
     column->addStretch(1);
     auto* scroll = new QScrollArea(this);
+    // No Tab stop of its own: it would show nothing; the cards' controls are.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setObjectName(c.loaded() && c.enabled() ? QStringLiteral("memory-room") : QStringLiteral("memory-scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
