@@ -164,7 +164,8 @@ read -r fx fy fw fh <<<"$(last_stop | cut -f1)"
 import -display "$DISPLAY" -window root "$work/add-screen.png"
 [ "$fy" -ge "$Y" ] && [ $((fy + fh)) -le $((Y + HEIGHT)) ] ||
   failed "the focused field (at $fy, $fh high) lies outside the window ($Y to $((Y + HEIGHT)))"
-adding() { names | grep -q '^Back to list$'; }
+# Read whole first: grep stopping early would break the reader's pipe.
+adding() { names >"$work/names.txt" && grep -q '^Back to list$' "$work/names.txt"; }
 adding || failed "the add screen did not show"
 xdotool key Escape
 listed() { ! adding; }
