@@ -1,6 +1,7 @@
 // The keys card over the built zivo-backend, run by the manager as its child,
 // on a data file with a damaged page.
 #include "app/supervision/backend_manager.h"
+#include "app/supervision/folder_copy.h"
 #include "app/supervision/listening_socket_owner.h"
 #include "app/supervision/views/backend_settings.h"
 #include "platform/launch_agent/doubles/in_memory_launch_agent.h"
@@ -57,7 +58,9 @@ protected:
                                   &listeningSocketOwnerOnThisMachine,
                                   unsigned(::getuid()),
                                   {},
-                                  std::make_shared<platform::PidfdProcessEndWatch>()});
+                                  std::make_shared<platform::PidfdProcessEndWatch>(),
+                                  &copyFolder,
+                                  &freeSpaceIn});
     }
 
     static QString plain(QWidget& card, const char* name) {
