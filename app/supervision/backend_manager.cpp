@@ -9,18 +9,13 @@
 #include "platform/launch_agent/process_runner.h"
 #include "platform/launch_agent/systemd_user_agent.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QtDebug>
 
 #include <unistd.h>
-#include <filesystem>
 #include <stdexcept>
 
 namespace zivo::supervision {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
