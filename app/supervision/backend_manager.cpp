@@ -2,29 +2,20 @@
 
 #include "app/base/async_latch.h"
 #include "app/base/background_task.h"
-#include "app/supervision/backend_unit.h"
 #include "app/supervision/backend_version.h"
-#include "app/supervision/child_output.h"
 #include "app/supervision/folder_copy.h"
 #include "app/supervision/listening_socket_owner.h"
 #include "app/supervision/service_process.h"
-#include "platform/env_file/env_file.h"
-#include "platform/files/atomic_file.h"
 #include "platform/launch_agent/process_runner.h"
 #include "platform/launch_agent/systemd_user_agent.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QtDebug>
 
 #include <unistd.h>
-#include <filesystem>
 #include <stdexcept>
 
 namespace zivo::supervision {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
@@ -34,48 +25,23 @@ constexpr WaitClock::Duration kPoll = 300ms;
 constexpr WaitClock::Duration kPortFreeLimit = 10s;
 constexpr WaitClock::Duration kAnswerLimit = 20s;
 constexpr WaitClock::Duration kBootstrapPause = 1s;
-constexpr std::chrono::milliseconds kChildGrace = 3s;
 constexpr int kBootstrapTries = 5;
 constexpr std::chrono::milliseconds kMoveAsideLimit = 30s;
-// Enough of the log's end to hold a child's last line.
-constexpr qint64 kOutputTail = 64 * 1024;
-// How often a full disk is looked at again for room for the backend.
-constexpr WaitClock::Duration kSpaceLook = 2s;
-
-QString readText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
-// The key file through the reader the backend uses, so a FIFO or a folder
-// in its place is refused instead of blocking the window's thread.
-QString envFileText(const QString& path) {
-    const auto text = platform::readEnvFile(std::filesystem::path(path.toStdString()));
-    return text ? QString::fromStdString(*text) : QString();
-}
 
 QString textField(const Json& info, const char* name) {
     const auto it = info.is_object() ? info.find(name) : info.end();
     return it != info.end() && it->is_string() ? json::toQString(*it) : QString();
 }
 
-fs::path pathOf(const QString& text) {
-    return fs::path(QFile::encodeName(text).toStdString());
-}
-
-void makeFolder(const QString& folder) {
-    if (!QDir().mkpath(folder)) throw std::runtime_error("cannot create " + folder.toStdString());
-}
-
-void replaceFile(const QString& path, const QByteArray& bytes) {
-    if (const auto error = platform::replaceFileAtomically(path, bytes)) throw std::runtime_error(error->toStdString());
-}
-
 }  // namespace
 
 BackendManager::BackendManager(Parts parts)
-    : parts_(std::move(parts)), statusText_(QStringLiteral("Checking the background helper…")) {}
+    : parts_(std::move(parts)),
+      keys_(parts_.locations.supportDir, parts_.locations.envPath),
+      unit_(parts_.locations, parts_.address.testPort),
+      runtime_(parts_.locations, parts_.copyFolder, parts_.freeSpace, parts_.clock),
+      child_(parts_.children, parts_.locations.logPath),
+      statusText_(QStringLiteral("Checking the background helper…")) {}
 
 BackendManager::~BackendManager() = default;
 
@@ -97,7 +63,7 @@ std::shared_ptr<BackendManager> BackendManager::forThisUser(const BackendAddress
 }
 
 std::optional<qint64> BackendManager::childPid() const {
-    return child_ ? std::optional<qint64>(child_->pid()) : std::nullopt;
+    return child_.pid();
 }
 
 int BackendManager::addListener(std::function<void()> listener) {
@@ -131,8 +97,9 @@ std::optional<DataProblem> BackendManager::dataProblem() const {
 }
 
 BackendReach BackendManager::reach() const {
-    return backendReach({currentMode_, underWay_, portTaken_, dataProblem().has_value(), lastError_,
-                         diskFull_ ? std::optional<QString>(diskFullSentence(*diskFull_)) : std::nullopt});
+    return backendReach(
+        {currentMode_, underWay_, portTaken_, dataProblem().has_value(), lastError_,
+         runtime_.diskFull() ? std::optional<QString>(diskFullSentence(*runtime_.diskFull())) : std::nullopt});
 }
 
 // ---- Start-up check -------------------------------------------------------
@@ -213,18 +180,15 @@ QCoro::Task<void> BackendManager::install(std::optional<QString> version) {
     if (!version) version = bundledVersion();
     if (!version || disposed_) co_return;
     say(QStringLiteral("Starting the background helper…"), std::nullopt, true);
-    diskFull_.reset();
+    runtime_.setDiskFull(std::nullopt);
     try {
-        if (QFileInfo::exists(parts_.locations.removedMarker) && !QFile::remove(parts_.locations.removedMarker))
-            throw std::runtime_error("cannot delete the removed marker");
-        const QString executable = copyRuntime(*version);
-        makeFolder(QFileInfo(parts_.locations.logPath).path());
-        makeFolder(QFileInfo(parts_.locations.unitPath).path());
-        makeFolder(parts_.locations.supportDir);
+        unit_.clearRemoved();
+        const QString executable = runtime_.executable(*version);
+        unit_.makeFolders();
         co_await stopChild();
         co_await parts_.agent->bootout();
         const bool free = co_await waitUntilPortFree(kPortFreeLimit);
-        writeUnit(executable);
+        unit_.write(executable);
         if (!free) {
             lastInfo_ = co_await probeVersion();
             sayPortTaken();
@@ -239,12 +203,12 @@ QCoro::Task<void> BackendManager::install(std::optional<QString> version) {
             }
         }
         if (loaded && co_await bundledAnswers(*version)) {
-            removeOtherRuntimes(*version);
+            runtime_.removeOthers(*version);
             say(runningLine(), BackendMode::launchd);
             co_return;
         }
         co_await parts_.agent->bootout();
-        removeUnit();
+        unit_.remove();
     } catch (const std::exception& error) {
         qWarning().noquote() << "Background helper install failed:" << error.what();
     }
@@ -255,7 +219,7 @@ QCoro::Task<void> BackendManager::restart() {
     const auto self = shared_from_this();
     say(QStringLiteral("Restarting the background helper…"), std::nullopt, true);
     const Json previousPid = lastInfo_ && lastInfo_->is_object() ? lastInfo_->value("pid", Json()) : Json();
-    if (child_) {
+    if (child_.running()) {
         if (const auto shipped = bundledVersion()) co_await startChild(*shipped);
         co_return;
     }
@@ -282,9 +246,8 @@ QCoro::Task<void> BackendManager::uninstallHelper() {
     // The service's backend ends here by the app's own hand.
     say(statusText_, std::nullopt, true);
     co_await parts_.agent->bootout();
-    removeUnit();
-    makeFolder(parts_.locations.supportDir);
-    replaceFile(parts_.locations.removedMarker, QByteArrayLiteral("Removed in Zivo Settings.\n"));
+    unit_.remove();
+    unit_.markRemoved();
     co_await waitUntilPortFree(kPortFreeLimit);
     const std::optional<QString> shipped = bundledVersion();
     if (!shipped) {
@@ -296,17 +259,6 @@ QCoro::Task<void> BackendManager::uninstallHelper() {
     if (currentMode_ == BackendMode::child) say(QStringLiteral("Removed. Zivo runs its helper only while it’s open."));
 }
 
-void BackendManager::writeUnit(const QString& executable) {
-    const auto text =
-        backendUnitText(parts_.locations.supportDir, executable, parts_.locations.logPath, parts_.address.testPort);
-    if (!text) throw std::runtime_error("a path of the service holds a control character");
-    replaceFile(parts_.locations.unitPath, text->toUtf8());
-}
-
-void BackendManager::removeUnit() {
-    QFile::remove(parts_.locations.unitPath);
-}
-
 // ---- The child ------------------------------------------------------------
 
 QCoro::Task<void> BackendManager::startChild(QString version, ChildStart start) {
@@ -316,24 +268,19 @@ QCoro::Task<void> BackendManager::startChild(QString version, ChildStart start) 
     // try again.
     restartPlanned_ = false;
     if (start == ChildStart::asked) restarts_ = ChildRestarts();
-    diskFull_.reset();
+    runtime_.setDiskFull(std::nullopt);
     int run = 0;
     try {
-        const QString executable = copyRuntime(version);
+        const QString executable = runtime_.executable(version);
         co_await stopChild();
         std::vector<std::pair<QString, QString>> environment{
             {QStringLiteral("ZIVO_DATA_DIR"), parts_.locations.supportDir}};
         if (parts_.address.testPort)
             environment.emplace_back(QStringLiteral("ZIVO_PORT"), QString::number(*parts_.address.testPort));
-        const QString log = childLog();
-        // The backend rolls the log over at its cap.
-        if (!log.isEmpty()) environment.emplace_back(QStringLiteral("ZIVO_LOG_FILE"), log);
-        child_ = parts_.children->start(executable, QFileInfo(executable).path(), environment, log);
-        run = ++childRun_;
-        startingRun_ = run;
-        child_->whenEnded([weak = weak_from_this(), run] {
-            if (const auto manager = weak.lock()) manager->childEnded(run);
+        run = child_.start(executable, std::move(environment), [weak = weak_from_this()](int ended) {
+            if (const auto manager = weak.lock()) manager->childEnded(ended);
         });
+        startingRun_ = run;
         if (co_await bundledAnswers(version)) {
             if (startingRun_ == run) startingRun_ = 0;
             restarts_.answered();
@@ -343,7 +290,7 @@ QCoro::Task<void> BackendManager::startChild(QString version, ChildStart start) 
         }
     } catch (const DiskFullError& full) {
         qWarning().noquote() << "Background helper child failed:" << full.what();
-        diskFull_ = full.full();
+        runtime_.setDiskFull(full.full());
     } catch (const std::exception& error) {
         qWarning().noquote() << "Background helper child failed:" << error.what();
         // Such as a data folder where the backend cannot be installed.
@@ -351,22 +298,22 @@ QCoro::Task<void> BackendManager::startChild(QString version, ChildStart start) 
     }
     lastInfo_ = co_await probeVersion();
     if (run != 0 && startingRun_ == run) startingRun_ = 0;
-    if (run != 0 && run == childRun_) {
-        if (auto line = childOutputLine()) lastError_ = std::move(line);
+    if (run != 0 && run == child_.run()) {
+        if (auto line = child_.lastLine()) lastError_ = std::move(line);
     }
     if (lastInfo_) {
-        diskFull_.reset();
+        runtime_.setDiskFull(std::nullopt);
         say(runningLine(), BackendMode::external);
         co_return;
     }
-    if (diskFull_) {
-        say(diskFullSentence(*diskFull_), BackendMode::offline);
+    if (const auto full = runtime_.diskFull()) {
+        say(diskFullSentence(*full), BackendMode::offline);
         waitForSpace();
         co_return;
     }
     // A child that ended, and every try of the restarts, go on to the next
     // try; a child that runs without answering is left running.
-    const bool ended = run != 0 && run == childRun_ && childEnded_;
+    const bool ended = run != 0 && run == child_.run() && child_.ended();
     if (!disposed_ && !restartPlanned_ && (ended || start == ChildStart::again)) {
         startAgainAfter(restarts_.startFailed(parts_.clock.now()));
         co_return;
@@ -375,18 +322,13 @@ QCoro::Task<void> BackendManager::startChild(QString version, ChildStart start) 
 }
 
 QCoro::Task<void> BackendManager::stopChild() {
-    ++childRun_;
-    childEnded_ = false;
     restartPlanned_ = false;
-    if (!child_) co_return;
-    const std::unique_ptr<platform::ChildProcess> child = std::move(child_);
-    co_await child->stop(kChildGrace);
+    co_await child_.stop();
 }
 
 void BackendManager::childEnded(int run) {
-    if (disposed_ || run != childRun_) return;
-    childEnded_ = true;
-    if (auto line = childOutputLine()) lastError_ = std::move(line);
+    if (disposed_ || !child_.noteEnded(run)) return;
+    if (auto line = child_.lastLine()) lastError_ = std::move(line);
     if (lastError_)
         qWarning().noquote() << "Background helper child ended by itself; its last line:" << *lastError_;
     else
@@ -403,14 +345,14 @@ void BackendManager::startAgainAfter(std::optional<WaitClock::Duration> wait) {
     }
     restartPlanned_ = true;
     say(QStringLiteral("Restarting the background helper…"), BackendMode::offline, true);
-    runInBackground(startAgain(*wait, childRun_), QStringLiteral("background helper restart"));
+    runInBackground(startAgain(*wait, child_.run()), QStringLiteral("background helper restart"));
 }
 
 QCoro::Task<void> BackendManager::startAgain(WaitClock::Duration wait, int run) {
     const auto self = shared_from_this();
     co_await parts_.clock.sleep(wait);
     // An operation started or stopped the child meanwhile.
-    if (disposed_ || !restartPlanned_ || run != childRun_) co_return;
+    if (disposed_ || !restartPlanned_ || run != child_.run()) co_return;
     const std::optional<QString> shipped = bundledVersion();
     if (!shipped) {
         restartPlanned_ = false;
@@ -425,10 +367,7 @@ void BackendManager::dispose() {
     disposed_ = true;
     listeners_.clear();
     adoptedWatch_.reset();
-    if (child_) {
-        child_->terminateAndRelease();
-        child_.reset();
-    }
+    child_.release();
 }
 
 // ---- A backend found running ----------------------------------------------
@@ -483,30 +422,6 @@ QCoro::Task<void> BackendManager::replaceAdopted() {
     co_await startChild(*shipped);
 }
 
-// ---- The backend log ------------------------------------------------------
-
-QString BackendManager::childLog() {
-    const QString log = parts_.locations.logPath;
-    // Without its folder the output is dropped rather than the start failed.
-    if (!QDir().mkpath(QFileInfo(log).path())) {
-        childLogStart_ = 0;
-        return QString();
-    }
-    childLogStart_ = QFileInfo(log).size();
-    return log;
-}
-
-std::optional<QString> BackendManager::childOutputLine() const {
-    QFile log(parts_.locations.logPath);
-    if (!log.open(QIODevice::ReadOnly)) return std::nullopt;
-    const qint64 size = log.size();
-    // A log rolled over since the child started holds only its newer lines.
-    const qint64 start = size < childLogStart_ ? 0 : childLogStart_;
-    if (size <= start) return std::nullopt;
-    log.seek(std::max(start, size - kOutputTail));
-    return lastOutputLine(log.readAll());
-}
-
 // ---- The unusable database ------------------------------------------------
 
 QCoro::Task<QString> BackendManager::moveAside() {
@@ -540,7 +455,7 @@ QCoro::Task<bool> BackendManager::bundledAnswers(QString version) {
             co_return true;
         }
         // A child that ended never answers.
-        if (last || (child_ && childEnded_)) co_return false;
+        if (last || (child_.running() && child_.ended())) co_return false;
         co_await parts_.clock.sleep(kPoll);
     }
 }
@@ -558,83 +473,23 @@ QCoro::Task<bool> BackendManager::waitUntilPortFree(WaitClock::Duration limit) {
 
 // ---- Installed copies -----------------------------------------------------
 
-QString BackendManager::copyRuntime(const QString& version) {
-    const QString executable = parts_.locations.installedExecutable(version);
-    if (QFileInfo::exists(executable)) return executable;
-    // Copied into a staging folder first and renamed into place, so a copy
-    // cut short is never taken for a finished one; a copy that failed is
-    // removed, so it keeps no space.
-    const fs::path staging = pathOf(parts_.locations.stagingFolder(version));
-    const fs::path bundled = pathOf(parts_.locations.bundledDir);
-    std::error_code ignored;
-    fs::remove_all(staging, ignored);
-    try {
-        fs::create_directories(staging);
-        const fs::path copy = staging / "zivo-backend";
-        parts_.copyFolder(bundled, copy);
-        const fs::path installed = pathOf(parts_.locations.installedFolder(version));
-        fs::remove_all(installed);
-        fs::rename(staging, installed);
-    } catch (const fs::filesystem_error& error) {
-        fs::remove_all(staging, ignored);
-        if (isDiskFull(error.code())) throw DiskFullError({filesSize(bundled), parts_.locations.supportDir});
-        throw fs::filesystem_error("Could not copy the backend", error.path1(), error.code());
-    }
-    return executable;
-}
-
 void BackendManager::waitForSpace() {
-    runInBackground(startWhenThereIsSpace(++spaceWait_), QStringLiteral("background helper start on a full disk"));
+    runInBackground(startWhenThereIsSpace(runtime_.startSpaceWait()),
+                    QStringLiteral("background helper start on a full disk"));
 }
 
 QCoro::Task<void> BackendManager::startWhenThereIsSpace(int wait) {
     const auto self = shared_from_this();
-    for (;;) {
-        co_await parts_.clock.sleep(kSpaceLook);
-        // A start since, or a later wait, decides.
-        if (disposed_ || wait != spaceWait_ || !diskFull_ || underWay_) co_return;
-        const std::optional<QString> version = bundledVersion();
-        if (!version) co_return;
-        const std::optional<std::uintmax_t> free = parts_.freeSpace(pathOf(diskFull_->folder));
-        if (free && *free < diskFull_->neededBytes) continue;
-        // The copy is tried quietly; the start follows once it is made.
-        try {
-            copyRuntime(*version);
-        } catch (const DiskFullError&) {
-            continue;
-        } catch (const std::exception&) {
-            // The start tries again and says why.
-        }
-        break;
-    }
+    // A start since decides.
+    if (!co_await runtime_.roomAgain(wait, [this] { return !disposed_ && !underWay_; })) co_return;
     qInfo().noquote() << "There is room for the background helper again; Zivo starts it.";
     co_await ensure();
-}
-
-void BackendManager::removeOtherRuntimes(const QString& version) {
-    std::error_code error;
-    const fs::path runtime = pathOf(parts_.locations.runtimeDir);
-    if (!fs::is_directory(runtime, error)) return;
-    for (const auto& entry : fs::directory_iterator(runtime, error)) {
-        std::error_code ignored;
-        if (!entry.is_directory(ignored) || entry.is_symlink(ignored)) continue;
-        if (QFile::decodeName(QByteArray::fromStdString(entry.path().filename().string())) == version) continue;
-        fs::remove_all(entry.path(), ignored);
-    }
 }
 
 // ---- Keys -----------------------------------------------------------------
 
 void BackendManager::writeKeys(const EnvUpdates& keys) {
-    for (const auto& [name, value] : keys) {
-        if (!isWritableKeyValue(value.trimmed()))
-            throw std::invalid_argument("a key holds a line break or another control character");
-    }
-    makeFolder(parts_.locations.supportDir);
-    const QString text = updateEnvText(envFileText(parts_.locations.envPath), keys);
-    // A new owner-only file, flushed and renamed over the old one: the key
-    // never sits in a file others can read, and a crash never leaves half.
-    replaceFile(parts_.locations.envPath, text.toUtf8());
+    keys_.write(keys);
 }
 
 QCoro::Task<void> BackendManager::saveKeys(EnvUpdates keys) {
@@ -656,34 +511,26 @@ QCoro::Task<void> BackendManager::removeKeys(QStringList names) {
 }
 
 SavedKeys BackendManager::savedKeys() const {
-    try {
-        return keysInEnv(envFileText(parts_.locations.envPath));
-    } catch (const platform::EnvFileRefused& refused) {
-        qWarning().noquote() << "Zivo:" << refused.what();
-        return {};
-    }
+    return keys_.saved();
 }
 
 std::optional<QString> BackendManager::bundledVersion() const {
-    if (!QFileInfo(parts_.locations.versionFile).isFile() || !QFileInfo(parts_.locations.bundledExecutable()).isFile())
-        return std::nullopt;
-    const QString text = readText(parts_.locations.versionFile).trimmed();
-    if (!isShippedVersionText(text)) return std::nullopt;
-    return text;
+    return runtime_.bundledVersion();
 }
 
 bool BackendManager::helperRemoved() const {
-    return QFileInfo::exists(parts_.locations.removedMarker);
+    return unit_.removedByUser();
 }
 
 bool BackendManager::hasLaunchAgent() const {
-    return QFileInfo::exists(parts_.locations.unitPath);
+    return unit_.installed();
 }
 
 // ---- Status lines ---------------------------------------------------------
 
 BackendMode BackendManager::modeFor(const Json& info) const {
-    if (child_ && info.is_object() && info.value("pid", Json()) == Json(child_->pid())) return BackendMode::child;
+    if (const auto pid = child_.pid(); pid && info.is_object() && info.value("pid", Json()) == Json(*pid))
+        return BackendMode::child;
     if (hasLaunchAgent()) return BackendMode::launchd;
     return BackendMode::external;
 }

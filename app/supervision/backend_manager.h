@@ -2,14 +2,18 @@
 
 #include "app/base/json_value.h"
 #include "app/supervision/backend_address.h"
+#include "app/supervision/backend_child.h"
+#include "app/supervision/backend_keys.h"
 #include "app/supervision/backend_locations.h"
 #include "app/supervision/backend_mode.h"
 #include "app/supervision/backend_probe.h"
 #include "app/supervision/backend_reach.h"
+#include "app/supervision/backend_unit_files.h"
 #include "app/supervision/child_restarts.h"
 #include "app/supervision/data_problem.h"
 #include "app/supervision/disk_full.h"
 #include "app/supervision/env_text.h"
+#include "app/supervision/runtime_copy.h"
 #include "app/supervision/wait_clock.h"
 #include "platform/launch_agent/child_process.h"
 #include "platform/launch_agent/launch_agent_control.h"
@@ -87,7 +91,7 @@ public:
     // The disk had no room for the backend's copy: how much it needs where.
     // Until a start answers, the free space is looked at every few seconds
     // and the start tried again once there is room.
-    const std::optional<DiskFull>& diskFull() const { return diskFull_; }
+    const std::optional<DiskFull>& diskFull() const { return runtime_.diskFull(); }
     // What the app's requests get now.
     BackendReach reach() const;
 
@@ -130,12 +134,8 @@ private:
     QCoro::Task<void> startAgain(WaitClock::Duration wait, int run);
     QCoro::Task<bool> bundledAnswers(QString version);
     QCoro::Task<bool> waitUntilPortFree(WaitClock::Duration limit);
-    QString copyRuntime(const QString& version);
     void waitForSpace();
     QCoro::Task<void> startWhenThereIsSpace(int wait);
-    void removeOtherRuntimes(const QString& version);
-    void writeUnit(const QString& executable);
-    void removeUnit();
     bool checkPortOwner();
     void sayPortTaken();
 
@@ -146,23 +146,20 @@ private:
     void followAdopted();
     void adoptedEnded(qint64 pid);
     QCoro::Task<void> replaceAdopted();
-    QString childLog();
-    std::optional<QString> childOutputLine() const;
     BackendMode modeFor(const Json& info) const;
     QString runningLine() const;
     // The mode of `lastInfo` as a status: not running, or its running line.
     void sayProbed();
 
     Parts parts_;
+    BackendKeys keys_;
+    BackendUnitFiles unit_;
+    RuntimeCopy runtime_;
+    BackendChild child_;
     QString statusText_;
     BackendMode currentMode_ = BackendMode::unknown;
     std::optional<Json> lastInfo_;
-    std::unique_ptr<platform::ChildProcess> child_;
-    // Counts the children started and stopped: a late word of an earlier
-    // child, or a try planned for it, is told apart by it.
-    int childRun_ = 0;
-    int startingRun_ = 0;      // the child a start still waits for
-    bool childEnded_ = false;  // the current child ended by itself
+    int startingRun_ = 0;  // the child a start still waits for
     bool restartPlanned_ = false;
     ChildRestarts restarts_;
     std::shared_ptr<AsyncLatch> ensureRun_;
@@ -171,11 +168,6 @@ private:
     std::optional<QString> portTaken_;
     bool underWay_ = true;
     std::optional<QString> lastError_;
-    std::optional<DiskFull> diskFull_;
-    // Counts the waits for space: only the latest one goes on.
-    int spaceWait_ = 0;
-    // Where the current child's output starts in the log.
-    qint64 childLogStart_ = 0;
     std::unique_ptr<platform::ProcessEndWatch::Watching> adoptedWatch_;
     qint64 adoptedPid_ = 0;
     bool disposed_ = false;
