@@ -6,31 +6,17 @@
 #include <QString>
 
 #include <functional>
-#include <vector>
 
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
 
 namespace zivo::ui {
-class IconButton;
 class SwitchRow;
-}  // namespace zivo::ui
+}
 
 namespace zivo::home {
 
 class LiveTranscript;
-
-// Always on top and mute.
-class WindowPanel final : public WorkspacePanel {
-public:
-    explicit WindowPanel(WorkspaceModel& model, QWidget* parent = nullptr);
-    void refresh() override;
-
-private:
-    ui::SwitchRow* onTop_;
-    ui::SwitchRow* mute_;
-};
 
 // Makes the keys card; the card calls `onChanged` after each of its actions
 // that ended while it was shown.
@@ -47,7 +33,6 @@ private:
     // The card lives only while its section is open.
     void showKeysCard(bool open);
 
-    class ZivoCharacterHost;
     QWidget* character_;
     QLabel* headline_;
     QLabel* subline_;
@@ -68,38 +53,6 @@ private:
     KeysCardFactory makeKeysCard_;
     QWidget* keys_;
     QPointer<QWidget> keysCard_;
-};
-
-// The devices room: phones and the Bluetooth link, computer controls, demo devices.
-class DevicePanel final : public WorkspacePanel {
-public:
-    explicit DevicePanel(WorkspaceModel& model, QWidget* parent = nullptr);
-    void refresh() override;
-
-private:
-    QPushButton* add_;
-    QLabel* hint_;
-    QVBoxLayout* peers_;
-    QString peersShown_;
-    QPushButton* stopWiFi_;
-    QLabel* macStatus_;
-    ui::IconButton* checkMac_;
-    QLabel* accessibility_;
-    QPushButton* accessibilityButton_;
-    QLabel* accessibilitySteps_;
-    QVBoxLayout* demo_;
-    QString demoShown_;
-};
-
-// The home room's strip: how many devices are linked, add and manage.
-class CompactDevices final : public WorkspacePanel {
-public:
-    explicit CompactDevices(WorkspaceModel& model, QWidget* parent = nullptr);
-    void refresh() override;
-
-private:
-    QLabel* count_;
-    ui::IconButton* add_;
 };
 
 }  // namespace zivo::home
