@@ -1,5 +1,6 @@
 #include "app/ui/switch_row.h"
 
+#include "app/ui/focus_ring.h"
 #include "app/ui/label.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/switch.h"
@@ -10,11 +11,32 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 namespace zivo::ui {
 
 namespace {
+
+// A check box whose title is a label beside it has no text of its own, and
+// the style draws its focus around the text: the box shows the ring itself.
+class TitledElsewhereBox final : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QCheckBox::paintEvent(event);
+        if (!hasFocus()) return;
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRectF box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintFocusRing(painter, *this, box.adjusted(-2, -2, 2, 2).intersected(QRectF(rect())), 5);
+    }
+};
 
 bool rounded(SwitchLook look) {
     return look == SwitchLook::painted || look == SwitchLook::pill;
@@ -60,7 +82,7 @@ SwitchRow::SwitchRow(const QString& title, const QString& line, bool on, const S
             switch_->setFont(font);
         }
     } else {
-        switch_ = new QCheckBox(this);
+        switch_ = new TitledElsewhereBox(this);
         switch_->setAccessibleName(title);
     }
     if (!style.name.isEmpty()) switch_->setObjectName(style.name);

@@ -108,7 +108,10 @@ walk() {
       [ -z "$fresh" ] && continue
     fi
     # The stop before, now without the focus.
-    if [ -n "$prev" ]; then
+    # A room that scrolls the next stop into view can bring it to the very
+    # place of the one before; that one's look without the focus is then not
+    # on the screen to compare.
+    if [ -n "$prev" ] && [ "${stop%%$'\t'*}" != "${prev%%$'\t'*}" ]; then
       take "$prev_box" off
       [ "$(pixels_apart "$room-$((n - 1))-on" off)" -gt 8 ] || silent+=("$room: ${prev#*$'\t'}")
     fi
