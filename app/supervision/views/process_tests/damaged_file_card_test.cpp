@@ -119,6 +119,9 @@ TEST_F(DamagedFileCardTest, TheButtonLeavesAWorkingBackendThatServesTheNotesStil
     ASSERT_EQ(state.status, 200) << state.body;
     EXPECT_EQ(state.json["notes"].size(), static_cast<std::size_t>(readable));
     manager->dispose();
+    // The card's and the manager's last requests end on the event loop, not
+    // with the test, or their work outlives everything it holds.
+    testing::pumpFor(2s);
 }
 
 }  // namespace
