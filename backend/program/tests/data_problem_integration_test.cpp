@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "backend/store/database.h"
 #include "testing/backend/backend_process.h"
@@ -20,6 +21,21 @@
 
 namespace zivo::testing {
 namespace {
+
+// A program built with AddressSanitizer refuses to start unless its runtime
+// comes first among the preloaded libraries; this test is built as the
+// backend it starts is.
+std::string preloadedAfterTheSanitizers(const std::string& module) {
+#if defined(__SANITIZE_ADDRESS__)
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const auto path = line.find('/');
+        if (path != std::string::npos && line.find("libasan", path) != std::string::npos)
+            return line.substr(path) + ":" + module;
+    }
+#endif
+    return module;
+}
 
 std::set<std::string> tablesIn(const std::filesystem::path& file) {
     auto db = store::Database::openPlain(file.string(), SQLITE_OPEN_READONLY);
@@ -332,7 +348,7 @@ TEST_F(DataProblemTest, ACheckpointThatFailsAtAStopIsLoggedAndEndsWithItsStatus)
         std::filesystem::remove_all(data_);
         const auto full = work_ / "disk-full";
         BackendProcess::Options withDisk = options();
-        withDisk.environment = {{"LD_PRELOAD", ZIVO_FULL_DISK_MODULE},
+        withDisk.environment = {{"LD_PRELOAD", preloadedAfterTheSanitizers(ZIVO_FULL_DISK_MODULE)},
                                 {"ZIVO_TEST_FULL_DISK_UNDER", data_.string()},
                                 {"ZIVO_TEST_FULL_DISK_SWITCH", full.string()}};
         BackendProcess backend(withDisk);
