@@ -67,28 +67,7 @@ std::optional<ClockReading> parseSpokenTime(ParseBuffer& buffer, std::optional<D
             })) {
         return reading;
     }
-    if (cues.mayHoldAny({u"half", u"quarter"})) {
-        if (auto reading = buffer.takeFirstAccepted(halfOrQuarter, ParsedPartKind::time, [&](const PatternMatch& m) {
-                const int n = hourOf(m, 3);
-                const bool half = m.capturedView(1) == u"half";
-                if (m.capturedView(2) == u"past") {
-                    return makeTime(n, half ? 30 : 15, {}, dayPart);
-                }
-                return makeTime(n == 1 ? 12 : n - 1, half ? 30 : 45, {}, dayPart);
-            })) {
-            return reading;
-        }
-    }
-    const auto bareHour = [&](const PatternMatch& m) { return makeTime(hourOf(m, 1), 0, {}, dayPart); };
-    if (cues.mayHold(u"clock")) {
-        if (auto reading = buffer.takeFirstAccepted(oClock, ParsedPartKind::time, bareHour)) {
-            return reading;
-        }
-    }
-    if (!cues.holds('@') && !cues.mayHoldWordStart(u"at") && !cues.mayHoldWordStart(u"by")) {
-        return std::nullopt;
-    }
-    return buffer.takeFirstAccepted(atHour, ParsedPartKind::time, bareHour);
+    return takeHourOnly(buffer, dayPart, {halfOrQuarter, oClock, atHour}, hourOf);
 }
 
 }  // namespace zivo::reminders

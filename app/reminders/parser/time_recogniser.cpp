@@ -106,34 +106,41 @@ std::optional<ClockReading> parseTime(ParseBuffer& buffer, std::optional<DayPart
     if (!cues.holdsDigit()) {
         return std::nullopt;
     }
-    const auto halfOrQuarterHour = [&](const PatternMatch& m) -> std::optional<ClockReading> {
-        const int n = smallNumber(m.capturedView(3));
-        if (n < 1 || n > 12) {
-            return std::nullopt;
-        }
-        const bool half = m.capturedView(1) == u"half";
-        if (m.capturedView(2) == u"past") {
-            return makeTime(n, half ? 30 : 15, {}, dayPart);
-        }
-        return makeTime(n == 1 ? 12 : n - 1, half ? 30 : 45, {}, dayPart);
-    };
+    return takeHourOnly(buffer, dayPart, {halfOrQuarter, oClock, atHour},
+                        [](const PatternMatch& m, int group) { return smallNumber(m.capturedView(group)); });
+}
+
+std::optional<ClockReading> takeHourOnly(ParseBuffer& buffer, std::optional<DayPart> dayPart,
+                                         const HourOnlyPatterns& patterns,
+                                         const std::function<int(const PatternMatch&, int group)>& hourOf) {
+    const TextCues& cues = buffer.cues();
     if (cues.mayHoldAny({u"half", u"quarter"})) {
-        if (auto reading = buffer.takeFirstAccepted(halfOrQuarter, ParsedPartKind::time, halfOrQuarterHour)) {
+        if (auto reading = buffer.takeFirstAccepted(patterns.halfOrQuarter, ParsedPartKind::time,
+                                                    [&](const PatternMatch& m) -> std::optional<ClockReading> {
+                                                        const int n = hourOf(m, 3);
+                                                        if (n < 1 || n > 12) {
+                                                            return std::nullopt;
+                                                        }
+                                                        const bool half = m.capturedView(1) == u"half";
+                                                        if (m.capturedView(2) == u"past") {
+                                                            return makeTime(n, half ? 30 : 15, {}, dayPart);
+                                                        }
+                                                        return makeTime(n == 1 ? 12 : n - 1, half ? 30 : 45, {},
+                                                                        dayPart);
+                                                    })) {
             return reading;
         }
     }
-    const auto bareHour = [&](const PatternMatch& m) {
-        return makeTime(smallNumber(m.capturedView(1)), 0, {}, dayPart);
-    };
+    const auto bareHour = [&](const PatternMatch& m) { return makeTime(hourOf(m, 1), 0, {}, dayPart); };
     if (cues.mayHold(u"clock")) {
-        if (auto reading = buffer.takeFirstAccepted(oClock, ParsedPartKind::time, bareHour)) {
+        if (auto reading = buffer.takeFirstAccepted(patterns.oClock, ParsedPartKind::time, bareHour)) {
             return reading;
         }
     }
     if (!cues.holds('@') && !cues.mayHoldWordStart(u"at") && !cues.mayHoldWordStart(u"by")) {
         return std::nullopt;
     }
-    return buffer.takeFirstAccepted(atHour, ParsedPartKind::time, bareHour);
+    return buffer.takeFirstAccepted(patterns.atHour, ParsedPartKind::time, bareHour);
 }
 
 }  // namespace zivo::reminders
