@@ -29,7 +29,8 @@ struct TurnFlags {
 // The home window's view state without widgets: the assistant turn, the
 // actions it runs and the small output services around it. Every change of
 // state is followed by `changed`, but for a streamed piece of the answer
-// (`liveReplyChanged`). Once disposed it changes nothing more; a
+// (`liveReplyChanged`) and the microphone's level (`inputLevelChanged`).
+// Once disposed it changes nothing more; a
 // turn that is still running ends at its next check.
 class HomeModel : public QObject {
     Q_OBJECT
@@ -188,6 +189,9 @@ signals:
     // views of the live answer need to look again, so `changed` is not
     // emitted for it.
     void liveReplyChanged();
+    // The microphone's level, some thirty times a second while Zivo listens;
+    // only the window's frame follows it, so `changed` is not emitted.
+    void inputLevelChanged(double level);
     // The request a turn sent: the view clears its command field when it
     // still holds this text, so newer typing is kept.
     void commandSent(const QString& text);

@@ -64,8 +64,12 @@ QCoro::Task<void> HomeModel::handleVoiceEvent(const QString& method, const engin
         const Json value = jsonOf(arguments);
         double level = value.is_number() ? value.get<double>() : 0;
         level = std::isfinite(level) ? std::clamp(level, 0.0, 1.0) : 0;
-        change([&](HomeState& s) { s.inputLevel = level; });
+        // Only the buddy's presence and the window's frame follow the level:
+        // `changed` would make every room look again some thirty times a
+        // second.
+        state_.inputLevel = level;
         ports_.presence.setInputLevel(level);
+        emit inputLevelChanged(level);
     } else if (method == u"status") {
         if (const auto status = channels::voice::Status::fromValue(arguments)) onStatus(*status);
     } else if (method == u"transcript") {

@@ -71,6 +71,7 @@ public:
     void tick(double elapsedSeconds);
 
     const OrganicFrame& frame() const { return frame_; }
+    const OrganicVoice& voice() const { return voice_; }
     QSizeF workspaceSize() const { return workspace_; }
     QPointF nudge() const { return {nudgeX_.value(), nudgeY_.value()}; }
     double scale() const { return scale_; }

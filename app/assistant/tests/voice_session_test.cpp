@@ -275,6 +275,17 @@ TEST_F(VoiceTest, AStaleVoiceEpochDropsTheSpokenAnswer) {
     EXPECT_EQ(made.back(), "stop");
 }
 
+// The microphone's level comes some thirty times a second while Zivo listens;
+// the window draws none of it, so it must not make the window look again.
+TEST_F(VoiceTest, TheMicrophonesLevelReachesThePresenceWithoutChangingTheWindow) {
+    listening("wake");
+    int changes = 0;
+    QObject::connect(model.get(), &HomeModel::changed, [&] { ++changes; });
+    for (double level : {0.2, 0.6, 0.1}) event("inputLevel", level);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(world.inputLevel, 0.1);
+}
+
 TEST_F(VoiceTest, MuteStopsTheBuddyAndTheHostsSpeech) {
     model->change([](HomeState& s) { s.speaking = true; });
     run(model->toggleMute());

@@ -15,14 +15,17 @@ namespace {
 
 struct Shown {
     window::ZivoVoiceState state = window::ZivoVoiceState::idle;
+    // Hands-free only waiting for the wake phrase: the frame stands still and
+    // hears no level, so a room's noise never keeps it animating.
+    bool wakeStandby = false;
     bool muted = false;
     bool memoryOn = false;
     bool operator==(const Shown&) const = default;
 };
 
-window::OrganicWindowConfig configFor(WorkspaceModel& model, const Shown& shown) {
+window::OrganicWindowConfig configFor(WorkspaceModel& model, const Shown& shown, double level) {
     window::OrganicWindowConfig config;
-    config.voice = {shown.state, 0.0, false};
+    config.voice = {shown.state, shown.wakeStandby ? 0.0 : level, shown.wakeStandby};
     config.muted = shown.muted;
     config.memoryOn = shown.memoryOn;
     config.onToggleMute = [&model] { model.toggleMute(); };
@@ -34,20 +37,25 @@ window::OrganicWindowConfig configFor(WorkspaceModel& model, const Shown& shown)
 
 Shown shownOf(WorkspaceModel& model) {
     const assistant::HomeState& s = model.home();
-    return {organicVoiceState(s.orbFlash, s.speaking, s.busy, s.voiceOn), s.muted, model.state().memoryCapturing};
+    return {organicVoiceState(s.orbFlash, s.speaking, s.busy, s.voiceOn), model.homeModel().wakeStandby(), s.muted,
+            model.state().memoryCapturing};
 }
 
 }  // namespace
 
 void bindOrganicWindow(window::OrganicWindowView& view, WorkspaceModel& model) {
     auto last = std::make_shared<Shown>(shownOf(model));
-    view.setConfig(configFor(model, *last));
+    view.setConfig(configFor(model, *last, model.home().inputLevel));
     QObject::connect(&model, &WorkspaceModel::changed, &view, [&view, &model, last] {
         const Shown now = shownOf(model);
         if (now == *last) return;
         *last = now;
-        view.setConfig(configFor(model, now));
+        view.setConfig(configFor(model, now, model.home().inputLevel));
     });
+    QObject::connect(&model.homeModel(), &assistant::HomeModel::inputLevelChanged, &view,
+                     [&view, &model, last](double level) {
+                         if (!last->wakeStandby) view.setConfig(configFor(model, *last, level));
+                     });
 }
 
 }  // namespace zivo::home

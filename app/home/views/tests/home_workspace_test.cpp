@@ -431,6 +431,33 @@ TEST_F(HomeWorkspaceTest, TheOrbShowsItsRecordingDotWhileMemoryCaptures) {
     bridge.dispose();
 }
 
+// Hands-free waiting for the wake phrase is most of a day: the frame must
+// stand still then, whatever the room's noise, and follow the voice once a
+// request is being heard.
+TEST_F(HomeWorkspaceTest, TheFrameStandsStillWhileHandsFreeWaitsAndFollowsTheLevelOtherwise) {
+    engine::BinaryMessenger messenger;
+    window::WindowBridge bridge(messenger.appEnd(), w.timers);
+    window::OrganicWindowView frame(bridge, new QWidget);
+    bindOrganicWindow(frame, *w.model);
+    const auto level = [&](double value) {
+        w.run(w.home->voiceEvent(QStringLiteral("inputLevel"), engine::EncodableValue(value)));
+    };
+    w.run(w.home->voiceEvent(
+        QStringLiteral("status"),
+        engine::EncodableValue(
+            channels::voice::Status{QStringLiteral("Listening for Hi Zivo…"), true, false}.toMap())));
+    level(0.7);
+    EXPECT_EQ(frame.state().voice().state, window::ZivoVoiceState::listening);
+    EXPECT_TRUE(frame.state().voice().wakeStandby);
+    EXPECT_EQ(frame.state().voice().micLevel, 0.0);
+
+    w.home->change([](assistant::HomeState& s) { s.mode = QStringLiteral("talk"); });
+    level(0.7);
+    EXPECT_FALSE(frame.state().voice().wakeStandby);
+    EXPECT_EQ(frame.state().voice().micLevel, 0.7);
+    bridge.dispose();
+}
+
 TEST_F(HomeWorkspaceTest, ABarTooNarrowForIconsScrollsAndRevealsTheSelectedPill) {
     RoomPillBar bar([](const QString&) {});
     bar.setAttribute(Qt::WA_DontShowOnScreen);
