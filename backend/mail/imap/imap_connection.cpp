@@ -116,6 +116,9 @@ struct ImapConnection::Tls {
 template <typename Call>
 int ImapConnection::untilDone(Call call) {
     while (true) {
+        // A server that always has more to send never makes the socket wait:
+        // the session's time must end it too.
+        if (std::chrono::steady_clock::now() >= deadline_) throw ImapConnectionFailed("timed out");
         const int result = call();
         if (result > 0) return result;
         const int error = SSL_get_error(tls_->ssl, result);

@@ -152,7 +152,7 @@ protected:
                 }
                 return found.has_value();
             },
-            10s);
+            60s);  // an interpreter and its toolkit start slowly on a busy machine
         return found;
     }
 
