@@ -28,6 +28,7 @@ private:
         void endRecognition() override { owner.journal << QStringLiteral("ear endRecognition"); }
         void stopAudio() override { owner.journal << QStringLiteral("ear stopAudio"); }
         void dropGap() override { owner.journal << QStringLiteral("ear dropGap"); }
+        void releaseVoiceProcessing() override { owner.journal << QStringLiteral("ear releaseVoiceProcessing"); }
         void armBargeIn() override { owner.journal << QStringLiteral("ear armBargeIn"); }
         FakeVoiceParts& owner;
     };

@@ -92,6 +92,7 @@ void ListeningControl::stop(const EncodableValue&, Result result) {
     voice_.setEnabled(false);
     voice_.stopAwaitingReply();
     voice_.stopAudio();
+    voice_.releaseVoiceProcessing();
     voice_.cancelPlayback();
     voice_.emitStatus(QStringLiteral("Voice is off"));
     result->success();

@@ -98,6 +98,7 @@ void ListeningLoop::post(std::function<void()> work) {
 void ListeningLoop::off(const QString& status) {
     voice_.setEnabled(false);
     voice_.stopAudio();
+    releaseVoiceProcessing();
     voice_.emitStatus(status);
 }
 
@@ -413,6 +414,13 @@ void ListeningLoop::stopAudio() {
         microphone_->removeTap();
         voice_.setTapped(false);
     }
+}
+
+void ListeningLoop::releaseVoiceProcessing() {
+    if (!microphone_ || !microphone_->voiceProcessing()) return;
+    if (const std::optional<QString> error = microphone_->setVoiceProcessing(false))
+        voice_.log(QStringLiteral("ZivoLatency barge-in: voice processing not switched off (%1)").arg(*error));
+    voice_.setVoiceProcessing(microphone_->voiceProcessing());
 }
 
 void ListeningLoop::dropGap() {

@@ -44,6 +44,7 @@ public:
     void endRecognition() override;
     void stopAudio() override;
     void dropGap() override;
+    void releaseVoiceProcessing() override;
     void armBargeIn() override;
 
     // The microphone's device or format changed.

@@ -38,6 +38,9 @@ public:
     virtual void stopAudio() = 0;
     // Stops keeping audio between recognitions and drops what was kept.
     virtual void dropGap() = 0;
+    // The voice is off: the echo canceller goes too, since while the sound
+    // server holds it loaded it keeps the microphone open and working.
+    virtual void releaseVoiceProcessing() = 0;
     // A streamed reply began to sound: listens over it for the user talking,
     // when echo cancellation keeps the reply itself out of the microphone.
     virtual void armBargeIn() = 0;

@@ -137,6 +137,10 @@ void ZivoVoice::stopAudio() {
     parts_.ear->stopAudio();
 }
 
+void ZivoVoice::releaseVoiceProcessing() {
+    parts_.ear->releaseVoiceProcessing();
+}
+
 void ZivoVoice::listen() {
     parts_.ear->listen();
 }

@@ -98,6 +98,8 @@ public:
     void endRecognition();
     // Stops the microphone and drops the recognition.
     void stopAudio();
+    // The voice is off: the echo canceller is let go.
+    void releaseVoiceProcessing();
     void listen();
     // Listens again after a reply, its last words heard as echo for a moment.
     void listenAfterReply(const QString& spoken);

@@ -359,6 +359,20 @@ TEST_F(ListeningLoopTest, AMicrophoneStillAwayWhenTheVoiceIsTurnedOffIsLeftAlone
     EXPECT_FALSE(voice->state().tapped);
 }
 
+// Loaded, the sound server's echo canceller keeps the microphone open and
+// working: the voice switched off lets it go, and on again takes it back.
+TEST_F(ListeningLoopTest, TheEchoCancellerGoesWithTheVoiceAndComesBackWithIt) {
+    microphone.canProcess = true;
+    start("wake");
+    EXPECT_TRUE(microphone.processing);
+    call("stop");
+    EXPECT_FALSE(microphone.processing);
+    EXPECT_FALSE(voice->state().voiceProcessing);
+    start("wake");
+    EXPECT_TRUE(microphone.processing);
+    EXPECT_TRUE(voice->state().voiceProcessing);
+}
+
 TEST_F(ListeningLoopTest, AStartThatFailsWithEchoCancellationRetriesAtOnceWithoutIt) {
     microphone.canProcess = true;
     microphone.starts = {QStringLiteral("no echo canceller")};
