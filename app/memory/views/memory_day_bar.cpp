@@ -103,7 +103,6 @@ MemoryDayBar::MemoryDayBar(MemoryController& controller, std::shared_ptr<bool> r
     // Onto a second row in a narrow room, rather than widening the room past
     // its scroll area.
     auto* flow = new ui::WrapLayout(this);
-    flow->setContentsMargins(0, 0, 0, 0);
     for (QWidget* part : std::initializer_list<QWidget*>{todayChip, yesterday, pick, tabs}) flow->addWidget(part);
 }
 

@@ -112,7 +112,7 @@ MemoryPointsCard::MemoryPointsCard(const MemoryRoomServices& services, std::shar
     // The buttons go under the title in a narrow room, rather than widening it.
     auto* header = new QWidget;
     auto* headerLayout = new ui::WrapLayout(header);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setTrailingAtEnd(true);
     headerLayout->addWidget(ui::label(title, {.pixelSize = 15, .weight = QFont::Bold, .rounded = true}));
     if (spinner) headerLayout->addWidget(spinner);
     headerLayout->addWidget(update);

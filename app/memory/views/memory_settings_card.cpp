@@ -133,7 +133,7 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
     // widening it.
     auto* keep = new QWidget;
     auto* keepLayout = new ui::WrapLayout(keep);
-    keepLayout->setContentsMargins(0, 0, 0, 0);
+    keepLayout->setTrailingAtEnd(true);
     keepLayout->addWidget(ui::label(QStringLiteral("Keep the text for"), {.pixelSize = 13, .rounded = true}));
     auto* choices = new QWidget;
     auto* choiceLayout = new QHBoxLayout(choices);
