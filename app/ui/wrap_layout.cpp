@@ -68,6 +68,7 @@ int WrapLayout::arrange(const QRect& rect, bool apply) const {
             for (int k = i; k < end; ++k) {
                 const QSize hint = shown[k]->sizeHint();
                 const int width = std::min(hint.width(), rect.width());
+                if (trailingAtEnd_ && k == i + 1) x += rect.width() - rowWidth;
                 shown[k]->setGeometry(QRect(x, y + (rowHeight - hint.height()) / 2, width, hint.height()));
                 x += width + gap_;
             }

@@ -27,6 +27,9 @@ public:
 
     // Removes and deletes every item and its widget.
     void clear();
+    // The items after a row's first keep to the row's end, as buttons beside
+    // a title do.
+    void setTrailingAtEnd(bool atEnd) { trailingAtEnd_ = atEnd; }
 
 private:
     int arrange(const QRect& rect, bool apply) const;
@@ -34,6 +37,7 @@ private:
     QList<QLayoutItem*> items_;
     int gap_;
     bool centred_;
+    bool trailingAtEnd_ = false;
 };
 
 }  // namespace zivo::ui

@@ -5,7 +5,8 @@
 # that answers the colour scheme; each room opened through its pill and the
 # screen taken into OUT as
 # <room>-<light|dark>.png (xdotool clicks each room's pill where a screen
-# reader says it is).
+# reader says it is), then Memory once more with Memory turned on through its
+# button, as memory-on-<light|dark>.png.
 #   small_screen_rooms.sh [BUILD] [OUT]
 # Port 8766 must be free; as root, when it is not, the run moves into a
 # network namespace of its own so another backend is never touched.
@@ -63,6 +64,13 @@ JSON
       file="$(tr 'A-Z ' 'a-z-' <<<"$room")-$scheme.png"
       import -window root "$out/$file"
     done
+    read -r x y <<<"$(/usr/bin/python3 "$here/home_window_names.py" --where Memory)"
+    xdotool mousemove $((x * 2)) $((y * 2)) click 1 mousemove 0 0
+    sleep 2
+    /usr/bin/python3 "$here/home_window_names.py" --press "Turn on Memory" ||
+      { echo "no Turn on Memory button" >&2; exit 1; }
+    sleep 3
+    import -window root "$out/memory-on-$scheme.png"
   )
 }
 

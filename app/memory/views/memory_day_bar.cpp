@@ -5,10 +5,10 @@
 #include "app/memory/views/memory_room_parts.h"
 #include "app/ui/chip.h"
 #include "app/ui/fonts.h"
-#include "app/ui/line_up.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/workspace_colours.h"
+#include "app/ui/wrap_layout.h"
 
 #include <qcoro/qcorosignal.h>
 #include <QButtonGroup>
@@ -100,7 +100,10 @@ MemoryDayBar::MemoryDayBar(MemoryController& controller, std::shared_ptr<bool> r
     };
     segment(QStringLiteral("memory-tab-important"), QStringLiteral("Important"), false);
     segment(QStringLiteral("memory-tab-heard"), QStringLiteral("What I heard"), true);
-    ui::lineUp(this, {todayChip, yesterday, pick, tabs});
+    // Onto a second row in a narrow room, rather than widening the room past
+    // its scroll area.
+    auto* flow = new ui::WrapLayout(this);
+    for (QWidget* part : std::initializer_list<QWidget*>{todayChip, yesterday, pick, tabs}) flow->addWidget(part);
 }
 
 }  // namespace zivo::memory

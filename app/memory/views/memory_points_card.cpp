@@ -10,6 +10,7 @@
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/workspace_colours.h"
+#include "app/ui/wrap_layout.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -108,12 +109,14 @@ MemoryPointsCard::MemoryPointsCard(const MemoryRoomServices& services, std::shar
             memoryReportText(services_.controller.items(), QStringLiteral("Important · ") + dayTitle));
         if (services_.onNotice) services_.onNotice(QStringLiteral("Report copied."));
     });
-    QWidget* header =
-        spinner
-            ? ui::row(
-                  {ui::label(title, {.pixelSize = 15, .weight = QFont::Bold, .rounded = true}), spinner, update, copy},
-                  0)
-            : ui::row({ui::label(title, {.pixelSize = 15, .weight = QFont::Bold, .rounded = true}), update, copy}, 0);
+    // The buttons go under the title in a narrow room, rather than widening it.
+    auto* header = new QWidget;
+    auto* headerLayout = new ui::WrapLayout(header);
+    headerLayout->setTrailingAtEnd(true);
+    headerLayout->addWidget(ui::label(title, {.pixelSize = 15, .weight = QFont::Bold, .rounded = true}));
+    if (spinner) headerLayout->addWidget(spinner);
+    headerLayout->addWidget(update);
+    headerLayout->addWidget(copy);
     layout->addWidget(header);
 
     const auto groups = groupMemoryItems(c.items());

@@ -105,6 +105,8 @@ void MemoryRoom::rebuild() {
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setObjectName(c.loaded() && c.enabled() ? QStringLiteral("memory-room") : QStringLiteral("memory-scroll"));
     scroll->setWidgetResizable(true);
+    // The cards fit the room's width; only the height scrolls.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);

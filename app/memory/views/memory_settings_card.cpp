@@ -13,6 +13,7 @@
 #include "app/ui/switch_row.h"
 #include "app/ui/time_dialog.h"
 #include "app/ui/workspace_colours.h"
+#include "app/ui/wrap_layout.h"
 #include "app/ui/zivo_theme.h"
 
 #include <qcoro/qcorosignal.h>
@@ -128,11 +129,15 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
     });
     layout->addWidget(ai);
 
+    // The choices go under their title in a narrow room, rather than
+    // widening it.
     auto* keep = new QWidget;
-    auto* keepLayout = new QHBoxLayout(keep);
-    keepLayout->setContentsMargins(0, 0, 0, 0);
+    auto* keepLayout = new ui::WrapLayout(keep);
+    keepLayout->setTrailingAtEnd(true);
     keepLayout->addWidget(ui::label(QStringLiteral("Keep the text for"), {.pixelSize = 13, .rounded = true}));
-    keepLayout->addStretch(1);
+    auto* choices = new QWidget;
+    auto* choiceLayout = new QHBoxLayout(choices);
+    choiceLayout->setContentsMargins(0, 0, 0, 0);
     for (const int n : {1, 7, 30}) {
         QPushButton* b = ui::chip(n == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(n),
                                   {.name = QStringLiteral("memory-keep-%1").arg(n),
@@ -143,8 +148,9 @@ MemorySettingsCard::MemorySettingsCard(const MemoryRoomServices& services, std::
             runInBackground(services_.controller.saveSettings(changeOf("retention_days", n)),
                             QStringLiteral("memory keep"));
         });
-        keepLayout->addWidget(b);
+        choiceLayout->addWidget(b);
     }
+    keepLayout->addWidget(choices);
     layout->addWidget(keep);
 
     auto* cap = new QComboBox;

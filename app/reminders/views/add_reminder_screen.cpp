@@ -137,6 +137,7 @@ AddReminderScreen::AddReminderScreen(Services services, std::optional<Reminder> 
     if (editing_) {
         draft_ = ReminderDraft::fromReminder(*editing_, services_.clock.now());
         title_->setText(editing_->title());
+        opened_ = draft_;
     } else if (services_.nav) {
         navConnection_ = connect(services_.nav, &AppNav::changed, this, &AddReminderScreen::takeHandOver);
         QTimer::singleShot(0, this, &AddReminderScreen::takeHandOver);
@@ -323,17 +324,22 @@ void AddReminderScreen::showEvent(QShowEvent* event) {
 }
 
 void AddReminderScreen::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Escape || editing_ || !services_.nav) return QWidget::keyPressEvent(event);
+    if (event->key() != Qt::Key_Escape || (!editing_ && !services_.nav)) return QWidget::keyPressEvent(event);
     leave();
 }
 
 bool AddReminderScreen::typedSomething() const {
+    if (editing_) return draft_ != opened_;
     return draft_.has_value() || !sentence_->text().trimmed().isEmpty();
 }
 
 void AddReminderScreen::leave() {
     const auto back = [self = QPointer(this)] {
         if (!self) return;
+        if (self->editing_) {
+            Q_EMIT self->closeRequested();
+            return;
+        }
         self->startOver();
         self->services_.nav->go(ZivoTab::home);
     };

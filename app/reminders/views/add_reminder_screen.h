@@ -43,8 +43,8 @@ class SpeechBubble;
 // Turns a sentence into a saved reminder: the compose step (say it or type
 // it) and the confirm step (what was understood, as an editable draft). Given
 // a reminder it opens straight in the confirm step as that reminder's editor.
-// Escape on a new reminder goes back to the list, asking first when
-// something was typed or understood.
+// Escape goes back to the list, asking first when something was typed or
+// understood on a new reminder, or changed in the editor.
 class AddReminderScreen : public QWidget {
     Q_OBJECT
 public:
@@ -76,7 +76,7 @@ public:
     void parse(const QString& text);
 
 Q_SIGNALS:
-    // The editor is done: its reminder was saved or deleted.
+    // The editor is done: its reminder was saved, deleted or left.
     void closeRequested();
 
 protected:
@@ -86,7 +86,8 @@ protected:
 private:
     // The step's own field takes the keyboard: the sentence, or the title.
     void focusField();
-    // Back to the list, asking first when something was typed or said.
+    // Back to the list, asking first when something was typed or said, or
+    // the reminder in the editor changed.
     void leave();
     bool typedSomething() const;
     QWidget* buildCompose();
@@ -113,6 +114,8 @@ private:
     std::optional<Reminder> editing_;
     std::optional<ParsedReminder> parsed_;
     std::optional<ReminderDraft> draft_;
+    // The editor's draft as it opened, to tell a change from none.
+    std::optional<ReminderDraft> opened_;
     bool listening_ = false;
     QString partial_;
     bool saving_ = false;

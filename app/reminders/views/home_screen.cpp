@@ -71,6 +71,13 @@ private:
 
 namespace {
 
+// A list shorter than this shows the compact greeting.
+constexpr int kCompactGreetingBelow = 240;
+
+int greetingPixelSize(bool hosted) {
+    return hosted ? 22 : 26;
+}
+
 // A column of rows whose height follows its width (the labels wrap).
 class HeightForWidthBox : public QWidget {
 public:
@@ -207,7 +214,31 @@ void HomeScreen::build() {
          {empty_, unsaved_.header, static_cast<QWidget*>(unsavedCause_), today_.header, upcoming_.header, done_.header})
         w->hide();
     refreshHeader();
+    fitGreeting();
     rebuild();
+}
+
+void HomeScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitGreeting();
+}
+
+void HomeScreen::fitGreeting() {
+    if (!built_) return;
+    const bool compact = height() < kCompactGreetingBelow;
+    if (compact == compactGreeting_) return;
+    compactGreeting_ = compact;
+    QFont font = greeting_->font();
+    font.setPixelSize(compact ? status_->font().pixelSize() : greetingPixelSize(hosted_));
+    greeting_->setFont(font);
+    greetingWords_->setDirection(compact ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    greetingWords_->setSpacing(compact ? 6 : 2);
+    // Side by side the status takes the rest of the line, rather than the
+    // narrow width a wrapping label asks for.
+    greetingWords_->setStretch(1, compact ? 1 : 0);
+    greetingWords_->setStretch(2, compact ? 0 : 1);
+    greetingBuddy_->setVisible(!compact);
+    column_->relayout();
 }
 
 QWidget* HomeScreen::buildHeader() {
@@ -217,8 +248,10 @@ QWidget* HomeScreen::buildHeader() {
     row->setContentsMargins(4, 4, 4, 0);
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
+    greetingWords_ = words;
     greeting_ = ui::label(
-        QString(), {.pixelSize = hosted_ ? 22 : 26, .weight = QFont::ExtraBold, .name = QStringLiteral("greeting")});
+        QString(),
+        {.pixelSize = greetingPixelSize(hosted_), .weight = QFont::ExtraBold, .name = QStringLiteral("greeting")});
     greeting_->setAccessibleDescription(QStringLiteral("heading"));
     status_ = ui::label(QString(),
                         {.pixelSize = hosted_ ? 14 : 16, .weight = QFont::DemiBold, .name = QStringLiteral("status")});
@@ -226,10 +259,10 @@ QWidget* HomeScreen::buildHeader() {
     words->addWidget(status_);
     words->addStretch(1);
     row->addLayout(words, 1);
-    row->addWidget(
+    greetingBuddy_ =
         new buddy_stage::BuddyAvatar(services_.screens.mascot, services_.screens.settings, services_.screens.clock,
-                                     {.state = buddy::MascotState::wink, .height = hosted_ ? 64.0 : 92.0}),
-        0, Qt::AlignTop);
+                                     {.state = buddy::MascotState::wink, .height = hosted_ ? 64.0 : 92.0});
+    row->addWidget(greetingBuddy_, 0, Qt::AlignTop);
     return header;
 }
 

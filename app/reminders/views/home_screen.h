@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
 class QScrollArea;
 class QToolButton;
@@ -55,6 +56,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ReminderActions& actions() override { return actions_; }
@@ -67,6 +69,9 @@ private:
     void build();
     void rebuild();
     void refreshHeader();
+    // On a short list the greeting and the status share one line without the
+    // buddy, so reminders show under them.
+    void fitGreeting();
     void takeEditRequest();
     QWidget* buildHeader();
     QWidget* buildEmptyState();
@@ -89,6 +94,9 @@ private:
     ReminderColumn* column_ = nullptr;
     QLabel* greeting_ = nullptr;
     QLabel* status_ = nullptr;
+    QBoxLayout* greetingWords_ = nullptr;
+    QWidget* greetingBuddy_ = nullptr;
+    bool compactGreeting_ = false;
     QWidget* empty_ = nullptr;
     struct Section {
         QWidget* header = nullptr;

@@ -47,6 +47,8 @@ struct ReminderDraft {
 
     // Switches the kind and drops a rule the new kind does not offer.
     void setKind(DraftKind newKind);
+
+    friend bool operator==(const ReminderDraft&, const ReminderDraft&) = default;
 };
 
 }  // namespace zivo::reminders

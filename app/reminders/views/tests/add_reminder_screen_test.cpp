@@ -22,6 +22,7 @@
 
 #include <cerrno>
 
+#include <functional>
 #include <memory>
 
 namespace zivo::reminders {
@@ -81,6 +82,7 @@ protected:
     AddReminderScreen& open(std::optional<Reminder> editing = std::nullopt) {
         screen = new AddReminderScreen(services(!editing), std::move(editing), &window);
         screen->resize(window.size());
+        screen->show();  // a later one too, made after the window showed
         window.show();
         testing::drainEvents();
         return *screen;
@@ -295,6 +297,58 @@ TEST_F(AddReminderScreenTest, EscapeLeavesTheAddScreenAskingOnlyWhenSomethingWas
         EXPECT_EQ(nav.tab(), ZivoTab::home);
         EXPECT_TRUE(field->text().isEmpty());
         EXPECT_FALSE(screen->draft().has_value());
+    }
+}
+
+// In the editor Escape leaves at once while the reminder is as it opened
+// (a change undone included); after a change it asks, and "Discard" leaves
+// the stored reminder as it was.
+TEST_F(AddReminderScreenTest, EscapeLeavesTheEditorAskingOnlyWhenSomethingChanged) {
+    const Reminder reminder =
+        Reminder::create(QStringLiteral("Stretch"), wall("2026-01-12T18:00:00.000"), wall("2026-01-01T09:00:00.000"));
+    testing::runTask(reminders.seed({reminder}));
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        bool asks;
+    } cases[] = {
+        {"untouched", [] {}, false},
+        {"title typed and typed back",
+         [this] {
+             named<QLineEdit>(QStringLiteral("draft-title"))->setText(QStringLiteral("Stretch well"));
+             named<QLineEdit>(QStringLiteral("draft-title"))->setText(QStringLiteral("Stretch"));
+         },
+         false},
+        {"title changed",
+         [this] { named<QLineEdit>(QStringLiteral("draft-title"))->setText(QStringLiteral("Stretch well")); }, true},
+        {"made an alarm", [this] { named(QStringLiteral("alarm"))->click(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool closed = false;
+        open(reminder);
+        QObject::connect(screen, &AddReminderScreen::closeRequested, [&] { closed = true; });
+        c.edit();
+        pressKey(window.focusWidget(), Qt::Key_Escape);
+        testing::drainEvents();
+        auto* question = named<ui::PickerOverlay>(QStringLiteral("discard-dialog"));
+        ASSERT_EQ(question != nullptr, c.asks);
+        if (c.asks) {
+            EXPECT_FALSE(closed);
+            named(QStringLiteral("discard-cancel"))->click();
+            testing::drainEvents();
+            EXPECT_FALSE(closed);
+            pressKey(window.focusWidget(), Qt::Key_Escape);
+            testing::drainEvents();
+            named(QStringLiteral("discard-ok"))->click();
+            testing::drainEvents();
+        }
+        EXPECT_TRUE(closed);
+        ASSERT_EQ(reminders.list().size(), 1);
+        EXPECT_EQ(reminders.list().first().title(), QStringLiteral("Stretch"));
+        EXPECT_FALSE(reminders.list().first().isAlarm());
+        delete screen;
+        screen = nullptr;
     }
 }
 

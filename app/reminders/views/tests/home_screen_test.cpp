@@ -428,6 +428,45 @@ TEST_F(HomeScreenTest, OddRemindersAreShownWithoutHarm) {
     ASSERT_TRUE(stored("far"));
 }
 
+// On a list too short for the greeting and a reminder, the greeting and the
+// status share one line without the buddy, and the first reminder shows; a
+// tall list has them as before.
+TEST_F(HomeScreenTest, AShortListHasAOneLineGreetingAndItsFirstReminderInSight) {
+    testing::runTask(reminders.seed(
+        {reminder("a", "Call mum", "2026-03-05T09:00"), reminder("b", "Water the plants", "2026-03-05T18:30")}));
+    auto* room = new RemindersRoom(services(ScreenPlatform::pointer));
+    window.layout()->addWidget(room);
+    window.show();
+    testing::drainEvents();
+    HomeScreen& list = room->list();
+    auto* greeting = window.findChild<QLabel*>(QStringLiteral("greeting"));
+    auto* status = window.findChild<QLabel*>(QStringLiteral("status"));
+    const auto buddyShown = [&] {
+        for (QWidget* part : window.findChild<QWidget*>(QStringLiteral("list-header"))->findChildren<QWidget*>())
+            if (part != greeting && part != status && part->isVisible()) return true;
+        return false;
+    };
+    const auto firstTileTop = [&] {
+        return list.tile(QStringLiteral("a"))->mapTo(list.scrollArea().viewport(), QPoint()).y();
+    };
+    ASSERT_TRUE(buddyShown());
+    EXPECT_GT(status->y(), greeting->y());
+    const int tallGreeting = greeting->font().pixelSize();
+
+    window.resize(340, 170);
+    testing::drainEvents();
+    EXPECT_FALSE(buddyShown());
+    EXPECT_EQ(status->geometry().center().y(), greeting->geometry().center().y());
+    // At least the first reminder's title.
+    EXPECT_LT(firstTileTop() + list.tile(QStringLiteral("a"))->height() / 2, list.scrollArea().viewport()->height());
+
+    window.resize(720, 900);
+    testing::drainEvents();
+    EXPECT_TRUE(buddyShown());
+    EXPECT_GT(status->y(), greeting->y());
+    EXPECT_EQ(greeting->font().pixelSize(), tallGreeting);
+}
+
 TEST_F(HomeScreenTest, TheRoomShowsTheListOrTheAddScreen) {
     testing::runTask(reminders.seed({}));
     auto* room = new RemindersRoom(services(ScreenPlatform::pointer));
