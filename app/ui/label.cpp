@@ -1,6 +1,7 @@
 #include "app/ui/label.h"
 
 #include "app/ui/fonts.h"
+#include "app/ui/sheet_widgets.h"
 
 #include <QLabel>
 
@@ -8,9 +9,9 @@ namespace zivo::ui {
 
 QLabel* label(const QString& text, const LabelStyle& style, QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(style.wraps);
-    label->setText(text);
+    label->setProperty("lineHeight", style.lineHeight);
+    setLabelText(label, text);
     if (style.rounded) {
         label->setFont(roundedFont(style.pixelSize, style.weight));
     } else if (style.pixelSize > 0 || style.weight != QFont::Normal) {
@@ -29,6 +30,22 @@ QLabel* label(const QString& text, const LabelStyle& style, QWidget* parent) {
     return label;
 }
 
+void setLabelText(QLabel* label, const QString& text) {
+    label->setProperty("plain", text);
+    const double lineHeight = label->property("lineHeight").toDouble();
+    if (lineHeight <= 1.0) {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        return;
+    }
+    // A screen reader reads the sentence, not the markup around it.
+    label->setAccessibleName(text);
+    label->setTextFormat(Qt::RichText);
+    QString html = text.toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    label->setText(QStringLiteral("<div style=\"line-height: %1%;\">%2</div>").arg(qRound(lineHeight * 100)).arg(html));
+}
+
 void setLabelColour(QLabel* label, QColor colour) {
     QString sheet;
     if (colour.isValid())
@@ -36,13 +53,20 @@ void setLabelColour(QLabel* label, QColor colour) {
     if (label->styleSheet() != sheet) label->setStyleSheet(sheet);
 }
 
-QLabel* iconLabel(char16_t glyph, double size, QColor colour, QWidget* parent) {
-    auto* label = new QLabel(QString(QChar(glyph)), parent);
-    const QFont font = iconFont(size);
+QLabel* glyphLabel(char16_t glyph, const GlyphStyle& style, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    if (style.picture) {
+        const int side = qRound(style.size);
+        label->setPixmap(glyphIcon(materialIconFamily(), glyph, style.colour, side).pixmap(side, side));
+        label->setFixedSize(side, side);
+        return label;
+    }
+    label->setText(QString(QChar(glyph)));
+    const QFont font = iconFont(style.size);
     label->setFont(font);
     label->setFixedSize(font.pixelSize(), font.pixelSize());
     label->setAlignment(Qt::AlignCenter);
-    setLabelColour(label, colour);
+    setLabelColour(label, style.colour);
     label->setAccessibleName(QString());
     return label;
 }

@@ -2,7 +2,6 @@
 
 #include "app/ui/focus_ring.h"
 #include "app/ui/label.h"
-#include "app/ui/sheet_widgets.h"
 #include "app/ui/switch.h"
 #include "app/ui/workspace_colours.h"
 
@@ -45,11 +44,14 @@ bool rounded(SwitchLook look) {
 // The title or the line in the look's way: the rounded font for the two
 // trailing switches, else the widget's own.
 QLabel* rowText(const QString& text, const LabelStyle& style, SwitchLook look, QWidget* parent) {
-    if (rounded(look)) {
-        QLabel* shown = sheetText(text, style.pixelSize, style.weight, style.colour, 1.0, parent);
-        if (!style.name.isEmpty()) shown->setObjectName(style.name);
-        return shown;
-    }
+    if (rounded(look))
+        return label(text,
+                     {.pixelSize = style.pixelSize,
+                      .weight = style.weight,
+                      .colour = style.colour,
+                      .name = style.name,
+                      .rounded = true},
+                     parent);
     if (look == SwitchLook::box) return label(text, style, parent);
     // The muted line takes its colour from the palette, and from the room's
     // style sheet where it names muted labels.
@@ -110,7 +112,7 @@ SwitchRow::SwitchRow(const QString& title, const QString& line, bool on, const S
         switchLine_->setContentsMargins(style.margins);
         if (style.spacing >= 0) switchLine_->setSpacing(style.spacing);
         if (style.glyph != 0) {
-            glyph_ = iconLabel(style.glyph, 18, QColor::fromRgba(colour::kGrey), this);
+            glyph_ = glyphLabel(style.glyph, {.size = 18, .colour = QColor::fromRgba(colour::kGrey)}, this);
             switchLine_->addWidget(glyph_, 0, Qt::AlignVCenter);
         }
         auto* texts = new QVBoxLayout;
@@ -140,12 +142,7 @@ void SwitchRow::setLine(const QString& line) {
         if (style_.look == SwitchLook::box) line_->setContentsMargins(24, 0, 0, 0);
         lineColumn_->addWidget(line_);
     }
-    if (line_->text() != line) {
-        if (rounded(style_.look))
-            setSheetText(line_, line);
-        else
-            line_->setText(line);
-    }
+    if (line_->property("plain").toString() != line) setLabelText(line_, line);
     line_->setVisible(!line.isEmpty());
 }
 

@@ -25,12 +25,13 @@ QString css(const QColor& c) {
 }
 
 ZivoTheme build(Brightness brightness, const ColourScheme& scheme, QColor pageBackground, QColor textFieldFill,
-                QColor navigationBar, const GlassColours& glass) {
+                QColor navigationBar, const GlassColours& glass, const FrameColours& frame) {
     ZivoTheme theme;
     theme.brightness = brightness;
     theme.scheme = scheme;
     theme.pageBackground = pageBackground;
     theme.glass = glass;
+    theme.frame = frame;
     theme.headlineLarge = {900, -0.5};
     theme.headlineMedium = {900, -0.4};
     theme.headlineSmall = {800, 0};
@@ -84,7 +85,21 @@ ZivoTheme buildLight() {
         .tooltip = argb(0xE6302A55),
         .selectedChip = QColor(0x6B, 0x56, 0xE6, int(0.16 * 255)),
     };
-    return build(Brightness::light, scheme, argb(0xFFF6F4FF), argb(0xFFEFEBFF), QColor(Qt::white), glass);
+    const FrameColours frame{
+        .gradientStart = colour::kBrandStart,
+        .gradientMid = colour::kBrandMid,
+        .gradientEnd = colour::kBrandEnd,
+        .fillAlpha = 0.66,
+        .rim = 0xBFFFFFFF,
+        .innerEdge = 0x3DFFFFFF,
+        .shadow = 0x3A2A1D63,
+        .outerGlow = 0x478A72F8,
+        .sheen = 0x59FFFFFF,
+        .core = 0xD1FBFAFF,
+        .button = 0x38FFFFFF,
+        .buttonActive = 0x5CFFFFFF,
+    };
+    return build(Brightness::light, scheme, argb(0xFFF6F4FF), argb(0xFFEFEBFF), QColor(Qt::white), glass, frame);
 }
 
 ZivoTheme buildDark() {
@@ -120,8 +135,22 @@ ZivoTheme buildDark() {
         .tooltip = argb(0xF2332C63),
         .selectedChip = QColor(0x9D, 0x8B, 0xFF, int(0.38 * 255)),
     };
+    const FrameColours frame{
+        .gradientStart = 0xFF5B45C9,
+        .gradientMid = 0xFF3A5DC2,
+        .gradientEnd = 0xFF168C75,
+        .fillAlpha = 0.52,
+        .rim = 0x80FFFFFF,
+        .innerEdge = 0x24FFFFFF,
+        .shadow = 0x73000000,
+        .outerGlow = 0x3D7A62F0,
+        .sheen = 0x26FFFFFF,
+        .core = 0xC7171629,
+        .button = 0x29FFFFFF,
+        .buttonActive = 0x47FFFFFF,
+    };
     return build(Brightness::dark, scheme, argb(0xFF15132B), withAlpha(QColor(Qt::white), 0.06), argb(0xFF1F1C3A),
-                 glass);
+                 glass, frame);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QRgb>
 #include <QSizeF>
 #include <QString>
+
+#include <array>
 
 class QWidget;
 
@@ -46,6 +49,18 @@ struct GlassColours {
     QColor selectedChip;
 };
 
+// The main window's organic frame, which its painters write straight into
+// pixels: the body's three-stop gradient (at `fillAlpha`), its rim, inner
+// edge, shadow, outer glow and sheen, the voice orb's core, and the round
+// buttons at rest and lit.
+struct FrameColours {
+    QRgb gradientStart, gradientMid, gradientEnd;
+    double fillAlpha;
+    QRgb rim, innerEdge, shadow, outerGlow, sheen, core, button, buttonActive;
+
+    std::array<QRgb, 3> gradient() const { return {gradientStart, gradientMid, gradientEnd}; }
+};
+
 // Changes to the engine's default text style: weight 100..900, letter
 // spacing in points (0: the default).
 struct TextStyleChange {
@@ -60,12 +75,14 @@ struct ButtonSize {
 };
 
 // The app's visual theme for one brightness, built once: the pages' roles
-// and shapes, and the glass roles of the main window's widgets.
+// and shapes, the glass roles of the main window's widgets and the colours
+// of the frame they lie in.
 struct ZivoTheme {
     Brightness brightness = Brightness::light;
     ColourScheme scheme;
     QColor pageBackground;
     GlassColours glass;
+    FrameColours frame;
 
     TextStyleChange headlineLarge;
     TextStyleChange headlineMedium;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/window/organic_palette.h"
+#include "app/ui/zivo_theme.h"
 #include "app/window/outline/blob_geometry.h"
 #include "app/window/voice_state.h"
 
@@ -31,7 +31,7 @@ struct OrganicFrame {
     QPainterPath corePath;
     double reveal = 0;
     double flashGlow = 0;
-    const OrganicPalette* palette = &OrganicPalette::light();
+    const ui::FrameColours* colours = &ui::ZivoTheme::light().frame;
     ZivoVoiceState motionState = ZivoVoiceState::idle;
     double smoothedLevel = 0;
     double clock = 0;

@@ -32,6 +32,13 @@ QColor withAlpha(QRgb colour, double alpha) {
     return c;
 }
 
+// The colour with its alpha multiplied by f (clamped to 0..1).
+QColor withAlphaFactor(QRgb colour, double f) {
+    QColor c = QColor::fromRgba(colour);
+    c.setAlphaF(float(std::clamp(c.alphaF() * f, 0.0, 1.0)));
+    return c;
+}
+
 QColor white(double alpha) {
     return withAlpha(0xFFFFFFFF, alpha);
 }
@@ -85,7 +92,7 @@ struct BodyFill {
     QRgb coreColour = 0;
 
     void update(const OrganicFrame& frame) {
-        const OrganicPalette& palette = *frame.palette;
+        const ui::FrameColours& palette = *frame.colours;
         const QRectF bounds = frame.geometry.bounds;
         // A margin of texels so the brush's bilinear sampling and its tiling
         // never reach the outline.
@@ -388,7 +395,7 @@ void paintBall(QPainter& painter, QPointF c, double a) {
 OrganicBodyStyle organicBodyStyle(const OrganicFrame& frame) {
     const QRectF bounds = frame.geometry.bounds;
     const double k = std::clamp(std::min(bounds.width(), bounds.height()) / 260, 0.25, 1.0);
-    const OrganicPalette& palette = *frame.palette;
+    const ui::FrameColours& palette = *frame.colours;
     return {k,
             6 * k,
             11 * k,
@@ -400,7 +407,7 @@ OrganicBodyStyle organicBodyStyle(const OrganicFrame& frame) {
 void paintOrganicBody(QPainter& painter, const OrganicFrame& frame) {
     const BlobGeometry& blob = frame.geometry;
     if (blob.isEmpty()) return;
-    const OrganicPalette& palette = *frame.palette;
+    const ui::FrameColours& palette = *frame.colours;
     const OrganicBodyStyle style = organicBodyStyle(frame);
     BodyFill& fill = bodyFill();
     fill.update(frame);
@@ -433,7 +440,7 @@ void paintOrganicEdge(QPainter& painter, const OrganicFrame& frame) {
     if (frame.geometry.isEmpty()) return;
     strokeOver(painter, frame.geometry.path, organicBodyStyle(frame).rim, 1.3);
     if (frame.edgeStrength > 0.01)
-        strokeOver(painter, frame.edgePath, withAlphaFactor(frame.palette->innerEdge, frame.edgeStrength), 1.0);
+        strokeOver(painter, frame.edgePath, withAlphaFactor(frame.colours->innerEdge, frame.edgeStrength), 1.0);
 }
 
 double orbRadius(const QRectF& square) {

@@ -100,9 +100,9 @@ void OrganicWindowState::setCanvasSize(QSizeF size) {
 
 void OrganicWindowState::setAppearance(bool dark, bool reducedMotion) {
     reducedMotion_ = reducedMotion;
-    const OrganicPalette* palette = &OrganicPalette::forDark(dark);
-    if (palette == frame_.palette) return;
-    frame_.palette = palette;
+    const ui::FrameColours* colours = &ui::ZivoTheme::forDark(dark).frame;
+    if (colours == frame_.colours) return;
+    frame_.colours = colours;
     if (onFrame_) onFrame_();
 }
 

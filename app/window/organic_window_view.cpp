@@ -52,7 +52,7 @@ void drawIcon(QPainter& painter, const QRectF& box, char16_t glyph, double size)
 
 // The keyboard focus on a round control of the window: a white ring on a
 // band of the blob's own colour, which reads on the light and the dark blob.
-void paintFocusCircle(QPainter& painter, QPointF centre, double radius, const OrganicPalette& palette) {
+void paintFocusCircle(QPainter& painter, QPointF centre, double radius, const ui::FrameColours& palette) {
     painter.save();
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor::fromRgba(palette.gradientStart), 4));
@@ -130,14 +130,14 @@ protected:
             const double m = std::max(0.5 * a, 16.0);
             const QPointF centre = c + QPointF(0.72 * a, 0.72 * a);
             painter.setOpacity(opacity_ * badge);
-            painter.setBrush(QColor::fromRgba(frame_.palette->gradientStart));
+            painter.setBrush(QColor::fromRgba(frame_.colours->gradientStart));
             painter.setPen(QPen(QColor::fromRgba(0xE6FFFFFF), 1.2));
             painter.drawEllipse(centre, m / 2, m / 2);
             drawIcon(painter, QRectF(centre.x() - m / 2, centre.y() - m / 2, m, m), ui::glyph::kVolumeOff, 0.6 * m);
         }
         if (hasFocus()) {
             painter.setOpacity(opacity_);
-            paintFocusCircle(painter, c, 1.36 * a, *frame_.palette);
+            paintFocusCircle(painter, c, 1.36 * a, *frame_.colours);
         }
     }
     void focusInEvent(QFocusEvent* event) override {
@@ -226,7 +226,7 @@ protected:
             press_.state() == QAbstractAnimation::Running ? press_.currentValue().toDouble() : (pressed_ ? 0.9 : 1.0);
         const double active =
             fill_.state() == QAbstractAnimation::Running ? fill_.currentValue().toDouble() : (lit() ? 1.0 : 0.0);
-        const OrganicPalette& palette = *frame_.palette;
+        const ui::FrameColours& palette = *frame_.colours;
         const QColor rest = QColor::fromRgba(palette.button), lit = QColor::fromRgba(palette.buttonActive);
         const auto mix = [&](int a, int b) { return int(std::lround(a + (b - a) * active)); };
         const QColor fill(mix(rest.red(), lit.red()), mix(rest.green(), lit.green()), mix(rest.blue(), lit.blue()),

@@ -8,6 +8,7 @@
 #include "app/ui/button.h"
 #include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/zivo_theme.h"
@@ -52,15 +53,17 @@ AddDeviceSheet::AddDeviceSheet(assistant::BackendRequest request, BluetoothHost&
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 8, 24, 24);
     column->setSpacing(8);
-    auto* title = ui::sheetText(QStringLiteral("Make a connection."), 25, QFont::DemiBold, {}, 1.0, this);
+    auto* title = ui::label(QStringLiteral("Make a connection."),
+                            {.pixelSize = 25, .weight = QFont::DemiBold, .rounded = true}, this);
     QFont titleFont = title->font();
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.8);
     title->setFont(titleFont);
     column->addWidget(title);
-    column->addWidget(ui::sheetText(QStringLiteral("Use your phone as a remote for this computer."), 13, QFont::Normal,
-                                    grey(), 1.0, this));
+    column->addWidget(ui::label(QStringLiteral("Use your phone as a remote for this computer."),
+                                {.pixelSize = 13, .colour = grey(), .rounded = true}, this));
     column->addSpacing(8);
-    column->addWidget(ui::sheetText(QStringLiteral("Phone → computer remote"), 14, QFont::DemiBold, {}, 1.0, this));
+    column->addWidget(ui::label(QStringLiteral("Phone → computer remote"),
+                                {.pixelSize = 14, .weight = QFont::DemiBold, .rounded = true}, this));
 
     auto* segments = new QHBoxLayout;
     segments->setSpacing(0);
@@ -159,7 +162,8 @@ void AddDeviceSheet::rebuild() {
     content_ = mode_ == u"bluetooth" ? bluetoothContent() : wifiContent();
     if (!error_.isEmpty()) {
         content_->layout()->addWidget(named(
-            ui::sheetText(error_, 12, QFont::Normal, QColor::fromRgba(kErrorRed), 1.0, content_), "device-error"));
+            ui::label(error_, {.pixelSize = 12, .colour = QColor::fromRgba(kErrorRed), .rounded = true}, content_),
+            "device-error"));
     }
     modeHost_->addWidget(content_);
 }
@@ -170,10 +174,10 @@ QWidget* AddDeviceSheet::wifiContent() {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(10);
-    column->addWidget(ui::sheetText(QStringLiteral("1. Connect both devices to the same trusted Wi-Fi.\n"
-                                                   "2. Create a QR code, then scan it with the phone’s camera.\n"
-                                                   "3. Name your device and tap Connect on the phone."),
-                                    13, QFont::Normal, {}, 1.65, content));
+    column->addWidget(ui::label(QStringLiteral("1. Connect both devices to the same trusted Wi-Fi.\n"
+                                               "2. Create a QR code, then scan it with the phone’s camera.\n"
+                                               "3. Name your device and tap Connect on the phone."),
+                                {.pixelSize = 13, .rounded = true, .lineHeight = 1.65}, content));
     const PairingView view = pairingView(pairing_, expiry_, clock_.nowInstant(), starting_);
     if (view.link) {
         if (const auto matrix = encodeQr(view.link->toUtf8())) {
@@ -182,12 +186,12 @@ QWidget* AddDeviceSheet::wifiContent() {
             code->setAccessibleName(QStringLiteral("Pairing QR code"));
             column->addWidget(code, 0, Qt::AlignHCenter);
         }
-        auto* note = named(ui::sheetText(QStringLiteral("Single-use link · Expires in 3 minutes"), 11, QFont::Normal,
-                                         grey(), 1.0, content),
+        auto* note = named(ui::label(QStringLiteral("Single-use link · Expires in 3 minutes"),
+                                     {.pixelSize = 11, .colour = grey(), .rounded = true}, content),
                            "pair-note");
         note->setAlignment(Qt::AlignHCenter);
         column->addWidget(note);
-        auto* link = named(ui::sheetText(*view.link, 11, QFont::Normal, {}, 1.0, content), "pair-link");
+        auto* link = named(ui::label(*view.link, {.pixelSize = 11, .rounded = true}, content), "pair-link");
         link->setTextInteractionFlags(Qt::TextSelectableByMouse);
         link->setWordWrap(true);
         // A link without spaces still wraps inside the sheet.
@@ -203,10 +207,10 @@ QWidget* AddDeviceSheet::wifiContent() {
         column->addWidget(copy, 0, Qt::AlignLeft);
     }
     if (view.status)
-        column->addWidget(named(ui::sheetText(*view.status, 12, QFont::Normal, {}, 1.0, content), "pair-status"));
+        column->addWidget(named(ui::label(*view.status, {.pixelSize = 12, .rounded = true}, content), "pair-status"));
     if (view.expired) {
-        column->addWidget(named(ui::sheetText(QStringLiteral("This QR code expired. Generate a new one."), 12,
-                                              QFont::Normal, {}, 1.0, content),
+        column->addWidget(named(ui::label(QStringLiteral("This QR code expired. Generate a new one."),
+                                          {.pixelSize = 12, .rounded = true}, content),
                                 "pair-expired"));
     }
     auto* button = ui::button(view.button, {.kind = ui::ButtonKind::filled, .textIsName = true}, content);
@@ -216,12 +220,11 @@ QWidget* AddDeviceSheet::wifiContent() {
     QObject::connect(button, &QPushButton::clicked, this,
                      [this] { runInBackground(pair(), QStringLiteral("pairing")); });
     column->addWidget(button, 0, Qt::AlignLeft);
-    column->addWidget(
-        ui::sheetText(QStringLiteral("Multiple Wi-Fi remotes supported. Remotes can open apps and "
-                                     "search Google. Your notes are not shared. Leave the phone page "
-                                     "open to stay connected; guest networks or the computer’s firewall may "
-                                     "block access."),
-                      11, QFont::Normal, grey(), 1.5, content));
+    column->addWidget(ui::label(QStringLiteral("Multiple Wi-Fi remotes supported. Remotes can open apps and "
+                                               "search Google. Your notes are not shared. Leave the phone page "
+                                               "open to stay connected; guest networks or the computer’s firewall may "
+                                               "block access."),
+                                {.pixelSize = 11, .colour = grey(), .rounded = true, .lineHeight = 1.5}, content));
     return content;
 }
 
@@ -232,25 +235,27 @@ QWidget* AddDeviceSheet::bluetoothContent() {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(10);
-    column->addWidget(ui::sheetText(QStringLiteral("Connect one Bluetooth LE device at a time."), 13, QFont::DemiBold,
-                                    {}, 1.0, content));
-    column->addWidget(
-        ui::sheetText(QStringLiteral("Use Wi-Fi for a phone or tablet remote. A Bluetooth link alone does "
-                                     "not provide remote controls; compatible services or a companion "
-                                     "app are required."),
-                      12, QFont::Normal, grey(), 1.5, content));
-    column->addWidget(named(ui::sheetText(view.status, 12, QFont::Normal, {}, 1.0, content), "bluetooth-status"));
+    column->addWidget(ui::label(QStringLiteral("Connect one Bluetooth LE device at a time."),
+                                {.pixelSize = 13, .weight = QFont::DemiBold, .rounded = true}, content));
+    column->addWidget(ui::label(QStringLiteral("Use Wi-Fi for a phone or tablet remote. A Bluetooth link alone does "
+                                               "not provide remote controls; compatible services or a companion "
+                                               "app are required."),
+                                {.pixelSize = 12, .colour = grey(), .rounded = true, .lineHeight = 1.5}, content));
+    column->addWidget(named(ui::label(view.status, {.pixelSize = 12, .rounded = true}, content), "bluetooth-status"));
     if (view.device) {
         auto* row = new QWidget(content);
         row->setObjectName(QStringLiteral("bluetooth-device"));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(ui::glyphLabel(ui::materialIconFamily(), glyph::kBluetoothConnected, c.primary, 22, row));
+        line->addWidget(
+            ui::glyphLabel(glyph::kBluetoothConnected, {.size = 22, .colour = c.primary, .picture = true}, row));
         auto* words = new QVBoxLayout;
         words->addWidget(
-            named(ui::sheetText(view.device->name, 13, QFont::DemiBold, {}, 1.0, row), "bluetooth-device-name"));
-        words->addWidget(named(ui::sheetText(view.device->subtitle, 11, QFont::Normal, grey(), 1.0, row),
-                               "bluetooth-device-subtitle"));
+            named(ui::label(view.device->name, {.pixelSize = 13, .weight = QFont::DemiBold, .rounded = true}, row),
+                  "bluetooth-device-name"));
+        words->addWidget(
+            named(ui::label(view.device->subtitle, {.pixelSize = 11, .colour = grey(), .rounded = true}, row),
+                  "bluetooth-device-subtitle"));
         line->addLayout(words, 1);
         QToolButton* unlink = new ui::IconButton(glyph::kLinkOff, QStringLiteral("Disconnect Bluetooth"),
                                                  {.flat = true, .colour = c.primary}, row);
@@ -285,8 +290,7 @@ QWidget* AddDeviceSheet::bluetoothContent() {
     rows->setContentsMargins(0, 0, 0, 0);
     for (const NearbyDevice& entry : view.nearby) {
         auto* line = new QHBoxLayout;
-        auto* name = ui::sheetText(QString(), 12, QFont::Normal, {}, 1.0, list);
-        name->setWordWrap(false);
+        auto* name = ui::label(QString(), {.pixelSize = 12, .rounded = true, .wraps = false}, list);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         name->setProperty("plain", entry.name);
         name->setText(name->fontMetrics().elidedText(entry.name, Qt::ElideRight, 240));

@@ -48,12 +48,12 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
 
     auto* header = new QHBoxLayout;
     header->setSpacing(0);
-    header->addWidget(ui::iconLabel(ui::glyph::kWave, 20, fixed(ui::colour::kGreen), this));
+    header->addWidget(ui::glyphLabel(ui::glyph::kWave, {.size = 20, .colour = fixed(ui::colour::kGreen)}, this));
     header->addSpacing(8);
     header->addWidget(ui::label(QStringLiteral("Ask Zivo"),
                                 {.pixelSize = 14, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, this));
     header->addSpacing(6);
-    aiMark_ = ui::iconLabel(ui::glyph::kAutoAwesome, 14, fixed(ui::colour::kGrey), this);
+    aiMark_ = ui::glyphLabel(ui::glyph::kAutoAwesome, {.size = 14, .colour = fixed(ui::colour::kGrey)}, this);
     aiMark_->setObjectName(QStringLiteral("ai-mark"));
     header->addWidget(aiMark_);
     header->addStretch(1);

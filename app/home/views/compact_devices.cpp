@@ -19,7 +19,8 @@ CompactDevices::CompactDevices(WorkspaceModel& model, QWidget* parent) : Workspa
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(ui::iconLabel(ui::glyph::kDevices, 20, QColor::fromRgba(ui::colour::kGreen), this));
+    row->addWidget(
+        ui::glyphLabel(ui::glyph::kDevices, {.size = 20, .colour = QColor::fromRgba(ui::colour::kGreen)}, this));
     row->addSpacing(8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);

@@ -26,7 +26,7 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* header = new QHBoxLayout;
-    header->addWidget(ui::iconLabel(ui::glyph::kDevices, 18, {}, this));
+    header->addWidget(ui::glyphLabel(ui::glyph::kDevices, {.size = 18}, this));
     header->addSpacing(8);
     header->addWidget(ui::label(QStringLiteral("Devices"),
                                 {.pixelSize = 14, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, this));
@@ -69,7 +69,8 @@ DevicePanel::DevicePanel(WorkspaceModel& model, QWidget* parent) : WorkspacePane
                                 {.pixelSize = 12, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, this));
     column->addSpacing(6);
     auto* statusRow = new QHBoxLayout;
-    statusRow->addWidget(ui::iconLabel(ui::glyph::kLaptop, 16, panelGrey(), this), 0, Qt::AlignTop);
+    statusRow->addWidget(ui::glyphLabel(ui::glyph::kLaptop, {.size = 16, .colour = panelGrey()}, this), 0,
+                         Qt::AlignTop);
     statusRow->addSpacing(8);
     auto* statusTexts = new QVBoxLayout;
     statusTexts->setSpacing(2);
@@ -122,7 +123,7 @@ void DevicePanel::refresh() {
             auto* row = new QWidget(this);
             auto* layout = new QHBoxLayout(row);
             layout->setContentsMargins(0, 2, 0, 2);
-            layout->addWidget(ui::iconLabel(glyph, 17, colour, row));
+            layout->addWidget(ui::glyphLabel(glyph, {.size = 17, .colour = colour}, row));
             auto* texts = new QVBoxLayout;
             texts->setSpacing(0);
             texts->addWidget(

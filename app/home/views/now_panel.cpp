@@ -44,7 +44,8 @@ NowPanel::NowPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(mode
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* header = new QHBoxLayout;
-    header->addWidget(ui::iconLabel(ui::glyph::kBlurOn, 18, QColor::fromRgba(ui::colour::kAccentPurple), this));
+    header->addWidget(
+        ui::glyphLabel(ui::glyph::kBlurOn, {.size = 18, .colour = QColor::fromRgba(ui::colour::kAccentPurple)}, this));
     header->addSpacing(8);
     header->addWidget(ui::label(QStringLiteral("Right now"),
                                 {.pixelSize = 14, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, this),

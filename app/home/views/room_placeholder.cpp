@@ -17,7 +17,8 @@ RoomPlaceholder::RoomPlaceholder(const QString& key, char16_t glyph, const QStri
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(8);
     column->addStretch(1);
-    column->addWidget(ui::iconLabel(glyph, 40, QColor::fromRgba(ui::colour::kAccentPurple), this), 0, Qt::AlignHCenter);
+    column->addWidget(ui::glyphLabel(glyph, {.size = 40, .colour = QColor::fromRgba(ui::colour::kAccentPurple)}, this),
+                      0, Qt::AlignHCenter);
     auto* heading =
         ui::label(title, {.pixelSize = 18, .weight = QFont::DemiBold, .rounded = true, .wraps = false}, this);
     heading->setAlignment(Qt::AlignCenter);

@@ -96,7 +96,7 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
     column->addWidget(transcript_);
 
     auto* hubRow = new QHBoxLayout;
-    hub_ = ui::iconLabel(ui::glyph::kHub, 17, panelGrey(), this);
+    hub_ = ui::glyphLabel(ui::glyph::kHub, {.size = 17, .colour = panelGrey()}, this);
     hubRow->addWidget(hub_);
     hubRow->addSpacing(8);
     hubRow->addWidget(ui::label(QStringLiteral("Five helpers"),
@@ -192,7 +192,7 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
     shared->setObjectName(QStringLiteral("shared-voice"));
     auto* sharedRow = new QHBoxLayout(shared);
     sharedRow->setContentsMargins(0, 0, 0, 0);
-    sharedRow->addWidget(ui::iconLabel(ui::glyph::kRecordVoiceOver, 18, panelGrey(), shared));
+    sharedRow->addWidget(ui::glyphLabel(ui::glyph::kRecordVoiceOver, {.size = 18, .colour = panelGrey()}, shared));
     auto* sharedTexts = new QVBoxLayout;
     sharedTexts->addWidget(ui::label(QStringLiteral("Voice: your buddy’s voice"),
                                      {.pixelSize = 12, .weight = QFont::Medium, .rounded = true, .wraps = false},

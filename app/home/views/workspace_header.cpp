@@ -81,7 +81,8 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceModel& model, QWidget* parent) : Works
     auto* chip = new QHBoxLayout(usageChip_);
     chip->setContentsMargins(8, 4, 8, 4);
     chip->setSpacing(4);
-    chip->addWidget(ui::iconLabel(ui::glyph::kDataUsage, 12, QColor::fromRgba(ui::colour::kAccentPurple), usageChip_));
+    chip->addWidget(ui::glyphLabel(ui::glyph::kDataUsage,
+                                   {.size = 12, .colour = QColor::fromRgba(ui::colour::kAccentPurple)}, usageChip_));
     usageText_ = ui::label(QString(),
                            {.pixelSize = 11,
                             .weight = QFont::Medium,

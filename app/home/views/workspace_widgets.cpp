@@ -14,7 +14,7 @@ namespace zivo::home {
 Collapsible::Collapsible(char16_t glyph, const QString& title, QWidget* body, int gapBelowTitle, QWidget* parent)
     : QWidget(parent),
       body_(body),
-      arrow_(ui::iconLabel(ui::glyph::kExpandMore, 18, QColor::fromRgba(ui::colour::kGrey))) {
+      arrow_(ui::glyphLabel(ui::glyph::kExpandMore, {.size = 18, .colour = QColor::fromRgba(ui::colour::kGrey)})) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(gapBelowTitle);
@@ -29,7 +29,8 @@ Collapsible::Collapsible(char16_t glyph, const QString& title, QWidget* body, in
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(10);
-    if (glyph != 0) row->addWidget(ui::iconLabel(glyph, 17, QColor::fromRgba(ui::colour::kGrey), header));
+    if (glyph != 0)
+        row->addWidget(ui::glyphLabel(glyph, {.size = 17, .colour = QColor::fromRgba(ui::colour::kGrey)}, header));
     row->addWidget(
         ui::label(title, {.pixelSize = 12, .weight = QFont::Medium, .rounded = true, .wraps = false}, header), 1);
     arrow_->setParent(header);

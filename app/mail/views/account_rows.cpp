@@ -7,7 +7,6 @@
 #include "app/ui/fonts.h"
 #include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
-#include "app/ui/sheet_widgets.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -28,9 +27,10 @@ AccountRows::AccountRows(MailController& controller, std::function<void(QString)
         const bool error = json::member(account, "status") == Json("error");
         auto* row = new QHBoxLayout;
         if (!ui::materialIconFamily().isEmpty())
-            row->addWidget(ui::glyphLabel(ui::materialIconFamily(), error ? glyph::kError : glyph::kMarkEmailRead,
-                                          error ? kRoomOrange : kRoomGreen, 18, this),
-                           0, Qt::AlignTop);
+            row->addWidget(
+                ui::glyphLabel(error ? glyph::kError : glyph::kMarkEmailRead,
+                               {.size = 18, .colour = error ? kRoomOrange : kRoomGreen, .picture = true}, this),
+                0, Qt::AlignTop);
         auto* text = new QVBoxLayout;
         text->setSpacing(0);
         text->addWidget(new OneLine(json::memberText(account, "email"), this));

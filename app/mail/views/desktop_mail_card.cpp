@@ -8,7 +8,6 @@
 #include "app/ui/fonts.h"
 #include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
-#include "app/ui/sheet_widgets.h"
 #include "app/ui/switch_row.h"
 
 #include <QAbstractButton>
@@ -52,8 +51,8 @@ DesktopMailCard::DesktopMailCard(MailController& controller, permissions::Permis
     auto* row = new QHBoxLayout;
     const bool granted = state == u"granted";
     if (!ui::materialIconFamily().isEmpty())
-        row->addWidget(ui::glyphLabel(ui::materialIconFamily(), granted ? glyph::kCheckCircle : glyph::kLock,
-                                      granted ? kRoomGreen : kRoomGrey, 16, this));
+        row->addWidget(ui::glyphLabel(granted ? glyph::kCheckCircle : glyph::kLock,
+                                      {.size = 16, .colour = granted ? kRoomGreen : kRoomGrey, .picture = true}, this));
     row->addWidget(ui::label(access.line, {.name = QStringLiteral("mail-access")}, this), 1);
     if (access.button != MailAccessButton::none) {
         const bool settings = access.button == MailAccessButton::openSettings;

@@ -3,12 +3,10 @@
 #include "app/base/background_task.h"
 #include "app/memory/memory_wording.h"
 #include "app/ui/button.h"
-#include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
 #include "app/ui/label.h"
 #include "app/ui/line_up.h"
 #include "app/ui/room_glyphs.h"
-#include "app/ui/sheet_widgets.h"
 #include "app/ui/workspace_colours.h"
 #include "app/ui/wrap_layout.h"
 
@@ -51,7 +49,7 @@ QWidget* smallChip(char16_t icon, const QString& label, QColor colour) {
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 6, 0);
     layout->setSpacing(3);
-    if (icon) layout->addWidget(ui::glyphLabel(ui::materialIconFamily(), icon, colour, 13));
+    if (icon) layout->addWidget(ui::glyphLabel(icon, {.size = 13, .colour = colour, .picture = true}));
     layout->addWidget(ui::label(label, {.pixelSize = 11, .colour = colour, .rounded = true}));
     return holder;
 }
@@ -136,7 +134,7 @@ MemoryPointsCard::MemoryPointsCard(const MemoryRoomServices& services, std::shar
     const QColor purple = QColor::fromRgba(ui::colour::kAccentPurple);
     for (const auto& [kind, items] : groups) {
         layout->addWidget(
-            ui::row({ui::glyphLabel(ui::materialIconFamily(), kindGlyph(kind), purple, 16),
+            ui::row({ui::glyphLabel(kindGlyph(kind), {.size = 16, .colour = purple, .picture = true}),
                      ui::label(memoryKindTitle(kind),
                                {.pixelSize = 13, .weight = QFont::DemiBold, .colour = purple, .rounded = true})}));
         for (const MemoryItem& item : items) layout->addWidget(pointRow(item, openWords.contains(item.id())));

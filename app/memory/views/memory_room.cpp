@@ -122,11 +122,12 @@ QWidget* MemoryRoom::explanationCard() {
     auto* frame = new GlassCard(this, QStringLiteral("memory-explain"));
     QVBoxLayout* layout = frame->column();
     const QColor grey = QColor::fromRgba(ui::colour::kGrey);
-    layout->addWidget(ui::row({ui::glyphLabel(ui::materialIconFamily(), ui::glyph::kAutoStories,
-                                              QColor::fromRgba(ui::colour::kAccentPurple), 22),
-                               ui::label(QStringLiteral("Remember what I hear"),
-                                         {.pixelSize = 18, .weight = QFont::DemiBold, .rounded = true})},
-                              1));
+    layout->addWidget(
+        ui::row({ui::glyphLabel(ui::glyph::kAutoStories,
+                                {.size = 22, .colour = QColor::fromRgba(ui::colour::kAccentPurple), .picture = true}),
+                 ui::label(QStringLiteral("Remember what I hear"),
+                           {.pixelSize = 18, .weight = QFont::DemiBold, .rounded = true})},
+                1));
     const QString kept =
         QString::number(s.retentionDays) + (s.retentionDays == 1 ? QStringLiteral(" day") : QStringLiteral(" days"));
     const std::pair<char16_t, QString> lines[] = {
@@ -141,7 +142,7 @@ QWidget* MemoryRoom::explanationCard() {
          QStringLiteral("Tell people near you when Memory is on. A small orange dot shows it.")},
     };
     for (const auto& [icon, line] : lines)
-        layout->addWidget(ui::row({ui::glyphLabel(ui::materialIconFamily(), icon, grey, 16),
+        layout->addWidget(ui::row({ui::glyphLabel(icon, {.size = 16, .colour = grey, .picture = true}),
                                    ui::label(line, {.pixelSize = 13, .rounded = true})},
                                   1));
     layout->addWidget(ui::label(s.asked ? QStringLiteral("Memory is off. Nothing is saved.")

@@ -5,6 +5,7 @@
 #include "app/permissions/permission_rows.h"
 #include "app/ui/button.h"
 #include "app/ui/fonts.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/section_card.h"
 #include "app/ui/sheet_widgets.h"
@@ -13,6 +14,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -99,11 +101,12 @@ void PermissionsPanel::rebuild() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    auto* title = ui::sheetText(heading.title, 19, 800, {}, 1.0, content_);
+    auto* title = ui::label(heading.title, {.pixelSize = 19, .weight = 800, .rounded = true}, content_);
     title->setObjectName(QStringLiteral("permissions-title"));
     column->addWidget(title);
     if (heading.subtitle) {
-        auto* subtitle = ui::sheetText(*heading.subtitle, 13, QFont::Normal, c.onSurfaceVariant, 1.0, content_);
+        auto* subtitle =
+            ui::label(*heading.subtitle, {.pixelSize = 13, .colour = c.onSurfaceVariant, .rounded = true}, content_);
         subtitle->setObjectName(QStringLiteral("permissions-subtitle"));
         column->addWidget(subtitle);
     } else {
@@ -114,8 +117,9 @@ void PermissionsPanel::rebuild() {
         ui::setCardFill(banner, fill.name(QColor::HexArgb), 14);
         auto* row = new QHBoxLayout(banner);
         row->setContentsMargins(12, 10, 12, 10);
-        row->addWidget(ui::glyphLabel(ui::materialIconFamily(), glyph::kMoveFile, c.tertiary, 20, banner));
-        auto* text = ui::sheetText(moveBannerText(gate_.moveError()), 12.5, QFont::DemiBold, {}, 1.0, banner);
+        row->addWidget(ui::glyphLabel(glyph::kMoveFile, {.size = 20, .colour = c.tertiary, .picture = true}, banner));
+        auto* text = ui::label(moveBannerText(gate_.moveError()),
+                               {.pixelSize = 13, .weight = QFont::DemiBold, .rounded = true}, banner);
         text->setObjectName(QStringLiteral("permissions-move-text"));
         row->addWidget(text, 1);
         auto* move = ui::button(QStringLiteral("Move to Applications"),
@@ -153,8 +157,8 @@ void PermissionsPanel::rebuild() {
     QObject::connect(back, &QPushButton::clicked, this, [this] { skip_(); });
     bar->addWidget(back);
     if (!heading.allSet) {
-        auto* note = ui::sheetText(QStringLiteral("Zivo asks again when something changes."), 11, QFont::Normal,
-                                   c.onSurfaceVariant, 1.0, content_);
+        auto* note = ui::label(QStringLiteral("Zivo asks again when something changes."),
+                               {.pixelSize = 11, .colour = c.onSurfaceVariant, .rounded = true}, content_);
         note->setObjectName(QStringLiteral("permissions-note"));
         note->setWordWrap(false);
         bar->addWidget(note);
@@ -185,17 +189,20 @@ QWidget* PermissionsPanel::rowWidget(int index) {
     auto* line = new QHBoxLayout(widget);
     line->setContentsMargins(0, 4, 0, 4);
     line->setSpacing(10);
-    line->addWidget(ui::glyphLabel(ui::materialIconFamily(), glyphOf(permission), c.primary, 22, widget), 0,
+    line->addWidget(ui::glyphLabel(glyphOf(permission), {.size = 22, .colour = c.primary, .picture = true}, widget), 0,
                     Qt::AlignTop);
 
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
-    auto* title = ui::sheetText(row.title, 14, QFont::Bold, {}, 1.0, widget);
+    auto* title = ui::label(row.title, {.pixelSize = 14, .weight = QFont::Bold, .rounded = true}, widget);
     title->setObjectName(QStringLiteral("permission-title-") + name);
     words->addWidget(title);
     if (!row.text.isEmpty()) {
-        auto* text = row.helpText ? ui::sheetText(row.text, 12, QFont::DemiBold, c.primary, 1.0, widget)
-                                  : ui::sheetText(row.text, 12, QFont::Normal, c.onSurfaceVariant, 1.0, widget);
+        auto* text =
+            row.helpText
+                ? ui::label(row.text,
+                            {.pixelSize = 12, .weight = QFont::DemiBold, .colour = c.primary, .rounded = true}, widget)
+                : ui::label(row.text, {.pixelSize = 12, .colour = c.onSurfaceVariant, .rounded = true}, widget);
         text->setObjectName(row.helpText ? QStringLiteral("accessibility-repair")
                                          : QStringLiteral("permission-text-") + name);
         words->addWidget(text);
@@ -220,12 +227,15 @@ QWidget* PermissionsPanel::rowWidget(int index) {
     auto* cellRow = new QHBoxLayout(cell);
     cellRow->setContentsMargins(0, 0, 0, 0);
     if (row.action == RowAction::unavailable) {
-        auto* none = ui::sheetText(QStringLiteral("Not found"), 12, QFont::DemiBold, c.onSurfaceVariant, 1.0, cell);
+        auto* none = ui::label(
+            QStringLiteral("Not found"),
+            {.pixelSize = 12, .weight = QFont::DemiBold, .colour = c.onSurfaceVariant, .rounded = true}, cell);
         none->setObjectName(rowKey(row));
         cellRow->addWidget(none);
     } else if (row.action == RowAction::granted) {
-        auto* ok = ui::glyphLabel(ui::materialIconFamily(), glyph::kCheckCircle,
-                                  QColor::fromRgba(ui::colour::kBrandEnd), 24, cell);
+        auto* ok =
+            ui::glyphLabel(glyph::kCheckCircle,
+                           {.size = 24, .colour = QColor::fromRgba(ui::colour::kBrandEnd), .picture = true}, cell);
         ok->setObjectName(rowKey(row));
         ok->setAccessibleName(QStringLiteral("Allowed"));
         cellRow->addWidget(ok);

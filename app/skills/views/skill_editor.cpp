@@ -4,7 +4,7 @@
 #include "app/base/background_task.h"
 #include "app/skills/skill_form.h"
 #include "app/ui/button.h"
-#include "app/ui/sheet_widgets.h"
+#include "app/ui/label.h"
 #include "app/ui/workspace_colours.h"
 
 #include <QFontMetrics>
@@ -40,11 +40,11 @@ Json saveBody(const std::optional<CustomSkill>& skill, const QString& name, cons
 }
 
 QLabel* fieldLabel(const QString& text, QWidget* parent) {
-    return ui::sheetText(text, 12, QFont::DemiBold, {}, 1.0, parent);
+    return ui::label(text, {.pixelSize = 12, .weight = QFont::DemiBold, .rounded = true}, parent);
 }
 
 QLabel* helperText(const QString& text, QWidget* parent) {
-    return ui::sheetText(text, 11, QFont::Normal, QColor::fromRgba(ui::colour::kGrey), 1.0, parent);
+    return ui::label(text, {.pixelSize = 11, .colour = QColor::fromRgba(ui::colour::kGrey), .rounded = true}, parent);
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ SkillEditor::SkillEditor(assistant::BackendRequest request, std::optional<Custom
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(12);
-    auto* title = ui::sheetText(windowTitle(), 20, QFont::DemiBold, {}, 1.0, this);
+    auto* title = ui::label(windowTitle(), {.pixelSize = 20, .weight = QFont::DemiBold, .rounded = true}, this);
     title->setObjectName(QStringLiteral("skill-editor-title"));
     outer->addWidget(title);
 
@@ -98,7 +98,7 @@ SkillEditor::SkillEditor(assistant::BackendRequest request, std::optional<Custom
     column->addWidget(steps_);
     column->addWidget(helperText(QStringLiteral("One Zivo command on each line."), content));
 
-    error_ = ui::sheetText(QString(), 12, QFont::Normal, QColor::fromRgba(kErrorRed), 1.0, content);
+    error_ = ui::label(QString(), {.pixelSize = 12, .colour = QColor::fromRgba(kErrorRed), .rounded = true}, content);
     error_->setObjectName(QStringLiteral("skill-error"));
     error_->hide();
     column->addWidget(error_);
@@ -144,7 +144,7 @@ QString SkillEditor::error() const {
 }
 
 void SkillEditor::setError(const QString& text) {
-    ui::setSheetText(error_, text);
+    ui::setLabelText(error_, text);
     error_->setVisible(!text.isEmpty());
 }
 

@@ -6,6 +6,7 @@
 #include "app/ui/button.h"
 #include "app/ui/fonts.h"
 #include "app/ui/icon_button.h"
+#include "app/ui/label.h"
 #include "app/ui/room_glyphs.h"
 #include "app/ui/sheet_widgets.h"
 #include "app/ui/switch_row.h"
@@ -68,10 +69,10 @@ QCoro::Task<bool> confirmDelete(QWidget* over, const QString& name) {
     dialog->setWindowTitle(QStringLiteral("Delete skill"));
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 16);
+    column->addWidget(ui::label(QStringLiteral("Delete “") + name + QStringLiteral("”?"),
+                                {.pixelSize = 18, .weight = QFont::DemiBold, .rounded = true}, dialog));
     column->addWidget(
-        ui::sheetText(QStringLiteral("Delete “") + name + QStringLiteral("”?"), 18, QFont::DemiBold, {}, 1.0, dialog));
-    column->addWidget(
-        ui::sheetText(QStringLiteral("Zivo will forget this skill."), 13, QFont::Normal, {}, 1.0, dialog));
+        ui::label(QStringLiteral("Zivo will forget this skill."), {.pixelSize = 13, .rounded = true}, dialog));
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     auto* cancel = ui::button(QStringLiteral("Cancel"), {.kind = ui::ButtonKind::text, .textIsName = true}, dialog);
@@ -181,18 +182,19 @@ void SkillsSheet::rebuild() {
     column->setSpacing(6);
     const QColor primary = ui::zivoTheme(this).glass.primary;
 
-    auto* title = ui::sheetText(QStringLiteral("Skills"), 20, QFont::DemiBold, {}, 1.0, content_);
+    auto* title =
+        ui::label(QStringLiteral("Skills"), {.pixelSize = 20, .weight = QFont::DemiBold, .rounded = true}, content_);
     QFont titleFont = title->font();
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
     title->setFont(titleFont);
     column->addWidget(title);
-    column->addWidget(
-        ui::sheetText(QStringLiteral("Manage what Zivo can do."), 12, QFont::Normal, grey(this), 1.0, content_));
+    column->addWidget(ui::label(QStringLiteral("Manage what Zivo can do."),
+                                {.pixelSize = 12, .colour = grey(this), .rounded = true}, content_));
     column->addSpacing(8);
 
     if (loadFailed_) {
-        auto* message = ui::sheetText(QStringLiteral("Connect to the backend to manage skills."), 13, QFont::Normal, {},
-                                      1.0, content_);
+        auto* message = ui::label(QStringLiteral("Connect to the backend to manage skills."),
+                                  {.pixelSize = 13, .rounded = true}, content_);
         message->setObjectName(QStringLiteral("skills-load-failed"));
         column->addWidget(message);
         auto* retry =
@@ -210,7 +212,8 @@ void SkillsSheet::rebuild() {
         progress->setFixedHeight(3);
         column->addWidget(progress);
     } else {
-        column->addWidget(ui::sheetText(QStringLiteral("Built-in skills"), 13, QFont::DemiBold, {}, 1.0, content_));
+        column->addWidget(ui::label(QStringLiteral("Built-in skills"),
+                                    {.pixelSize = 13, .weight = QFont::DemiBold, .rounded = true}, content_));
         for (const BuiltinSkill& skill : skills_->builtin) {
             auto* row = new QWidget(content_);
             auto* line = new QHBoxLayout(row);
@@ -219,10 +222,12 @@ void SkillsSheet::rebuild() {
             words->setSpacing(1);
             const QString key =
                 QStringLiteral("skill-builtin-") + json::toQString(skill.id.is_string() ? skill.id : Json(""));
-            auto* name = ui::sheetText(builtinTitle(skill), 13, QFont::Medium, {}, 1.0, row);
+            auto* name =
+                ui::label(builtinTitle(skill), {.pixelSize = 13, .weight = QFont::Medium, .rounded = true}, row);
             name->setObjectName(key + QStringLiteral("-title"));
             words->addWidget(name);
-            auto* subtitle = ui::sheetText(builtinSubtitle(skill), 10, QFont::Normal, grey(this), 1.0, row);
+            auto* subtitle =
+                ui::label(builtinSubtitle(skill), {.pixelSize = 10, .colour = grey(this), .rounded = true}, row);
             subtitle->setObjectName(key + QStringLiteral("-subtitle"));
             words->addWidget(subtitle);
             line->addLayout(words, 1);
@@ -239,7 +244,9 @@ void SkillsSheet::rebuild() {
         column->addWidget(divider);
 
         auto* heading = new QHBoxLayout;
-        heading->addWidget(ui::sheetText(QStringLiteral("My skills"), 13, QFont::DemiBold, {}, 1.0, content_), 1);
+        heading->addWidget(ui::label(QStringLiteral("My skills"),
+                                     {.pixelSize = 13, .weight = QFont::DemiBold, .rounded = true}, content_),
+                           1);
         auto* add =
             ui::button(QStringLiteral("New skill"), {.kind = ui::ButtonKind::tonal, .textIsName = true}, content_);
         add->setObjectName(QStringLiteral("skill-new"));
@@ -251,20 +258,20 @@ void SkillsSheet::rebuild() {
         column->addLayout(heading);
 
         if (skills_->custom.empty()) {
-            auto* none =
-                ui::sheetText(QStringLiteral("No skills yet. A skill runs many steps when you say one phrase."), 11,
-                              QFont::Normal, grey(this), 1.0, content_);
+            auto* none = ui::label(QStringLiteral("No skills yet. A skill runs many steps when you say one phrase."),
+                                   {.pixelSize = 11, .colour = grey(this), .rounded = true}, content_);
             none->setObjectName(QStringLiteral("skills-none"));
             column->addWidget(none);
         }
         for (const CustomSkill& skill : skills_->custom) column->addWidget(customRow(skill));
         if (!error_.isEmpty()) {
-            auto* error = ui::sheetText(error_, 12, QFont::Normal, QColor::fromRgba(kSheetErrorRed), 1.0, content_);
+            auto* error = ui::label(
+                error_, {.pixelSize = 12, .colour = QColor::fromRgba(kSheetErrorRed), .rounded = true}, content_);
             error->setObjectName(QStringLiteral("skills-error"));
             column->addWidget(error);
         }
-        column->addWidget(ui::sheetText(QStringLiteral("Say “Run work mode” or one of its phrases to start a skill."),
-                                        10, QFont::Normal, grey(this), 1.0, content_));
+        column->addWidget(ui::label(QStringLiteral("Say “Run work mode” or one of its phrases to start a skill."),
+                                    {.pixelSize = 10, .colour = grey(this), .rounded = true}, content_));
     }
     column->addStretch(1);
     column_->addWidget(content_);
@@ -280,11 +287,11 @@ QWidget* SkillsSheet::customRow(const CustomSkill& skill) {
     line->setContentsMargins(0, 4, 0, 4);
     auto* words = new QVBoxLayout;
     words->setSpacing(1);
-    auto* name = ui::sheetText(skill.name, 12, QFont::DemiBold, {}, 1.0, row);
+    auto* name = ui::label(skill.name, {.pixelSize = 12, .weight = QFont::DemiBold, .rounded = true}, row);
     name->setWordWrap(false);
     name->setObjectName(key + QStringLiteral("-name"));
     words->addWidget(name);
-    auto* subtitle = ui::sheetText(customSubtitle(skill), 10, QFont::Normal, grey(this), 1.0, row);
+    auto* subtitle = ui::label(customSubtitle(skill), {.pixelSize = 10, .colour = grey(this), .rounded = true}, row);
     subtitle->setObjectName(key + QStringLiteral("-subtitle"));
     subtitle->setMaximumHeight(subtitle->fontMetrics().lineSpacing() * 2 + 2);
     words->addWidget(subtitle);

@@ -109,13 +109,13 @@ TEST(OrganicPaintersTest, SoftPartsScaleWithTheBlob) {
 
     frame.flashGlow = 0.6;
     const OrganicBodyStyle flashing = organicBodyStyle(frame);
-    const OrganicPalette& light = OrganicPalette::light();
+    const ui::FrameColours& light = ui::ZivoTheme::light().frame;
     EXPECT_NEAR(flashing.glow.alphaF(), std::min(qAlpha(light.outerGlow) / 255.0 * 1.84, 1.0), 0.01);
     EXPECT_NEAR(flashing.rim.alphaF(), std::min(qAlpha(light.rim) / 255.0 * 1.24, 1.0), 0.01);
 
     // The shadow falls below: more of it under the blob than over it.
     frame.flashGlow = 0;
-    frame.palette = &OrganicPalette::darkPalette();
+    frame.colours = &ui::ZivoTheme::dark().frame;
     QImage image = canvas({400, 400});
     QPainter painter(&image);
     paintOrganicBody(painter, frame);
@@ -154,12 +154,12 @@ TEST(OrganicPaintersTest, TheKeptInnerGlowFollowsItsCoreAndPalette) {
     struct Case {
         const char* name;
         QPainterPath corePath;
-        const OrganicPalette* palette;
+        const ui::FrameColours* palette;
         QPoint probe;
         int lighter;
     };
-    const Case cases[] = {{"another core", core({110, 200}, 40), &OrganicPalette::light(), {90, 200}, 1},
-                          {"another palette", first.corePath, &OrganicPalette::darkPalette(), {200, 200}, -1}};
+    const Case cases[] = {{"another core", core({110, 200}, 40), &ui::ZivoTheme::light().frame, {90, 200}, 1},
+                          {"another palette", first.corePath, &ui::ZivoTheme::dark().frame, {200, 200}, -1}};
     const auto redAt = [](const OrganicFrame& frame, QPoint probe) {
         QImage image = canvas({400, 400});
         QPainter painter(&image);
@@ -170,7 +170,7 @@ TEST(OrganicPaintersTest, TheKeptInnerGlowFollowsItsCoreAndPalette) {
     for (const Case& c : cases) {
         OrganicFrame second = first;
         second.corePath = c.corePath;
-        second.palette = c.palette;
+        second.colours = c.palette;
         second.reveal = 0;
         const int without = redAt(second, c.probe);
         redAt(first, c.probe);

@@ -317,7 +317,7 @@ TEST_F(OrganicWindowStateTest, NoCanvasNoFrame) {
 TEST_F(OrganicWindowStateTest, TheDarkPaletteIsNotified) {
     const int before = frames;
     state.setAppearance(true, false);
-    EXPECT_TRUE(state.frame().palette->dark);
+    EXPECT_EQ(state.frame().colours, &ui::ZivoTheme::dark().frame);
     EXPECT_EQ(frames, before + 1);
     state.setAppearance(true, false);
     EXPECT_EQ(frames, before + 1);
