@@ -40,16 +40,82 @@ HomeModel::HomeModel(Ports ports, QObject* parent)
       ports_(ports),
       live_(ports.preferences.boolValue(QStringLiteral("live_conversation")).value_or(true), ports.clock,
             ports.timers) {
-    connect(&live_, &LiveConversation::changed, this, [this] { change([](HomeState&) {}); });
+    connect(&live_, &LiveConversation::changed, this, [this] {
+        if (mounted_) publish();
+    });
 }
 
 HomeModel::~HomeModel() = default;
 
-void HomeModel::change(const std::function<void(HomeState&)>& edit) {
-    if (!mounted_) return;
-    edit(state_);
+void HomeModel::publish() {
     emit changed();
     syncPresence();
+}
+
+template <typename Value>
+void HomeModel::setField(Value HomeState::*field, Value value) {
+    if (!mounted_) return;
+    state_.*field = std::move(value);
+    publish();
+}
+
+void HomeModel::setQuery(const QString& query) {
+    setField(&HomeState::query, query);
+}
+
+void HomeModel::clearContextApp() {
+    setField(&HomeState::contextApp, std::optional<QString>());
+}
+
+void HomeModel::markOffline() {
+    setField(&HomeState::online, false);
+}
+
+void HomeModel::setDataProblem(std::optional<QString> problem) {
+    if (problem != state_.dataProblem) setField(&HomeState::dataProblem, std::move(problem));
+}
+
+void HomeModel::setAIStatus(Json status) {
+    setField(&HomeState::aiStatus, std::move(status));
+}
+
+void HomeModel::setConnections(Json connections) {
+    setField(&HomeState::connections, std::move(connections));
+}
+
+void HomeModel::setLoginItem(Json item) {
+    setField(&HomeState::loginItem, std::move(item));
+}
+
+void HomeModel::setSpeakReplies(bool on) {
+    setField(&HomeState::speakReplies, on);
+}
+
+void HomeModel::setShowVoiceHud(bool on) {
+    setField(&HomeState::showVoiceHud, on);
+}
+
+void HomeModel::setAllowPrivateSpeech(bool on) {
+    setField(&HomeState::allowPrivateSpeech, on);
+}
+
+void HomeModel::flipMuted() {
+    if (!mounted_) return;
+    state_.muted = !state_.muted;
+    publish();
+}
+
+bool HomeModel::startBackendWork() {
+    if (!mounted_ || state_.busy) return false;
+    state_.busy = true;
+    publish();
+    return true;
+}
+
+void HomeModel::endBackendWork() {
+    if (!mounted_) return;
+    state_.busy = false;
+    publish();
 }
 
 void HomeModel::holdTurnsUntilBackendChecked() {
@@ -78,7 +144,9 @@ void HomeModel::dispose() {
 }
 
 void HomeModel::addMessage(ChatEntry entry) {
-    change([&](HomeState& s) { assistant::addMessage(s.messages, std::move(entry)); });
+    if (!mounted_) return;
+    assistant::addMessage(state_.messages, std::move(entry));
+    publish();
 }
 
 void HomeModel::notify(QString text, bool orbLine) {
@@ -98,17 +166,18 @@ void HomeModel::runCommand(const QString& commandText) {
 }
 
 void HomeModel::apply(const Json& answer) {
-    change([&](HomeState& s) {
-        if (!answer.is_object()) return;
-        if (const auto notes = answer.find("notes"); notes != answer.end() && notes->is_array()) s.notes = *notes;
+    if (!mounted_) return;
+    if (answer.is_object()) {
+        if (const auto notes = answer.find("notes"); notes != answer.end() && notes->is_array()) state_.notes = *notes;
         if (const auto devices = answer.find("devices"); devices != answer.end() && devices->is_object()) {
-            s.devices = *devices;
+            state_.devices = *devices;
         }
-        s.online = true;
+        state_.online = true;
         if (const auto reply = answer.find("reply"); reply != answer.end() && reply->is_string()) {
-            s.answer = json::toQString(*reply);
+            state_.answer = json::toQString(*reply);
         }
-    });
+    }
+    publish();
 }
 
 Json HomeModel::assistantSettings() const {
@@ -134,11 +203,12 @@ void HomeModel::sendWithoutWaiting(const char* method, Json arguments) {
 
 QCoro::Task<void> HomeModel::say(QString text, bool listenAfter, bool privateText) {
     if (!state_.muted) {
-        change([&](HomeState& s) {
-            s.micPaused = false;
-            s.lastSaid = text;
-            s.lastSaidAt = ports_.clock.nowInstant();
-        });
+        if (mounted_) {
+            state_.micPaused = false;
+            state_.lastSaid = text;
+            state_.lastSaidAt = ports_.clock.nowInstant();
+            publish();
+        }
         Json arguments = Json::object();
         arguments["text"] = json::fromQString(text);
         arguments["private"] = privateText;
@@ -154,15 +224,22 @@ QCoro::Task<void> HomeModel::say(QString text, bool listenAfter, bool privateTex
 }
 
 void HomeModel::flashOrb(bool success) {
-    change([&](HomeState& s) { s.orbFlash = success ? QStringLiteral("done") : QStringLiteral("failed"); });
-    orbFlashTimer_ = ports_.timers.start(std::chrono::milliseconds(1200),
-                                         [this] { change([](HomeState& s) { s.orbFlash.reset(); }); });
+    if (!mounted_) return;
+    state_.orbFlash = success ? QStringLiteral("done") : QStringLiteral("failed");
+    publish();
+    orbFlashTimer_ = ports_.timers.start(std::chrono::milliseconds(1200), [this] {
+        if (!mounted_) return;
+        state_.orbFlash.reset();
+        publish();
+    });
 }
 
 void HomeModel::endSpokenTurnSoon() {
     if (!state_.spokenTurn) return;
     spokenTurnTimer_ = ports_.timers.start(std::chrono::milliseconds(1500), [this] {
-        if (state_.spokenTurn) change([](HomeState& s) { s.spokenTurn = false; });
+        if (!mounted_ || !state_.spokenTurn) return;
+        state_.spokenTurn = false;
+        publish();
     });
 }
 
@@ -185,7 +262,7 @@ QCoro::Task<void> HomeModel::controlFeedback(bool success, QString text, Json ac
 QCoro::Task<void> HomeModel::loadAIStatus() {
     try {
         Json status = co_await ports_.backend.request(QStringLiteral("/assistant/status"));
-        change([&](HomeState& s) { s.aiStatus = std::move(status); });
+        setAIStatus(std::move(status));
     } catch (...) {
     }
 }
@@ -215,7 +292,10 @@ QCoro::Task<Json> HomeModel::runAction(Json step) {
     const Json action = *found;
     Json result = co_await performMacActionOutcome(action);
     const auto context = appContextAfterAction(state_.contextApp, action, result);
-    change([&](HomeState& s) { s.contextApp = context; });
+    if (mounted_) {
+        state_.contextApp = context;
+        publish();
+    }
     co_return result;
 }
 

@@ -16,7 +16,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 namespace zivo::assistant {
@@ -58,8 +57,6 @@ public:
     ~HomeModel() override;
 
     const HomeState& state() const { return state_; }
-    // For the owners of the read-only fields (voice session, start-up).
-    void change(const std::function<void(HomeState&)>& edit);
 
     bool mounted() const { return mounted_; }
     // The view goes away: the backend client is closed and nothing is
@@ -127,6 +124,30 @@ public:
     QCoro::Task<void> changePrivateSpeech(bool on);
 
     QCoro::Task<void> loadAIStatus();
+
+    // What the rooms, the start-up and the views tell the model; each is
+    // followed by `changed`, and none changes anything once disposed.
+    void setQuery(const QString& query);
+    // The command panel's chip: the next request is about no app in front.
+    void clearContextApp();
+    // The backend did not answer, or its supervisor says none serves.
+    void markOffline();
+    void setDataProblem(std::optional<QString> problem);
+    void setAIStatus(Json status);
+    // The phone remote's state, as the devices room asked it.
+    void setConnections(Json connections);
+    void setLoginItem(Json item);
+    // The voice settings as stored or as just saved elsewhere; storing and
+    // telling the host is the caller's.
+    void setSpeakReplies(bool on);
+    void setShowVoiceHud(bool on);
+    void setAllowPrivateSpeech(bool on);
+    // The window's mute switch: the flag alone.
+    void flipMuted();
+    // Backend work outside a turn (a data load, a note change): false, and
+    // nothing changes, while a turn or other work runs.
+    bool startBackendWork();
+    void endBackendWork();
 
     // The voice session (home_model_voice.cpp). The window's mount starts it:
     // listens to the host's events, tells the presence that voice is
@@ -206,6 +227,14 @@ signals:
 
 private:
     struct Turn;
+    friend struct HomeModelSeed;
+
+    // Every change of state ends here: the views look again and the
+    // buddy's presence follows.
+    void publish();
+    // One field of the state, as the named operations above set it.
+    template <typename Value>
+    void setField(Value HomeState::*field, Value value);
 
     QCoro::Task<void> runTurn(Turn& turn);
     QCoro::Task<void> failTurn(Turn& turn, std::exception_ptr failure);

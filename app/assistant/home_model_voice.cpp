@@ -43,10 +43,11 @@ void HomeModel::startVoice(BuddyVoiceLink* buddy) {
     ports_.host.setEventHandler(
         [this](QString method, engine::EncodableValue arguments) { return voiceEvent(method, std::move(arguments)); });
     ports_.presence.setVoiceAvailable();
-    change([&](HomeState& s) {
-        s.muted = ports_.preferences.boolValue(QStringLiteral("voice_muted")).value_or(false);
-        s.bargeIn = ports_.preferences.boolValue(QStringLiteral("barge_in")).value_or(true);
-    });
+    if (mounted_) {
+        state_.muted = ports_.preferences.boolValue(QStringLiteral("voice_muted")).value_or(false);
+        state_.bargeIn = ports_.preferences.boolValue(QStringLiteral("barge_in")).value_or(true);
+        publish();
+    }
     if (buddy_) {
         buddy_->setMuted(state_.muted);
         buddy_->setHoldCallback([this](bool hold) { return holdMic(hold); });
@@ -64,14 +65,16 @@ QCoro::Task<void> HomeModel::handleVoiceEvent(const QString& method, const engin
         const Json value = jsonOf(arguments);
         double level = value.is_number() ? value.get<double>() : 0;
         level = std::isfinite(level) ? std::clamp(level, 0.0, 1.0) : 0;
-        change([&](HomeState& s) { s.inputLevel = level; });
+        state_.inputLevel = level;
+        publish();
         ports_.presence.setInputLevel(level);
     } else if (method == u"status") {
         if (const auto status = channels::voice::Status::fromValue(arguments)) onStatus(*status);
     } else if (method == u"transcript") {
         const QString* text = arguments.asString();
         if (!text || !state_.voiceOn) co_return;
-        change([&](HomeState& s) { s.transcript = *text; });
+        state_.transcript = *text;
+        publish();
     } else if (method == u"utterance") {
         const auto utterance = channels::voice::Utterance::fromValue(arguments);
         if (!utterance || !state_.voiceOn) co_return;
@@ -82,10 +85,9 @@ QCoro::Task<void> HomeModel::handleVoiceEvent(const QString& method, const engin
         onBargeIn(*bargeIn);
     } else if (method == u"liveSpeechFailed") {
         const std::optional<QString> reply = state_.liveSpokenReply;
-        change([](HomeState& s) {
-            s.liveSpeechFailed = true;
-            s.liveSpokenReply.reset();
-        });
+        state_.liveSpeechFailed = true;
+        state_.liveSpokenReply.reset();
+        publish();
         if (reply && !state_.busy) co_await say(*reply);
     } else if (method == u"buddySpeech") {
         if (buddy_) buddy_->onBuddySpeech(jsonOf(arguments));
@@ -94,7 +96,8 @@ QCoro::Task<void> HomeModel::handleVoiceEvent(const QString& method, const engin
     } else if (method == u"greeting") {
         const QString* text = arguments.asString();
         if (!text) co_return;
-        change([&](HomeState& s) { s.answer = *text; });
+        state_.answer = *text;
+        publish();
     } else if (method == u"menuCommand") {
         if (const QString* text = arguments.asString()) co_await menuCommand(*text);
     }
@@ -105,27 +108,26 @@ void HomeModel::onStatus(const channels::voice::Status& status) {
     const bool started = !state_.speaking && status.speaking;
     const bool ended = state_.speaking && !status.speaking;
     if (status.speaking && status.text == QString::fromUtf8(channels::voice::kSpeakingCloudText)) voiceNotice_.clear();
-    change([&](HomeState& s) {
-        s.voiceStatus = status.text;
-        s.voiceOn = status.enabled;
-        s.speaking = status.speaking;
-        if (status.speaking || !status.enabled) s.inputLevel = 0;
-    });
+    state_.voiceStatus = status.text;
+    state_.voiceOn = status.enabled;
+    state_.speaking = status.speaking;
+    if (status.speaking || !status.enabled) state_.inputLevel = 0;
+    publish();
     if (state_.inputLevel == 0) ports_.presence.setInputLevel(0);
     if (started) {
         live_.speaking(true);
         // The reply has begun, unless it is the buddy's own line.
         if (!(buddy_ && buddy_->speaking())) {
             spokenTurnTimer_.reset();
-            change([](HomeState& s) { s.spokenTurn = false; });
+            state_.spokenTurn = false;
+            publish();
         }
     } else if (ended) {
         live_.speaking(false, state_.answer);
         if (state_.followUpUntil) {
-            change([&](HomeState& s) {
-                s.followUpUntil = live_.open() ? live_.until() : std::nullopt;
-                if (!s.followUpUntil) s.pending.reset();
-            });
+            state_.followUpUntil = live_.open() ? live_.until() : std::nullopt;
+            if (!state_.followUpUntil) state_.pending.reset();
+            publish();
             armConversationSleep();
         }
     }
@@ -136,27 +138,26 @@ void HomeModel::onStatus(const channels::voice::Status& status) {
 
 QCoro::Task<void> HomeModel::onUtterance(channels::voice::Utterance utterance) {
     const QString text = utterance.text;
-    change([&](HomeState& s) {
-        s.micPaused = true;
-        s.inputLevel = 0;
-        s.heard = utterance;
-        s.spokenTurn =
-            s.mode == u"control" ? false : s.mode == u"talk" || zivoWakeRequest(text).has_value() || followUpOpen();
-        spokenTurnTimer_.reset();
-        s.transcript.clear();
-    });
+    state_.micPaused = true;
+    state_.inputLevel = 0;
+    state_.heard = utterance;
+    state_.spokenTurn = state_.mode == u"control"
+                            ? false
+                            : state_.mode == u"talk" || zivoWakeRequest(text).has_value() || followUpOpen();
+    spokenTurnTimer_.reset();
+    state_.transcript.clear();
+    publish();
     ports_.presence.setInputLevel(0);
     co_await processUtterance(text);
 }
 
 void HomeModel::onBargeIn(const channels::voice::BargeIn& bargeIn) {
     live_.bargeIn(bargeIn.stopOnly);
-    change([&](HomeState& s) {
-        s.followUpUntil = live_.until();
-        s.liveSpokenReply.reset();
-        s.transcript = bargeIn.stopOnly ? QString() : bargeIn.text;
-        s.speaking = false;
-    });
+    state_.followUpUntil = live_.until();
+    state_.liveSpokenReply.reset();
+    state_.transcript = bargeIn.stopOnly ? QString() : bargeIn.text;
+    state_.speaking = false;
+    publish();
 }
 
 QCoro::Task<void> HomeModel::menuCommand(const QString& value) {
@@ -210,11 +211,12 @@ QCoro::Task<void> HomeModel::processUtterance(QString text) {
     if (!request && isConversationEnd(text)) {
         live_.end();
         const QString reply = conversationEndReply(text);
-        change([&](HomeState& s) {
-            s.followUpUntil.reset();
-            assistant::addMessage(s.messages, {QStringLiteral("You"), text, std::nullopt});
-            assistant::addMessage(s.messages, {QStringLiteral("Zivo"), reply, std::nullopt});
-        });
+        if (mounted_) {
+            state_.followUpUntil.reset();
+            assistant::addMessage(state_.messages, {QStringLiteral("You"), text, std::nullopt});
+            assistant::addMessage(state_.messages, {QStringLiteral("Zivo"), reply, std::nullopt});
+            publish();
+        }
         if (state_.mode == u"talk") {
             co_await say(reply, false);
             co_await endConversation();
@@ -258,17 +260,18 @@ QCoro::Task<void> HomeModel::toggleVoice(bool on, QString mode, bool remember) {
     const bool leavingControl = state_.mode == u"control" && (!on || mode != u"control");
     sleepTimer_.reset();
     live_.reset();
-    change([&](HomeState& s) {
-        ++s.voiceEpoch;
-        s.micPaused = false;
-        s.pending.reset();
-        s.followUpUntil.reset();
-        s.spokenTurn = false;
-        s.talkOpen = on && mode == u"talk";
-        s.mode = on ? mode : QStringLiteral("wake");
-        s.voiceOn = on;
-        s.voiceStatus = on ? QStringLiteral("Starting…") : QStringLiteral("Voice is off");
-    });
+    if (mounted_) {
+        ++state_.voiceEpoch;
+        state_.micPaused = false;
+        state_.pending.reset();
+        state_.followUpUntil.reset();
+        state_.spokenTurn = false;
+        state_.talkOpen = on && mode == u"talk";
+        state_.mode = on ? mode : QStringLiteral("wake");
+        state_.voiceOn = on;
+        state_.voiceStatus = on ? QStringLiteral("Starting…") : QStringLiteral("Voice is off");
+        publish();
+    }
     std::optional<HostAnswer> answer;
     try {
         Json arguments = nullptr;
@@ -283,10 +286,9 @@ QCoro::Task<void> HomeModel::toggleVoice(bool on, QString mode, bool remember) {
     if (started && mounted_ && on && mode == u"talk") armConversationSleep();
     if (!started && mounted_) {
         const QString failure = voiceSwitchFailure(on, answer);
-        change([&](HomeState& s) {
-            s.voiceOn = false;
-            s.voiceStatus = failure;
-        });
+        state_.voiceOn = false;
+        state_.voiceStatus = failure;
+        publish();
     }
     if (leavingControl) co_await hudCaption(std::nullopt);
 }
@@ -345,15 +347,17 @@ QCoro::Task<void> HomeModel::controlCommand(QString text) {
 QCoro::Task<void> HomeModel::startActiveListening() {
     if (!(state_.voiceOn && state_.mode == u"talk")) co_await toggleVoice(true, QStringLiteral("talk"));
     if (!mounted_) co_return;
-    change([](HomeState& s) { s.answer = QStringLiteral("Yes?"); });
+    state_.answer = QStringLiteral("Yes?");
+    publish();
     co_await say(QStringLiteral("Yes?"));
 }
 
 QCoro::Task<void> HomeModel::resumeListening() {
-    change([](HomeState& s) {
-        s.micPaused = false;
-        s.spokenTurn = false;
-    });
+    if (mounted_) {
+        state_.micPaused = false;
+        state_.spokenTurn = false;
+        publish();
+    }
     const HostAnswer answer = co_await hostCall(host::kResume);
     if (answer.kind == HostAnswer::Kind::Error) {
         throw std::runtime_error("resume failed: " + answer.message.toStdString());
@@ -373,14 +377,13 @@ void HomeModel::sleepNow() {
         armConversationSleep();
         return;
     }
-    change([](HomeState& s) {
-        s.mode = QStringLiteral("wake");
-        s.followUpUntil.reset();
-        s.pending.reset();
-        s.transcript.clear();
-        s.voiceStatus = QStringLiteral("Sleeping · Say Hi Zivo");
-        s.micPaused = false;
-    });
+    state_.mode = QStringLiteral("wake");
+    state_.followUpUntil.reset();
+    state_.pending.reset();
+    state_.transcript.clear();
+    state_.voiceStatus = QStringLiteral("Sleeping · Say Hi Zivo");
+    state_.micPaused = false;
+    publish();
     sendWithoutWaiting(host::kSleep, nullptr);
 }
 
@@ -401,7 +404,8 @@ QCoro::Task<void> HomeModel::refreshContextApp() {
         const QString name = textAt(answer.value, channels::desktop_control::key::kName).trimmed();
         // Zivo itself is never the app a request is about.
         if (mounted_ && answered(answer) && !name.isEmpty() && name.toLower() != u"zivo") {
-            change([&](HomeState& s) { s.contextApp = name; });
+            state_.contextApp = name;
+            publish();
         }
     } catch (...) {
     }
@@ -443,7 +447,10 @@ QCoro::Task<void> HomeModel::holdMic(bool hold) {
 }
 
 QCoro::Task<void> HomeModel::configureVoice(QString voice) {
-    change([&](HomeState& s) { s.voice = voice; });
+    if (mounted_) {
+        state_.voice = voice;
+        publish();
+    }
     Json arguments = Json::object();
     arguments[channels::voice::key::kVoice] = json::fromQString(voice);
     // The backend this window asks (a test's own port too), not a fixed one.
@@ -475,7 +482,8 @@ QCoro::Task<void> HomeModel::previewVoice() {
         }
     }
     if (!previewed && mounted_) {
-        change([](HomeState& s) { s.voiceStatus = QStringLiteral("The system voice couldn’t play the preview."); });
+        state_.voiceStatus = QStringLiteral("The system voice couldn’t play the preview.");
+        publish();
     }
 }
 
@@ -489,7 +497,10 @@ QCoro::Task<void> HomeModel::configureLive() {
 }
 
 QCoro::Task<void> HomeModel::setBargeIn(bool on) {
-    change([&](HomeState& s) { s.bargeIn = on; });
+    if (mounted_) {
+        state_.bargeIn = on;
+        publish();
+    }
     co_await ports_.preferences.setBool(QStringLiteral("barge_in"), on);
     co_await configureLive();
 }
@@ -497,11 +508,11 @@ QCoro::Task<void> HomeModel::setBargeIn(bool on) {
 QCoro::Task<void> HomeModel::setLiveConversation(bool on) {
     live_.setEnabled(on);
     co_await ports_.preferences.setBool(QStringLiteral("live_conversation"), on);
-    if (mounted_) change([](HomeState&) {});
+    if (mounted_) publish();
 }
 
 QCoro::Task<void> HomeModel::toggleMute() {
-    change([](HomeState& s) { s.muted = !s.muted; });
+    flipMuted();
     const bool muted = state_.muted;
     if (buddy_) buddy_->setMuted(muted);
     if (muted) {

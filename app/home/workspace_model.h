@@ -5,6 +5,7 @@
 #include "app/base/clock.h"
 #include "app/devices/bluetooth_host.h"
 #include "app/home/home_preferences.h"
+#include "app/home/home_startup_ports.h"
 #include "app/home/voice_session.h"
 #include "app/home/workspace_state.h"
 #include "app/host_link/host_voice.h"
@@ -77,11 +78,22 @@ public:
     devices::BluetoothHost& bluetooth() { return ports_.bluetooth; }
     const Clock& clock() const { return ports_.clock; }
     platform::TimerSource& timers() { return ports_.timers; }
-    void change(const std::function<void(WorkspaceState&)>& edit);
 
     void openRoom(const QString& id);
     // The Memory controller changed: its switch and capture are read again.
     void memoryChanged();
+    // What the start-up and the app around the window tell the rooms; each
+    // is followed by `changed` when it changes anything.
+    void setBluetooth(Json bluetooth);
+    // The stored choice, shown; the window's level is the caller's.
+    void showAlwaysOnTop(bool on);
+    // The permission gate holds the rooms (or lets them go), with what the
+    // host's snapshot says of desktop control and the microphone.
+    void setGated(bool gated);
+    void takePermissions(bool gated, const std::optional<PermissionStates>& snapshot);
+    void setOpenReminders(int open);
+    void setMemoryOpen(std::optional<int> open);
+    void setUnreadImportantMail(int unread);
     // Data sync with the backend: the legacy notes to the backend, then, once
     // it answered, the phone remote's polling, the one-time move of old
     // tasks, the settings, mail and memory. Asked while a turn or another
@@ -149,7 +161,12 @@ signals:
     void liveReplyChanged();
 
 private:
+    friend struct WorkspaceModelSeed;
+
     bool mounted() const { return ports_.home.mounted(); }
+    // One field, as the named operations above set it.
+    template <typename Value>
+    void setField(Value WorkspaceState::*field, Value value);
     void openInEditor(std::optional<long long> noteId, QString title, QString body);
     QCoro::Task<assistant::HostAnswer> hostCall(const char* method, Json arguments = nullptr);
     void loadWhenIdle();

@@ -7,8 +7,6 @@
 
 namespace zivo::home {
 
-using assistant::HomeState;
-
 namespace {
 
 constexpr auto kConnectionPollEvery = std::chrono::seconds(2);
@@ -23,7 +21,7 @@ QCoro::Task<void> WorkspaceModel::load() {
         co_return;
     }
     loadWanted_ = false;
-    ports_.home.change([](HomeState& s) { s.busy = true; });
+    ports_.home.startBackendWork();
     try {
         Json body = Json::object();
         body["notes"] = legacyNotes(ports_.preferences.textValue(QStringLiteral("notes")));
@@ -39,9 +37,9 @@ QCoro::Task<void> WorkspaceModel::load() {
             ports_.memory.start();
         }
     } catch (...) {
-        ports_.home.change([](HomeState& s) { s.online = false; });
+        ports_.home.markOffline();
     }
-    ports_.home.change([](HomeState& s) { s.busy = false; });
+    ports_.home.endBackendWork();
 }
 
 void WorkspaceModel::loadWhenIdle() {
@@ -83,7 +81,7 @@ QCoro::Task<void> WorkspaceModel::loadSpeechSettings() {
     try {
         const Json speech = co_await ports_.backend.request(QStringLiteral("/speech/settings"));
         const bool allow = speech.is_object() && speech.value("allow_private_speech", Json()) == Json(true);
-        ports_.home.change([&](HomeState& s) { s.allowPrivateSpeech = allow; });
+        ports_.home.setAllowPrivateSpeech(allow);
     } catch (...) {
     }
 }

@@ -7,6 +7,7 @@
 
 #include "app/assistant/home_model.h"
 #include "app/assistant/stand_in_ports.h"
+#include "app/assistant/testing/home_model_seed.h"
 #include "app/assistant/tests/controller_fakes.h"
 #include "app/assistant/tests/turn_fakes.h"
 #include "app/host_link/voice_channel_host.h"
@@ -79,7 +80,7 @@ protected:
         zivo::testing::drainEvents();
     }
     void listening(const char* mode) {
-        model->change([&](HomeState& s) {
+        HomeModelSeed::seed(*model, [&](HomeState& s) {
             s.voiceOn = true;
             s.mode = QString::fromLatin1(mode);
         });

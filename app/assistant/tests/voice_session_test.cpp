@@ -1,3 +1,4 @@
+#include "app/assistant/testing/home_model_seed.h"
 #include "app/assistant/tests/voice_session_fixture.h"
 
 namespace zivo::assistant {
@@ -43,7 +44,7 @@ TEST_F(VoiceTest, ARequestAfterTheWakePhraseIsASpokenTurn) {
 
 TEST_F(VoiceTest, OutsideTheWindowAnUtteranceGoesToMemoryOnly) {
     listening("wake");
-    model->change([&](HomeState& s) {
+    HomeModelSeed::seed(*model, [&](HomeState& s) {
         s.followUpUntil = clock.nowInstant();  // just passed
         s.lastSaid = QStringLiteral("Your tea is ready");
         s.lastSaidAt = clock.nowInstant() - 29s;
@@ -81,7 +82,7 @@ TEST_F(VoiceTest, ThanksEndsATalkButOnlyAnswersInAnOpenWindow) {
     ASSERT_GE(state().messages.size(), 2u);
     EXPECT_EQ(state().messages.back().text, "You’re welcome!");
 
-    model->change([&](HomeState& s) { s.followUpUntil = in(10s); });
+    HomeModelSeed::seed(*model, [&](HomeState& s) { s.followUpUntil = in(10s); });
     event("utterance", "thank you");
     EXPECT_EQ(takeCalls(), Calls{speak("You’re welcome!")});
     EXPECT_EQ(state().mode, "wake");
@@ -106,7 +107,7 @@ TEST_F(VoiceTest, PleaseStopListeningTurnsListeningAndHandsFreeOff) {
 
 TEST_F(VoiceTest, VoiceControlRunsCommandsUntilItsStop) {
     listening("wake");
-    model->change([&](HomeState& s) { s.followUpUntil = in(10s); });
+    HomeModelSeed::seed(*model, [&](HomeState& s) { s.followUpUntil = in(10s); });
     event("utterance", "Okay, can you turn on voice control please");
     EXPECT_EQ(takeCalls(), (Calls{"start {\"mode\":\"control\"}", "hudCaption \"Voice control on. Say a command.\"",
                                   speak("Voice control on.")}));
@@ -160,7 +161,7 @@ TEST_F(VoiceTest, EveryMenuCommand) {
         {"somethingElse", "talk", {}, true, "talk"},
     };
     for (const Case& c : cases) {
-        model->change([&](HomeState& s) {
+        HomeModelSeed::seed(*model, [&](HomeState& s) {
             s.voiceOn = c.mode != nullptr;
             s.mode = c.mode ? QString::fromLatin1(c.mode) : QStringLiteral("wake");
         });
@@ -181,7 +182,7 @@ TEST_F(VoiceTest, EveryMenuCommand) {
 
 TEST_F(VoiceTest, BargeInOpensTheWindowWithOrWithoutWords) {
     listening("wake");
-    model->change([](HomeState& s) {
+    HomeModelSeed::seed(*model, [](HomeState& s) {
         s.speaking = true;
         s.liveSpokenReply = QStringLiteral("A long answer");
     });
@@ -201,7 +202,7 @@ TEST_F(VoiceTest, BargeInOpensTheWindowWithOrWithoutWords) {
 
 TEST_F(VoiceTest, StatusEventsOpenAndCloseTheWindowAfterSpeech) {
     listening("wake");
-    model->change([&](HomeState& s) {
+    HomeModelSeed::seed(*model, [&](HomeState& s) {
         s.followUpUntil = in(45s);
         s.pending = QStringLiteral("note_content");
         s.spokenTurn = true;
@@ -219,7 +220,7 @@ TEST_F(VoiceTest, StatusEventsOpenAndCloseTheWindowAfterSpeech) {
 
     // With live conversation off, a statement closes the window.
     run(model->setLiveConversation(false));
-    model->change([&](HomeState& s) { s.followUpUntil = in(45s); });
+    HomeModelSeed::seed(*model, [&](HomeState& s) { s.followUpUntil = in(45s); });
     event("status", {{"text", "Speaking · system voice"}, {"enabled", true}, {"speaking", true}});
     event("status", {{"text", "Listening for Hi Zivo…"}, {"enabled", true}, {"speaking", false}});
     EXPECT_FALSE(state().followUpUntil);
@@ -230,7 +231,7 @@ TEST_F(VoiceTest, StatusEventsOpenAndCloseTheWindowAfterSpeech) {
     EXPECT_EQ(takeCalls(), Calls{"sleep"});
 
     // A buddy line does not end the spoken turn.
-    model->change([](HomeState& s) { s.spokenTurn = true; });
+    HomeModelSeed::seed(*model, [](HomeState& s) { s.spokenTurn = true; });
     buddy.isSpeaking = true;
     event("status", {{"text", "Speaking"}, {"enabled", true}, {"speaking", true}});
     EXPECT_TRUE(state().spokenTurn);
@@ -244,11 +245,11 @@ TEST_F(VoiceTest, StatusEventsOpenAndCloseTheWindowAfterSpeech) {
 TEST_F(VoiceTest, TheSleepTimerWaitsWhileATurnIsBusy) {
     listening("talk");
     model->armConversationSleep();
-    model->change([](HomeState& s) { s.busy = true; });
+    HomeModelSeed::seed(*model, [](HomeState& s) { s.busy = true; });
     advance(45s);
     EXPECT_TRUE(takeCalls().empty());
     EXPECT_EQ(state().mode, "talk");
-    model->change([](HomeState& s) { s.busy = false; });
+    HomeModelSeed::seed(*model, [](HomeState& s) { s.busy = false; });
     advance(44s);
     EXPECT_TRUE(takeCalls().empty());
     advance(1s);
@@ -276,7 +277,7 @@ TEST_F(VoiceTest, AStaleVoiceEpochDropsTheSpokenAnswer) {
 }
 
 TEST_F(VoiceTest, MuteStopsTheBuddyAndTheHostsSpeech) {
-    model->change([](HomeState& s) { s.speaking = true; });
+    HomeModelSeed::seed(*model, [](HomeState& s) { s.speaking = true; });
     run(model->toggleMute());
     EXPECT_TRUE(state().muted);
     EXPECT_TRUE(buddy.muted);
@@ -309,7 +310,7 @@ TEST_F(VoiceTest, EventsOfTheWrongKindChangeNothing) {
     EXPECT_EQ(state().messages.size(), 0u);
 
     // While listening is off, words change nothing either.
-    model->change([](HomeState& s) { s.voiceOn = false; });
+    HomeModelSeed::seed(*model, [](HomeState& s) { s.voiceOn = false; });
     event("transcript", "hello");
     event("utterance", "hey zivo open mail");
     event("bargeIn", {{"text", "wait"}});

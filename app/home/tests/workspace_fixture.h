@@ -3,6 +3,7 @@
 // A workspace over a scripted backend and a scripted host, with answers to
 // its confirmations queued by the test.
 
+#include "app/assistant/testing/home_model_seed.h"
 #include "app/assistant/tests/controller_fakes.h"
 #include "app/assistant/tests/turn_fakes.h"
 #include "app/devices/bluetooth_channel_host.h"
@@ -69,7 +70,7 @@ public:
 
     void run(QCoro::Task<void> task) { zivo::testing::runTask(std::move(task), std::chrono::seconds(10)); }
     void online() {
-        home->change([](assistant::HomeState& s) { s.online = true; });
+        assistant::HomeModelSeed::seed(*home, [](assistant::HomeState& s) { s.online = true; });
     }
 
     WithQtApp app;

@@ -151,7 +151,7 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
                           textButtonStyle(this, ui::glyph::kRecordVoiceOver, 17, 12), this);
     readAll_->setObjectName(QStringLiteral("read-everything"));
     QObject::connect(readAll_, &QPushButton::clicked, this, [this] {
-        model_.change([](WorkspaceState& s) { s.room = room::kHome; });
+        model_.openRoom(room::kHome);
         model_.ask(QStringLiteral("What can you do?"), true);
     });
     column->addWidget(readAll_, 0, Qt::AlignLeft);
