@@ -1,8 +1,8 @@
 #include "app/assistant/home_model.h"
 
 #include "app/assistant/assistant_settings.h"
-#include "app/assistant/control_caption.h"
 #include "app/assistant/mac_action_rules.h"
+#include "app/assistant/zivo_voice_snapshot.h"
 #include "app/backend_link/backend_failure.h"
 #include "app/base/background_task.h"
 #include "channels/desktop_control_channel.h"
@@ -35,12 +35,8 @@ QCoro::Task<void> ignoringFailure(QCoro::Task<HostAnswer> call) {
 
 }  // namespace
 
-HomeModel::HomeModel(Ports ports, QObject* parent)
-    : QObject(parent),
-      ports_(ports),
-      live_(ports.preferences.boolValue(QStringLiteral("live_conversation")).value_or(true), ports.clock,
-            ports.timers) {
-    connect(&live_, &LiveConversation::changed, this, [this] {
+HomeModel::HomeModel(Ports ports, QObject* parent) : QObject(parent), ports_(ports) {
+    connect(&voice_.live(), &LiveConversation::changed, this, [this] {
         if (mounted_) publish();
     });
 }
@@ -48,6 +44,7 @@ HomeModel::HomeModel(Ports ports, QObject* parent)
 HomeModel::~HomeModel() = default;
 
 void HomeModel::publish() {
+    static_cast<VoiceState&>(state_) = voice_.state();
     emit changed();
     syncPresence();
 }
@@ -101,8 +98,68 @@ void HomeModel::setAllowPrivateSpeech(bool on) {
 
 void HomeModel::flipMuted() {
     if (!mounted_) return;
-    state_.muted = !state_.muted;
+    voice_.flipMuted();
     publish();
+}
+
+void HomeModel::showAnswer(QString text) {
+    setField(&HomeState::answer, std::move(text));
+}
+
+void HomeModel::liveSpeechFailed() {
+    if (!mounted_) return;
+    state_.liveSpeechFailed = true;
+    state_.liveSpokenReply.reset();
+    publish();
+}
+
+void HomeModel::followUpFrom(std::optional<Instant> until) {
+    if (!mounted_) return;
+    state_.followUpUntil = until;
+    if (!until) state_.pending.reset();
+    publish();
+}
+
+void HomeModel::clearFollowUp() {
+    if (!mounted_) return;
+    state_.followUpUntil.reset();
+    state_.pending.reset();
+    publish();
+}
+
+void HomeModel::bargedIn(std::optional<Instant> followUpUntil) {
+    if (!mounted_) return;
+    state_.followUpUntil = followUpUntil;
+    state_.liveSpokenReply.reset();
+    publish();
+}
+
+void HomeModel::conversationEnded(const QString& heard, const QString& reply) {
+    if (!mounted_) return;
+    state_.followUpUntil.reset();
+    assistant::addMessage(state_.messages, {QStringLiteral("You"), heard, std::nullopt});
+    assistant::addMessage(state_.messages, {QStringLiteral("Zivo"), reply, std::nullopt});
+    publish();
+}
+
+void HomeModel::setContextApp(QString app) {
+    setField(&HomeState::contextApp, std::optional<QString>(std::move(app)));
+}
+
+void HomeModel::syncPresence() {
+    BuddyVoiceLink* buddy = voice_.buddy();
+    ports_.presence.configure(state_.muted, buddy ? buddy->reactsToVoice() : true);
+    VoiceSnapshotInputs in;
+    in.buddySpeaking = buddy && buddy->speaking();
+    in.transcript = state_.transcript;
+    in.phase = voice_.live().phase();
+    in.mode = state_.mode;
+    in.replyText = state_.liveReply.value_or(state_.answer);
+    in.speaking = state_.speaking;
+    in.spokenTurn = state_.spokenTurn;
+    in.talkOpen = state_.talkOpen;
+    in.voiceOn = state_.voiceOn;
+    ports_.presence.update(zivoVoiceSnapshot(in));
 }
 
 bool HomeModel::startBackendWork() {
@@ -128,18 +185,12 @@ void HomeModel::backendChecked() {
 
 void HomeModel::dispose() {
     if (!mounted_) return;
-    const bool hostBusy = state_.voiceOn || state_.speaking;
     mounted_ = false;
     // Turns waiting for the backend end now, seeing the model gone.
     backendChecked();
     orbFlashTimer_.reset();
-    spokenTurnTimer_.reset();
-    sleepTimer_.reset();
     ports_.presence.settle();
-    live_.dispose();
-    ports_.host.setEventHandler(nullptr);
-    if (buddy_) buddy_->setHoldCallback(nullptr);
-    if (hostBusy) sendWithoutWaiting(host::kStop, nullptr);
+    voice_.dispose();
     ports_.backend.close();
 }
 
@@ -204,7 +255,7 @@ void HomeModel::sendWithoutWaiting(const char* method, Json arguments) {
 QCoro::Task<void> HomeModel::say(QString text, bool listenAfter, bool privateText) {
     if (!state_.muted) {
         if (mounted_) {
-            state_.micPaused = false;
+            voice_.openMic();
             state_.lastSaid = text;
             state_.lastSaidAt = ports_.clock.nowInstant();
             publish();
@@ -220,7 +271,7 @@ QCoro::Task<void> HomeModel::say(QString text, bool listenAfter, bool privateTex
         }
         co_return;
     }
-    if (listenAfter && state_.voiceOn && state_.micPaused) co_await resumeListening();
+    if (listenAfter && state_.voiceOn && state_.micPaused) co_await voice_.resumeListening();
 }
 
 void HomeModel::flashOrb(bool success) {
@@ -232,31 +283,6 @@ void HomeModel::flashOrb(bool success) {
         state_.orbFlash.reset();
         publish();
     });
-}
-
-void HomeModel::endSpokenTurnSoon() {
-    if (!state_.spokenTurn) return;
-    spokenTurnTimer_ = ports_.timers.start(std::chrono::milliseconds(1500), [this] {
-        if (!mounted_ || !state_.spokenTurn) return;
-        state_.spokenTurn = false;
-        publish();
-    });
-}
-
-QCoro::Task<void> HomeModel::controlFeedback(bool success, QString text, Json action, bool informational,
-                                             bool privateText) {
-    co_await chime(success);
-    if (mounted_) flashOrb(success);
-    const QString caption = privateText && success ? QStringLiteral("✓ Done") : controlCaption(success, text, action);
-    co_await hudCaption(caption);
-    try {
-        if (success && !informational && !text.trimmed().endsWith(u'?')) {
-            co_await resumeListening();
-        } else {
-            co_await say(text, true, privateText);
-        }
-    } catch (...) {
-    }
 }
 
 QCoro::Task<void> HomeModel::loadAIStatus() {

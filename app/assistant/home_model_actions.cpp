@@ -65,10 +65,10 @@ QCoro::Task<Json> HomeModel::performSetting(Json action) {
     }
     if (name == u"hands_free") {
         // Voice control keeps running; the choice waits for its end.
-        if (controlling()) {
+        if (voice_.controlling()) {
             co_await ports_.preferences.setBool(QStringLiteral("hands_free_enabled"), on);
         } else {
-            co_await toggleVoice(on, QStringLiteral("wake"), true);
+            co_await voice_.toggleVoice(on, QStringLiteral("wake"), true);
         }
         co_return outcomeOf(true, on ? QStringLiteral("Hands-free is on. Say Hi Zivo any time.")
                                      : QStringLiteral("Hands-free is off."));

@@ -45,7 +45,7 @@ QCoro::Task<void> HomeModel::runRemoteJob() {
         // Silent: the phone hears from the backend that its command failed.
     }
     endBackendWork();
-    if (mounted_ && state_.voiceOn) armConversationSleep();
+    if (mounted_ && state_.voiceOn) voice_.armConversationSleep();
 }
 
 QCoro::Task<void> HomeModel::mutate(QString path, Json body, bool clearEditor) {

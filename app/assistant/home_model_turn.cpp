@@ -95,14 +95,11 @@ QCoro::Task<void> HomeModel::askZivo(QString request, TurnFlags flags) {
             assistant::addMessage(state_.messages, {QStringLiteral("You"), request, std::nullopt});
             assistant::addMessage(state_.messages, {QStringLiteral("Zivo"), *reply, QStringLiteral("Memory")});
             if (flags.spoken) {
-                state_.talkOpen = false;
-                if (state_.muted) {
-                    state_.spokenTurn = false;
-                    ports_.presence.answeredSilently(*reply);
-                }
+                voice_.spokenAnswerShown(state_.muted);
+                if (state_.muted) ports_.presence.answeredSilently(*reply);
             }
             publish();
-            if (flags.spoken) endSpokenTurnSoon();
+            if (flags.spoken) voice_.endSpokenTurnSoon();
             if (flags.spoken || state_.speakReplies) {
                 try {
                     co_await say(*reply, true, true);
@@ -147,7 +144,7 @@ QCoro::Task<void> HomeModel::askZivo(QString request, TurnFlags flags) {
 
     // The end of every turn that got this far.
     state_.streaming = false;
-    if (flags.spoken) endSpokenTurnSoon();
+    if (flags.spoken) voice_.endSpokenTurnSoon();
     if (mounted_) {
         state_.busy = false;
         state_.liveReply.reset();
@@ -170,7 +167,7 @@ QCoro::Task<void> HomeModel::runTurn(Turn& turn) {
 
     if (state_.voiceOn) {
         if (mounted_) {
-            state_.micPaused = true;
+            voice_.pauseMic();
             publish();
         }
         const HostAnswer paused = co_await hostCall(host::kPause);
@@ -281,12 +278,10 @@ QCoro::Task<void> HomeModel::runTurn(Turn& turn) {
     const bool succeeded = !isFalse(result, "understood") && !isTrue(result, "ai_error");
     turn.flash = turn.actionsRan ? !turn.actionFailed : succeeded;
     if (spoken && !control && mounted_) {
-        state_.talkOpen = false;
+        voice_.spokenAnswerShown(!succeeded || state_.muted);
         if (!succeeded) {
-            state_.spokenTurn = false;
             ports_.presence.failed();
         } else if (state_.muted) {
-            state_.spokenTurn = false;
             ports_.presence.answeredSilently(reply);
         }
         publish();
@@ -312,10 +307,10 @@ QCoro::Task<void> HomeModel::runTurn(Turn& turn) {
         co_return;
     }
 
-    if (state_.voiceEpoch != turn.epoch || !controlling()) co_return;
+    if (state_.voiceEpoch != turn.epoch || !voice_.controlling()) co_return;
     const bool success = turn.actionsRan ? !turn.actionFailed : (succeeded && !reply.trimmed().endsWith(u'?'));
     const bool informational = !(turn.actionsRan && !turn.infoRan) || isInfoAction(macAction);
-    co_await controlFeedback(success, reply, macAction, informational, privateReply);
+    co_await voice_.controlFeedback(success, reply, macAction, informational, privateReply);
 }
 
 QCoro::Task<void> HomeModel::failTurn(Turn& turn, std::exception_ptr failure) {
@@ -327,7 +322,7 @@ QCoro::Task<void> HomeModel::failTurn(Turn& turn, std::exception_ptr failure) {
                              : backendDown(failure)                 ? kHelperDown
                                                                     : kSorry;
     if (turn.flags.spoken && !control) {
-        state_.spokenTurn = false;
+        voice_.endSpokenTurn();
         ports_.presence.failed();
     }
     state_.answer = sentence;
@@ -336,8 +331,8 @@ QCoro::Task<void> HomeModel::failTurn(Turn& turn, std::exception_ptr failure) {
     flashOrb(false);
     try {
         if (control) {
-            if (state_.voiceEpoch == turn.epoch && controlling()) {
-                co_await controlFeedback(false, sentence, Json(), false, false);
+            if (state_.voiceEpoch == turn.epoch && voice_.controlling()) {
+                co_await voice_.controlFeedback(false, sentence, Json(), false, false);
             }
         } else if (state_.voiceOn && state_.voiceEpoch == turn.epoch) {
             co_await say(sentence);
@@ -374,7 +369,7 @@ void HomeModel::onStreamLine(Turn& turn, const Json& line) {
     } else if (type == u"speech" && isText(line, "id") && turn.speak) {
         turn.live = true;
         state_.liveSpeechFailed = false;
-        state_.micPaused = false;
+        voice_.openMic();
         publish();
         sendWithoutWaiting(host::kSpeakLive, Json{{"id", line["id"]}, {"private", isTrue(line, "private")}});
     }

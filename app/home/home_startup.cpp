@@ -46,7 +46,7 @@ HomeStartup::~HomeStartup() {
 
 void HomeStartup::mount() {
     assistant::Preferences& prefs = ports_.preferences;
-    ports_.home.startVoice(ports_.buddyVoice);
+    ports_.home.voice().start(ports_.buddyVoice);
     ports_.home.holdTurnsUntilBackendChecked();
     ports_.home.setSpeakReplies(prefs.boolValue(QStringLiteral("speak_replies")).value_or(true));
     ports_.surroundings.attach(this);
@@ -63,7 +63,8 @@ void HomeStartup::mount() {
     const bool hud = prefs.boolValue(QStringLiteral("show_voice_hud")).value_or(true);
     ports_.home.setShowVoiceHud(hud);
     runInBackground(sendHud(hud), QStringLiteral("voice HUD"));
-    runInBackground(ports_.home.configureVoice(ports_.home.voiceChoice()), QStringLiteral("voice choice"));
+    runInBackground(ports_.home.voice().configureVoice(ports_.home.voice().voiceChoice()),
+                    QStringLiteral("voice choice"));
     runInBackground(loadBluetooth(), QStringLiteral("Bluetooth state"));
     runInBackground(ensureThenLoad(), QStringLiteral("backend start"));
 }

@@ -240,7 +240,7 @@ public:
         saveListener_ = runtime_.store().saveState().addListener([follow](const auto&) { follow(); });
         settingsListener_ = runtime_.store().settings().listenable().addListener([this](const BuddySettings&) {
             session_->homeModel().syncPresence();
-            session_->homeModel().voiceSettingsChanged();
+            session_->homeModel().voice().voiceSettingsChanged();
         });
         // The checklist's desktop mail row follows the mail switch.
         if (mail_) {

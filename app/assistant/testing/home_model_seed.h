@@ -12,6 +12,8 @@ struct HomeModelSeed {
     static void seed(HomeModel& model, Edit&& edit) {
         if (!model.mounted_) return;
         std::forward<Edit>(edit)(model.state_);
+        // The voice session owns its fields: it takes the seeded ones.
+        model.voice_.state_ = model.state_;
         model.publish();
     }
 };

@@ -42,7 +42,7 @@ protected:
         model = std::make_unique<HomeModel>(HomeModel::Ports{*client, host, desktopControl, native, clock, timers,
                                                              reminders.services(), world, world, memory, mail, world});
         QObject::connect(model.get(), &HomeModel::roomRequested, [this](const QString& room) { rooms.append(room); });
-        model->startVoice(&buddy);
+        model->voice().start(&buddy);
         zivo::testing::drainEvents();
         calls.clear();
     }

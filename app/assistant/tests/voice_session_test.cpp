@@ -39,7 +39,7 @@ TEST_F(VoiceTest, ARequestAfterTheWakePhraseIsASpokenTurn) {
     EXPECT_EQ(sent.json["spoken"], true);
     EXPECT_EQ(sent.json["context_app"], "Safari");
     EXPECT_EQ(state().followUpUntil, in(45s));
-    EXPECT_EQ(model->live().phase(), LivePhase::thinking);
+    EXPECT_EQ(model->voice().live().phase(), LivePhase::thinking);
 }
 
 TEST_F(VoiceTest, OutsideTheWindowAnUtteranceGoesToMemoryOnly) {
@@ -111,7 +111,7 @@ TEST_F(VoiceTest, VoiceControlRunsCommandsUntilItsStop) {
     event("utterance", "Okay, can you turn on voice control please");
     EXPECT_EQ(takeCalls(), (Calls{"start {\"mode\":\"control\"}", "hudCaption \"Voice control on. Say a command.\"",
                                   speak("Voice control on.")}));
-    EXPECT_TRUE(model->controlling());
+    EXPECT_TRUE(model->voice().controlling());
 
     answerNext("Which tab?");
     event("utterance", "hey zivo open Safari");
@@ -187,14 +187,14 @@ TEST_F(VoiceTest, BargeInOpensTheWindowWithOrWithoutWords) {
         s.liveSpokenReply = QStringLiteral("A long answer");
     });
     event("bargeIn", {{"text", "wait"}, {"stopOnly", true}});
-    EXPECT_EQ(model->live().phase(), LivePhase::followUp);
+    EXPECT_EQ(model->voice().live().phase(), LivePhase::followUp);
     EXPECT_EQ(state().followUpUntil, in(20s));
     EXPECT_EQ(state().transcript, "");
     EXPECT_FALSE(state().speaking);
     EXPECT_FALSE(state().liveSpokenReply);
 
     event("bargeIn", {{"text", "no, the other one"}});
-    EXPECT_EQ(model->live().phase(), LivePhase::interrupted);
+    EXPECT_EQ(model->voice().live().phase(), LivePhase::interrupted);
     EXPECT_EQ(state().transcript, "no, the other one");
     EXPECT_TRUE(takeCalls().empty());
     EXPECT_TRUE(world.snapshot.followUp);
@@ -211,15 +211,15 @@ TEST_F(VoiceTest, StatusEventsOpenAndCloseTheWindowAfterSpeech) {
     event("status", {{"text", "Speaking · ElevenLabs"}, {"enabled", true}, {"speaking", true}});
     EXPECT_EQ(state().voiceStatus, "Speaking · ElevenLabs");
     EXPECT_FALSE(state().spokenTurn);
-    EXPECT_EQ(model->live().phase(), LivePhase::speaking);
+    EXPECT_EQ(model->voice().live().phase(), LivePhase::speaking);
     event("status", {{"text", "Listening for Hi Zivo…"}, {"enabled", true}});
     EXPECT_EQ(takeCalls(), Calls{"wakeHUD"});
-    EXPECT_EQ(model->live().phase(), LivePhase::followUp);
+    EXPECT_EQ(model->voice().live().phase(), LivePhase::followUp);
     EXPECT_EQ(state().followUpUntil, in(8s));
     EXPECT_EQ(state().pending, QStringLiteral("note_content"));
 
     // With live conversation off, a statement closes the window.
-    run(model->setLiveConversation(false));
+    run(model->voice().setLiveConversation(false));
     HomeModelSeed::seed(*model, [&](HomeState& s) { s.followUpUntil = in(45s); });
     event("status", {{"text", "Speaking · system voice"}, {"enabled", true}, {"speaking", true}});
     event("status", {{"text", "Listening for Hi Zivo…"}, {"enabled", true}, {"speaking", false}});
@@ -244,7 +244,7 @@ TEST_F(VoiceTest, StatusEventsOpenAndCloseTheWindowAfterSpeech) {
 
 TEST_F(VoiceTest, TheSleepTimerWaitsWhileATurnIsBusy) {
     listening("talk");
-    model->armConversationSleep();
+    model->voice().armConversationSleep();
     HomeModelSeed::seed(*model, [](HomeState& s) { s.busy = true; });
     advance(45s);
     EXPECT_TRUE(takeCalls().empty());
@@ -258,7 +258,7 @@ TEST_F(VoiceTest, TheSleepTimerWaitsWhileATurnIsBusy) {
 
     // Never in control mode.
     listening("control");
-    model->armConversationSleep();
+    model->voice().armConversationSleep();
     EXPECT_TRUE(timers.pending().empty());
 }
 
@@ -269,7 +269,7 @@ TEST_F(VoiceTest, AStaleVoiceEpochDropsTheSpokenAnswer) {
     backend.script(QStringLiteral("/assist/stream"), slow);
     auto turn = hostChannel.invoke(QStringLiteral("utterance"), encodableOf("what is new"));
     ASSERT_TRUE(zivo::testing::waitUntil([&] { return !backend.requests().empty(); }));
-    run(model->toggleVoice(false));
+    run(model->voice().toggleVoice(false));
     zivo::testing::runTask(std::move(turn), 10s);
     const Calls made = takeCalls();
     EXPECT_EQ(std::count(made.begin(), made.end(), speak("Too late.")), 0);
@@ -278,7 +278,7 @@ TEST_F(VoiceTest, AStaleVoiceEpochDropsTheSpokenAnswer) {
 
 TEST_F(VoiceTest, MuteStopsTheBuddyAndTheHostsSpeech) {
     HomeModelSeed::seed(*model, [](HomeState& s) { s.speaking = true; });
-    run(model->toggleMute());
+    run(model->voice().toggleMute());
     EXPECT_TRUE(state().muted);
     EXPECT_TRUE(buddy.muted);
     EXPECT_EQ(buddy.stops, 1);
@@ -287,7 +287,7 @@ TEST_F(VoiceTest, MuteStopsTheBuddyAndTheHostsSpeech) {
     EXPECT_TRUE(world.silenced);
     EXPECT_FALSE(world.reactsToVoice);
 
-    run(model->toggleMute());
+    run(model->voice().toggleMute());
     EXPECT_FALSE(buddy.muted);
     EXPECT_EQ(buddy.stops, 1);
     EXPECT_TRUE(takeCalls().empty());
@@ -356,38 +356,38 @@ TEST_F(VoiceTest, AVoiceFailureIsSaidOnceWhileItStands) {
 
 TEST_F(VoiceTest, AHostWithoutTheVoiceChannelLeavesVoiceOff) {
     hostChannel.setMethodCallHandler(nullptr);
-    run(model->toggleVoice(true));
+    run(model->voice().toggleVoice(true));
     EXPECT_FALSE(state().voiceOn);
     EXPECT_EQ(state().voiceStatus, "Zivo’s voice service isn’t running, so Zivo can’t listen.");
     // The preview falls back on the system voice; only its failure is said.
-    run(model->previewVoice());
+    run(model->voice().previewVoice());
     EXPECT_EQ(buddy.systemPreviews, 1);
     EXPECT_EQ(state().voiceStatus, "Zivo’s voice service isn’t running, so Zivo can’t listen.");
     buddy.systemVoiceFails = true;
-    run(model->previewVoice());
+    run(model->voice().previewVoice());
     EXPECT_EQ(buddy.systemPreviews, 2);
     EXPECT_EQ(state().voiceStatus, "The system voice couldn’t play the preview.");
 
     installHost();
     answers["start"] = Answer::Error;
-    run(model->toggleTalk());
+    run(model->voice().toggleTalk());
     EXPECT_FALSE(state().voiceOn);
     // The host's own reason is what the user reads.
     EXPECT_EQ(state().voiceStatus, "Listening didn’t start: refused.");
     // A host that plays the preview leaves the system voice alone.
-    run(model->previewVoice());
+    run(model->voice().previewVoice());
     EXPECT_EQ(buddy.systemPreviews, 2);
 }
 
 TEST_F(VoiceTest, ContextAppIsNeverZivoItself) {
     values["frontmostApp"] = {{"name", "Zivo"}};
-    run(model->refreshContextApp());
+    run(model->voice().refreshContextApp());
     EXPECT_FALSE(state().contextApp);
     values["frontmostApp"] = nullptr;
-    run(model->refreshContextApp());
+    run(model->voice().refreshContextApp());
     EXPECT_FALSE(state().contextApp);
     answers["frontmostApp"] = Answer::Error;
-    run(model->refreshContextApp());
+    run(model->voice().refreshContextApp());
     EXPECT_FALSE(state().contextApp);
 }
 
@@ -395,7 +395,7 @@ TEST_F(VoiceTest, StartingAndEndingTheSessionWiresTheHostAndTheGate) {
     world.prefs["barge_in"] = false;
     world.prefs["voice_muted"] = true;
     world.presence.clear();
-    model->startVoice(&buddy);
+    model->voice().start(&buddy);
     EXPECT_EQ(takeCalls(), Calls{"setLive {\"bargeIn\":false}"});
     EXPECT_EQ(world.presence, QStringList{"voice available"});
     EXPECT_TRUE(state().muted);

@@ -281,7 +281,7 @@ void VoicePanel::refresh() {
     readAll_->setEnabled(!s.busy && s.online);
     macPermissions_->setText(w.accessibilityGranted ? QStringLiteral("Check computer permissions")
                                                     : QStringLiteral("Enable computer controls"));
-    live_->setOn(model_.homeModel().live().enabled());
+    live_->setOn(model_.homeModel().voice().live().enabled());
     bargeIn_->setOn(s.bargeIn);
     speakReplies_->setOn(s.speakReplies);
     privateSpeech_->setOn(s.allowPrivateSpeech);

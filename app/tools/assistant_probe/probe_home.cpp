@@ -297,8 +297,8 @@ Json ProbeHome::stateJson() const {
     out["muted"] = s.muted;
     out["voiceStatus"] = json::fromQString(s.voiceStatus);
     out["transcript"] = json::fromQString(s.transcript);
-    out["livePhase"] = json::fromQString(livePhaseName(model_->live().phase()));
-    const auto liveUntil = model_->live().until();
+    out["livePhase"] = json::fromQString(livePhaseName(model_->voice().live().phase()));
+    const auto liveUntil = model_->voice().live().until();
     out["liveUntil"] = liveUntil ? json::fromQString(LocalZone::system().fromInstant(*liveUntil).toString()) : Json();
     out["bargeIn"] = s.bargeIn;
     return out;

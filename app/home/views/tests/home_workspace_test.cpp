@@ -397,12 +397,12 @@ TEST_F(HomeWorkspaceTest, RightNowShowsMemoryAndTheFollowUpWindow) {
 
     // An answer spoken to its end opens the follow-up window; it closes 8 s later.
     EXPECT_EQ(shown(QStringLiteral("follow-up-cue")), nullptr);
-    w.run(w.home->setLiveConversation(true));
+    w.run(w.home->voice().setLiveConversation(true));
     const auto status = [](bool speaking) {
         return engine::EncodableValue(channels::voice::Status{QStringLiteral("Speaking"), true, speaking}.toMap());
     };
-    w.run(w.home->voiceEvent(QStringLiteral("status"), status(true)));
-    w.run(w.home->voiceEvent(QStringLiteral("status"), status(false)));
+    w.run(w.home->voice().voiceEvent(QStringLiteral("status"), status(true)));
+    w.run(w.home->voice().voiceEvent(QStringLiteral("status"), status(false)));
     settle();
     auto* cue = shown<QLabel>(QStringLiteral("follow-up-cue"));
     ASSERT_NE(cue, nullptr);
