@@ -55,6 +55,9 @@ public:
     ~HomeModel() override;
 
     const HomeState& state() const { return state_; }
+    // The links the model was made with; the home window's rooms work over
+    // the same ones.
+    const Ports& ports() const { return ports_; }
 
     bool mounted() const { return mounted_; }
     // The view goes away: the backend client is closed and nothing is

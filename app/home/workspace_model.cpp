@@ -40,12 +40,12 @@ WorkspaceModel::WorkspaceModel(Ports ports, QObject* parent) : QObject(parent), 
         state_.commandText.clear();
         emit changed();
     });
-    state_.alwaysOnTop = ports_.preferences.boolValue(QStringLiteral("always_on_top")).value_or(false);
+    state_.alwaysOnTop = links().preferences.boolValue(QStringLiteral("always_on_top")).value_or(false);
     const HomeState& home = ports_.home.state();
     ports_.home.setSpeakReplies(
-        ports_.preferences.boolValue(QStringLiteral("speak_replies")).value_or(home.speakReplies));
+        links().preferences.boolValue(QStringLiteral("speak_replies")).value_or(home.speakReplies));
     ports_.home.setShowVoiceHud(
-        ports_.preferences.boolValue(QStringLiteral("show_voice_hud")).value_or(home.showVoiceHud));
+        links().preferences.boolValue(QStringLiteral("show_voice_hud")).value_or(home.showVoiceHud));
 }
 
 WorkspaceModel::~WorkspaceModel() {
@@ -94,7 +94,7 @@ void WorkspaceModel::setUnreadImportantMail(int unread) {
 }
 
 QCoro::Task<HostAnswer> WorkspaceModel::hostCall(const char* method, Json arguments) {
-    co_return co_await ports_.host.call(QString::fromLatin1(method), std::move(arguments));
+    co_return co_await links().host.call(QString::fromLatin1(method), std::move(arguments));
 }
 
 void WorkspaceModel::openRoom(const QString& id) {
@@ -104,7 +104,7 @@ void WorkspaceModel::openRoom(const QString& id) {
         emit changed();
     }
     qInfo().noquote() << QStringLiteral("Zivo: the %1 room opens").arg(id);
-    if (id == room::kMemory) runInBackground(ports_.memory.load(), QStringLiteral("memory"));
+    if (id == room::kMemory) runInBackground(links().memory.load(), QStringLiteral("memory"));
     if (id == room::kVoice) {
         runInBackground(loadLoginItem(), QStringLiteral("login item"));
         runInBackground(ports_.home.loadAIStatus(), QStringLiteral("AI status"));
@@ -117,8 +117,8 @@ QCoro::Task<void> WorkspaceModel::keysChanged() {
 }
 
 void WorkspaceModel::memoryChanged() {
-    const bool enabled = ports_.memory.enabled();
-    const bool capturing = ports_.memory.capturing();
+    const bool enabled = links().memory.enabled();
+    const bool capturing = links().memory.capturing();
     if (enabled == state_.memoryEnabled && capturing == state_.memoryCapturing) return;
     if (!mounted()) return;
     state_.memoryEnabled = enabled;
@@ -211,7 +211,7 @@ QCoro::Task<void> WorkspaceModel::deleteNote() {
 QCoro::Task<void> WorkspaceModel::mutate(QString path, Json body, bool clearEditor) {
     if (!ports_.home.startBackendWork()) co_return;
     try {
-        const Json answer = co_await ports_.backend.request(path, std::move(body));
+        const Json answer = co_await links().backend.request(path, std::move(body));
         if (mounted()) {
             ports_.home.apply(answer);
             if (clearEditor) openInEditor(std::nullopt, QString(), QString());
@@ -237,7 +237,7 @@ QCoro::Task<void> WorkspaceModel::changeAI(bool on) {
     try {
         Json body = Json::object();
         body["ai_enabled"] = on;
-        Json status = co_await ports_.backend.request(QStringLiteral("/assistant/settings"), std::move(body));
+        Json status = co_await links().backend.request(QStringLiteral("/assistant/settings"), std::move(body));
         ports_.home.setAIStatus(std::move(status));
     } catch (...) {
         notify(QStringLiteral("Could not change AI helpers."));
@@ -248,7 +248,7 @@ QCoro::Task<void> WorkspaceModel::changePrivateSpeech(bool on) {
     try {
         Json body = Json::object();
         body["allow_private_speech"] = on;
-        co_await ports_.backend.request(QStringLiteral("/speech/settings"), std::move(body));
+        co_await links().backend.request(QStringLiteral("/speech/settings"), std::move(body));
         ports_.home.setAllowPrivateSpeech(on);
     } catch (...) {
         notify(QStringLiteral("Could not save speech preferences."));
@@ -257,14 +257,14 @@ QCoro::Task<void> WorkspaceModel::changePrivateSpeech(bool on) {
 
 void WorkspaceModel::setAlwaysOnTop(bool on) {
     showAlwaysOnTop(on);
-    runInBackground(ports_.preferences.setBool(QStringLiteral("always_on_top"), on),
+    runInBackground(links().preferences.setBool(QStringLiteral("always_on_top"), on),
                     QStringLiteral("saving always_on_top"));
     if (ports_.window) ports_.window->setAlwaysOnTop(on);
 }
 
 void WorkspaceModel::setSpeakReplies(bool on) {
     ports_.home.setSpeakReplies(on);
-    runInBackground(ports_.preferences.setBool(QStringLiteral("speak_replies"), on),
+    runInBackground(links().preferences.setBool(QStringLiteral("speak_replies"), on),
                     QStringLiteral("saving speak_replies"));
 }
 
@@ -275,7 +275,7 @@ void WorkspaceModel::toggleMute() {
 QCoro::Task<Json> WorkspaceModel::setLaunchAtLogin(bool on) {
     Json arguments = Json::object();
     arguments[channels::native::key::kEnabled] = on;
-    const HostAnswer answer = co_await ports_.native.call(
+    const HostAnswer answer = co_await links().native.call(
         QString::fromLatin1(channels::native::host_method::kSetLaunchAtLogin), std::move(arguments));
     if (answer.kind != HostAnswer::Kind::Value || !answer.value.is_object() || answer.value.empty()) {
         co_return loginNotSupported();
@@ -286,7 +286,7 @@ QCoro::Task<Json> WorkspaceModel::setLaunchAtLogin(bool on) {
 
 QCoro::Task<void> WorkspaceModel::setVoiceHUD(bool on) {
     ports_.home.setShowVoiceHud(on);
-    runInBackground(ports_.preferences.setBool(QStringLiteral("show_voice_hud"), on),
+    runInBackground(links().preferences.setBool(QStringLiteral("show_voice_hud"), on),
                     QStringLiteral("saving show_voice_hud"));
     const HostAnswer answer = co_await hostCall(host::kSetHud, on);
     if (answer.kind == HostAnswer::Kind::Error)
@@ -295,8 +295,8 @@ QCoro::Task<void> WorkspaceModel::setVoiceHUD(bool on) {
 
 QCoro::Task<void> WorkspaceModel::loadLoginItem() {
     try {
-        const HostAnswer answer =
-            co_await ports_.native.call(QString::fromLatin1(channels::native::host_method::kGetLaunchAtLogin), nullptr);
+        const HostAnswer answer = co_await links().native.call(
+            QString::fromLatin1(channels::native::host_method::kGetLaunchAtLogin), nullptr);
         if (answer.kind == HostAnswer::Kind::Value && answer.value.is_object()) {
             ports_.home.setLoginItem(answer.value);
         }
@@ -372,7 +372,7 @@ void WorkspaceModel::closeAddDevice() {
 
 QCoro::Task<void> WorkspaceModel::refreshConnections() {
     try {
-        Json answer = co_await ports_.backend.request(QStringLiteral("/connections"));
+        Json answer = co_await links().backend.request(QStringLiteral("/connections"));
         if (answer.is_object()) ports_.home.setConnections(std::move(answer));
     } catch (...) {
     }
@@ -380,7 +380,7 @@ QCoro::Task<void> WorkspaceModel::refreshConnections() {
 
 QCoro::Task<void> WorkspaceModel::stopWiFi() {
     try {
-        co_await ports_.backend.request(QStringLiteral("/connections/stop"), Json::object());
+        co_await links().backend.request(QStringLiteral("/connections/stop"), Json::object());
         co_await refreshConnections();
     } catch (...) {
         notify(QStringLiteral("Could not stop Wi-Fi remote. Check the backend."));
@@ -391,7 +391,7 @@ QCoro::Task<void> WorkspaceModel::disconnectWiFi(Json peerId) {
     try {
         Json body = Json::object();
         body["id"] = std::move(peerId);
-        co_await ports_.backend.request(QStringLiteral("/connections/disconnect"), std::move(body));
+        co_await links().backend.request(QStringLiteral("/connections/disconnect"), std::move(body));
         co_await refreshConnections();
     } catch (...) {
         notify(QStringLiteral("Could not disconnect. Check your backend."));

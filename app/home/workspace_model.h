@@ -9,7 +9,6 @@
 #include "app/home/voice_session.h"
 #include "app/home/workspace_state.h"
 #include "app/host_link/host_voice.h"
-#include "app/reminders/actions/perform_reminder_action.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QCoro/QCoroTask>
@@ -41,24 +40,16 @@ class WorkspaceModel final : public QObject {
 
 public:
     struct Ports {
+        // The assistant's model, and through it the backend, the host on
+        // `zivo/voice`, the login item on `zivo/native`, the preferences, the
+        // clock and timers, the reminder runtime's store and scheduler (for
+        // the one-time move of the backend's old tasks), mail and memory.
         assistant::HomeModel& home;
-        assistant::BackendClient& backend;
-        assistant::HostVoice& host;
-        // `zivo/native`: the login item.
-        assistant::HostVoice& native;
         // `zivo/permissions`: whether the host may control the desktop.
         assistant::HostVoice& permissions;
         // The host's Bluetooth LE link; the workspace hears its changes.
         devices::BluetoothHost& bluetooth;
-        assistant::Preferences& preferences;
         VoiceSession& voice;
-        const Clock& clock;
-        platform::TimerSource& timers;
-        // The reminder runtime's store and scheduler, for the one-time move
-        // of the backend's old tasks.
-        reminders::ReminderServices reminders;
-        assistant::MailControllerApi& mail;
-        assistant::MemoryControllerApi& memory;
         window::WindowBridge* window = nullptr;  // none offscreen
     };
 
@@ -73,11 +64,11 @@ public:
     VoiceSession& voice() { return ports_.voice; }
     // For the sheets the rooms host, which talk to the backend and the host
     // themselves.
-    assistant::BackendClient& backend() { return ports_.backend; }
-    assistant::HostVoice& host() { return ports_.host; }
+    assistant::BackendClient& backend() { return links().backend; }
+    assistant::HostVoice& host() { return links().host; }
     devices::BluetoothHost& bluetooth() { return ports_.bluetooth; }
-    const Clock& clock() const { return ports_.clock; }
-    platform::TimerSource& timers() { return ports_.timers; }
+    const Clock& clock() const { return links().clock; }
+    platform::TimerSource& timers() { return links().timers; }
 
     void openRoom(const QString& id);
     // The Memory controller changed: its switch and capture are read again.
@@ -164,6 +155,7 @@ private:
     friend struct WorkspaceModelSeed;
 
     bool mounted() const { return ports_.home.mounted(); }
+    const assistant::HomeModel::Ports& links() const { return ports_.home.ports(); }
     // One field, as the named operations above set it.
     template <typename Value>
     void setField(Value WorkspaceState::*field, Value value);

@@ -24,17 +24,17 @@ QCoro::Task<void> WorkspaceModel::load() {
     ports_.home.startBackendWork();
     try {
         Json body = Json::object();
-        body["notes"] = legacyNotes(ports_.preferences.textValue(QStringLiteral("notes")));
-        const Json answer = co_await ports_.backend.request(QStringLiteral("/bootstrap"), std::move(body));
+        body["notes"] = legacyNotes(links().preferences.textValue(QStringLiteral("notes")));
+        const Json answer = co_await links().backend.request(QStringLiteral("/bootstrap"), std::move(body));
         if (mounted()) {
             ports_.home.apply(answer);
             startConnectionPolling();
             runInBackground(importBackendTasksOnce(), QStringLiteral("moving old tasks"));
             runInBackground(loadSpeechSettings(), QStringLiteral("speech settings"));
             runInBackground(ports_.home.loadAIStatus(), QStringLiteral("AI status"));
-            runInBackground(ports_.mail.load(), QStringLiteral("mail"));
-            runInBackground(ports_.memory.load(), QStringLiteral("memory"));
-            ports_.memory.start();
+            runInBackground(links().mail.load(), QStringLiteral("mail"));
+            runInBackground(links().memory.load(), QStringLiteral("memory"));
+            links().memory.start();
         }
     } catch (...) {
         ports_.home.markOffline();
@@ -53,7 +53,7 @@ void WorkspaceModel::startConnectionPolling() {
 }
 
 void WorkspaceModel::armConnectionPoll() {
-    connectionPoll_ = ports_.timers.start(kConnectionPollEvery, [this] {
+    connectionPoll_ = links().timers.start(kConnectionPollEvery, [this] {
         runInBackground(ports_.home.pollConnections(), QStringLiteral("connection poll"));
         armConnectionPoll();
     });
@@ -65,12 +65,12 @@ void WorkspaceModel::cancelConnectionPolling() {
 
 QCoro::Task<void> WorkspaceModel::importBackendTasksOnce() {
     const QString done = QStringLiteral("reminders_imported_from_backend");
-    if (ports_.preferences.boolValue(done).value_or(false)) co_return;
+    if (links().preferences.boolValue(done).value_or(false)) co_return;
     try {
-        const Json answer = co_await ports_.backend.request(QStringLiteral("/tasks"));
+        const Json answer = co_await links().backend.request(QStringLiteral("/tasks"));
         const int imported =
-            co_await reminders::importBackendTasks(ports_.reminders, mapEntries(answer, "tasks"), ports_.clock.now());
-        co_await ports_.preferences.setBool(done, true);
+            co_await reminders::importBackendTasks(links().reminders, mapEntries(answer, "tasks"), links().clock.now());
+        co_await links().preferences.setBool(done, true);
         if (imported > 0 && mounted()) notify(movedTasksNotice(imported), false);
     } catch (...) {
         // Tried again at the next start.
@@ -79,7 +79,7 @@ QCoro::Task<void> WorkspaceModel::importBackendTasksOnce() {
 
 QCoro::Task<void> WorkspaceModel::loadSpeechSettings() {
     try {
-        const Json speech = co_await ports_.backend.request(QStringLiteral("/speech/settings"));
+        const Json speech = co_await links().backend.request(QStringLiteral("/speech/settings"));
         const bool allow = speech.is_object() && speech.value("allow_private_speech", Json()) == Json(true);
         ports_.home.setAllowPrivateSpeech(allow);
     } catch (...) {

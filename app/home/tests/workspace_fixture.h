@@ -50,9 +50,7 @@ public:
         home = std::make_unique<assistant::HomeModel>(assistant::HomeModel::Ports{
             client, host, host, native, clock, timers, reminders.services(), preferences, world, memory, mail, world});
         voice = std::make_unique<HomeVoiceSession>(*home);
-        model = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home, client, host, native, permissions,
-                                                                       bluetooth, preferences, *voice, clock, timers,
-                                                                       reminders.services(), mail, memory});
+        model = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home, permissions, bluetooth, *voice});
         model->setDialogs(UserDialogs{[this](const QString& text) { messages.push_back(text); },
                                       [this](QString title, QString, QString) -> QCoro::Task<bool> {
                                           asked.push_back(title);
