@@ -1,8 +1,8 @@
 #include "app/assistant/home_model.h"
 
 #include "app/assistant/assistant_settings.h"
-#include "app/assistant/control_caption.h"
 #include "app/assistant/mac_action_rules.h"
+#include "app/assistant/zivo_voice_snapshot.h"
 #include "app/backend_link/backend_failure.h"
 #include "app/base/background_task.h"
 #include "channels/desktop_control_channel.h"
@@ -35,21 +35,153 @@ QCoro::Task<void> ignoringFailure(QCoro::Task<HostAnswer> call) {
 
 }  // namespace
 
-HomeModel::HomeModel(Ports ports, QObject* parent)
-    : QObject(parent),
-      ports_(ports),
-      live_(ports.preferences.boolValue(QStringLiteral("live_conversation")).value_or(true), ports.clock,
-            ports.timers) {
-    connect(&live_, &LiveConversation::changed, this, [this] { change([](HomeState&) {}); });
+HomeModel::HomeModel(Ports ports, QObject* parent) : QObject(parent), ports_(ports) {
+    connect(&voice_.live(), &LiveConversation::changed, this, [this] {
+        if (mounted_) publish();
+    });
 }
 
 HomeModel::~HomeModel() = default;
 
-void HomeModel::change(const std::function<void(HomeState&)>& edit) {
-    if (!mounted_) return;
-    edit(state_);
+void HomeModel::publish() {
+    static_cast<VoiceState&>(state_) = voice_.state();
     emit changed();
     syncPresence();
+}
+
+bool HomeModel::wakeStandby() const {
+    return voice_.waitsForWakePhrase() && !state_.orbFlash && !state_.busy;
+}
+
+void HomeModel::levelHeard(double level) {
+    state_.inputLevel = level;
+    emit inputLevelChanged(level);
+}
+
+template <typename Value>
+void HomeModel::setField(Value HomeState::*field, Value value) {
+    if (!mounted_) return;
+    state_.*field = std::move(value);
+    publish();
+}
+
+void HomeModel::setQuery(const QString& query) {
+    setField(&HomeState::query, query);
+}
+
+void HomeModel::clearContextApp() {
+    setField(&HomeState::contextApp, std::optional<QString>());
+}
+
+void HomeModel::markOffline() {
+    setField(&HomeState::online, false);
+}
+
+void HomeModel::setDataProblem(std::optional<QString> problem) {
+    if (problem != state_.dataProblem) setField(&HomeState::dataProblem, std::move(problem));
+}
+
+void HomeModel::setAIStatus(Json status) {
+    setField(&HomeState::aiStatus, std::move(status));
+}
+
+void HomeModel::setConnections(Json connections) {
+    setField(&HomeState::connections, std::move(connections));
+}
+
+void HomeModel::setLoginItem(Json item) {
+    setField(&HomeState::loginItem, std::move(item));
+}
+
+void HomeModel::setSpeakReplies(bool on) {
+    setField(&HomeState::speakReplies, on);
+}
+
+void HomeModel::setShowVoiceHud(bool on) {
+    setField(&HomeState::showVoiceHud, on);
+}
+
+void HomeModel::setAllowPrivateSpeech(bool on) {
+    setField(&HomeState::allowPrivateSpeech, on);
+}
+
+void HomeModel::flipMuted() {
+    if (!mounted_) return;
+    voice_.flipMuted();
+    publish();
+}
+
+void HomeModel::showAnswer(QString text) {
+    setField(&HomeState::answer, std::move(text));
+}
+
+void HomeModel::liveSpeechFailed() {
+    if (!mounted_) return;
+    state_.liveSpeechFailed = true;
+    state_.liveSpokenReply.reset();
+    publish();
+}
+
+void HomeModel::followUpFrom(std::optional<Instant> until) {
+    if (!mounted_) return;
+    state_.followUpUntil = until;
+    if (!until) state_.pending.reset();
+    publish();
+}
+
+void HomeModel::clearFollowUp() {
+    if (!mounted_) return;
+    state_.followUpUntil.reset();
+    state_.pending.reset();
+    publish();
+}
+
+void HomeModel::bargedIn(std::optional<Instant> followUpUntil) {
+    if (!mounted_) return;
+    state_.followUpUntil = followUpUntil;
+    state_.liveSpokenReply.reset();
+    publish();
+}
+
+void HomeModel::conversationEnded(const QString& heard, const QString& reply) {
+    if (!mounted_) return;
+    state_.followUpUntil.reset();
+    assistant::addMessage(state_.messages, {QStringLiteral("You"), heard, std::nullopt});
+    assistant::addMessage(state_.messages, {QStringLiteral("Zivo"), reply, std::nullopt});
+    publish();
+}
+
+void HomeModel::setContextApp(QString app) {
+    setField(&HomeState::contextApp, std::optional<QString>(std::move(app)));
+}
+
+void HomeModel::syncPresence() {
+    BuddyVoiceLink* buddy = voice_.buddy();
+    ports_.presence.configure(state_.muted, buddy ? buddy->reactsToVoice() : true);
+    VoiceSnapshotInputs in;
+    in.buddySpeaking = buddy && buddy->speaking();
+    in.transcript = state_.transcript;
+    in.phase = voice_.live().phase();
+    in.mode = state_.mode;
+    in.replyText = state_.liveReply.value_or(state_.answer);
+    in.speaking = state_.speaking;
+    in.spokenTurn = state_.spokenTurn;
+    in.talkOpen = state_.talkOpen;
+    in.voiceOn = state_.voiceOn;
+    ports_.presence.update(zivoVoiceSnapshot(in));
+}
+
+bool HomeModel::startBackendWork() {
+    if (!mounted_ || state_.busy) return false;
+    state_.busy = true;
+    publish();
+    return true;
+}
+
+void HomeModel::endBackendWork() {
+    if (!mounted_) return;
+    state_.busy = false;
+    publish();
 }
 
 void HomeModel::holdTurnsUntilBackendChecked() {
@@ -62,23 +194,19 @@ void HomeModel::backendChecked() {
 
 void HomeModel::dispose() {
     if (!mounted_) return;
-    const bool hostBusy = state_.voiceOn || state_.speaking;
     mounted_ = false;
     // Turns waiting for the backend end now, seeing the model gone.
     backendChecked();
     orbFlashTimer_.reset();
-    spokenTurnTimer_.reset();
-    sleepTimer_.reset();
     ports_.presence.settle();
-    live_.dispose();
-    ports_.host.setEventHandler(nullptr);
-    if (buddy_) buddy_->setHoldCallback(nullptr);
-    if (hostBusy) sendWithoutWaiting(host::kStop, nullptr);
+    voice_.dispose();
     ports_.backend.close();
 }
 
 void HomeModel::addMessage(ChatEntry entry) {
-    change([&](HomeState& s) { assistant::addMessage(s.messages, std::move(entry)); });
+    if (!mounted_) return;
+    assistant::addMessage(state_.messages, std::move(entry));
+    publish();
 }
 
 void HomeModel::notify(QString text, bool orbLine) {
@@ -98,17 +226,18 @@ void HomeModel::runCommand(const QString& commandText) {
 }
 
 void HomeModel::apply(const Json& answer) {
-    change([&](HomeState& s) {
-        if (!answer.is_object()) return;
-        if (const auto notes = answer.find("notes"); notes != answer.end() && notes->is_array()) s.notes = *notes;
+    if (!mounted_) return;
+    if (answer.is_object()) {
+        if (const auto notes = answer.find("notes"); notes != answer.end() && notes->is_array()) state_.notes = *notes;
         if (const auto devices = answer.find("devices"); devices != answer.end() && devices->is_object()) {
-            s.devices = *devices;
+            state_.devices = *devices;
         }
-        s.online = true;
+        state_.online = true;
         if (const auto reply = answer.find("reply"); reply != answer.end() && reply->is_string()) {
-            s.answer = json::toQString(*reply);
+            state_.answer = json::toQString(*reply);
         }
-    });
+    }
+    publish();
 }
 
 Json HomeModel::assistantSettings() const {
@@ -134,11 +263,12 @@ void HomeModel::sendWithoutWaiting(const char* method, Json arguments) {
 
 QCoro::Task<void> HomeModel::say(QString text, bool listenAfter, bool privateText) {
     if (!state_.muted) {
-        change([&](HomeState& s) {
-            s.micPaused = false;
-            s.lastSaid = text;
-            s.lastSaidAt = ports_.clock.nowInstant();
-        });
+        if (mounted_) {
+            voice_.openMic();
+            state_.lastSaid = text;
+            state_.lastSaidAt = ports_.clock.nowInstant();
+            publish();
+        }
         Json arguments = Json::object();
         arguments["text"] = json::fromQString(text);
         arguments["private"] = privateText;
@@ -150,42 +280,24 @@ QCoro::Task<void> HomeModel::say(QString text, bool listenAfter, bool privateTex
         }
         co_return;
     }
-    if (listenAfter && state_.voiceOn && state_.micPaused) co_await resumeListening();
+    if (listenAfter && state_.voiceOn && state_.micPaused) co_await voice_.resumeListening();
 }
 
 void HomeModel::flashOrb(bool success) {
-    change([&](HomeState& s) { s.orbFlash = success ? QStringLiteral("done") : QStringLiteral("failed"); });
-    orbFlashTimer_ = ports_.timers.start(std::chrono::milliseconds(1200),
-                                         [this] { change([](HomeState& s) { s.orbFlash.reset(); }); });
-}
-
-void HomeModel::endSpokenTurnSoon() {
-    if (!state_.spokenTurn) return;
-    spokenTurnTimer_ = ports_.timers.start(std::chrono::milliseconds(1500), [this] {
-        if (state_.spokenTurn) change([](HomeState& s) { s.spokenTurn = false; });
+    if (!mounted_) return;
+    state_.orbFlash = success ? QStringLiteral("done") : QStringLiteral("failed");
+    publish();
+    orbFlashTimer_ = ports_.timers.start(std::chrono::milliseconds(1200), [this] {
+        if (!mounted_) return;
+        state_.orbFlash.reset();
+        publish();
     });
-}
-
-QCoro::Task<void> HomeModel::controlFeedback(bool success, QString text, Json action, bool informational,
-                                             bool privateText) {
-    co_await chime(success);
-    if (mounted_) flashOrb(success);
-    const QString caption = privateText && success ? QStringLiteral("✓ Done") : controlCaption(success, text, action);
-    co_await hudCaption(caption);
-    try {
-        if (success && !informational && !text.trimmed().endsWith(u'?')) {
-            co_await resumeListening();
-        } else {
-            co_await say(text, true, privateText);
-        }
-    } catch (...) {
-    }
 }
 
 QCoro::Task<void> HomeModel::loadAIStatus() {
     try {
         Json status = co_await ports_.backend.request(QStringLiteral("/assistant/status"));
-        change([&](HomeState& s) { s.aiStatus = std::move(status); });
+        setAIStatus(std::move(status));
     } catch (...) {
     }
 }
@@ -215,7 +327,10 @@ QCoro::Task<Json> HomeModel::runAction(Json step) {
     const Json action = *found;
     Json result = co_await performMacActionOutcome(action);
     const auto context = appContextAfterAction(state_.contextApp, action, result);
-    change([&](HomeState& s) { s.contextApp = context; });
+    if (mounted_) {
+        state_.contextApp = context;
+        publish();
+    }
     co_return result;
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "app/assistant/buddy_voice_link.h"
 #include "app/assistant/home_state.h"
-#include "app/assistant/live_conversation.h"
-#include "app/assistant/notice_latch.h"
 #include "app/assistant/turn_ports.h"
+#include "app/assistant/voice_session.h"
 #include "app/backend_link/backend_client.h"
 #include "app/base/async_latch.h"
 #include "app/base/clock.h"
@@ -16,7 +14,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 namespace zivo::assistant {
@@ -59,8 +56,9 @@ public:
     ~HomeModel() override;
 
     const HomeState& state() const { return state_; }
-    // For the owners of the read-only fields (voice session, start-up).
-    void change(const std::function<void(HomeState&)>& edit);
+    // The links the model was made with; the home window's rooms work over
+    // the same ones.
+    const Ports& ports() const { return ports_; }
 
     bool mounted() const { return mounted_; }
     // The view goes away: the backend client is closed and nothing is
@@ -129,57 +127,40 @@ public:
 
     QCoro::Task<void> loadAIStatus();
 
-    // The voice session (home_model_voice.cpp). The window's mount starts it:
-    // listens to the host's events, tells the presence that voice is
-    // available, takes the muted and barge-in preferences, hands the buddy's
-    // voice its mute flag and hold callback (`buddy` may be none: no buddy
-    // voice to tell), and tells the host the live settings. Dispose undoes
-    // it.
-    void startVoice(BuddyVoiceLink* buddy);
-    // One host event on `zivo/voice`; ignored once disposed. An event whose
-    // argument is of the wrong kind changes nothing.
-    QCoro::Task<void> voiceEvent(QString method, engine::EncodableValue arguments);
-    // Routes one final utterance by mode.
-    QCoro::Task<void> processUtterance(QString text);
-    // Listening on in a mode ("wake", "talk", "control"), or off; `remember`
-    // stores hands-free as `on` even when switching off.
-    QCoro::Task<void> toggleVoice(bool on, QString mode = QStringLiteral("wake"), bool remember = false);
-    // The orb's tap: ends a talk conversation, else starts one.
-    QCoro::Task<void> toggleTalk();
-    // Out of talk mode: back to wake listening with hands-free, else off.
-    QCoro::Task<void> endConversation();
-    QCoro::Task<void> enterControl();
-    QCoro::Task<void> exitControl();
-    QCoro::Task<void> controlCommand(QString text);
-    QCoro::Task<void> startActiveListening();
-    QCoro::Task<void> resumeListening();
-    QCoro::Task<void> controlFeedback(bool success, QString text, Json action, bool informational, bool privateText);
-    // (Re)starts the 45 s conversation sleep, never in control mode.
-    void armConversationSleep();
-    void flashOrb(bool success);
-    void endSpokenTurnSoon();
-    QCoro::Task<void> chime(bool success);
-    // None clears the HUD's caption.
-    QCoro::Task<void> hudCaption(std::optional<QString> text);
-    QCoro::Task<void> refreshContextApp();
-    // Hands an utterance not addressed to the assistant to Memory.
-    void rememberHeard(const QString& text);
-    void syncPresence();
-    // The microphone gate's callback: the host holds or releases listening.
-    QCoro::Task<void> holdMic(bool hold);
-    QCoro::Task<void> configureVoice(QString voice);
-    // The buddy settings changed: the host hears of a new voice.
-    void voiceSettingsChanged();
-    QCoro::Task<void> previewVoice();
-    QCoro::Task<void> configureLive();
-    QCoro::Task<void> setBargeIn(bool on);
-    QCoro::Task<void> setLiveConversation(bool on);
-    QCoro::Task<void> toggleMute();
-    // Listening for the wake phrase with nothing going on.
+    // What the rooms, the start-up and the views tell the model; each is
+    // followed by `changed`, and none changes anything once disposed.
+    void setQuery(const QString& query);
+    // The command panel's chip: the next request is about no app in front.
+    void clearContextApp();
+    // The backend did not answer, or its supervisor says none serves.
+    void markOffline();
+    void setDataProblem(std::optional<QString> problem);
+    void setAIStatus(Json status);
+    // The phone remote's state, as the devices room asked it.
+    void setConnections(Json connections);
+    void setLoginItem(Json item);
+    // The voice settings as stored or as just saved elsewhere; storing and
+    // telling the host is the caller's.
+    void setSpeakReplies(bool on);
+    void setShowVoiceHud(bool on);
+    void setAllowPrivateSpeech(bool on);
+    // The window's mute switch: the flag alone.
+    void flipMuted();
+    // Backend work outside a turn (a data load, a note change): false, and
+    // nothing changes, while a turn or other work runs.
+    bool startBackendWork();
+    void endBackendWork();
+
+    // The voice session the model holds; its state shows in `state()`.
+    VoiceSession& voice() { return voice_; }
+    const VoiceSession& voice() const { return voice_; }
+    // Listening for the wake phrase with nothing going on: the window's
+    // frame stands still.
     bool wakeStandby() const;
-    bool controlling() const;
-    QString voiceChoice() const { return ports_.cloudVoice.voiceChoice(); }
-    const LiveConversation& live() const { return live_; }
+    // The buddy's presence follows the state (after every change, and when
+    // the buddy's settings change).
+    void syncPresence();
+    void flashOrb(bool success);
 
     Json assistantSettings() const;
 
@@ -210,6 +191,29 @@ signals:
 
 private:
     struct Turn;
+    friend struct HomeModelSeed;
+    friend class VoiceSession;
+
+    // Every change of state ends here: the views look again and the
+    // buddy's presence follows.
+    void publish();
+    // The microphone's level, without `changed`.
+    void levelHeard(double level);
+    // One field of the state, as the named operations above set it.
+    template <typename Value>
+    void setField(Value HomeState::*field, Value value);
+    // What the voice session changes of the turn's fields.
+    void showAnswer(QString text);
+    // The host could not speak the live stream: the reply is said again.
+    void liveSpeechFailed();
+    // The follow-up window after speech ended: open until then, or closed
+    // with its pending marker.
+    void followUpFrom(std::optional<Instant> until);
+    void clearFollowUp();
+    void bargedIn(std::optional<Instant> followUpUntil);
+    // A spoken "that's all" and the reply to it, in the chat log.
+    void conversationEnded(const QString& heard, const QString& reply);
+    void setContextApp(QString app);
 
     QCoro::Task<void> runTurn(Turn& turn);
     QCoro::Task<void> failTurn(Turn& turn, std::exception_ptr failure);
@@ -222,27 +226,15 @@ private:
     QCoro::Task<Json> performSetting(Json action);
     QCoro::Task<Json> mailAction(Json action);
     QCoro::Task<void> runRemoteJob();
-    QCoro::Task<void> handleVoiceEvent(const QString& method, const engine::EncodableValue& arguments);
-    void onStatus(const channels::voice::Status& status);
-    QCoro::Task<void> onUtterance(channels::voice::Utterance utterance);
-    void onBargeIn(const channels::voice::BargeIn& bargeIn);
-    QCoro::Task<void> menuCommand(const QString& command);
-    void sleepNow();
-    bool followUpOpen() const;
 
     Ports ports_;
     HomeState state_;
     bool mounted_ = true;
     HomeDialogs* dialogs_ = nullptr;
     std::unique_ptr<platform::OneShotTimer> orbFlashTimer_;
-    std::unique_ptr<platform::OneShotTimer> spokenTurnTimer_;
-    std::unique_ptr<platform::OneShotTimer> sleepTimer_;
-    LiveConversation live_;
     // Open unless the start-up holds turns until the backend is checked.
     std::unique_ptr<AsyncLatch> backendCheck_;
-    // The host's voice failure, said once until the cloud voice plays again.
-    NoticeLatch voiceNotice_;
-    BuddyVoiceLink* buddy_ = nullptr;
+    VoiceSession voice_{*this};
 };
 
 }  // namespace zivo::assistant

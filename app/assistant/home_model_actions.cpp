@@ -37,7 +37,7 @@ QCoro::Task<Json> HomeModel::performAppAction(Json action) {
     const QString kind = textAt(action, "kind");
     if (kind == u"reminder") {
         Json outcome = co_await reminders::performReminderAction(ports_.reminders, action, ports_.clock.now());
-        change([](HomeState&) {});
+        if (mounted_) publish();
         co_return outcome;
     }
     if (kind == u"mail") co_return co_await performMailAction(std::move(action));
@@ -52,7 +52,7 @@ QCoro::Task<Json> HomeModel::performSetting(Json action) {
     const QString name = textAt(action, "name");
     const bool on = textAt(action, "value") == u"on";
     if (name == u"speak_replies") {
-        change([&](HomeState& s) { s.speakReplies = on; });
+        setSpeakReplies(on);
         co_await ports_.preferences.setBool(QStringLiteral("speak_replies"), on);
         co_return outcomeOf(true,
                             on ? QStringLiteral("Spoken replies are on.") : QStringLiteral("Spoken replies are off."));
@@ -65,10 +65,10 @@ QCoro::Task<Json> HomeModel::performSetting(Json action) {
     }
     if (name == u"hands_free") {
         // Voice control keeps running; the choice waits for its end.
-        if (controlling()) {
+        if (voice_.controlling()) {
             co_await ports_.preferences.setBool(QStringLiteral("hands_free_enabled"), on);
         } else {
-            co_await toggleVoice(on, QStringLiteral("wake"), true);
+            co_await voice_.toggleVoice(on, QStringLiteral("wake"), true);
         }
         co_return outcomeOf(true, on ? QStringLiteral("Hands-free is on. Say Hi Zivo any time.")
                                      : QStringLiteral("Hands-free is off."));
@@ -89,7 +89,7 @@ QCoro::Task<Json> HomeModel::performSetting(Json action) {
 }
 
 QCoro::Task<void> HomeModel::setVoiceHUD(bool on) {
-    change([&](HomeState& s) { s.showVoiceHud = on; });
+    setShowVoiceHud(on);
     co_await ports_.preferences.setBool(QStringLiteral("show_voice_hud"), on);
     const HostAnswer answer = co_await hostCall(host::kSetHud, on);
     if (answer.kind == HostAnswer::Kind::Error) {
@@ -103,7 +103,7 @@ QCoro::Task<Json> HomeModel::setLaunchAtLogin(bool on) {
     const HostAnswer answer = co_await ports_.native.call(
         QString::fromLatin1(channels::native::host_method::kSetLaunchAtLogin), std::move(arguments));
     if (answer.kind == HostAnswer::Kind::Value && answer.value.is_object() && !answer.value.empty()) {
-        change([&](HomeState& s) { s.loginItem = answer.value; });
+        setLoginItem(answer.value);
         co_return answer.value;
     }
     co_return Json{{"supported", false}, {"enabled", false}, {"status", "Start at login isn’t available here."}};
@@ -119,7 +119,7 @@ QCoro::Task<void> HomeModel::changePrivateSpeech(bool on) {
     } catch (...) {
     }
     if (saved) {
-        change([&](HomeState& s) { s.allowPrivateSpeech = on; });
+        setAllowPrivateSpeech(on);
     } else {
         notify(QStringLiteral("Could not save speech preferences."));
     }
@@ -232,7 +232,7 @@ QCoro::Task<Json> HomeModel::memoryReminder(Json item) {
     const LocalDateTime now = ports_.clock.now();
     Json outcome =
         co_await reminders::performReminderAction(ports_.reminders, ports_.memory.reminderAction(item, now), now);
-    change([](HomeState&) {});
+    if (mounted_) publish();
     co_return outcome;
 }
 

@@ -12,7 +12,7 @@ QCoro::Task<void> HomeModel::pollConnections() {
     try {
         const Json answer = co_await ports_.backend.request(QStringLiteral("/connections"));
         if (mounted_) {
-            change([&](HomeState& s) { s.connections = answer; });
+            setConnections(answer);
             const Json* pending = fieldOf(answer, "pending_commands");
             const bool waiting = pending && pending->is_number() && pending->get<double>() > 0;
             if (!state_.busy && isTrueAt(answer, "wifi_enabled") && waiting) co_await runRemoteJob();
@@ -24,7 +24,8 @@ QCoro::Task<void> HomeModel::pollConnections() {
 }
 
 QCoro::Task<void> HomeModel::runRemoteJob() {
-    change([](HomeState& s) { s.busy = true; });
+    state_.busy = true;
+    publish();
     try {
         const Json next = co_await ports_.backend.request(QStringLiteral("/connections/next"), Json::object());
         const Json* job = fieldOf(next, "job");
@@ -43,13 +44,12 @@ QCoro::Task<void> HomeModel::runRemoteJob() {
     } catch (...) {
         // Silent: the phone hears from the backend that its command failed.
     }
-    change([](HomeState& s) { s.busy = false; });
-    if (mounted_ && state_.voiceOn) armConversationSleep();
+    endBackendWork();
+    if (mounted_ && state_.voiceOn) voice_.armConversationSleep();
 }
 
 QCoro::Task<void> HomeModel::mutate(QString path, Json body, bool clearEditor) {
-    if (state_.busy) co_return;
-    change([](HomeState& s) { s.busy = true; });
+    if (!startBackendWork()) co_return;
     std::exception_ptr failure;
     try {
         const Json answer = co_await ports_.backend.request(path, std::move(body));
@@ -61,10 +61,10 @@ QCoro::Task<void> HomeModel::mutate(QString path, Json body, bool clearEditor) {
         failure = std::current_exception();
     }
     if (failure && mounted_) {
-        change([](HomeState& s) { s.online = false; });
+        markOffline();
         notify(errorText(failure));
     }
-    change([](HomeState& s) { s.busy = false; });
+    endBackendWork();
 }
 
 }  // namespace zivo::assistant

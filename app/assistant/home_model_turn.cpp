@@ -91,18 +91,15 @@ QCoro::Task<void> HomeModel::askZivo(QString request, TurnFlags flags) {
         }
         if (reply) {
             if (!mounted_) co_return;
-            change([&](HomeState& s) {
-                s.answer = *reply;
-                assistant::addMessage(s.messages, {QStringLiteral("You"), request, std::nullopt});
-                assistant::addMessage(s.messages, {QStringLiteral("Zivo"), *reply, QStringLiteral("Memory")});
-                if (!flags.spoken) return;
-                s.talkOpen = false;
-                if (s.muted) {
-                    s.spokenTurn = false;
-                    ports_.presence.answeredSilently(*reply);
-                }
-            });
-            if (flags.spoken) endSpokenTurnSoon();
+            state_.answer = *reply;
+            assistant::addMessage(state_.messages, {QStringLiteral("You"), request, std::nullopt});
+            assistant::addMessage(state_.messages, {QStringLiteral("Zivo"), *reply, QStringLiteral("Memory")});
+            if (flags.spoken) {
+                voice_.spokenAnswerShown(state_.muted);
+                if (state_.muted) ports_.presence.answeredSilently(*reply);
+            }
+            publish();
+            if (flags.spoken) voice_.endSpokenTurnSoon();
             if (flags.spoken || state_.speakReplies) {
                 try {
                     co_await say(*reply, true, true);
@@ -131,10 +128,11 @@ QCoro::Task<void> HomeModel::askZivo(QString request, TurnFlags flags) {
     turn.flags = flags;
     turn.epoch = state_.voiceEpoch;
     turn.history = historyOf(state_.messages);
-    change([&](HomeState& s) {
-        s.busy = true;
-        assistant::addMessage(s.messages, {QStringLiteral("You"), request, std::nullopt});
-    });
+    if (mounted_) {
+        state_.busy = true;
+        assistant::addMessage(state_.messages, {QStringLiteral("You"), request, std::nullopt});
+        publish();
+    }
 
     std::exception_ptr failure;
     try {
@@ -146,12 +144,11 @@ QCoro::Task<void> HomeModel::askZivo(QString request, TurnFlags flags) {
 
     // The end of every turn that got this far.
     state_.streaming = false;
-    if (flags.spoken) endSpokenTurnSoon();
+    if (flags.spoken) voice_.endSpokenTurnSoon();
     if (mounted_) {
-        change([](HomeState& s) {
-            s.busy = false;
-            s.liveReply.reset();
-        });
+        state_.busy = false;
+        state_.liveReply.reset();
+        publish();
         if (turn.flash && !flags.control) flashOrb(*turn.flash);
     }
     const auto queued = std::exchange(state_.queuedSpoken, std::nullopt);
@@ -169,7 +166,10 @@ QCoro::Task<void> HomeModel::runTurn(Turn& turn) {
     }
 
     if (state_.voiceOn) {
-        change([](HomeState& s) { s.micPaused = true; });
+        if (mounted_) {
+            voice_.pauseMic();
+            publish();
+        }
         const HostAnswer paused = co_await hostCall(host::kPause);
         if (paused.kind == HostAnswer::Kind::Error) {
             throw std::runtime_error("pause failed: " + paused.message.toStdString());
@@ -261,31 +261,30 @@ QCoro::Task<void> HomeModel::runTurn(Turn& turn) {
             if (agent.is_string()) agents.append(json::toQString(agent));
         }
     }
-    change([](HomeState& s) { s.liveReply.reset(); });
-    apply(result);
-    change([&](HomeState& s) {
-        s.pending = isText(result, "pending") ? std::optional<QString>(text(result, "pending")) : std::nullopt;
-        s.followUpUntil = ports_.clock.nowInstant() + kFollowUpWindow;
-        if (text(result, "action") == u"search") s.query = text(result, "query");
-        assistant::addMessage(s.messages, {QStringLiteral("Zivo"), reply,
-                                           agents.isEmpty() ? std::nullopt : std::optional(helperLabel(agents))});
-    });
+    if (mounted_) {
+        state_.liveReply.reset();
+        publish();
+        apply(result);
+        state_.pending = isText(result, "pending") ? std::optional<QString>(text(result, "pending")) : std::nullopt;
+        state_.followUpUntil = ports_.clock.nowInstant() + kFollowUpWindow;
+        if (text(result, "action") == u"search") state_.query = text(result, "query");
+        assistant::addMessage(state_.messages, {QStringLiteral("Zivo"), reply,
+                                                agents.isEmpty() ? std::nullopt : std::optional(helperLabel(agents))});
+        publish();
+    }
     emit commandSent(turn.text);
 
     // Outcome.
     const bool succeeded = !isFalse(result, "understood") && !isTrue(result, "ai_error");
     turn.flash = turn.actionsRan ? !turn.actionFailed : succeeded;
-    if (spoken && !control) {
-        change([&](HomeState& s) {
-            s.talkOpen = false;
-            if (!succeeded) {
-                s.spokenTurn = false;
-                ports_.presence.failed();
-            } else if (s.muted) {
-                s.spokenTurn = false;
-                ports_.presence.answeredSilently(reply);
-            }
-        });
+    if (spoken && !control && mounted_) {
+        voice_.spokenAnswerShown(!succeeded || state_.muted);
+        if (!succeeded) {
+            ports_.presence.failed();
+        } else if (state_.muted) {
+            ports_.presence.answeredSilently(reply);
+        }
+        publish();
     }
     runInBackground(loadAIStatus(), QStringLiteral("AI status"));
 
@@ -295,11 +294,12 @@ QCoro::Task<void> HomeModel::runTurn(Turn& turn) {
         if (wanted && !(spoken && !current(turn))) {
             if (turn.live && isText(result, "speech_id") && !state_.liveSpeechFailed) {
                 // The host already speaks the live stream.
-                change([&](HomeState& s) {
-                    s.liveSpokenReply = reply;
-                    s.lastSaid = reply;
-                    s.lastSaidAt = ports_.clock.nowInstant();
-                });
+                if (mounted_) {
+                    state_.liveSpokenReply = reply;
+                    state_.lastSaid = reply;
+                    state_.lastSaidAt = ports_.clock.nowInstant();
+                    publish();
+                }
             } else {
                 co_await say(reply, true, privateReply);
             }
@@ -307,10 +307,10 @@ QCoro::Task<void> HomeModel::runTurn(Turn& turn) {
         co_return;
     }
 
-    if (state_.voiceEpoch != turn.epoch || !controlling()) co_return;
+    if (state_.voiceEpoch != turn.epoch || !voice_.controlling()) co_return;
     const bool success = turn.actionsRan ? !turn.actionFailed : (succeeded && !reply.trimmed().endsWith(u'?'));
     const bool informational = !(turn.actionsRan && !turn.infoRan) || isInfoAction(macAction);
-    co_await controlFeedback(success, reply, macAction, informational, privateReply);
+    co_await voice_.controlFeedback(success, reply, macAction, informational, privateReply);
 }
 
 QCoro::Task<void> HomeModel::failTurn(Turn& turn, std::exception_ptr failure) {
@@ -321,19 +321,18 @@ QCoro::Task<void> HomeModel::failTurn(Turn& turn, std::exception_ptr failure) {
     const QString sentence = control || backendUnavailable(failure) ? errorText(failure)
                              : backendDown(failure)                 ? kHelperDown
                                                                     : kSorry;
-    change([&](HomeState& s) {
-        if (turn.flags.spoken && !control) {
-            s.spokenTurn = false;
-            ports_.presence.failed();
-        }
-        s.answer = sentence;
-        assistant::addMessage(s.messages, {QStringLiteral("Zivo"), sentence, std::nullopt});
-    });
+    if (turn.flags.spoken && !control) {
+        voice_.endSpokenTurn();
+        ports_.presence.failed();
+    }
+    state_.answer = sentence;
+    assistant::addMessage(state_.messages, {QStringLiteral("Zivo"), sentence, std::nullopt});
+    publish();
     flashOrb(false);
     try {
         if (control) {
-            if (state_.voiceEpoch == turn.epoch && controlling()) {
-                co_await controlFeedback(false, sentence, Json(), false, false);
+            if (state_.voiceEpoch == turn.epoch && voice_.controlling()) {
+                co_await voice_.controlFeedback(false, sentence, Json(), false, false);
             }
         } else if (state_.voiceOn && state_.voiceEpoch == turn.epoch) {
             co_await say(sentence);
@@ -369,10 +368,9 @@ void HomeModel::onStreamLine(Turn& turn, const Json& line) {
         if (turn.live) sendWithoutWaiting(host::kLiveSpeechText, json::fromQString(*state_.liveReply));
     } else if (type == u"speech" && isText(line, "id") && turn.speak) {
         turn.live = true;
-        change([](HomeState& s) {
-            s.liveSpeechFailed = false;
-            s.micPaused = false;
-        });
+        state_.liveSpeechFailed = false;
+        voice_.openMic();
+        publish();
         sendWithoutWaiting(host::kSpeakLive, Json{{"id", line["id"]}, {"private", isTrue(line, "private")}});
     }
 }

@@ -11,7 +11,6 @@
 namespace zivo::home {
 
 namespace host = channels::voice::host_method;
-using assistant::HomeState;
 using assistant::HostAnswer;
 
 namespace {
@@ -47,25 +46,25 @@ HomeStartup::~HomeStartup() {
 
 void HomeStartup::mount() {
     assistant::Preferences& prefs = ports_.preferences;
-    ports_.home.startVoice(ports_.buddyVoice);
+    ports_.home.voice().start(ports_.buddyVoice);
     ports_.home.holdTurnsUntilBackendChecked();
-    ports_.home.change(
-        [&](HomeState& s) { s.speakReplies = prefs.boolValue(QStringLiteral("speak_replies")).value_or(true); });
+    ports_.home.setSpeakReplies(prefs.boolValue(QStringLiteral("speak_replies")).value_or(true));
     ports_.surroundings.attach(this);
     if (prefs.boolValue(QStringLiteral("hands_free_reset_1")) != true) {
         runInBackground(startHandsFreeReset(), QStringLiteral("hands-free reset"));
     }
     const bool onTop = prefs.boolValue(QStringLiteral("always_on_top")).value_or(false);
-    ports_.workspace.change([&](WorkspaceState& s) { s.alwaysOnTop = onTop; });
+    ports_.workspace.showAlwaysOnTop(onTop);
     if (ports_.window) ports_.window->setAlwaysOnTop(onTop);
     ports_.permissions.setListener([this] { permissionsChanged(); });
     // Without the mail room the desktop mail switch never changes afterwards.
     ports_.permissions.setMailConnector(ports_.mail.desktopMailEnabled());
     runInBackground(ports_.workspace.loadLoginItem(), QStringLiteral("login item"));
     const bool hud = prefs.boolValue(QStringLiteral("show_voice_hud")).value_or(true);
-    ports_.home.change([&](HomeState& s) { s.showVoiceHud = hud; });
+    ports_.home.setShowVoiceHud(hud);
     runInBackground(sendHud(hud), QStringLiteral("voice HUD"));
-    runInBackground(ports_.home.configureVoice(ports_.home.voiceChoice()), QStringLiteral("voice choice"));
+    runInBackground(ports_.home.voice().configureVoice(ports_.home.voice().voiceChoice()),
+                    QStringLiteral("voice choice"));
     runInBackground(loadBluetooth(), QStringLiteral("Bluetooth state"));
     runInBackground(ensureThenLoad(), QStringLiteral("backend start"));
 }
@@ -81,7 +80,7 @@ QCoro::Task<void> HomeStartup::sendHud(bool on) {
 
 QCoro::Task<void> HomeStartup::loadBluetooth() {
     const std::optional<Json> state = co_await ports_.workspace.bluetooth().state();
-    if (state && mounted()) ports_.workspace.change([&](WorkspaceState& s) { s.bluetooth = *state; });
+    if (state && mounted()) ports_.workspace.setBluetooth(*state);
 }
 
 QCoro::Task<void> HomeStartup::ensureThenLoad() {
@@ -102,16 +101,14 @@ void HomeStartup::supervisorChanged() {
     const bool online = ports_.home.state().online;
     followDataProblem();
     if (!ports_.supervisor.serving()) {
-        if (online) ports_.home.change([](assistant::HomeState& s) { s.online = false; });
+        if (online) ports_.home.markOffline();
     } else if (!online) {
         runInBackground(ports_.workspace.load(), QStringLiteral("data load"));
     }
 }
 
 void HomeStartup::followDataProblem() {
-    if (const auto problem = ports_.supervisor.dataProblem(); problem != ports_.home.state().dataProblem) {
-        ports_.home.change([&](assistant::HomeState& s) { s.dataProblem = problem; });
-    }
+    ports_.home.setDataProblem(ports_.supervisor.dataProblem());
 }
 
 void HomeStartup::startupLog(const QString& text) {
@@ -173,15 +170,7 @@ void HomeStartup::listenIfAllowed() {
 
 void HomeStartup::permissionsChanged() {
     if (!mounted()) return;
-    const bool gated = ports_.permissions.gated();
-    const auto snapshot = ports_.permissions.snapshot();
-    ports_.workspace.change([&](WorkspaceState& s) {
-        s.gated = gated;
-        if (snapshot) {
-            s.accessibilityGranted = snapshot->accessibility == u"granted";
-            s.microphoneMissing = snapshot->microphone == u"noDevice";
-        }
-    });
+    ports_.workspace.takePermissions(ports_.permissions.gated(), ports_.permissions.snapshot());
     forgetDismissalOnceClear();
     listenIfAllowed();
 }
@@ -198,7 +187,7 @@ void HomeStartup::closePermissions() {
     runInBackground(ports_.preferences.setText(kDismissedHold, ports_.permissions.holdKey()),
                     QStringLiteral("permissions dismissal"));
     ports_.permissions.close();
-    ports_.workspace.change([](WorkspaceState& s) { s.gated = false; });
+    ports_.workspace.setGated(false);
     runInBackground(launchServices(), QStringLiteral("services after the permissions"));
 }
 

@@ -12,17 +12,17 @@ class HomeVoiceSession final : public VoiceSession {
 public:
     explicit HomeVoiceSession(assistant::HomeModel& home) : home_(home) {}
 
-    void toggleTalk() override { runInBackground(home_.toggleTalk(), QStringLiteral("talk")); }
-    void enterControl() override { runInBackground(home_.enterControl(), QStringLiteral("voice control on")); }
-    void exitControl() override { runInBackground(home_.exitControl(), QStringLiteral("voice control off")); }
+    void toggleTalk() override { runInBackground(home_.voice().toggleTalk(), QStringLiteral("talk")); }
+    void enterControl() override { runInBackground(home_.voice().enterControl(), QStringLiteral("voice control on")); }
+    void exitControl() override { runInBackground(home_.voice().exitControl(), QStringLiteral("voice control off")); }
     void toggleVoice(bool on, bool remember) override {
-        runInBackground(home_.toggleVoice(on, QStringLiteral("wake"), remember), QStringLiteral("listening"));
+        runInBackground(home_.voice().toggleVoice(on, QStringLiteral("wake"), remember), QStringLiteral("listening"));
     }
-    void previewVoice() override { runInBackground(home_.previewVoice(), QStringLiteral("voice preview")); }
+    void previewVoice() override { runInBackground(home_.voice().previewVoice(), QStringLiteral("voice preview")); }
     void setLiveConversation(bool on) override {
-        runInBackground(home_.setLiveConversation(on), QStringLiteral("live conversation"));
+        runInBackground(home_.voice().setLiveConversation(on), QStringLiteral("live conversation"));
     }
-    void setBargeIn(bool on) override { runInBackground(home_.setBargeIn(on), QStringLiteral("barge-in")); }
+    void setBargeIn(bool on) override { runInBackground(home_.voice().setBargeIn(on), QStringLiteral("barge-in")); }
 
 private:
     assistant::HomeModel& home_;

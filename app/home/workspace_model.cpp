@@ -31,42 +31,80 @@ Json loginNotSupported() {
 }  // namespace
 
 WorkspaceModel::WorkspaceModel(Ports ports, QObject* parent) : QObject(parent), ports_(ports) {
-    ports_.bluetooth.setChangeHandler(
-        [this](const Json& bluetooth) { change([&](WorkspaceState& s) { s.bluetooth = bluetooth; }); });
+    ports_.bluetooth.setChangeHandler([this](const Json& bluetooth) { setBluetooth(bluetooth); });
     connect(&ports_.home, &assistant::HomeModel::changed, this, &WorkspaceModel::changed);
     connect(&ports_.home, &assistant::HomeModel::liveReplyChanged, this, &WorkspaceModel::liveReplyChanged);
     connect(&ports_.home, &assistant::HomeModel::changed, this, &WorkspaceModel::loadWhenIdle);
     connect(&ports_.home, &assistant::HomeModel::commandSent, this, [this](const QString& sent) {
-        if (clearsCommandField(state_.commandText, sent)) change([](WorkspaceState& s) { s.commandText.clear(); });
+        if (!clearsCommandField(state_.commandText, sent) || !mounted()) return;
+        state_.commandText.clear();
+        emit changed();
     });
-    state_.alwaysOnTop = ports_.preferences.boolValue(QStringLiteral("always_on_top")).value_or(false);
-    ports_.home.change([&](HomeState& s) {
-        s.speakReplies = ports_.preferences.boolValue(QStringLiteral("speak_replies")).value_or(s.speakReplies);
-        s.showVoiceHud = ports_.preferences.boolValue(QStringLiteral("show_voice_hud")).value_or(s.showVoiceHud);
-    });
+    state_.alwaysOnTop = links().preferences.boolValue(QStringLiteral("always_on_top")).value_or(false);
+    const HomeState& home = ports_.home.state();
+    ports_.home.setSpeakReplies(
+        links().preferences.boolValue(QStringLiteral("speak_replies")).value_or(home.speakReplies));
+    ports_.home.setShowVoiceHud(
+        links().preferences.boolValue(QStringLiteral("show_voice_hud")).value_or(home.showVoiceHud));
 }
 
 WorkspaceModel::~WorkspaceModel() {
     ports_.bluetooth.setChangeHandler({});
 }
 
-void WorkspaceModel::change(const std::function<void(WorkspaceState&)>& edit) {
+template <typename Value>
+void WorkspaceModel::setField(Value WorkspaceState::*field, Value value) {
     if (!mounted()) return;
-    edit(state_);
+    state_.*field = std::move(value);
     emit changed();
 }
 
+void WorkspaceModel::setBluetooth(Json bluetooth) {
+    setField(&WorkspaceState::bluetooth, std::move(bluetooth));
+}
+
+void WorkspaceModel::showAlwaysOnTop(bool on) {
+    setField(&WorkspaceState::alwaysOnTop, on);
+}
+
+void WorkspaceModel::setGated(bool gated) {
+    setField(&WorkspaceState::gated, gated);
+}
+
+void WorkspaceModel::takePermissions(bool gated, const std::optional<PermissionStates>& snapshot) {
+    if (!mounted()) return;
+    state_.gated = gated;
+    if (snapshot) {
+        state_.accessibilityGranted = snapshot->accessibility == u"granted";
+        state_.microphoneMissing = snapshot->microphone == u"noDevice";
+    }
+    emit changed();
+}
+
+void WorkspaceModel::setOpenReminders(int open) {
+    if (open != state_.openReminders) setField(&WorkspaceState::openReminders, open);
+}
+
+void WorkspaceModel::setMemoryOpen(std::optional<int> open) {
+    if (open != state_.memoryOpen) setField(&WorkspaceState::memoryOpen, open);
+}
+
+void WorkspaceModel::setUnreadImportantMail(int unread) {
+    if (unread != state_.unreadImportantMail) setField(&WorkspaceState::unreadImportantMail, unread);
+}
+
 QCoro::Task<HostAnswer> WorkspaceModel::hostCall(const char* method, Json arguments) {
-    co_return co_await ports_.host.call(QString::fromLatin1(method), std::move(arguments));
+    co_return co_await links().host.call(QString::fromLatin1(method), std::move(arguments));
 }
 
 void WorkspaceModel::openRoom(const QString& id) {
-    change([&](WorkspaceState& s) {
-        s.room = id;
-        if (id != room::kDevices) s.addingDevice = false;
-    });
+    if (mounted()) {
+        state_.room = id;
+        if (id != room::kDevices) state_.addingDevice = false;
+        emit changed();
+    }
     qInfo().noquote() << QStringLiteral("Zivo: the %1 room opens").arg(id);
-    if (id == room::kMemory) runInBackground(ports_.memory.load(), QStringLiteral("memory"));
+    if (id == room::kMemory) runInBackground(links().memory.load(), QStringLiteral("memory"));
     if (id == room::kVoice) {
         runInBackground(loadLoginItem(), QStringLiteral("login item"));
         runInBackground(ports_.home.loadAIStatus(), QStringLiteral("AI status"));
@@ -79,13 +117,13 @@ QCoro::Task<void> WorkspaceModel::keysChanged() {
 }
 
 void WorkspaceModel::memoryChanged() {
-    const bool enabled = ports_.memory.enabled();
-    const bool capturing = ports_.memory.capturing();
+    const bool enabled = links().memory.enabled();
+    const bool capturing = links().memory.capturing();
     if (enabled == state_.memoryEnabled && capturing == state_.memoryCapturing) return;
-    change([&](WorkspaceState& s) {
-        s.memoryEnabled = enabled;
-        s.memoryCapturing = capturing;
-    });
+    if (!mounted()) return;
+    state_.memoryEnabled = enabled;
+    state_.memoryCapturing = capturing;
+    emit changed();
 }
 
 void WorkspaceModel::runCommand(const QString& text) {
@@ -99,14 +137,16 @@ void WorkspaceModel::ask(const QString& text, bool spoken) {
 }
 
 void WorkspaceModel::setQuery(const QString& query) {
-    ports_.home.change([&](HomeState& s) { s.query = query; });
+    ports_.home.setQuery(query);
 }
 
 void WorkspaceModel::typeNote(const QString& title, const QString& body) {
     state_.noteTitle = title;
     state_.noteBody = body;
     // Also when the text ends up as it was.
-    if (!state_.dirty) change([](WorkspaceState& s) { s.dirty = true; });
+    if (state_.dirty || !mounted()) return;
+    state_.dirty = true;
+    emit changed();
 }
 
 void WorkspaceModel::typeCommand(const QString& text) {
@@ -114,12 +154,12 @@ void WorkspaceModel::typeCommand(const QString& text) {
 }
 
 void WorkspaceModel::openInEditor(std::optional<long long> noteId, QString title, QString body) {
-    change([&](WorkspaceState& s) {
-        s.editingNoteId = noteId;
-        s.noteTitle = std::move(title);
-        s.noteBody = std::move(body);
-        s.dirty = false;
-    });
+    if (!mounted()) return;
+    state_.editingNoteId = noteId;
+    state_.noteTitle = std::move(title);
+    state_.noteBody = std::move(body);
+    state_.dirty = false;
+    emit changed();
 }
 
 QCoro::Task<bool> WorkspaceModel::mayDiscard() {
@@ -169,21 +209,20 @@ QCoro::Task<void> WorkspaceModel::deleteNote() {
 }
 
 QCoro::Task<void> WorkspaceModel::mutate(QString path, Json body, bool clearEditor) {
-    if (home().busy) co_return;
-    ports_.home.change([](HomeState& s) { s.busy = true; });
+    if (!ports_.home.startBackendWork()) co_return;
     try {
-        const Json answer = co_await ports_.backend.request(path, std::move(body));
+        const Json answer = co_await links().backend.request(path, std::move(body));
         if (mounted()) {
             ports_.home.apply(answer);
             if (clearEditor) openInEditor(std::nullopt, QString(), QString());
         }
     } catch (...) {
         if (mounted()) {
-            ports_.home.change([](HomeState& s) { s.online = false; });
+            ports_.home.markOffline();
             notify(QStringLiteral("Exception: ") + assistant::errorText(std::current_exception()));
         }
     }
-    ports_.home.change([](HomeState& s) { s.busy = false; });
+    ports_.home.endBackendWork();
 }
 
 void WorkspaceModel::notify(const QString& text, bool orbLine) {
@@ -198,8 +237,8 @@ QCoro::Task<void> WorkspaceModel::changeAI(bool on) {
     try {
         Json body = Json::object();
         body["ai_enabled"] = on;
-        Json status = co_await ports_.backend.request(QStringLiteral("/assistant/settings"), std::move(body));
-        ports_.home.change([&](HomeState& s) { s.aiStatus = std::move(status); });
+        Json status = co_await links().backend.request(QStringLiteral("/assistant/settings"), std::move(body));
+        ports_.home.setAIStatus(std::move(status));
     } catch (...) {
         notify(QStringLiteral("Could not change AI helpers."));
     }
@@ -209,45 +248,45 @@ QCoro::Task<void> WorkspaceModel::changePrivateSpeech(bool on) {
     try {
         Json body = Json::object();
         body["allow_private_speech"] = on;
-        co_await ports_.backend.request(QStringLiteral("/speech/settings"), std::move(body));
-        ports_.home.change([&](HomeState& s) { s.allowPrivateSpeech = on; });
+        co_await links().backend.request(QStringLiteral("/speech/settings"), std::move(body));
+        ports_.home.setAllowPrivateSpeech(on);
     } catch (...) {
         notify(QStringLiteral("Could not save speech preferences."));
     }
 }
 
 void WorkspaceModel::setAlwaysOnTop(bool on) {
-    change([&](WorkspaceState& s) { s.alwaysOnTop = on; });
-    runInBackground(ports_.preferences.setBool(QStringLiteral("always_on_top"), on),
+    showAlwaysOnTop(on);
+    runInBackground(links().preferences.setBool(QStringLiteral("always_on_top"), on),
                     QStringLiteral("saving always_on_top"));
     if (ports_.window) ports_.window->setAlwaysOnTop(on);
 }
 
 void WorkspaceModel::setSpeakReplies(bool on) {
-    ports_.home.change([&](HomeState& s) { s.speakReplies = on; });
-    runInBackground(ports_.preferences.setBool(QStringLiteral("speak_replies"), on),
+    ports_.home.setSpeakReplies(on);
+    runInBackground(links().preferences.setBool(QStringLiteral("speak_replies"), on),
                     QStringLiteral("saving speak_replies"));
 }
 
 void WorkspaceModel::toggleMute() {
-    ports_.home.change([](HomeState& s) { s.muted = !s.muted; });
+    ports_.home.flipMuted();
 }
 
 QCoro::Task<Json> WorkspaceModel::setLaunchAtLogin(bool on) {
     Json arguments = Json::object();
     arguments[channels::native::key::kEnabled] = on;
-    const HostAnswer answer = co_await ports_.native.call(
+    const HostAnswer answer = co_await links().native.call(
         QString::fromLatin1(channels::native::host_method::kSetLaunchAtLogin), std::move(arguments));
     if (answer.kind != HostAnswer::Kind::Value || !answer.value.is_object() || answer.value.empty()) {
         co_return loginNotSupported();
     }
-    ports_.home.change([&](HomeState& s) { s.loginItem = answer.value; });
+    ports_.home.setLoginItem(answer.value);
     co_return answer.value;
 }
 
 QCoro::Task<void> WorkspaceModel::setVoiceHUD(bool on) {
-    ports_.home.change([&](HomeState& s) { s.showVoiceHud = on; });
-    runInBackground(ports_.preferences.setBool(QStringLiteral("show_voice_hud"), on),
+    ports_.home.setShowVoiceHud(on);
+    runInBackground(links().preferences.setBool(QStringLiteral("show_voice_hud"), on),
                     QStringLiteral("saving show_voice_hud"));
     const HostAnswer answer = co_await hostCall(host::kSetHud, on);
     if (answer.kind == HostAnswer::Kind::Error)
@@ -256,10 +295,10 @@ QCoro::Task<void> WorkspaceModel::setVoiceHUD(bool on) {
 
 QCoro::Task<void> WorkspaceModel::loadLoginItem() {
     try {
-        const HostAnswer answer =
-            co_await ports_.native.call(QString::fromLatin1(channels::native::host_method::kGetLaunchAtLogin), nullptr);
+        const HostAnswer answer = co_await links().native.call(
+            QString::fromLatin1(channels::native::host_method::kGetLaunchAtLogin), nullptr);
         if (answer.kind == HostAnswer::Kind::Value && answer.value.is_object()) {
-            ports_.home.change([&](HomeState& s) { s.loginItem = answer.value; });
+            ports_.home.setLoginItem(answer.value);
         }
     } catch (...) {
     }
@@ -273,8 +312,10 @@ QCoro::Task<std::optional<bool>> WorkspaceModel::checkMacPermissions(bool prompt
             QString::fromLatin1(channels::permissions::host_method::kControlPermissions), std::move(arguments));
         if (answer.kind != HostAnswer::Kind::Value || answer.value.is_null()) co_return std::nullopt;
         const bool granted = isTrue(answer.value, "accessibility");
-        if (granted != state_.accessibilityGranted)
-            change([&](WorkspaceState& s) { s.accessibilityGranted = granted; });
+        if (granted != state_.accessibilityGranted && mounted()) {
+            state_.accessibilityGranted = granted;
+            emit changed();
+        }
         co_return granted;
     } catch (...) {
         co_return std::nullopt;
@@ -282,7 +323,10 @@ QCoro::Task<std::optional<bool>> WorkspaceModel::checkMacPermissions(bool prompt
 }
 
 QCoro::Task<void> WorkspaceModel::checkMacStatus() {
-    change([](WorkspaceState& s) { s.checkingMac = true; });
+    if (mounted()) {
+        state_.checkingMac = true;
+        emit changed();
+    }
     std::optional<QString> status;
     try {
         Json step = Json::object();
@@ -293,10 +337,10 @@ QCoro::Task<void> WorkspaceModel::checkMacStatus() {
     } catch (...) {
         status = QStringLiteral("Could not check this computer.");
     }
-    change([&](WorkspaceState& s) {
-        s.macStatus = status;
-        s.checkingMac = false;
-    });
+    if (!mounted()) co_return;
+    state_.macStatus = status;
+    state_.checkingMac = false;
+    emit changed();
 }
 
 void WorkspaceModel::askMacPermissions() {
@@ -313,25 +357,30 @@ void WorkspaceModel::changeLaunchAtLogin(bool on) {
 
 void WorkspaceModel::addDevice() {
     openRoom(room::kDevices);
-    change([](WorkspaceState& s) { s.addingDevice = true; });
+    if (!mounted()) return;
+    state_.addingDevice = true;
+    emit changed();
 }
 
 void WorkspaceModel::closeAddDevice() {
-    change([](WorkspaceState& s) { s.addingDevice = false; });
+    if (mounted()) {
+        state_.addingDevice = false;
+        emit changed();
+    }
     runInBackground(refreshConnections(), QStringLiteral("connections"));
 }
 
 QCoro::Task<void> WorkspaceModel::refreshConnections() {
     try {
-        Json answer = co_await ports_.backend.request(QStringLiteral("/connections"));
-        if (answer.is_object()) ports_.home.change([&](HomeState& s) { s.connections = std::move(answer); });
+        Json answer = co_await links().backend.request(QStringLiteral("/connections"));
+        if (answer.is_object()) ports_.home.setConnections(std::move(answer));
     } catch (...) {
     }
 }
 
 QCoro::Task<void> WorkspaceModel::stopWiFi() {
     try {
-        co_await ports_.backend.request(QStringLiteral("/connections/stop"), Json::object());
+        co_await links().backend.request(QStringLiteral("/connections/stop"), Json::object());
         co_await refreshConnections();
     } catch (...) {
         notify(QStringLiteral("Could not stop Wi-Fi remote. Check the backend."));
@@ -342,7 +391,7 @@ QCoro::Task<void> WorkspaceModel::disconnectWiFi(Json peerId) {
     try {
         Json body = Json::object();
         body["id"] = std::move(peerId);
-        co_await ports_.backend.request(QStringLiteral("/connections/disconnect"), std::move(body));
+        co_await links().backend.request(QStringLiteral("/connections/disconnect"), std::move(body));
         co_await refreshConnections();
     } catch (...) {
         notify(QStringLiteral("Could not disconnect. Check your backend."));

@@ -5,10 +5,10 @@
 #include "app/base/clock.h"
 #include "app/devices/bluetooth_host.h"
 #include "app/home/home_preferences.h"
+#include "app/home/home_startup_ports.h"
 #include "app/home/voice_session.h"
 #include "app/home/workspace_state.h"
 #include "app/host_link/host_voice.h"
-#include "app/reminders/actions/perform_reminder_action.h"
 #include "platform/timers/one_shot_timer.h"
 
 #include <QCoro/QCoroTask>
@@ -40,24 +40,16 @@ class WorkspaceModel final : public QObject {
 
 public:
     struct Ports {
+        // The assistant's model, and through it the backend, the host on
+        // `zivo/voice`, the login item on `zivo/native`, the preferences, the
+        // clock and timers, the reminder runtime's store and scheduler (for
+        // the one-time move of the backend's old tasks), mail and memory.
         assistant::HomeModel& home;
-        assistant::BackendClient& backend;
-        assistant::HostVoice& host;
-        // `zivo/native`: the login item.
-        assistant::HostVoice& native;
         // `zivo/permissions`: whether the host may control the desktop.
         assistant::HostVoice& permissions;
         // The host's Bluetooth LE link; the workspace hears its changes.
         devices::BluetoothHost& bluetooth;
-        assistant::Preferences& preferences;
         VoiceSession& voice;
-        const Clock& clock;
-        platform::TimerSource& timers;
-        // The reminder runtime's store and scheduler, for the one-time move
-        // of the backend's old tasks.
-        reminders::ReminderServices reminders;
-        assistant::MailControllerApi& mail;
-        assistant::MemoryControllerApi& memory;
         window::WindowBridge* window = nullptr;  // none offscreen
     };
 
@@ -72,16 +64,27 @@ public:
     VoiceSession& voice() { return ports_.voice; }
     // For the sheets the rooms host, which talk to the backend and the host
     // themselves.
-    assistant::BackendClient& backend() { return ports_.backend; }
-    assistant::HostVoice& host() { return ports_.host; }
+    assistant::BackendClient& backend() { return links().backend; }
+    assistant::HostVoice& host() { return links().host; }
     devices::BluetoothHost& bluetooth() { return ports_.bluetooth; }
-    const Clock& clock() const { return ports_.clock; }
-    platform::TimerSource& timers() { return ports_.timers; }
-    void change(const std::function<void(WorkspaceState&)>& edit);
+    const Clock& clock() const { return links().clock; }
+    platform::TimerSource& timers() { return links().timers; }
 
     void openRoom(const QString& id);
     // The Memory controller changed: its switch and capture are read again.
     void memoryChanged();
+    // What the start-up and the app around the window tell the rooms; each
+    // is followed by `changed` when it changes anything.
+    void setBluetooth(Json bluetooth);
+    // The stored choice, shown; the window's level is the caller's.
+    void showAlwaysOnTop(bool on);
+    // The permission gate holds the rooms (or lets them go), with what the
+    // host's snapshot says of desktop control and the microphone.
+    void setGated(bool gated);
+    void takePermissions(bool gated, const std::optional<PermissionStates>& snapshot);
+    void setOpenReminders(int open);
+    void setMemoryOpen(std::optional<int> open);
+    void setUnreadImportantMail(int unread);
     // Data sync with the backend: the legacy notes to the backend, then, once
     // it answered, the phone remote's polling, the one-time move of old
     // tasks, the settings, mail and memory. Asked while a turn or another
@@ -149,7 +152,13 @@ signals:
     void liveReplyChanged();
 
 private:
+    friend struct WorkspaceModelSeed;
+
     bool mounted() const { return ports_.home.mounted(); }
+    const assistant::HomeModel::Ports& links() const { return ports_.home.ports(); }
+    // One field, as the named operations above set it.
+    template <typename Value>
+    void setField(Value WorkspaceState::*field, Value value);
     void openInEditor(std::optional<long long> noteId, QString title, QString body);
     QCoro::Task<assistant::HostAnswer> hostCall(const char* method, Json arguments = nullptr);
     void loadWhenIdle();

@@ -7,8 +7,6 @@
 
 namespace zivo::home {
 
-using assistant::HomeState;
-
 namespace {
 
 constexpr auto kConnectionPollEvery = std::chrono::seconds(2);
@@ -23,25 +21,25 @@ QCoro::Task<void> WorkspaceModel::load() {
         co_return;
     }
     loadWanted_ = false;
-    ports_.home.change([](HomeState& s) { s.busy = true; });
+    ports_.home.startBackendWork();
     try {
         Json body = Json::object();
-        body["notes"] = legacyNotes(ports_.preferences.textValue(QStringLiteral("notes")));
-        const Json answer = co_await ports_.backend.request(QStringLiteral("/bootstrap"), std::move(body));
+        body["notes"] = legacyNotes(links().preferences.textValue(QStringLiteral("notes")));
+        const Json answer = co_await links().backend.request(QStringLiteral("/bootstrap"), std::move(body));
         if (mounted()) {
             ports_.home.apply(answer);
             startConnectionPolling();
             runInBackground(importBackendTasksOnce(), QStringLiteral("moving old tasks"));
             runInBackground(loadSpeechSettings(), QStringLiteral("speech settings"));
             runInBackground(ports_.home.loadAIStatus(), QStringLiteral("AI status"));
-            runInBackground(ports_.mail.load(), QStringLiteral("mail"));
-            runInBackground(ports_.memory.load(), QStringLiteral("memory"));
-            ports_.memory.start();
+            runInBackground(links().mail.load(), QStringLiteral("mail"));
+            runInBackground(links().memory.load(), QStringLiteral("memory"));
+            links().memory.start();
         }
     } catch (...) {
-        ports_.home.change([](HomeState& s) { s.online = false; });
+        ports_.home.markOffline();
     }
-    ports_.home.change([](HomeState& s) { s.busy = false; });
+    ports_.home.endBackendWork();
 }
 
 void WorkspaceModel::loadWhenIdle() {
@@ -55,7 +53,7 @@ void WorkspaceModel::startConnectionPolling() {
 }
 
 void WorkspaceModel::armConnectionPoll() {
-    connectionPoll_ = ports_.timers.start(kConnectionPollEvery, [this] {
+    connectionPoll_ = links().timers.start(kConnectionPollEvery, [this] {
         runInBackground(ports_.home.pollConnections(), QStringLiteral("connection poll"));
         armConnectionPoll();
     });
@@ -67,12 +65,12 @@ void WorkspaceModel::cancelConnectionPolling() {
 
 QCoro::Task<void> WorkspaceModel::importBackendTasksOnce() {
     const QString done = QStringLiteral("reminders_imported_from_backend");
-    if (ports_.preferences.boolValue(done).value_or(false)) co_return;
+    if (links().preferences.boolValue(done).value_or(false)) co_return;
     try {
-        const Json answer = co_await ports_.backend.request(QStringLiteral("/tasks"));
+        const Json answer = co_await links().backend.request(QStringLiteral("/tasks"));
         const int imported =
-            co_await reminders::importBackendTasks(ports_.reminders, mapEntries(answer, "tasks"), ports_.clock.now());
-        co_await ports_.preferences.setBool(done, true);
+            co_await reminders::importBackendTasks(links().reminders, mapEntries(answer, "tasks"), links().clock.now());
+        co_await links().preferences.setBool(done, true);
         if (imported > 0 && mounted()) notify(movedTasksNotice(imported), false);
     } catch (...) {
         // Tried again at the next start.
@@ -81,9 +79,9 @@ QCoro::Task<void> WorkspaceModel::importBackendTasksOnce() {
 
 QCoro::Task<void> WorkspaceModel::loadSpeechSettings() {
     try {
-        const Json speech = co_await ports_.backend.request(QStringLiteral("/speech/settings"));
+        const Json speech = co_await links().backend.request(QStringLiteral("/speech/settings"));
         const bool allow = speech.is_object() && speech.value("allow_private_speech", Json()) == Json(true);
-        ports_.home.change([&](HomeState& s) { s.allowPrivateSpeech = allow; });
+        ports_.home.setAllowPrivateSpeech(allow);
     } catch (...) {
     }
 }

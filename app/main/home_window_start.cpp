@@ -222,9 +222,7 @@ public:
         });
         memoryListener_ = memory_->addListener([this] {
             session_->model().memoryChanged();
-            const std::optional<int> open = memory_->openToday();
-            if (open != session_->model().state().memoryOpen)
-                session_->model().change([open](home::WorkspaceState& s) { s.memoryOpen = open; });
+            session_->model().setMemoryOpen(memory_->openToday());
         });
         // A delivery the pop-up does not show is performed over the workspace.
         if (ReminderDelivery* delivery = runtime_.delivery()) delivery->stageOverlay(frame.workspaceHost());
@@ -235,24 +233,20 @@ public:
             session_->timers(), &frame.bridge(), this});
         const auto follow = [this] {
             documents::ReminderStore& store = runtime_.store().reminders();
-            const int open = openCount(store.value(), store.saveState().value());
-            if (open != session_->model().state().openReminders)
-                session_->model().change([open](home::WorkspaceState& s) { s.openReminders = open; });
+            session_->model().setOpenReminders(openCount(store.value(), store.saveState().value()));
         };
         follow();
         listener_ = runtime_.store().reminders().listenable().addListener([follow](const auto&) { follow(); });
         saveListener_ = runtime_.store().saveState().addListener([follow](const auto&) { follow(); });
         settingsListener_ = runtime_.store().settings().listenable().addListener([this](const BuddySettings&) {
             session_->homeModel().syncPresence();
-            session_->homeModel().voiceSettingsChanged();
+            session_->homeModel().voice().voiceSettingsChanged();
         });
         // The checklist's desktop mail row follows the mail switch.
         if (mail_) {
             connect(mail_, &mail::MailController::changed, this, [this] {
                 session_->permissions().setMailConnector(mail_->desktopMailEnabled());
-                const int unread = int(mail_->unreadImportant().size());
-                if (unread != session_->model().state().unreadImportantMail)
-                    session_->model().change([unread](home::WorkspaceState& s) { s.unreadImportantMail = unread; });
+                session_->model().setUnreadImportantMail(int(mail_->unreadImportant().size()));
             });
         }
         session_->showPermissionChecklist([this] { startup_->closePermissions(); });

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     StandInMailController mail;
     zivo::testing::InMemoryReminders reminders(std::make_shared<FixedClock>(clock.now()));
     HomeModel home({client, host, host, host, clock, timers, reminders.services(), world, world, memory, mail, world});
-    home.change([](HomeState& s) { s.speakReplies = false; });
+    home.setSpeakReplies(false);
 
     QElapsedTimer stopwatch;
     double firstWordMs = -1;

@@ -1,3 +1,4 @@
+#include "app/assistant/testing/home_model_seed.h"
 #include "app/assistant/tests/home_fixture.h"
 
 namespace zivo::assistant {
@@ -16,7 +17,7 @@ TEST_F(AppActionTest, SettingsSwitchAndAnswer) {
         Json action;
         Json outcome;
     };
-    model->change([](HomeState& s) { s.speakReplies = true; });
+    HomeModelSeed::seed(*model, [](HomeState& s) { s.speakReplies = true; });
     const Case cases[] = {
         {setting("speak_replies", "off"), outcome(true, "Spoken replies are off.")},
         {setting("voice", "female"), outcome(true, "The voice follows your buddy.")},
@@ -50,7 +51,7 @@ TEST_F(AppActionTest, TheVoiceWaveIsKeptWhenTheHostHasNoWave) {
 }
 
 TEST_F(AppActionTest, HandsFreeIsRememberedAndVoiceControlKeepsRunning) {
-    model->change([](HomeState& s) {
+    HomeModelSeed::seed(*model, [](HomeState& s) {
         s.voiceOn = true;
         s.mode = QStringLiteral("control");
     });
@@ -58,7 +59,7 @@ TEST_F(AppActionTest, HandsFreeIsRememberedAndVoiceControlKeepsRunning) {
     EXPECT_EQ(world.prefs.at("hands_free_enabled"), false);
     EXPECT_EQ(state().mode, "control");
     EXPECT_TRUE(state().voiceOn);
-    model->change([](HomeState& s) { s.voiceOn = false; });
+    HomeModelSeed::seed(*model, [](HomeState& s) { s.voiceOn = false; });
     EXPECT_EQ(run(model->performAppAction(setting("hands_free", "on"))),
               outcome(true, "Hands-free is on. Say Hi Zivo any time."));
     EXPECT_EQ(world.prefs.at("hands_free_enabled"), true);
@@ -100,7 +101,7 @@ TEST_F(AppActionTest, LaunchAtLoginFollowsTheHostsAnswer) {
 }
 
 TEST_F(AppActionTest, PrivateSpeechOffGoesToTheBackend) {
-    model->change([](HomeState& s) { s.allowPrivateSpeech = true; });
+    HomeModelSeed::seed(*model, [](HomeState& s) { s.allowPrivateSpeech = true; });
     backend.script("/speech/settings", ScriptedReply::json(400, {{"error", "Speech settings are locked"}}));
     backend.script("/speech/settings", ScriptedReply::json(200, {{"allow_private_speech", false}}));
 

@@ -1,3 +1,4 @@
+#include "app/assistant/testing/home_model_seed.h"
 #include "app/assistant/tests/home_fixture.h"
 
 namespace zivo::assistant {
@@ -27,7 +28,7 @@ protected:
 };
 
 TEST_F(RemoteJobTest, APhonesCommandRunsAndIsReported) {
-    model->change([](HomeState& s) {
+    HomeModelSeed::seed(*model, [](HomeState& s) {
         for (int i = 0; i < 8; ++i) s.messages.push_back({"You", QString::number(i), std::nullopt});
     });
     backend.script("/connections", connections(1));
@@ -74,7 +75,7 @@ TEST_F(RemoteJobTest, APollOnlyRefreshesWhileBusyOrWithNothingToDo) {
     };
     for (const Case& c : cases) {
         backend.script("/connections", c.answer);
-        model->change([&](HomeState& s) { s.busy = c.busy; });
+        HomeModelSeed::seed(*model, [&](HomeState& s) { s.busy = c.busy; });
         run(model->pollConnections());
         EXPECT_EQ(state().busy, c.busy);
         EXPECT_FALSE(state().polling);
@@ -175,7 +176,7 @@ TEST_F(MutateTest, AFailureShowsTheSentenceAndMarksTheBackendOffline) {
         {ScriptedReply::bytes({"<html>"}, "text/html"), "Could not reach the backend."},
     };
     for (const Case& c : cases) {
-        model->change([](HomeState& s) { s.online = true; });
+        HomeModelSeed::seed(*model, [](HomeState& s) { s.online = true; });
         backend.script("/notes/save", *c.reply);
         run(model->mutate(QStringLiteral("/notes/save"), Json{{"title", ""}, {"body", ""}}, true));
         EXPECT_EQ(state().messages.back(), (ChatEntry{"Notice", c.notice, std::nullopt}));
@@ -185,7 +186,7 @@ TEST_F(MutateTest, AFailureShowsTheSentenceAndMarksTheBackendOffline) {
 }
 
 TEST_F(MutateTest, NothingIsSentWhileBusy) {
-    model->change([](HomeState& s) { s.busy = true; });
+    HomeModelSeed::seed(*model, [](HomeState& s) { s.busy = true; });
     run(model->mutate(QStringLiteral("/devices/set"), Json{{"name", "Lamp"}, {"active", true}}));
     EXPECT_TRUE(backend.requests().empty());
     EXPECT_TRUE(state().busy);

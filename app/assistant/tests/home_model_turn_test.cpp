@@ -1,4 +1,5 @@
 #include "app/assistant/home_model.h"
+#include "app/assistant/testing/home_model_seed.h"
 
 #include "app/assistant/stand_in_ports.h"
 #include "app/assistant/tests/turn_fakes.h"
@@ -79,7 +80,7 @@ protected:
         throw std::runtime_error("no such request");
     }
     void voiceOn(const char* mode) {
-        model->change([&](HomeState& s) {
+        HomeModelSeed::seed(*model, [&](HomeState& s) {
             s.voiceOn = true;
             s.mode = QString::fromLatin1(mode);
         });
@@ -103,7 +104,7 @@ protected:
 
 TEST_F(TurnTest, ATypedTurnStreamsShowsAndSpeaksItsAnswer) {
     testing::runTask(reminders.seed({zivo::reminders::Reminder::create("call mum", clock.now(), clock.now())}));
-    model->change([](HomeState& s) {
+    HomeModelSeed::seed(*model, [](HomeState& s) {
         s.messages = {{"You", "hello", std::nullopt}, {"Zivo", "Hi!", std::nullopt}, {"Notice", "Saved", std::nullopt}};
     });
     ScriptedReply reply = ScriptedReply::lines({delta("Hel"), delta("lo"),
@@ -358,7 +359,7 @@ TEST_F(TurnTest, LiveSpeechIsNotSaidAgainUnlessItFailed) {
                                                     resultLine({{"reply", "Hi there"}, {"speech_id", "abc"}})});
         reply.gap = 30ms;
         reply.beforeChunk = [this, liveFails](std::size_t index) {
-            if (index == 3 && liveFails) model->change([](HomeState& s) { s.liveSpeechFailed = true; });
+            if (index == 3 && liveFails) HomeModelSeed::seed(*model, [](HomeState& s) { s.liveSpeechFailed = true; });
         };
         backend.script("/assist/stream", reply);
         build(QUrl(backend.base()));
@@ -384,7 +385,7 @@ TEST_F(TurnTest, AStaleVoiceEpochRunsNoActionAndSpeaksNothing) {
          resultLine({{"reply", "Opening."}, {"mac_action", {{"kind", "open_app"}, {"app", "safari"}}}})});
     reply.gap = 30ms;
     reply.beforeChunk = [this](std::size_t index) {
-        if (index == 1) model->change([](HomeState& s) { ++s.voiceEpoch; });
+        if (index == 1) HomeModelSeed::seed(*model, [](HomeState& s) { ++s.voiceEpoch; });
     };
     backend.script("/assist/stream", reply);
     voiceOn("talk");
@@ -432,7 +433,7 @@ TEST_F(TurnTest, ASpokenRequestDuringAStreamIsAskedAfterItAndOnlyTheLatest) {
 }
 
 TEST_F(TurnTest, WhileBusyATypedRequestIsDroppedAndASpokenOneWaits) {
-    model->change([](HomeState& s) { s.busy = true; });
+    HomeModelSeed::seed(*model, [](HomeState& s) { s.busy = true; });
     ask("typed");
     EXPECT_TRUE(host.calls.empty());
     ask("spoken", {false, true});

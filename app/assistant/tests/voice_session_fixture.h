@@ -7,6 +7,7 @@
 
 #include "app/assistant/home_model.h"
 #include "app/assistant/stand_in_ports.h"
+#include "app/assistant/testing/home_model_seed.h"
 #include "app/assistant/tests/controller_fakes.h"
 #include "app/assistant/tests/turn_fakes.h"
 #include "app/host_link/voice_channel_host.h"
@@ -41,7 +42,7 @@ protected:
         model = std::make_unique<HomeModel>(HomeModel::Ports{*client, host, desktopControl, native, clock, timers,
                                                              reminders.services(), world, world, memory, mail, world});
         QObject::connect(model.get(), &HomeModel::roomRequested, [this](const QString& room) { rooms.append(room); });
-        model->startVoice(&buddy);
+        model->voice().start(&buddy);
         zivo::testing::drainEvents();
         calls.clear();
     }
@@ -79,7 +80,7 @@ protected:
         zivo::testing::drainEvents();
     }
     void listening(const char* mode) {
-        model->change([&](HomeState& s) {
+        HomeModelSeed::seed(*model, [&](HomeState& s) {
             s.voiceOn = true;
             s.mode = QString::fromLatin1(mode);
         });

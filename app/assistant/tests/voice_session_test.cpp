@@ -1,3 +1,4 @@
+#include "app/assistant/testing/home_model_seed.h"
 #include "app/assistant/tests/voice_session_fixture.h"
 
 namespace zivo::assistant {
@@ -38,12 +39,12 @@ TEST_F(VoiceTest, ARequestAfterTheWakePhraseIsASpokenTurn) {
     EXPECT_EQ(sent.json["spoken"], true);
     EXPECT_EQ(sent.json["context_app"], "Safari");
     EXPECT_EQ(state().followUpUntil, in(45s));
-    EXPECT_EQ(model->live().phase(), LivePhase::thinking);
+    EXPECT_EQ(model->voice().live().phase(), LivePhase::thinking);
 }
 
 TEST_F(VoiceTest, OutsideTheWindowAnUtteranceGoesToMemoryOnly) {
     listening("wake");
-    model->change([&](HomeState& s) {
+    HomeModelSeed::seed(*model, [&](HomeState& s) {
         s.followUpUntil = clock.nowInstant();  // just passed
         s.lastSaid = QStringLiteral("Your tea is ready");
         s.lastSaidAt = clock.nowInstant() - 29s;
@@ -81,7 +82,7 @@ TEST_F(VoiceTest, ThanksEndsATalkButOnlyAnswersInAnOpenWindow) {
     ASSERT_GE(state().messages.size(), 2u);
     EXPECT_EQ(state().messages.back().text, "You’re welcome!");
 
-    model->change([&](HomeState& s) { s.followUpUntil = in(10s); });
+    HomeModelSeed::seed(*model, [&](HomeState& s) { s.followUpUntil = in(10s); });
     event("utterance", "thank you");
     EXPECT_EQ(takeCalls(), Calls{speak("You’re welcome!")});
     EXPECT_EQ(state().mode, "wake");
@@ -106,11 +107,11 @@ TEST_F(VoiceTest, PleaseStopListeningTurnsListeningAndHandsFreeOff) {
 
 TEST_F(VoiceTest, VoiceControlRunsCommandsUntilItsStop) {
     listening("wake");
-    model->change([&](HomeState& s) { s.followUpUntil = in(10s); });
+    HomeModelSeed::seed(*model, [&](HomeState& s) { s.followUpUntil = in(10s); });
     event("utterance", "Okay, can you turn on voice control please");
     EXPECT_EQ(takeCalls(), (Calls{"start {\"mode\":\"control\"}", "hudCaption \"Voice control on. Say a command.\"",
                                   speak("Voice control on.")}));
-    EXPECT_TRUE(model->controlling());
+    EXPECT_TRUE(model->voice().controlling());
 
     answerNext("Which tab?");
     event("utterance", "hey zivo open Safari");
@@ -160,7 +161,7 @@ TEST_F(VoiceTest, EveryMenuCommand) {
         {"somethingElse", "talk", {}, true, "talk"},
     };
     for (const Case& c : cases) {
-        model->change([&](HomeState& s) {
+        HomeModelSeed::seed(*model, [&](HomeState& s) {
             s.voiceOn = c.mode != nullptr;
             s.mode = c.mode ? QString::fromLatin1(c.mode) : QStringLiteral("wake");
         });
@@ -181,19 +182,19 @@ TEST_F(VoiceTest, EveryMenuCommand) {
 
 TEST_F(VoiceTest, BargeInOpensTheWindowWithOrWithoutWords) {
     listening("wake");
-    model->change([](HomeState& s) {
+    HomeModelSeed::seed(*model, [](HomeState& s) {
         s.speaking = true;
         s.liveSpokenReply = QStringLiteral("A long answer");
     });
     event("bargeIn", {{"text", "wait"}, {"stopOnly", true}});
-    EXPECT_EQ(model->live().phase(), LivePhase::followUp);
+    EXPECT_EQ(model->voice().live().phase(), LivePhase::followUp);
     EXPECT_EQ(state().followUpUntil, in(20s));
     EXPECT_EQ(state().transcript, "");
     EXPECT_FALSE(state().speaking);
     EXPECT_FALSE(state().liveSpokenReply);
 
     event("bargeIn", {{"text", "no, the other one"}});
-    EXPECT_EQ(model->live().phase(), LivePhase::interrupted);
+    EXPECT_EQ(model->voice().live().phase(), LivePhase::interrupted);
     EXPECT_EQ(state().transcript, "no, the other one");
     EXPECT_TRUE(takeCalls().empty());
     EXPECT_TRUE(world.snapshot.followUp);
@@ -201,7 +202,7 @@ TEST_F(VoiceTest, BargeInOpensTheWindowWithOrWithoutWords) {
 
 TEST_F(VoiceTest, StatusEventsOpenAndCloseTheWindowAfterSpeech) {
     listening("wake");
-    model->change([&](HomeState& s) {
+    HomeModelSeed::seed(*model, [&](HomeState& s) {
         s.followUpUntil = in(45s);
         s.pending = QStringLiteral("note_content");
         s.spokenTurn = true;
@@ -210,16 +211,16 @@ TEST_F(VoiceTest, StatusEventsOpenAndCloseTheWindowAfterSpeech) {
     event("status", {{"text", "Speaking · ElevenLabs"}, {"enabled", true}, {"speaking", true}});
     EXPECT_EQ(state().voiceStatus, "Speaking · ElevenLabs");
     EXPECT_FALSE(state().spokenTurn);
-    EXPECT_EQ(model->live().phase(), LivePhase::speaking);
+    EXPECT_EQ(model->voice().live().phase(), LivePhase::speaking);
     event("status", {{"text", "Listening for Hi Zivo…"}, {"enabled", true}});
     EXPECT_EQ(takeCalls(), Calls{"wakeHUD"});
-    EXPECT_EQ(model->live().phase(), LivePhase::followUp);
+    EXPECT_EQ(model->voice().live().phase(), LivePhase::followUp);
     EXPECT_EQ(state().followUpUntil, in(8s));
     EXPECT_EQ(state().pending, QStringLiteral("note_content"));
 
     // With live conversation off, a statement closes the window.
-    run(model->setLiveConversation(false));
-    model->change([&](HomeState& s) { s.followUpUntil = in(45s); });
+    run(model->voice().setLiveConversation(false));
+    HomeModelSeed::seed(*model, [&](HomeState& s) { s.followUpUntil = in(45s); });
     event("status", {{"text", "Speaking · system voice"}, {"enabled", true}, {"speaking", true}});
     event("status", {{"text", "Listening for Hi Zivo…"}, {"enabled", true}, {"speaking", false}});
     EXPECT_FALSE(state().followUpUntil);
@@ -230,7 +231,7 @@ TEST_F(VoiceTest, StatusEventsOpenAndCloseTheWindowAfterSpeech) {
     EXPECT_EQ(takeCalls(), Calls{"sleep"});
 
     // A buddy line does not end the spoken turn.
-    model->change([](HomeState& s) { s.spokenTurn = true; });
+    HomeModelSeed::seed(*model, [](HomeState& s) { s.spokenTurn = true; });
     buddy.isSpeaking = true;
     event("status", {{"text", "Speaking"}, {"enabled", true}, {"speaking", true}});
     EXPECT_TRUE(state().spokenTurn);
@@ -243,12 +244,12 @@ TEST_F(VoiceTest, StatusEventsOpenAndCloseTheWindowAfterSpeech) {
 
 TEST_F(VoiceTest, TheSleepTimerWaitsWhileATurnIsBusy) {
     listening("talk");
-    model->armConversationSleep();
-    model->change([](HomeState& s) { s.busy = true; });
+    model->voice().armConversationSleep();
+    HomeModelSeed::seed(*model, [](HomeState& s) { s.busy = true; });
     advance(45s);
     EXPECT_TRUE(takeCalls().empty());
     EXPECT_EQ(state().mode, "talk");
-    model->change([](HomeState& s) { s.busy = false; });
+    HomeModelSeed::seed(*model, [](HomeState& s) { s.busy = false; });
     advance(44s);
     EXPECT_TRUE(takeCalls().empty());
     advance(1s);
@@ -257,7 +258,7 @@ TEST_F(VoiceTest, TheSleepTimerWaitsWhileATurnIsBusy) {
 
     // Never in control mode.
     listening("control");
-    model->armConversationSleep();
+    model->voice().armConversationSleep();
     EXPECT_TRUE(timers.pending().empty());
 }
 
@@ -268,7 +269,7 @@ TEST_F(VoiceTest, AStaleVoiceEpochDropsTheSpokenAnswer) {
     backend.script(QStringLiteral("/assist/stream"), slow);
     auto turn = hostChannel.invoke(QStringLiteral("utterance"), encodableOf("what is new"));
     ASSERT_TRUE(zivo::testing::waitUntil([&] { return !backend.requests().empty(); }));
-    run(model->toggleVoice(false));
+    run(model->voice().toggleVoice(false));
     zivo::testing::runTask(std::move(turn), 10s);
     const Calls made = takeCalls();
     EXPECT_EQ(std::count(made.begin(), made.end(), speak("Too late.")), 0);
@@ -287,8 +288,8 @@ TEST_F(VoiceTest, TheMicrophonesLevelReachesThePresenceWithoutChangingTheWindow)
 }
 
 TEST_F(VoiceTest, MuteStopsTheBuddyAndTheHostsSpeech) {
-    model->change([](HomeState& s) { s.speaking = true; });
-    run(model->toggleMute());
+    HomeModelSeed::seed(*model, [](HomeState& s) { s.speaking = true; });
+    run(model->voice().toggleMute());
     EXPECT_TRUE(state().muted);
     EXPECT_TRUE(buddy.muted);
     EXPECT_EQ(buddy.stops, 1);
@@ -297,7 +298,7 @@ TEST_F(VoiceTest, MuteStopsTheBuddyAndTheHostsSpeech) {
     EXPECT_TRUE(world.silenced);
     EXPECT_FALSE(world.reactsToVoice);
 
-    run(model->toggleMute());
+    run(model->voice().toggleMute());
     EXPECT_FALSE(buddy.muted);
     EXPECT_EQ(buddy.stops, 1);
     EXPECT_TRUE(takeCalls().empty());
@@ -320,7 +321,7 @@ TEST_F(VoiceTest, EventsOfTheWrongKindChangeNothing) {
     EXPECT_EQ(state().messages.size(), 0u);
 
     // While listening is off, words change nothing either.
-    model->change([](HomeState& s) { s.voiceOn = false; });
+    HomeModelSeed::seed(*model, [](HomeState& s) { s.voiceOn = false; });
     event("transcript", "hello");
     event("utterance", "hey zivo open mail");
     event("bargeIn", {{"text", "wait"}});
@@ -366,38 +367,38 @@ TEST_F(VoiceTest, AVoiceFailureIsSaidOnceWhileItStands) {
 
 TEST_F(VoiceTest, AHostWithoutTheVoiceChannelLeavesVoiceOff) {
     hostChannel.setMethodCallHandler(nullptr);
-    run(model->toggleVoice(true));
+    run(model->voice().toggleVoice(true));
     EXPECT_FALSE(state().voiceOn);
     EXPECT_EQ(state().voiceStatus, "Zivo’s voice service isn’t running, so Zivo can’t listen.");
     // The preview falls back on the system voice; only its failure is said.
-    run(model->previewVoice());
+    run(model->voice().previewVoice());
     EXPECT_EQ(buddy.systemPreviews, 1);
     EXPECT_EQ(state().voiceStatus, "Zivo’s voice service isn’t running, so Zivo can’t listen.");
     buddy.systemVoiceFails = true;
-    run(model->previewVoice());
+    run(model->voice().previewVoice());
     EXPECT_EQ(buddy.systemPreviews, 2);
     EXPECT_EQ(state().voiceStatus, "The system voice couldn’t play the preview.");
 
     installHost();
     answers["start"] = Answer::Error;
-    run(model->toggleTalk());
+    run(model->voice().toggleTalk());
     EXPECT_FALSE(state().voiceOn);
     // The host's own reason is what the user reads.
     EXPECT_EQ(state().voiceStatus, "Listening didn’t start: refused.");
     // A host that plays the preview leaves the system voice alone.
-    run(model->previewVoice());
+    run(model->voice().previewVoice());
     EXPECT_EQ(buddy.systemPreviews, 2);
 }
 
 TEST_F(VoiceTest, ContextAppIsNeverZivoItself) {
     values["frontmostApp"] = {{"name", "Zivo"}};
-    run(model->refreshContextApp());
+    run(model->voice().refreshContextApp());
     EXPECT_FALSE(state().contextApp);
     values["frontmostApp"] = nullptr;
-    run(model->refreshContextApp());
+    run(model->voice().refreshContextApp());
     EXPECT_FALSE(state().contextApp);
     answers["frontmostApp"] = Answer::Error;
-    run(model->refreshContextApp());
+    run(model->voice().refreshContextApp());
     EXPECT_FALSE(state().contextApp);
 }
 
@@ -405,7 +406,7 @@ TEST_F(VoiceTest, StartingAndEndingTheSessionWiresTheHostAndTheGate) {
     world.prefs["barge_in"] = false;
     world.prefs["voice_muted"] = true;
     world.presence.clear();
-    model->startVoice(&buddy);
+    model->voice().start(&buddy);
     EXPECT_EQ(takeCalls(), Calls{"setLive {\"bargeIn\":false}"});
     EXPECT_EQ(world.presence, QStringList{"voice available"});
     EXPECT_TRUE(state().muted);

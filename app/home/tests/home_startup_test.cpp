@@ -1,3 +1,4 @@
+#include "app/assistant/testing/home_model_seed.h"
 #include "app/base/background_task.h"
 #include "app/home/preference_migrations.h"
 #include "app/home/tests/startup_fixture.h"
@@ -123,7 +124,7 @@ TEST_F(HomeStartupTest, PollingAsksForTheConnectionsEveryTwoSecondsUntilDisposed
     zivo::testing::pumpFor(50ms);
     EXPECT_EQ(s.sentTo(QStringLiteral("/connections")), 3);
 
-    s.w.home->change([](assistant::HomeState& st) { st.voiceOn = true; });
+    assistant::HomeModelSeed::seed(*s.w.home, [](assistant::HomeState& st) { st.voiceOn = true; });
     s.startup.dispose();
     s.w.timers.advance(10s);
     zivo::testing::pumpFor(50ms);
@@ -143,7 +144,7 @@ TEST_F(HomeStartupTest, DisposingWhileNotListeningSendsNoStop) {
 
 TEST(HomeStartupOffline, ABackendThatIsDownLeavesTheWindowOfflineWithNothingStarted) {
     StartupFixture s{QUrl(QStringLiteral("http://127.0.0.1:9"))};
-    s.w.home->change([](assistant::HomeState& st) { st.online = true; });
+    assistant::HomeModelSeed::seed(*s.w.home, [](assistant::HomeState& st) { st.online = true; });
     s.mountAndLoad();
     s.w.timers.advance(10s);
     zivo::testing::pumpFor(50ms);
@@ -210,13 +211,13 @@ TEST_F(HomeStartupTest, ADataProblemStandingAtTheStartIsSaidWithoutWaitingForACh
 }
 
 TEST_F(HomeStartupTest, ALoadAskedDuringATurnRunsOnceTheTurnHasEnded) {
-    s.w.home->change([](assistant::HomeState& st) { st.busy = true; });
+    assistant::HomeModelSeed::seed(*s.w.home, [](assistant::HomeState& st) { st.busy = true; });
     s.w.run(s.w.model->load());
     s.w.run(s.w.model->load());
     zivo::testing::pumpFor(50ms);
     EXPECT_EQ(s.sentTo(QStringLiteral("/bootstrap")), 0);
 
-    s.w.home->change([](assistant::HomeState& st) { st.busy = false; });
+    assistant::HomeModelSeed::seed(*s.w.home, [](assistant::HomeState& st) { st.busy = false; });
     EXPECT_TRUE(zivo::testing::waitUntil([&] { return s.w.home->state().online && !s.w.home->state().busy; }));
     zivo::testing::pumpFor(50ms);
     EXPECT_EQ(s.sentTo(QStringLiteral("/bootstrap")), 1);
@@ -419,7 +420,7 @@ TEST_F(HomeStartupTest, AFailingGateIsLoggedAndTheServicesStartAnyway) {
 }
 
 TEST_F(HomeStartupTest, ListeningThatIsAlreadyOnIsLeftAlone) {
-    s.w.home->change([](assistant::HomeState& st) { st.voiceOn = true; });
+    assistant::HomeModelSeed::seed(*s.w.home, [](assistant::HomeState& st) { st.voiceOn = true; });
     s.gate.states = states("granted", "granted");
     s.w.run(s.startup.permissionStep());
     s.startup.listenIfAllowed();
@@ -468,7 +469,7 @@ TEST_F(HomeStartupTest, OneImportantMailNamesOnlyItsSenderWithoutPrivateSpeech) 
 }
 
 TEST_F(HomeStartupTest, SeveralMailsWithPrivateSpeechReadTheDeliveryText) {
-    s.w.home->change([](assistant::HomeState& st) { st.allowPrivateSpeech = true; });
+    assistant::HomeModelSeed::seed(*s.w.home, [](assistant::HomeState& st) { st.allowPrivateSpeech = true; });
     s.startup.deliverMail(threeMails());
 
     ASSERT_EQ(s.surroundings.deliveries.size(), 1u);
@@ -524,7 +525,7 @@ TEST_F(HomeStartupTest, TheEveningMemoryLineAndItsButtons) {
     ASSERT_EQ(s.surroundings.deliveries.size(), 2u);
     EXPECT_EQ(s.surroundings.deliveries[1].line, d.line);
 
-    s.w.home->change([](assistant::HomeState& st) { st.allowPrivateSpeech = true; });
+    assistant::HomeModelSeed::seed(*s.w.home, [](assistant::HomeState& st) { st.allowPrivateSpeech = true; });
     s.startup.deliverMemoryEvening(items);
     EXPECT_EQ(s.surroundings.deliveries.back().line,
               QStringLiteral("Today you have one important thing. First: Send the slides"));

@@ -3,6 +3,7 @@
 // A workspace over a scripted backend and a scripted host, with answers to
 // its confirmations queued by the test.
 
+#include "app/assistant/testing/home_model_seed.h"
 #include "app/assistant/tests/controller_fakes.h"
 #include "app/assistant/tests/turn_fakes.h"
 #include "app/devices/bluetooth_channel_host.h"
@@ -49,9 +50,7 @@ public:
         home = std::make_unique<assistant::HomeModel>(assistant::HomeModel::Ports{
             client, host, host, native, clock, timers, reminders.services(), preferences, world, memory, mail, world});
         voice = std::make_unique<HomeVoiceSession>(*home);
-        model = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home, client, host, native, permissions,
-                                                                       bluetooth, preferences, *voice, clock, timers,
-                                                                       reminders.services(), mail, memory});
+        model = std::make_unique<WorkspaceModel>(WorkspaceModel::Ports{*home, permissions, bluetooth, *voice});
         model->setDialogs(UserDialogs{[this](const QString& text) { messages.push_back(text); },
                                       [this](QString title, QString, QString) -> QCoro::Task<bool> {
                                           asked.push_back(title);
@@ -69,7 +68,7 @@ public:
 
     void run(QCoro::Task<void> task) { zivo::testing::runTask(std::move(task), std::chrono::seconds(10)); }
     void online() {
-        home->change([](assistant::HomeState& s) { s.online = true; });
+        assistant::HomeModelSeed::seed(*home, [](assistant::HomeState& s) { s.online = true; });
     }
 
     WithQtApp app;

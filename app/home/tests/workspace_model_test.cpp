@@ -1,3 +1,4 @@
+#include "app/assistant/testing/home_model_seed.h"
 #include "app/home/tests/workspace_fixture.h"
 
 #include "app/host_link/voice_channel_host.h"
@@ -53,13 +54,13 @@ TEST_F(WorkspaceModelTest, AFailedSaveKeepsTheEditorAndMarksTheBackendUnreachabl
 }
 
 TEST_F(WorkspaceModelTest, AChangeWhileBusyDoesNothing) {
-    w.home->change([](assistant::HomeState& s) { s.busy = true; });
+    assistant::HomeModelSeed::seed(*w.home, [](assistant::HomeState& s) { s.busy = true; });
     w.run(w.model->mutate(QStringLiteral("/notes/delete"), Json{{"id", 1}}, true));
     EXPECT_TRUE(backend.requests().empty());
 }
 
 TEST_F(WorkspaceModelTest, UnsavedTypingAsksBeforeAnotherNoteOpens) {
-    w.home->change([](assistant::HomeState& s) {
+    assistant::HomeModelSeed::seed(*w.home, [](assistant::HomeState& s) {
         s.notes = Json::parse(R"([{"id": 1, "title": "One", "body": "first"}, {"id": 2, "title": "Two"}])");
     });
     w.model->typeNote(QStringLiteral("draft"), QStringLiteral("text"));
@@ -85,7 +86,8 @@ TEST_F(WorkspaceModelTest, UnsavedTypingAsksBeforeAnotherNoteOpens) {
 
 TEST_F(WorkspaceModelTest, DeletingAsksFirstAndClearsTheEditor) {
     w.online();
-    w.home->change([](assistant::HomeState& s) { s.notes = Json::parse(R"([{"id": 4, "title": "Old"}])"); });
+    assistant::HomeModelSeed::seed(
+        *w.home, [](assistant::HomeState& s) { s.notes = Json::parse(R"([{"id": 4, "title": "Old"}])"); });
     zivo::testing::runTask(w.model->select(4));
     w.answers = {false};
     w.run(w.model->deleteNote());

@@ -73,8 +73,7 @@ CommandPanel::CommandPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePa
     auto* clearContext =
         new ui::IconButton(ui::glyph::kClose, QStringLiteral("Forget the app"), {.glyphSize = 12}, contextChip_);
     chipRow->addWidget(clearContext);
-    QObject::connect(clearContext, &QToolButton::clicked, this,
-                     [this] { model_.homeModel().change([](assistant::HomeState& s) { s.contextApp.reset(); }); });
+    QObject::connect(clearContext, &QToolButton::clicked, this, [this] { model_.homeModel().clearContextApp(); });
     header->addWidget(contextChip_);
 
     const std::pair<char16_t, QString> quick[] = {{ui::glyph::kPhoto, QStringLiteral("Pictures")},

@@ -29,8 +29,7 @@ HomeSession::HomeSession(Inputs inputs, QWidget* host, QObject* parent)
                                                                  inputs.presence, *memory_, *mail_, inputs.cloudVoice});
     voice_ = std::make_unique<HomeVoiceSession>(*home_);
     workspace_ = std::make_unique<WorkspaceModel>(
-        WorkspaceModel::Ports{*home_, backend_, host_, native_, permissionsHost_, bluetooth_, inputs.preferences,
-                              *voice_, clock_, timers_, inputs.reminders, *mail_, *memory_, inputs.window});
+        WorkspaceModel::Ports{*home_, permissionsHost_, bluetooth_, *voice_, inputs.window});
     view_ = new HomeWorkspace(*workspace_);
     if (!host->layout()) {
         auto* layout = new QVBoxLayout(host);

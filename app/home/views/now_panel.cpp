@@ -92,7 +92,7 @@ NowPanel::NowPanel(WorkspaceModel& model, QWidget* parent) : WorkspacePanel(mode
 
 void NowPanel::refresh() {
     const assistant::HomeState& s = model_.home();
-    const NowVoiceLines voice = nowVoiceLines(s, model_.homeModel().live().phase());
+    const NowVoiceLines voice = nowVoiceLines(s, model_.homeModel().voice().live().phase());
     status_->setText(voice.status);
     transcript_->setText(s.transcript);
     const WorkspaceState& w = model_.state();

@@ -151,7 +151,7 @@ VoicePanel::VoicePanel(WorkspaceModel& model, KeysCardFactory keysCard, QWidget*
                           textButtonStyle(this, ui::glyph::kRecordVoiceOver, 17, 12), this);
     readAll_->setObjectName(QStringLiteral("read-everything"));
     QObject::connect(readAll_, &QPushButton::clicked, this, [this] {
-        model_.change([](WorkspaceState& s) { s.room = room::kHome; });
+        model_.openRoom(room::kHome);
         model_.ask(QStringLiteral("What can you do?"), true);
     });
     column->addWidget(readAll_, 0, Qt::AlignLeft);
@@ -281,7 +281,7 @@ void VoicePanel::refresh() {
     readAll_->setEnabled(!s.busy && s.online);
     macPermissions_->setText(w.accessibilityGranted ? QStringLiteral("Check computer permissions")
                                                     : QStringLiteral("Enable computer controls"));
-    live_->setOn(model_.homeModel().live().enabled());
+    live_->setOn(model_.homeModel().voice().live().enabled());
     bargeIn_->setOn(s.bargeIn);
     speakReplies_->setOn(s.speakReplies);
     privateSpeech_->setOn(s.allowPrivateSpeech);

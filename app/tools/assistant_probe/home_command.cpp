@@ -75,9 +75,8 @@ int runHome(const ProbeArgs& args) {
 
         home::HomeVoiceSession voice(probe.model());
         assistant::VoiceChannelHost permissionCalls(probe.messenger().appEnd(), channels::permissions::kName);
-        home::WorkspaceModel model(home::WorkspaceModel::Ports{
-            probe.model(), probe.client(), probe.host(), probe.native(), permissionCalls, probe.bluetooth(),
-            probe.world(), voice, probe.clock(), probe.timers(), probe.reminders(), probe.mail(), probe.memory()});
+        home::WorkspaceModel model(
+            home::WorkspaceModel::Ports{probe.model(), permissionCalls, probe.bluetooth(), voice});
         // No snack bar: each notice is a line of its own.
         model.setDialogs(home::UserDialogs{[](const QString& text) {
                                                printJson(Json{{"notice", json::fromQString(text)}});

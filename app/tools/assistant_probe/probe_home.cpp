@@ -1,4 +1,5 @@
 #include "app/tools/assistant_probe/probe_home.h"
+#include "app/assistant/testing/home_model_seed.h"
 #include "app/tools/probe/scripted_host.h"
 
 #include "channels/bluetooth_channel.h"
@@ -220,7 +221,7 @@ void ProbeHome::applyState(const Json& in) {
         }
         runToEnd(reminders_->seed(store));
     }
-    model_->change([&](HomeState& s) {
+    HomeModelSeed::seed(*model_, [&](HomeState& s) {
         const auto flag = [&](const char* key, bool& field) {
             if (in.contains(key) && in[key].is_boolean()) field = in[key].get<bool>();
         };
@@ -296,8 +297,8 @@ Json ProbeHome::stateJson() const {
     out["muted"] = s.muted;
     out["voiceStatus"] = json::fromQString(s.voiceStatus);
     out["transcript"] = json::fromQString(s.transcript);
-    out["livePhase"] = json::fromQString(livePhaseName(model_->live().phase()));
-    const auto liveUntil = model_->live().until();
+    out["livePhase"] = json::fromQString(livePhaseName(model_->voice().live().phase()));
+    const auto liveUntil = model_->voice().live().until();
     out["liveUntil"] = liveUntil ? json::fromQString(LocalZone::system().fromInstant(*liveUntil).toString()) : Json();
     out["bargeIn"] = s.bargeIn;
     return out;

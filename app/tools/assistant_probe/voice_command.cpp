@@ -9,13 +9,13 @@
 namespace zivo::assistant::probe {
 namespace {
 
-using Operation = QCoro::Task<void> (HomeModel::*)();
+using Operation = QCoro::Task<void> (VoiceSession::*)();
 
 const std::map<std::string, Operation>& operations() {
     static const std::map<std::string, Operation> table = {
-        {"toggleTalk", &HomeModel::toggleTalk},           {"toggleMute", &HomeModel::toggleMute},
-        {"enterControl", &HomeModel::enterControl},       {"exitControl", &HomeModel::exitControl},
-        {"endConversation", &HomeModel::endConversation}, {"previewVoice", &HomeModel::previewVoice},
+        {"toggleTalk", &VoiceSession::toggleTalk},           {"toggleMute", &VoiceSession::toggleMute},
+        {"enterControl", &VoiceSession::enterControl},       {"exitControl", &VoiceSession::exitControl},
+        {"endConversation", &VoiceSession::endConversation}, {"previewVoice", &VoiceSession::previewVoice},
     };
     return table;
 }
@@ -57,8 +57,9 @@ int runVoice(const ProbeArgs& args) {
         options.steppedTime = true;
         ProbeHome home(options);
         // What the window's mount does for the voice: the session, then the voice.
-        home.model().startVoice(&home.world());
-        runInBackground(home.model().configureVoice(home.model().voiceChoice()), QStringLiteral("voice choice"));
+        home.model().voice().start(&home.world());
+        runInBackground(home.model().voice().configureVoice(home.model().voice().voiceChoice()),
+                        QStringLiteral("voice choice"));
         home.advance(std::chrono::microseconds(0));  // the mount's host calls come first
         for (std::size_t i = 0; i < steps.size(); ++i) {
             printJson(Json{{"step", i}});
@@ -66,7 +67,7 @@ int runVoice(const ProbeArgs& args) {
             if (step.contains("event")) {
                 home.runStep(home.hostEvent(json::toQString(step["event"]), step.value("args", Json())));
             } else if (step.contains("call")) {
-                home.runStep((home.model().*operations().at(step["call"].get<std::string>()))());
+                home.runStep((home.model().voice().*operations().at(step["call"].get<std::string>()))());
             } else {
                 const double seconds = step["advance"].get<double>();
                 home.advance(std::chrono::microseconds(static_cast<long long>(seconds * 1e6)));

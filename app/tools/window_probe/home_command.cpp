@@ -1,8 +1,10 @@
 // `home`: the whole home window rendered offscreen at a room, optionally
 // after typing requests into the command field.
 #include "app/assistant/buddy_presence_link.h"
+#include "app/assistant/testing/home_model_seed.h"
 #include "app/base/background_task.h"
 #include "app/buddy_stage/buddy_presence.h"
+#include "app/home/testing/workspace_model_seed.h"
 #include "app/home/views/command_panel.h"
 #include "app/home/views/home_session.h"
 #include "app/home/views/home_workspace.h"
@@ -100,7 +102,7 @@ const Json kGatedStatus = Json{
 
 QCoro::Task<void> startGate(home::HomeSession& session) {
     const bool gated = co_await session.permissions().start(true, QString());
-    session.model().change([gated](home::WorkspaceState& s) { s.gated = gated; });
+    session.model().setGated(gated);
 }
 
 void settle() {
@@ -108,7 +110,7 @@ void settle() {
 }
 
 void applyState(home::HomeSession& session, const Json& in) {
-    session.homeModel().change([&](assistant::HomeState& s) {
+    assistant::HomeModelSeed::seed(session.homeModel(), [&](assistant::HomeState& s) {
         const auto flag = [&](const char* key, bool& field) {
             if (in.contains(key) && in[key].is_boolean()) field = in[key].get<bool>();
         };
@@ -138,7 +140,7 @@ void applyState(home::HomeSession& session, const Json& in) {
             }
         }
     });
-    session.model().change([&](home::WorkspaceState& s) {
+    home::WorkspaceModelSeed::seed(session.model(), [&](home::WorkspaceState& s) {
         if (in.contains("bluetooth")) s.bluetooth = in["bluetooth"];
         if (in.contains("openReminders") && in["openReminders"].is_number_integer())
             s.openReminders = in["openReminders"].get<int>();
@@ -277,8 +279,7 @@ int runHome(const ProbeArgs& args) {
     runInBackground(session.model().load(), QStringLiteral("home window load"));
     waitWhileBusy(session.homeModel(), 10000);
     applyState(session, *state);
-    session.showPermissionChecklist(
-        [&session] { session.model().change([](home::WorkspaceState& s) { s.gated = false; }); });
+    session.showPermissionChecklist([&session] { session.model().setGated(false); });
     if (args.flag(QStringLiteral("--gated"))) {
         runInBackground(startGate(session), QStringLiteral("permission gate"));
         QElapsedTimer waited;

@@ -1,6 +1,8 @@
 #include "app/home/views/home_workspace.h"
+#include "app/assistant/testing/home_model_seed.h"
 #include "app/home/note_list_rules.h"
 #include "app/home/rooms.h"
+#include "app/home/testing/workspace_model_seed.h"
 #include "app/home/tests/workspace_fixture.h"
 #include "app/home/views/command_panel.h"
 #include "app/home/views/live_transcript.h"
@@ -116,7 +118,8 @@ protected:
 TEST_F(HomeWorkspaceTest, TheHeardDotsPulseOnlyWhileTheDesktopAllowsMotion) {
     platform::ManualAppearance appearance;
     view->followAppearance(appearance);
-    w.home->change([](assistant::HomeState& s) { s.transcript = QStringLiteral("what time is it"); });
+    assistant::HomeModelSeed::seed(*w.home,
+                                   [](assistant::HomeState& s) { s.transcript = QStringLiteral("what time is it"); });
     settle();
     const auto dots = view->findChildren<LiveTranscript*>();
     ASSERT_FALSE(dots.isEmpty());
@@ -251,7 +254,7 @@ TEST_F(HomeWorkspaceTest, LayoutFollowsTheWidthAndTheGate) {
     permissions::PermissionGate gate(messenger.appEnd(), w.timers);
     int closes = 0;
     view->setPermissionChecklist(gate, [&] { ++closes; });
-    w.model->change([](WorkspaceState& s) { s.gated = true; });
+    WorkspaceModelSeed::seed(*w.model, [](WorkspaceState& s) { s.gated = true; });
     settle();
     EXPECT_EQ(view->roomBar(), nullptr);
     EXPECT_EQ(shown(QStringLiteral("command-panel")), nullptr);
@@ -262,7 +265,7 @@ TEST_F(HomeWorkspaceTest, LayoutFollowsTheWidthAndTheGate) {
         }
     }
     EXPECT_EQ(closes, 2);
-    w.model->change([](WorkspaceState& s) { s.gated = false; });
+    WorkspaceModelSeed::seed(*w.model, [](WorkspaceState& s) { s.gated = false; });
     settle();
     ASSERT_NE(view->roomBar(), nullptr);
     EXPECT_NE(shown(QStringLiteral("command-panel")), nullptr);
@@ -274,11 +277,11 @@ TEST_F(HomeWorkspaceTest, BadgesAndTheUsageChipShowOnlyWhatHolds) {
     EXPECT_EQ(find(QStringLiteral("room-memory-count")), nullptr);
 
     for (const char* bad : {R"({"usage": []})", R"({"usage": {"today": "x"}})", R"({"usage": null})"}) {
-        w.home->change([&](assistant::HomeState& s) { s.aiStatus = Json::parse(bad); });
+        assistant::HomeModelSeed::seed(*w.home, [&](assistant::HomeState& s) { s.aiStatus = Json::parse(bad); });
         settle();
         EXPECT_EQ(shown(QStringLiteral("ai-usage")), nullptr) << bad;
     }
-    w.home->change([](assistant::HomeState& s) {
+    assistant::HomeModelSeed::seed(*w.home, [](assistant::HomeState& s) {
         s.aiStatus = Json::parse(R"({"usage": {"today": {"cost": 0.02, "requests": 3}}, "model": "m"})");
     });
     settle();
@@ -289,10 +292,11 @@ TEST_F(HomeWorkspaceTest, BadgesAndTheUsageChipShowOnlyWhatHolds) {
 TEST_F(HomeWorkspaceTest, TheHeaderCloudSaysADataProblemInsteadOfOfferingToReconnect) {
     const auto tip = [this] { return shown(QStringLiteral("connection"))->toolTip(); };
     EXPECT_EQ(tip(), QStringLiteral("Connected · tap to refresh"));
-    w.home->change([](assistant::HomeState& s) { s.online = false; });
+    assistant::HomeModelSeed::seed(*w.home, [](assistant::HomeState& s) { s.online = false; });
     settle();
     EXPECT_EQ(tip(), QStringLiteral("Not connected · tap to reconnect"));
-    w.home->change([](assistant::HomeState& s) { s.dataProblem = QStringLiteral("Data file damaged"); });
+    assistant::HomeModelSeed::seed(
+        *w.home, [](assistant::HomeState& s) { s.dataProblem = QStringLiteral("Data file damaged"); });
     settle();
     EXPECT_EQ(tip(), QStringLiteral("Data file damaged · see “API keys & background helper”"));
 }
@@ -302,8 +306,8 @@ TEST_F(HomeWorkspaceTest, TheHeaderCloudSaysADataProblemInsteadOfOfferingToRecon
 TEST_F(HomeWorkspaceTest, TheHandsFreeSwitchSaysWhatItDoesWithOrWithoutAMicrophone) {
     view->resize(1000, 620);
     for (const bool missing : {false, true}) {
-        w.model->change([missing](WorkspaceState& s) { s.microphoneMissing = missing; });
-        w.home->change([](assistant::HomeState& s) {
+        WorkspaceModelSeed::seed(*w.model, [missing](WorkspaceState& s) { s.microphoneMissing = missing; });
+        assistant::HomeModelSeed::seed(*w.home, [](assistant::HomeState& s) {
             s.voiceOn = true;
             s.mode = QStringLiteral("wake");
         });
@@ -318,7 +322,7 @@ TEST_F(HomeWorkspaceTest, TheHandsFreeSwitchSaysWhatItDoesWithOrWithoutAMicropho
         for (const QLabel* label : find(QStringLiteral("workspace-header"))->findChildren<QLabel*>())
             EXPECT_FALSE(label->text().startsWith(QStringLiteral("No microphone"))) << missing;
     }
-    w.home->change([](assistant::HomeState& s) { s.voiceOn = false; });
+    assistant::HomeModelSeed::seed(*w.home, [](assistant::HomeState& s) { s.voiceOn = false; });
     settle();
     EXPECT_FALSE(shown<QAbstractButton>(QStringLiteral("hands-free"))->isChecked());
 }
@@ -350,7 +354,7 @@ TEST_F(HomeWorkspaceTest, TheKeysCardLivesWhileItsSectionIsOpenAndItsChangesRelo
     EXPECT_EQ(made, 2);
 
     // Offline: the data is loaded again, then the AI status is asked for again.
-    w.home->change([](assistant::HomeState& s) {
+    assistant::HomeModelSeed::seed(*w.home, [](assistant::HomeState& s) {
         s.online = false;
         s.aiStatus = Json{{"status", "stale"}};
     });
@@ -358,7 +362,7 @@ TEST_F(HomeWorkspaceTest, TheKeysCardLivesWhileItsSectionIsOpenAndItsChangesRelo
     ASSERT_TRUE(zivo::testing::waitUntil(
         [&] { return w.home->state().online && w.home->state().aiStatus.contains("usage"); }, 10s));
     // Online: only the AI status.
-    w.home->change([](assistant::HomeState& s) { s.aiStatus = Json{{"status", "stale"}}; });
+    assistant::HomeModelSeed::seed(*w.home, [](assistant::HomeState& s) { s.aiStatus = Json{{"status", "stale"}}; });
     card->click();
     ASSERT_TRUE(zivo::testing::waitUntil([&] { return w.home->state().aiStatus.contains("usage"); }, 10s));
 }
@@ -393,12 +397,12 @@ TEST_F(HomeWorkspaceTest, RightNowShowsMemoryAndTheFollowUpWindow) {
 
     // An answer spoken to its end opens the follow-up window; it closes 8 s later.
     EXPECT_EQ(shown(QStringLiteral("follow-up-cue")), nullptr);
-    w.run(w.home->setLiveConversation(true));
+    w.run(w.home->voice().setLiveConversation(true));
     const auto status = [](bool speaking) {
         return engine::EncodableValue(channels::voice::Status{QStringLiteral("Speaking"), true, speaking}.toMap());
     };
-    w.run(w.home->voiceEvent(QStringLiteral("status"), status(true)));
-    w.run(w.home->voiceEvent(QStringLiteral("status"), status(false)));
+    w.run(w.home->voice().voiceEvent(QStringLiteral("status"), status(true)));
+    w.run(w.home->voice().voiceEvent(QStringLiteral("status"), status(false)));
     settle();
     auto* cue = shown<QLabel>(QStringLiteral("follow-up-cue"));
     ASSERT_NE(cue, nullptr);
@@ -440,9 +444,9 @@ TEST_F(HomeWorkspaceTest, TheFrameStandsStillWhileHandsFreeWaitsAndFollowsTheLev
     window::OrganicWindowView frame(bridge, new QWidget);
     bindOrganicWindow(frame, *w.model);
     const auto level = [&](double value) {
-        w.run(w.home->voiceEvent(QStringLiteral("inputLevel"), engine::EncodableValue(value)));
+        w.run(w.home->voice().voiceEvent(QStringLiteral("inputLevel"), engine::EncodableValue(value)));
     };
-    w.run(w.home->voiceEvent(
+    w.run(w.home->voice().voiceEvent(
         QStringLiteral("status"),
         engine::EncodableValue(
             channels::voice::Status{QStringLiteral("Listening for Hi Zivo…"), true, false}.toMap())));
@@ -451,7 +455,7 @@ TEST_F(HomeWorkspaceTest, TheFrameStandsStillWhileHandsFreeWaitsAndFollowsTheLev
     EXPECT_TRUE(frame.state().voice().wakeStandby);
     EXPECT_EQ(frame.state().voice().micLevel, 0.0);
 
-    w.home->change([](assistant::HomeState& s) { s.mode = QStringLiteral("talk"); });
+    assistant::HomeModelSeed::seed(*w.home, [](assistant::HomeState& s) { s.mode = QStringLiteral("talk"); });
     level(0.7);
     EXPECT_FALSE(frame.state().voice().wakeStandby);
     EXPECT_EQ(frame.state().voice().micLevel, 0.7);
@@ -479,7 +483,7 @@ TEST_F(HomeWorkspaceTest, ABarTooNarrowForIconsScrollsAndRevealsTheSelectedPill)
 
 TEST_F(HomeWorkspaceTest, NotesOfOddShapesNeverBreakTheRoom) {
     const QString longText(5000, u'x');
-    w.home->change([&](assistant::HomeState& s) {
+    assistant::HomeModelSeed::seed(*w.home, [&](assistant::HomeState& s) {
         s.notes =
             Json::array({Json{{"id", 1}, {"title", ""}, {"body", ""}},
                          Json{{"id", 2}, {"title", json::fromQString(longText)}, {"body", json::fromQString(longText)}},
@@ -516,7 +520,7 @@ TEST_F(HomeWorkspaceTest, TheSkillsAndAddDeviceRoomsHostTheirSheets) {
     settle();
     ASSERT_NE(shown(QStringLiteral("add-device-sheet")), nullptr);
     click(QStringLiteral("mode-bluetooth"));
-    w.model->change([](WorkspaceState& s) {
+    WorkspaceModelSeed::seed(*w.model, [](WorkspaceState& s) {
         s.bluetooth = Json{{"device", {{"name", "Headset"}, {"connected", true}}}};
     });
     settle();

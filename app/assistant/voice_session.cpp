@@ -1,9 +1,11 @@
 // The voice session: what every host event and final utterance means, the
-// voice mode with its follow-up and sleep timers, and the buddy's presence.
+// voice mode with its follow-up and sleep timers, and the voice's own settings.
+#include "app/assistant/voice_session.h"
+
+#include "app/assistant/control_caption.h"
 #include "app/assistant/home_model.h"
 #include "app/assistant/voice_phrases.h"
 #include "app/assistant/voice_switch_failure.h"
-#include "app/assistant/zivo_voice_snapshot.h"
 #include "app/backend_link/json_fields.h"
 #include "app/base/background_task.h"
 #include "app/host_link/voice_channel_host.h"
@@ -36,17 +38,48 @@ std::optional<LocalDateTime> localTimeOf(std::optional<std::int64_t> millisecond
     return LocalZone::system().fromInstant(Instant(std::chrono::milliseconds(*milliseconds)));
 }
 
+QCoro::Task<void> ignoringFailure(QCoro::Task<HostAnswer> call) {
+    try {
+        co_await call;
+    } catch (...) {
+    }
+}
+
 }  // namespace
 
-void HomeModel::startVoice(BuddyVoiceLink* buddy) {
+VoiceSession::VoiceSession(HomeModel& home)
+    : home_(home),
+      live_(home.ports_.preferences.boolValue(QStringLiteral("live_conversation")).value_or(true), home.ports_.clock,
+            home.ports_.timers) {}
+
+VoiceSession::~VoiceSession() = default;
+
+bool VoiceSession::mounted() const {
+    return home_.mounted();
+}
+
+void VoiceSession::changed() {
+    if (mounted()) home_.publish();
+}
+
+QCoro::Task<HostAnswer> VoiceSession::hostCall(const char* method, Json arguments) {
+    co_return co_await home_.ports_.host.call(QString::fromLatin1(method), std::move(arguments));
+}
+
+void VoiceSession::sendWithoutWaiting(const char* method, Json arguments) {
+    ignoringFailure(hostCall(method, std::move(arguments)));
+}
+
+void VoiceSession::start(BuddyVoiceLink* buddy) {
     buddy_ = buddy;
-    ports_.host.setEventHandler(
+    home_.ports_.host.setEventHandler(
         [this](QString method, engine::EncodableValue arguments) { return voiceEvent(method, std::move(arguments)); });
-    ports_.presence.setVoiceAvailable();
-    change([&](HomeState& s) {
-        s.muted = ports_.preferences.boolValue(QStringLiteral("voice_muted")).value_or(false);
-        s.bargeIn = ports_.preferences.boolValue(QStringLiteral("barge_in")).value_or(true);
-    });
+    home_.ports_.presence.setVoiceAvailable();
+    if (mounted()) {
+        state_.muted = home_.ports_.preferences.boolValue(QStringLiteral("voice_muted")).value_or(false);
+        state_.bargeIn = home_.ports_.preferences.boolValue(QStringLiteral("barge_in")).value_or(true);
+        changed();
+    }
     if (buddy_) {
         buddy_->setMuted(state_.muted);
         buddy_->setHoldCallback([this](bool hold) { return holdMic(hold); });
@@ -54,28 +87,39 @@ void HomeModel::startVoice(BuddyVoiceLink* buddy) {
     runInBackground(configureLive(), QStringLiteral("live settings"));
 }
 
-QCoro::Task<void> HomeModel::voiceEvent(QString method, engine::EncodableValue arguments) {
-    if (!mounted_) co_return;
+void VoiceSession::dispose() {
+    const bool hostBusy = state_.voiceOn || state_.speaking;
+    spokenTurnTimer_.reset();
+    sleepTimer_.reset();
+    live_.dispose();
+    home_.ports_.host.setEventHandler(nullptr);
+    if (buddy_) buddy_->setHoldCallback(nullptr);
+    if (hostBusy) sendWithoutWaiting(host::kStop, nullptr);
+}
+
+QCoro::Task<void> VoiceSession::voiceEvent(QString method, engine::EncodableValue arguments) {
+    if (!mounted()) co_return;
     co_await handleVoiceEvent(method, arguments);
 }
 
-QCoro::Task<void> HomeModel::handleVoiceEvent(const QString& method, const engine::EncodableValue& arguments) {
+QCoro::Task<void> VoiceSession::handleVoiceEvent(const QString& method, const engine::EncodableValue& arguments) {
     if (method == u"inputLevel") {
         const Json value = jsonOf(arguments);
         double level = value.is_number() ? value.get<double>() : 0;
         level = std::isfinite(level) ? std::clamp(level, 0.0, 1.0) : 0;
         // Only the buddy's presence and the window's frame follow the level:
-        // `changed` would make every room look again some thirty times a
+        // publishing it would make every room look again some thirty times a
         // second.
         state_.inputLevel = level;
-        ports_.presence.setInputLevel(level);
-        emit inputLevelChanged(level);
+        home_.ports_.presence.setInputLevel(level);
+        if (mounted()) home_.levelHeard(level);
     } else if (method == u"status") {
         if (const auto status = channels::voice::Status::fromValue(arguments)) onStatus(*status);
     } else if (method == u"transcript") {
         const QString* text = arguments.asString();
         if (!text || !state_.voiceOn) co_return;
-        change([&](HomeState& s) { s.transcript = *text; });
+        state_.transcript = *text;
+        changed();
     } else if (method == u"utterance") {
         const auto utterance = channels::voice::Utterance::fromValue(arguments);
         if (!utterance || !state_.voiceOn) co_return;
@@ -85,51 +129,45 @@ QCoro::Task<void> HomeModel::handleVoiceEvent(const QString& method, const engin
         if (!bargeIn || !state_.voiceOn) co_return;
         onBargeIn(*bargeIn);
     } else if (method == u"liveSpeechFailed") {
-        const std::optional<QString> reply = state_.liveSpokenReply;
-        change([](HomeState& s) {
-            s.liveSpeechFailed = true;
-            s.liveSpokenReply.reset();
-        });
-        if (reply && !state_.busy) co_await say(*reply);
+        const std::optional<QString> reply = home_.state().liveSpokenReply;
+        home_.liveSpeechFailed();
+        if (reply && !home_.state().busy) co_await home_.say(*reply);
     } else if (method == u"buddySpeech") {
         if (buddy_) buddy_->onBuddySpeech(jsonOf(arguments));
     } else if (method == u"voiceError") {
-        if (const QString* text = arguments.asString(); text && voiceNotice_.admit(*text)) notify(*text);
+        if (const QString* text = arguments.asString(); text && voiceNotice_.admit(*text)) home_.notify(*text);
     } else if (method == u"greeting") {
         const QString* text = arguments.asString();
         if (!text) co_return;
-        change([&](HomeState& s) { s.answer = *text; });
+        home_.showAnswer(*text);
     } else if (method == u"menuCommand") {
         if (const QString* text = arguments.asString()) co_await menuCommand(*text);
     }
 }
 
-void HomeModel::onStatus(const channels::voice::Status& status) {
+void VoiceSession::onStatus(const channels::voice::Status& status) {
     const LivePhase phaseBefore = live_.phase();
     const bool started = !state_.speaking && status.speaking;
     const bool ended = state_.speaking && !status.speaking;
     if (status.speaking && status.text == QString::fromUtf8(channels::voice::kSpeakingCloudText)) voiceNotice_.clear();
-    change([&](HomeState& s) {
-        s.voiceStatus = status.text;
-        s.voiceOn = status.enabled;
-        s.speaking = status.speaking;
-        if (status.speaking || !status.enabled) s.inputLevel = 0;
-    });
-    if (state_.inputLevel == 0) ports_.presence.setInputLevel(0);
+    state_.voiceStatus = status.text;
+    state_.voiceOn = status.enabled;
+    state_.speaking = status.speaking;
+    if (status.speaking || !status.enabled) state_.inputLevel = 0;
+    changed();
+    if (state_.inputLevel == 0) home_.ports_.presence.setInputLevel(0);
     if (started) {
         live_.speaking(true);
         // The reply has begun, unless it is the buddy's own line.
         if (!(buddy_ && buddy_->speaking())) {
             spokenTurnTimer_.reset();
-            change([](HomeState& s) { s.spokenTurn = false; });
+            state_.spokenTurn = false;
+            changed();
         }
     } else if (ended) {
-        live_.speaking(false, state_.answer);
-        if (state_.followUpUntil) {
-            change([&](HomeState& s) {
-                s.followUpUntil = live_.open() ? live_.until() : std::nullopt;
-                if (!s.followUpUntil) s.pending.reset();
-            });
+        live_.speaking(false, home_.state().answer);
+        if (home_.state().followUpUntil) {
+            home_.followUpFrom(live_.open() ? live_.until() : std::nullopt);
             armConversationSleep();
         }
     }
@@ -138,32 +176,30 @@ void HomeModel::onStatus(const channels::voice::Status& status) {
     }
 }
 
-QCoro::Task<void> HomeModel::onUtterance(channels::voice::Utterance utterance) {
+QCoro::Task<void> VoiceSession::onUtterance(channels::voice::Utterance utterance) {
     const QString text = utterance.text;
-    change([&](HomeState& s) {
-        s.micPaused = true;
-        s.inputLevel = 0;
-        s.heard = utterance;
-        s.spokenTurn =
-            s.mode == u"control" ? false : s.mode == u"talk" || zivoWakeRequest(text).has_value() || followUpOpen();
-        spokenTurnTimer_.reset();
-        s.transcript.clear();
-    });
-    ports_.presence.setInputLevel(0);
+    state_.micPaused = true;
+    state_.inputLevel = 0;
+    state_.heard = utterance;
+    state_.spokenTurn = state_.mode == u"control"
+                            ? false
+                            : state_.mode == u"talk" || zivoWakeRequest(text).has_value() || followUpOpen();
+    spokenTurnTimer_.reset();
+    state_.transcript.clear();
+    changed();
+    home_.ports_.presence.setInputLevel(0);
     co_await processUtterance(text);
 }
 
-void HomeModel::onBargeIn(const channels::voice::BargeIn& bargeIn) {
+void VoiceSession::onBargeIn(const channels::voice::BargeIn& bargeIn) {
     live_.bargeIn(bargeIn.stopOnly);
-    change([&](HomeState& s) {
-        s.followUpUntil = live_.until();
-        s.liveSpokenReply.reset();
-        s.transcript = bargeIn.stopOnly ? QString() : bargeIn.text;
-        s.speaking = false;
-    });
+    home_.bargedIn(live_.until());
+    state_.transcript = bargeIn.stopOnly ? QString() : bargeIn.text;
+    state_.speaking = false;
+    changed();
 }
 
-QCoro::Task<void> HomeModel::menuCommand(const QString& value) {
+QCoro::Task<void> VoiceSession::menuCommand(const QString& value) {
     if (value == QLatin1String(command::kTalk)) {
         co_await toggleVoice(true, QStringLiteral("talk"));
     } else if (value == QLatin1String(command::kControl)) {
@@ -179,25 +215,26 @@ QCoro::Task<void> HomeModel::menuCommand(const QString& value) {
     } else if (value == QLatin1String(command::kToggleHandsFree)) {
         co_await toggleVoice(!(state_.voiceOn && state_.mode == u"wake"), QStringLiteral("wake"), true);
     } else if (value == QLatin1String(command::kOpenSettings)) {
-        emit roomRequested(QStringLiteral("voice"));
+        emit home_.roomRequested(QStringLiteral("voice"));
     } else if (value == QLatin1String(command::kOpenMemory)) {
-        emit roomRequested(QStringLiteral("memory"));
+        emit home_.roomRequested(QStringLiteral("memory"));
     } else if (value == QLatin1String(command::kMemoryPause1h)) {
-        co_await ports_.memory.pauseForAnHour();
+        co_await home_.ports_.memory.pauseForAnHour();
     } else if (value == QLatin1String(command::kMemoryPauseTomorrow)) {
-        co_await ports_.memory.pauseUntilTomorrow();
+        co_await home_.ports_.memory.pauseUntilTomorrow();
     } else if (value == QLatin1String(command::kMemoryResume)) {
-        co_await ports_.memory.resume();
+        co_await home_.ports_.memory.resume();
     } else if (value == QLatin1String(command::kMemoryOff)) {
-        co_await ports_.memory.turnOff();
+        co_await home_.ports_.memory.turnOff();
     }
 }
 
-bool HomeModel::followUpOpen() const {
-    return state_.followUpUntil && *state_.followUpUntil > ports_.clock.nowInstant();
+bool VoiceSession::followUpOpen() const {
+    const std::optional<Instant>& until = home_.state().followUpUntil;
+    return until && *until > home_.ports_.clock.nowInstant();
 }
 
-QCoro::Task<void> HomeModel::processUtterance(QString text) {
+QCoro::Task<void> VoiceSession::processUtterance(QString text) {
     if (state_.mode == u"control") {
         co_await controlCommand(text);
         co_return;
@@ -214,16 +251,12 @@ QCoro::Task<void> HomeModel::processUtterance(QString text) {
     if (!request && isConversationEnd(text)) {
         live_.end();
         const QString reply = conversationEndReply(text);
-        change([&](HomeState& s) {
-            s.followUpUntil.reset();
-            assistant::addMessage(s.messages, {QStringLiteral("You"), text, std::nullopt});
-            assistant::addMessage(s.messages, {QStringLiteral("Zivo"), reply, std::nullopt});
-        });
+        home_.conversationEnded(text, reply);
         if (state_.mode == u"talk") {
-            co_await say(reply, false);
+            co_await home_.say(reply, false);
             co_await endConversation();
         } else {
-            co_await say(reply);
+            co_await home_.say(reply);
         }
         co_return;
     }
@@ -248,31 +281,31 @@ QCoro::Task<void> HomeModel::processUtterance(QString text) {
     if (!text.trimmed().isEmpty()) {
         co_await refreshContextApp();
         live_.heard();
-        co_await askZivo(text, TurnFlags{false, true});
+        co_await home_.askZivo(text, TurnFlags{false, true});
     } else {
         co_await startActiveListening();
     }
 }
 
-QCoro::Task<void> HomeModel::toggleVoice(bool on, QString mode, bool remember) {
+QCoro::Task<void> VoiceSession::toggleVoice(bool on, QString mode, bool remember) {
     if (mode == u"wake" && (on || remember)) {
-        co_await ports_.preferences.setBool(QStringLiteral("hands_free_enabled"), on);
-        if (!mounted_) co_return;
+        co_await home_.ports_.preferences.setBool(QStringLiteral("hands_free_enabled"), on);
+        if (!mounted()) co_return;
     }
     const bool leavingControl = state_.mode == u"control" && (!on || mode != u"control");
     sleepTimer_.reset();
     live_.reset();
-    change([&](HomeState& s) {
-        ++s.voiceEpoch;
-        s.micPaused = false;
-        s.pending.reset();
-        s.followUpUntil.reset();
-        s.spokenTurn = false;
-        s.talkOpen = on && mode == u"talk";
-        s.mode = on ? mode : QStringLiteral("wake");
-        s.voiceOn = on;
-        s.voiceStatus = on ? QStringLiteral("Starting…") : QStringLiteral("Voice is off");
-    });
+    if (mounted()) {
+        ++state_.voiceEpoch;
+        state_.micPaused = false;
+        state_.spokenTurn = false;
+        state_.talkOpen = on && mode == u"talk";
+        state_.mode = on ? mode : QStringLiteral("wake");
+        state_.voiceOn = on;
+        state_.voiceStatus = on ? QStringLiteral("Starting…") : QStringLiteral("Voice is off");
+        // The follow-up ends with the old mode; the model shows both changes.
+        home_.clearFollowUp();
+    }
     std::optional<HostAnswer> answer;
     try {
         Json arguments = nullptr;
@@ -284,18 +317,17 @@ QCoro::Task<void> HomeModel::toggleVoice(bool on, QString mode, bool remember) {
     } catch (...) {
     }
     const bool started = answer && answered(*answer);
-    if (started && mounted_ && on && mode == u"talk") armConversationSleep();
-    if (!started && mounted_) {
+    if (started && mounted() && on && mode == u"talk") armConversationSleep();
+    if (!started && mounted()) {
         const QString failure = voiceSwitchFailure(on, answer);
-        change([&](HomeState& s) {
-            s.voiceOn = false;
-            s.voiceStatus = failure;
-        });
+        state_.voiceOn = false;
+        state_.voiceStatus = failure;
+        changed();
     }
     if (leavingControl) co_await hudCaption(std::nullopt);
 }
 
-QCoro::Task<void> HomeModel::toggleTalk() {
+QCoro::Task<void> VoiceSession::toggleTalk() {
     if (state_.voiceOn && state_.mode == u"talk") {
         co_await endConversation();
     } else {
@@ -303,116 +335,114 @@ QCoro::Task<void> HomeModel::toggleTalk() {
     }
 }
 
-QCoro::Task<void> HomeModel::endConversation() {
-    if (ports_.preferences.boolValue(QStringLiteral("hands_free_enabled")).value_or(true)) {
+QCoro::Task<void> VoiceSession::endConversation() {
+    if (home_.ports_.preferences.boolValue(QStringLiteral("hands_free_enabled")).value_or(true)) {
         co_await toggleVoice(true, QStringLiteral("wake"));
     } else {
         co_await toggleVoice(false, QStringLiteral("talk"));
     }
 }
 
-QCoro::Task<void> HomeModel::enterControl() {
+QCoro::Task<void> VoiceSession::enterControl() {
     co_await toggleVoice(true, QStringLiteral("control"));
-    if (!mounted_ || !controlling()) co_return;
+    if (!mounted() || !controlling()) co_return;
     co_await hudCaption(QStringLiteral("Voice control on. Say a command."));
     try {
-        co_await say(QStringLiteral("Voice control on."));
+        co_await home_.say(QStringLiteral("Voice control on."));
     } catch (...) {
     }
 }
 
-QCoro::Task<void> HomeModel::exitControl() {
-    if (ports_.preferences.boolValue(QStringLiteral("hands_free_enabled")).value_or(true)) {
+QCoro::Task<void> VoiceSession::exitControl() {
+    if (home_.ports_.preferences.boolValue(QStringLiteral("hands_free_enabled")).value_or(true)) {
         co_await toggleVoice(true, QStringLiteral("wake"));
     } else {
         co_await toggleVoice(false, QStringLiteral("control"));
     }
-    if (!mounted_) co_return;
+    if (!mounted()) co_return;
     try {
-        co_await say(QStringLiteral("Voice control off."));
+        co_await home_.say(QStringLiteral("Voice control off."));
     } catch (...) {
     }
 }
 
-QCoro::Task<void> HomeModel::controlCommand(QString text) {
+QCoro::Task<void> VoiceSession::controlCommand(QString text) {
     const QString spoken = zivoWakeRequest(text).value_or(text).trimmed();
     if (isControlStop(spoken)) {
         co_await exitControl();
     } else if (!spoken.isEmpty()) {
         co_await refreshContextApp();
-        co_await askZivo(spoken, TurnFlags{true, true});
+        co_await home_.askZivo(spoken, TurnFlags{true, true});
     } else {
         co_await resumeListening();
     }
 }
 
-QCoro::Task<void> HomeModel::startActiveListening() {
+QCoro::Task<void> VoiceSession::startActiveListening() {
     if (!(state_.voiceOn && state_.mode == u"talk")) co_await toggleVoice(true, QStringLiteral("talk"));
-    if (!mounted_) co_return;
-    change([](HomeState& s) { s.answer = QStringLiteral("Yes?"); });
-    co_await say(QStringLiteral("Yes?"));
+    if (!mounted()) co_return;
+    home_.showAnswer(QStringLiteral("Yes?"));
+    co_await home_.say(QStringLiteral("Yes?"));
 }
 
-QCoro::Task<void> HomeModel::resumeListening() {
-    change([](HomeState& s) {
-        s.micPaused = false;
-        s.spokenTurn = false;
-    });
+QCoro::Task<void> VoiceSession::resumeListening() {
+    if (mounted()) {
+        state_.micPaused = false;
+        state_.spokenTurn = false;
+        changed();
+    }
     const HostAnswer answer = co_await hostCall(host::kResume);
     if (answer.kind == HostAnswer::Kind::Error) {
         throw std::runtime_error("resume failed: " + answer.message.toStdString());
     }
 }
 
-void HomeModel::armConversationSleep() {
+void VoiceSession::armConversationSleep() {
     sleepTimer_.reset();
     if (state_.mode == u"control") return;
-    sleepTimer_ = ports_.timers.start(kSleepAfter, [this] { sleepNow(); });
+    sleepTimer_ = home_.ports_.timers.start(kSleepAfter, [this] { sleepNow(); });
 }
 
-void HomeModel::sleepNow() {
-    if (!mounted_ || !state_.voiceOn || state_.mode == u"control") return;
+void VoiceSession::sleepNow() {
+    if (!mounted() || !state_.voiceOn || state_.mode == u"control") return;
     // An answer still being worked on or spoken keeps the conversation awake.
-    if (state_.busy || state_.speaking) {
+    if (home_.state().busy || state_.speaking) {
         armConversationSleep();
         return;
     }
-    change([](HomeState& s) {
-        s.mode = QStringLiteral("wake");
-        s.followUpUntil.reset();
-        s.pending.reset();
-        s.transcript.clear();
-        s.voiceStatus = QStringLiteral("Sleeping · Say Hi Zivo");
-        s.micPaused = false;
-    });
+    state_.mode = QStringLiteral("wake");
+    state_.transcript.clear();
+    state_.voiceStatus = QStringLiteral("Sleeping · Say Hi Zivo");
+    state_.micPaused = false;
+    home_.clearFollowUp();
     sendWithoutWaiting(host::kSleep, nullptr);
 }
 
-QCoro::Task<void> HomeModel::chime(bool success) {
+QCoro::Task<void> VoiceSession::chime(bool success) {
     co_await hostCall(host::kChime, success);
 }
 
-QCoro::Task<void> HomeModel::hudCaption(std::optional<QString> text) {
+QCoro::Task<void> VoiceSession::hudCaption(std::optional<QString> text) {
     Json caption = nullptr;
     if (text) caption = json::fromQString(*text);
     co_await hostCall(host::kHudCaption, std::move(caption));
 }
 
-QCoro::Task<void> HomeModel::refreshContextApp() {
+QCoro::Task<void> VoiceSession::refreshContextApp() {
     try {
-        const HostAnswer answer = co_await ports_.desktopControl.call(
+        const HostAnswer answer = co_await home_.ports_.desktopControl.call(
             QString::fromLatin1(channels::desktop_control::host_method::kFrontmostApp), nullptr);
         const QString name = textAt(answer.value, channels::desktop_control::key::kName).trimmed();
         // Zivo itself is never the app a request is about.
-        if (mounted_ && answered(answer) && !name.isEmpty() && name.toLower() != u"zivo") {
-            change([&](HomeState& s) { s.contextApp = name; });
+        if (mounted() && answered(answer) && !name.isEmpty() && name.toLower() != u"zivo") {
+            home_.setContextApp(name);
         }
     } catch (...) {
     }
 }
 
-void HomeModel::rememberHeard(const QString& text) {
-    if (!ports_.memory.capturing() || state_.speaking) return;
+void VoiceSession::rememberHeard(const QString& text) {
+    if (!home_.ports_.memory.capturing() || state_.speaking) return;
     const channels::voice::Utterance heard = std::exchange(state_.heard, {});
     HeardSegment segment;
     segment.text = text;
@@ -421,50 +451,39 @@ void HomeModel::rememberHeard(const QString& text) {
     segment.start = localTimeOf(heard.start);
     segment.end = localTimeOf(heard.end);
     segment.onDevice = heard.onDevice;
-    if (state_.lastSaidAt && ports_.clock.nowInstant() - *state_.lastSaidAt < kRecentSpeech) {
-        segment.recentSpeech = state_.lastSaid;
+    const HomeState& home = home_.state();
+    if (home.lastSaidAt && home_.ports_.clock.nowInstant() - *home.lastSaidAt < kRecentSpeech) {
+        segment.recentSpeech = home.lastSaid;
     }
-    runInBackground(ports_.memory.capture(std::move(segment)), QStringLiteral("memory capture"));
+    runInBackground(home_.ports_.memory.capture(std::move(segment)), QStringLiteral("memory capture"));
 }
 
-void HomeModel::syncPresence() {
-    ports_.presence.configure(state_.muted, buddy_ ? buddy_->reactsToVoice() : true);
-    VoiceSnapshotInputs in;
-    in.buddySpeaking = buddy_ && buddy_->speaking();
-    in.transcript = state_.transcript;
-    in.phase = live_.phase();
-    in.mode = state_.mode;
-    in.replyText = state_.liveReply.value_or(state_.answer);
-    in.speaking = state_.speaking;
-    in.spokenTurn = state_.spokenTurn;
-    in.talkOpen = state_.talkOpen;
-    in.voiceOn = state_.voiceOn;
-    ports_.presence.update(zivoVoiceSnapshot(in));
-}
-
-QCoro::Task<void> HomeModel::holdMic(bool hold) {
+QCoro::Task<void> VoiceSession::holdMic(bool hold) {
     co_await hostCall(host::kHold, hold);
 }
 
-QCoro::Task<void> HomeModel::configureVoice(QString voice) {
-    change([&](HomeState& s) { s.voice = voice; });
+QCoro::Task<void> VoiceSession::configureVoice(QString voice) {
+    if (mounted()) {
+        state_.voice = voice;
+        changed();
+    }
     Json arguments = Json::object();
     arguments[channels::voice::key::kVoice] = json::fromQString(voice);
     // The backend this window asks (a test's own port too), not a fixed one.
     arguments[channels::voice::key::kEndpoint] =
-        json::fromQString(ports_.backend.base().toString(QUrl::StripTrailingSlash));
-    arguments[channels::voice::key::kGender] = json::fromQString(ports_.cloudVoice.gender());
+        json::fromQString(home_.ports_.backend.base().toString(QUrl::StripTrailingSlash));
+    arguments[channels::voice::key::kGender] = json::fromQString(home_.ports_.cloudVoice.gender());
     const HostAnswer answer = co_await hostCall(host::kSetVoice, std::move(arguments));
     if (answer.kind == HostAnswer::Kind::Error) {
         throw std::runtime_error("setVoice failed: " + answer.message.toStdString());
     }
 }
 
-void HomeModel::voiceSettingsChanged() {
+void VoiceSession::voiceSettingsChanged() {
     if (voiceChoice() != state_.voice) runInBackground(configureVoice(voiceChoice()), QStringLiteral("voice choice"));
 }
 
-QCoro::Task<void> HomeModel::previewVoice() {
+QCoro::Task<void> VoiceSession::previewVoice() {
     bool previewed = false;
     try {
         co_await configureVoice(voiceChoice());
@@ -478,12 +497,13 @@ QCoro::Task<void> HomeModel::previewVoice() {
         } catch (...) {
         }
     }
-    if (!previewed && mounted_) {
-        change([](HomeState& s) { s.voiceStatus = QStringLiteral("The system voice couldn’t play the preview."); });
+    if (!previewed && mounted()) {
+        state_.voiceStatus = QStringLiteral("The system voice couldn’t play the preview.");
+        changed();
     }
 }
 
-QCoro::Task<void> HomeModel::configureLive() {
+QCoro::Task<void> VoiceSession::configureLive() {
     Json arguments = Json::object();
     arguments[channels::voice::key::kBargeIn] = state_.bargeIn;
     try {
@@ -492,36 +512,91 @@ QCoro::Task<void> HomeModel::configureLive() {
     }
 }
 
-QCoro::Task<void> HomeModel::setBargeIn(bool on) {
-    change([&](HomeState& s) { s.bargeIn = on; });
-    co_await ports_.preferences.setBool(QStringLiteral("barge_in"), on);
+QCoro::Task<void> VoiceSession::setBargeIn(bool on) {
+    if (mounted()) {
+        state_.bargeIn = on;
+        changed();
+    }
+    co_await home_.ports_.preferences.setBool(QStringLiteral("barge_in"), on);
     co_await configureLive();
 }
 
-QCoro::Task<void> HomeModel::setLiveConversation(bool on) {
+QCoro::Task<void> VoiceSession::setLiveConversation(bool on) {
     live_.setEnabled(on);
-    co_await ports_.preferences.setBool(QStringLiteral("live_conversation"), on);
-    if (mounted_) change([](HomeState&) {});
+    co_await home_.ports_.preferences.setBool(QStringLiteral("live_conversation"), on);
+    if (mounted()) changed();
 }
 
-QCoro::Task<void> HomeModel::toggleMute() {
-    change([](HomeState& s) { s.muted = !s.muted; });
+QCoro::Task<void> VoiceSession::toggleMute() {
+    if (mounted()) {
+        flipMuted();
+        changed();
+    }
     const bool muted = state_.muted;
     if (buddy_) buddy_->setMuted(muted);
     if (muted) {
         if (buddy_) co_await buddy_->stop();
         if (state_.speaking) co_await hostCall(host::kStopSpeaking);
     }
-    co_await ports_.preferences.setBool(QStringLiteral("voice_muted"), muted);
+    co_await home_.ports_.preferences.setBool(QStringLiteral("voice_muted"), muted);
 }
 
-bool HomeModel::wakeStandby() const {
-    return state_.voiceOn && state_.mode == u"wake" && !state_.orbFlash && !state_.busy && !state_.speaking &&
-           !state_.micPaused && !followUpOpen();
+bool VoiceSession::waitsForWakePhrase() const {
+    return state_.voiceOn && state_.mode == u"wake" && !state_.speaking && !state_.micPaused && !followUpOpen();
 }
 
-bool HomeModel::controlling() const {
+bool VoiceSession::controlling() const {
     return state_.voiceOn && state_.mode == u"control";
+}
+
+QCoro::Task<void> VoiceSession::controlFeedback(bool success, QString text, Json action, bool informational,
+                                                bool privateText) {
+    co_await chime(success);
+    if (mounted()) home_.flashOrb(success);
+    const QString caption = privateText && success ? QStringLiteral("✓ Done") : controlCaption(success, text, action);
+    co_await hudCaption(caption);
+    try {
+        if (success && !informational && !text.trimmed().endsWith(u'?')) {
+            co_await resumeListening();
+        } else {
+            co_await home_.say(text, true, privateText);
+        }
+    } catch (...) {
+    }
+}
+
+QString VoiceSession::voiceChoice() const {
+    return home_.ports_.cloudVoice.voiceChoice();
+}
+
+void VoiceSession::pauseMic() {
+    state_.micPaused = true;
+}
+
+void VoiceSession::openMic() {
+    state_.micPaused = false;
+}
+
+void VoiceSession::spokenAnswerShown(bool ended) {
+    state_.talkOpen = false;
+    if (ended) state_.spokenTurn = false;
+}
+
+void VoiceSession::endSpokenTurn() {
+    state_.spokenTurn = false;
+}
+
+void VoiceSession::endSpokenTurnSoon() {
+    if (!state_.spokenTurn) return;
+    spokenTurnTimer_ = home_.ports_.timers.start(std::chrono::milliseconds(1500), [this] {
+        if (!mounted() || !state_.spokenTurn) return;
+        state_.spokenTurn = false;
+        changed();
+    });
+}
+
+void VoiceSession::flipMuted() {
+    state_.muted = !state_.muted;
 }
 
 }  // namespace zivo::assistant
