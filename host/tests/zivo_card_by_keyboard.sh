@@ -92,13 +92,14 @@ rows() {
   convert "$work/$1.png" -crop "${WIDTH}x$2+$X+$((Y + HEIGHT - $2))" +repage "$work/$1-rows.png"
 }
 differs() { [ "$(compare -metric AE "$work/$1-rows.png" "$work/$2-rows.png" null: 2>&1 || true)" -gt 20 ]; }
-step() {  # step NAME KEY... : presses the keys, then the rows must differ from the last shot
+moved_on() { rows "$1" "$band" && differs "$last" "$1"; }
+step() {  # step NAME KEY... : presses the keys, then the rows must come to differ from the last shot
   local name="$1"
   shift
   xdotool key "$@"
   sleep 0.6
-  rows "$name" "$band"
-  differs "$last" "$name" || failed "no change shows where the keyboard went after $* ($last → $name)"
+  # A busy machine may paint the change later than the shot.
+  wait_for 10 moved_on "$name" || failed "no change shows where the keyboard went after $* ($last → $name)"
   last="$name"
 }
 

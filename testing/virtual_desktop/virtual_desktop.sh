@@ -35,11 +35,13 @@ leave_virtual_desktop() {
   local status=$? i pid hung=""
   # The last started ends first, each before what it runs on (Zivo before
   # its window manager and X server), as a user's session ends; one that
-  # does not end on the terminate signal is named and made to.
+  # does not end on the terminate signal is named and made to. A sanitized
+  # build checking its leaks on a busy machine takes tens of seconds to end;
+  # a hang takes for ever.
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     pid="${pids[i]}"
     kill "$pid" 2>/dev/null || continue
-    local until=$((SECONDS + 20))
+    local until=$((SECONDS + 60))
     while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$until" ]; do sleep 0.1; done
     if kill -0 "$pid" 2>/dev/null; then
       hung="$hung $pid ($(tr '\0' ' ' 2>/dev/null </proc/"$pid"/cmdline | cut -c1-80))"
@@ -53,7 +55,7 @@ leave_virtual_desktop() {
   wait 2>/dev/null || true
   rm -rf "$work"
   if [ -n "$hung" ]; then
-    echo "did not end within 20 s of the terminate signal:$hung" >&2
+    echo "did not end within 60 s of the terminate signal:$hung" >&2
     exit 1
   fi
   exit "$status"
