@@ -33,10 +33,8 @@ shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
 
 start_xvfb
 
-# No sound server unless the case starts one, and none started on demand.
-mkdir -p "$XDG_CONFIG_HOME/pulse"
-echo "autospawn = no" >"$XDG_CONFIG_HOME/pulse/client.conf"
-export PULSE_SERVER="unix:$work/no-sound-server"
+# No sound server unless the case starts one.
+without_sound_server
 if [ "$case_" = microphone ] || [ "$case_" = blocked ]; then
   mkdir -p "$work/pulse"
   XDG_RUNTIME_DIR="$work/pulse" HOME="$work/pulse" PULSE_SERVER= pulseaudio -n --daemonize=no --exit-idle-time=-1 \

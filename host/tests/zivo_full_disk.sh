@@ -31,10 +31,7 @@ failed() {
 shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
 
 start_xvfb
-# No sound server, and none started on demand.
-mkdir -p "$XDG_CONFIG_HOME/pulse"
-echo "autospawn = no" >"$XDG_CONFIG_HOME/pulse/client.conf"
-export PULSE_SERVER="unix:$work/no-sound-server"
+without_sound_server
 # The conversation and the rooms are read through the accessibility bus.
 start_accessibility_bus
 

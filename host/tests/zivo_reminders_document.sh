@@ -39,9 +39,7 @@ failed() {
 shot() { import -display "$DISPLAY" -window root "$work/$case_-$1.png"; }
 
 start_xvfb
-mkdir -p "$XDG_CONFIG_HOME/pulse"
-echo "autospawn = no" >"$XDG_CONFIG_HOME/pulse/client.conf"
-export PULSE_SERVER="unix:$work/no-sound-server"
+without_sound_server
 start_accessibility_bus
 
 port="$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"

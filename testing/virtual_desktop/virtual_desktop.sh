@@ -18,6 +18,9 @@
 #                                leaves its bus behind when stopped)
 #   notifications_owned          whether a notification server owns its name
 #                                on the session bus
+#   without_sound_server         no sound server, and none started on demand
+#                                (a script that wants one starts its own and
+#                                points PULSE_SERVER at it)
 #   start_accessibility_bus      the accessibility bus beside the session bus,
 #                                and Qt's bridge to it on for what starts after
 #   write_no_reminders [SETTINGS]
@@ -92,6 +95,12 @@ start_session_bus() {
 notifications_owned() {
   dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q true
+}
+
+without_sound_server() {
+  mkdir -p "$XDG_CONFIG_HOME/pulse"
+  echo "autospawn = no" >"$XDG_CONFIG_HOME/pulse/client.conf"
+  export PULSE_SERVER="unix:$work/no-sound-server"
 }
 
 start_accessibility_bus() {
